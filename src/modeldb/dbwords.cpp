@@ -4,16 +4,21 @@
 
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
+#include "runtime/machcn.h"
 
 namespace kvr {
 namespace {
 
 constexpr int32_t kForgetHolder = 2;
+constexpr int32_t kLoaderPageHeader = 38;
 
 }  // namespace
 
 void resetDatabaseWords() {
   DBLEVL.currentTypeCode = kNewTypeCode;
+  DBLEVL.pageHeaderWords = kLoaderPageHeader;
+  // Node entry: 0, id, sequence number, system, then x, y, z of w words each.
+  DBLEVL.nodeEntryWords = 3 * MACHCN.word(kMachWordsPerReal) + 4;
   int32_t unused = 0;
   DBLOCK(kForgetHolder, unused);
 }
