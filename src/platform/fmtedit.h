@@ -24,10 +24,11 @@
 namespace kvr::fmt {
 
 // Single edit descriptors, each giving exactly W characters (none for W below 1, except
-// that editI with W = 0 gives the integer in its minimal width, as I0 does). Ew.d and
-// Gw.d need D of 1 or more and give W asterisks otherwise. An exponent beyond 99 is
-// written without its letter ("0.12345+100"). When a number needs one column more than
-// W and starts with "0.", the optional zero is dropped (".12345E+05").
+// that editI with W = 0 gives the integer in its minimal width, as I0 does, and I0.0 of
+// zero one blank). Ew.d and Gw.d need D of 1 or more and give W asterisks otherwise. An
+// exponent beyond 99 is written without its letter ("0.12345+100"). When a number needs
+// one column more than W and starts with "0.", the optional zero is dropped
+// (".12345E+05").
 std::string editI(int64_t value, int w);
 std::string editF(double value, int w, int d);
 std::string editE(double value, int w, int d);
@@ -36,13 +37,16 @@ std::string editG(double value, int w, int d);
 // Input editing of one field. Answer true and set VALUE, or false on a bad field (VALUE
 // is then left alone). Blanks anywhere in the field are ignored; an all-blank field reads
 // 0. A lone sign, a lone decimal point or an exponent without digits is a bad field, and
-// so is an integer beyond the int32_t range or a real beyond the double range (a real
-// too small for it reads as zero). Fw.d without a decimal point in the field takes the
-// last d digits of the mantissa as decimals; the exponent is "E" or "D" (either case)
-// followed by a signed or unsigned integer, or a signed integer alone ("1.5+2").
+// so is an integer beyond the int32_t range or a real that rounds beyond the range of its
+// type (a real too small for it reads as zero). A float is rounded once from the digits,
+// never through a double. Fw.d without a decimal point in the field takes the last d
+// digits of the mantissa as decimals; the exponent is "E" or "D" (either case) followed
+// by a signed or unsigned integer, or a signed integer alone ("1.5+2").
 bool readI(std::string_view field, int32_t& value);
 bool readF(std::string_view field, int d, double& value);
+bool readF(std::string_view field, int d, float& value);
 inline bool readG(std::string_view field, int d, double& value) { return readF(field, d, value); }
+inline bool readG(std::string_view field, int d, float& value) { return readF(field, d, value); }
 
 // One item of an output list. A float is edited from its own value (widened exactly).
 using Item = std::variant<int32_t, int64_t, float, double, std::string_view>;
@@ -55,13 +59,14 @@ using Item = std::variant<int32_t, int64_t, float, double, std::string_view>;
 // quote stands for one), "/", with repeat counts before data descriptors, "/" and
 // parenthesised groups; blanks outside quotes are ignored, letters may be lower case and
 // the commas between items may be left out.
-// Output stops at the first data descriptor for which no item remains; literals and nX
-// before it are still written (nX always writes its n blanks). When items remain at the
-// final ")", a new record starts and the format resumes at the last top-level group,
-// with its repeat count, or at its beginning when it has no group. An item of a type the
-// descriptor cannot edit (a text for I, a number for A) gives w asterisks; Gw.d edits an
-// integer as Iw and a text as Aw. A format without a data descriptor that is given items
-// (or whose reversion part has none) counts as unreadable.
+// Output stops at the first data descriptor for which no item remains; literals before
+// it are still written. nX moves the position n columns on: its blanks are written only
+// when a literal or an item follows in the same record, so "(1X)" makes an empty record.
+// When items remain at the final ")", a new record starts and the format resumes at the
+// last top-level group, with its repeat count, or at its beginning when it has no group.
+// An item of a type the descriptor cannot edit (a text for I, a number for A) gives w
+// asterisks; Gw.d edits an integer as Iw and a text as Aw. A format without a data
+// descriptor that is given items (or whose reversion part has none) counts as unreadable.
 std::vector<std::string> format(std::string_view fmt, const std::vector<Item>& items);
 // The same, for a format known to make one record: answers the first record only.
 std::string format1(std::string_view fmt, const std::vector<Item>& items);
