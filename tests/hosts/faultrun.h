@@ -1,0 +1,112 @@
+/* Runs one step of a host program in a child process of its own, under the page-write
+   fault shim (shim/pagefault.c) when one is asked for: the child is the same program,
+   started again with the step's arguments, so that it loads the library afresh as a new
+   analysis run does. The shim's path comes from KVR_PAGEFAULT_SHIM (set by the test).
+
+   The child's standard input is a pipe that the parent holds open and never writes to,
+   so a child that reads its input waits for ever there: the caller gives a time limit,
+   and a child still running at the limit is killed and reported as hung. */
+#ifndef KVR_FAULTRUN_H
+#define KVR_FAULTRUN_H
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+/* How a child step ended. */
+typedef struct {
+  int exited;   /* 1: it returned from main (or called exit) */
+  int status;   /* its exit status when it exited */
+  int signal;   /* the signal that ended it, or 0 */
+  int hung;     /* 1: killed at the time limit */
+} StepEnd;
+
+/* The fault of one step: AT the page write it strikes (0: none, writes only counted),
+   ACTION "ENOSPC", "EIO" or "kill", ONCE 1 for one failed write only, COUNT_FILE a file
+   for the count of page writes (or NULL), MATCH the file-name suffixes (or NULL for the
+   model database's two files). */
+typedef struct {
+  long at;
+  const char* action;
+  int once;
+  const char* countFile;
+  const char* match;
+} Fault;
+
+/* Runs PROGRAM with ARGS (NULL-terminated, ARGS[0] the program) under FAULT (or none when
+   NULL) in DIRECTORY (or the current one when NULL), for at most SECONDS seconds. */
+static inline StepEnd runStep(const char* program, char* const args[], const Fault* fault,
+                              const char* directory, int seconds) {
+  StepEnd end = {0, -1, 0, 0};
+  int input[2];
+  pid_t child;
+  if (pipe(input) != 0) return end;
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    char number[32];
+    dup2(input[0], 0);
+    close(input[0]);
+    close(input[1]);
+    if (directory != NULL && chdir(directory) != 0) _exit(126);
+    if (fault != NULL) {
+      const char* shim = getenv("KVR_PAGEFAULT_SHIM");
+      if (shim == NULL || *shim == '\0') _exit(125);
+      setenv("LD_PRELOAD", shim, 1);
+      /* a sanitizer build wants its runtime first; the shim only wraps pwrite */
+      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+      snprintf(number, sizeof number, "%ld", fault->at);
+      setenv("KVR_FAULT_AT", number, 1);
+      setenv("KVR_FAULT_ACTION", fault->action != NULL ? fault->action : "ENOSPC", 1);
+      setenv("KVR_FAULT_ONCE", fault->once ? "1" : "0", 1);
+      if (fault->countFile != NULL) setenv("KVR_FAULT_COUNT", fault->countFile, 1);
+      if (fault->match != NULL) setenv("KVR_FAULT_MATCH", fault->match, 1);
+    }
+    execv(program, args);
+    _exit(127);
+  }
+  close(input[0]);
+  if (child < 0) {
+    close(input[1]);
+    return end;
+  }
+  {
+    int status = 0;
+    struct timespec pause10ms = {0, 10 * 1000 * 1000};
+    long waited = 0, limit = (long)seconds * 100;
+    pid_t done;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && waited < limit) {
+      nanosleep(&pause10ms, NULL);
+      ++waited;
+    }
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      end.hung = 1;
+    }
+    if (WIFEXITED(status)) {
+      end.exited = !end.hung;
+      end.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+      end.signal = end.hung ? 0 : WTERMSIG(status);
+    }
+  }
+  close(input[1]);
+  return end;
+}
+
+/* Reads the count of page writes that the shim left in FILE; -1 when there is none. */
+static inline long readFaultCount(const char* file) {
+  long n = -1;
+  FILE* f = fopen(file, "r");
+  if (f == NULL) return -1;
+  if (fscanf(f, "%ld", &n) != 1) n = -1;
+  fclose(f);
+  return n;
+}
+
+#endif

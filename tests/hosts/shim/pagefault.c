@@ -1,0 +1,95 @@
+/* Page-write fault injection for the host tests, loaded with LD_PRELOAD into a host
+   program. It counts the page writes (pwrite) to the files whose names end in one of the
+   suffixes of KVR_FAULT_MATCH (comma-separated; default ".M71,.V71") and, at the write
+   numbered KVR_FAULT_AT (from 1), does what KVR_FAULT_ACTION says:
+     ENOSPC, EIO   the write fails with that error; with KVR_FAULT_ONCE=1 only that write,
+                   otherwise that write and every later one (a disk that stays full)
+     kill          the process kills itself with SIGKILL before the write
+   Without KVR_FAULT_AT (or with 0) every write goes through and is only counted. When
+   KVR_FAULT_COUNT names a file, the number of page writes counted so far is written to it
+   after every counted write, so that a sweep first learns how many points a run has. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+typedef ssize_t (*PwriteFn)(int, const void*, size_t, off_t);
+
+static long counted = 0;
+
+static int matches(int fd) {
+  char link[64], path[4096];
+  const char* suffixes = getenv("KVR_FAULT_MATCH");
+  ssize_t n;
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  n = readlink(link, path, sizeof path - 1);
+  if (n <= 0) return 0;
+  path[n] = '\0';
+  if (suffixes == NULL || *suffixes == '\0') suffixes = ".M71,.V71";
+  while (*suffixes != '\0') {
+    const char* end = strchr(suffixes, ',');
+    size_t len = end != NULL ? (size_t)(end - suffixes) : strlen(suffixes);
+    if (len > 0 && (size_t)n >= len && memcmp(path + n - len, suffixes, len) == 0) return 1;
+    if (end == NULL) break;
+    suffixes = end + 1;
+  }
+  return 0;
+}
+
+static void recordCount(void) {
+  const char* file = getenv("KVR_FAULT_COUNT");
+  char text[32];
+  int fd, len;
+  if (file == NULL || *file == '\0') return;
+  fd = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  len = snprintf(text, sizeof text, "%ld\n", counted);
+  if (write(fd, text, (size_t)len) != len) {
+    /* the count is lost: the sweep then sees a short run and says so */
+  }
+  close(fd);
+}
+
+/* Answers 0 to let the write through, or the errno it fails with. */
+static int fault(int fd) {
+  const char* at = getenv("KVR_FAULT_AT");
+  const char* action = getenv("KVR_FAULT_ACTION");
+  const char* once = getenv("KVR_FAULT_ONCE");
+  long point;
+  if (!matches(fd)) return 0;
+  ++counted;
+  recordCount();
+  point = at != NULL ? atol(at) : 0;
+  if (point <= 0 || counted < point) return 0;
+  if (counted > point && once != NULL && strcmp(once, "1") == 0) return 0;
+  if (action != NULL && strcmp(action, "kill") == 0) {
+    kill(getpid(), SIGKILL);
+    pause();
+  }
+  if (action != NULL && strcmp(action, "EIO") == 0) return EIO;
+  return ENOSPC;
+}
+
+static ssize_t forward(const char* name, int fd, const void* buf, size_t count, off_t offset) {
+  PwriteFn real = (PwriteFn)dlsym(RTLD_NEXT, name);
+  int error = fault(fd);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return real(fd, buf, count, offset);
+}
+
+ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
+  return forward("pwrite", fd, buf, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
+  return forward("pwrite64", fd, buf, count, offset);
+}
