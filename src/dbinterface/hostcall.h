@@ -1,26 +1,57 @@
-// The one way an exported routine calls into the library: nothing unwinds into
-// the host.
+// The one way an exported routine calls into the library: nothing unwinds into the host
+// and nothing ends its process.
 //
-// forwardCall runs BODY; an exception thrown inside it answers REFUSAL, the
-// routine's own refusal (a code that tells the host the call was not taken), so
-// a C or Fortran caller never sees an exception. The one exception let through
-// is the stop's test hook's (setStopHook), which tests throw to come back from
-// a stop; a normal build sets no hook.
+// forwardCall runs BODY as a guest call (platform/stop.h). A stop inside it unwinds back
+// here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state right and
+// answers the code the call gives for the stop (0 for the routine's own refusal); any
+// other exception answers the refusal. REFUSAL answers the routine's refusal (a code that
+// tells the host the call was not taken); when it also takes an int32_t it is given the
+// recovery's code instead, so that a road's calls can answer the code of the failure. The
+// one exception let through is the stop's test hook's (setStopHook), which tests throw to
+// come back from a stop; a normal build sets no hook.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <type_traits>
 
 #include "platform/stop.h"
 
 namespace kvr {
 
+// A road's clean-up after a stop inside one of its calls: answers the code of the failure,
+// or 0 for the routine's own refusal. It must not stop again.
+using StopRecovery = int32_t (*)(const GuestStop& stop);
+
+template <class Refusal>
+void answerRefusal(Refusal& refusal, int32_t code) {
+  if constexpr (std::is_invocable_v<Refusal&, int32_t>) {
+    if (code != 0) {
+      refusal(code);
+      return;
+    }
+  }
+  if constexpr (std::is_invocable_v<Refusal&>) refusal();
+}
+
 template <class Body, class Refusal>
-void forwardCall(Body&& body, Refusal&& refusal) {
+void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr) {
+  GuestCall guest;
   try {
     body();
+  } catch (const GuestStop& stop) {
+    int32_t code = 0;
+    if (recovery != nullptr) {
+      try {
+        code = recovery(stop);
+      } catch (...) {
+        // A clean-up that failed in its turn leaves the refusal to answer.
+      }
+    }
+    answerRefusal(refusal, code);
   } catch (...) {
     if (thrownByStopHook(std::current_exception())) throw;
-    refusal();
+    answerRefusal(refusal, 0);
   }
 }
 

@@ -34,7 +34,32 @@ std::exception_ptr& hookException() {
   return thrown;
 }
 
+int& guestDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+StopCause& noted() {
+  static StopCause cause;
+  return cause;
+}
+
 }  // namespace
+
+GuestCall::GuestCall() {
+  if (guestDepth()++ == 0) noted() = StopCause{};
+}
+
+GuestCall::~GuestCall() { --guestDepth(); }
+
+bool insideGuestCall() { return guestDepth() > 0; }
+
+void noteStopCause(int32_t code, std::string line) {
+  if (!insideGuestCall() || !noted().line.empty() || noted().code != 0) return;
+  noted() = StopCause{code, std::move(line)};
+}
+
+const StopCause& stopCause() { return noted(); }
 
 void registerPreStop(PreStopAction action) {
   auto& actions = preStopActions();
@@ -64,6 +89,8 @@ bool thrownByStopHook(const std::exception_ptr& e) {
 }
 
 void processStop(int32_t status, bool abort) {
+  // A guest never ends its host: the export that was called answers instead.
+  if (insideGuestCall() && !stopHook()) throw GuestStop{status, abort};
   // An action may itself end in a stop (a failing close); run each one at most once.
   static bool stopping = false;
   if (!stopping) {

@@ -1,15 +1,25 @@
 // The process stop: every fatal end of the library comes here.
 //
-// processStop runs the pre-stop actions that other subsystems registered (the release of
-// this process's own database write lock among them), flushes and closes every unit, then
-// ends the process with STATUS, or by abort() when ABORT is set. Tests install a hook that
-// is called in place of the end, after the actions and the closing; the hook may throw to
-// unwind back into the test (the one exception thrown inside the library).
+// Outside any call of an exported routine, processStop runs the pre-stop actions that
+// other subsystems registered (the release of this process's own database write lock
+// among them), flushes and closes every unit, then ends the process with STATUS, or by
+// abort() when ABORT is set.
+//
+// Inside a call of an exported routine (a GuestCall lives) the library is a guest in the
+// host's process, which a stop must never end: processStop throws GuestStop instead, with
+// nothing closed, and the export layer puts the road's state right and answers a code.
+// The routine that stops notes first what failed (noteStopCause), so that the answer can
+// name it.
+//
+// Tests install a hook that is called in place of the end, after the actions and the
+// closing; the hook may throw to unwind back into the test. A set hook takes precedence
+// over the guest unwinding, so a test with the hook sees every stop as before.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace kvr {
 
@@ -24,6 +34,41 @@ void registerPreStop(PreStopAction action);
 void registerExitAction(PreStopAction action);
 
 [[noreturn]] void processStop(int32_t status, bool abort = false);
+
+// Marks the extent of one call of an exported routine. Calls may nest (an export that
+// calls another); the outermost one clears the noted cause at its start.
+class GuestCall {
+ public:
+  GuestCall();
+  ~GuestCall();
+  GuestCall(const GuestCall&) = delete;
+  GuestCall& operator=(const GuestCall&) = delete;
+};
+
+// True while a GuestCall lives: no routine may end the process or read the console then.
+bool insideGuestCall();
+
+// What processStop throws inside a guest call: the status and abort flag it was given.
+struct GuestStop {
+  int32_t status;
+  bool abort;
+};
+
+// What failed, as the routine that stops noted it: CODE the answer its road gives for
+// such a failure (0 when it gives none of its own) and LINE one line naming the failure
+// (the OS error text, the file, the page, record or array).
+struct StopCause {
+  int32_t code = 0;
+  std::string line;
+};
+
+// Notes CODE and LINE as the cause of the stop to come; the first cause noted in a guest
+// call is kept (a failed transfer is the cause, not the abort it leads to). Outside a
+// guest call nothing is noted.
+void noteStopCause(int32_t code, std::string line);
+
+// The cause noted in the current (or last) guest call; code 0 and an empty line when none.
+const StopCause& stopCause();
 
 // Test seam: with a hook set, processStop calls it instead of ending the process. The
 // hook must not return (throw); if it does, the process ends as without a hook.

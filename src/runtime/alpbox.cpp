@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
@@ -25,6 +26,10 @@ constexpr int32_t kMaxAttempts = 1000;
 constexpr int32_t kPromptAttempts = 10;
 constexpr int32_t kAbort = 1;
 constexpr int32_t kRetry = 2;
+// The refusal of each button set (OK, Cancel, No, Abort, Cancel): the answer of a box
+// shown while the library is a guest in a host's process, where nobody sits at the
+// console and the host's own input must not be read.
+constexpr int32_t kRefusal[] = {1, 2, 2, 1, 3};
 // The characters stripped from both ends of a reply.
 constexpr std::string_view kStripped(" \t\0", 3);
 
@@ -134,6 +139,7 @@ int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
   if (defaultButton < 0 || defaultButton > 3) return kBadDefault;
   if (buttons < kButtonsOk || buttons > kButtonsYesNoCancel) return kBadButtons;
   if (icon < kIconError || icon > kIconWarning) return kBadIcon;
+  if (insideGuestCall()) return kRefusal[buttons - 1];
 
   // The title has room for 200 codes: the icon style, button set and default button
   // follow it in the same text.
@@ -153,6 +159,11 @@ int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
 
 void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText reply) {
   reply.fill(' ');
+  // Inside a host's process the console is the host's: a prompt meets the end of input.
+  if (insideGuestCall()) {
+    IOMODE.endOfInput = 1;
+    return;
+  }
   // Never more of the prompt than it holds.
   const int32_t shown = std::min({n, prompt.length(), PltPar::kMaxText});
   std::string line;

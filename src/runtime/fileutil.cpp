@@ -107,6 +107,7 @@ void LSTDIR(FText pattern, int32_t& unit, int32_t& count) {
 }
 
 void ABTRUN() {
+  if (insideGuestCall()) processStop(1, true);
   std::fputs("That's it- I'm outta here\n", stderr);
   std::fflush(stderr);
   processStop(1, true);

@@ -20,6 +20,9 @@ constexpr int32_t kRecordModeStop = 45;
 }  // namespace
 
 void STOPRN(int32_t abortFlag) {
+  // Inside a host's process the aborting stop unwinds to the export that was called, which
+  // closes the database itself (a close here could fail the same way again).
+  if (abortFlag != 0 && insideGuestCall()) processStop(1, true);
   if (RUNHOOKS.endDatabase != nullptr) RUNHOOKS.endDatabase();
   STPEMP();
   if (abortFlag != 0) ABTRUN();
