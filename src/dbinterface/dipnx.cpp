@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "command/elttxt.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/elnord.h"
@@ -14,6 +16,7 @@
 #include "dbinterface/ldsearch.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/elttab.h"
+#include "runtime/ftext.h"
 
 namespace kvr {
 namespace {
@@ -78,6 +81,21 @@ int32_t beginElementEntry(LoaderPages& pages, const EntryCursor& cursor, int64_t
   pages.word(q + 2) = nlayer;
   pages.word(q + 3) = npoint;
   return q + kEntryHeadWords;
+}
+
+// The line after DIPEX's refusal of an element's axes that says why: the header's NPOINT
+// is not the node count of the element's type.
+void reportPointsNotNodes(int32_t element, int32_t type, int32_t nodes, int32_t npoint) {
+  std::string name(elementTypeName(type));
+  name.erase(name.find_last_not_of(' ') + 1);
+  const std::string text = "LOCAL AXES OF ELEMENT " + std::to_string(element) + " REFUSED: NPOINT " +
+                           std::to_string(npoint) + ", BUT TYPE " + std::to_string(type) +
+                           (name.empty() ? "" : " (" + name + ")") + " HAS " +
+                           std::to_string(nodes) + " NODES";
+  FixedText routnm(6, kElementAxesLoader);
+  FixedText noText(kDiTextLength);
+  FixedText line(static_cast<int32_t>(text.size()), text);
+  DIINF(routnm, noText, kDiFreeLine, line, 0);
 }
 
 void finishOrReport(LoaderPages& pages, int32_t count, int32_t nothing, int32_t& ierr) {
@@ -161,7 +179,9 @@ void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     // One matrix per element node is read and stored, in the room reserved for NPOINT
     // groups: a count that differs would overrun the entry and cut the stream out of step.
     if (std::max(npoint, 1) != n || n > kMaxElementNodes) {
-      return reportNotDetected(ierr, kElementAxesLoader, kPointsNotNodes);
+      reportNotDetected(ierr, kElementAxesLoader, kPointsNotNodes);
+      if (std::max(npoint, 1) != n) reportPointsNotNodes(cursor.elementId(), type, n, npoint);
+      return;
     }
     if (type != remembered) {
       order.fill(0);

@@ -17,8 +17,10 @@
 // value), and an entry that does not fit an empty page is refused with 265 (266 for
 // DIPGP) under the loader's name.
 //
-// DIPEX needs NPOINT to be the element's node count (299 location 9200 otherwise); it
-// stores, per layer, node k of the stored order with the matrix the stream gave for it.
+// DIPEX needs NPOINT to be the element's node count: otherwise 299 location 9200,
+// followed by a line that names the element, its type, its node count and the NPOINT
+// given. It stores, per layer, node k of the stored order with the matrix the stream gave
+// for it.
 //
 // Other reports: 225 a failed stream read; 299 (9100) without nodes or elements; 238
 // (DIPNX) a node beyond the last; 239 no matching element from the last one matched on;

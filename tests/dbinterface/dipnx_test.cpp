@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <bit>
 #include <functional>
 #include <string>
@@ -100,9 +102,76 @@ TEST_F(AxisLoader, ElementAxesFollowTheStoredNodeOrder) {
   for (int32_t k = 1; k <= 3; ++k) axes(false, 10 + k, matrix(k));
   endDataset();
   EXPECT_EQ(load(DIPEX), 299);
-  EXPECT_EQ(messages().back(),
+  const std::vector<std::string> lines = messages();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2],
             " DI299 : DIPEX : *** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***   : (    9200"
             "            )");
+  EXPECT_EQ(lines.back(), " LOCAL AXES OF ELEMENT 7 REFUSED: NPOINT 3, BUT TYPE 21 (BE4) HAS 4 NODES");
+}
+
+// Every line element type: axes at each of its nodes are stored in the stored node order;
+// any other NPOINT (the end nodes only, 0, one more) is refused with a line that names
+// the element, its type and both counts, and nothing is recorded.
+TEST_F(AxisLoader, LineElementAxesNeedOneSetPerNode) {
+  struct Line {
+    int32_t id;
+    int32_t type;
+    const char* name;
+    std::vector<int32_t> nodes;   // as sent
+    std::vector<int32_t> stored;  // in the stored order
+  };
+  const std::vector<Line> lines = {
+      {1, 11, "BE2", {1, 2}, {1, 2}},
+      {2, 12, "BE3", {2, 3, 4}, {2, 3, 4}},
+      {3, 21, "BE4", {4, 5, 6, 7}, {4, 7, 5, 6}},
+      {4, 22, "BE5", {7, 8, 9, 10, 11}, {7, 11, 8, 9, 10}},
+      {5, 41, "IP11", {11, 12}, {11, 12}},
+  };
+  beginDataset(3);
+  for (const Line& l : lines) element(l.id, l.type, l.nodes);
+  endDataset();
+  ASSERT_EQ(load(DIPET), 0);
+
+  auto send = [](const Line& l, int32_t npoint, int32_t nlayer) {
+    beginDataset(33);
+    axisHeader(false, l.id, l.type, npoint, nlayer);
+    const int32_t groups = std::max(npoint, 1) * std::max(nlayer, 1);
+    for (int32_t g = 0; g < groups; ++g) axes(false, 100 + g, matrix(g));
+    endDataset();
+  };
+  for (const Line& l : lines) {
+    const int32_t n = static_cast<int32_t>(l.nodes.size());
+    for (int32_t npoint : {2, 0, n + 1}) {
+      if (npoint == n) continue;
+      send(l, npoint, 1);
+      const std::size_t before = messages().size();
+      EXPECT_EQ(load(DIPEX), 299) << l.name << " NPOINT " << npoint;
+      const std::string why = " LOCAL AXES OF ELEMENT " + std::to_string(l.id) + " REFUSED: NPOINT " +
+                              std::to_string(npoint) + ", BUT TYPE " + std::to_string(l.type) +
+                              " (" + l.name + ") HAS " + std::to_string(n) + " NODES";
+      const std::vector<std::string> all = messages();
+      EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                (std::vector<std::string>{errorLine(299, "DIPEX", 9200), why}))
+          << l.name << " NPOINT " << npoint;
+      EXPECT_EQ(recorded(33), 0) << l.name << " NPOINT " << npoint;
+    }
+  }
+  for (const Line& l : lines) {
+    const int32_t n = static_cast<int32_t>(l.nodes.size());
+    // Two layers: the second layer's matrices follow the first's.
+    send(l, n, 2);
+    ASSERT_EQ(load(DIPEX), 0) << l.name;
+    std::vector<int32_t> want = {l.id, l.id, 2, n};
+    for (int32_t layer = 0; layer < 2; ++layer) {
+      for (int32_t node : l.stored) {
+        const auto k = std::find(l.nodes.begin(), l.nodes.end(), node) - l.nodes.begin();
+        const std::vector<int32_t> g = group(node, matrix(layer * n + static_cast<int32_t>(k)));
+        want.insert(want.end(), g.begin(), g.end());
+      }
+    }
+    EXPECT_EQ(entries(33, static_cast<int32_t>(want.size())), want) << l.name;
+  }
 }
 
 // A factor of 0 counts as 1 for the groups read, and the header keeps it; the next
