@@ -17,6 +17,9 @@
 //    element of the block is tested, as the search walks the carrier's elements.
 //  - BM_FaceSearchSlab: the same on a slab of k x k x 1 elements, whose carrier grows with
 //    its face (faces of 1,681, 6,561 and 25,921 nodes).
+//  - BM_FaceCallsSlab: on the slab, a host's own dll_uefac2 calls after the search, one for
+//    each element it listed (mode 0 for the first), over the face's node list the search
+//    left in the work array: each call compares that list whole. ns_per_call.
 // Argument: k.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -48,6 +51,7 @@ using kvr::bench::InWorkDirectory;
 using kvr::test::BlockModel;
 
 constexpr int32_t kFaceWork = 80000;
+constexpr int32_t kFaceSearchStart = 40000;  // the node list dll_ufacg2 leaves, from word 40001
 
 double seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -259,6 +263,56 @@ void faceSearch(benchmark::State& state, int k, int layers) {
   state.counters["face_nodes"] = static_cast<double>((k + 1) * (k + 1));
 }
 
+// The calls of dll_uefac2 a host makes over the elements of the bottom face of the slab
+// of K, on the node list dll_ufacg2 left in the work array.
+void BM_FaceCallsSlab(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  InWorkDirectory here;
+  const std::string file = fileOrSkip(state, k, 1);
+  if (file.empty()) return;
+  if (openModel(file, k, 1) != 0) {
+    state.SkipWithError("dll_ustrt2 failed");
+    return;
+  }
+  std::vector<int32_t> work(kFaceWork);
+  int32_t kind = 3, number = BlockModel::kBottom, rkind = 0, rnumber = 0;
+  int32_t carrierKind = 0, carrier = 0, faceNodeCount = 0, face = 0, orientation = 0;
+  int32_t elementCount = 0, size = kFaceWork, status = -1;
+  int32_t faceNodes[16];
+  dll_ufacg2(&kind, &number, &rkind, &rnumber, &carrierKind, &carrier, &faceNodeCount, faceNodes,
+             &face, &orientation, &elementCount, work.data(), &size, &status);
+  const int32_t nodes = (k + 1) * (k + 1);
+  if (status != 0 || elementCount != k * k) {
+    state.SkipWithError("dll_ufacg2 failed");
+    return;
+  }
+  const std::vector<int32_t> elements(work.begin(), work.begin() + elementCount);
+  double total = 0.0;
+  int64_t calls = 0;
+  for (auto _ : state) {
+    int failures = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int32_t e = 0; e < elementCount; ++e) {
+      int32_t mode = e == 0 ? 0 : 1, element = elements[static_cast<size_t>(e)], shape = 13;
+      int32_t target = 4, count = nodes, start = kFaceSearchStart, faceCount = 0, st = -1;
+      int32_t faces[6];
+      dll_uefac2(&mode, &element, &shape, &kind, &number, &rkind, &rnumber, &target, &count,
+                 work.data(), &size, &start, faces, &faceCount, &st);
+      failures += st != 0 ? 1 : 0;
+    }
+    const double took = seconds(t0);
+    state.SetIterationTime(took);
+    total += took;
+    calls += elementCount;
+    if (failures != 0) {
+      state.SkipWithError("a call of dll_uefac2 failed");
+      break;
+    }
+  }
+  state.counters["face_nodes"] = static_cast<double>(nodes);
+  state.counters["ns_per_call"] = calls > 0 ? total / static_cast<double>(calls) * 1e9 : 0.0;
+}
+
 void BM_FaceSearch(benchmark::State& state) { faceSearch(state, static_cast<int>(state.range(0)), 0); }
 
 void BM_FaceSearchSlab(benchmark::State& state) {
@@ -276,6 +330,14 @@ BENCHMARK(BM_QueryBlock)->Apply(blockSizes);
 BENCHMARK(BM_FaceSearch)->Apply(blockSizes);
 // Slabs of one layer: the carrier's elements grow with the face, as the face itself.
 BENCHMARK(BM_FaceSearchSlab)
+    ->ArgName("k")
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(80)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_FaceCallsSlab)
     ->ArgName("k")
     ->Arg(10)
     ->Arg(40)

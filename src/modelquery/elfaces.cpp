@@ -66,41 +66,53 @@ struct FaceKeyHash {
   }
 };
 
+// Calls within a span of FaceListsHeld: the lists they read stand as the first of them
+// found them.
+int32_t heldSpans = 0;
+
+bool listsHeld() { return heldSpans > 0; }
+
 // The entries of a neighbour list by their keys, so that a look-up costs O(1) amortised
-// however long the list. An index belongs to the list it was made from, known by the
-// address of its count word and its entry count. A look-up over another list, or one
-// that finds an entry no longer holding its nodes, indexes that list's entries again
-// first; between its build and its look-ups the list is the library's own, so a key the
-// index lacks stands in no entry.
+// however long the list. An index is kept while the entries' words are those it was made
+// from: a look-up compares them whole (cheaper than indexing them again), once in a span
+// of held lists, and indexes them again when they differ, so that a look-up answers what
+// the words it is given hold.
 template <class Key, class Hash = std::hash<Key>>
 struct ListIndex {
-  const int32_t* owner = nullptr;
-  int64_t entries = -1;
+  bool made = false;
+  std::vector<int32_t> words;      // the entries' words it was made from
+  const int32_t* held = nullptr;   // the list's count word, once compared in a span
   std::unordered_map<Key, int32_t, Hash> position;
 
   void clear() {
-    owner = nullptr;
-    entries = -1;
+    made = false;
+    words.clear();
+    held = nullptr;
     position.clear();
   }
-  bool belongsTo(const int32_t* countWord, int64_t count) const {
-    return owner == countWord && entries == count;
-  }
-  // Indexes the COUNT entries of the list whose count word is at COUNTWORD, the key of
-  // entry j given by KEYOF(j); the first of equal entries is the one found, as a walk
-  // from the list's start finds it.
+  void release() { held = nullptr; }
+  // Makes the index that of the COUNT entries whose words are ENTRYWORDS, those of the
+  // list whose count word is at COUNTWORD, the key of entry j given by KEYOF(j); the first
+  // of equal entries is the one found, as a walk from the list's start finds it.
   template <class KeyOf>
-  void rebuild(const int32_t* countWord, int64_t count, KeyOf keyOf) {
-    position.clear();
-    for (int64_t j = 1; j <= count; ++j) position.emplace(keyOf(j), static_cast<int32_t>(j));
-    owner = countWord;
-    entries = count;
+  void follow(const int32_t* countWord, int64_t count, std::span<const int32_t> entryWords,
+              KeyOf keyOf) {
+    if (made && held == countWord && words.size() == entryWords.size()) return;
+    if (!made || !std::equal(entryWords.begin(), entryWords.end(), words.begin(), words.end())) {
+      position.clear();
+      for (int64_t j = 1; j <= count; ++j) position.emplace(keyOf(j), static_cast<int32_t>(j));
+      words.assign(entryWords.begin(), entryWords.end());
+      made = true;
+    }
+    held = listsHeld() ? countWord : nullptr;
   }
-  // Takes the keys a build gathered as the index of the list it wrote.
-  void adopt(const int32_t* countWord, int64_t count, std::unordered_map<Key, int32_t, Hash> keys) {
+  // Takes the keys a build gathered as the index of the entries it wrote.
+  void adopt(const int32_t* countWord, std::span<const int32_t> entryWords,
+             std::unordered_map<Key, int32_t, Hash> keys) {
     position = std::move(keys);
-    owner = countWord;
-    entries = count;
+    words.assign(entryWords.begin(), entryWords.end());
+    made = true;
+    held = listsHeld() ? countWord : nullptr;
   }
 };
 
@@ -119,63 +131,39 @@ std::unordered_set<int32_t> nodeSet(std::span<const int32_t> list, int32_t count
   return {list.begin(), list.begin() + n};
 }
 
-// The node set of the entity of the current calls: the nodes of its list, each with its
-// position there. It is built when a call names another entity, target or list, or when
-// the calls of an entity begin (forget), and kept while the entity stays the same, so
-// that each call costs the element's nodes, not the entity's. Each call compares a few
-// words spread over the list with those the set was built from, and a node found is
-// checked against the list at its position: a list written anew under the set is taken
-// afresh.
+// The node set of the entity's list, so that each call costs the element's nodes, not
+// the entity's. It is kept while the list's words are those it was built from: a call
+// compares the whole list with them (cheaper than building the set again), once in a span
+// of held lists, and builds it again when they differ, so that the set is that of the
+// words the call is given.
 class EntityNodes {
  public:
-  void forget() { data_ = nullptr; }
-  // The set of LIST(1..COUNT), the node list of entity NUMBER for TARGET.
-  void use(std::span<const int32_t> list, int32_t count, int32_t target, int32_t number) {
-    list_ = list.first(static_cast<size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(list.size()))));
-    if (data_ == list.data() && count_ == count && target_ == target && number_ == number &&
-        samplesHold()) {
-      return;
-    }
-    data_ = list.data();
-    count_ = count;
-    target_ = target;
-    number_ = number;
-    rebuild();
+  void forget() {
+    built_ = false;
+    words_.clear();
+    set_.clear();
+    held_ = nullptr;
   }
-  bool contains(int32_t node) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const auto it = position_.find(node);
-      if (it == position_.end()) return false;
-      if (list_[it->second] == node) return true;
-      rebuild();
+  void release() { held_ = nullptr; }
+  // The set of LIST(1..COUNT).
+  void use(std::span<const int32_t> list, int32_t count) {
+    list = list.first(static_cast<size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(list.size()))));
+    if (built_ && held_ == list.data() && words_.size() == list.size()) return;
+    if (!built_ || !std::equal(list.begin(), list.end(), words_.begin(), words_.end())) {
+      set_.clear();
+      set_.insert(list.begin(), list.end());
+      words_.assign(list.begin(), list.end());
+      built_ = true;
     }
-    return false;
+    held_ = listsHeld() ? list.data() : nullptr;
   }
+  bool contains(int32_t node) const { return set_.contains(node); }
 
  private:
-  void rebuild() {
-    position_.clear();
-    position_.reserve(list_.size());
-    for (size_t i = 0; i < list_.size(); ++i) position_.emplace(list_[i], i);
-    for (size_t j = 0; j < kSamples; ++j) samples_[j] = list_.empty() ? 0 : list_[sampleAt(j)];
-  }
-  size_t sampleAt(size_t j) const { return (list_.size() - 1) * j / (kSamples - 1); }
-  bool samplesHold() const {
-    for (size_t j = 0; j < kSamples && !list_.empty(); ++j) {
-      if (list_[sampleAt(j)] != samples_[j]) return false;
-    }
-    return true;
-  }
-
-  static constexpr size_t kSamples = 16;
-  std::array<int32_t, kSamples> samples_{};
-
-  const int32_t* data_ = nullptr;
-  int32_t count_ = 0;
-  int32_t target_ = 0;
-  int32_t number_ = 0;
-  std::span<const int32_t> list_;
-  std::unordered_map<int32_t, size_t> position_;
+  bool built_ = false;
+  std::vector<int32_t> words_;         // the list it was built from
+  const int32_t* held_ = nullptr;      // the list, once compared in a span
+  std::unordered_set<int32_t> set_;
 };
 
 EntityNodes entityNodes;
@@ -467,7 +455,20 @@ void buildNeighbours(int32_t target, int32_t nkind, int32_t nnumber, std::span<i
   flag = 1;
 }
 
+// The lists are compared again when next read.
+void releaseHeldLists() {
+  entityNodes.release();
+  edgeIndex.release();
+  faceIndex.release();
+}
+
 }  // namespace
+
+FaceListsHeld::FaceListsHeld() { ++heldSpans; }
+
+FaceListsHeld::~FaceListsHeld() {
+  if (--heldSpans == 0) releaseHeldLists();
+}
 
 void resetFaceListFlag() {
   savedListFlag = 0;
@@ -497,27 +498,17 @@ void EDGFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
     // Entries are read only as far as the words hold them.
     const int64_t held = (static_cast<int64_t>(list.size()) - countWord) / kEdgeWords;
     const int64_t entries = std::clamp<int64_t>(w.at(countWord), 0, held);
-    auto matches = [&](int64_t j) {
-      const int32_t at = static_cast<int32_t>(countWord + 1 + (j - 1) * kEdgeWords);
-      return (w.at(at) == first && w.at(at + 1) == second) ||
-             (w.at(at) == second && w.at(at + 1) == first);
-    };
     auto countOf = [&](int64_t j) { return w.at(static_cast<int32_t>(countWord + j * kEdgeWords)); };
     auto keyOf = [&](int64_t j) {
       const int32_t at = static_cast<int32_t>(countWord + 1 + (j - 1) * kEdgeWords);
       return edgeKey(w.at(at), w.at(at + 1));
     };
-    const int32_t* owner = &w.at(countWord);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!edgeIndex.belongsTo(owner, entries)) edgeIndex.rebuild(owner, entries, keyOf);
-      const auto it = edgeIndex.position.find(edgeKey(first, second));
-      if (it == edgeIndex.position.end()) return;
-      if (matches(it->second)) {
-        result = countOf(it->second);
-        return;
-      }
-      edgeIndex.clear();  // the list changed under the index
-    }
+    edgeIndex.follow(&w.at(countWord), entries,
+                     std::span<const int32_t>(list).subspan(static_cast<size_t>(countWord),
+                                                            static_cast<size_t>(entries * kEdgeWords)),
+                     keyOf);
+    const auto it = edgeIndex.position.find(edgeKey(first, second));
+    if (it != edgeIndex.position.end()) result = countOf(it->second);
     return;
   }
   if (mode != kListBuild) return;
@@ -566,7 +557,10 @@ void EDGFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
   }
   if (w.holds(countWord)) {
     w.at(countWord) = entries;
-    edgeIndex.adopt(&w.at(countWord), entries, std::move(built));
+    edgeIndex.adopt(&w.at(countWord),
+                   std::span<const int32_t>(list).subspan(static_cast<size_t>(countWord),
+                                                          static_cast<size_t>(entries * kEdgeWords)),
+                   std::move(built));
   }
 }
 
@@ -594,26 +588,24 @@ void FACFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
       return faceKey({e[0], e[1], e[2], e[3]});
     };
     const FaceKey key = faceKey(nodes);
-    const int32_t* owner = &w.at(countWord);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!faceIndex.belongsTo(owner, entries)) faceIndex.rebuild(owner, entries, keyOf);
-      const auto it = faceIndex.position.find(key);
-      if (it == faceIndex.position.end()) break;
-      if (matches(it->second)) {
-        result = entry(it->second)[4];
-        return;
+    // A face that names a node twice can match an entry of other nodes (its nodes need
+    // only stand among the entry's): that face alone walks the list. Any other matches
+    // exactly the entries of its key.
+    if (std::adjacent_find(key.begin(), key.end()) != key.end()) {
+      for (int64_t j = 1; j <= entries; ++j) {
+        if (matches(j)) {
+          result = entry(j)[4];
+          return;
+        }
       }
-      faceIndex.clear();  // the list changed under the index
+      return;
     }
-    // Only a face that names a node twice can match an entry of other nodes (its nodes
-    // need only stand among the entry's): that face alone walks the list.
-    if (std::adjacent_find(key.begin(), key.end()) == key.end()) return;
-    for (int64_t j = 1; j <= entries; ++j) {
-      if (matches(j)) {
-        result = entry(j)[4];
-        return;
-      }
-    }
+    faceIndex.follow(&w.at(countWord), entries,
+                     std::span<const int32_t>(list).subspan(static_cast<size_t>(countWord),
+                                                            static_cast<size_t>(entries * kFaceWords)),
+                     keyOf);
+    const auto it = faceIndex.position.find(key);
+    if (it != faceIndex.position.end()) result = entry(it->second)[4];
     return;
   }
   if (mode != kListBuild) return;
@@ -665,7 +657,10 @@ void FACFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
   }
   if (w.holds(countWord)) {
     w.at(countWord) = entries;
-    faceIndex.adopt(&w.at(countWord), entries, std::move(built));
+    faceIndex.adopt(&w.at(countWord),
+                   std::span<const int32_t>(list).subspan(static_cast<size_t>(countWord),
+                                                          static_cast<size_t>(entries * kFaceWords)),
+                   std::move(built));
   }
 }
 
@@ -683,7 +678,7 @@ void FACEXT(int32_t element, int32_t surface, int32_t target, int32_t nodeCount,
   const auto held = static_cast<int32_t>(std::min<int64_t>(size, static_cast<int64_t>(work.size())));
   const std::span<int32_t> list = work.subspan(static_cast<size_t>(std::clamp(start, 0, held)));
   EntityNodes& on = entityNodes;
-  on.use(list, nodeCount, target, surface);
+  on.use(list, nodeCount);
   const int32_t space = size - start - nodeCount;
   switch (target) {
     case kTargetPlaneEdges:
@@ -710,6 +705,10 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
   std::fill(faces.begin(), faces.end(), 0);
   faceCount = 0;
   status = kDone;
+  const FaceListsHeld call;
+  // A call that writes the lists (the neighbour search and the build, or the node list
+  // collected) has them compared again when they are next read, also within a span.
+  if (mode == 0 || nodeCount == 0) releaseHeldLists();
   // The node list and everything after it stay within SIZE words.
   const auto held = static_cast<int32_t>(std::min<int64_t>(size, static_cast<int64_t>(work.size())));
   if (start < 0 || nodeCount < 0 || int64_t{start} + nodeCount > held) {
@@ -752,9 +751,6 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
     case kTargetPlaneEdges:
     case kTargetSolidFaces:
     case kTargetSolidEdges: {
-      // The calls of an entity begin, or its list is collected anew: its node set is
-      // built again.
-      if (mode == 0 || count == 0) entityNodes.forget();
       if (count == 0) {
         if (target == kTargetSolidFaces) {
           NDSRF(number, count, list, held - start, status);

@@ -14,9 +14,11 @@
 // current calls: a call in mode 0 builds the list and sets it, the later calls of the same
 // entity read it. It is session data, cleared by resetFaceListFlag when a session starts.
 //
-// The entity's node list is looked up through a set built once for the entity and kept
-// while the calls name the same entity and list (a call in mode 0, or one that collects
-// the list itself, builds it again), so that a call costs its element, not the entity.
+// The entity's node list is looked up through a set, and each neighbour list through an
+// index of its entries, kept from call to call while the words they were made from stay
+// the same: a call compares those words whole (cheaper than making them again) and makes
+// them again when they differ, so that its answer depends only on the words it is given.
+// Within a span of FaceListsHeld the first compare stands for the span's later calls.
 #pragma once
 
 #include <array>
@@ -71,7 +73,19 @@ void FACEXT(int32_t element, int32_t surface, int32_t target, int32_t nodeCount,
             std::span<int32_t> work, int32_t start, int32_t size, FaceList& faces,
             int32_t& count, int32_t& status);
 
-// Clears the saved list flag (a session start).
+// While one lives, the lists that the calls of UEFAC2 read are held: compared once, on
+// the first call that reads them, not on each call. The face search holds its own scratch
+// words so through its calls, which nothing else writes meanwhile; UEFAC2 holds the
+// host's words through one call. A call that writes the lists has them compared again.
+class FaceListsHeld {
+ public:
+  FaceListsHeld();
+  ~FaceListsHeld();
+  FaceListsHeld(const FaceListsHeld&) = delete;
+  FaceListsHeld& operator=(const FaceListsHeld&) = delete;
+};
+
+// Clears the saved list flag and the kept node set and indexes (a session start).
 void resetFaceListFlag();
 
 // Constant data (elfaces_data.cpp).

@@ -465,6 +465,8 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
       for (int32_t p = 1; p <= kElementNodes; ++p) {
         corner[static_cast<size_t>(p)] = solidCorner(solidShape, p, how == Case::kBodyFaces);
       }
+      // The node list and the neighbour list stay as UEFAC2 leaves them through the calls.
+      const FaceListsHeld heldLists;
       const int32_t offset = elementOffset();
       int32_t callMode = 0;
       const int32_t held = elementsHeld();

@@ -243,6 +243,112 @@ TEST_F(FaceSearch, TheNodeSetFollowsTheEntityAndItsList) {
   EXPECT_EQ(ask(M::kFloor, {1, 2, 3, 4}), (Answer{0, {1}}));
 }
 
+TEST_F(FaceSearch, AListRewrittenInPlaceAnswersAsInAFreshSession) {
+  // The host keeps one work array and rewrites the entity's list in it between calls of
+  // mode 1: the same words, count, target and entity. Each answer in the sequence must be
+  // the one a fresh session gives for the same words. The lists are long, and the nodes
+  // that change stand between the words a sample of 16 would read.
+  struct Call {
+    int32_t element, shape, kind, number, target;
+    std::vector<std::pair<size_t, int32_t>> writes;  // (word from 0, node) rewritten in place
+    std::vector<int32_t> faces;                       // the fresh answer
+    int32_t status;
+  };
+  constexpr int32_t kCount = 40, kStart = 10, kSize = 200, kUnused = 40;
+  const Call calls[] = {
+      // Faces of the cube on the floor: its bottom, then all its corners, then its top.
+      {kE + 1, 13, 3, M::kFloor, 4, {{1, 1}, {3, 2}, {4, 3}, {6, 4}}, {1}, 0},
+      {kE + 1, 13, 3, M::kFloor, 4, {{8, 5}, {9, 6}, {11, 7}, {12, 8}}, {1, 2, 3}, 0},
+      {kE + 1, 13, 3, M::kFloor, 4, {{1, kUnused}, {3, kUnused}, {4, kUnused}, {6, kUnused}}, {2}, 0},
+      {kE + 1, 13, 3, M::kFloor, 4, {{8, kUnused}, {9, kUnused}}, {}, 5},
+      // Edges of the cube on the shared line: two, then four with a fourth corner.
+      {kE + 1, 13, 2, M::kSharedLine, 8, {{11, kUnused}, {12, kUnused}, {1, 1}, {3, 2}, {4, 3}}, {1, 2}, 0},
+      {kE + 1, 13, 2, M::kSharedLine, 8, {{6, 4}}, {1, 2, 3, 4}, 0},
+      {kE + 1, 13, 2, M::kSharedLine, 8, {{8, 5}}, {1, 2, 3, 4, 9}, 0},
+      // Edges of the QU4 element 6: the diagonal 1-3 is none, then 2 and 3 make edge 2.
+      {kE + 6, 5, 2, M::kSharedLine, 2, {{3, kUnused}, {6, kUnused}, {8, kUnused}}, {}, 6},
+      {kE + 6, 5, 2, M::kSharedLine, 2, {{1, kUnused}, {3, 2}}, {2}, 0},
+  };
+  using Answer = std::pair<int32_t, std::vector<int32_t>>;
+  auto ask = [](const Call& c, std::vector<int32_t>& work) {
+    int32_t mode = 1, element = c.element, shape = c.shape, kind = c.kind, number = c.number;
+    int32_t rkind = 0, rnumber = 0, target = c.target, count = kCount, size = kSize;
+    int32_t start = kStart, faceCount = -1, status = -1;
+    std::array<int32_t, 6> list{};
+    dll_uefac2(&mode, &element, &shape, &kind, &number, &rkind, &rnumber, &target, &count,
+               work.data(), &size, &start, list.data(), &faceCount, &status);
+    return Answer{status, {list.begin(), list.begin() + std::clamp(faceCount, 0, 6)}};
+  };
+  std::vector<int32_t> work(kSize, 0);
+  std::fill_n(work.begin() + kStart, kCount, kUnused);
+  for (size_t k = 0; k < std::size(calls); ++k) {
+    const Call& c = calls[k];
+    for (const auto& [at, node] : c.writes) work[kStart + at] = node;
+    std::vector<int32_t> fresh = work;
+    const std::vector<int32_t> before = work;
+    const Answer inSequence = ask(c, work);
+    resetFaceListFlag();
+    EXPECT_EQ(ask(c, fresh), (Answer{c.status, c.faces})) << "call " << k << ", fresh";
+    EXPECT_EQ(inSequence, (Answer{c.status, c.faces})) << "call " << k << ", in sequence";
+    EXPECT_EQ(work, before) << "call " << k;
+    // The next call of the sequence follows this one, not the fresh one.
+    ask(c, work);
+  }
+}
+
+TEST_F(FaceSearch, ANeighbourListRewrittenInPlaceIsReadAsItStands) {
+  // The mode 0 call over the cube's top lists the face 5-8 once. The host then writes the
+  // top of element 2 (nodes 9-12) over both the node list and that entry, and asks for
+  // element 2 in mode 1: the list, read as it stands, holds its face 2 once.
+  constexpr int32_t kStart = 10, kSize = 200;
+  std::vector<int32_t> work(kSize, 0);
+  auto ask = [&](int32_t mode, int32_t element, std::vector<int32_t>& w) {
+    int32_t shape = 13, kind = 3, number = M::kFloor, rkind = 0, rnumber = 0, target = 4;
+    int32_t count = 4, size = kSize, start = kStart, faceCount = -1, status = -1;
+    std::array<int32_t, 6> list{};
+    dll_uefac2(&mode, &element, &shape, &kind, &number, &rkind, &rnumber, &target, &count,
+               w.data(), &size, &start, list.data(), &faceCount, &status);
+    return std::pair{status, std::vector<int32_t>(list.begin(), list.begin() + std::clamp(faceCount, 0, 6))};
+  };
+  using Answer = std::pair<int32_t, std::vector<int32_t>>;
+  std::copy_n(std::array{5, 6, 7, 8}.begin(), 4, work.begin() + kStart);
+  const std::vector<int32_t> opening = work;
+  ASSERT_EQ(ask(0, kE + 1, work), (Answer{0, {2}}));
+  ASSERT_EQ(work[kStart + 4], 1);  // one entry after the four nodes
+  std::copy_n(std::array{9, 10, 11, 12}.begin(), 4, work.begin() + kStart);
+  std::copy_n(std::array{9, 10, 11, 12}.begin(), 4, work.begin() + kStart + 5);
+  std::vector<int32_t> fresh = work;
+  EXPECT_EQ(ask(1, kE + 2, work), (Answer{0, {2}})) << "in sequence";
+  // A fresh session: the mode 0 call on words of its own leaves the saved list flag set.
+  resetFaceListFlag();
+  std::vector<int32_t> other = opening;
+  ask(0, kE + 1, other);
+  EXPECT_EQ(ask(1, kE + 2, fresh), (Answer{0, {2}})) << "fresh";
+}
+
+TEST_F(FaceSearch, ALookUpFollowsAListRewrittenInPlace) {
+  // The words an index was made from are rewritten under it, with no other list between.
+  std::vector<int32_t> work = {1, 2, 3, 2, 2, 1, 1, 2, 3, 2};
+  int32_t result = 0;
+  EDGFND(kListLookUp, work, 10, 3, 3, 2, result);
+  EXPECT_EQ(result, 2);
+  work[4] = 5;
+  work[5] = 6;
+  EDGFND(kListLookUp, work, 10, 3, 6, 5, result);
+  EXPECT_EQ(result, 1);
+  EDGFND(kListLookUp, work, 10, 3, 1, 2, result);
+  EXPECT_EQ(result, -1);
+
+  std::vector<int32_t> fw = {1, 2, 3, 4, 5, 6, 7, 2, 1, 2, 3, 0, 1, 4, 5, 6, 7, 2};
+  FACFND(kListLookUp, fw, 18, 7, 7, 6, 5, 4, result);
+  EXPECT_EQ(result, 2);
+  std::copy_n(std::array{8, 9, 10, 11}.begin(), 4, fw.begin() + 13);
+  FACFND(kListLookUp, fw, 18, 7, 11, 10, 9, 8, result);
+  EXPECT_EQ(result, 2);
+  FACFND(kListLookUp, fw, 18, 7, 7, 6, 5, 4, result);
+  EXPECT_EQ(result, -1);
+}
+
 TEST_F(FaceSearch, TheNeighbourListIsReadBackFromTheWorkArray) {
   // Over elements 6 and 7 the edge 2-3 is shared, 1-2 is not.
   std::vector<int32_t> work(40, -1);
