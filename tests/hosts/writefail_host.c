@@ -437,7 +437,8 @@ static void failingRun(const Sweep* s, long point, int action, int once) {
            once ? "once" : "always");
   snprintf(what, sizeof what, "%s, page write %ld, %s %s", s->step, point, kActions[action],
            once ? "once" : "for good");
-  makeDirectory(dir);
+  /* The base directory is new: each run's directory is made without a shell. */
+  if (mkdir(dir, 0755) != 0) printf("cannot make %s\n", dir);
   if (s->earlier != NULL) copyModel(s->earlier, dir);
   fault.at = point;
   fault.action = kActions[action];
