@@ -90,12 +90,12 @@ int32_t compareName(int32_t cls, std::span<const int32_t> pattern, int32_t first
   return result;
 }
 
-// The most pages a chain of the index file can have: the pages the file holds. Its
-// header's next-page word is read from the file and may be damaged, so it bounds the
-// walk only where the file slot holds no real unit.
 // The index file as the cause of a stop names it.
 std::string indexFileName() { return io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit); }
 
+// The most pages a chain of the index file can have: the pages the file holds. Its
+// header's next-page word is read from the file and may be damaged, so it bounds the
+// walk only where the file slot holds no real unit.
 int64_t chainPageBound() {
   const DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
   if (index.unit >= 0) return io::unitRecords(index.unit);
