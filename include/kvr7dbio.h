@@ -71,7 +71,8 @@ KVR_EXPORT void dll_wrttllog(int32_t* iunit, int32_t* imode, int32_t* istep, int
    LUMSG1 and LUMSG2 the message units (99 none), IPGSIZ the database page size (2040,
    4080, 8160, 16320 or 32640 words). IERR: 0, 11 already started (the file and message
    units, IKEEP and the number format are taken all the same, LUOPT and ITFNUM when valid,
-   the list of temporary units not), 12 LUOPT, 13 ITFNUM, 25 IPGSIZ invalid. */
+   the list of temporary units not), 12 LUOPT, 13 ITFNUM, 25 IPGSIZ invalid. A road that a
+   failure stopped (298, 299 below) is started again, not refused with 11. */
 KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* ludb7, int32_t* luneu,
                            int32_t* iunits, int32_t* itfnum, int32_t* ikeep, int32_t* nform,
                            int32_t* lumsg1, int32_t* lumsg2, int32_t* ipgsiz, int32_t* ierr);
@@ -158,20 +159,31 @@ KVR_EXPORT void dll_diexh(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32
                           int32_t* nlayer, int32_t* ierr, int32_t* iunt);
 KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt);
 
+/* A failure that would end a run of the standalone application (a database page the disk
+   refuses, a damaged index chain, memory that cannot be had) is answered by the routine of
+   this road that was called: IERR 299 when a database page could not be written or read
+   (the message line names PAGWR or PAGRD, the OS error, the file and the page), 298 "RUN
+   STOPPED BY A FAILURE. D.I. MUST BE RESTARTED" for any other (the line names the
+   routine and the record, array or page). The database is then closed and nothing is
+   deleted; every later call of this road answers the same code until dll_diini2 starts it
+   again, and dll_distp answers it and ends the session. */
+
 /* Finishes the dataset sent on temporary unit IUNT: with database output it is loaded
    into the model's database (a model header sent before it on the same unit opens,
    creates or builds the database), with neutral output written to the neutral text
    file; the unit is then free for the next dataset. IERR 0, else the code of the error
    line written to the message units: 32 while the unit has an error pending, 181 for an
-   incomplete dataset (the unit must be cleaned with dll_dierr level 1); most other codes
-   block every unit until dll_dierr level 2 abandons the model. */
+   incomplete dataset (the unit must be cleaned with dll_dierr level 1), 299 with "LUNEU"
+   when the neutral text file did not take the dataset; most other codes block every unit
+   until dll_dierr level 2 abandons the model. */
 KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
 
 /* Ends the writing road: the datasets still open are processed, the display datasets of
    the last model built, the database closed and the neutral text file ended with
    " 9999". Afterwards dll_diini2 may start the road again. IERR 28 when the road was not
    started; else the code of the last dataset processed (0 when none failed); a stop that
-   abandons the model answers the error that lost it (223 for a failed display build). */
+   abandons the model answers the error that lost it (223 for a failed display build); 299
+   with "LUNEU" when the neutral text file did not take its last line. */
 KVR_EXPORT void dll_distp(int32_t* ierr);
 
 /* Cleans up after an error: ILEVEL 1 abandons the dataset on temporary unit IUNT, which

@@ -148,6 +148,7 @@ class Distat {
   int32_t databaseOpen = 0;          // the current model's database files are open
   int32_t openedMode = 0;            // opcode of the model header whose database is open
   int32_t modelFailure = 0;          // the error that blocked every unit first, 0 none
+  int32_t stopCode = 0;              // the code of a stop that ended the run, 0 none
   PerUnit<int32_t> localAxisHeaderEntered;
   PerUnit<int32_t> localAxisRepeats;
   PerUnit<WordRow<2>> processing2;   // further words of the dataset processing

@@ -198,10 +198,11 @@ constexpr Row kRows[] = {
     {272, "DATABASE IS LOCKED. WRITE ACCESS HELD BY PROCESS"},
     {273, "NODAL COORDINATES MUST BE ENTERED BEFORE MPCS"},
     {274, "ERROR WRITING TO ASSEMBLY MODEL DATABASE"},
+    {298, "RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED"},
     {299, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
 };
 
-constexpr std::size_t kFilledRows = 166;
+constexpr std::size_t kFilledRows = 167;
 static_assert(std::size(kRows) == kFilledRows);
 
 // The row of each code, 0 for none.

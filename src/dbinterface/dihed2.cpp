@@ -11,6 +11,7 @@
 #include "dbinterface/distp.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
+#include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 #include "runtime/codtxt.h"
 
@@ -217,6 +218,7 @@ void openModel(HeaderCall& call, int32_t iopcod) {
 
 void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnumbr,
             FText htitle, int32_t hflag, FText htext, int32_t& ierr, int32_t iunt) {
+  if (refusedAfterStop(ierr)) return;
   ierr = 0;
   HeaderCall call(ierr, name);
 

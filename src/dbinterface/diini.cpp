@@ -6,6 +6,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dblevl.h"
@@ -127,7 +128,10 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   DISTAT.currentUnit = 1;
   DISTAT.messageCount.fill(0);
 
-  if (DISTAT.initialised == 1) return report(ierr, kAlreadyStarted, kDiNoValue, 0);
+  // A run that a stop ended is started again: the stop's clean-up closed its database.
+  if (DISTAT.initialised == 1 && DISTAT.stopCode == 0) {
+    return report(ierr, kAlreadyStarted, kDiNoValue, 0);
+  }
 
   ierr = 0;
   inform("DIINI", kVersionLine);
@@ -161,6 +165,7 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
 }
 
 void DIDBI(int32_t& opened, int32_t& ierr) {
+  if (refusedAfterStop(ierr)) return;
   DISTAT.modelActive = 0;
   DISTAT.databaseReady = 1;
   opened = 1;

@@ -20,7 +20,8 @@ namespace kvr {
 // past the ten per-unit tables or writes nothing while it answers 0. The banner and the
 // number-format line are printed before any check. IERR: 0 started; 11 already started
 // (only the stored values changed); 12 LUOPT, 13 ITFNUM, 25 IPGSIZ invalid (nothing else
-// changed). Every call resets the message counts of all units.
+// changed). Every call resets the message counts of all units. A road that a stop ended
+// (roadstop.h) counts as not started: it starts again.
 //
 // Once started: the state of every unit and of the model is cleared, the element-type
 // table is built, the temporary channels are reset and each temporary unit that is open
@@ -34,7 +35,8 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr);
 
 // Marks the database ready for dataset headers: the model-active flag 0, the
-// database-ready flag 1. OPENED becomes 1 and IERR 0.
+// database-ready flag 1. OPENED becomes 1 and IERR 0; after a stop ended the road's run,
+// IERR is the stop's code and nothing changes.
 void DIDBI(int32_t& opened, int32_t& ierr);
 
 }  // namespace kvr

@@ -26,6 +26,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/reslvl.h"
+#include "dbinterface/roadstop.h"
 #include "dbinterface/symtab.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/arrreg.h"
@@ -373,7 +374,9 @@ class Processing {
   // ---- step 6: the neutral text file
   bool textSide() {
     restartStream(k_);
-    const int32_t result = writeNeutralDataset(k_);
+    int32_t result = writeNeutralDataset(k_);
+    // The dataset is written once the file took it, not while it waits in the buffer.
+    if (result == kNeutralOk) result = flushNeutralUnit();
     if (result == kNeutralOk) return true;
     // A line the file refused is a dataset lost: no success, no completion.
     if (result == kNeutralWriteFailed) {
@@ -399,6 +402,7 @@ class Processing {
 }  // namespace
 
 void DILIM(int32_t& ierr, int32_t iunt) {
+  if (refusedAfterStop(ierr)) return;
   const int32_t k = findTempUnit(iunt);
   if (k == 0) {
     // The line counts against the unit that was current before.

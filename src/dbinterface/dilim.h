@@ -32,13 +32,15 @@ namespace kvr {
 //  - 224 the stream could not be closed, 225 it could not be read back (the unit shown);
 //    299 with "TLBOPN" (the model to append to is missing or cannot be opened), "FBCFIG"
 //    (the model to create exists or cannot be created), "LCADD" (the load case cannot
-//    be added) or "LUNEU" (the neutral text file refused a line); 272 the database's
+//    be added) or "LUNEU" (the neutral text file refused a line, or the flush that
+//    hands the dataset's lines to the file at its end); 272 the database's
 //    write lock is held by the process shown; 35 the model to append to has no nodes,
 //    no elements or no summary record; 271 with "ARRREG" (the named arrays cannot be set
 //    up); a loader's own code: every unit's flag raised to 2.
 // After a loader's failure with LUOPT 3 the neutral lines of the dataset are still written
 // and the unit is freed; after any other failure the unit keeps its dataset for the
-// clean-up (DIERR).
+// clean-up (DIERR). After a stop ended the road's run (roadstop.h), IERR is its code and
+// nothing is done.
 void DILIM(int32_t& ierr, int32_t iunt);
 
 }  // namespace kvr

@@ -804,7 +804,12 @@ int32_t writeNeutralDataset(int32_t k) { return Writer(k).run(); }
 
 int32_t writeNeutralEnd() {
   const std::string line = " " + fmt::editI(kLastLineValue, 4);
-  return io::writeRecord(DICTL.luneu, line) == io::kIosOk ? kNeutralOk : kNeutralWriteFailed;
+  if (io::writeRecord(DICTL.luneu, line) != io::kIosOk) return kNeutralWriteFailed;
+  return flushNeutralUnit();
+}
+
+int32_t flushNeutralUnit() {
+  return io::unitFlush(DICTL.luneu) == io::kIosOk ? kNeutralOk : kNeutralWriteFailed;
 }
 
 }  // namespace kvr

@@ -32,8 +32,14 @@ inline constexpr int32_t kNeutralWriteFailed = 2;  // LUNEU refused a line
 // first failure; the lines written before it stay in the file.
 int32_t writeNeutralDataset(int32_t k);
 
-// Writes the neutral text file's last line, " 9999". Answers kNeutralOk or
+// Writes the neutral text file's last line, " 9999", and flushes it to the file (a line
+// still in the unit's buffer is not yet written). Answers kNeutralOk or
 // kNeutralWriteFailed.
 int32_t writeNeutralEnd();
+
+// Hands what the neutral-file unit holds in its buffer to the file: the end of each
+// dataset and the file's last line are only written once the file took them. Answers
+// kNeutralOk or kNeutralWriteFailed (a full disk, an I/O error).
+int32_t flushNeutralUnit();
 
 }  // namespace kvr

@@ -6,6 +6,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 
 namespace kvr {
@@ -51,6 +52,7 @@ bool isCalculationName(FText ncalc) {
 }
 
 bool RecordCall::begin(int32_t iunt) {
+  if (refusedAfterStop(ierr_)) return false;
   iunt_ = iunt;
   k_ = findTempUnit(iunt);
   if (k_ == 0) {

@@ -9,6 +9,7 @@
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
+#include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dbopen.h"
 #include "runtime/codtxt.h"
@@ -179,9 +180,44 @@ bool processOpenDatasets(int32_t& ierr) {
   return false;
 }
 
+// The end common to every session: the state cleared, the road uninitialised, every
+// stream started again (a session started again begins every stream empty, whatever this
+// one left on it).
+void endSession() {
+  clearWritingState();
+  DISTAT.initialised = 0;
+  DISTAT.databaseOpen = 0;
+  restartStreams();
+}
+
+// The neutral text file's last line, " 9999", flushed to the file; IERR 299 with "LUNEU"
+// when the file refuses it.
+void endNeutralFile(int32_t& ierr) {
+  if (writeNeutralEnd() != kNeutralOk) report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
+}
+
+// DISTP after a stop ended the run: the stop's clean-up closed the database and blocked
+// every unit, so no dataset is processed and no model abandoned (its files stay as the
+// disk last took them). The database session and the neutral text file end as usual;
+// IERR is the stop's code.
+void endStoppedSession(int32_t& ierr) {
+  ierr = DISTAT.stopCode;
+  if (DISTAT.initialised == 1) {
+    if (DICTL.luopt != kOutputNeutral) {
+      releaseDatabase();
+      DBENDS();
+    }
+    // The stop's code is the answer; a refused last line still has its own line.
+    int32_t neutral = 0;
+    if (DICTL.luopt != kOutputDatabase) endNeutralFile(neutral);
+  }
+  endSession();
+}
+
 }  // namespace
 
 void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
+  if (refusedAfterStop(ierr)) return;
   int32_t k = 0;
   if (ilevel != kAbandonModel) {
     k = findTempUnit(iunt);
@@ -209,6 +245,7 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
 }
 
 void DISTP(int32_t& ierr) {
+  if (DISTAT.stopCode != 0) return endStoppedSession(ierr);
   if (DISTAT.initialised != 1) return report(ierr, kNotInitialised, "DISTP", kDiNoValue);
   ierr = 0;
   const bool database = DICTL.luopt != kOutputNeutral;
@@ -226,15 +263,8 @@ void DISTP(int32_t& ierr) {
     DBENDS();
   }
   // With neutral output the datasets above are written before the file's last line.
-  if (DICTL.luopt != kOutputDatabase && writeNeutralEnd() != kNeutralOk) {
-    report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
-  }
-
-  clearWritingState();
-  DISTAT.initialised = 0;
-  DISTAT.databaseOpen = 0;
-  // A session started again begins every stream empty, whatever this one left on it.
-  restartStreams();
+  if (DICTL.luopt != kOutputDatabase) endNeutralFile(ierr);
+  endSession();
 }
 
 }  // namespace kvr

@@ -32,16 +32,20 @@ namespace kvr {
 // its flag 0, every stream restarted.
 void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt);
 
+// After a stop ended the road's run (roadstop.h) both answer the stop's code: DIERR
+// changes nothing, DISTP processes no dataset and abandons no model (their files stay),
+// ends the database session and the neutral text file as below and clears the road.
+//
 // Ends the session. IERR 28 when the road is not initialised (also after a DISTP); else
 // what the last dataset processing DISTP ran left (0 when it ran none), or 299 with
-// "LUNEU" when the neutral text file refused its last line. Each unit 1..ITFNUM holding a
-// dataset is processed (the text side alone with neutral output only) unless its flag
-// is set; a unit whose flag is 1 is cleaned with DIERR level 1, one whose flag is 2
-// abandons the model (DIERR level 2) and the session goes straight to its end. With
-// database output the pending display build of the last model runs (a failed build
-// abandons it), the database is released and the database session ended; with neutral
-// output the file ends with " 9999". The whole state of the road is cleared and every
-// temporary unit rewound.
+// "LUNEU" when the neutral text file refused its last line (it is flushed to the file
+// before DISTP answers). Each unit 1..ITFNUM holding a dataset is processed (the text
+// side alone with neutral output only) unless its flag is set; a unit whose flag is 1 is
+// cleaned with DIERR level 1, one whose flag is 2 abandons the model (DIERR level 2) and
+// the session goes straight to its end. With database output the pending display build
+// of the last model runs (a failed build abandons it), the database is released and the
+// database session ended; with neutral output the file ends with " 9999". The whole state
+// of the road is cleared and every temporary unit rewound.
 void DISTP(int32_t& ierr);
 
 }  // namespace kvr

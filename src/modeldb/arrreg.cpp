@@ -189,18 +189,23 @@ void reportArray(int32_t number, std::initializer_list<int32_t> values) {
   MSGM(number, ints, {}, {}, {});
 }
 
-// The orderly end of ARRIO: the dump when the view state offers it, then the run's end.
-void stopRun(bool dump) {
+// The orderly end of ARRIO and ARRFND: CAUSE noted for the call of a host that stops
+// here, the dump when the view state offers it, then the run's end.
+void stopRun(bool dump, const std::string& cause) {
+  noteStopCause(0, cause);
   if (dump) dumpDatabase();
   STOPRN(kAbort);
 }
 
-// ARRALC's end: the dump when offered, then the process ends at once, without the
-// orderly close of the database.
-[[noreturn]] void stopAtOnce(bool dump) {
+// ARRALC's end: CAUSE noted, the dump when offered, then the process ends at once,
+// without the orderly close of the database.
+[[noreturn]] void stopAtOnce(bool dump, const std::string& cause) {
+  noteStopCause(0, cause);
   if (dump) dumpDatabase();
   processStop(kStopStatus);
 }
+
+std::string number(int64_t n) { return std::to_string(n); }
 
 // Appends TEXT to CODES from position FIRST on; LAST receives the last position written.
 void appendText(std::string_view text, int32_t first, std::span<int32_t> codes, int32_t& last) {
@@ -348,12 +353,12 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   const bool dump = dumpOffered();
   if (k < 1 || k > registryTop()) {
     reportArray(kM807BadArray, {k});
-    stopRun(dump);
+    stopRun(dump, "ARRIO: M807 array " + number(k) + " does not exist");
     return;
   }
   if (i < 1) {
     reportArray(kM808BadRecord, {i, k});
-    stopRun(dump);
+    stopRun(dump, "ARRIO: M808 record " + number(i) + " of array " + number(k) + " is below 1");
     return;
   }
   const int64_t last = int64_t{i} + n - 1;
@@ -375,7 +380,8 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   } else {
     if (last > REGHED.ARRLEN(k)) {
       reportArray(kM809PastEnd, {clampedToWord(last), k, REGHED.ARRLEN(k)});
-      stopRun(dump);
+      stopRun(dump, "ARRIO: M809 reading record " + number(last) + " of array " + number(k) +
+                        ", which holds " + number(REGHED.ARRLEN(k)));
       return;
     }
     CoreGet(REGHED.file, REGHED.ARRCOR(k), i, n, type, ibuf, rbuf, status);
@@ -384,7 +390,9 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   reportArray(mode == kWrite ? kM805Writing : kM806Reading, {n, k, i});
   MSGE1(kE2100Allocation);
   MSGE1(status == kOutOfRange ? kE2150NotAllocated : kE2110NotRegistered);
-  stopRun(dump);
+  stopRun(dump, std::string(mode == kWrite ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
+                    number(n) + " records of array " + number(k) + " from record " + number(i) +
+                    (status == kOutOfRange ? ": memory not allocated" : ": array not registered"));
 }
 
 void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
@@ -412,14 +420,18 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
       MSGE1(kE2100Allocation);
       MSGE1(kE2110NotRegistered);
       printAndJournal(line, n);
-      stopAtOnce(dump);
+      stopAtOnce(dump, "ARRALC: array " + number(k) + " is not registered (" + number(nmore) +
+                           " more records asked)");
     }
     MSGE1(kE2100Allocation);
     MSGE1(kE2130NoMemory);
     printAndJournal(line, n);
     const int32_t answer = askRetry(dump);
     // The end of console input is no Retry: the loop would wait for ever.
-    if (answer != kRetry || IOMODE.endOfInput != 0) stopAtOnce(dump);
+    if (answer != kRetry || IOMODE.endOfInput != 0) {
+      stopAtOnce(dump, "ARRALC: no memory for " + number(nmore) + " more records of array " +
+                           number(k) + " (" + number(REGHED.ARRLEN(k)) + " held)");
+    }
     if (dump && WINSTA.undoOn > 0) releaseUndo();
   }
 }
@@ -447,6 +459,9 @@ int32_t ARRFND(std::span<const int32_t, 2> key, int32_t k, int32_t hint, int32_t
   const int32_t values[] = {k, from, to};
   const float name[] = {std::bit_cast<float>(key[0]), std::bit_cast<float>(key[1])};
   MSGM(result == -1 ? kM818NotRegistered : kM819Unallocated, values, name, {}, {});
+  noteStopCause(0, std::string(result == -1 ? "ARRFND: M818 array " : "ARRFND: M819 array ") +
+                       number(k) + (result == -1 ? " is not registered" : ": unallocated space") +
+                       " searching records " + number(from) + " to " + number(to));
   dumpDatabase();
   STOPRN(kAbort);
   return 0;

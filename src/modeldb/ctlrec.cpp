@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "modeldb/codcmp.h"
 #include "modeldb/dbmsg.h"
+#include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
@@ -87,6 +89,9 @@ int32_t compareName(int32_t cls, std::span<const int32_t> pattern, int32_t first
   CODCMP(nameOf(cls), 1, nameWords(cls), pattern, first, last, result);
   return result;
 }
+
+// The index file as the cause of a stop names it.
+std::string indexFileName() { return io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit); }
 
 // The most pages a chain of the index file can have: the pages the file holds. Its
 // header's next-page word is read from the file and may be damaged, so it bounds the
@@ -204,6 +209,13 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
   for (int32_t page = first; page > 0 && pagesLeft > 0; --pagesLeft) {
     PAGRD(cls, page, PGCUR.page());
     last = page;
+    if (PGCUR.word(kPageClassWord) != cls) {
+      // CTLGET ends the run on it: the stop names the page the chain led to.
+      noteStopCause(0, "IDXERR: page " + std::to_string(page) + " of the chain of class " +
+                           std::to_string(cls) + " holds class " +
+                           std::to_string(PGCUR.word(kPageClassWord)) + " (index file " +
+                           indexFileName() + ")");
+    }
     for (int32_t i = 1; i <= perPage; ++i) {
       CTLGET(cls, i);
       const int32_t state = CTLREC.word(cls, kStateWord);
@@ -265,7 +277,11 @@ void CRPUT(int32_t k) {
 
 void IDXERR(int32_t code, int32_t value1, int32_t value2) {
   dbMessage(kIndexErrorMessage, {value1, value2});
-  if (std::abs(code % 10) == kFatalDigit) STOPRN(kAbort);
+  if (std::abs(code % 10) != kFatalDigit) return;
+  noteStopCause(0, "IDXERR: Database index error < " + std::to_string(value1) + " > < " +
+                       std::to_string(value2) + " > (index file " + indexFileName() +
+                       ", page " + std::to_string(PGCUR.word(kPageNumberWord)) + ")");
+  STOPRN(kAbort);
 }
 
 void CTLF01(std::span<const int32_t> name, std::span<int32_t> stored, int32_t& status) {

@@ -18,6 +18,7 @@
 #include "modeldb/mdlstore.h"
 #include "modeldb/parser.h"
 #include "modeldb/seqtab.h"
+#include "platform/stop.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/dattim.h"
@@ -315,6 +316,8 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
         MSGE1(kE2100Allocation);
         MSGE1(stat == 2 ? kE2150NotAllocated : kE2110NotRegistered);
         MSGE1(kE2200SaveAborted);
+        noteStopCause(0, "DMPCNT: M811 reading " + std::to_string(count) + " records from array " +
+                             std::to_string(k) + " failed at record " + std::to_string(j));
         STOPRN(1);
         return;
       }

@@ -485,6 +485,16 @@ void DBCLOS() {
   FILCLS(kDataFile);
 }
 
+void dropDatabase() {
+  ++openings();
+  releaseOwnLockOnce();
+  DBPARM.fileSlot(kDataFileSlot).headerBehind = false;
+  FILCLS(kIndexFile);
+  FILCLS(kDataFile);
+  int32_t unused = 0;
+  DBLOCK(kLockForget, unused);
+}
+
 void DBENDS() {
   JRNEND();
   GFXCLS(kCloseGraphics);

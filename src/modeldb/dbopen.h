@@ -85,6 +85,12 @@ void LOCKCL(int32_t mode);
 // and the holder forgotten; then the data file closed.
 void DBCLOS();
 
+// Lets the database go without a dialogue and without a second stop, for the clean-up
+// after a stop inside a host's call when DBCLOS could not finish: this process's lock
+// released with one attempt (a transfer that fails is let go), both files closed, the
+// holder forgotten. Nothing else is written.
+void dropDatabase();
+
 // Counts the creates, opens and closes of a database in this process: what a reader keeps
 // of the open database's records in memory holds while the count stays.
 uint64_t databaseOpenings();

@@ -20,6 +20,14 @@ namespace {
 
 constexpr std::size_t kRegularFileBuffer = 64 * 1024;
 
+// A unit that the end of the process closes has no caller left to answer: what its
+// file refused then (the rest of its buffer on a full disk) is said on standard error.
+void reportCloseAtEnd(const std::string& name, int error) {
+  std::fprintf(stderr, " *** Closing %s at the end of the run failed: %s\n",
+               name.empty() ? "a unit" : name.c_str(), std::strerror(error != 0 ? error : EIO));
+  std::fflush(stderr);
+}
+
 // One connected unit. Sequential connections go through a stdio stream (records are
 // small and many); direct-access connections through pread/pwrite at 64-bit offsets.
 struct Unit {
@@ -43,7 +51,9 @@ struct Unit {
   Unit& operator=(const Unit&) = delete;
   // A unit still open at the process end is flushed here, before its buffer goes.
   ~Unit() {
-    if (stream != nullptr && !preconnected) std::fclose(stream);
+    if (stream != nullptr && !preconnected && std::fclose(stream) != 0) {
+      reportCloseAtEnd(name, errno);
+    }
   }
 };
 
@@ -331,7 +341,9 @@ int32_t unitClose(int32_t unit, bool deleteFile) {
 
 void closeAllUnits() {
   auto& units = table().units;
-  for (auto& [number, u] : units) closeUnit(*u, false);
+  for (auto& [number, u] : units) {
+    if (const int rc = closeUnit(*u, false); rc != 0) reportCloseAtEnd(u->name, rc);
+  }
   table().last = nullptr;
   units.clear();
   unitFlush(kStdoutUnit);

@@ -182,6 +182,13 @@ void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText repl
 }
 
 int32_t MENPRM(int32_t noList, FText, FText prompt) {
+  // Inside a host's process the console is the host's: the prompt meets the end of input,
+  // as PRMRDL's does (a dump-file name asked under a query, for one).
+  if (insideGuestCall()) {
+    REPLYB.replyText().fill(' ');
+    IOMODE.endOfInput = 1;
+    return 0;
+  }
   if (noList == 0) {
     const int32_t count = std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
     for (int32_t k = 1; k <= count; ++k) {

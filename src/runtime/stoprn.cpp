@@ -34,6 +34,7 @@ void DRVSTP(int32_t code) {
   const std::string line = fmt::format1(
       R"((1X, " **** FATAL ERROR :  DEVICE DRIVER <", I2, "> NOT LOADE", "D ****"))", {code});
   io::writeRecord(IOUNIT.slot(kSlotTerminalOutput), line);
+  noteStopCause(0, "DRVSTP: device driver " + std::to_string(code) + " not loaded");
   processStop(kDriverStopStatus);
 }
 

@@ -19,12 +19,7 @@
    run_sessions_f.cmake runs: "sessions_host mark NAME" and "sessions_host check NAME
    CASES" (the steps of the first flow), ending with status 0 when every check passed.
 
-   The reader: an index file is pages of 100 little-endian words; word 3 of a page is its
-   class, entries start at word 5. The model record (class 103, one a page) names the
-   first load-case page in word 8; load cases (class 104, 48 words, two a page, the next
-   page in word 4) hold their state in word 1, the name in words 2-7 (one character a
-   word, in its lowest byte) and their first attribute record's page in word 8; an
-   attribute record (class 106) names its values in word 12. */
+   The files are read with the reader of modelfiles.h. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,6 +28,7 @@
 #include <unistd.h>
 
 #include "hostcheck.h"
+#include "modelfiles.h"
 #include "kvr7dbio.h"
 
 enum { MSG = 20, NEU = 22, DB8 = 18, DB7 = 17 };
@@ -225,78 +221,7 @@ static int session(const char* a, const char* b, const char* c) {
   return WEXITSTATUS(status);
 }
 
-/* ---- the reader ------------------------------------------------------------------- */
-
-typedef struct {
-  int32_t* w;
-  long pages;
-} Index;
-
-static int readIndex(const char* path, Index* ix) {
-  FILE* f = fopen(path, "rb");
-  long bytes;
-  ix->w = NULL;
-  ix->pages = 0;
-  if (f == NULL) return 0;
-  fseek(f, 0, SEEK_END);
-  bytes = ftell(f);
-  fseek(f, 0, SEEK_SET);
-  ix->pages = bytes / 400;
-  ix->w = calloc((size_t)ix->pages * 100 + 1, sizeof(int32_t));
-  if (ix->w != NULL && fread(ix->w, 400, (size_t)ix->pages, f) != (size_t)ix->pages) ix->pages = 0;
-  fclose(f);
-  return ix->pages > 0;
-}
-
-/* Word K (from 1) of page P (from 1), 0 outside the file. */
-static int32_t word(const Index* ix, long p, int k) {
-  if (p < 1 || p > ix->pages || k < 1 || k > 100) return 0;
-  return ix->w[(p - 1) * 100 + (k - 1)];
-}
-
-/* The page of the model record, 0 when there is none. */
-static long modelPage(const Index* ix) {
-  long p;
-  for (p = 2; p <= ix->pages; ++p) {
-    if (word(ix, p, 3) == 103) return p;
-  }
-  return 0;
-}
-
-static int32_t modelWord(const Index* ix, int k) { return word(ix, modelPage(ix), 4 + k); }
-
-/* The load cases in use, in list order: their names, "/"-separated, into NAMES; each
-   one's values page (word 12 of its first attribute record) into VALUES. The count. */
-static int loadCases(const Index* ix, char* names, size_t size, int32_t* values, int max) {
-  long page = modelWord(ix, 8);
-  int count = 0, guard = 0;
-  names[0] = '\0';
-  while (page > 0 && ++guard <= ix->pages) {
-    int e;
-    for (e = 0; e < 2; ++e) {
-      int base = 4 + 48 * e, k;
-      char name[7];
-      if (word(ix, page, base + 1) != 1) continue;
-      for (k = 0; k < 6; ++k) name[k] = (char)(word(ix, page, base + 2 + k) & 0xff);
-      name[6] = '\0';
-      while (strlen(name) > 0 && name[strlen(name) - 1] == ' ') name[strlen(name) - 1] = '\0';
-      if (strlen(names) + strlen(name) + 2 < size) {
-        if (count > 0) strcat(names, "/");
-        strcat(names, name);
-      }
-      if (count < max) values[count] = word(ix, word(ix, page, base + 8), 4 + 12);
-      ++count;
-    }
-    page = word(ix, page, 4);
-  }
-  return count;
-}
-
-static void readModel(const char* name, Index* ix) {
-  char path[64];
-  snprintf(path, sizeof path, "%s.M71", name);
-  readIndex(path, ix);
-}
+/* ---- the reader (modelfiles.h) and the date mark ----------------------------------- */
 
 /* Words 49-53 of the model record of NAME set to 1 January 2001, 01:01, in its file. */
 static void markDate(const char* name) {
@@ -324,29 +249,6 @@ static void markDate(const char* name) {
 static int dateMarked(const Index* ix) {
   return modelWord(ix, 49) == 1 && modelWord(ix, 50) == 1 && modelWord(ix, 51) == 2001 &&
          modelWord(ix, 52) == 1 && modelWord(ix, 53) == 1;
-}
-
-/* True when the file NAME holds a line equal to LINE. */
-static int hasLine(const char* name, const char* line) {
-  char buffer[256];
-  int found = 0;
-  FILE* f = fopen(name, "r");
-  if (f == NULL) return 0;
-  while (!found && fgets(buffer, sizeof buffer, f) != NULL) {
-    buffer[strcspn(buffer, "\n")] = '\0';
-    while (strlen(buffer) > 0 && buffer[strlen(buffer) - 1] == ' ') buffer[strlen(buffer) - 1] = '\0';
-    found = strcmp(buffer, line) == 0;
-  }
-  fclose(f);
-  return found;
-}
-
-static void removeModel(const char* name) {
-  char path[64];
-  snprintf(path, sizeof path, "%s.M71", name);
-  remove(path);
-  snprintf(path, sizeof path, "%s.V71", name);
-  remove(path);
 }
 
 /* ---- the flows -------------------------------------------------------------------- */

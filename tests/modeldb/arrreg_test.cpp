@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
 #include "platform/memory.h"
+#include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/dspsta.h"
@@ -564,6 +566,61 @@ TEST_F(Arralc, ShortageShowsTheBoxAndAbortStopsAtOnce) {
     EXPECT_NE(out.find("(can you logoff other processes?)"), std::string::npos);
     EXPECT_NE(out.find("Abort/Retry ? [Retry]"), std::string::npos) << out;
     EXPECT_EQ(REGHED.ARRLEN(5), 0);
+  }
+}
+
+// In a host's call, where no stop hook is set, every failure of the registry unwinds to
+// the export with its cause noted, and the memory-shortage box is not shown: nobody sits
+// at the host's console.
+TEST_F(Arralc, InsideAHostsCallEachFailureUnwindsWithItsCause) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::string cause;
+  };
+  std::vector<int32_t> ibuf(8);
+  std::vector<float> rbuf(8);
+  const std::vector<Case> cases = {
+      {"no memory",
+       [] {
+         mem::ScopedHook hook;
+         hook.failAll();
+         int32_t first = 0, stat = 0;
+         ARRALC(5, 60, first, stat);
+       },
+       "ARRALC: no memory for 60 more records of array 5 (0 held)"},
+      {"a read past the end",
+       [&] {
+         int32_t stat = 0;
+         ARRIO(0, 5, 1, 3, -1, ibuf, rbuf, stat);
+       },
+       "ARRIO: M809 reading record 3 of array 5, which holds 0"},
+      {"an array that does not exist",
+       [&] {
+         int32_t stat = 0;
+         ARRIO(-1, 0, 1, 1, -1, ibuf, rbuf, stat);
+       },
+       "ARRIO: M807 array 0 does not exist"},
+      {"a record below 1",
+       [&] {
+         int32_t stat = 0;
+         ARRIO(-1, 5, 0, 1, -1, ibuf, rbuf, stat);
+       },
+       "ARRIO: M808 record 0 of array 5 is below 1"},
+      {"a search of an array that is not registered",
+       [] {
+         const std::array<int32_t, 2> key = {0x41414141, 0x20202020};
+         ARRFND(key, 58, 1, 10);
+       },
+       "ARRFND: M818 array 58 is not registered searching records 1 to 10"},
+  };
+  setStopHook(nullptr);
+  for (const Case& c : cases) {
+    fresh();
+    GuestCall guest;
+    EXPECT_THROW(c.call(), GuestStop) << c.what;
+    EXPECT_EQ(stopCause().line, c.cause) << c.what;
+    EXPECT_EQ(output().find("Insufficient Memory Available"), std::string::npos) << c.what;
   }
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "dbopenfixture.h"
 #include "modeldb/ctlwords.h"
+#include "platform/stop.h"
 
 namespace kvr {
 namespace {
@@ -192,6 +194,36 @@ TEST_F(CtlRec, LoadingFromAPageOfAnotherClassStops) {
   PAGRD(kUserLevelClass, 2, PGCUR.page());
   EXPECT_THROW(CTLGET(kProjectLevelClass, 1), StopCalled);
   EXPECT_EQ(seen, (std::vector<Message>{{12, {1201, 101}}}));
+}
+
+// In a host's call, where no stop hook is set, the fatal index errors unwind to the
+// export with their cause noted: the error, its values, the index file and the page.
+TEST_F(CtlRec, InsideAHostsCallIndexErrorsUnwindWithTheirCause) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"a page of another class",
+       [] {
+         PAGRD(kUserLevelClass, 2, PGCUR.page());
+         CTLGET(kProjectLevelClass, 1);
+       },
+       "IDXERR: Database index error < 1201 > < 101 > (index file M1.M71, page 2)"},
+      {"a full directory",
+       [] {
+         for (int32_t key = 1; key <= 33; ++key) DIRSET(key, 100 + key);
+       },
+       "IDXERR: Database index error < 3301 > < 33 > (index file M1.M71, page 2)"},
+  };
+  setStopHook(nullptr);
+  for (const Case& c : cases) {
+    GuestCall guest;
+    EXPECT_THROW(c.call(), GuestStop) << c.what;
+    EXPECT_EQ(stopCause().line, c.cause) << c.what;
+    EXPECT_EQ(stopCause().code, 0) << "the road gives its own code";
+  }
 }
 
 TEST_F(CtlRec, DatasetEndRecordsItsFirstPage) {

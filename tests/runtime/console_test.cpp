@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "consolefixture.h"
+#include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
@@ -315,6 +316,26 @@ TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
       EXPECT_TRUE(REPLYB.replyText().isBlank()) << "no earlier reply survives the end of input";
     }
   }
+  PRMLST = {};
+}
+
+// In a host's call the console is the host's: the prompt neither shows nor reads, even
+// with a reply waiting, and meets the end of input.
+TEST_F(Console, MenprmInsideAHostsCallReadsNothing) {
+  PRMLST = {};
+  PRMLST.count = 1;
+  PRMLST.text(1).assign("LINE");
+  replies("abc\n");
+  REPLYB.replyText().assign("stale");
+  {
+    GuestCall guest;
+    EXPECT_EQ(MENPRM(0, FixedText(1), FixedText(3, "?")), 0);
+  }
+  EXPECT_EQ(IOMODE.endOfInput, 1);
+  EXPECT_TRUE(REPLYB.replyText().isBlank());
+  EXPECT_EQ(output(), "");
+  EXPECT_EQ(MENPRM(1, FixedText(1), FixedText(3, "?")), 1) << "the reply is still there";
+  EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
   PRMLST = {};
 }
 

@@ -1,5 +1,6 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_diech(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ivar,
@@ -11,5 +12,6 @@ extern "C" KVR_EXPORT void dll_diech(int32_t* ielem, int32_t* itype, int32_t* ie
         // NOTREAD is passed on as it came: it is never read, and may be a null pointer.
         kvr::DIECH(*ielem, *itype, *ieatt1, *ivar, *nlayer, *ilocal, notRead, *ierr, *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

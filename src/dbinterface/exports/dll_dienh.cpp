@@ -1,5 +1,6 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_dienh(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ivar,
@@ -12,5 +13,6 @@ extern "C" KVR_EXPORT void dll_dienh(int32_t* ielem, int32_t* itype, int32_t* ie
         kvr::DIENH(*ielem, *itype, *ieatt1, *ivar, *npoint, *nlayer, *ilocal, notRead, *ierr,
                    *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

@@ -3,6 +3,7 @@
 
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_dienr(int32_t* id, float* values, int32_t* numres, int32_t* ierr,
@@ -13,5 +14,6 @@ extern "C" KVR_EXPORT void dll_dienr(int32_t* id, float* values, int32_t* numres
         const std::span<const float> list(values, static_cast<std::size_t>(std::max(*numres, 0)));
         kvr::DIENR(*id, list, *numres, *ierr, *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

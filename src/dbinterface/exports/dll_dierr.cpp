@@ -1,5 +1,6 @@
 #include "dbinterface/distp.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt) {
@@ -10,5 +11,6 @@ extern "C" KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iu
         const int32_t level = *ilevel;
         kvr::DIERR(level, *ierr, level == 2 ? 0 : *iunt);
       },
-      [&] { *ierr = 299; });
+      [&](int32_t code = 299) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

@@ -1,5 +1,6 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt) {
@@ -9,5 +10,6 @@ extern "C" KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, in
         kvr::DIEXD(*id, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals), *ierr,
                    *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

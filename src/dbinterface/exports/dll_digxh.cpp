@@ -1,5 +1,6 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_digxh(int32_t* ielem, int32_t* itype, int32_t* ieatt1,
@@ -7,5 +8,6 @@ extern "C" KVR_EXPORT void dll_digxh(int32_t* ielem, int32_t* itype, int32_t* ie
                                      int32_t* iunt) {
   // A record that could not be finished is refused.
   kvr::forwardCall([&] { kvr::DIGXH(*ielem, *itype, *ieatt1, *npoint, *nlayer, *ierr, *iunt); },
-                   [&] { *ierr = 129; });
+                   [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

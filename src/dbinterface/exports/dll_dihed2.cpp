@@ -1,5 +1,6 @@
 #include "dbinterface/dihed2.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 namespace {
@@ -20,5 +21,6 @@ extern "C" KVR_EXPORT void dll_dihed2(int32_t* ikey, int32_t* iopcod, char* name
                     kvr::FText(htitle, kTitleLength), *hflag, kvr::FText(htext, kTextLength), *ierr,
                     *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

@@ -4,6 +4,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/diini.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* ludb7,
@@ -19,5 +20,6 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
         kvr::DIINI(*luopt, *ludb8, *ludb7, *luneu, units, *itfnum, *ikeep, *nform, *lumsg1, *lumsg2,
                    *ipgsiz, *ierr);
       },
-      [&] { *ierr = 28; });
+      [&](int32_t code = 28) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

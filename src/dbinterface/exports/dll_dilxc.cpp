@@ -1,5 +1,6 @@
 #include "dbinterface/dimodel.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 extern "C" KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, int32_t* ierr,
@@ -10,5 +11,6 @@ extern "C" KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, 
         kvr::DILXC(*isys, *idum, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals),
                    *ierr, *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

@@ -1,5 +1,6 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 namespace {
@@ -16,5 +17,6 @@ extern "C" KVR_EXPORT void dll_dirha(char* attnam, int32_t* ncomps, int32_t* irt
         kvr::DIRHA(kvr::FText(attnam, kAttributeNameLength), *ncomps, *irtype, *numvar, *ierr,
                    *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

@@ -1,5 +1,6 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 namespace {
@@ -17,5 +18,6 @@ extern "C" KVR_EXPORT void dll_dirhb(char* compnm, int32_t* inmenu, int32_t* cty
         kvr::DIRHB(kvr::FText(compnm, kNameLength), *inmenu, *ctype, *index1, *index2, *iexist,
                    kvr::FText(ncalc, kNameLength), kvr::FText(compn2, kNameLength), *ierr, *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

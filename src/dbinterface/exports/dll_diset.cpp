@@ -3,6 +3,7 @@
 
 #include "dbinterface/dimodel.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 
 namespace {
@@ -21,5 +22,6 @@ extern "C" KVR_EXPORT void dll_diset(char* setnam, char* stitle, int32_t* ids, i
         kvr::DISET(kvr::FText(setnam, kSetNameLength), kvr::FText(stitle, kSetTitleLength), list,
                    *nids, *ierr, *iunt);
       },
-      [&] { *ierr = 129; });
+      [&](int32_t code = 129) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

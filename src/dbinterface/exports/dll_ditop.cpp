@@ -2,6 +2,7 @@
 
 #include "dbinterface/dimodel.h"
 #include "dbinterface/hostcall.h"
+#include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 
@@ -15,5 +16,6 @@ extern "C" KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ie
         const std::span<const int32_t> list(nodes, static_cast<std::size_t>(kvr::ELNCNT(*itype)));
         kvr::DITOP(*ielem, *itype, *ieatt1, *ieatt2, list, *isys, *ierr, *iunt);
       },
-      [&] { *ierr = 216; });
+      [&](int32_t code = 216) { *ierr = code; },
+                   kvr::writingRoadStop);
 }

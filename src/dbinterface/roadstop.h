@@ -1,0 +1,43 @@
+// The writing road after a stop inside one of its exported routines.
+//
+// What ends a standalone run (a page transfer the disk refused, a page outside its file,
+// an index chain that leads to a page of another class, a named array that cannot be read
+// or grown) unwinds, inside a host's call, to the export that was called (hostcall.h).
+// writingRoadStop is the road's clean-up there. It puts the run's state right as the
+// orderly end of a run would, and the call answers its code:
+//  - the database closed by DBCLOS; should that close stop in its turn (the disk still
+//    refuses), the database is dropped without writing (dropDatabase): no loop, no second
+//    clean-up. This process's lock is released when the disk takes that one write;
+//  - the road's named arrays released, every unit's error flag 2, no display build due;
+//  - one line on the message units naming what failed: the code, the routine that
+//    stopped and the cause it noted (the OS error text, the file, the page, record or
+//    array);
+//  - the road stopped: DIDBI, DIHED2, every record routine, DILIM and DIERR answer the
+//    same code, without a line, until DIINI starts the road again; DISTP answers it and
+//    ends the session.
+// The code: 299 for a database transfer (the line names PAGRD or PAGWR), 298 for every
+// other stop. Nothing is deleted: a model whose write failed keeps its files as the disk
+// last took them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/stop.h"
+
+namespace kvr {
+
+// The code of a stop that is no database transfer.
+inline constexpr int32_t kRoadStopped = 298;
+
+// The clean-up of the road's exports (a StopRecovery): answers the code of the stop.
+int32_t writingRoadStop(const GuestStop& stop);
+
+// The clean-up of DISTP's own export: writingRoadStop, then the session ended as DISTP
+// ends a stopped one, so that a stop inside the end still leaves the neutral text file
+// with its last line.
+int32_t writingRoadEnd(const GuestStop& stop);
+
+// True when a stop ended the road's run: IERR receives its code.
+bool refusedAfterStop(int32_t& ierr);
+
+}  // namespace kvr
