@@ -348,11 +348,14 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   const bool dump = dumpOffered();
   if (k < 1 || k > registryTop()) {
     reportArray(kM807BadArray, {k});
+    noteStopCause(0, "ARRIO: array " + std::to_string(k) + " does not exist");
     stopRun(dump);
     return;
   }
   if (i < 1) {
     reportArray(kM808BadRecord, {i, k});
+    noteStopCause(0, "ARRIO: record " + std::to_string(i) + " of array " + std::to_string(k) +
+                         " is below 1");
     stopRun(dump);
     return;
   }
@@ -375,6 +378,8 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   } else {
     if (last > REGHED.ARRLEN(k)) {
       reportArray(kM809PastEnd, {clampedToWord(last), k, REGHED.ARRLEN(k)});
+      noteStopCause(0, "ARRIO: record " + std::to_string(last) + " of array " + std::to_string(k) +
+                           " lies past its " + std::to_string(REGHED.ARRLEN(k)) + " records");
       stopRun(dump);
       return;
     }
@@ -382,6 +387,9 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   }
   if (status == 0) return;
   reportArray(mode == kWrite ? kM805Writing : kM806Reading, {n, k, i});
+  noteStopCause(0, std::string(mode == kWrite ? "ARRIO: writing " : "ARRIO: reading ") +
+                       std::to_string(n) + " records of array " + std::to_string(k) +
+                       " from record " + std::to_string(i) + " failed");
   MSGE1(kE2100Allocation);
   MSGE1(status == kOutOfRange ? kE2150NotAllocated : kE2110NotRegistered);
   stopRun(dump);
@@ -409,6 +417,7 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
     int32_t n = 0;
     const CodeLine line = allocationLine(nmore, k, n);
     if (status == kNotRegistered) {
+      noteStopCause(0, "ARRALC: array " + std::to_string(k) + " is not registered");
       MSGE1(kE2100Allocation);
       MSGE1(kE2110NotRegistered);
       printAndJournal(line, n);
@@ -419,6 +428,8 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
     printAndJournal(line, n);
     const int32_t answer = askRetry(dump);
     // The end of console input is no Retry: the loop would wait for ever.
+    noteStopCause(0, "ARRALC: no memory for " + std::to_string(nmore) + " more records of array " +
+                         std::to_string(k));
     if (answer != kRetry || IOMODE.endOfInput != 0) stopAtOnce(dump);
     if (dump && WINSTA.undoOn > 0) releaseUndo();
   }
@@ -447,6 +458,8 @@ int32_t ARRFND(std::span<const int32_t, 2> key, int32_t k, int32_t hint, int32_t
   const int32_t values[] = {k, from, to};
   const float name[] = {std::bit_cast<float>(key[0]), std::bit_cast<float>(key[1])};
   MSGM(result == -1 ? kM818NotRegistered : kM819Unallocated, values, name, {}, {});
+  noteStopCause(0, "ARRFND: the name search in array " + std::to_string(k) + " over records " +
+                       std::to_string(from) + " to " + std::to_string(to) + " failed");
   dumpDatabase();
   STOPRN(kAbort);
   return 0;
