@@ -166,16 +166,14 @@ struct Target {
 };
 
 // The counts of the model and the session, as before any opening: a failed opening leaves
-// no session behind, the counts of an earlier model included.
+// no session behind, the counts of an earlier model included. No named array counts a
+// record either: a load that failed may have counted the records of arrays it then
+// released, a store set-up that failed leaves the earlier model's counts, and a query
+// would read them from a store that holds none.
 void forgetModel() {
   MODCNT = {};
   MODSTA = {};
   SESCNT = {};
-}
-
-// No named array counts a record: a load that failed may have counted the records of
-// arrays it then released, and a query would read them from a store that holds none.
-void forgetRecords() {
   for (int32_t k = 1; k <= RegHed::kArrays; ++k) REGHED.ARRLEN(k) = 0;
 }
 
@@ -301,7 +299,6 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   HDRCHK(kUseMode, unit, stat);
   if (stat != 0) {
     forgetModel();
-    forgetRecords();
     status = kNotAModel;
     return;
   }
@@ -338,7 +335,6 @@ int32_t endStoppedStart(const GuestStop& stop) {
   reportStop(" *** Model file " + file + " not loaded: " + causeOf(stop));
   io::unitClose(DBPARM.type18Unit);
   ARRREL();
-  forgetRecords();
   forgetModel();
   emptyInterrupted();
   return kNotAModel;

@@ -27,6 +27,7 @@ MemFuncs& funcs() {
   std::string line = tag ? tag : "";
   line += what;
   sv::errorLine(line);
+  noteStopCause(0, line);
   processStop(1);
 }
 
