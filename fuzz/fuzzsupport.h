@@ -1,6 +1,7 @@
 // What every fuzz target shares: a private working directory made once per process, the
 // process stop turned into an exception that the target catches (a documented stop is a
-// normal end of one input, not a crash), and small helpers for files.
+// normal end of one input, not a crash; a target of the exports may leave the stop as a
+// host's process has it), and small helpers for files.
 #pragma once
 
 #include <fcntl.h>
@@ -22,15 +23,16 @@ struct Stopped {
 };
 
 // Makes a fresh directory under the temporary directory the current one, sends units 5
-// and 6 to /dev/null and traps the process stop. Call once, from LLVMFuzzerInitialize.
-inline void setUp() {
+// and 6 to /dev/null and, unless TRAP_STOPS is false, traps the process stop. Call once,
+// from LLVMFuzzerInitialize.
+inline void setUp(bool trapStops = true) {
   std::string dir = io::tempDirectory() + "/kvrfuzzXXXXXX";
   if (::mkdtemp(dir.data()) == nullptr || ::chdir(dir.c_str()) != 0) ::abort();
   int fd = ::open("/dev/null", O_RDWR);
   io::redirectStandardUnit(io::kStdinUnit, fd);
   io::redirectStandardUnit(io::kStdoutUnit, fd);
   ::close(fd);
-  setStopHook([](int32_t status, bool) { throw Stopped{status}; });
+  if (trapStops) setStopHook([](int32_t status, bool) { throw Stopped{status}; });
 }
 
 inline void writeFile(const char* name, std::string_view bytes) {

@@ -200,14 +200,19 @@ KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
    by the model's numbering offsets (model-size positions 17 and 18). Each query answers
    in its last argument: 0 done, 1 number out of range, 2 entity missing, 3 to 5 as the
    routine says, 9 the caller's array too small. A code line holds one character per
-   int32_t, the character in the lowest byte and three blanks above it. */
+   int32_t, the character in the lowest byte and three blanks above it. A query that
+   cannot be carried through (a damaged model, memory run out) answers as its routine
+   refuses, the session stays, and one line among the library's messages on standard
+   output names what failed. */
 
 /* Opens the model file NAME (80 characters; leading and trailing blanks, tabs and NULs
    are ignored) for reading and starts a session. WORK (SIZE words) is lent to the
    library and not written. STATUS: 0 ready; 1 the file could not be opened; 2 not a
-   usable model file; 4 the command keyword table failed; 5 the in-memory store could not
-   be set up; 9 SIZE is below twice the highest node number (the model is loaded, the
-   session data are not built). */
+   usable model file, or one whose loading had to be given up (a line among the library's
+   messages names what failed: the file, the array, the record); 4 the command keyword
+   table failed; 5 the in-memory store could not be set up; 9 SIZE is below twice the
+   highest node number (the model is loaded, the session data are not built). After 1, 2
+   and 5 no model is loaded: the size vector is all 0. */
 enum { KVR_USTRT2_NAME_LENGTH = 80 };
 KVR_EXPORT void dll_ustrt2(char* name, int32_t* work, int32_t* size, int32_t* status);
 

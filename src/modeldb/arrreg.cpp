@@ -417,6 +417,7 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
     int32_t n = 0;
     const CodeLine line = allocationLine(nmore, k, n);
     if (status == kNotRegistered) {
+      noteStopCause(0, "ARRALC: array " + std::to_string(k) + " is not registered");
       MSGE1(kE2100Allocation);
       MSGE1(kE2110NotRegistered);
       printAndJournal(line, n);

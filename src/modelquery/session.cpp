@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,13 +41,18 @@
 #include "modelquery/setlst.h"
 #include "modelquery/setqry.h"
 #include "platform/fmtedit.h"
+#include "platform/unitio.h"
 #include "runtime/chrset.h"
 #include "runtime/fouvre.h"
 #include "runtime/genopen.h"
 #include "runtime/gridmd.h"
 #include "runtime/iounit.h"
 #include "runtime/modcnt.h"
+#include "runtime/msgarg.h"
+#include "runtime/msglin.h"
 #include "runtime/pltdev.h"
+#include "runtime/pltpar.h"
+#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "runtime/txtutil.h"
@@ -159,11 +166,42 @@ struct Target {
 };
 
 // The counts of the model and the session, as before any opening: a failed opening leaves
-// no session behind, the counts of an earlier model included.
+// no session behind, the counts of an earlier model included. No named array counts a
+// record either: a load that failed may have counted the records of arrays it then
+// released, a store set-up that failed leaves the earlier model's counts, and a query
+// would read them from a store that holds none.
 void forgetModel() {
   MODCNT = {};
   MODSTA = {};
   SESCNT = {};
+  for (int32_t k = 1; k <= RegHed::kArrays; ++k) REGHED.ARRLEN(k) = 0;
+}
+
+// What a stop interrupted and the next call must not find: the caches of the queries,
+// and a message half posted with the flags it raised.
+void emptyInterrupted() {
+  for (void (*reset)() : kSessionResets) reset();
+  MSGARG.count() = 0;
+  MSGARG.errorFlag() = 0;
+  MSGARG.warningFlag() = 0;
+}
+
+// What failed, as the stopping routine noted it.
+std::string causeOf(const GuestStop& stop) {
+  const StopCause& cause = stopCause();
+  if (!cause.line.empty()) return cause.line;
+  return "the run was stopped (status " + std::to_string(stop.status) +
+         (stop.abort ? ", abort)" : ")");
+}
+
+// One line where the road's messages go, the message unit of its console output; on
+// standard error while that has not been started (a query before any USTRT2).
+void reportStop(std::string line) {
+  if (PLTPAR.outUnit == 0) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  MSGWRT(FText(line), static_cast<int32_t>(line.size()));
 }
 
 }  // namespace
@@ -289,6 +327,23 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   UNDATR();
   ULDATR();
   UGRPNO();
+}
+
+int32_t endStoppedStart(const GuestStop& stop) {
+  std::string file = MDLFIL.text().trimmed();
+  if (file.empty()) file = "(no name)";
+  reportStop(" *** Model file " + file + " not loaded: " + causeOf(stop));
+  io::unitClose(DBPARM.type18Unit);
+  ARRREL();
+  forgetModel();
+  emptyInterrupted();
+  return kNotAModel;
+}
+
+int32_t endStoppedQuery(const GuestStop& stop) {
+  reportStop(" *** Query refused: " + causeOf(stop));
+  emptyInterrupted();
+  return 0;
 }
 
 void UNDATR() {

@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/stop.h"
+
 namespace kvr {
 
 struct SesCnt {
@@ -58,5 +60,17 @@ void UGRPNO();
 // SETLIN, the list store FACSRC and NAWORD the geometry kernel's (GEODSP). USTRT2 calls it
 // at each session start.
 void installNodeQueries();
+
+// The reading road's end of a stop inside one of its calls, the recovery its exports hand
+// to forwardCall. Each writes one line on the road's message unit naming what failed (the
+// cause the stopping routine noted: the file, page, record or array), empties the message
+// queue and the session caches, and answers the status of the call:
+//  - endStoppedStart, for USTRT2: no session is left behind, as after a file that could not
+//    be loaded: the model file closed, the named arrays released with no record counted,
+//    the model and session counts cleared. Answers 2 (not a usable model file).
+//  - endStoppedQuery, for every other query: the model stays loaded; answers 0, the
+//    routine's own refusal. The next USTRT2 starts afresh either way.
+int32_t endStoppedStart(const GuestStop& stop);
+int32_t endStoppedQuery(const GuestStop& stop);
 
 }  // namespace kvr

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/stop.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -77,7 +78,9 @@ void setEntityLabelReader(EntityLabelReader reader) { gLabelReader = reader; }
 void setDatabaseDumper(DatabaseDumper dumper) { gDumper = dumper; }
 
 void dumpDatabase() {
-  if (gDumper != nullptr) gDumper();
+  // In a host's process the model in memory is the copy of a file that the host still has,
+  // and the process goes on: a dump, named after that file, would only replace it.
+  if (gDumper != nullptr && !insideGuestCall()) gDumper();
 }
 
 }  // namespace kvr

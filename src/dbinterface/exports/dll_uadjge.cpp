@@ -6,6 +6,7 @@
 #include "kvr7dbio.h"
 #include "modelquery/adjqry.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A search that could not be made finds nothing.
 extern "C" KVR_EXPORT void dll_uadjge(int32_t* kind, int32_t* number, int32_t* rkind,
@@ -18,5 +19,5 @@ extern "C" KVR_EXPORT void dll_uadjge(int32_t* kind, int32_t* number, int32_t* r
         kvr::UADJGE(*kind, *number, *rkind, *rnumber, *nkind, *nnumber,
                     std::span<int32_t>(work, room), *spare, *mode, *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A condition that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_ubdry3(int32_t* number, char* name, int32_t* type, int32_t* code1,
@@ -14,5 +15,5 @@ extern "C" KVR_EXPORT void dll_ubdry3(int32_t* number, char* name, int32_t* type
                     std::span<int32_t, 16>(flags1, 16), *code2, std::span<int32_t, 16>(flags2, 16),
                     *value, *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

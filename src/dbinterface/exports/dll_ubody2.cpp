@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A body that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_ubody2(int32_t* number, char* name, int32_t* desc,
@@ -12,5 +13,5 @@ extern "C" KVR_EXPORT void dll_ubody2(int32_t* number, char* name, int32_t* desc
         kvr::UBODY2(*number, kvr::FText(name, kvr::kUBODY2NameLength),
                     std::span<int32_t, 16>(desc, 16), *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

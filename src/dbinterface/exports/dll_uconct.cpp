@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A connection that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_uconct(int32_t* number, int32_t* list, int32_t* size,
@@ -13,5 +14,5 @@ extern "C" KVR_EXPORT void dll_uconct(int32_t* number, int32_t* list, int32_t* s
         kvr::UCONCT(*number, std::span<int32_t>(list, static_cast<size_t>(std::max(*size, 0))),
                     *size, std::span<int32_t, 16>(flags, 16), *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

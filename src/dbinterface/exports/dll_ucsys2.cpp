@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A system that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_ucsys2(int32_t* number, int32_t* type, float* axes,
@@ -16,5 +17,5 @@ extern "C" KVR_EXPORT void dll_ucsys2(int32_t* number, int32_t* type, float* axe
                     *count, std::span<int32_t>(nodes, static_cast<size_t>(std::max(*size, 0))),
                     *size, *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

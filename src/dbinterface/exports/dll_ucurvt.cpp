@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A curve that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_ucurvt(int32_t* number, int32_t* mode, char* name, int32_t* type,
@@ -17,5 +18,5 @@ extern "C" KVR_EXPORT void dll_ucurvt(int32_t* number, int32_t* mode, char* name
                     *wsize, std::span<float>(values, static_cast<size_t>(std::max(*vsize, 0))),
                     *vsize, *written, *status);
       },
-      [&] { *status = 1; });
+      [&] { *status = 1; }, kvr::endStoppedQuery);
 }

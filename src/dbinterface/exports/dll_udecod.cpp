@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // The code line is read from position START to LAST, never further. A line that could not
 // be read holds no token.
@@ -16,5 +17,5 @@ extern "C" KVR_EXPORT void dll_udecod(int32_t* codes, int32_t* start, int32_t* l
         kvr::UDECOD(std::span<const int32_t>(codes, words), *start, *last, *mode, *kind, *first,
                     *end, *ivalue, *rvalue);
       },
-      [&] { *kind = 0; });
+      [&] { *kind = 0; }, kvr::endStoppedQuery);
 }

@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A call that could not be answered finds no face and reports the element unreadable.
 extern "C" KVR_EXPORT void dll_uefac2(int32_t* mode, int32_t* element, int32_t* shape,
@@ -20,5 +21,6 @@ extern "C" KVR_EXPORT void dll_uefac2(int32_t* mode, int32_t* element, int32_t* 
       [&] {
         *faceCount = 0;
         *status = 4;
-      });
+      },
+      kvr::endStoppedQuery);
 }

@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // An element whose face could not be found is answered as one out of range.
 extern "C" KVR_EXPORT void dll_ueface(int32_t* element, int32_t* shape, int32_t* kind,
@@ -16,5 +17,5 @@ extern "C" KVR_EXPORT void dll_ueface(int32_t* element, int32_t* shape, int32_t*
                     std::span<int32_t>(work, static_cast<size_t>(std::max(*size, 0))), *size,
                     *start, *face, *status);
       },
-      [&] { *status = 4; });
+      [&] { *status = 4; }, kvr::endStoppedQuery);
 }

@@ -5,6 +5,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/entrec.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 #include "runtime/modcnt.h"
 
 // The host's array holds the longest element of the model (model size position 7). An
@@ -20,5 +21,6 @@ extern "C" KVR_EXPORT void dll_uelem(int32_t* element, int32_t* nodes, int32_t* 
       [&] {
         *count = 0;
         *status = 1;
-      });
+      },
+      kvr::endStoppedQuery);
 }

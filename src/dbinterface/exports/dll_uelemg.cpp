@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A call that could not be completed is answered as a number out of range.
 extern "C" KVR_EXPORT void dll_uelemg(int32_t* kind, int32_t* number, int32_t* first,
@@ -14,5 +15,5 @@ extern "C" KVR_EXPORT void dll_uelemg(int32_t* kind, int32_t* number, int32_t* f
         kvr::UELEMG(*kind, *number, *first, *last, *eltype, *units, *material, *property,
                     *group, *status);
       },
-      [&] { *status = 1; });
+      [&] { *status = 1; }, kvr::endStoppedQuery);
 }

@@ -7,6 +7,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 #include "runtime/modcnt.h"
 
 // An equation that could not be read is answered as a missing one.
@@ -22,5 +23,5 @@ extern "C" KVR_EXPORT void dll_uequa(int32_t* number, int32_t* list, int32_t* si
                    std::span<int32_t>(termflags, 16 * most), std::span<float>(factors, most),
                    *value4, *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

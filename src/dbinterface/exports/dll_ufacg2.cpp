@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // The face node list holds 16 words. A search that could not be made lists no element.
 extern "C" KVR_EXPORT void dll_ufacg2(int32_t* kind, int32_t* number, int32_t* rkind,
@@ -22,5 +23,6 @@ extern "C" KVR_EXPORT void dll_ufacg2(int32_t* kind, int32_t* number, int32_t* r
       [&] {
         *elementCount = 0;
         *status = 3;
-      });
+      },
+      kvr::endStoppedQuery);
 }

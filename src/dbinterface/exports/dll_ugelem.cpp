@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // The property (argument 7) is taken by value: UGELEM writes it into this routine's own
 // copy, so the host never receives it. A call that could not be completed is answered as
@@ -15,5 +16,5 @@ extern "C" KVR_EXPORT void dll_ugelem(int32_t* element, int32_t* kind, int32_t* 
         kvr::UGELEM(*element, *kind, *number, *eltype, *units, *material, property, *group,
                     *status);
       },
-      [&] { *status = 1; });
+      [&] { *status = 1; }, kvr::endStoppedQuery);
 }

@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // An evaluation that could not be carried out is answered as a failure.
 extern "C" KVR_EXPORT void dll_uleval(int32_t* mode, int32_t* variation, int32_t* distribution,
@@ -19,5 +20,5 @@ extern "C" KVR_EXPORT void dll_uleval(int32_t* mode, int32_t* variation, int32_t
                     std::span<int32_t>(record, static_cast<size_t>(std::max(*size, 0))), *size,
                     *status);
       },
-      [&] { *status = 1; });
+      [&] { *status = 1; }, kvr::endStoppedQuery);
 }

@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A load that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_uload4(int32_t* number, char* name, char* description,
@@ -20,5 +21,5 @@ extern "C" KVR_EXPORT void dll_uload4(int32_t* number, char* name, char* descrip
                     std::span<float>(values, static_cast<size_t>(std::max(*size, 0))), *size,
                     *status);
       },
-      [&] { *status = 2; });
+      [&] { *status = 2; }, kvr::endStoppedQuery);
 }

@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A record that could not be read is answered as one that is no target record.
 extern "C" KVR_EXPORT void dll_uloade(int32_t* record, int32_t* kind, int32_t* entity,
@@ -13,5 +14,6 @@ extern "C" KVR_EXPORT void dll_uloade(int32_t* record, int32_t* kind, int32_t* e
                      *entity = 0;
                      *meshed = 0;
                      *status = 1;
-                   });
+                   },
+                   kvr::endStoppedQuery);
 }

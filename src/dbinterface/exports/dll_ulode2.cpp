@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A record that could not be read is answered as record 0.
 extern "C" KVR_EXPORT void dll_ulode2(int32_t* record, int32_t* kind, int32_t* entity,
@@ -17,5 +18,6 @@ extern "C" KVR_EXPORT void dll_ulode2(int32_t* record, int32_t* kind, int32_t* e
         *entity2 = 0;
         *relation = 0;
         *apart = 0;
-      });
+      },
+      kvr::endStoppedQuery);
 }

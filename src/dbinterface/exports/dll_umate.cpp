@@ -7,6 +7,7 @@
 #include "kvr7dbio.h"
 #include "modelquery/matqry.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // Items that could not be read give no line.
 extern "C" KVR_EXPORT void dll_umate(float* values, int32_t* spare, int32_t* max, int32_t* count,
@@ -18,5 +19,5 @@ extern "C" KVR_EXPORT void dll_umate(float* values, int32_t* spare, int32_t* max
                    *count, std::span<int32_t>(lengths, static_cast<size_t>(room)),
                    kvr::FTextArray(lines, kvr::kUMATELineLength, room), *status);
       },
-      [&] { *count = 0; });
+      [&] { *count = 0; }, kvr::endStoppedQuery);
 }

@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // Nodes that could not be collected are answered as none found.
 extern "C" KVR_EXPORT void dll_unodeg(int32_t* kind, int32_t* number, int32_t* count,
@@ -17,5 +18,6 @@ extern "C" KVR_EXPORT void dll_unodeg(int32_t* kind, int32_t* number, int32_t* c
       [&] {
         *count = 0;
         *status = 3;
-      });
+      },
+      kvr::endStoppedQuery);
 }

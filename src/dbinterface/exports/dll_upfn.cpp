@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A list that could not be given is answered as one of a shape without lists.
 extern "C" KVR_EXPORT void dll_upfn(int32_t* shape, int32_t* face, int32_t* spare,
@@ -18,5 +19,6 @@ extern "C" KVR_EXPORT void dll_upfn(int32_t* shape, int32_t* face, int32_t* spar
       [&] {
         *count = 0;
         *status = 1;
-      });
+      },
+      kvr::endStoppedQuery);
 }

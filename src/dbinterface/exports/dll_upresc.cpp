@@ -3,6 +3,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A condition that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_upresc(int32_t* number, char* name, int32_t* kind,
@@ -13,5 +14,5 @@ extern "C" KVR_EXPORT void dll_upresc(int32_t* number, char* name, int32_t* kind
         kvr::UPRESC(*number, kvr::FText(name, kvr::kUPRESCNameLength), *kind, *entity, *dof,
                     *value, *ivalue, *status);
       },
-      [&] { *status = 1; });
+      [&] { *status = 1; }, kvr::endStoppedQuery);
 }

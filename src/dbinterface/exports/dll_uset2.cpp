@@ -4,6 +4,7 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
 // A set that could not be read is answered as a missing one.
 extern "C" KVR_EXPORT void dll_uset2(int32_t* set, int32_t* kind, char* name, int32_t* members,
@@ -17,5 +18,6 @@ extern "C" KVR_EXPORT void dll_uset2(int32_t* set, int32_t* kind, char* name, in
       [&] {
         *count = 0;
         *status = 2;
-      });
+      },
+      kvr::endStoppedQuery);
 }

@@ -4,8 +4,16 @@
 #include "dbinterface/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
+#include "modelquery/session.h"
 
-// A session start that could not be carried through reports that no store could be set up.
+namespace {
+
+// A session start that could not be carried through reports that no store could be set
+// up; one given up at a stop answers the code of the road's clean-up.
+constexpr int32_t kNoStore = 5;
+
+}  // namespace
+
 extern "C" KVR_EXPORT void dll_ustrt2(char* name, int32_t* work, int32_t* size, int32_t* status) {
   kvr::forwardCall(
       [&] {
@@ -13,5 +21,5 @@ extern "C" KVR_EXPORT void dll_ustrt2(char* name, int32_t* work, int32_t* size, 
                     std::span<int32_t>(work, static_cast<size_t>(std::max(*size, 0))), *size,
                     *status);
       },
-      [&] { *status = 5; });
+      [&](int32_t code = kNoStore) { *status = code; }, kvr::endStoppedStart);
 }
