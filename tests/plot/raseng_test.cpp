@@ -227,6 +227,27 @@ TEST_F(Engine, ThickCopiesComeFromTheSegmentWithinTheWidenedWindow) {
   }());
 }
 
+// A far end cuts the segment where the near end puts it, whichever end comes first: the
+// cut is not lost in the far end's rounding.
+TEST_F(Engine, AThickLineToAFarEndDrawsTheSameFromEitherEnd) {
+  struct Case {
+    float nx, ny, fx, fy;
+  };
+  for (const Case c : {Case{20.0f, 30.0f, 1.0e30f, 60.0f}, Case{20.0f, 30.0f, -1.0e20f, 1.0e20f},
+                       Case{50.0f, 50.0f, 40.0f, -3.0e38f}, Case{10.0f, 80.0f, 1.0e9f, 1.0e9f}}) {
+    for (const int32_t width : {3, 48}) {
+      SCOPED_TRACE(testing::Message() << c.fx << "," << c.fy << " width " << width);
+      gStored.clear();
+      RASTHK(e, c.nx, c.ny, c.fx, c.fy, width);
+      const Pixels forward = stored();
+      gStored.clear();
+      RASTHK(e, c.fx, c.fy, c.nx, c.ny, width);
+      EXPECT_FALSE(forward.empty());
+      EXPECT_EQ(stored(), forward);
+    }
+  }
+}
+
 TEST_F(Engine, PolylinesDrawTheirSegmentsThenTheirCopies) {
   const std::array<float, 3> x{0, 4, 4};
   const std::array<float, 3> y{0, 0, 4};

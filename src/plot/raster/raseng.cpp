@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,9 @@ constexpr int32_t kTallSize = 3;
 constexpr int32_t kFirstDrawn = 33;
 constexpr int32_t kLastDrawn = 127;
 constexpr int32_t kMaxFillPoints = 20;
+// Besides four copies a unit of the kept pixels' columns and rows, the copies a side of
+// a thick line may look at: its steps over those that cannot reach the kept pixels.
+constexpr int64_t kStepLooks = 256;
 
 int64_t column(const RasterEngine& e, float x) { return int64_t{intOf(x * e.sx)} + 1; }
 int64_t height(const RasterEngine& e, float y) { return int64_t{intOf(y * e.sy)} + 1; }
@@ -78,21 +82,36 @@ float moved(float v, int direction, float d, float low, float high) {
   return v;
 }
 
-bool pressed(float v, int direction, float d, float low, float high) {
-  if (direction < 0) return v - d <= low;
-  if (direction > 0) return v + d >= high;
-  return true;
-}
-
 // A coordinate off the page without end: the farthest one a real holds.
 double finite(float v) {
   return std::clamp(static_cast<double>(v), -static_cast<double>(std::numeric_limits<float>::max()),
                     static_cast<double>(std::numeric_limits<float>::max()));
 }
 
+// How far (device units, per axis the larger) point (X, Y) lies outside the box.
+double outsideBy(double x, double y, double xLow, double xHigh, double yLow, double yHigh) {
+  return std::max({xLow - x, x - xHigh, yLow - y, y - yHigh, 0.0});
+}
+
+bool clipFromFirst(Segment& s, double xLow, double xHigh, double yLow, double yHigh);
+
 // Cuts S to the box [XLOW, XHIGH] x [YLOW, YHIGH] (Liang and Barsky); false when nothing
-// of it lies inside.
+// of it lies inside. The cut points are measured from the first end, unless that lies so
+// far out that a unit is below a real's spacing and the second lies nearer: measured
+// from there they would be lost in the far end's rounding.
 bool clipTo(Segment& s, double xLow, double xHigh, double yLow, double yHigh) {
+  constexpr double kBeyondUnits = 16777216.0;  // 2^24: a real's spacing passes a unit
+  const double first = outsideBy(s.x1, s.y1, xLow, xHigh, yLow, yHigh);
+  if (first > kBeyondUnits && first > outsideBy(s.x2, s.y2, xLow, xHigh, yLow, yHigh)) {
+    Segment turned{s.x2, s.y2, s.x1, s.y1};
+    if (!clipFromFirst(turned, xLow, xHigh, yLow, yHigh)) return false;
+    s = {turned.x2, turned.y2, turned.x1, turned.y1};
+    return true;
+  }
+  return clipFromFirst(s, xLow, xHigh, yLow, yHigh);
+}
+
+bool clipFromFirst(Segment& s, double xLow, double xHigh, double yLow, double yHigh) {
   const double dx = s.x2 - s.x1;
   const double dy = s.y2 - s.y1;
   double t0 = 0.0;
@@ -141,23 +160,55 @@ KeptBox keptBox(const RasterEngine& e) {
   return {-1.0 / sx, e.columns / sx, (e.lowest - 2.0) / sy, e.highest / sy, false};
 }
 
+// How far box K lies beside the line through C, all its corners on one side: 0 when the
+// line may cross it. Measured from the end nearer the box, less what the arithmetic may
+// have lost, so that a far end does not blur it.
+double besideLine(const Segment& c, const KeptBox& k) {
+  const double dx = c.x2 - c.x1;
+  const double dy = c.y2 - c.y1;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
+  const double cx = (k.xLow + k.xHigh) / 2.0;
+  const double cy = (k.yLow + k.yHigh) / 2.0;
+  const bool fromFirst =
+      std::abs(c.x1 - cx) + std::abs(c.y1 - cy) <= std::abs(c.x2 - cx) + std::abs(c.y2 - cy);
+  const double ox = fromFirst ? c.x1 : c.x2;
+  const double oy = fromFirst ? c.y1 : c.y2;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  double size = 0.0;
+  for (const double x : {k.xLow, k.xHigh}) {
+    for (const double y : {k.yLow, k.yHigh}) {
+      const double a = (x - ox) * dy;
+      const double b = (y - oy) * dx;
+      low = std::min(low, (a - b) / length);
+      high = std::max(high, (a - b) / length);
+      size = std::max(size, (std::abs(a) + std::abs(b)) / length);
+    }
+  }
+  const double beside = low > 0.0 ? low : high < 0.0 ? -high : 0.0;
+  return std::max(beside - size * 1.0e-12, 0.0);
+}
+
 // How far (device units, per axis the larger) copy C lies outside box K: 0 when it may
-// reach a kept pixel.
+// reach a kept pixel. Beside its bounding box, or beside its line: a copy whose box
+// overlaps the kept one may still pass it by, as the copies turning about a far end do.
 double gapTo(const Segment& c, const KeptBox& k) {
   const double gx = std::max({k.xLow - std::max(c.x1, c.x2), std::min(c.x1, c.x2) - k.xHigh, 0.0});
   const double gy = std::max({k.yLow - std::max(c.y1, c.y2), std::min(c.y1, c.y2) - k.yHigh, 0.0});
-  return std::max(gx, gy);
+  return std::max({gx, gy, besideLine(c, k) / std::numbers::sqrt2});
 }
 
 // The copies of one side of a thick line.
 struct ThickSide {
-  static constexpr int32_t kAllPressed = 15;
+  static constexpr int32_t kAllStill = 15;
 
   const RasterEngine& e;
   const Clip& c;
   const KeptBox& kept;
   Side side;
   std::array<float, 4> ends;  // x1, y1, x2, y2
+  std::array<float, 4> last;  // the last copy
 
   std::array<float, 4> copyAt(int64_t i) const {
     const auto d = static_cast<float>(i);
@@ -165,14 +216,15 @@ struct ThickSide {
             moved(ends[2], side.mx, d, c.xa, c.xb), moved(ends[3], side.my, d, c.ya, c.yb)};
   }
 
-  // One bit a coordinate of copy I pressed onto the window (or not moving): x1, y1, x2,
-  // y2 from the lowest bit. Once pressed, a coordinate stays.
-  int32_t pressedState(int64_t i) const {
-    const auto d = static_cast<float>(i);
-    return (pressed(ends[0], side.mx, d, c.xa, c.xb) ? 1 : 0) |
-           (pressed(ends[1], side.my, d, c.ya, c.yb) ? 2 : 0) |
-           (pressed(ends[2], side.mx, d, c.xa, c.xb) ? 4 : 0) |
-           (pressed(ends[3], side.my, d, c.ya, c.yb) ? 8 : 0);
+  // One bit a coordinate of copy I that stays as it is up to the last copy: x1, y1, x2, y2
+  // from the lowest bit. As I grows a coordinate moves one way only, so one that is as
+  // the last copy's stays: pressed onto the window, not moving, or so far out that a unit
+  // is below a real's spacing.
+  int32_t stillState(int64_t i) const {
+    const std::array<float, 4> copy = copyAt(i);
+    int32_t state = 0;
+    for (size_t k = 0; k < 4; ++k) state |= copy[k] == last[k] ? 1 << k : 0;
+    return state;
   }
 
   // The pixels of the ends of COPY's part on the kept pixels; false when it has none.
@@ -188,23 +240,40 @@ struct ThickSide {
     return x <= kept.xLow || x >= kept.xHigh || y <= kept.yLow || y >= kept.yHigh;
   }
 
-  // How many copies after copy I show what it shows (PIXELS) while one end of the copies
-  // stands still and the other, off the kept pixels, moves on one straight line: seen from
-  // the still end the moving one turns one way only, so copies that show the same at both
-  // ends of a run show it all through. Found by doubling steps; 0 outside such a fan.
-  int64_t sameFan(int64_t i, int64_t n, const std::array<int64_t, 4>& pixels) const {
-    const int32_t state = pressedState(i);
+  // The way of an end from (X1, Y1) to (X2, Y2) passes the kept pixels by.
+  bool offKept(float x1, float y1, float x2, float y2) const {
+    Segment way{x1, y1, x2, y2};
+    return !clipTo(way, kept.xLow, kept.xHigh, kept.yLow, kept.yHigh);
+  }
+
+  // How many copies after copy I show what it shows (PIXELS), where the part a copy shows
+  // moves one way only, so that copies showing the same at both ends of a run show it all
+  // through: a fan (one end still, the other off the kept pixels moving on a straight
+  // line, turning one way only seen from the still end) or a band (both ends moving
+  // alike, their ways passing the kept pixels by: the line moves parallel to itself, and
+  // where it crosses the box edges moves along them one way). Found by doubling steps; 0
+  // outside such a run.
+  int64_t sameRun(int64_t i, int64_t n, const std::array<int64_t, 4>& pixels) const {
+    const int32_t state = stillState(i);
     const bool firstStill = (state & 3) == 3;
     const bool secondStill = (state & 12) == 12;
-    if (firstStill == secondStill) return 0;
+    const bool band = !firstStill && (state & 3) == (state >> 2);
+    if (firstStill == secondStill && !band) return 0;
     const size_t far = firstStill ? 2 : 0;
+    const std::array<float, 4> from = copyAt(i);
+    auto alike = [&](int64_t j) {
+      const std::array<float, 4> copy = copyAt(j);
+      if (stillState(j) != state) return false;
+      if (band ? !offKept(from[0], from[1], copy[0], copy[1]) || !offKept(from[2], from[3], copy[2], copy[3])
+               : !outside(copy[far], copy[far + 1])) {
+        return false;
+      }
+      std::array<int64_t, 4> seen{};
+      return shown(copy, seen) && seen == pixels;
+    };
     int64_t same = 0;
     for (int64_t step = 1; i + same + step <= n;) {
-      const int64_t j = i + same + step;
-      const std::array<float, 4> copy = copyAt(j);
-      std::array<int64_t, 4> seen{};
-      if (pressedState(j) == state && outside(copy[far], copy[far + 1]) && shown(copy, seen) &&
-          seen == pixels) {
+      if (alike(i + same + step)) {
         same += step;
         step *= 2;
       } else if (step > 1) {
@@ -214,6 +283,24 @@ struct ThickSide {
       }
     }
     return same;
+  }
+
+  // The last copy up to N with the ends of copy I. As I grows every coordinate of the
+  // copies moves one way only, so the copies alike follow one another: far out, where a
+  // unit is below a real's spacing, a whole run of them. Found by doubling steps, then
+  // halving them.
+  int64_t lastAlike(int64_t i, int64_t n) const {
+    const std::array<float, 4> copy = copyAt(i);
+    int64_t alike = i;
+    int64_t step = 1;
+    while (step <= n - alike && copyAt(alike + step) == copy) {
+      alike += step;
+      step *= 2;
+    }
+    for (step /= 2; step >= 1; step /= 2) {
+      if (step <= n - alike && copyAt(alike + step) == copy) alike += step;
+    }
+    return alike;
   }
 };
 
@@ -340,16 +427,28 @@ void RASTHK(RasterEngine& e, float x1, float y1, float x2, float y2, int32_t n) 
   // Unless cut, the ends are the record's own.
   const std::array<float, 4> ends{static_cast<float>(s.x1), static_cast<float>(s.y1),
                                   static_cast<float>(s.x2), static_cast<float>(s.y2)};
+  // However its ends round, a side looks at no more copies than four a unit of the kept
+  // pixels' columns and rows and a few steps over those that cannot reach them: the page
+  // bounds the cost of a record, not its width. (Far out, where a unit is below a real's
+  // spacing, copies turning about a far end may each show a part one rounding away from
+  // the one before.)
+  const int64_t looks = 4 * (int64_t{e.columns} + (int64_t{e.highest} - e.lowest + 1)) + kStepLooks;
   for (const Side side : sides) {
-    const ThickSide t{e, c, kept, side, ends};
+    ThickSide t{e, c, kept, side, ends, {}};
+    t.last = t.copyAt(n);
     std::array<int64_t, 4> shownBefore{};
     bool drawn = false;
-    for (int64_t i = 1; i <= n;) {
+    for (int64_t i = 1, looked = 0; i <= n && looked < looks; ++looked) {
+      ++e.thickSteps;
       const std::array<float, 4> copy = t.copyAt(i);
       const double gap = gapTo(Segment{copy[0], copy[1], copy[2], copy[3]}, kept);
-      if (gap >= 4.0) {
-        // Half the gap: far out a real's spacing may add to a step.
-        i += static_cast<int64_t>(gap / 2.0);
+      if (!(gap < 4.0)) {
+        // Half the gap: far out a real's spacing may add to a step. A gap reaching past
+        // the last copy, or without end (an end pressed onto a window edge at infinity),
+        // leaves nothing of this side to draw.
+        const double skip = gap / 2.0;
+        if (!(skip <= static_cast<double>(n - i))) break;
+        i += static_cast<int64_t>(skip);
         continue;
       }
       std::array<int64_t, 4> pixels{};
@@ -360,13 +459,13 @@ void RASTHK(RasterEngine& e, float x1, float y1, float x2, float y2, int32_t n) 
           shownBefore = pixels;
           drawn = true;
         } else {
-          i += t.sameFan(i, n, pixels);
+          i += t.sameRun(i, n, pixels);
         }
       }
-      const int32_t state = t.pressedState(i);
-      // Every moving end pressed onto the window: the copies that follow are this one.
-      if (state == ThickSide::kAllPressed) break;
-      ++i;
+      // Every coordinate still: the copies that follow are this one.
+      if (t.stillState(i) == ThickSide::kAllStill) break;
+      // The copies alike to this one show what it shows.
+      i = t.lastAlike(i, n) + 1;
     }
   }
 }

@@ -64,8 +64,10 @@ struct RasterEngine {
   bool wholeBoxMarkers = false;
   PixelSink sink = nullptr;
   RasterFill fill;
-  // The copies RASTHK has drawn so far: the work a thick line costs.
+  // The copies RASTHK has drawn so far, and the copies it has looked at (drawn, passed
+  // over as unseen or stepped past in one go): the work a thick line costs.
   int64_t thickCopies = 0;
+  int64_t thickSteps = 0;
 };
 
 // Marker numbers.
@@ -90,7 +92,9 @@ void RASLIN(RasterEngine& e, float x1, float y1, float x2, float y2);
 // is first cut to the clip window widened by N (an infinite end is the farthest real);
 // each copy is drawn by its part on the kept pixels, a copy with the pixels of the one
 // before is not drawn again, and copies that cannot reach the kept pixels cost nothing:
-// a record costs what its visible copies cost, whatever its far end.
+// a record costs what its visible copies cost, whatever its far end. Every step over
+// copies is finite, and a side looks at no more copies than four a unit of the kept
+// pixels' columns and rows and a few steps besides, whatever its width.
 void RASTHK(RasterEngine& e, float x1, float y1, float x2, float y2, int32_t n);
 
 // Polyline through points 1..N of X and Y: the one-pixel segments, then, with WIDTH of 1
