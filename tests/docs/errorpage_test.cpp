@@ -49,9 +49,11 @@ Codes fileRoutineCodes() {
       codes.emplace_back(code, "the file does not exist (IMODE 1 or 4); nothing was opened");
       continue;
     }
-    for (const auto& [known, meaning] : io::kIostatMeanings) {
-      if (known == code) codes.emplace_back(code, std::string(meaning));
+    std::string meaning = "(no meaning in the IOSTAT table)";
+    for (const auto& [known, text] : io::kIostatMeanings) {
+      if (known == code) meaning = text;
     }
+    codes.emplace_back(code, meaning);
   }
   return codes;
 }
