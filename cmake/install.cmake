@@ -1,33 +1,41 @@
 # What an analysis program needs to build against the library, and its install rules:
-# the shared library, the C header, the Fortran module (source and compiled, where a
-# Fortran compiler is present), a pkg-config file and a CMake package with the target
-# Kvr7dbio::Kvr7dbio. Nothing of the tests, benchmarks or the internal archive is
-# installed. `cmake --install build/default --prefix PREFIX` puts them under PREFIX.
+# the library (shared, or static with BUILD_SHARED_LIBS OFF), the C header, the Fortran
+# module (its source always, compiled where fortran.cmake built it), a pkg-config file
+# and a CMake package with the target Kvr7dbio::Kvr7dbio. Nothing of the tests,
+# benchmarks or the internal archive is installed. `cmake --install build/default
+# --prefix PREFIX` puts them under PREFIX.
 include(CMakePackageConfigHelpers)
 
-set(KVR_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kvr7dbio)
+# The CMake package goes beside the library where find_package looks on every system:
+# LIBDIR/cmake for lib and lib/<multiarch>. find_package looks in lib64 only on systems
+# that use it for their own libraries (not on Debian's), so any other LIBDIR puts the
+# package in lib/cmake, whence it finds the library all the same. KVR_INSTALL_CMAKEDIR
+# chooses another place.
+set(KVR_INSTALL_CMAKEDIR "" CACHE STRING
+    "Where under the prefix the CMake package goes (empty: chosen by the library directory)")
+if(KVR_INSTALL_CMAKEDIR)
+  set(KVR_CMAKE_PACKAGE_DIR ${KVR_INSTALL_CMAKEDIR})
+elseif(CMAKE_INSTALL_LIBDIR STREQUAL "lib"
+       OR (CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}"))
+  set(KVR_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kvr7dbio)
+else()
+  set(KVR_CMAKE_PACKAGE_DIR lib/cmake/Kvr7dbio)
+endif()
 
 install(TARGETS Kvr7dbio EXPORT Kvr7dbioTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/kvr7dbio.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/kvr7dbio.h ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The Fortran module beside the header, so that one -I serves both. A compiled module
-# is good for the compiler that made it only: its source is installed as well.
-include(CheckLanguage)
-check_language(Fortran)
-if(CMAKE_Fortran_COMPILER)
-  enable_language(Fortran)
-  set(KVR_FORTRAN_MODULE_DIR ${PROJECT_BINARY_DIR}/fortran)
-  add_library(kvr7dbio_fortran OBJECT ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90)
-  set_target_properties(kvr7dbio_fortran PROPERTIES
-    Fortran_MODULE_DIRECTORY ${KVR_FORTRAN_MODULE_DIR})
-  target_include_directories(kvr7dbio_fortran INTERFACE ${KVR_FORTRAN_MODULE_DIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90 ${KVR_FORTRAN_MODULE_DIR}/kvr7dbio.mod
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The compiled Fortran module beside the header, so that one -I serves both.
+if(TARGET kvr7dbio_fortran)
+  install(FILES ${KVR_FORTRAN_MODULE_DIR}/kvr7dbio.mod DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
 
 # pkg-config: the prefix found from the file's own place, so that the tree can be
-# installed under any prefix (or moved) without the file being written anew.
+# installed under any prefix (or moved) without the file being written anew. A static
+# library names the C++ runtime it needs in Libs.private ("pkg-config --static").
 foreach(dir LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(KVR_PC_${dir} "${CMAKE_INSTALL_${dir}}")
@@ -41,6 +49,13 @@ else()
   file(RELATIVE_PATH KVR_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
   string(REGEX REPLACE "/$" "" KVR_PC_UP "${KVR_PC_UP}")
   set(KVR_PC_PREFIX "\${pcfiledir}/${KVR_PC_UP}")
+endif()
+set(KVR_PC_LIBS_PRIVATE "")
+foreach(lib ${KVR_CXX_RUNTIME})
+  string(APPEND KVR_PC_LIBS_PRIVATE " -l${lib}")
+endforeach()
+if(KVR_PC_LIBS_PRIVATE)
+  set(KVR_PC_LIBS_PRIVATE "Libs.private:${KVR_PC_LIBS_PRIVATE}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kvr7dbio.pc.in ${PROJECT_BINARY_DIR}/kvr7dbio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kvr7dbio.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -4,12 +4,16 @@
 ! same order.
 !
 ! Every argument is passed by reference, as a Fortran program passes it: INTEGER is
-! integer(c_int32_t), REAL is real(c_float). A text is character(kind=c_char),
-! dimension(*), so that a CHARACTER(len=n) variable is passed as it is: it must be exactly
-! the length named beside its routine (the KVR_..._LENGTH constants), blank-padded, with no
-! NUL; a text the library returns is blank-padded to that length. No hidden length is
-! passed. intent(out) marks what a routine always writes; intent(inout) an argument that it
-! may leave as the caller set it (on some statuses it writes nothing there).
+! integer(c_int32_t), REAL is real(c_float). A text is character(kind=c_char) with the
+! dimension of its length constant (the KVR_..._LENGTH named beside its routine), so that
+! a blank-padded CHARACTER(len=n) variable of that length is passed as it is, with no NUL;
+! a shorter variable or literal does not compile, and of a longer one only the first
+! KVR_..._LENGTH characters are used. A text the library returns is blank-padded to that
+! length. The texts without a fixed length are dimension(*): the directory of
+! dll_tlmknm and the text of dll_uslcha (whose lengths the next argument gives), and the
+! LINES of dll_umate and dll_uphyse (MAX texts). No hidden length is passed.
+! intent(out) marks what a routine always writes; intent(inout) an argument that it may
+! leave as the caller set it (on some statuses it writes nothing there).
 module kvr7dbio
   use, intrinsic :: iso_c_binding, only: c_int32_t, c_float, c_char
   implicit none
@@ -63,23 +67,24 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_envirn(name, value) bind(C, name="dll_envirn")
-      import :: c_char
-      character(kind=c_char), dimension(*), intent(in) :: name
-      character(kind=c_char), dimension(*), intent(out) :: value
+      import :: c_char, KVR_ENVIRN_NAME_LENGTH, KVR_ENVIRN_VALUE_LENGTH
+      character(kind=c_char), dimension(KVR_ENVIRN_NAME_LENGTH), intent(in) :: name
+      character(kind=c_char), dimension(KVR_ENVIRN_VALUE_LENGTH), intent(out) :: value
     end subroutine
 
     subroutine dll_tlmknm(directory, length, file, path) bind(C, name="dll_tlmknm")
-      import :: c_int32_t, c_char
-      character(kind=c_char), dimension(*), intent(in) :: directory, file
+      import :: c_int32_t, c_char, KVR_TLMKNM_FILE_LENGTH, KVR_TLMKNM_PATH_LENGTH
+      character(kind=c_char), dimension(*), intent(in) :: directory
+      character(kind=c_char), dimension(KVR_TLMKNM_FILE_LENGTH), intent(in) :: file
       integer(c_int32_t), intent(in) :: length
-      character(kind=c_char), dimension(*), intent(out) :: path
+      character(kind=c_char), dimension(KVR_TLMKNM_PATH_LENGTH), intent(out) :: path
     end subroutine
 
     subroutine dll_opntldbf(iunit, imode, fname, istat, iform, iacces, irecl, iostat) &
         bind(C, name="dll_opntldbf")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_OPNTLDBF_FNAME_LENGTH
       integer(c_int32_t), intent(in) :: iunit, imode, istat, iform, iacces, irecl
-      character(kind=c_char), dimension(*), intent(in) :: fname
+      character(kind=c_char), dimension(KVR_OPNTLDBF_FNAME_LENGTH), intent(in) :: fname
       integer(c_int32_t), intent(out) :: iostat
     end subroutine
 
@@ -95,9 +100,9 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_wrttllog(iunit, imode, istep, isub, typtxt) bind(C, name="dll_wrttllog")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_WRTTLLOG_TYPTXT_LENGTH
       integer(c_int32_t), intent(in) :: iunit, imode, istep, isub
-      character(kind=c_char), dimension(*), intent(in) :: typtxt
+      character(kind=c_char), dimension(KVR_WRTTLLOG_TYPTXT_LENGTH), intent(in) :: typtxt
     end subroutine
 
     ! ---- The writing road ------------------------------------------------------------
@@ -112,17 +117,21 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_didbi(arg1, opened, text6, text79, arg5, ierr) bind(C, name="dll_didbi")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_DIDBI_TEXT6_LENGTH, KVR_DIDBI_TEXT79_LENGTH
       integer(c_int32_t), intent(in) :: arg1, arg5
-      character(kind=c_char), dimension(*), intent(in) :: text6, text79
+      character(kind=c_char), dimension(KVR_DIDBI_TEXT6_LENGTH), intent(in) :: text6
+      character(kind=c_char), dimension(KVR_DIDBI_TEXT79_LENGTH), intent(in) :: text79
       integer(c_int32_t), intent(out) :: opened, ierr
     end subroutine
 
     subroutine dll_dihed2(ikey, iopcod, name, hvalue, hnumbr, htitle, hflag, htext, ierr, &
                           iunt) bind(C, name="dll_dihed2")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_DIHED2_NAME_LENGTH, &
+        KVR_DIHED2_HTITLE_LENGTH, KVR_DIHED2_HTEXT_LENGTH
       integer(c_int32_t), intent(in) :: ikey, iopcod, hnumbr, hflag, iunt
-      character(kind=c_char), dimension(*), intent(in) :: name, htitle, htext
+      character(kind=c_char), dimension(KVR_DIHED2_NAME_LENGTH), intent(in) :: name
+      character(kind=c_char), dimension(KVR_DIHED2_HTITLE_LENGTH), intent(in) :: htitle
+      character(kind=c_char), dimension(KVR_DIHED2_HTEXT_LENGTH), intent(in) :: htext
       real(c_float), intent(in) :: hvalue
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
@@ -143,8 +152,9 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_diset(setnam, stitle, ids, nids, ierr, iunt) bind(C, name="dll_diset")
-      import :: c_int32_t, c_char
-      character(kind=c_char), dimension(*), intent(in) :: setnam, stitle
+      import :: c_int32_t, c_char, KVR_DISET_SETNAM_LENGTH, KVR_DISET_STITLE_LENGTH
+      character(kind=c_char), dimension(KVR_DISET_SETNAM_LENGTH), intent(in) :: setnam
+      character(kind=c_char), dimension(KVR_DISET_STITLE_LENGTH), intent(in) :: stitle
       integer(c_int32_t), dimension(*), intent(in) :: ids
       integer(c_int32_t), intent(in) :: nids, iunt
       integer(c_int32_t), intent(out) :: ierr
@@ -165,16 +175,19 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_dirha(attnam, ncomps, irtype, numvar, ierr, iunt) bind(C, name="dll_dirha")
-      import :: c_int32_t, c_char
-      character(kind=c_char), dimension(*), intent(in) :: attnam
+      import :: c_int32_t, c_char, KVR_DIRHA_ATTNAM_LENGTH
+      character(kind=c_char), dimension(KVR_DIRHA_ATTNAM_LENGTH), intent(in) :: attnam
       integer(c_int32_t), intent(in) :: ncomps, irtype, numvar, iunt
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
 
     subroutine dll_dirhb(compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2, ierr, &
                          iunt) bind(C, name="dll_dirhb")
-      import :: c_int32_t, c_char
-      character(kind=c_char), dimension(*), intent(in) :: compnm, ncalc, compn2
+      import :: c_int32_t, c_char, KVR_DIRHB_COMPNM_LENGTH, KVR_DIRHB_NCALC_LENGTH, &
+        KVR_DIRHB_COMPN2_LENGTH
+      character(kind=c_char), dimension(KVR_DIRHB_COMPNM_LENGTH), intent(in) :: compnm
+      character(kind=c_char), dimension(KVR_DIRHB_NCALC_LENGTH), intent(in) :: ncalc
+      character(kind=c_char), dimension(KVR_DIRHB_COMPN2_LENGTH), intent(in) :: compn2
       integer(c_int32_t), intent(in) :: inmenu, ctype, index1, index2, iexist, iunt
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
@@ -282,8 +295,8 @@ module kvr7dbio
     ! ---- Reading a saved model: the session, sizes, points, nodes, elements, names ---
 
     subroutine dll_ustrt2(name, work, size, status) bind(C, name="dll_ustrt2")
-      import :: c_int32_t, c_char
-      character(kind=c_char), dimension(*), intent(in) :: name
+      import :: c_int32_t, c_char, KVR_USTRT2_NAME_LENGTH
+      character(kind=c_char), dimension(KVR_USTRT2_NAME_LENGTH), intent(in) :: name
       integer(c_int32_t), dimension(*), intent(in) :: work
       integer(c_int32_t), intent(in) :: size
       integer(c_int32_t), intent(out) :: status
@@ -300,9 +313,9 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_upnt2(number, name, xyz, status) bind(C, name="dll_upnt2")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_UPNT2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UPNT2_NAME_LENGTH), intent(inout) :: name
       real(c_float), dimension(3), intent(inout) :: xyz
       integer(c_int32_t), intent(out) :: status
     end subroutine
@@ -323,19 +336,19 @@ module kvr7dbio
     end subroutine
 
     subroutine dll_unamg2(kind, number, name, status) bind(C, name="dll_unamg2")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_UNAMG2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: kind, number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UNAMG2_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
     ! ---- Code lines --------------------------------------------------------------------
 
     subroutine dll_ua1cha(codes, n, text) bind(C, name="dll_ua1cha")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_UA1CHA_TEXT_LENGTH
       integer(c_int32_t), dimension(*), intent(in) :: codes
       integer(c_int32_t), intent(in) :: n
-      character(kind=c_char), dimension(*), intent(out) :: text
+      character(kind=c_char), dimension(KVR_UA1CHA_TEXT_LENGTH), intent(out) :: text
     end subroutine
 
     subroutine dll_uslcha(text, length, start, codes, last) bind(C, name="dll_uslcha")
@@ -365,9 +378,9 @@ module kvr7dbio
     ! ---- Lines, surfaces, bodies, sets -------------------------------------------------
 
     subroutine dll_uline2(number, name, desc, length, status) bind(C, name="dll_uline2")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_ULINE2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_ULINE2_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), dimension(*), intent(inout) :: desc
       real(c_float), intent(inout) :: length
       integer(c_int32_t), intent(out) :: status
@@ -376,35 +389,35 @@ module kvr7dbio
     ! DESC must hold 16 numbers and one for each member of a composite line (at most
     ! KVR_ULINE3_DESC_WORDS in all).
     subroutine dll_uline3(number, name, desc, length, status) bind(C, name="dll_uline3")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_ULINE3_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_ULINE3_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), dimension(*), intent(inout) :: desc
       real(c_float), intent(inout) :: length
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
     subroutine dll_usurf2(number, name, desc, status) bind(C, name="dll_usurf2")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_USURF2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_USURF2_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), dimension(16), intent(inout) :: desc
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
     subroutine dll_ubody2(number, name, desc, status) bind(C, name="dll_ubody2")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_UBODY2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UBODY2_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), dimension(16), intent(inout) :: desc
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
     subroutine dll_uset2(set, kind, name, members, size, count, status) &
         bind(C, name="dll_uset2")
-      import :: c_int32_t, c_char
+      import :: c_int32_t, c_char, KVR_USET2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: set, kind, size
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_USET2_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), dimension(*), intent(inout) :: members
       integer(c_int32_t), intent(inout) :: count
       integer(c_int32_t), intent(out) :: status
@@ -443,9 +456,10 @@ module kvr7dbio
 
     subroutine dll_umat3(number, name, name2, word, count, values, size, status) &
         bind(C, name="dll_umat3")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_UMAT3_NAME_LENGTH, KVR_UMAT3_NAME2_LENGTH
       integer(c_int32_t), intent(in) :: number, size
-      character(kind=c_char), dimension(*), intent(inout) :: name, name2
+      character(kind=c_char), dimension(KVR_UMAT3_NAME_LENGTH), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UMAT3_NAME2_LENGTH), intent(inout) :: name2
       integer(c_int32_t), intent(inout) :: word, count
       real(c_float), dimension(*), intent(inout) :: values
       integer(c_int32_t), intent(out) :: status
@@ -453,9 +467,11 @@ module kvr7dbio
 
     subroutine dll_uphys4(number, name, name2, w4, w2, w3, count, values, size, status) &
         bind(C, name="dll_uphys4")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_UPHYS4_NAME_LENGTH, &
+        KVR_UPHYS4_NAME2_LENGTH
       integer(c_int32_t), intent(in) :: number, size
-      character(kind=c_char), dimension(*), intent(inout) :: name, name2
+      character(kind=c_char), dimension(KVR_UPHYS4_NAME_LENGTH), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UPHYS4_NAME2_LENGTH), intent(inout) :: name2
       integer(c_int32_t), intent(inout) :: w4, w2, w3, count
       real(c_float), dimension(*), intent(inout) :: values
       integer(c_int32_t), intent(out) :: status
@@ -518,9 +534,12 @@ module kvr7dbio
     subroutine dll_uload4(number, name, description, word3, type, word7, word8, word9, &
                           word10, kind, entity, kind2, entity2, count, values, size, status) &
         bind(C, name="dll_uload4")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_ULOAD4_NAME_LENGTH, &
+        KVR_ULOAD4_DESCRIPTION_LENGTH
       integer(c_int32_t), intent(in) :: number, size
-      character(kind=c_char), dimension(*), intent(inout) :: name, description
+      character(kind=c_char), dimension(KVR_ULOAD4_NAME_LENGTH), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_ULOAD4_DESCRIPTION_LENGTH), intent(inout) :: &
+        description
       integer(c_int32_t), intent(inout) :: word3, type, word7, word8, word9, word10
       integer(c_int32_t), intent(inout) :: kind, entity, kind2, entity2, count
       real(c_float), dimension(*), intent(inout) :: values
@@ -567,9 +586,9 @@ module kvr7dbio
 
     subroutine dll_ucurvt(number, mode, name, type, fillet, repeat, work, wsize, values, &
                           vsize, written, status) bind(C, name="dll_ucurvt")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_UCURVT_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number, mode, wsize, vsize
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UCURVT_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), intent(inout) :: type, repeat, written
       real(c_float), intent(inout) :: fillet
       integer(c_int32_t), dimension(*), intent(inout) :: work
@@ -597,9 +616,9 @@ module kvr7dbio
 
     subroutine dll_upresc(number, name, kind, entity, dof, value, ivalue, status) &
         bind(C, name="dll_upresc")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_UPRESC_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UPRESC_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), intent(inout) :: kind, entity, dof, ivalue
       real(c_float), intent(inout) :: value
       integer(c_int32_t), intent(out) :: status
@@ -628,9 +647,9 @@ module kvr7dbio
 
     subroutine dll_ubdry3(number, name, type, code1, flags1, code2, flags2, value, status) &
         bind(C, name="dll_ubdry3")
-      import :: c_int32_t, c_char, c_float
+      import :: c_int32_t, c_char, c_float, KVR_UBDRY3_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
-      character(kind=c_char), dimension(*), intent(inout) :: name
+      character(kind=c_char), dimension(KVR_UBDRY3_NAME_LENGTH), intent(inout) :: name
       integer(c_int32_t), intent(inout) :: type, code1, code2
       integer(c_int32_t), dimension(16), intent(inout) :: flags1, flags2
       real(c_float), intent(inout) :: value

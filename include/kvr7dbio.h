@@ -13,6 +13,14 @@
 
 #include <stdint.h>
 
+/* The version of the library this header belongs to; the library's file names, its
+   pkg-config file and its CMake package carry the same. A change that breaks a host
+   raises the major version, which is also the library's soname (libKvr7dbio.so.0). */
+#define KVR7DBIO_VERSION_MAJOR 0
+#define KVR7DBIO_VERSION_MINOR 1
+#define KVR7DBIO_VERSION_PATCH 0
+#define KVR7DBIO_VERSION_STRING "0.1.0"
+
 #if defined(KVR7DBIO_BUILD)
 #define KVR_EXPORT __attribute__((visibility("default")))
 #else

@@ -1,7 +1,14 @@
-# Fails when the shared library defines a dynamic symbol other than a dll_ routine, or
-# when its dll_ routines are not exactly those listed in EXPECTED (one a line, "#" starts
-# a comment line).
-execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+# Fails when the library LIB defines a visible symbol other than a dll_ routine, or when
+# its dll_ routines are not exactly those listed in EXPECTED (one a line, "#" starts a
+# comment line). Of a shared library its dynamic symbols are read; of a static one (.a)
+# the global symbols it defines, but for the weak ones (W, V), the standard library's
+# templates and inline functions that a host's own copies may replace.
+if(LIB MATCHES "\\.a$")
+  set(nm_args -g --defined-only)
+else()
+  set(nm_args -D --defined-only)
+endif()
+execute_process(COMMAND nm ${nm_args} ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
 endif()
@@ -9,15 +16,18 @@ string(REPLACE "\n" ";" lines "${out}")
 set(bad "")
 set(found "")
 foreach(line ${lines})
-  string(REGEX REPLACE "^.* " "" sym "${line}")
-  if(sym STREQUAL "")
+  if(NOT line MATCHES "^[0-9a-f]* *([A-Za-z]) (.+)$")
     continue()
   endif()
+  set(type ${CMAKE_MATCH_1})
+  set(sym ${CMAKE_MATCH_2})
   if(sym MATCHES "^dll_")
     list(APPEND found ${sym})
+  elseif(nm_args MATCHES "-g" AND type MATCHES "^[WV]$")
     continue()
+  else()
+    list(APPEND bad ${sym})
   endif()
-  list(APPEND bad ${sym})
 endforeach()
 if(bad)
   message(FATAL_ERROR "symbols visible outside the dll_ routines: ${bad}")

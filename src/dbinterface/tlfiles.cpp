@@ -13,7 +13,6 @@ namespace kvr {
 namespace {
 
 constexpr int32_t kChoiceAlternative = 2;  // ISTAT, IFORM, IACCES: 2 the second choice
-constexpr int32_t kMissingFile = 1;
 
 bool mustExist(int32_t imode) { return imode == 1 || imode == 4; }
 bool replaces(int32_t imode) { return imode == 2 || imode == 3; }
@@ -41,7 +40,7 @@ void OPNTLDBF(int32_t iunit, int32_t imode, FText fname, int32_t istat, int32_t 
   if (exists) want.file = actual;
 
   if (mustExist(imode) && !exists) {
-    iostat = kMissingFile;
+    iostat = kTlMissingFile;
     return;
   }
   // A device or other special file is opened as it is, never deleted.

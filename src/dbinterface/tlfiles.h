@@ -6,9 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/unitio.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
+
+// What OPNTLDBF and CLSTLDBF answer in IOSTAT besides 0: OPNTLDBF's missing file, then
+// the codes of the IOSTAT table that an open or a close answers.
+inline constexpr int32_t kTlMissingFile = 1;
+inline constexpr int32_t kTlFileStatuses[] = {kTlMissingFile,      io::kIosPermission,
+                                              io::kIosFileExists,  io::kIosFileNotFound,
+                                              io::kIosWriteError,  io::kIosOpenError,
+                                              io::kIosNoSpace};
 
 // Opens FNAME (trailing blanks dropped) on IUNIT. ISTAT 2 opens a scratch file, anything
 // else a named file that is made when missing; IFORM 2 formatted, anything else

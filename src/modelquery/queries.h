@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "modeldb/descriptors.h"
 #include "modeldb/qrylen.h"
@@ -26,10 +28,35 @@ namespace kvr {
 
 // ---- Session start and model sizes -------------------------------------------------
 
+// The statuses every query shares, and those of USTRT2, each with what it means to the
+// host that receives it; the error-code page (docs/errors.md) gives them, and a test
+// holds it to these tables.
+inline constexpr std::pair<int32_t, std::string_view> kQueryStatusMeanings[] = {
+    {0, "done"},
+    {1, "a number out of range, or an entity of another kind"},
+    {2, "the entity does not exist"},
+    {9, "the caller's array is too small"},
+};
+
+inline constexpr int32_t kUstrt2Ready = 0;
+inline constexpr int32_t kUstrt2OpenFailed = 1;
+inline constexpr int32_t kUstrt2NotAModel = 2;
+inline constexpr int32_t kUstrt2NameTooLong = 3;
+inline constexpr int32_t kUstrt2KeywordTable = 4;
+inline constexpr int32_t kUstrt2NoStore = 5;
+inline constexpr int32_t kUstrt2WorkTooSmall = 9;
+inline constexpr std::pair<int32_t, std::string_view> kUstrt2StatusMeanings[] = {
+    {kUstrt2Ready, "the model is open and the session started"},
+    {kUstrt2OpenFailed, "the model file could not be opened"},
+    {kUstrt2NotAModel, "the file is not a usable model file"},
+    {kUstrt2NameTooLong, "the name is longer than 128 characters"},
+    {kUstrt2KeywordTable, "the command keyword table could not be set up"},
+    {kUstrt2NoStore, "the in-memory model store could not be set up"},
+    {kUstrt2WorkTooSmall, "SIZE is below twice the highest node number"},
+};
+
 // Opens the model file NAME, loads it and derives the session data; WORK (SIZE words) is
-// scratch for node lists. STATUS 0 ready; 1 open failed; 2 not a usable model; 3 name
-// over 128 characters; 4 command keyword table; 5 store set-up; 9 SIZE below twice the
-// highest node number.
+// scratch for node lists. STATUS: one of kUstrt2StatusMeanings.
 inline constexpr int32_t kUSTRT2NameLength = 80;
 void USTRT2(FText name, std::span<int32_t> work, const int32_t& size, int32_t& status);
 

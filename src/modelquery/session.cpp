@@ -64,15 +64,6 @@ constexpr int32_t kRead = 1;
 constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 
-// USTRT2 statuses.
-constexpr int32_t kReady = 0;
-constexpr int32_t kOpenFailed = 1;
-constexpr int32_t kNotAModel = 2;
-constexpr int32_t kNameTooLong = 3;
-constexpr int32_t kKeywordTable = 4;
-constexpr int32_t kNoStore = 5;
-constexpr int32_t kWorkTooSmall = 9;
-
 constexpr int32_t kNameLength = 128;
 constexpr int32_t kTerminalInputType = 1;
 constexpr int32_t kTerminalOutputType = 2;
@@ -252,13 +243,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   ARRNUM(5);
   ARRREG(4, 1, stat);
   if (stat != 0) {
-    status = kNoStore;
+    status = kUstrt2NoStore;
     return;
   }
   ARRNUM(1);
   ARRREG(2, 1, stat);
   if (stat != 0) {
-    status = kNoStore;
+    status = kUstrt2NoStore;
     return;
   }
 
@@ -266,7 +257,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   DBPARM.pageFactor1 = kPageFactor1;
   DBPARM.pageFactor2 = kPageFactor2;
   for (void (*reset)() : kSessionResets) reset();
-  status = kReady;
+  status = kUstrt2Ready;
 
   // 7. The name, stripped of blanks, tabs and NULs. The host's text is only read.
   const int32_t length = LENTRM(name);
@@ -274,7 +265,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   int32_t n = length;
   STRIPB(copy, n);
   if (n > kNameLength) {
-    status = kNameTooLong;
+    status = kUstrt2NameTooLong;
     return;
   }
   FixedText file(kNameLength, copy.view().substr(0, static_cast<size_t>(n)));
@@ -285,7 +276,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   const int32_t unit = DBPARM.type18Unit;
   TLFOPN(file, n, 0, 0, unit, kFormDirect, kModeReadOnly, DBPARM.modelPageSize(), stat);
   if (stat != 0) {
-    status = kOpenFailed;
+    status = kUstrt2OpenFailed;
     return;
   }
 
@@ -293,13 +284,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   std::array<int32_t, 1> first{};
   RANDIO(first, 1, 1, 0, unit);
   if (first[0] != 1) {
-    status = kNotAModel;
+    status = kUstrt2NotAModel;
     return;
   }
   HDRCHK(kUseMode, unit, stat);
   if (stat != 0) {
     forgetModel();
-    status = kNotAModel;
+    status = kUstrt2NotAModel;
     return;
   }
 
@@ -312,13 +303,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
   MNUCNV(stat);
   if (stat != 0) {
-    status = kKeywordTable;
+    status = kUstrt2KeywordTable;
     return;
   }
 
   // 12. The host's work array was promised twice the highest node number.
   if (int64_t{size} < 2 * int64_t{highestNode()}) {
-    status = kWorkTooSmall;
+    status = kUstrt2WorkTooSmall;
     return;
   }
 

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kvr::io {
@@ -43,6 +44,23 @@ inline constexpr int32_t kIosReadOnly = 47;       // write to a unit opened for 
 inline constexpr int32_t kIosWrongForm = 48;      // record kind does not match the connection
 inline constexpr int32_t kIosNoInput = 145;       // no further input: stop retrying
 inline constexpr int32_t kIosNoSpace = 608;       // no space left on device
+
+// The table's codes with what each means, as the error-code page (docs/errors.md) gives
+// them to a host that receives one; a test holds the page to this table.
+inline constexpr std::pair<int32_t, std::string_view> kIostatMeanings[] = {
+    {kIosPermission, "permission to access the file denied"},
+    {kIosFileExists, "the file exists where a new one was to be made"},
+    {kIosBadRecord, "a record number of 0 or below"},
+    {kIosFileNotFound, "the file does not exist"},
+    {kIosNotConnected, "the unit is not connected, or not a unit"},
+    {kIosWriteError, "a write failed"},
+    {kIosReadError, "a read failed, or a field could not be read"},
+    {kIosOpenError, "the file name or the open's specifiers were refused"},
+    {kIosReadOnly, "a write to a unit opened for reading"},
+    {kIosWrongForm, "a record of another kind than the unit's connection"},
+    {kIosNoInput, "no further input"},
+    {kIosNoSpace, "no space left on the device"},
+};
 
 enum class Access { Sequential, Direct, Append };
 enum class Action { Read, Write, ReadWrite };

@@ -3,7 +3,10 @@
 # - both declare exactly the routines of EXPORTS, each bound to its own name;
 # - each routine takes the same arguments in both: the same count, and at each position
 #   the same name (case aside) and the same kind: INTEGER (int32_t*), REAL (float*), text
-#   (char*, in Fortran character(kind=c_char), dimension(*)), or INTEGER by value;
+#   (char*, in Fortran character(kind=c_char)), or INTEGER by value;
+# - a text whose length the header names (KVR_<ROUTINE>_<ARGUMENT>_LENGTH) is declared
+#   in the module with that length, dimension(KVR_<ROUTINE>_<ARGUMENT>_LENGTH), so that a
+#   shorter text does not compile; any other text is dimension(*);
 # - every Fortran argument is declared once, with an intent;
 # - both define the same named constants (the text lengths) with the same values.
 cmake_policy(VERSION 3.25)
@@ -109,9 +112,6 @@ foreach(line ${lines})
       set(kind real)
     else()
       set(kind text)
-      if(NOT attributes MATCHES "dimension\\(\\*\\)")
-        fault("${routine} in the module: a text not declared dimension(*): ${names}")
-      endif()
     endif()
     if(NOT attributes MATCHES "intent\\((in|out|inout)\\)")
       fault("${routine} in the module: no intent on ${names}")
@@ -123,6 +123,18 @@ foreach(line ${lines})
         fault("${routine} in the module declares ${name} twice")
       endif()
       set(kind_${routine}_${name} ${kind})
+      if(kind STREQUAL "text")
+        string(REGEX REPLACE "^dll_" "" length "${routine}_${name}")
+        string(TOUPPER "KVR_${length}_LENGTH" length)
+        if(NOT length IN_LIST c_constants)
+          set(length "*")
+        endif()
+        string(REPLACE " " "" declared "${attributes}")
+        string(FIND "${declared}" "dimension(${length})" at)
+        if(at EQUAL -1)
+          fault("${routine} in the module: text ${name} not declared dimension(${length})")
+        endif()
+      endif()
     endforeach()
   elseif(routine AND NOT line MATCHES "^import ::")
     if(NOT line STREQUAL "")

@@ -1,19 +1,23 @@
 # Installs the build tree BUILD into DIR/prefix, an empty directory, and checks that an
 # analysis program builds and runs against what is there alone:
-# - the prefix holds the library (libKvr7dbio.so, its soname and its full version), the
-#   header, the Fortran module (source and compiled, when FC names a Fortran compiler),
-#   the pkg-config file and the CMake package, and nothing else;
+# - the prefix holds the library (SHARED: libKvr7dbio.so, its soname and its full
+#   version; else libKvr7dbio.a, which defines no global symbol but the dll_ routines
+#   and the standard library's weak ones), the header, the Fortran module's source and,
+#   when FC names a Fortran compiler, the compiled module, the pkg-config file and the
+#   CMake package (in CMAKEDIR), and nothing else;
 # - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
-#   "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it;
+#   "pkg-config --cflags --libs kvr7dbio" (with --static for a static library) runs as
+#   check_demo.cmake wants it;
 # - the CMake project consumer/ builds the same host with find_package(Kvr7dbio) and
-#   Kvr7dbio::Kvr7dbio, and it runs the same;
+#   Kvr7dbio::Kvr7dbio, the prefix given as CMAKE_PREFIX_PATH, and it runs the same;
 # - the Fortran PLATE host (SOURCE/tests/hosts/plate_host.f90, "use kvr7dbio") compiled
 #   by FC with -I and -L at the prefix writes its model with every status 0, its files as
 #   check_plate_files.cmake wants them.
 # FLAGS are given to every compile and link (the sanitizer options of a sanitizer build,
-# whose library needs their runtime in the program).
+# whose library needs their runtime in the program). Besides the build's own test, CI
+# runs it on a static build of the library alone installed into lib64.
 cmake_policy(VERSION 3.25)
-foreach(var BUILD DIR SOURCE CC LIBDIR INCLUDEDIR VERSION SOVERSION GENERATOR)
+foreach(var BUILD DIR SOURCE CC LIBDIR INCLUDEDIR CMAKEDIR SHARED VERSION SOVERSION GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_install.cmake needs -D${var}=...")
   endif()
@@ -39,17 +43,23 @@ endfunction()
 run("install" ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix}")
 
 # ---- What is installed ------------------------------------------------------------------
-set(expected
-  ${LIBDIR}/libKvr7dbio.so
-  ${LIBDIR}/libKvr7dbio.so.${SOVERSION}
-  ${LIBDIR}/libKvr7dbio.so.${VERSION}
+if(SHARED)
+  set(expected
+    ${LIBDIR}/libKvr7dbio.so
+    ${LIBDIR}/libKvr7dbio.so.${SOVERSION}
+    ${LIBDIR}/libKvr7dbio.so.${VERSION})
+else()
+  set(expected ${LIBDIR}/libKvr7dbio.a)
+endif()
+list(APPEND expected
   ${INCLUDEDIR}/kvr7dbio.h
+  ${INCLUDEDIR}/kvr7dbio.f90
   ${LIBDIR}/pkgconfig/kvr7dbio.pc
-  ${LIBDIR}/cmake/Kvr7dbio/Kvr7dbioConfig.cmake
-  ${LIBDIR}/cmake/Kvr7dbio/Kvr7dbioConfigVersion.cmake
-  ${LIBDIR}/cmake/Kvr7dbio/Kvr7dbioTargets.cmake)
+  ${CMAKEDIR}/Kvr7dbioConfig.cmake
+  ${CMAKEDIR}/Kvr7dbioConfigVersion.cmake
+  ${CMAKEDIR}/Kvr7dbioTargets.cmake)
 if(FC)
-  list(APPEND expected ${INCLUDEDIR}/kvr7dbio.f90 ${INCLUDEDIR}/kvr7dbio.mod)
+  list(APPEND expected ${INCLUDEDIR}/kvr7dbio.mod)
 endif()
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
 set(faults "")
@@ -61,24 +71,29 @@ endforeach()
 foreach(file ${installed})
   # The targets of each build type beside the package's target file.
   if(NOT file IN_LIST expected
-     AND NOT file MATCHES "^${LIBDIR}/cmake/Kvr7dbio/Kvr7dbioTargets-[a-z]+\\.cmake$")
+     AND NOT file MATCHES "^${CMAKEDIR}/Kvr7dbioTargets-[a-z]+\\.cmake$")
     string(APPEND faults "  not ours to install: ${file}\n")
   endif()
 endforeach()
 if(faults)
   message(FATAL_ERROR "the prefix does not hold what it should:\n${faults}")
 endif()
-foreach(link libKvr7dbio.so libKvr7dbio.so.${SOVERSION})
-  if(NOT IS_SYMLINK "${libdir}/${link}")
-    message(FATAL_ERROR "${link} is not a symbolic link")
+if(SHARED)
+  foreach(link libKvr7dbio.so libKvr7dbio.so.${SOVERSION})
+    if(NOT IS_SYMLINK "${libdir}/${link}")
+      message(FATAL_ERROR "${link} is not a symbolic link")
+    endif()
+  endforeach()
+  find_program(READELF readelf)
+  if(READELF)
+    run("readelf" ${READELF} -d "${libdir}/libKvr7dbio.so.${VERSION}")
+    if(NOT output MATCHES "\\(SONAME\\)[^\n]*\\[libKvr7dbio\\.so\\.${SOVERSION}\\]")
+      message(FATAL_ERROR "the soname is not libKvr7dbio.so.${SOVERSION}:\n${output}")
+    endif()
   endif()
-endforeach()
-find_program(READELF readelf)
-if(READELF)
-  run("readelf" ${READELF} -d "${libdir}/libKvr7dbio.so.${VERSION}")
-  if(NOT output MATCHES "\\(SONAME\\)[^\n]*\\[libKvr7dbio\\.so\\.${SOVERSION}\\]")
-    message(FATAL_ERROR "the soname is not libKvr7dbio.so.${SOVERSION}:\n${output}")
-  endif()
+else()
+  run("the static library's symbols" ${CMAKE_COMMAND} "-DLIB=${libdir}/libKvr7dbio.a"
+      "-DEXPECTED=${SOURCE}/tests/exports.txt" -P "${SOURCE}/tests/check_exports.cmake")
 endif()
 
 # Programs built against the prefix find the library there when they run.
@@ -90,7 +105,12 @@ if(NOT PKG_CONFIG)
   message(FATAL_ERROR "no pkg-config: the C host through pkg-config cannot be built")
 endif()
 set(ENV{PKG_CONFIG_PATH} "${libdir}/pkgconfig")
-run("pkg-config" ${PKG_CONFIG} --cflags --libs kvr7dbio)
+if(SHARED)
+  set(static "")
+else()
+  set(static --static)
+endif()
+run("pkg-config" ${PKG_CONFIG} ${static} --cflags --libs kvr7dbio)
 string(STRIP "${output}" pc_output)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")
 file(MAKE_DIRECTORY "${DIR}/pkg-config")
@@ -113,8 +133,11 @@ message("find_package(Kvr7dbio ${VERSION}): the example built and ran")
 # ---- A Fortran host through the module ------------------------------------------------------
 if(FC)
   file(MAKE_DIRECTORY "${DIR}/fortran")
+  # The libraries as pkg-config names them (a static library's C++ runtime among them).
+  set(libs ${pc_flags})
+  list(FILTER libs INCLUDE REGEX "^-[lL]")
   run("compiling the Fortran host" ${FC} "-I${includedir}" "${SOURCE}/tests/hosts/plate_host.f90"
-      "-L${libdir}" -lKvr7dbio ${flags} -o "${DIR}/fortran/plate_host")
+      ${libs} ${flags} -o "${DIR}/fortran/plate_host")
   run("the Fortran host" ${CMAKE_COMMAND} "-DHOST=${DIR}/fortran/plate_host"
       "-DDIR=${DIR}/fortran/run" "-DGOLDEN=${SOURCE}/tests/hosts/plate.neu"
       -P "${SOURCE}/tests/hosts/check_plate_files.cmake")
