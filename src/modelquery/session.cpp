@@ -328,7 +328,7 @@ int32_t endStoppedStart(const GuestStop& stop) {
   ARRREL();
   forgetModel();
   emptyInterrupted();
-  return kNotAModel;
+  return kUstrt2NotAModel;
 }
 
 int32_t endStoppedQuery(const GuestStop& stop) {
