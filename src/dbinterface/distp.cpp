@@ -226,8 +226,11 @@ void DISTP(int32_t& ierr) {
     DBENDS();
   }
   // With neutral output the datasets above are written before the file's last line.
-  if (DICTL.luopt != kOutputDatabase && writeNeutralEnd() != kNeutralOk) {
-    report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
+  if (DICTL.luopt != kOutputDatabase) {
+    if (cutBackNeutralFile() >= 0 && ierr == 0) {
+      report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
+    }
+    if (writeNeutralEnd() != kNeutralOk) report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
   }
 
   clearWritingState();

@@ -586,7 +586,7 @@ TEST_F(ResultsObjects, LoadCases) {
   int32_t page = 0, last = 0;
   G103W8(page);
   walkControlChain(kLoadCaseClass, page, last, [&](int32_t p, int32_t entry) {
-    if (CTLREC.word(kLoadCaseClass, 1) != 1) return ChainStep::Next;
+    if (CTLREC.word(kLoadCaseClass, 1) <= 0) return ChainStep::Next;  // in use: 1, or 2 while written
     int32_t kind = -9;
     LCKIND(entry, buffer, p, kind);
     std::string name;

@@ -148,7 +148,7 @@ TEST_F(LoadCaseList, AddStoresTheWholeRecordAndItsFirstAttributeRecord) {
   ASSERT_GT(page, 0);
   EXPECT_EQ(storedModel()[7], page) << "record 103 written back";
   const std::vector<int32_t> r = storedLoadCase(page, 1);
-  EXPECT_EQ(r[0], 1);
+  EXPECT_EQ(r[0], kLoadCaseBeingWritten) << "whole only when the database is closed";
   EXPECT_EQ(std::vector<int32_t>(r.begin() + 1, r.begin() + 7), codes("LOAD1"));
   EXPECT_EQ((std::vector<int32_t>{r[8], r[9], r[10], r[11], r[12], r[13]}),
             (std::vector<int32_t>{0, 0, 2, 4, std::bit_cast<int32_t>(1.5f), 0}));
@@ -202,7 +202,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   PAGRD(kLoadCaseClass, page, p);
   EXPECT_EQ(p.word(4), next) << "linked behind the last page";
   EXPECT_EQ(p.word(4 + 48 + 1), -1);
-  EXPECT_EQ(storedLoadCase(next, 1)[0], 1);
+  EXPECT_EQ(storedLoadCase(next, 1)[0], kLoadCaseBeingWritten);
   EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
   Found f = find("LOAD3");
   EXPECT_EQ(f.result, kLoadCaseExact);
