@@ -750,6 +750,12 @@ int32_t FileLock::take(int32_t unit) {
 
 void FileLock::release() {
   if (fd_ < 0) return;
+  // Unlocked before the close: the unit's own descriptor may share the open file
+  // description, which would otherwise keep the lock.
+  struct flock unlock {};
+  unlock.l_type = F_UNLCK;
+  unlock.l_whence = SEEK_SET;
+  ::fcntl(fd_, F_OFD_SETLK, &unlock);
   ::close(fd_);
   fd_ = -1;
 }

@@ -12,6 +12,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbmsg.h"
+#include "modeldb/dbopen.h"
 #include "runtime/dattim.h"
 
 namespace kvr {
@@ -287,6 +288,88 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   ASSERT_EQ(loadCase("S3", 1), 0);
   EXPECT_EQ(DICNT.loadCaseCount, 11);
   EXPECT_EQ(find("S3", 1).position, 11) << "behind the ten entries, the deleted one among them";
+}
+
+// The load cases added are marked as being written until the close marks them whole, in
+// the file and in the record in memory.
+TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedWhole) {
+  ASSERT_EQ(add("LOAD1"), 0);
+  ASSERT_EQ(add("LOAD2"), 0);
+  ASSERT_EQ(add("LOAD3"), 0);
+  const int32_t page = firstLoadCasePage();
+  EXPECT_EQ(storedLoadCase(page, 1)[0], kLoadCaseBeingWritten);
+  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), kLoadCaseBeingWritten);
+  EXPECT_TRUE(commitLoadCases());
+  EXPECT_EQ(storedLoadCase(page, 1)[0], 1);
+  EXPECT_EQ(storedLoadCase(page, 2)[0], 1);
+  EXPECT_EQ(storedLoadCase(CTLREC.page(kLoadCaseClass), 1)[0], 1);
+  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), 1);
+  EXPECT_EQ(find("LOAD2").result, kLoadCaseExact);
+}
+
+// What a writer that ended without closing left is put right by the next one: a load
+// case still marked is deleted, an attribute whose values are missing is unlinked (the
+// first record goes back to unused), a link to a page never written is cut, and the
+// counter is set to the load cases in use; each with a notice. Without a lock taken
+// over only the counter is looked at.
+TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
+  std::vector<std::string> notices;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &notices;
+  DBNOTE.line = [](std::string_view text, std::string_view name, int32_t number) {
+    sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+  };
+  for (const char* name : {"LOAD1", "LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
+  ASSERT_TRUE(commitLoadCases());
+  const int32_t first = firstLoadCasePage();
+  // Two a page: LOAD4, added last, is entry 2 of the second page.
+  const int32_t second = CTLREC.page(kLoadCaseClass);
+  ASSERT_GT(second, first);
+  ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  DbPage p(kIndexPageSize);
+  // LOAD2 marked as being written.
+  PAGRD(kLoadCaseClass, first, p);
+  p.word(4 + 48 + 1) = kLoadCaseBeingWritten;
+  PAGWR(kLoadCaseClass, first, p);
+  // LOAD3's attribute used, its values on a page the data file does not hold.
+  const int32_t load3 = storedLoadCase(second, 1)[7];
+  PAGRD(kResultsClass, load3, p);
+  p.word(4 + 1) = -1;
+  p.word(4 + 12) = 999;
+  PAGWR(kResultsClass, load3, p);
+  // LOAD4's attribute linked to a page never written.
+  const int32_t load4 = storedLoadCase(second, 2)[7];
+  PAGRD(kResultsClass, load4, p);
+  p.word(4 + 1) = 4000;
+  PAGWR(kResultsClass, load4, p);
+  CTLREC.word(kModelClass, 15) = 7;
+  PGCUR = {};
+
+  repairLoadCases(true);
+  EXPECT_EQ(storedLoadCase(first, 1)[0], 1);
+  EXPECT_EQ(storedLoadCase(first, 2)[0], -1);
+  EXPECT_EQ(stored(kResultsClass, load3, 1, 12)[0], 0);
+  EXPECT_EQ(stored(kResultsClass, load4, 1, 12)[0], -1);
+  EXPECT_EQ(storedModel()[14], 3);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "UNFINISHED LOAD CASE REMOVED|LOAD2 |0",
+                         "BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE|LOAD3 |0",
+                         "BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE|LOAD4 |0",
+                         "LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
+  EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
+
+  notices.clear();
+  repairLoadCases(true);
+  EXPECT_TRUE(notices.empty()) << "nothing left to put right";
+  CTLREC.word(kModelClass, 15) = 1;
+  PAGRD(kLoadCaseClass, first, p);
+  p.word(4 + 1) = kLoadCaseBeingWritten;
+  PAGWR(kLoadCaseClass, first, p);
+  repairLoadCases(false);
+  EXPECT_EQ(storedLoadCase(first, 1)[0], kLoadCaseBeingWritten) << "no lock was taken over";
+  EXPECT_EQ(storedModel()[14], 3);
+  EXPECT_EQ(notices, (std::vector<std::string>{"LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
+  DBNOTE.line = nullptr;
 }
 
 }  // namespace

@@ -66,9 +66,14 @@ static inline int32_t kvwHeader(int32_t key, int32_t iopcod, const char* name, i
   return ierr;
 }
 
+/* Called after every dll_dilim of these sessions when set: a test's point to end the
+   process between two datasets. */
+static void (*kvwAfterProcess)(void) = NULL;
+
 static inline int32_t kvwProcess(int32_t unit) {
   int32_t ierr = -1;
   dll_dilim(&ierr, &unit);
+  if (kvwAfterProcess != NULL) kvwAfterProcess();
   return ierr;
 }
 
