@@ -656,6 +656,9 @@ void DBCLOS() {
   writeLock().release();
   lockState() = LockState::None;
   FILCLS(kDataFile);
+  // The next files opened start with nothing to force.
+  DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
+  DBPARM.fileSlot(kDataFileSlot).unsynced = false;
   // Counted last: the load cases of the database closed are marked whole above.
   ++openings();
 }
