@@ -31,8 +31,10 @@ constexpr int32_t kInUse = 1;
 constexpr int32_t kFree = 0;
 constexpr int32_t kDeleted = -1;
 
-// Record 103: the load-case counter.
+// Record 103: the load-case counter, and the state of a plain model (an assembly's is 2
+// or 3).
 constexpr int32_t kCounterWord = 15;
+constexpr int32_t kPlainModel = 1;
 
 // Record 106: the link to the next attribute record (0 unused, -1 the last one) and the
 // first page of the values.
@@ -645,6 +647,8 @@ void repairLoadCases(bool tookOver) {
     });
   }
   loadCaseIndex().forget();
+  // An assembly's counter is its first component's, not its own list's.
+  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) return;
   if (CTLREC.word(kModelClass, kCounterWord) == inUse) return;
   CTLREC.word(kModelClass, kCounterWord) = inUse;
   CRPUT(kModelClass);
