@@ -349,8 +349,7 @@ void listLoadCases(int32_t type, Delivery& out) {
   walkControlChain(kLoadCaseClass, first, lastPage, [&](int32_t page, int32_t entry) {
     const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
     if (state < 0 || state == 0) return ChainStep::Next;  // deleted, or a page's free end
-    // A load case a writer is adding to the model counts as one in use.
-    if (state != kCaseInUse && state != kLoadCaseBeingWritten) return ChainStep::Stop;
+    if (state != kCaseInUse) return ChainStep::Stop;
     int32_t kind = 0;
     if (type != kLoadCaseType && type != 20) {
       LCKIND(entry, buffer, page, kind);

@@ -191,9 +191,11 @@ void syncDatabaseFiles() {
 
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
 // the index file is closed or the lock is not this process's, and a failed transfer is
-// let go. Its load cases are marked whole and the files forced to the disk first, as a
-// close does. Afterwards the holder is forgotten: the files are about to close.
-void releaseOwnLockOnce() {
+// let go. The files are forced to the disk first, as a close does; at a normal end
+// (WHOLE) the load cases added are marked in use too, while a stop leaves those of the
+// run it broke off deleted. Afterwards the holder is forgotten: the files are about to
+// close.
+void releaseOwnLockOnce(bool whole) {
   const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
   if (!indexFileOpen() || !io::unitIsOpen(unit)) {
     writeLock().release();
@@ -202,7 +204,7 @@ void releaseOwnLockOnce() {
   int32_t held = 0;
   DBLOCK(kLockQuery, held);
   if (held != kHeld) return;
-  commitLoadCases();
+  if (whole) commitLoadCases();
   syncDatabaseFiles();
   IndexPage page{};
   if (io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
@@ -217,10 +219,11 @@ void releaseOwnLockOnce() {
 
 // Registered with the process stop and the normal process end once a database is opened
 // or created: a host that ends without closing the database leaves no lock behind.
-void releaseLockAtStop() { releaseOwnLockOnce(); }
+void releaseLockAtStop() { releaseOwnLockOnce(false); }
+void releaseLockAtExit() { releaseOwnLockOnce(true); }
 void releaseLockAtEnds() {
   registerPreStop(releaseLockAtStop);
-  registerExitAction(releaseLockAtStop);
+  registerExitAction(releaseLockAtExit);
 }
 
 // Opens the index and the data file of an existing database, the data file with the
@@ -667,8 +670,9 @@ void DBENDS() {
   JRNEND();
   GFXCLS(kCloseGraphics);
   // Released before the files close, so that no end of the run leaves this process's
-  // lock behind to refuse every later writer.
-  releaseOwnLockOnce();
+  // lock behind to refuse every later writer. A database still open here is one a stop
+  // broke off (a normal end closed it first): its unfinished load cases stay deleted.
+  releaseOwnLockOnce(false);
   FILCLS(kCloseAll);
   writeLock().release();
   lockState() = LockState::None;

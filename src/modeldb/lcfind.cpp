@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <string_view>
 
@@ -99,6 +100,41 @@ struct LoadCasePlace {
   int32_t entry = 0;
 };
 
+// The load cases this process added to the open database. They are written deleted
+// (word 1 = -1), so that no reader, nor a later writer, takes a load case for one before
+// it is whole; this writer takes them as in use, and the close marks them in use in the
+// file (commitLoadCases). A writer that ends without closing leaves them deleted.
+struct PendingLoadCases {
+  uint64_t openings = 0;  // databaseOpenings() when they were added
+  std::vector<LoadCasePlace> places;
+  std::unordered_set<int64_t> keys;  // page x 4 + entry of each
+
+  static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
+  void add(LoadCasePlace place) {
+    if (openings != databaseOpenings()) *this = {databaseOpenings(), {}, {}};
+    places.push_back(place);
+    keys.insert(key(place.page, place.entry));
+  }
+};
+
+PendingLoadCases& pendingLoadCases() {
+  static PendingLoadCases pending;
+  return pending;
+}
+
+// True when the entry (PAGE, ENTRY) is a load case this process added to the database
+// open now, still written deleted.
+bool beingWritten(int32_t page, int32_t entry) {
+  const PendingLoadCases& pending = pendingLoadCases();
+  return pending.openings == databaseOpenings() &&
+         pending.keys.count(PendingLoadCases::key(page, entry)) != 0;
+}
+
+// An entry of STATE at (PAGE, ENTRY) is a load case in use for this writer.
+bool inUse(int32_t state, int32_t page, int32_t entry) {
+  return state > 0 || (state < 0 && beingWritten(page, entry));
+}
+
 // What the walks of the load-case list find, kept while the database stays open (that
 // is, while databaseOpenings() stays): the entries in use by the key that matches them
 // exactly, in list order, and the free entry that takes the next load case, or, with
@@ -173,7 +209,7 @@ class LoadCaseIndex {
         free_ = LoadCasePlace{page, entry};
         return ChainStep::Stop;
       }
-      if (state > 0) {
+      if (inUse(state, page, entry)) {
         byKey_[exactKey(storedName())].push_back(
             {{page, entry}, CTLREC.word(kLoadCaseClass, kNumberWord)});
       }
@@ -196,19 +232,6 @@ class LoadCaseIndex {
 LoadCaseIndex& loadCaseIndex() {
   static LoadCaseIndex index;
   return index;
-}
-
-// The load cases this process added to the open database, written with state
-// kLoadCaseBeingWritten until the database is closed (commitLoadCases): a writer that
-// ends without closing it leaves them marked, and the next writer removes them.
-struct PendingLoadCases {
-  uint64_t openings = 0;  // databaseOpenings() when they were added
-  std::vector<LoadCasePlace> places;
-};
-
-PendingLoadCases& pendingLoadCases() {
-  static PendingLoadCases pending;
-  return pending;
 }
 
 // The token LCFIND would look NAME up by, when the index can answer for it: a name token
@@ -258,7 +281,9 @@ std::array<int32_t, kTypeTextCodes> typeText(int32_t type) {
 // The current record 104 is a load case in use that TOKEN names exactly, of NUMBER unless
 // it is -1.
 bool holds(const LoadCaseName& token, int32_t number) {
-  return CTLREC.word(kLoadCaseClass, kStateWord) > 0 && exactKey(storedName()) == token &&
+  return inUse(CTLREC.word(kLoadCaseClass, kStateWord), CTLREC.page(kLoadCaseClass),
+               CTLREC.entry(kLoadCaseClass)) &&
+         exactKey(storedName()) == token &&
          (number == kAnyLoadCaseNumber || CTLREC.word(kLoadCaseClass, kNumberWord) == number);
 }
 
@@ -341,7 +366,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   walkControlChain(kLoadCaseClass, head, lastPage, [&](int32_t page, int32_t entry) {
     ++position;
     const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
-    if (state < 0) return ChainStep::Next;
+    if (state < 0 && !beingWritten(page, entry)) return ChainStep::Next;
     if (state == kFree) return ChainStep::Stop;
     int32_t r = -1;
     CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
@@ -438,7 +463,7 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   // The whole record is written: nothing of the entry loaded before stays in it.
   std::span<int32_t> record = CTLREC.record(kLoadCaseClass);
   std::fill_n(record.begin(), recordLength(kLoadCaseClass), 0);
-  S104W1(kLoadCaseBeingWritten);
+  S104W1(kDeleted);
   S104W2(sixCodes(name));
   S104WB(type, number, value1, value2);
   S104L1(list20);
@@ -461,9 +486,7 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   PGSAVE(kResultsClass);
   index.added(place, sixCodes(name), number, head);
 
-  PendingLoadCases& pending = pendingLoadCases();
-  if (pending.openings != databaseOpenings()) pending = {databaseOpenings(), {}};
-  pending.places.push_back(place);
+  pendingLoadCases().add(place);
 
   PAGRD(kResultsClass, attributes, PGCUR.page());
   CTLGET(kResultsClass, 1);
@@ -502,34 +525,32 @@ bool commitLoadCases() {
   const bool current = pending.openings == databaseOpenings();
   std::vector<LoadCasePlace> places;
   places.swap(pending.places);
+  pending.keys.clear();
   const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
   if (!current || places.empty() || unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
   std::array<int32_t, kIndexPageSize> page{};
   bool whole = true;
   for (std::size_t k = 0; k < places.size(); ++k) {
-    const LoadCasePlace p = places[k];
-    if (p.page <= 0) continue;
-    if (io::readDirect(unit, p.page, page) != io::kIosOk) {
+    const int32_t at = places[k].page;
+    if (at <= 0) continue;
+    if (io::readDirect(unit, at, page) != io::kIosOk) {
       whole = false;
       continue;
     }
     // Both entries of a page are marked with one write.
     for (std::size_t j = k; j < places.size(); ++j) {
-      if (places[j].page != p.page) continue;
-      const int64_t at = int64_t{kEntryBase} + int64_t{length} * (places[j].entry - 1) + kStateWord;
-      if (at >= 1 && at <= kIndexPageSize && page[static_cast<std::size_t>(at - 1)] ==
-                                                   kLoadCaseBeingWritten) {
-        page[static_cast<std::size_t>(at - 1)] = kInUse;
+      if (places[j].page != at) continue;
+      const int32_t entry = places[j].entry;
+      const int64_t word = int64_t{kEntryBase} + int64_t{length} * (entry - 1) + kStateWord;
+      if (word >= 1 && word <= kIndexPageSize) page[static_cast<std::size_t>(word - 1)] = kInUse;
+      if (CTLREC.page(kLoadCaseClass) == at && CTLREC.entry(kLoadCaseClass) == entry) {
+        CTLREC.word(kLoadCaseClass, kStateWord) = kInUse;
       }
-      if (j > k) places[j].page = 0;
+      places[j].page = 0;
     }
-    if (io::writeDirect(unit, p.page, page) != io::kIosOk) whole = false;
-    if (CTLREC.page(kLoadCaseClass) == p.page &&
-        CTLREC.word(kLoadCaseClass, kStateWord) == kLoadCaseBeingWritten) {
-      CTLREC.word(kLoadCaseClass, kStateWord) = kInUse;
-    }
-    if (PGCUR.word(kPageNumberWord) == p.page && PGCUR.word(kPageClassWord) == kLoadCaseClass) {
+    if (io::writeDirect(unit, at, page) != io::kIosOk) whole = false;
+    if (PGCUR.word(kPageNumberWord) == at && PGCUR.word(kPageClassWord) == kLoadCaseClass) {
       std::copy(page.begin(), page.end(), PGCUR.words.begin());
     }
   }
@@ -629,11 +650,10 @@ void repairLoadCases(bool tookOver) {
       if (state == kFree) return ChainStep::Stop;
       if (state < 0) return ChainStep::Next;
       if (tookOver) {
-        // Marked by a writer that ended before it closed the database, or without its
-        // first attribute record: the load case was never whole.
+        // Without its first attribute record the load case was never whole.
         const std::string name = loadCaseName();
         const std::array<int32_t, kIndexPageSize> held = PGCUR.words;
-        const bool whole = state != kLoadCaseBeingWritten && repairAttributeChain(name, bound);
+        const bool whole = repairAttributeChain(name, bound);
         PGCUR.words = held;
         if (!whole) {
           S104W1(kDeleted);

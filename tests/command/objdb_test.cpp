@@ -561,6 +561,8 @@ TEST_F(ResultsObjects, LoadCases) {
     registerLoadCase(test::codes(c.name, 20), LDSCR, 0.0f, c.type, c.number, title, text, status);
     ASSERT_EQ(status, 0) << c.name;
   }
+  // In use for readers once the writer closes.
+  ASSERT_TRUE(commitLoadCases());
   Listed l = list(11, context);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(l.entries, (Entries{{-111, 5, "LOAD1"},
@@ -586,7 +588,7 @@ TEST_F(ResultsObjects, LoadCases) {
   int32_t page = 0, last = 0;
   G103W8(page);
   walkControlChain(kLoadCaseClass, page, last, [&](int32_t p, int32_t entry) {
-    if (CTLREC.word(kLoadCaseClass, 1) <= 0) return ChainStep::Next;  // in use: 1, or 2 while written
+    if (CTLREC.word(kLoadCaseClass, 1) != 1) return ChainStep::Next;
     int32_t kind = -9;
     LCKIND(entry, buffer, p, kind);
     std::string name;

@@ -149,7 +149,7 @@ TEST_F(LoadCaseList, AddStoresTheWholeRecordAndItsFirstAttributeRecord) {
   ASSERT_GT(page, 0);
   EXPECT_EQ(storedModel()[7], page) << "record 103 written back";
   const std::vector<int32_t> r = storedLoadCase(page, 1);
-  EXPECT_EQ(r[0], kLoadCaseBeingWritten) << "whole only when the database is closed";
+  EXPECT_EQ(r[0], -1) << "written deleted until the database is closed";
   EXPECT_EQ(std::vector<int32_t>(r.begin() + 1, r.begin() + 7), codes("LOAD1"));
   EXPECT_EQ((std::vector<int32_t>{r[8], r[9], r[10], r[11], r[12], r[13]}),
             (std::vector<int32_t>{0, 0, 2, 4, std::bit_cast<int32_t>(1.5f), 0}));
@@ -189,6 +189,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   const int32_t page = firstLoadCasePage();
   ASSERT_EQ(CTLREC.page(kLoadCaseClass), page);
   ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  ASSERT_TRUE(commitLoadCases());
   // Entry 2 deleted.
   DbPage p(kIndexPageSize);
   PAGRD(kLoadCaseClass, page, p);
@@ -203,7 +204,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   PAGRD(kLoadCaseClass, page, p);
   EXPECT_EQ(p.word(4), next) << "linked behind the last page";
   EXPECT_EQ(p.word(4 + 48 + 1), -1);
-  EXPECT_EQ(storedLoadCase(next, 1)[0], kLoadCaseBeingWritten);
+  EXPECT_EQ(storedLoadCase(next, 1)[0], -1);
   EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
   Found f = find("LOAD3");
   EXPECT_EQ(f.result, kLoadCaseExact);
@@ -278,7 +279,8 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   ASSERT_EQ(loadCase("S", 1), 0);
   EXPECT_EQ(DICNT.loadCaseCount, 10);
 
-  // S3 deleted in the file: registered anew, behind the last one.
+  // S3 deleted in the file, once its writer closed: registered anew, behind the last one.
+  ASSERT_TRUE(commitLoadCases());
   ASSERT_EQ(loadCase("S3", 1), 0);
   const int32_t page = CTLREC.page(kLoadCaseClass), entry = CTLREC.entry(kLoadCaseClass);
   DbPage p(kIndexPageSize);
@@ -290,28 +292,39 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   EXPECT_EQ(find("S3", 1).position, 11) << "behind the ten entries, the deleted one among them";
 }
 
-// The load cases added are marked as being written until the close marks them whole, in
-// the file and in the record in memory.
-TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedWhole) {
+// The load cases added are written deleted until the close marks them in use, in the
+// file and in the record in memory; their writer finds them meanwhile.
+TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedInUse) {
   ASSERT_EQ(add("LOAD1"), 0);
   ASSERT_EQ(add("LOAD2"), 0);
   ASSERT_EQ(add("LOAD3"), 0);
   const int32_t page = firstLoadCasePage();
-  EXPECT_EQ(storedLoadCase(page, 1)[0], kLoadCaseBeingWritten);
-  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), kLoadCaseBeingWritten);
+  const int32_t third = CTLREC.page(kLoadCaseClass);
+  EXPECT_EQ(storedLoadCase(page, 1)[0], -1);
+  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), -1);
+  Found f = find("LOAD2");
+  EXPECT_EQ(f.result, kLoadCaseExact);
+  EXPECT_EQ(f.position, 2);
+  EXPECT_EQ(add("LOAD2"), 1) << "found by its writer";
+  EXPECT_EQ(find("LOAD").result, kLoadCaseAmbiguous);
+  seen.clear();
+
+  ASSERT_EQ(find("LOAD3").result, kLoadCaseExact);
   EXPECT_TRUE(commitLoadCases());
   EXPECT_EQ(storedLoadCase(page, 1)[0], 1);
   EXPECT_EQ(storedLoadCase(page, 2)[0], 1);
-  EXPECT_EQ(storedLoadCase(CTLREC.page(kLoadCaseClass), 1)[0], 1);
-  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), 1);
+  EXPECT_EQ(storedLoadCase(third, 1)[0], 1);
+  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), 1) << "the current record too";
   EXPECT_EQ(find("LOAD2").result, kLoadCaseExact);
+
+  EXPECT_TRUE(seen.empty());
 }
 
 // What a writer that ended without closing left is put right by the next one: a load
-// case still marked is deleted, an attribute whose values are missing is unlinked (the
-// first record goes back to unused), a link to a page never written is cut, and the
-// counter is set to the load cases in use; each with a notice. Without a lock taken
-// over only the counter is looked at.
+// case without its first attribute record is deleted, an attribute whose values are
+// missing is unlinked (the first record goes back to unused), a link to a page never
+// written is cut, and the counter is set to the load cases in use; each with a notice.
+// Without a lock taken over only the counter is looked at.
 TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   std::vector<std::string> notices;
   static std::vector<std::string>* sink = nullptr;
@@ -327,9 +340,9 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   ASSERT_GT(second, first);
   ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
   DbPage p(kIndexPageSize);
-  // LOAD2 marked as being written.
+  // LOAD2 names an attribute page never written.
   PAGRD(kLoadCaseClass, first, p);
-  p.word(4 + 48 + 1) = kLoadCaseBeingWritten;
+  p.word(4 + 48 + 8) = 4001;
   PAGWR(kLoadCaseClass, first, p);
   // LOAD3's attribute used, its values on a page the data file does not hold.
   const int32_t load3 = storedLoadCase(second, 1)[7];
@@ -363,12 +376,13 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   EXPECT_TRUE(notices.empty()) << "nothing left to put right";
   CTLREC.word(kModelClass, 15) = 1;
   PAGRD(kLoadCaseClass, first, p);
-  p.word(4 + 1) = kLoadCaseBeingWritten;
+  p.word(4 + 8) = 4002;
   PAGWR(kLoadCaseClass, first, p);
   repairLoadCases(false);
-  EXPECT_EQ(storedLoadCase(first, 1)[0], kLoadCaseBeingWritten) << "no lock was taken over";
+  EXPECT_EQ(storedLoadCase(first, 1)[0], 1) << "no lock was taken over";
   EXPECT_EQ(storedModel()[14], 3);
-  EXPECT_EQ(notices, (std::vector<std::string>{"LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
   DBNOTE.line = nullptr;
 }
 

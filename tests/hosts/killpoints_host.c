@@ -127,8 +127,7 @@ static int fileHas(const char* path, const char* text) {
 }
 
 /* The words of load case CASE of the model in DIR (EXACT or by content) into OUT;
-   answers the number of such load cases in use, or -1 when one read back broken. A
-   load case still marked as being written counts as not listed. */
+   answers the number of such load cases in use, or -1 when one read back broken. */
 static int caseWords(const char* dir, const char* loadCase, int exact, KvrWords* out) {
   KvrModel m;
   KvrLoadCase c;

@@ -6,7 +6,7 @@
    class; the entries of an index page start at word 5. The model record (class 103, one
    a page) names its first load-case page in word 8 and counts the load cases in word 15.
    Load cases (class 104, 48 words, two a page, the next page in word 4): word 1 the state
-   (1 in use, 2 being written, below 0 deleted, 0 free: the end of the list), words 2-7
+   (1 in use, below 0 deleted or not yet whole, 0 free: the end of the list), words 2-7
    the name (a character a word, in its lowest byte), word 8 the page of the first
    results attribute record. An attribute record (class 106, one a page): word 1 its link
    (0 unused, -1 the last, else the next record's page), words 3-10 its name, word 11 its
