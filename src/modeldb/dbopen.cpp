@@ -313,7 +313,8 @@ bool takeFreeLock(const ModelName& model) {
   DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
   index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
       std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
-  if (holder == os::processId()) return true;
+  // This process's own id too: every close clears it, so it was left by a process of
+  // another machine or container that carried the same id, or by a close that failed.
   if (holder != 0) {
     takenOverFrom() = holder;
     dbNotice("WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", {}, holder);
