@@ -808,9 +808,9 @@ namespace {
 constexpr std::string_view kDatasetEndLine = " -3";
 constexpr std::string_view kFileEndLine = " 9999";
 // The bytes read at a time when the file is searched backwards for its last end line,
-// and the bytes before each piece read with it, so that an end line that begins before
-// the piece is seen whole (with the line end before it).
-constexpr int64_t kTailPiece = 64 * 1024;
+// and the bytes before each block read with it, so that an end line that begins before
+// the block is seen whole (with the line end before it).
+constexpr int64_t kTailBlock = 64 * 1024;
 constexpr int64_t kTailOverlap = 16;
 
 bool& neutralFileChecked() {
@@ -835,12 +835,12 @@ bool endLineAt(const std::vector<char>& bytes, int64_t from, int64_t p) {
 }
 
 // The size of the file of UNIT (SIZE bytes) up to the line end of its last end line; 0
-// when it holds none. The file is read backwards a piece at a time, so a file is read at
+// when it holds none. The file is read backwards a block at a time, so a file is read at
 // most once whatever it holds.
 int64_t lastEndLine(int32_t unit, int64_t size) {
   std::vector<char> bytes;
   for (int64_t hi = size; hi > 0;) {
-    const int64_t lo = std::max<int64_t>(hi - kTailPiece, 0);
+    const int64_t lo = std::max<int64_t>(hi - kTailBlock, 0);
     const int64_t from = std::max<int64_t>(lo - kTailOverlap, 0);
     bytes.assign(static_cast<std::size_t>(hi - from), '\0');
     std::size_t got = 0;

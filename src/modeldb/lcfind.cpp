@@ -587,7 +587,9 @@ bool repairAttributeChain(const std::string& name, int64_t bound) {
   if (!readControlPage(kResultsClass, page, words)) return false;
   int32_t previous = 0;
   for (int64_t steps = 0; steps < bound; ++steps) {
-    const auto word = [&](int32_t k) { return words[static_cast<std::size_t>(kEntryBase + k - 1)]; };
+    const auto word = [&](int32_t k) {
+      return words[static_cast<std::size_t>(kEntryBase + k - 1)];
+    };
     const int32_t link = word(kLinkWord);
     const int32_t values = word(kValuesWord);
     bool broken = false;

@@ -30,13 +30,14 @@ inline constexpr int32_t kLoadCaseAmbiguous = -2;
 inline constexpr int32_t kAnyLoadCaseNumber = -1;
 
 // Looks up the first token of codes 1-6 of NAME among the load cases in use (those this
-// process is adding included), only those of number NUMBER unless it is -1. RESULT 0 for an exact match (FULLNAME then receives
-// NAME's 6 codes), n above 0 when the token abbreviates the names of one load case only
-// (n codes matched; FULLNAME receives its name), -1 when nothing matches, -2 when the
-// token abbreviates load cases of different names. POSITION: the entries walked up to
-// the one found, deleted ones included. Found: the load case is the current record 104
-// and its first attribute record the current record 106. A model record not in use:
-// M012 (4001 and its word 1), result -1, the run goes on. FULLNAME takes at most 6 codes.
+// process is adding included), only those of number NUMBER unless it is -1. RESULT 0 for
+// an exact match (FULLNAME then receives NAME's 6 codes), n above 0 when the token
+// abbreviates the names of one load case only (n codes matched; FULLNAME receives its
+// name), -1 when nothing matches, -2 when the token abbreviates load cases of different
+// names. POSITION: the entries walked up to the one found, deleted ones included. Found:
+// the load case is the current record 104 and its first attribute record the current
+// record 106. A model record not in use: M012 (4001 and its word 1), result -1, the run
+// goes on. FULLNAME takes at most 6 codes.
 void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fullName,
             int32_t& result, int32_t& position);
 

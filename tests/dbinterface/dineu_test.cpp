@@ -518,7 +518,7 @@ TEST_F(NeutralFile, LastLineOfTheFile) {
 // did not finish: it is cut back after its last whole end line (" -3" or " 9999", a
 // carriage return before its line end allowed), to nothing when it holds none, once a
 // session, with an information line naming the byte; the next line follows the cut. The
-// last of the cases puts the end line across the first piece read backwards.
+// last of the cases puts the end line across the first block read backwards.
 TEST_F(NeutralFile, AnUnfinishedFileIsCutBackToItsLastEndLine) {
   struct Case {
     const char* what;
@@ -536,7 +536,7 @@ TEST_F(NeutralFile, AnUnfinishedFileIsCutBackToItsLastEndLine) {
       {"a carriage return", "A\r\n -3\r\nB\r\n", 8},
       {"no end line", "A\n -1    1\n", 0},
       {"an end line only at the start of a line", "X\n 9999\nY -3\n", 8},
-      {"an end line across the pieces read", far, 6},
+      {"an end line across the blocks read", far, 6},
   };
   DICTL.lumsg1 = kNeutralUnit + 1;
   openUnit(kNeutralUnit + 1, "msg.txt", io::Form::Formatted);

@@ -157,7 +157,7 @@ static inline int kvrLoadCases(const KvrModel* m, KvrLoadCase* out, int max) {
       if (c.state == 0) return n;
       for (k = 0; k < 6; ++k) c.name[k] = (char)(kvrCaseWord(m, &c, 2 + k) & 0xff);
       c.name[6] = '\0';
-      while (c.name[0] != '\0' && c.name[strlen(c.name) - 1] == ' ') c.name[strlen(c.name) - 1] = '\0';
+      for (k = 6; k > 0 && c.name[k - 1] == ' '; --k) c.name[k - 1] = '\0';
       if (n < max) out[n] = c;
       ++n;
     }

@@ -167,7 +167,8 @@ static void point(const char* what, int killAfter, long limit, long expected, co
   check(signal == SIGKILL || signal == SIGXFSZ, what, "the first run is killed");
   snprintf(path, sizeof path, "%s/%s", dir, kNeutral);
   after = readText(path);
-  check(after.size == expected && (after.size == 0 || memcmp(after.bytes, ref->bytes, (size_t)after.size) == 0),
+  check(after.size == expected &&
+            (after.size == 0 || memcmp(after.bytes, ref->bytes, (size_t)after.size) == 0),
         what, "the file holds what the first run wrote up to the kill");
   for (k = 0; k < count; ++k) {
     if (ends[k] <= after.size) cut = ends[k];
