@@ -7,7 +7,10 @@
 //
 // Both report bytes per second of those files. The writer also reports x_floor, its time
 // over the floor's; stop_s, the seconds of its stop (with LUOPT 1 the display build, the
-// datasets all processed before, and the closing of the database); ns_per_node; and
+// datasets all processed before, and the closing of the database); sync_s and syncs, the
+// seconds and the number of the writes forced to the disk in a run (fdatasync of the two
+// database files at the close, of the neutral file after its last line: paid once a run,
+// whatever its size, and included in the run's time); ns_per_node; and
 // rss_x_bytes, the peak resident memory of the process during its runs over the bytes of
 // the files. The peak is set back before the runs
 // (which also sets back what getrusage and time(1) report); it includes what the process
@@ -29,6 +32,7 @@
 
 #include "benchfiles.h"
 #include "kvr7dbio.h"
+#include "platform/unitio.h"
 
 namespace {
 
@@ -308,6 +312,7 @@ void BM_WriteBlock(benchmark::State& state) {
   resetPeakResident();
   double total = 0.0;
   double stops = 0.0;
+  const kvr::io::SyncStatistics syncsBefore = kvr::io::syncStatistics();
   for (auto _ : state) {
     // A create over the files of the previous run would be refused; their removal is
     // not timed, nor is the floor's.
@@ -328,6 +333,9 @@ void BM_WriteBlock(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * floor->bytes);
   state.counters["x_floor"] = total / runs / floor->seconds;
   state.counters["stop_s"] = stops / runs;
+  const kvr::io::SyncStatistics syncsAfter = kvr::io::syncStatistics();
+  state.counters["sync_s"] = (syncsAfter.seconds - syncsBefore.seconds) / runs;
+  state.counters["syncs"] = static_cast<double>(syncsAfter.count - syncsBefore.count) / runs;
   state.counters["ns_per_node"] = total / runs / (static_cast<double>(k) * k * k) * 1e9;
   state.counters["rss_x_bytes"] =
       static_cast<double>(peakResident()) / static_cast<double>(floor->bytes);

@@ -13,6 +13,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
+#include "modeldb/dbopen.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -134,6 +135,10 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
   if (call.nameIsBlank(kHeaderNameCodes)) {
     code = 36;
   } else {
+    // The files a killed create or build left would refuse every later one for good.
+    if (iopcod != kAppend && replaceUnfinishedModel(call.givenCodes())) {
+      call.inform("FILES OF A MODEL NEVER FINISHED REPLACED", true);
+    }
     const bool exists = modelFilesExist(name);
     if (!exists && iopcod == kAppend) code = 37;
     if (exists && iopcod == kCreate) code = 38;

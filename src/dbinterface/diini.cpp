@@ -5,11 +5,13 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/dineu.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/descriptors.h"
 #include "modeldb/elttab.h"
@@ -106,6 +108,15 @@ void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
   VIEWID();
 }
 
+// A notice of the database routines (a lock taken over, a load-case list put right): an
+// information line of the writing road, in its message file, under the name of the open.
+void databaseNotice(std::string_view text, std::string_view name, int32_t number) {
+  FixedText routnm(6, "TLBOPN");
+  FixedText line(kDiTextLength, text);
+  FixedText value(static_cast<int32_t>(name.size()), name);
+  DIINF(routnm, line, name.empty() ? kDiNumber : kDiName, value, number);
+}
+
 }  // namespace
 
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
@@ -160,6 +171,8 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   installEntityLabels();
   installDescriptorDispatch();
   installDatabaseDump();
+  DBNOTE.line = databaseNotice;
+  startNeutralSession();
   if (luopt == kOutputNeutral) return;
   prepareDatabaseSide(ludb8, ludb7, ipgsiz);
 }

@@ -252,12 +252,16 @@ class Processing {
       DBLEVL.numberingMode = CTLREC.word(kModelClass, kModelKindWord);
       int32_t held = 0;
       DBLOCK(kLockQuery, held);
-      if (held < 0) {
+      // Anything but this process's own lock refuses: another open may hold the file's
+      // lock before its id is in word 18 (0).
+      if (held != 1) {
         failWithNumber(kLocked, held == std::numeric_limits<int32_t>::min()
                                     ? std::numeric_limits<int32_t>::max()
                                     : -held);
         return Opening::Failed;
       }
+      // The counter is read only once it agrees with the list.
+      repairLoadCases(false);
       DBCTRW(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
       if (DICNT.nodeCount < 1 || DICNT.elementCount < 1) {
         fail(kModelIncomplete);
@@ -373,10 +377,14 @@ class Processing {
 
   // ---- step 6: the neutral text file
   bool textSide() {
+    // The previous run left the file unfinished: the host learns it from this answer,
+    // and the dataset follows the file's last whole dataset.
+    if (cutBackNeutralFile() >= 0 && ierr_ == 0) {
+      reportLoaderError(ierr_, kNotDetected, kRoutine, kDiName, 0, "LUNEU");
+    }
     restartStream(k_);
-    int32_t result = writeNeutralDataset(k_);
     // The dataset is written once the file took it, not while it waits in the buffer.
-    if (result == kNeutralOk) result = flushNeutralUnit();
+    const int32_t result = writeNeutralDataset(k_);
     if (result == kNeutralOk) return true;
     // A line the file refused is a dataset lost: no success, no completion.
     if (result == kNeutralWriteFailed) {

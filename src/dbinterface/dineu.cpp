@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/dimsg.h"
 #include "dbinterface/dipmat.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/tmpstream.h"
@@ -800,16 +802,101 @@ bool Writer::variant() {
 
 }  // namespace
 
-int32_t writeNeutralDataset(int32_t k) { return Writer(k).run(); }
+namespace {
+
+// The end lines a whole run leaves: that of a dataset and the file's last one.
+constexpr std::string_view kDatasetEndLine = " -3";
+constexpr std::string_view kFileEndLine = " 9999";
+// The bytes read at a time when the file is searched backwards for its last end line,
+// and the bytes before each block read with it, so that an end line that begins before
+// the block is seen whole (with the line end before it).
+constexpr int64_t kTailBlock = 64 * 1024;
+constexpr int64_t kTailOverlap = 16;
+
+bool& neutralFileChecked() {
+  static bool checked = false;
+  return checked;
+}
+
+// True when the line ending with the line end at byte P of the file is LINE (a trailing
+// carriage return aside). BYTES holds the file's bytes from byte FROM on.
+bool lineIs(const std::vector<char>& bytes, int64_t from, int64_t p, std::string_view line) {
+  const auto at = [&](int64_t i) { return bytes[static_cast<std::size_t>(i - from)]; };
+  int64_t end = p;  // one past the line's last character
+  if (end - 1 >= from && at(end - 1) == '\r') --end;
+  const int64_t start = end - static_cast<int64_t>(line.size());
+  if (start < from) return false;
+  if (start > 0 && (start - 1 < from || at(start - 1) != '\n')) return false;
+  return std::string_view(bytes.data() + (start - from), line.size()) == line;
+}
+
+bool endLineAt(const std::vector<char>& bytes, int64_t from, int64_t p) {
+  return lineIs(bytes, from, p, kDatasetEndLine) || lineIs(bytes, from, p, kFileEndLine);
+}
+
+// The size of the file of UNIT (SIZE bytes) up to the line end of its last end line; 0
+// when it holds none. The file is read backwards a block at a time, so a file is read at
+// most once whatever it holds.
+int64_t lastEndLine(int32_t unit, int64_t size) {
+  std::vector<char> bytes;
+  for (int64_t hi = size; hi > 0;) {
+    const int64_t lo = std::max<int64_t>(hi - kTailBlock, 0);
+    const int64_t from = std::max<int64_t>(lo - kTailOverlap, 0);
+    bytes.assign(static_cast<std::size_t>(hi - from), '\0');
+    std::size_t got = 0;
+    if (io::readBytes(unit, from, bytes, got) != io::kIosOk || got != bytes.size()) return 0;
+    for (int64_t p = hi - 1; p >= lo; --p) {
+      if (bytes[static_cast<std::size_t>(p - from)] == '\n' && endLineAt(bytes, from, p)) {
+        return p + 1;
+      }
+    }
+    hi = lo;
+  }
+  return 0;
+}
+
+// True when the file of UNIT, SIZE bytes, ends in a whole " 9999" line.
+bool endsWhole(int32_t unit, int64_t size) {
+  const int64_t from = std::max<int64_t>(size - kTailOverlap, 0);
+  std::vector<char> bytes(static_cast<std::size_t>(size - from));
+  std::size_t got = 0;
+  if (io::readBytes(unit, from, bytes, got) != io::kIosOk || got != bytes.size()) return false;
+  return !bytes.empty() && bytes.back() == '\n' && lineIs(bytes, from, size - 1, kFileEndLine);
+}
+
+}  // namespace
+
+int32_t writeNeutralDataset(int32_t k) {
+  const int32_t status = Writer(k).run();
+  return status == kNeutralOk ? flushNeutralUnit(false) : status;
+}
 
 int32_t writeNeutralEnd() {
   const std::string line = " " + fmt::editI(kLastLineValue, 4);
   if (io::writeRecord(DICTL.luneu, line) != io::kIosOk) return kNeutralWriteFailed;
-  return flushNeutralUnit();
+  return flushNeutralUnit(true);
 }
 
-int32_t flushNeutralUnit() {
-  return io::unitFlush(DICTL.luneu) == io::kIosOk ? kNeutralOk : kNeutralWriteFailed;
+int32_t flushNeutralUnit(bool toDisk) {
+  const int32_t rc = toDisk ? io::unitSync(DICTL.luneu) : io::unitFlush(DICTL.luneu);
+  return rc == io::kIosOk ? kNeutralOk : kNeutralWriteFailed;
+}
+
+void startNeutralSession() { neutralFileChecked() = false; }
+
+int64_t cutBackNeutralFile() {
+  if (neutralFileChecked()) return -1;
+  neutralFileChecked() = true;
+  const int32_t unit = DICTL.luneu;
+  const int64_t size = io::appendStart(unit);
+  if (size <= 0 || endsWhole(unit, size)) return -1;
+  const int64_t cut = lastEndLine(unit, size);
+  if (io::cutFile(unit, cut) != io::kIosOk) return -1;
+  FixedText routnm(6, "DILIM");
+  FixedText text(kDiTextLength, "NEUTRAL FILE OF AN UNFINISHED RUN CUT BACK TO BYTE");
+  FText noName;
+  DIINF(routnm, text, kDiNumber, noName, static_cast<int32_t>(std::min<int64_t>(cut, INT32_MAX)));
+  return cut;
 }
 
 }  // namespace kvr

@@ -32,14 +32,24 @@ inline constexpr int32_t kNeutralWriteFailed = 2;  // LUNEU refused a line
 // first failure; the lines written before it stay in the file.
 int32_t writeNeutralDataset(int32_t k);
 
-// Writes the neutral text file's last line, " 9999", and flushes it to the file (a line
-// still in the unit's buffer is not yet written). Answers kNeutralOk or
-// kNeutralWriteFailed.
+// Writes the neutral text file's last line, " 9999", and forces the file to the disk.
+// Answers kNeutralOk or kNeutralWriteFailed.
 int32_t writeNeutralEnd();
 
-// Hands what the neutral-file unit holds in its buffer to the file: the end of each
-// dataset and the file's last line are only written once the file took them. Answers
-// kNeutralOk or kNeutralWriteFailed (a full disk, an I/O error).
-int32_t flushNeutralUnit();
+// Hands what the neutral unit holds to the file (its stream's buffer), and with TODISK
+// to the disk as well: each dataset reaches the file whole at its end, so a run killed
+// later leaves whole datasets behind. Answers kNeutralOk or kNeutralWriteFailed.
+int32_t flushNeutralUnit(bool toDisk);
+
+// A new session of the writing road: the neutral file is checked again before its first
+// line (cutBackNeutralFile).
+void startNeutralSession();
+
+// Once a session, before its first line: a neutral file opened to append that does not
+// end in a whole " 9999" line was left by a run that did not finish. It is cut back after
+// its last whole end line (" -3" or " 9999"; to nothing when it has none), and an
+// information line names the byte it was cut back to. Answers that size, or -1 when the
+// file was whole, not opened to append, or checked already in this session.
+int64_t cutBackNeutralFile();
 
 }  // namespace kvr

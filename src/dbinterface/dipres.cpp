@@ -112,6 +112,7 @@ void DIPAV(int32_t /*key*/, int32_t /*i*/, int32_t ncomps, int32_t& id, int32_t&
 namespace {
 
 constexpr int32_t kRecordWords = 96;
+constexpr int32_t kRecordLinkWord = 1;
 constexpr int32_t kRowsPerRecord = 10;
 constexpr int32_t kEndOfChain = -1;
 constexpr int32_t kValuesClass = 100;
@@ -161,25 +162,59 @@ bool loadAttributeRecord(int32_t page) {
   return true;
 }
 
-// Allocates an index page of class 106 (WORK for the allocation), names it through LINK
-// in the current record, which is written, and sets the page up, writes it and loads its
-// record as the current one. Answers the page.
-int32_t appendAttributeRecord(std::span<int32_t> work, void (*link)(int32_t)) {
+// Allocates an index page of class 106 (WORK for the allocation) and writes it set up,
+// its record unused (link 0), while nothing names it yet. Answers the page.
+int32_t newAttributePage(std::span<int32_t> work) {
   int32_t page = 0, freeHead = 0;
   PGNEW(work, kResultsClass, page, freeHead);
-  link(page);
-  CRPUT(kResultsClass);
   PGINIT(kResultsClass, page, PGCUR.page());
   PAGWR(kResultsClass, page, PGCUR.page());
-  CTLGET(kResultsClass, 1);
   return page;
+}
+
+// A new continuation record: its page written first, then named in word 96 of the
+// current record, which is written; the new record becomes the current one.
+void appendContinuationRecord(std::span<int32_t> work) {
+  const int32_t page = newAttributePage(work);
+  R6PW96(page);
+  CRPUT(kResultsClass);
+  PGSAVE(kResultsClass);
+  loadAttributeRecord(page);
+}
+
+// The link that makes a new attribute record the last of its load case's chain: written
+// only after the record holds the attribute whole (its values included), so that a run
+// killed before shows the chain without it.
+struct AttributeLink {
+  int32_t from = 0;  // the page of the chain's last record, 0 for none pending
+  int32_t to = 0;    // the new record's page
+};
+
+AttributeLink& pendingLink() {
+  static AttributeLink link;
+  return link;
+}
+
+// Writes the pending link, if any: word 1 of the record of page FROM becomes TO; then
+// page 1 receives the index file's next-page word. The current record stays current.
+void linkPendingAttribute() {
+  AttributeLink& link = pendingLink();
+  if (link.from <= 0) return;
+  std::array<int32_t, kIndexPageSize> page{};
+  PAGRD(kResultsClass, link.from, page);
+  page[kEntryBase + kRecordLinkWord - 1] = link.to;
+  PAGWR(kResultsClass, link.from, page);
+  PGSAVE(kResultsClass);
+  link = {};
 }
 
 // The record of the current load case's chain that receives a new attribute becomes the
 // current record 106, PAGE its page: the first record of link 0, or at the record of link
-// -1 (the last one used) a new record linked behind it. False when the load case has no
-// record, or its chain leads to a page without one or runs in a circle.
+// -1 (the last one used) a new record, to be linked behind it (linkPendingAttribute) once
+// it is written whole. False when the load case has no record, or its chain leads to a
+// page without one or runs in a circle.
 bool takeAttributeRecord(std::span<int32_t> work, int32_t& page) {
+  pendingLink() = {};
   G104W8(page);
   const int32_t limit = DBPARM.fileSlot(kIndexFileSlot).nextPage;
   for (int32_t steps = 0; steps < limit; ++steps) {
@@ -188,7 +223,11 @@ bool takeAttributeRecord(std::span<int32_t> work, int32_t& page) {
     R6LINK(link);
     if (link == 0) return true;
     if (link <= kEndOfChain) {
-      page = appendAttributeRecord(work, R6PW1);
+      const int32_t last = page;
+      page = newAttributePage(work);
+      pendingLink() = {last, page};
+      // PGCUR holds the new page as it was written.
+      CTLGET(kResultsClass, 1);
       return true;
     }
     page = link;
@@ -218,7 +257,7 @@ class MenuRows {
 
   void add(std::span<const int32_t> name) {
     if (inRecord_ == kRowsPerRecord) {
-      appendAttributeRecord(work_, R6PW96);
+      appendContinuationRecord(work_);
       inRecord_ = 0;
       continued_ = true;
     }
@@ -270,7 +309,22 @@ void storeVariant(LoaderPages& header, int32_t id, int32_t n, std::span<const in
 
 }  // namespace
 
+namespace {
+void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& key,
+                   int32_t& ierr);
+}  // namespace
+
 void DIPRES(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& key, int32_t& ierr) {
+  loadAttribute(ldpage, ldscr, key, ierr);
+  // A record left unused by a failure is linked all the same: an unused record ends the
+  // chain as the last one does, and the next attribute takes it.
+  linkPendingAttribute();
+}
+
+namespace {
+
+void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& key,
+                   int32_t& ierr) {
   ierr = 0;
   int32_t keyFlag = 0;
   if (key == kResultsCopyKey) {
@@ -365,6 +419,7 @@ void DIPRES(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& key, i
   R6PW2(irtype);
   R6PW1(kEndOfChain);
   DSCLOS(ldscr, kRecordInAttribute, kValuesClass, first);
+  linkPendingAttribute();
 
   if (derived == 0) return;
   int32_t status = 1;
@@ -373,7 +428,10 @@ void DIPRES(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& key, i
   R6PW2(kDerivedType);
   R6PW1(kEndOfChain);
   DSCLOS(ldscr, kRecordInAttribute, kValuesClass, derivedFirst);
+  linkPendingAttribute();
 }
+
+}  // namespace
 
 void RAMAKE(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode,
             int32_t& status) {
@@ -412,6 +470,8 @@ void RAMAKE(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode,
     if (mode == kStopAtPrincipalStress && entryWord(c, kTypeCode) == kPrincipalStress) {
       R6PW1(0);
       CRPUT(kResultsClass);
+      // Unused, it may be linked: the next attribute takes it.
+      linkPendingAttribute();
       MSGE3(kNotForPrincipalStress);
       return;
     }

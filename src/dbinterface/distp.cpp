@@ -193,6 +193,10 @@ void endSession() {
 // The neutral text file's last line, " 9999", flushed to the file; IERR 299 with "LUNEU"
 // when the file refuses it.
 void endNeutralFile(int32_t& ierr) {
+  // A file left unfinished by an earlier run is cut back before its last line follows.
+  if (cutBackNeutralFile() >= 0 && ierr == 0) {
+    report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
+  }
   if (writeNeutralEnd() != kNeutralOk) report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
 }
 

@@ -149,20 +149,28 @@ int32_t searchChain(int32_t cls, int32_t first, std::span<const int32_t> name, b
   return status;
 }
 
-// Allocates a page of class CLS and makes it the head of the chain whose first page the
-// record of PARENT keeps in word 8: the parent record is written back, the new page set
-// up in PGCUR with the previous head in its word 4, and its entry 1 made current.
-void newChainHead(int32_t cls, int32_t parent, std::span<int32_t> work) {
+// Allocates a page of class CLS to become the head of the chain whose first page the
+// record of PARENT keeps in word 8: the new page is set up in PGCUR with the previous
+// head in its word 4 and its entry 1 made current. Answers the page. The caller writes
+// the new entry (CRPUT) before it links the page (linkChainHead): a kill between leaves
+// the old chain.
+int32_t newChainHead(int32_t cls, int32_t parent, std::span<int32_t> work) {
   int32_t page = 0;
   int32_t freeHead = 0;
   PGNEW(work, cls, page, freeHead);
-  const int32_t previousHead = CTLREC.word(parent, kChildWord);
-  CTLREC.word(parent, kChildWord) = page;
-  CRPUT(parent);
   PGINIT(cls, page, PGCUR.page());
   // Linked to the previous head, so the levels or models added before stay reachable.
-  PGCUR.word(kClassChainWord) = previousHead;
+  PGCUR.word(kClassChainWord) = CTLREC.word(parent, kChildWord);
   SPAIRS(cls, page, 1);
+  return page;
+}
+
+// The written page PAGE of class CLS becomes the head of the chain of PARENT's record,
+// which is written back; then page 1 receives the file's next-page word.
+void linkChainHead(int32_t cls, int32_t parent, int32_t page) {
+  CTLREC.word(parent, kChildWord) = page;
+  CRPUT(parent);
+  PGSAVE(cls);
 }
 
 // The directory triple of KEY (1..32), 0 when absent.
@@ -208,6 +216,8 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
   int64_t steps = 0;
   for (int32_t page = first; page > 0 && pagesLeft > 0; --pagesLeft) {
     PAGRD(cls, page, PGCUR.page());
+    // A page of another class was never written as a page of this chain.
+    if (PGCUR.word(kPageClassWord) != cls) break;
     last = page;
     if (PGCUR.word(kPageClassWord) != cls) {
       // CTLGET ends the run on it: the stop names the page the chain led to.
@@ -327,6 +337,12 @@ void CTLF03(std::span<const int32_t> name, int32_t typeCode, std::span<int32_t> 
   CTLCLR(kModelClass);
   if (status < kFound) return;
   PAGRD(kDirectoryClass, CTLREC.word(kModelClass, kDirectoryWord), PGCUR.page());
+  // A model whose directory page was never written is no model that can be opened.
+  if (PGCUR.word(kPageClassWord) != kDirectoryClass) {
+    status = kNotFound;
+    CTLREC.word(kModelClass, kStateWord) = 0;
+    return;
+  }
   CTLGET(kDirectoryClass, 1);
 }
 
@@ -345,24 +361,30 @@ void CTLA01(std::span<const int32_t> name, std::span<int32_t> work) {
   const bool free = walkControlChain(kUserLevelClass, kUserLevelPage, last, [](int32_t, int32_t) {
     return CTLREC.word(kUserLevelClass, kStateWord) <= 0 ? ChainStep::Stop : ChainStep::Next;
   });
-  if (!free) appendControlPage(kUserLevelClass, last, work);
+  const int32_t added = free ? 0 : newChainPage(kUserLevelClass, work);
   std::span<int32_t> record = CTLREC.record(kUserLevelClass);
   std::fill_n(record.begin(), recordLength(kUserLevelClass), 0);
   record[kStateWord - 1] = kInUse;
   setName(kUserLevelClass, name);
   record[kChildWord - 1] = 0;
   CRPUT(kUserLevelClass);
+  if (!free) linkChainPage(kUserLevelClass, last, added);
 }
 
-void appendControlPage(int32_t cls, int32_t last, std::span<int32_t> work) {
+int32_t newChainPage(int32_t cls, std::span<int32_t> work) {
   int32_t page = 0;
   int32_t freeHead = 0;
   PGNEW(work, cls, page, freeHead);
-  // PGNEW worked in WORK, so PGCUR still holds the chain's last page.
-  PGCUR.word(kClassChainWord) = page;
-  PAGWR(cls, last, PGCUR.page());
   PGINIT(cls, page, PGCUR.page());
   SPAIRS(cls, page, 1);
+  return page;
+}
+
+void linkChainPage(int32_t cls, int32_t last, int32_t page) {
+  PAGRD(cls, last, PGCUR.page());
+  PGCUR.word(kClassChainWord) = page;
+  PAGWR(cls, last, PGCUR.page());
+  PGSAVE(cls);
 }
 
 void CTLA02(std::span<const int32_t> name, std::span<int32_t> work, int32_t v1, int32_t v2,
@@ -373,7 +395,7 @@ void CTLA02(std::span<const int32_t> name, std::span<int32_t> work, int32_t v1, 
     CTLREC.word(kProjectLevelClass, kStateWord) = 0;
     return;
   }
-  newChainHead(kProjectLevelClass, kUserLevelClass, work);
+  const int32_t page = newChainHead(kProjectLevelClass, kUserLevelClass, work);
   std::span<int32_t> record = CTLREC.record(kProjectLevelClass);
   std::fill_n(record.begin(), recordLength(kProjectLevelClass), 0);
   record[kStateWord - 1] = kInUse;
@@ -383,6 +405,7 @@ void CTLA02(std::span<const int32_t> name, std::span<int32_t> work, int32_t v1, 
   record[kValuesWord] = v2;
   record[kValuesWord + 1] = v3;
   CRPUT(kProjectLevelClass);
+  linkChainHead(kProjectLevelClass, kUserLevelClass, page);
 }
 
 void CTLA03(std::span<int32_t> work, std::span<const int32_t> model, std::span<const int32_t> name,
@@ -394,7 +417,7 @@ void CTLA03(std::span<int32_t> work, std::span<const int32_t> model, std::span<c
     CTLREC.word(kModelClass, kStateWord) = 0;
     return;
   }
-  newChainHead(kModelClass, kProjectLevelClass, work);
+  const int32_t page = newChainHead(kModelClass, kProjectLevelClass, work);
   std::span<int32_t> record = CTLREC.record(kModelClass);
   std::fill_n(record.begin(), recordLength(kModelClass), 0);
   record[kStateWord - 1] = model.empty() ? 0 : model[0];
@@ -403,15 +426,19 @@ void CTLA03(std::span<int32_t> work, std::span<const int32_t> model, std::span<c
   const int32_t created[] = {day, month, year, hour, minute};
   std::copy(std::begin(created), std::end(created), record.begin() + (kCreationWord - 1));
 
+  // The empty directory is written first (PGCUR holds the model's new page), then the
+  // model record that names it, then the link to the model.
   int32_t directory = 0;
   int32_t freeHead = 0;
   PGNEW(work, kDirectoryClass, directory, freeHead);
+  PGINIT(kDirectoryClass, directory, work);
+  PAGWR(kDirectoryClass, directory, work);
   record[kDirectoryWord - 1] = directory;
   CRPUT(kModelClass);
+  linkChainHead(kModelClass, kProjectLevelClass, page);
 
   CTLCLR(kModelClass);
-  PGINIT(kDirectoryClass, directory, PGCUR.page());
-  PAGWR(kDirectoryClass, directory, PGCUR.page());
+  PAGRD(kDirectoryClass, directory, PGCUR.page());
   CTLGET(kDirectoryClass, 1);
 }
 

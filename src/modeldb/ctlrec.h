@@ -99,9 +99,9 @@ enum class ChainStep { Next, Stop };
 // with the page and the entry's number; an entry whose word 1 is 0 is handed over too
 // and ends that page's entries only: the walk goes on with the page in word 4 until it
 // is 0, so the pages linked behind a page with free entries stay reachable. A damaged
-// chain (longer than the index file, or coming back to a page it walked) ends the walk as
-// one that was not stopped. Answers true when VISIT stopped it; LAST receives the last
-// page read (0 for none), which PGCUR then holds.
+// chain (longer than the index file, naming a page of another class, or coming back to a
+// page it walked) ends the walk as one that was not stopped. Answers true when VISIT
+// stopped it; LAST receives the last page of the chain walked (0 for none).
 using ChainVisit = std::function<ChainStep(int32_t page, int32_t entry)>;
 bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisit& visit);
 
@@ -154,10 +154,14 @@ void CTLF03(std::span<const int32_t> name, int32_t typeCode, std::span<int32_t> 
 void CTLA01(std::span<const int32_t> name, std::span<int32_t> work);
 
 // Allocates a page of class CLS (WORK, a buffer of at least one index page, for the
-// allocation) and links it behind page LAST, the last page of its chain, which PGCUR
-// holds: LAST is written with the new page in word 4, the new page is set up in PGCUR
-// (not yet written) and its entry 1 becomes the current entry of CLS.
-void appendControlPage(int32_t cls, int32_t last, std::span<int32_t> work);
+// allocation) to go behind the last page of its chain: the new page is set up in PGCUR
+// (not yet written) and its entry 1 becomes the current entry of CLS. Answers the page.
+// The caller writes the new entry (CRPUT) and then links the page (linkChainPage).
+int32_t newChainPage(int32_t cls, std::span<int32_t> work);
+
+// Links the written page PAGE behind page LAST of the chain of CLS (LAST is read into
+// PGCUR and written with PAGE in word 4), then page 1 receives the file's next-page word.
+void linkChainPage(int32_t cls, int32_t last, int32_t page);
 
 // Adds the project level NAME with words 9-11 = V1, V2, V3 under the loaded user level,
 // on a page of its own that becomes the head of the user level's chain (its word 4 the

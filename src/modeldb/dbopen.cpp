@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "messages/catalog.h"
@@ -12,6 +14,7 @@
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
+#include "modeldb/lcfind.h"
 #include "platform/fmtedit.h"
 #include "platform/procid.h"
 #include "platform/stop.h"
@@ -102,6 +105,29 @@ uint64_t& openings() {
   return count;
 }
 
+// The write lock of the open database between processes: a lock of the index file, held
+// from the open or create that won it to DBCLOS. Never destroyed, so that an action at the
+// process end still finds it; the process end releases it in any case.
+io::FileLock& writeLock() {
+  static io::FileLock* lock = new io::FileLock;
+  return *lock;
+}
+
+// How the open found the lock: held by this process (the file's lock won), refused by
+// the file system (the word alone decides, as where no such lock exists), or held by
+// another open.
+enum class LockState { None, Held, WordOnly, Busy };
+LockState& lockState() {
+  static LockState state = LockState::None;
+  return state;
+}
+
+// The holder whose lock the last open took over: a writer that ended without closing.
+int32_t& takenOverFrom() {
+  static int32_t holder = 0;
+  return holder;
+}
+
 int32_t unitOfType(int32_t type) { return IOUNIT.slot(fileTypeRow(type)->openSlot); }
 
 bool indexFileOpen() { return IOUNIT.openFlag(kIndexFile) != 0; }
@@ -153,15 +179,33 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
   std::copy(std::begin(words), std::end(words), page.begin() + (kTypeCodeWord - 1));
 }
 
+// The two files to the disk, when this process wrote them since they were opened.
+void syncDatabaseFiles() {
+  for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
+    DbFileSlot& slot = DBPARM.fileSlot(s);
+    if (!slot.unsynced) continue;
+    slot.unsynced = false;
+    if (slot.unit >= 0 && io::unitIsOpen(slot.unit)) io::unitSync(slot.unit);
+  }
+}
+
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
 // the index file is closed or the lock is not this process's, and a failed transfer is
-// let go. Afterwards the holder is forgotten: the files are about to close.
-void releaseOwnLockOnce() {
+// let go. The files are forced to the disk first, as a close does; at a normal end
+// (WHOLE) the load cases added are marked in use too, while a stop leaves those of the
+// run it broke off deleted. Afterwards the holder is forgotten: the files are about to
+// close.
+void releaseOwnLockOnce(bool whole) {
   const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
-  if (!indexFileOpen() || !io::unitIsOpen(unit)) return;
+  if (!indexFileOpen() || !io::unitIsOpen(unit)) {
+    writeLock().release();
+    return;
+  }
   int32_t held = 0;
   DBLOCK(kLockQuery, held);
   if (held != kHeld) return;
+  if (whole) commitLoadCases();
+  syncDatabaseFiles();
   IndexPage page{};
   if (io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
       page[kLockWord - 1] == os::processId()) {
@@ -169,14 +213,17 @@ void releaseOwnLockOnce() {
     io::writeDirect(unit, kHeaderPage, page);
   }
   DBLOCK(kLockForget, held);
+  writeLock().release();
+  lockState() = LockState::None;
 }
 
 // Registered with the process stop and the normal process end once a database is opened
 // or created: a host that ends without closing the database leaves no lock behind.
-void releaseLockAtStop() { releaseOwnLockOnce(); }
+void releaseLockAtStop() { releaseOwnLockOnce(false); }
+void releaseLockAtExit() { releaseOwnLockOnce(true); }
 void releaseLockAtEnds() {
   registerPreStop(releaseLockAtStop);
-  registerExitAction(releaseLockAtStop);
+  registerExitAction(releaseLockAtExit);
 }
 
 // Opens the index and the data file of an existing database, the data file with the
@@ -214,24 +261,63 @@ bool readIndexHeader(int32_t& typeCode) {
   DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
   index.nextPage = PGCUR.word(kNextPageWord);
   index.freeHead = PGCUR.word(kFreeHeadWord);
+  index.headerBehind = false;
   DBLEVL.lockHolder = PGCUR.word(kLockWord);
   return true;
 }
 
-// Takes the lock when nobody holds it: this process's id into word 18, and the index
-// file closed and opened again so that the word is in the file for every other process.
-// A lock held by another live process is left as it is; DBLOCK tells the writers. The
-// lock of a process that no longer exists is stale: it is taken over, with one line that
-// names its holder.
+// The lock of the index file between processes, asked for before index page 1 is read:
+// its next-page and free-head words are then those of the last writer, whose pages no
+// other writer can hand out meanwhile. LockState says what came of it.
+void askWriteLock() {
+  const int32_t taken = writeLock().take(DBPARM.fileSlot(kIndexFileSlot).unit);
+  lockState() = taken == io::kIosOk       ? LockState::Held
+                : taken == io::kIosLocked ? LockState::Busy
+                                          : LockState::WordOnly;
+}
+
+// Another open holds the lock, which it takes before it writes its id: an id not yet in
+// word 18 (0, or this process's own, which a process of another machine may carry) is
+// read again for a short while, so that the refusal names the writer.
+void awaitHolderId() {
+  constexpr int kTries = 50;
+  const auto pause = std::chrono::milliseconds(1);
+  for (int k = 0; k < kTries; ++k) {
+    const int32_t holder = DBLEVL.lockHolder;
+    if (holder != 0 && holder != os::processId()) return;
+    std::this_thread::sleep_for(pause);
+    IndexPage page{};
+    if (io::readDirect(DBPARM.fileSlot(kIndexFileSlot).unit, kHeaderPage, page) == io::kIosOk) {
+      DBLEVL.lockHolder = page[kLockWord - 1];
+    }
+  }
+}
+
+// Takes the lock for this process once the file's lock is won: this process's id into
+// word 18, for every other reader of the file, and the index file closed and opened
+// again so that the word is in the file. A non-zero word under a free file lock names a
+// writer that ended without closing: its lock is taken over, with one notice naming it,
+// and what it left half done is put right after the model is found. Where the file
+// system has no such locks the word alone decides: only a word of 0 is taken. A lock
+// another open holds is left as it is; DBLOCK tells the writers. A writer hands out its
+// next index page past every page the file holds: page 1 is written after the pages it
+// counts, and a writer that ended between them left it behind.
 bool takeFreeLock(const ModelName& model) {
+  takenOverFrom() = 0;
   const int32_t holder = DBLEVL.lockHolder;
-  const bool stale = holder > 0 && holder != os::processId() && !os::processExists(holder);
-  if (holder != 0 && !stale) return true;
-  if (stale) {
-    const std::string line = " Write lock of process " + std::to_string(holder) +
-                             ", which no longer exists, taken over";
-    MSGWRT(FixedText(static_cast<int32_t>(line.size()), line).text(),
-           static_cast<int32_t>(line.size()));
+  if (lockState() == LockState::Busy) {
+    awaitHolderId();
+    return true;
+  }
+  if (lockState() == LockState::WordOnly && holder != 0) return true;
+  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
+      std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
+  // This process's own id too: every close clears it, so it was left by a process of
+  // another machine or container that carried the same id, or by a close that failed.
+  if (holder != 0) {
+    takenOverFrom() = holder;
+    dbNotice("WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", {}, holder);
   }
   DBLEVL.lockHolder = os::processId();
   PGCUR.word(kLockWord) = DBLEVL.lockHolder;
@@ -243,6 +329,8 @@ bool takeFreeLock(const ModelName& model) {
     return false;
   }
   PAGRD(kIndexHeaderClass, kHeaderPage, PGCUR.page());
+  // The lock word needs no forcing to the disk: a crash leaves a lock to take over.
+  index.unsynced = false;
   return true;
 }
 
@@ -345,6 +433,10 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
     status = 1;
     return;
   }
+  // Locked before anything is written, so that nobody takes the files being made for
+  // those of a create that ended unfinished.
+  askWriteLock();
+  if (lockState() == LockState::Busy) lockState() = LockState::WordOnly;
 
   int32_t pageSize = DBLEVL.hostPageSize;
   if (pageSize <= 0) pageSize = numberedSetting(kNewPageSizeSetting);
@@ -438,22 +530,98 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
   length = std::clamp(length, 0, static_cast<int32_t>(name.size()));
   const ModelName model{name.first(static_cast<size_t>(length))};
   int32_t typeCode = 0;
-  if (!openExistingFiles(model) || !readIndexHeader(typeCode) || !takeFreeLock(model) ||
-      !findModel(model, typeCode) || !readDataHeader(buffer, model, typeCode)) {
+  if (!openExistingFiles(model)) return;
+  askWriteLock();
+  if (!readIndexHeader(typeCode) || !takeFreeLock(model) || !findModel(model, typeCode) ||
+      !readDataHeader(buffer, model, typeCode)) {
     return;
   }
   ELTBLD(typeCode);
+  // What a writer that ended without closing left half done is put right at once, while
+  // this process holds the lock: nothing later may build on it.
+  if (takenOverFrom() != 0) repairLoadCases(true);
   status = 0;
 }
 
 uint64_t databaseOpenings() { return openings(); }
 
+namespace {
+
+// The dataset key of the model summary, the last dataset a create or a build writes.
+constexpr int32_t kSummaryKey = 10;
+// The file-type opener's deletion: form 3, the existing file opened and closed with delete.
+constexpr int32_t kDeleteForm = 3;
+constexpr int32_t kDeleteExisting = -2;
+
+// True when the open index file holds the model MODEL with its summary record: a create
+// or build that finished. Nothing is reported; a page of another class ends a walk.
+bool modelFinished(const ModelName& model) {
+  IndexPage page{};
+  if (io::readDirect(DBPARM.fileSlot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
+    return false;
+  }
+  const int32_t typeCode = page[kTypeCodeWord - 1];
+  if (typeCode < kFirstTypeCode || typeCode > kLastTypeCode ||
+      page[kKindWord - 1] != kDatabaseKind) {
+    return false;
+  }
+  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  index.nextPage = page[kNextPageWord - 1];
+  index.freeHead = page[kFreeHeadWord - 1];
+  const LevelName noname = levelName("NONAME*.");
+  std::array<int32_t, kNameCodes> found{};
+  int32_t search = -1;
+  CTLF01(noname.codes, found, search);
+  if (search < 0) return false;
+  CTLF02(noname.codes, found, search);
+  if (search != 0) return false;
+  CTLF03(typeCode == kFirstTypeCode ? model.codes : std::span<const int32_t>(noname.codes),
+         typeCode, found, search);
+  if (search != 0) return false;
+  int32_t summary = 0;
+  DSDIRF(kSummaryKey, summary);
+  return summary > 0;
+}
+
+void deleteModelFile(int32_t type, const ModelName& model) {
+  int32_t status = 0;
+  FOUVRE(type, model.codes, model.length(), kDeleteForm, kDeleteExisting, status);
+}
+
+}  // namespace
+
+bool replaceUnfinishedModel(std::span<const int32_t> name) {
+  const ModelName model{name.first(
+      static_cast<size_t>(std::min(kModelNameCodes, static_cast<int32_t>(name.size()))))};
+  const bool index = fileExists(kIndexFile, model);
+  const bool data = fileExists(kDataFile, model);
+  if (!index && !data) return false;
+  // A data file without its index file belongs to no model.
+  bool unfinished = !index;
+  if (index) {
+    DBCLOS();
+    if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
+    askWriteLock();
+    // Nobody writes the files, and they hold no finished model.
+    unfinished = lockState() != LockState::Busy && !modelFinished(model);
+    DBCLOS();
+    CTLCLR(kFirstControlClass - 1);
+  }
+  if (!unfinished) return false;
+  deleteModelFile(kIndexFile, model);
+  deleteModelFile(kDataFile, model);
+  return !fileExists(kIndexFile, model) && !fileExists(kDataFile, model);
+}
+
 void DBLOCK(int32_t mode, int32_t& result) {
   if (mode == kLockQuery) {
     const int32_t holder = DBLEVL.lockHolder;
+    // This process's id in the word is its lock only when the file's lock is its own
+    // too: a process of another machine or container may carry the same id.
+    const bool own = holder == os::processId() && lockState() != LockState::Busy;
     // A holder below 0 is no process id (a damaged or foreign file; -2^31 cannot even be
     // negated): the word as it stands answers, negative, as another process's lock.
-    result = holder == os::processId() ? kHeld : holder < 0 ? holder : -holder;
+    result = own ? kHeld : holder < 0 ? holder : -holder;
     return;
   }
   DBLEVL.lockHolder = 0;
@@ -474,15 +642,29 @@ void LOCKCL(int32_t mode) {
 }
 
 void DBCLOS() {
-  ++openings();
   writeDataHeaderWords();
   if (indexFileOpen()) {
+    int32_t held = 0;
+    DBLOCK(kLockQuery, held);
+    if (held == kHeld) {
+      // Whole and on the disk before the lock word says the database is free.
+      commitLoadCases();
+      PGSAVE(kIndexHeaderClass);
+      syncDatabaseFiles();
+    }
     LOCKCL(kOwnLockOnly);
     FILCLS(kIndexFile);
     int32_t unused = 0;
     DBLOCK(kLockForget, unused);
   }
+  writeLock().release();
+  lockState() = LockState::None;
   FILCLS(kDataFile);
+  // The next files opened start with nothing to force.
+  DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
+  DBPARM.fileSlot(kDataFileSlot).unsynced = false;
+  // Counted last: the load cases of the database closed are marked whole above.
+  ++openings();
 }
 
 void dropDatabase() {
@@ -499,9 +681,23 @@ void DBENDS() {
   JRNEND();
   GFXCLS(kCloseGraphics);
   // Released before the files close, so that no end of the run leaves this process's
-  // lock behind to refuse every later writer.
-  releaseOwnLockOnce();
+  // lock behind to refuse every later writer. A database still open here is one a stop
+  // broke off (a normal end closed it first): its unfinished load cases stay deleted.
+  releaseOwnLockOnce(false);
   FILCLS(kCloseAll);
+  writeLock().release();
+  lockState() = LockState::None;
+}
+
+void dbNotice(std::string_view text, std::string_view name, int32_t number) {
+  if (DBNOTE.line != nullptr) {
+    DBNOTE.line(text, name, number);
+    return;
+  }
+  std::string line = " " + std::string(text) + " ";
+  line += name.empty() ? std::to_string(number) : std::string(name);
+  MSGWRT(FixedText(static_cast<int32_t>(line.size()), line).text(),
+         static_cast<int32_t>(line.size()));
 }
 
 void JRNEND() {

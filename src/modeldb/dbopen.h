@@ -6,18 +6,25 @@
 // creates a database, TLBOPN opens one, DBCLOS closes it and DBENDS closes everything at
 // the end of a run.
 //
-// The write lock: word 18 of index page 1 holds the process id of the process that may
-// write the database, 0 when nobody holds it. An open takes the lock only when the word
-// is 0; DBLOCK tells whether this process holds it; a close clears it only when it is
-// this process's. A lock of another process, dead or alive, is never touched. Every end
-// of the run releases this process's own lock while the index file is still open: DBENDS
-// before it closes the files, and a pre-stop action of the process stop for the ends
-// that do not pass through DBENDS. Those two releases make one attempt each: a transfer
-// that fails is let go, without a dialogue and without a second stop.
+// The write lock: a lock of the index file between processes (io::FileLock, an
+// open-file-description lock) decides who may write; it is asked for before index page 1
+// is read and held until DBCLOS. Word 18 of index page 1 still holds the process id of
+// the writer, 0 when nobody writes, for every other reader of the file and for the
+// refusal (272) that names it. A non-zero word under a free file lock names a writer that
+// ended without closing: the next open takes its lock over with a notice and puts right
+// what it left half done (repairLoadCases). DBLOCK tells whether this process holds the
+// lock; a close clears the word only when it is this process's, after the load cases it
+// added are marked whole and both files are forced to the disk. Every end of the run
+// releases this process's own lock while the index file is still open: DBENDS before it
+// closes the files, and a pre-stop action of the process stop for the ends that do not
+// pass through DBENDS. Those two releases make one attempt each: a transfer that fails is
+// let go, without a dialogue and without a second stop. Where the file system refuses
+// such locks, the word alone decides, as it did before: an open takes only a word of 0.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kvr {
 
@@ -54,7 +61,8 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
             std::span<const int32_t> model, std::span<const int32_t> title, int32_t& status);
 
 // Opens the database of the model named by the first LENGTH codes of NAME and takes its
-// write lock when nobody holds it. On return BUFFER (one data page of the largest size
+// write lock when no other open holds it (taking over, and putting right, the lock of a
+// writer that ended without closing). On return BUFFER (one data page of the largest size
 // the database may have) holds data page 1. STATUS 0 open, 1 failed (reported): a file is
 // missing (M001, M002) or cannot be opened (M003, M004), the type code is not 5000..5006
 // (M031), the database kind is not 2 or its levels are not found (E4300), the data file
@@ -63,6 +71,14 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 // open until the next DBCLOS.
 void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status);
+
+// Before a create or a build of the model NAME (20 codes) over files that exist: when
+// they are those of a create or build that never finished (no open holds their lock, and
+// the index file holds no model with its summary record, or there is no index file), both
+// files are deleted, so that the model can be made again. Answers true when files were
+// deleted. Nothing is reported; files of a finished model, or of a model another open
+// holds, are left as they are.
+bool replaceUnfinishedModel(std::span<const int32_t> name);
 
 // Writes index pages 1 and 2 of a new database (the index file is closed and opened again
 // in between) and data page 1 from BUFFER. This process becomes the lock holder. STATUS 1
@@ -81,8 +97,11 @@ void LOCKCL(int32_t mode);
 
 // Closes the database: the data file's next-page and free-head words written to its page
 // 1 when a page was handed out since they were last (a reopening hands out no page
-// twice); when the index file is open, the lock released (LOCKCL(1)), the file closed
-// and the holder forgotten; then the data file closed.
+// twice); when the index file is open and this process holds the lock, the load cases it
+// added marked whole (commitLoadCases), the index file's words written to its page 1 and
+// both files forced to the disk (fdatasync, when written since they were opened); then
+// the lock word released (LOCKCL(1)), the index file closed, the holder forgotten and the
+// file lock released; then the data file closed.
 void DBCLOS();
 
 // Lets the database go without a dialogue and without a second stop, for the clean-up
@@ -115,5 +134,16 @@ void DBSTAT(int32_t& value);
 // Words 13, 14 and 15 of the loaded model record: node count, element count and
 // load-case counter.
 void DBCTRW(int32_t& nodes, int32_t& elements, int32_t& loadCases);
+
+// DBNOTE: where the notices of the database routines go (a lock taken over, a load-case
+// list put right), one line each: TEXT (at most 50 characters) with NAME, or with NUMBER
+// when NAME is empty. The writing road fills it when it starts, so that they reach its
+// message file; while it is empty they go to the message unit (MSGWRT).
+struct DbNote {
+  void (*line)(std::string_view text, std::string_view name, int32_t number) = nullptr;
+};
+inline DbNote DBNOTE;
+
+void dbNotice(std::string_view text, std::string_view name, int32_t number);
 
 }  // namespace kvr

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
@@ -82,6 +83,7 @@ int32_t defaultButton() { return PLTDEV.outputMode == kOutputConsole ? 1 : 2; }
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
   DbFileSlot& slot = DBPARM.fileSlot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
+  if (write != 0) slot.unsynced = true;
   PAGDSP(buffer, page, slot.pageSize, write, slot.unit);
 }
 
@@ -309,16 +311,22 @@ void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeH
     ++slot.nextPage;
   }
   freeHead = slot.freeHead;
-  // The index file's page 1 is written below; the data file's waits for DSCLOS.
-  slot.headerBehind = s != kIndexFileSlot;
-  if (s == kIndexFileSlot) {
-    PAGRD(cls, kHeaderPage, buffer);
-    if (buffer.size() >= static_cast<size_t>(kFreeHeadWord)) {
-      buffer[kNextPageWord - 1] = slot.nextPage;
-      buffer[kFreeHeadWord - 1] = slot.freeHead;
-    }
-    PAGWR(cls, kHeaderPage, buffer);
-  }
+  // Page 1 receives the two words only after the new page and the link to it are
+  // written (PGSAVE, DSCLOS, DBCLOS): written first, a kill between would leave page 1
+  // handing out pages past a chain that names a page never written.
+  slot.headerBehind = true;
+}
+
+void PGSAVE(int32_t cls) {
+  DbFileSlot& slot = DBPARM.fileSlot(PAGCLS(cls));
+  if (!slot.headerBehind) return;
+  slot.headerBehind = false;
+  std::vector<int32_t> page(static_cast<size_t>(std::clamp(slot.pageSize, 0, kLargestPageWords)));
+  if (page.size() < static_cast<size_t>(kFreeHeadWord)) return;
+  PAGRD(cls, kHeaderPage, page);
+  page[kNextPageWord - 1] = slot.nextPage;
+  page[kFreeHeadWord - 1] = slot.freeHead;
+  PAGWR(cls, kHeaderPage, page);
 }
 
 void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, int32_t& offset) {

@@ -169,11 +169,16 @@ void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer);
 
 // Hands out a page for class CLS in PAGE: the head of the file's free-page chain (read
 // into BUFFER; its word 1 becomes the new head), else the file's next-page word, which
-// then goes up by 1. FREEHEAD receives the file's free-page head afterwards. For the
-// index file page 1 is rewritten at once with the two words (BUFFER then holds page 1,
-// so the caller sets up the new page with PGINIT); the data file's page 1 receives them
-// when the dataset is finished.
+// then goes up by 1. FREEHEAD receives the file's free-page head afterwards. Nothing is
+// written: page 1 receives the two words later (PGSAVE; DSCLOS for a dataset; DBCLOS),
+// so that every chain grows in a safe order: the new page first, then the link to it,
+// then page 1. A kill then leaves the old chain or the new one, at worst a page nothing
+// names; the open of a writer takes its next page past every page the file holds.
 void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeHead);
+
+// Writes the next-page word and free-page head of the file of class CLS into its page 1
+// when a page was handed out since they were last written there.
+void PGSAVE(int32_t cls);
 
 // Makes data-file page PAGE of class CLS the page held in page-buffer slot SLOT (1 or 2)
 // of the work BUFFER and answers the slot's first word in OFFSET. Nothing moves when the

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <string_view>
 
@@ -13,6 +15,8 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dicnt.h"
+#include "platform/unitio.h"
+#include "runtime/iounit.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/nxttkn.h"
@@ -22,9 +26,23 @@ namespace {
 
 constexpr int32_t kStateWord = 1;
 constexpr int32_t kNameWord = 2;
+constexpr int32_t kAttributeWord = 8;
 constexpr int32_t kNumberWord = 12;
 constexpr int32_t kInUse = 1;
 constexpr int32_t kFree = 0;
+constexpr int32_t kDeleted = -1;
+
+// Record 103: the load-case counter, and the state of a plain model (an assembly's is 2
+// or 3).
+constexpr int32_t kCounterWord = 15;
+constexpr int32_t kPlainModel = 1;
+
+// Record 106: the link to the next attribute record (0 unused, -1 the last one) and the
+// first page of the values.
+constexpr int32_t kLinkWord = 1;
+constexpr int32_t kValuesWord = 12;
+constexpr int32_t kLastAttribute = -1;
+constexpr int32_t kValuesClass = 100;
 
 // IDXERR codes and values.
 constexpr int32_t kCodeSearch = 13;
@@ -81,6 +99,41 @@ struct LoadCasePlace {
   int32_t page = 0;
   int32_t entry = 0;
 };
+
+// The load cases this process added to the open database. They are written deleted
+// (word 1 = -1), so that no reader, nor a later writer, takes a load case for one before
+// it is whole; this writer takes them as in use, and the close marks them in use in the
+// file (commitLoadCases). A writer that ends without closing leaves them deleted.
+struct PendingLoadCases {
+  uint64_t openings = 0;  // databaseOpenings() when they were added
+  std::vector<LoadCasePlace> places;
+  std::unordered_set<int64_t> keys;  // page x 4 + entry of each
+
+  static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
+  void add(LoadCasePlace place) {
+    if (openings != databaseOpenings()) *this = {databaseOpenings(), {}, {}};
+    places.push_back(place);
+    keys.insert(key(place.page, place.entry));
+  }
+};
+
+PendingLoadCases& pendingLoadCases() {
+  static PendingLoadCases pending;
+  return pending;
+}
+
+// True when the entry (PAGE, ENTRY) is a load case this process added to the database
+// open now, still written deleted.
+bool beingWritten(int32_t page, int32_t entry) {
+  const PendingLoadCases& pending = pendingLoadCases();
+  return pending.openings == databaseOpenings() &&
+         pending.keys.count(PendingLoadCases::key(page, entry)) != 0;
+}
+
+// An entry of STATE at (PAGE, ENTRY) is a load case in use for this writer.
+bool inUse(int32_t state, int32_t page, int32_t entry) {
+  return state > 0 || (state < 0 && beingWritten(page, entry));
+}
 
 // What the walks of the load-case list find, kept while the database stays open (that
 // is, while databaseOpenings() stays): the entries in use by the key that matches them
@@ -156,7 +209,7 @@ class LoadCaseIndex {
         free_ = LoadCasePlace{page, entry};
         return ChainStep::Stop;
       }
-      if (state > 0) {
+      if (inUse(state, page, entry)) {
         byKey_[exactKey(storedName())].push_back(
             {{page, entry}, CTLREC.word(kLoadCaseClass, kNumberWord)});
       }
@@ -228,7 +281,9 @@ std::array<int32_t, kTypeTextCodes> typeText(int32_t type) {
 // The current record 104 is a load case in use that TOKEN names exactly, of NUMBER unless
 // it is -1.
 bool holds(const LoadCaseName& token, int32_t number) {
-  return CTLREC.word(kLoadCaseClass, kStateWord) > 0 && exactKey(storedName()) == token &&
+  return inUse(CTLREC.word(kLoadCaseClass, kStateWord), CTLREC.page(kLoadCaseClass),
+               CTLREC.entry(kLoadCaseClass)) &&
+         exactKey(storedName()) == token &&
          (number == kAnyLoadCaseNumber || CTLREC.word(kLoadCaseClass, kNumberWord) == number);
 }
 
@@ -311,7 +366,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   walkControlChain(kLoadCaseClass, head, lastPage, [&](int32_t page, int32_t entry) {
     ++position;
     const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
-    if (state < 0) return ChainStep::Next;
+    if (state < 0 && !beingWritten(page, entry)) return ChainStep::Next;
     if (state == kFree) return ChainStep::Stop;
     int32_t r = -1;
     CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
@@ -374,29 +429,41 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   index.refresh();
   int32_t head = 0;
   G103W8(head);
-  int32_t page = 0, freeHead = 0;
+  // The entry's place: the first free one, else entry 1 of a new page to be linked at
+  // the list's head (no list yet) or behind its last page. Pages are handed out in this
+  // order, the load case's page before its attribute page.
+  int32_t page = 0, freeHead = 0, linkBehind = 0;
+  bool newPage = false;
   LoadCasePlace place;
-  if (head <= 0) {
-    PGNEW(work, kLoadCaseClass, page, freeHead);
-    S103W8(page);
-    CRPUT(kModelClass);
-    PGINIT(kLoadCaseClass, page, PGCUR.page());
-    SPAIRS(kLoadCaseClass, page, 1);
-    head = page;
-    place = {page, 1};
-  } else if (takeFreeEntry(index)) {
+  if (head > 0 && takeFreeEntry(index)) {
     // Only a free entry is taken: a deleted one may still be named by datasets.
     place = *index.freeEntry();
   } else {
-    PAGRD(kLoadCaseClass, index.lastPage(), PGCUR.page());
-    appendControlPage(kLoadCaseClass, index.lastPage(), work);
-    place = {PGCUR.word(kPageNumberWord), 1};
+    linkBehind = head > 0 ? index.lastPage() : 0;
+    PGNEW(work, kLoadCaseClass, page, freeHead);
+    place = {page, 1};
+    newPage = true;
   }
+  int32_t attributes = 0;
+  PGNEW(work, kResultsClass, attributes, freeHead);
+
+  // Written in the order that leaves a whole list at every point: the first attribute
+  // record (link 0: not used yet), then the load case's entry naming it, then the link to
+  // a new page, then page 1's next-page word. A kill before the entry leaves pages that
+  // nothing names.
+  PGINIT(kResultsClass, attributes, PGCUR.page());
+  PAGWR(kResultsClass, attributes, PGCUR.page());
+  if (newPage) {
+    PGINIT(kLoadCaseClass, place.page, PGCUR.page());
+  } else {
+    PAGRD(kLoadCaseClass, place.page, PGCUR.page());
+  }
+  SPAIRS(kLoadCaseClass, place.page, place.entry);
 
   // The whole record is written: nothing of the entry loaded before stays in it.
   std::span<int32_t> record = CTLREC.record(kLoadCaseClass);
   std::fill_n(record.begin(), recordLength(kLoadCaseClass), 0);
-  S104W1(kInUse);
+  S104W1(kDeleted);
   S104W2(sixCodes(name));
   S104WB(type, number, value1, value2);
   S104L1(list20);
@@ -405,19 +472,24 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   } else {
     S104L2(list10);
   }
-
-  int32_t attributes = 0;
-  PGNEW(work, kResultsClass, attributes, freeHead);
   S104W8(attributes);
   S104W9(0);
   S104WA(0);
   CRPUT(kLoadCaseClass);
+  if (newPage && linkBehind > 0) {
+    linkChainPage(kLoadCaseClass, linkBehind, place.page);
+  } else if (newPage) {
+    S103W8(place.page);
+    CRPUT(kModelClass);
+    head = place.page;
+  }
+  PGSAVE(kResultsClass);
   index.added(place, sixCodes(name), number, head);
-  PGINIT(kResultsClass, attributes, PGCUR.page());
-  PAGWR(kResultsClass, attributes, PGCUR.page());
+
+  pendingLoadCases().add(place);
+
+  PAGRD(kResultsClass, attributes, PGCUR.page());
   CTLGET(kResultsClass, 1);
-  R6PW1(0);
-  CRPUT(kResultsClass);
   status = 0;
 }
 
@@ -425,22 +497,185 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
                       int32_t type, int32_t number, std::span<const int32_t> title,
                       std::span<const int32_t> text, int32_t& status) {
   status = 0;
+  bool changed = false;
   if (!findExactly(name, number)) {
     LCADD(name, work, value, 0.0f, type, number, title, text, status);
     if (status != 0) return;
-    if (++DICNT.loadCaseCount == 1) {
+    // The counter goes to the file with the load case, not with its results: a run that
+    // ends before them would leave it short.
+    CTLREC.word(kModelClass, kCounterWord) = ++DICNT.loadCaseCount;
+    if (DICNT.loadCaseCount == 1) {
       int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
       DATTIM(day, month, year, hour, minute, second);
       S103WC(day, month, year, hour, minute);
-      CRPUT(kModelClass);
     }
+    changed = true;
   }
   int32_t state = 0;
   DBSTAT(state);
   if (state == kStateBeforeLoadCase) {
     S103W1(kStateWithLoadCase);
-    CRPUT(kModelClass);
+    changed = true;
   }
+  if (changed) CRPUT(kModelClass);
 }
+
+bool commitLoadCases() {
+  PendingLoadCases& pending = pendingLoadCases();
+  const bool current = pending.openings == databaseOpenings();
+  std::vector<LoadCasePlace> places;
+  places.swap(pending.places);
+  pending.keys.clear();
+  const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
+  if (!current || places.empty() || unit < 0 || !io::unitIsOpen(unit)) return true;
+  const int32_t length = recordLength(kLoadCaseClass);
+  std::array<int32_t, kIndexPageSize> page{};
+  bool whole = true;
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const int32_t at = places[k].page;
+    if (at <= 0) continue;
+    if (io::readDirect(unit, at, page) != io::kIosOk) {
+      whole = false;
+      continue;
+    }
+    // Both entries of a page are marked with one write.
+    for (std::size_t j = k; j < places.size(); ++j) {
+      if (places[j].page != at) continue;
+      const int32_t entry = places[j].entry;
+      const int64_t word = int64_t{kEntryBase} + int64_t{length} * (entry - 1) + kStateWord;
+      if (word >= 1 && word <= kIndexPageSize) page[static_cast<std::size_t>(word - 1)] = kInUse;
+      if (CTLREC.page(kLoadCaseClass) == at && CTLREC.entry(kLoadCaseClass) == entry) {
+        CTLREC.word(kLoadCaseClass, kStateWord) = kInUse;
+      }
+      places[j].page = 0;
+    }
+    if (io::writeDirect(unit, at, page) != io::kIosOk) whole = false;
+    if (PGCUR.word(kPageNumberWord) == at && PGCUR.word(kPageClassWord) == kLoadCaseClass) {
+      std::copy(page.begin(), page.end(), PGCUR.words.begin());
+    }
+  }
+  return whole;
+}
+
+namespace {
+
+// A page of the index file read into PAGE; false when it does not hold class CLS.
+bool readControlPage(int32_t cls, int32_t page, std::span<int32_t> words) {
+  if (page <= 0 || page >= DBPARM.fileSlot(kIndexFileSlot).nextPage) return false;
+  PAGRD(cls, page, words);
+  return words[kPageNumberWord - 1] == page && words[kPageClassWord - 1] == cls;
+}
+
+// True when the data page PAGE is the first page of a values dataset.
+bool valuesPage(int32_t page, std::vector<int32_t>& buffer) {
+  const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  if (page <= 0 || page >= data.nextPage) return false;
+  buffer.assign(static_cast<std::size_t>(std::clamp(data.pageSize, 0, kLargestPageWords)), 0);
+  if (buffer.size() < static_cast<std::size_t>(kPageClassWord)) return false;
+  PAGRD(kValuesClass, page, buffer);
+  return buffer[kPageNumberWord - 1] == page && buffer[kPageClassWord - 1] == kValuesClass;
+}
+
+// The attribute chain of the loaded load case, from word 8: a link to a page that holds
+// no attribute record, or a last record whose values are not there, is cut off, so that
+// the chain ends in whole attributes. Answers false when the load case's first record is
+// missing (the load case was never whole).
+bool repairAttributeChain(const std::string& name, int64_t bound) {
+  std::array<int32_t, kIndexPageSize> words{};
+  std::vector<int32_t> data;
+  int32_t page = CTLREC.word(kLoadCaseClass, kAttributeWord);
+  if (!readControlPage(kResultsClass, page, words)) return false;
+  int32_t previous = 0;
+  for (int64_t steps = 0; steps < bound; ++steps) {
+    const auto word = [&](int32_t k) {
+      return words[static_cast<std::size_t>(kEntryBase + k - 1)];
+    };
+    const int32_t link = word(kLinkWord);
+    const int32_t values = word(kValuesWord);
+    bool broken = false;
+    int32_t next = 0;
+    if (link > 0) {
+      std::array<int32_t, kIndexPageSize> following{};
+      if (readControlPage(kResultsClass, link, following)) {
+        next = link;
+      } else {
+        // The record names a page never written: it becomes the chain's last.
+        words[kEntryBase + kLinkWord - 1] = kLastAttribute;
+        PAGWR(kResultsClass, page, words);
+        dbNotice("BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE", name, 0);
+        return true;
+      }
+    }
+    if (link == kLastAttribute && values > 0 && !valuesPage(values, data)) broken = true;
+    if (broken) {
+      if (previous > 0) {
+        std::array<int32_t, kIndexPageSize> before{};
+        PAGRD(kResultsClass, previous, before);
+        before[kEntryBase + kLinkWord - 1] = kLastAttribute;
+        PAGWR(kResultsClass, previous, before);
+      } else {
+        // The first record goes back to unused: the next attribute takes it.
+        words[kEntryBase + kLinkWord - 1] = 0;
+        PAGWR(kResultsClass, page, words);
+      }
+      dbNotice("BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE", name, 0);
+      return true;
+    }
+    if (next == 0) return true;
+    previous = page;
+    page = next;
+    PAGRD(kResultsClass, page, words);
+  }
+  return true;
+}
+
+std::string loadCaseName() {
+  std::string text;
+  for (const int32_t c : storedName()) text.push_back(static_cast<char>(c & 0xFF));
+  return text;
+}
+
+}  // namespace
+
+void repairLoadCases(bool tookOver) {
+  if (CTLREC.word(kModelClass, kStateWord) < 1) return;
+  int32_t head = 0;
+  G103W8(head);
+  const int64_t bound = io::unitIsOpen(DBPARM.fileSlot(kIndexFileSlot).unit)
+                            ? io::unitRecords(DBPARM.fileSlot(kIndexFileSlot).unit)
+                            : DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  int32_t inUse = 0;
+  int32_t last = 0;
+  if (head > 0) {
+    walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
+      const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
+      if (state == kFree) return ChainStep::Stop;
+      if (state < 0) return ChainStep::Next;
+      if (tookOver) {
+        // Without its first attribute record the load case was never whole.
+        const std::string name = loadCaseName();
+        const std::array<int32_t, kIndexPageSize> held = PGCUR.words;
+        const bool whole = repairAttributeChain(name, bound);
+        PGCUR.words = held;
+        if (!whole) {
+          S104W1(kDeleted);
+          CRPUT(kLoadCaseClass);
+          dbNotice("UNFINISHED LOAD CASE REMOVED", name, 0);
+          return ChainStep::Next;
+        }
+      }
+      ++inUse;
+      return ChainStep::Next;
+    });
+  }
+  loadCaseIndex().forget();
+  // An assembly's counter is its first component's, not its own list's.
+  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) return;
+  if (CTLREC.word(kModelClass, kCounterWord) == inUse) return;
+  CTLREC.word(kModelClass, kCounterWord) = inUse;
+  CRPUT(kModelClass);
+  dbNotice("LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED", {}, inUse);
+}
+
 
 }  // namespace kvr

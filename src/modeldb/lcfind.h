@@ -29,14 +29,15 @@ inline constexpr int32_t kLoadCaseMissing = -1;
 inline constexpr int32_t kLoadCaseAmbiguous = -2;
 inline constexpr int32_t kAnyLoadCaseNumber = -1;
 
-// Looks up the first token of codes 1-6 of NAME among the load cases in use, only those
-// of number NUMBER unless it is -1. RESULT 0 for an exact match (FULLNAME then receives
-// NAME's 6 codes), n above 0 when the token abbreviates the names of one load case only
-// (n codes matched; FULLNAME receives its name), -1 when nothing matches, -2 when the
-// token abbreviates load cases of different names. POSITION: the entries walked up to
-// the one found, deleted ones included. Found: the load case is the current record 104
-// and its first attribute record the current record 106. A model record not in use:
-// M012 (4001 and its word 1), result -1, the run goes on. FULLNAME takes at most 6 codes.
+// Looks up the first token of codes 1-6 of NAME among the load cases in use (those this
+// process is adding included), only those of number NUMBER unless it is -1. RESULT 0 for
+// an exact match (FULLNAME then receives NAME's 6 codes), n above 0 when the token
+// abbreviates the names of one load case only (n codes matched; FULLNAME receives its
+// name), -1 when nothing matches, -2 when the token abbreviates load cases of different
+// names. POSITION: the entries walked up to the one found, deleted ones included. Found:
+// the load case is the current record 104 and its first attribute record the current
+// record 106. A model record not in use: M012 (4001 and its word 1), result -1, the run
+// goes on. FULLNAME takes at most 6 codes.
 void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fullName,
             int32_t& result, int32_t& position);
 
@@ -44,22 +45,39 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
 // 20-word LIST20 and the 10-word LIST10 (replaced by the type's text for a type of 3 or
 // below) in the first free entry of the list, or in entry 1 of a new page linked behind
 // its last one; deleted entries are not reused. A new first attribute record (class 106,
-// word 1 = 0) is allocated for it. The load case becomes current. WORK is a buffer of at
-// least one index page for the page allocation. STATUS 0 added; 1 not added, with M012:
-// 3801 when the model record is not in use (word 1 of record 104 then 0), 3802 when a
-// load case of that name and number exists.
+// word 1 = 0) is allocated for it, and written before the entry that names it. The load
+// case becomes current. Until the database is closed it is written deleted (word 1 = -1):
+// no reader, nor a writer that comes after a kill, takes it for a load case before it is
+// whole; this process's finders take it as in use (commitLoadCases). WORK is a buffer of
+// at least one index page for the page allocation. STATUS 0 added; 1 not added, with
+// M012: 3801 when the model record is not in use (word 1 of record 104 then 0), 3802 when
+// a load case of that name and number exists.
 void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1, float value2,
            int32_t type, int32_t number, std::span<const int32_t> list20,
            std::span<const int32_t> list10, int32_t& status);
 
 // The registration of a dataset's load case before its loader runs: the load case NAME
 // of number NUMBER is looked up; unless found exactly it is added (LCADD with VALUE, 0.0,
-// TYPE, NUMBER, TITLE, TEXT) and the load-case counter of DICNT goes up, the date and
-// time going into words 49-53 of record 103 when it becomes 1. A model record of state 2
-// then gets state 3. Both are written back at once. STATUS is LCADD's: on 1 nothing else
-// changes.
+// TYPE, NUMBER, TITLE, TEXT) and the load-case counter of DICNT goes up, into word 15 of
+// record 103, the date and time going into words 49-53 when it becomes 1. A model record
+// of state 2 then gets state 3. Record 103 is written back at once. STATUS is LCADD's: on
+// 1 nothing else changes.
 void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, float value,
                       int32_t type, int32_t number, std::span<const int32_t> title,
                       std::span<const int32_t> text, int32_t& status);
+
+// Marks the load cases this process added to the open database in use (word 1 = 1),
+// with one attempt per page and no dialogue; DBCLOS and a normal end of the process call
+// it before they release the lock. False when a page could not be read or written.
+bool commitLoadCases();
+
+// Puts the load-case list of the loaded model right and its counter with it, each change
+// with a notice (DBNOTE): with TOOKOVER (the lock was taken over from a writer that ended
+// without closing) a load case whose first attribute record is missing is deleted, and
+// an attribute chain that names a page holding no attribute record, or ends in an
+// attribute whose values are missing, is cut before it; then, in a plain model (an
+// assembly counts its first component's), word 15 of record 103 is set to the load
+// cases in use when it disagrees. Every walk is bounded by the pages the files hold.
+void repairLoadCases(bool tookOver);
 
 }  // namespace kvr

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -44,6 +46,7 @@ struct Unit {
   bool preconnected = false;
   bool lastWasRead = true;  // a write after a read or rewind first ends the file there
   bool openRecord = false;  // a non-advancing write left the record open
+  int64_t appendStart = -1;  // the file's size when it was opened to append
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
 
   Unit() = default;
@@ -320,6 +323,7 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
     if (append) {
       std::fseek(u->stream, 0, SEEK_END);
       u->lastWasRead = false;
+      if (u->regular) u->appendStart = std::ftell(u->stream);
     }
   }
   table().last = nullptr;
@@ -650,6 +654,122 @@ int32_t readDirectWords(int32_t unit, int64_t first, std::span<int32_t> words) {
     for (size_t k = 0; k < words.size(); ++k) words[k] = static_cast<int32_t>(getLE32(&bytes[k * 4]));
   }
   return done == total ? kIosOk : kIosEnd;
+}
+
+namespace {
+
+// The descriptor behind a connected unit: its own for direct access, its stream's for a
+// sequential one; -1 for none.
+int descriptorOf(const Unit& u) {
+  if (u.fd >= 0) return u.fd;
+  return u.stream != nullptr ? fileno(u.stream) : -1;
+}
+
+SyncStatistics& syncCounts() {
+  static SyncStatistics counts;
+  return counts;
+}
+
+}  // namespace
+
+int32_t readBytes(int32_t unit, int64_t offset, std::span<char> bytes, std::size_t& got) {
+  got = 0;
+  Unit* u = find(unit);
+  if (u == nullptr) return kIosNotConnected;
+  if (!u->regular || offset < 0) return kIosReadError;
+  if (u->stream != nullptr && !u->preconnected && std::fflush(u->stream) != 0) {
+    return writeErrno(errno);
+  }
+  const int fd = descriptorOf(*u);
+  while (got < bytes.size()) {
+    const ssize_t r = ::pread(fd, bytes.data() + got, bytes.size() - got,
+                              static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return kIosReadError;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return kIosOk;
+}
+
+int64_t appendStart(int32_t unit) {
+  const Unit* u = find(unit);
+  return u == nullptr ? -1 : u->appendStart;
+}
+
+int32_t cutFile(int32_t unit, int64_t size) {
+  Unit* u = find(unit);
+  if (u == nullptr) return kIosNotConnected;
+  if (u->stream == nullptr || u->preconnected || !u->regular || size < 0) return kIosWrongForm;
+  if (u->openRecord) {
+    std::fputc('\n', u->stream);
+    u->openRecord = false;
+  }
+  if (std::fflush(u->stream) != 0) return writeErrno(errno);
+  struct stat st;
+  if (::fstat(fileno(u->stream), &st) != 0) return writeErrno(errno);
+  if (size < st.st_size && ::ftruncate(fileno(u->stream), static_cast<off_t>(size)) != 0) {
+    return writeErrno(errno);
+  }
+  if (std::fseek(u->stream, 0, SEEK_END) != 0) return kIosWriteError;
+  u->lastWasRead = false;
+  if (u->appendStart > size) u->appendStart = size;
+  return kIosOk;
+}
+
+int32_t unitSync(int32_t unit) {
+  Unit* u = find(unit);
+  if (u == nullptr) return kIosNotConnected;
+  if (u->stream != nullptr && u->action != Action::Read && std::fflush(u->stream) != 0) {
+    return writeErrno(errno);
+  }
+  if (u->preconnected || !u->regular) return kIosOk;
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = ::fdatasync(descriptorOf(*u));
+  SyncStatistics& counts = syncCounts();
+  ++counts.count;
+  counts.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return rc == 0 ? kIosOk : writeErrno(errno);
+}
+
+SyncStatistics syncStatistics() { return syncCounts(); }
+
+int32_t FileLock::take(int32_t unit) {
+  if (fd_ >= 0) return kIosOk;
+  const Unit* u = find(unit);
+  if (u == nullptr || u->access != Access::Direct || u->fd < 0) return kIosNotConnected;
+  const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return kIosOpenError;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // the whole file, however long it grows
+  int rc = 0;
+  do {
+    rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    fd_ = fd;
+    return kIosOk;
+  }
+  const int e = errno;
+  ::close(fd);
+  return e == EAGAIN || e == EACCES ? kIosLocked : kIosOpenError;
+}
+
+void FileLock::release() {
+  if (fd_ < 0) return;
+  // Unlocked before the close: the unit's own descriptor may share the open file
+  // description, which would otherwise keep the lock.
+  struct flock unlock {};
+  unlock.l_type = F_UNLCK;
+  unlock.l_whence = SEEK_SET;
+  ::fcntl(fd_, F_OFD_SETLK, &unlock);
+  ::close(fd_);
+  fd_ = -1;
 }
 
 void redirectStandardUnit(int32_t unit, int fd) {

@@ -43,6 +43,7 @@ inline constexpr int32_t kIosOpenError = 43;      // file name or open specifier
 inline constexpr int32_t kIosReadOnly = 47;       // write to a unit opened for reading
 inline constexpr int32_t kIosWrongForm = 48;      // record kind does not match the connection
 inline constexpr int32_t kIosNoInput = 145;       // no further input: stop retrying
+inline constexpr int32_t kIosLocked = 153;        // another open file holds the lock
 inline constexpr int32_t kIosNoSpace = 608;       // no space left on device
 
 // The table's codes with what each means, as the error-code page (docs/errors.md) gives
@@ -152,6 +153,56 @@ int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words);
 // words past its end zero; kIosBadRecord for FIRST below 1; on a read error WORDS is
 // zero-filled.
 int32_t readDirectWords(int32_t unit, int64_t first, std::span<int32_t> words);
+
+// The bytes of the file of UNIT (a regular file on a sequential or direct connection)
+// from byte OFFSET (from 0) on into BYTES, after its pending writes went out; GOT
+// receives how many the file held. kIosOk, also for a read at or past the end (GOT 0).
+int32_t readBytes(int32_t unit, int64_t offset, std::span<char> bytes, std::size_t& got);
+
+// Where an append connection began: the size of the file when UNIT was opened to append
+// (ACCESS APPEND or POSITION APPEND), or -1 for any other connection.
+int64_t appendStart(int32_t unit);
+
+// Cuts the regular file of the sequential UNIT at SIZE bytes (a file no longer than that
+// is left as it is) and places the unit at its end, so that the next record follows.
+int32_t cutFile(int32_t unit, int64_t size);
+
+// Forces what the file of UNIT holds to the disk: the unit's pending writes, then its
+// data (fdatasync). Units 5 and 6, pipes and terminals are only flushed.
+int32_t unitSync(int32_t unit);
+
+// The forced writes of the process so far: how many and the seconds they took.
+struct SyncStatistics {
+  int64_t count = 0;
+  double seconds = 0.0;
+};
+SyncStatistics syncStatistics();
+
+// A write lock between processes on the file of a direct-access unit: a lock of the open
+// file description (fcntl F_OFD_SETLK) over the whole file, taken through a descriptor of
+// its own that shares the unit's open file description. It therefore holds while the unit
+// is closed and the file opened again, and it goes with release(), with the object, or
+// with the process, however the process ends. It excludes every other open of the file
+// that asks for it, in this process or in another one; nothing else is kept from the file.
+// On a network file system it excludes other machines only where the file system passes
+// such locks to its server.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { release(); }
+
+  // Takes the lock of UNIT's file: kIosOk taken (or held already), kIosLocked when another
+  // open file description holds it, another status when it cannot be asked (the unit is
+  // not connected for direct access, or the file system refuses locks).
+  int32_t take(int32_t unit);
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 // The temporary directory that scratch files are made in.
 std::string tempDirectory();

@@ -38,6 +38,8 @@ struct DbFileSlot {
   // True when a page was handed out since words 5 and 6 were last read from or written
   // to the file's page 1: the close writes them, so that a reopening hands out no page twice.
   bool headerBehind = false;
+  // True when a page was written since the file was last forced to the disk.
+  bool unsynced = false;
 };
 
 // DBPARM: the database parameters. Start values come from start-up.

@@ -561,6 +561,8 @@ TEST_F(ResultsObjects, LoadCases) {
     registerLoadCase(test::codes(c.name, 20), LDSCR, 0.0f, c.type, c.number, title, text, status);
     ASSERT_EQ(status, 0) << c.name;
   }
+  // In use for readers once the writer closes.
+  ASSERT_TRUE(commitLoadCases());
   Listed l = list(11, context);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(l.entries, (Entries{{-111, 5, "LOAD1"},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <memory>
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -246,11 +250,48 @@ class ModelFiles : public Headers {
     Headers::SetUp();
     begin(kOutputDatabase, true);
   }
+  // The files of a model another process is writing: it holds the index file's lock, so
+  // they are never taken for those of a create that did not finish.
   void makeModel(const std::string& base) {
     test::writeFile(dir.file(base + ".M71"), "");
     test::writeFile(dir.file(base + ".V71"), "");
+    writers.emplace_back(std::make_unique<test::ForeignLock>(dir.file(base + ".M71")));
+    ASSERT_TRUE(writers.back()->held());
   }
+  std::vector<std::unique_ptr<test::ForeignLock>> writers;
 };
+
+// The files a killed create or build left (nobody holds their lock, no model with its
+// summary record in them) are replaced by the next create or build, with one line; an
+// index file alone, or a data file alone, is replaced as well.
+TEST_F(ModelFiles, FilesOfAModelNeverFinishedAreReplaced) {
+  struct Case {
+    const char* what;
+    bool index, data;
+    int32_t opcode;
+  };
+  const Case cases[] = {{"both files, create", true, true, 1},
+                        {"both files, build", true, true, 3},
+                        {"index file alone", true, false, 1},
+                        {"data file alone", false, true, 1}};
+  int32_t k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "HALF" + std::to_string(++k);
+    if (c.index) test::writeFile(dir.file(name + ".M71"), std::string(400, '\0'));
+    if (c.data) test::writeFile(dir.file(name + ".V71"), "");
+    EXPECT_EQ(header(1, c.opcode, name, kA), 0);
+    const std::vector<std::string> lines = messages();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              infoLine("DIHED2", "FILES OF A MODEL NEVER FINISHED REPLACED", name));
+    EXPECT_FALSE(std::filesystem::exists(dir.file(name + ".M71")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file(name + ".V71")));
+    DISTAT.modelState = 0;
+    DISTAT.displayBuildPending = 0;
+    clearUnitDataset(kA);
+  }
+}
 
 TEST_F(ModelFiles, ExistingModel) {
   makeModel("BEAM");

@@ -5,6 +5,8 @@
 #include "dbinterface/dilim.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <algorithm>
@@ -321,7 +323,13 @@ TEST_F(Processing, AppendRefusals) {
     ASSERT_EQ(begin(kOutputDatabase), 0);
     createSquare("beam");
     ASSERT_EQ(distp(), 0);
-    if (c == 0) setDiskWord("BEAM.M71", 100, 1, kLockWord, other);
+    // Another process writes the model: its id in the word, and the file's lock held.
+    std::optional<test::ForeignLock> writer;
+    if (c == 0) {
+      setDiskWord("BEAM.M71", 100, 1, kLockWord, other);
+      writer.emplace(dir.file("BEAM.M71"));
+      ASSERT_TRUE(writer->held());
+    }
     ASSERT_EQ(begin(kOutputDatabase), 0);
     ASSERT_EQ(header(1, 2, "beam", kA), 0);
     displacements("LOAD1", kA);

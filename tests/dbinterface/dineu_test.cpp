@@ -514,6 +514,71 @@ TEST_F(NeutralFile, LastLineOfTheFile) {
   EXPECT_EQ(lines().size(), 3U);
 }
 
+// A file opened to append that does not end in a whole " 9999" line was left by a run that
+// did not finish: it is cut back after its last whole end line (" -3" or " 9999", a
+// carriage return before its line end allowed), to nothing when it holds none, once a
+// session, with an information line naming the byte; the next line follows the cut. The
+// last of the cases puts the end line across the first block read backwards.
+TEST_F(NeutralFile, AnUnfinishedFileIsCutBackToItsLastEndLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t cut;  // -1: left as it was
+  };
+  const std::string far = "X\n -3\n" + std::string(65534, 'y');
+  const std::vector<Case> cases = {
+      {"whole", "A\n -3\n 9999\n", -1},
+      {"whole, written on Windows", "A\r\n -3\r\n 9999\r\n", -1},
+      {"empty", "", -1},
+      {"torn in a line", "A\n -3\n -1    7", 6},
+      {"torn in its last line", "A\n -3\n 99", 6},
+      {"ended after a dataset", "A\n -3\n", 6},
+      {"a carriage return", "A\r\n -3\r\nB\r\n", 8},
+      {"no end line", "A\n -1    1\n", 0},
+      {"an end line only at the start of a line", "X\n 9999\nY -3\n", 8},
+      {"an end line across the blocks read", far, 6},
+  };
+  DICTL.lumsg1 = kNeutralUnit + 1;
+  openUnit(kNeutralUnit + 1, "msg.txt", io::Form::Formatted);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    io::unitClose(kNeutralUnit);
+    test::writeFile(dir.file("old.neu"), c.text);
+    io::OpenSpec want;
+    want.file = "old.neu";
+    want.form = io::Form::Formatted;
+    want.access = io::Access::Append;
+    ASSERT_EQ(io::unitOpen(kNeutralUnit, want), io::kIosOk);
+    startNeutralSession();
+    const size_t before = linesOf(kNeutralUnit + 1, "msg.txt").size();
+    EXPECT_EQ(cutBackNeutralFile(), c.cut);
+    EXPECT_EQ(cutBackNeutralFile(), -1) << "once a session";
+    ASSERT_EQ(writeNeutralEnd(), kNeutralOk);
+    const std::string kept = c.cut < 0 ? c.text : c.text.substr(0, static_cast<size_t>(c.cut));
+    EXPECT_EQ(test::readFile(dir.file("old.neu")), kept + " 9999\n");
+    const std::vector<std::string> messages = linesOf(kNeutralUnit + 1, "msg.txt");
+    if (c.cut < 0) {
+      EXPECT_EQ(messages.size(), before);
+    } else {
+      ASSERT_EQ(messages.size(), before + 1);
+      const std::string number = std::to_string(c.cut);
+      EXPECT_EQ(messages.back(),
+                " DI    : DILIM : NEUTRAL FILE OF AN UNFINISHED RUN CUT BACK TO BYTE : (" +
+                    blanks(10 - number.size()) + number + ")");
+    }
+  }
+  io::unitClose(kNeutralUnit + 1);
+}
+
+// A file not opened to append is never looked at.
+TEST_F(NeutralFile, AFileNotOpenedToAppendIsNotCut) {
+  io::unitClose(kNeutralUnit);
+  test::writeFile(dir.file("old.neu"), "A\n -1");
+  openUnit(kNeutralUnit, "old.neu", io::Form::Formatted);
+  startNeutralSession();
+  EXPECT_EQ(cutBackNeutralFile(), -1);
+}
+
 // ---- whole files
 
 // Compares the lines GOT with the golden file NAME, or writes the file under

@@ -318,9 +318,15 @@ TEST_F(Assembly, LockedOrSummarisedAssemblyRefused) {
   const int32_t other = 1;  // init: another process, alive
   index[17] = other;
   PAGWR(kIndexHeaderClass, kHeaderPage, index);
-  dataset(1, {component("PART A", 0)});
-  EXPECT_EQ(load(DIPASM), 272);
-  EXPECT_EQ(messages().back(), errorLine(272, "DILIM", other));
+  // The other process writes the assembly now: it holds the file's lock.
+  DBCLOS();
+  {
+    test::ForeignLock writer("LOCKED.M71");
+    ASSERT_TRUE(writer.held());
+    dataset(1, {component("PART A", 0)});
+    EXPECT_EQ(load(DIPASM), 272);
+    EXPECT_EQ(messages().back(), errorLine(272, "DILIM", other));
+  }
 
   assembly("DONE");
   int32_t status = -1;

@@ -12,6 +12,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbmsg.h"
+#include "modeldb/dbopen.h"
 #include "runtime/dattim.h"
 
 namespace kvr {
@@ -148,7 +149,7 @@ TEST_F(LoadCaseList, AddStoresTheWholeRecordAndItsFirstAttributeRecord) {
   ASSERT_GT(page, 0);
   EXPECT_EQ(storedModel()[7], page) << "record 103 written back";
   const std::vector<int32_t> r = storedLoadCase(page, 1);
-  EXPECT_EQ(r[0], 1);
+  EXPECT_EQ(r[0], -1) << "written deleted until the database is closed";
   EXPECT_EQ(std::vector<int32_t>(r.begin() + 1, r.begin() + 7), codes("LOAD1"));
   EXPECT_EQ((std::vector<int32_t>{r[8], r[9], r[10], r[11], r[12], r[13]}),
             (std::vector<int32_t>{0, 0, 2, 4, std::bit_cast<int32_t>(1.5f), 0}));
@@ -188,6 +189,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   const int32_t page = firstLoadCasePage();
   ASSERT_EQ(CTLREC.page(kLoadCaseClass), page);
   ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  ASSERT_TRUE(commitLoadCases());
   // Entry 2 deleted.
   DbPage p(kIndexPageSize);
   PAGRD(kLoadCaseClass, page, p);
@@ -202,7 +204,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   PAGRD(kLoadCaseClass, page, p);
   EXPECT_EQ(p.word(4), next) << "linked behind the last page";
   EXPECT_EQ(p.word(4 + 48 + 1), -1);
-  EXPECT_EQ(storedLoadCase(next, 1)[0], 1);
+  EXPECT_EQ(storedLoadCase(next, 1)[0], -1);
   EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
   Found f = find("LOAD3");
   EXPECT_EQ(f.result, kLoadCaseExact);
@@ -277,7 +279,8 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   ASSERT_EQ(loadCase("S", 1), 0);
   EXPECT_EQ(DICNT.loadCaseCount, 10);
 
-  // S3 deleted in the file: registered anew, behind the last one.
+  // S3 deleted in the file, once its writer closed: registered anew, behind the last one.
+  ASSERT_TRUE(commitLoadCases());
   ASSERT_EQ(loadCase("S3", 1), 0);
   const int32_t page = CTLREC.page(kLoadCaseClass), entry = CTLREC.entry(kLoadCaseClass);
   DbPage p(kIndexPageSize);
@@ -287,6 +290,100 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   ASSERT_EQ(loadCase("S3", 1), 0);
   EXPECT_EQ(DICNT.loadCaseCount, 11);
   EXPECT_EQ(find("S3", 1).position, 11) << "behind the ten entries, the deleted one among them";
+}
+
+// The load cases added are written deleted until the close marks them in use, in the
+// file and in the record in memory; their writer finds them meanwhile.
+TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedInUse) {
+  ASSERT_EQ(add("LOAD1"), 0);
+  ASSERT_EQ(add("LOAD2"), 0);
+  ASSERT_EQ(add("LOAD3"), 0);
+  const int32_t page = firstLoadCasePage();
+  const int32_t third = CTLREC.page(kLoadCaseClass);
+  EXPECT_EQ(storedLoadCase(page, 1)[0], -1);
+  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), -1);
+  Found f = find("LOAD2");
+  EXPECT_EQ(f.result, kLoadCaseExact);
+  EXPECT_EQ(f.position, 2);
+  EXPECT_EQ(add("LOAD2"), 1) << "found by its writer";
+  EXPECT_EQ(find("LOAD").result, kLoadCaseAmbiguous);
+  seen.clear();
+
+  ASSERT_EQ(find("LOAD3").result, kLoadCaseExact);
+  EXPECT_TRUE(commitLoadCases());
+  EXPECT_EQ(storedLoadCase(page, 1)[0], 1);
+  EXPECT_EQ(storedLoadCase(page, 2)[0], 1);
+  EXPECT_EQ(storedLoadCase(third, 1)[0], 1);
+  EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), 1) << "the current record too";
+  EXPECT_EQ(find("LOAD2").result, kLoadCaseExact);
+
+  EXPECT_TRUE(seen.empty());
+}
+
+// What a writer that ended without closing left is put right by the next one: a load
+// case without its first attribute record is deleted, an attribute whose values are
+// missing is unlinked (the first record goes back to unused), a link to a page never
+// written is cut, and the counter is set to the load cases in use; each with a notice.
+// Without a lock taken over only the counter is looked at.
+TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
+  std::vector<std::string> notices;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &notices;
+  DBNOTE.line = [](std::string_view text, std::string_view name, int32_t number) {
+    sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+  };
+  for (const char* name : {"LOAD1", "LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
+  ASSERT_TRUE(commitLoadCases());
+  const int32_t first = firstLoadCasePage();
+  // Two a page: LOAD4, added last, is entry 2 of the second page.
+  const int32_t second = CTLREC.page(kLoadCaseClass);
+  ASSERT_GT(second, first);
+  ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  DbPage p(kIndexPageSize);
+  // LOAD2 names an attribute page never written.
+  PAGRD(kLoadCaseClass, first, p);
+  p.word(4 + 48 + 8) = 4001;
+  PAGWR(kLoadCaseClass, first, p);
+  // LOAD3's attribute used, its values on a page the data file does not hold.
+  const int32_t load3 = storedLoadCase(second, 1)[7];
+  PAGRD(kResultsClass, load3, p);
+  p.word(4 + 1) = -1;
+  p.word(4 + 12) = 999;
+  PAGWR(kResultsClass, load3, p);
+  // LOAD4's attribute linked to a page never written.
+  const int32_t load4 = storedLoadCase(second, 2)[7];
+  PAGRD(kResultsClass, load4, p);
+  p.word(4 + 1) = 4000;
+  PAGWR(kResultsClass, load4, p);
+  CTLREC.word(kModelClass, 15) = 7;
+  PGCUR = {};
+
+  repairLoadCases(true);
+  EXPECT_EQ(storedLoadCase(first, 1)[0], 1);
+  EXPECT_EQ(storedLoadCase(first, 2)[0], -1);
+  EXPECT_EQ(stored(kResultsClass, load3, 1, 12)[0], 0);
+  EXPECT_EQ(stored(kResultsClass, load4, 1, 12)[0], -1);
+  EXPECT_EQ(storedModel()[14], 3);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "UNFINISHED LOAD CASE REMOVED|LOAD2 |0",
+                         "BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE|LOAD3 |0",
+                         "BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE|LOAD4 |0",
+                         "LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
+  EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
+
+  notices.clear();
+  repairLoadCases(true);
+  EXPECT_TRUE(notices.empty()) << "nothing left to put right";
+  CTLREC.word(kModelClass, 15) = 1;
+  PAGRD(kLoadCaseClass, first, p);
+  p.word(4 + 8) = 4002;
+  PAGWR(kLoadCaseClass, first, p);
+  repairLoadCases(false);
+  EXPECT_EQ(storedLoadCase(first, 1)[0], 1) << "no lock was taken over";
+  EXPECT_EQ(storedModel()[14], 3);
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
+  DBNOTE.line = nullptr;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 /* Host program: the write lock across processes. Child processes create a model or append
    to it and end without dll_distp, by exit (a forgotten stop) or killed; the parent then
    appends results to the model. A normal end leaves no lock behind; the lock of a killed
-   process is taken over with one information line naming it; a lock held by a live
-   process still refuses with 272. */
+   process is taken over with one information line in the message file naming it (none
+   on the standard output); a lock held by a live process, one with the model open to
+   append, refuses with 272 and its id, whatever word 18 says. */
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -95,8 +96,11 @@ static int32_t appendRecords(const char* name) {
 static int32_t append(const char* messages, const char* name, int stop) {
   int32_t first = start(messages) != 0 ? -1 : appendRecords(name), ierr = -1;
   if (stop) {
+    int32_t msg = MSG, iostat = -1;
     dll_distp(&ierr);
     if (first == 0) first = ierr;
+    /* the message file is read next: its lines go out with its close */
+    dll_clstldbf(&msg, &iostat);
   }
   return first;
 }
@@ -127,6 +131,36 @@ static int linesWith(const char* out, const char* text) {
   while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
   fclose(f);
   return n;
+}
+
+/* A child that appends the node set SETW and then, with the model open and its lock
+   held, waits until the parent closes the other end of the pipe it reads; then it stops
+   the road and ends. Answers the child's id once it holds the lock; the pipe's write end
+   goes to RELEASE. */
+static pid_t holdingChild(int* release) {
+  int ready[2], wait[2];
+  pid_t child;
+  char c = 0;
+  if (pipe(ready) != 0 || pipe(wait) != 0) return -1;
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    int32_t failures, ierr = -1;
+    close(ready[0]);
+    close(wait[1]);
+    failures = append("lockflow_holder.msg", "SETW", 0) != 0;
+    if (write(ready[1], "x", 1) != 1) failures = 1;
+    while (read(wait[0], &c, 1) > 0) {
+    }
+    dll_distp(&ierr);
+    _exit(failures == 0 && ierr == 0 ? 0 : 1);
+  }
+  close(ready[1]);
+  close(wait[0]);
+  if (child < 0 || read(ready[0], &c, 1) != 1) child = -1;
+  close(ready[0]);
+  *release = wait[1];
+  return child;
 }
 
 /* A child runs WORK: 0 creates the model without dll_distp, 1 creates it with
@@ -187,7 +221,7 @@ int main(void) {
   /* A process that appends is killed while it holds the lock. */
   child = inChild(2, 1);
   expect(child > 0 && holder() == (int32_t)child, "a killed holder leaves its lock");
-  snprintf(stale, sizeof stale, "Write lock of process %d, which no longer exists, taken over",
+  snprintf(stale, sizeof stale, "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER       : (%10d)\n",
            (int)child);
   fflush(stdout);
   saved = dup(1);
@@ -199,20 +233,38 @@ int main(void) {
   close(out);
   close(saved);
   expect(status == 0, "the lock of a process that no longer exists is taken over");
-  expect(linesWith("lockflow_append2.out", stale) == 1, "one line names the old holder");
+  expect(linesWith("lockflow_append2.msg", stale) == 1, "one line names the old holder");
+  expect(linesWith("lockflow_append2.out", "TAKEN OVER") == 0, "none on the standard output");
   expect(holder() == 0, "the appending process released the lock at its stop");
 
-  /* A live holder (init) keeps its lock. */
-  setHolder(1);
-  status = append("lockflow_append3.msg", "SET3", 1);
-  expect(status == 272, "a lock held by a live process refuses with 272");
-  expect(holder() == 1, "the live holder's lock stays");
+  /* A live holder keeps its lock, whatever its word says: the word of a process that
+     is gone (a pid of another machine) refuses as well, with the id in the word. */
+  {
+    int release = -1;
+    char refused[128];
+    pid_t live = holdingChild(&release);
+    expect(live > 0 && holder() == (int32_t)live, "the live holder's id is in word 18");
+    status = append("lockflow_append3.msg", "SET3", 1);
+    expect(status == 272, "a lock held by a live process refuses with 272");
+    snprintf(refused, sizeof refused, "WRITE ACCESS HELD BY PROCESS   : (%8d ", (int)live);
+    expect(linesWith("lockflow_append3.msg", refused) == 1, "the refusal names the holder");
+    expect(holder() == (int32_t)live, "the live holder's lock stays");
+    setHolder(1);
+    status = append("lockflow_append4.msg", "SET4", 1);
+    expect(status == 272, "the file's lock refuses, not the word");
+    expect(holder() == 1, "the word is left as it is");
+    setHolder((int32_t)live);
+    close(release);
+    waitpid(live, &saved, 0);
+    expect(WIFEXITED(saved) && WEXITSTATUS(saved) == 0, "the holder ends its session");
+    expect(holder() == 0, "and releases the lock");
+  }
 
   removeModel();
   if (failed == 0) {
-    const char* files[] = {"lockflow_create.msg", "lockflow_child.msg", "lockflow_append0.msg",
-                           "lockflow_append1.msg", "lockflow_append2.msg",
-                           "lockflow_append3.msg", "lockflow_append2.out"};
+    const char* files[] = {"lockflow_create.msg",  "lockflow_child.msg",   "lockflow_append0.msg",
+                           "lockflow_append1.msg", "lockflow_append2.msg", "lockflow_append3.msg",
+                           "lockflow_append4.msg", "lockflow_holder.msg",  "lockflow_append2.out"};
     size_t k;
     for (k = 0; k < sizeof files / sizeof files[0]; ++k) remove(files[k]);
   }

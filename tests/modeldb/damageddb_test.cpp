@@ -46,6 +46,9 @@ TEST_F(DamagedDb, ALockWordBelowZeroIsAnotherProcesssLock) {
   for (const Case& c : cases) {
     SCOPED_TRACE("holder " + std::to_string(c.holder));
     damaged({{1, 18, c.holder}});
+    // Held by another open: a word under a free lock would be taken over.
+    test::ForeignLock writer(dir.file("M1.M71"));
+    ASSERT_TRUE(writer.held());
     ASSERT_EQ(open("M1"), 0);
     EXPECT_EQ(lock(), c.answer);
     LOCKCL(1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,14 +121,46 @@ TEST_F(DbOpen, OwnLockIsTakenAndReleased) {
   EXPECT_TRUE(seen.empty());
 }
 
+// Another open holds the file's lock: its word is left as it is and DBLOCK answers it,
+// also when the word holds this process's id (a process of another machine may carry it).
 TEST_F(DbOpen, LockOfAnotherProcessIsLeftAsItIs) {
   createClosed();
+  for (const int32_t holder : {kOtherPid, kOurPid}) {
+    SCOPED_TRACE(holder);
+    setIndex(1, 18, holder);
+    test::ForeignLock writer(dir.file("M1.M71"));
+    ASSERT_TRUE(writer.held());
+    EXPECT_EQ(open("M1"), 0);
+    EXPECT_EQ(index(1, 18), holder);
+    EXPECT_EQ(lock(), -holder);
+    DBCLOS();
+    EXPECT_EQ(index(1, 18), holder);
+  }
+}
+
+// A word naming a writer under a free file lock: the writer ended without closing. Its
+// lock is taken over with one notice naming it; the open holds the file's lock, so that a
+// second open is refused until the close.
+TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
+  createClosed();
+  std::vector<std::string> notices;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &notices;
+  DBNOTE.line = [](std::string_view text, std::string_view name, int32_t number) {
+    sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+  };
   setIndex(1, 18, kOtherPid);
   EXPECT_EQ(open("M1"), 0);
-  EXPECT_EQ(index(1, 18), kOtherPid);
-  EXPECT_EQ(lock(), -kOtherPid);
+  EXPECT_EQ(index(1, 18), kOurPid);
+  EXPECT_EQ(lock(), 1);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER||" +
+                         std::to_string(kOtherPid)}));
+  EXPECT_FALSE(test::ForeignLock(dir.file("M1.M71")).held()) << "held until the close";
   DBCLOS();
-  EXPECT_EQ(index(1, 18), kOtherPid);
+  EXPECT_EQ(index(1, 18), 0);
+  EXPECT_TRUE(test::ForeignLock(dir.file("M1.M71")).held());
+  DBNOTE.line = nullptr;
 }
 
 // A lock that another process took over while the database was open (after the word
@@ -157,6 +191,9 @@ TEST_F(DbOpen, EndsOfTheRunReleaseOnlyTheOwnLock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.end) + " holder " + std::to_string(c.holder));
     setIndex(1, 18, c.holder);
+    // Another process's word is its lock while that process holds the file's.
+    std::optional<test::ForeignLock> writer;
+    if (c.holder != 0) writer.emplace(dir.file("M1.M71"));
     ASSERT_EQ(open("M1"), 0);
     ASSERT_EQ(index(1, 18), c.holder == 0 ? kOurPid : c.holder);
     if (std::string(c.end) == "STOPRN") {

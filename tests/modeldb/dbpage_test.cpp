@@ -113,7 +113,9 @@ TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
   EXPECT_EQ(test::readFile(dir.file("db.V71")), before);
 }
 
-TEST_F(PageLayer, NewIndexPageUpdatesPageOneAtOnce) {
+// A new page is written before anything names it, and page 1 only after that: PGNEW
+// writes nothing, PGSAVE writes page 1's two words when pages were handed out since.
+TEST_F(PageLayer, NewIndexPageReachesPageOneOnlyWhenSaved) {
   openDatabase(2040);
   DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
   DbPage header = tagged(100, 1);
@@ -123,6 +125,7 @@ TEST_F(PageLayer, NewIndexPageUpdatesPageOneAtOnce) {
   PAGWR(101, 2, free2);
   index.nextPage = 3;
   index.freeHead = 2;
+  index.headerBehind = false;
 
   DbPage buffer(100);
   int32_t page = 0;
@@ -130,20 +133,28 @@ TEST_F(PageLayer, NewIndexPageUpdatesPageOneAtOnce) {
   PGNEW(buffer, 102, page, head);
   EXPECT_EQ(page, 2);
   EXPECT_EQ(head, 0);
-  DbPage disk(100);
-  PAGRD(101, 1, disk);
-  EXPECT_EQ(disk.word(6), 3);
-  EXPECT_EQ(disk.word(7), 0);
-  EXPECT_EQ(disk.word(5), 1005);
-  EXPECT_EQ(disk.word(8), 1008);
-  EXPECT_EQ(buffer.word(2), 1002);  // the buffer holds page 1
-
   PGNEW(buffer, 105, page, head);
   EXPECT_EQ(page, 3);
   EXPECT_EQ(index.nextPage, 4);
+  DbPage disk(100);
+  PAGRD(101, 1, disk);
+  EXPECT_EQ(disk.word(6), 1006) << "page 1 untouched until saved";
+  EXPECT_EQ(disk.word(7), 1007);
+
+  PGSAVE(106);
   PAGRD(101, 1, disk);
   EXPECT_EQ(disk.word(6), 4);
   EXPECT_EQ(disk.word(7), 0);
+  EXPECT_EQ(disk.word(5), 1005);
+  EXPECT_EQ(disk.word(8), 1008);
+  EXPECT_FALSE(index.headerBehind);
+
+  // Nothing handed out since: nothing written.
+  disk.word(6) = 77;
+  PAGWR(101, 1, disk);
+  PGSAVE(101);
+  PAGRD(101, 1, disk);
+  EXPECT_EQ(disk.word(6), 77);
 }
 
 TEST_F(PageLayer, PageBufferSlotsMoveOnlyWhatChanges) {

@@ -442,5 +442,81 @@ TEST_F(UnitIo, AppendPositionWritesAfterTheExistingRecords) {
   EXPECT_EQ(readFile("log.txt"), "first\nsecond\n");
 }
 
+// The write lock of a direct unit's file excludes every other open of the file that asks
+// for it, in this process too; it holds while the unit is closed and opened again, and
+// goes with release() or with its object.
+TEST_F(UnitIo, FileLockExcludesOtherOpensUntilReleased) {
+  ASSERT_EQ(unitOpen(20, want("db.idx", Form::Unformatted, Access::Direct, Status::New, 100)),
+            kIosOk);
+  ASSERT_EQ(unitOpen(21, want("db.idx", Form::Unformatted, Access::Direct, Status::Old, 100)),
+            kIosOk);
+  FileLock first;
+  FileLock second;
+  EXPECT_EQ(first.take(20), kIosOk);
+  EXPECT_EQ(first.take(20), kIosOk) << "held already";
+  EXPECT_EQ(second.take(21), kIosLocked);
+  EXPECT_FALSE(second.held());
+  EXPECT_FALSE(kvr::test::ForeignLock("db.idx").held());
+
+  unitClose(20);
+  ASSERT_EQ(unitOpen(20, want("db.idx", Form::Unformatted, Access::Direct, Status::Old, 100)),
+            kIosOk);
+  EXPECT_EQ(second.take(21), kIosLocked) << "the unit's close and open leave the lock";
+
+  first.release();
+  EXPECT_EQ(second.take(21), kIosOk);
+  second.release();
+  EXPECT_TRUE(kvr::test::ForeignLock("db.idx").held()) << "released while unit 21 is open";
+  {
+    FileLock scoped;
+    EXPECT_EQ(scoped.take(20), kIosOk);
+  }
+  EXPECT_TRUE(kvr::test::ForeignLock("db.idx").held());
+
+  ASSERT_EQ(unitOpen(22, want("t.txt", Form::Formatted)), kIosOk);
+  EXPECT_EQ(first.take(22), kIosNotConnected) << "a sequential unit has no such lock";
+  EXPECT_EQ(first.take(99), kIosNotConnected);
+}
+
+// A text file opened to append: where it began, its bytes read back, the file cut and
+// the next record after the cut.
+TEST_F(UnitIo, AppendStartReadBytesAndCut) {
+  writeFile("n.txt", " -3\n 99");
+  OpenSpec s = want("n.txt", Form::Formatted, Access::Append, Status::Old);
+  ASSERT_EQ(unitOpen(20, s), kIosOk);
+  EXPECT_EQ(appendStart(20), 7);
+  std::vector<char> bytes(16, 'x');
+  std::size_t got = 0;
+  EXPECT_EQ(readBytes(20, 2, bytes, got), kIosOk);
+  EXPECT_EQ(std::string(bytes.data(), got), "3\n 99");
+  EXPECT_EQ(readBytes(20, 30, bytes, got), kIosOk);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(cutFile(20, 4), kIosOk);
+  EXPECT_EQ(appendStart(20), 4);
+  EXPECT_EQ(writeRecord(20, " 9999"), kIosOk);
+  EXPECT_EQ(unitSync(20), kIosOk);
+  EXPECT_EQ(readFile("n.txt"), " -3\n 9999\n");
+
+  ASSERT_EQ(unitOpen(21, want("fresh.txt", Form::Formatted)), kIosOk);
+  EXPECT_EQ(appendStart(21), -1) << "not opened to append";
+  EXPECT_EQ(cutFile(99, 0), kIosNotConnected);
+}
+
+// Every forced write is counted with the time it took.
+TEST_F(UnitIo, ForcedWritesAreCounted) {
+  ASSERT_EQ(unitOpen(20, want("d.bin", Form::Unformatted, Access::Direct, Status::New, 4)),
+            kIosOk);
+  const std::vector<int32_t> words = {1, 2, 3, 4};
+  ASSERT_EQ(writeDirect(20, 1, words), kIosOk);
+  const SyncStatistics before = syncStatistics();
+  EXPECT_EQ(unitSync(20), kIosOk);
+  const SyncStatistics after = syncStatistics();
+  EXPECT_EQ(after.count, before.count + 1);
+  EXPECT_GE(after.seconds, before.seconds);
+  EXPECT_EQ(unitSync(kStdoutUnit), kIosOk) << "standard output is only flushed";
+  EXPECT_EQ(syncStatistics().count, after.count);
+  EXPECT_EQ(unitSync(99), kIosNotConnected);
+}
+
 }  // namespace
 }  // namespace kvr::io

@@ -79,4 +79,21 @@ StopTrap::StopTrap() {
 
 StopTrap::~StopTrap() { setStopHook(nullptr); }
 
+ForeignLock::ForeignLock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+ForeignLock::~ForeignLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 }  // namespace kvr::test

@@ -49,6 +49,22 @@ class SavedEnv {
   std::vector<std::pair<bool, std::string>> saved_;
 };
 
+// The write lock of another writer on the file PATH: a lock of an open file description of
+// its own over the whole file, as a database open of another process takes it (it
+// excludes this process's opens as it would another's). Held while the object lives;
+// held() is false when the file cannot be opened or locked.
+class ForeignLock {
+ public:
+  explicit ForeignLock(const std::string& path);
+  ~ForeignLock();
+  ForeignLock(const ForeignLock&) = delete;
+  ForeignLock& operator=(const ForeignLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 // Thrown by the stop hook of StopTrap in place of ending the process.
 struct StopCalled : std::runtime_error {
   StopCalled(int32_t s, bool a) : std::runtime_error("process stop"), status(s), abort(a) {}
