@@ -9,6 +9,7 @@
 #include "dbinterface/distp.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/lcfind.h"
 #include "runtime/ftext.h"
 #include "runtime/reghed.h"
 
@@ -63,6 +64,8 @@ int32_t writingRoadStop(const GuestStop& stop) {
   const StopCause cause = stopCause();
   const int32_t code = cause.code != 0 ? cause.code : kRoadStopped;
   writeStopLine(stopLine(code, cause.line, stop));
+  // The load cases of a stopped run are not whole: the close must not mark them in use.
+  abandonLoadCases();
   closeDatabase();
   if (REGHED.mode == kRoadRegistry) ARRREL();
   DISTAT.blockModel(code);

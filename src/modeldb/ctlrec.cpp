@@ -216,8 +216,9 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
   int64_t steps = 0;
   for (int32_t page = first; page > 0 && pagesLeft > 0; --pagesLeft) {
     PAGRD(cls, page, PGCUR.page());
-    // A page of another class was never written as a page of this chain.
-    if (PGCUR.word(kPageClassWord) != cls) break;
+    // A link to a page past the file's end names a page a killed run never wrote: the
+    // chain ends before it. A page of another class inside the file is damage.
+    if (PGCUR.word(kPageClassWord) != cls && int64_t{page} > chainPageBound()) break;
     last = page;
     if (PGCUR.word(kPageClassWord) != cls) {
       // CTLGET ends the run on it: the stop names the page the chain led to.

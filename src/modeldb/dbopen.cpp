@@ -36,6 +36,8 @@ namespace {
 // File types and the codes of the opener.
 constexpr int32_t kIndexFile = 7;
 constexpr int32_t kDataFile = 8;
+// The writing road's answer to a close whose writes the disk did not take.
+constexpr int32_t kCloseFailed = 299;
 constexpr int32_t kFormDirect = 3;
 constexpr int32_t kModeNew = 1;
 constexpr int32_t kModeOld = 2;
@@ -180,13 +182,18 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
 }
 
 // The two files to the disk, when this process wrote them since they were opened.
-void syncDatabaseFiles() {
+// Answers the name of a file the disk did not take, or an empty text.
+std::string syncDatabaseFiles() {
+  std::string failed;
   for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
     DbFileSlot& slot = DBPARM.fileSlot(s);
     if (!slot.unsynced) continue;
     slot.unsynced = false;
-    if (slot.unit >= 0 && io::unitIsOpen(slot.unit)) io::unitSync(slot.unit);
+    if (slot.unit >= 0 && io::unitIsOpen(slot.unit) && io::unitSync(slot.unit) != io::kIosOk) {
+      failed = io::unitFileName(slot.unit);
+    }
   }
+  return failed;
 }
 
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
@@ -648,9 +655,17 @@ void DBCLOS() {
     DBLOCK(kLockQuery, held);
     if (held == kHeld) {
       // Whole and on the disk before the lock word says the database is free.
-      commitLoadCases();
+      const bool marked = commitLoadCases();
       PGSAVE(kIndexHeaderClass);
-      syncDatabaseFiles();
+      const std::string unsynced = syncDatabaseFiles();
+      // A load case left unmarked, or pages the disk did not take, are no success.
+      if (!marked || !unsynced.empty()) {
+        noteStopCause(kCloseFailed, marked ? "DBCLOS: " + unsynced + " could not be forced to the disk"
+                                           : "DBCLOS: the load cases written could not be "
+                                             "marked whole (index file " +
+                                                 io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) + ")");
+        processStop(1, true);
+      }
     }
     LOCKCL(kOwnLockOnly);
     FILCLS(kIndexFile);
@@ -669,7 +684,7 @@ void DBCLOS() {
 
 void dropDatabase() {
   ++openings();
-  releaseOwnLockOnce();
+  releaseOwnLockOnce(false);
   DBPARM.fileSlot(kDataFileSlot).headerBehind = false;
   FILCLS(kIndexFile);
   FILCLS(kDataFile);

@@ -15,7 +15,10 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dicnt.h"
+#include "platform/stop.h"
 #include "platform/unitio.h"
+#include "runtime/fileutil.h"
+#include "runtime/ftext.h"
 #include "runtime/iounit.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
@@ -520,6 +523,24 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
   if (changed) CRPUT(kModelClass);
 }
 
+namespace {
+
+// Notes a failed page transfer of the marking as the cause of the stop that follows it.
+void noteFailedTransfer(const char* routine, int32_t status, int32_t unit, int32_t page) {
+  FixedText message(80);
+  IOSMSG(status, message);
+  noteStopCause(299, std::string(routine) + ": " + message.trimmed() + " (file " +
+                         io::unitFileName(unit) + ", page " + std::to_string(page) + ")");
+}
+
+}  // namespace
+
+void abandonLoadCases() {
+  PendingLoadCases& pending = pendingLoadCases();
+  pending.places.clear();
+  pending.keys.clear();
+}
+
 bool commitLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
   const bool current = pending.openings == databaseOpenings();
@@ -534,7 +555,8 @@ bool commitLoadCases() {
   for (std::size_t k = 0; k < places.size(); ++k) {
     const int32_t at = places[k].page;
     if (at <= 0) continue;
-    if (io::readDirect(unit, at, page) != io::kIosOk) {
+    if (const int32_t rc = io::readDirect(unit, at, page); rc != io::kIosOk) {
+      noteFailedTransfer("PAGRD", rc, unit, at);
       whole = false;
       continue;
     }
@@ -549,7 +571,10 @@ bool commitLoadCases() {
       }
       places[j].page = 0;
     }
-    if (io::writeDirect(unit, at, page) != io::kIosOk) whole = false;
+    if (const int32_t rc = io::writeDirect(unit, at, page); rc != io::kIosOk) {
+      noteFailedTransfer("PAGWR", rc, unit, at);
+      whole = false;
+    }
     if (PGCUR.word(kPageNumberWord) == at && PGCUR.word(kPageClassWord) == kLoadCaseClass) {
       std::copy(page.begin(), page.end(), PGCUR.words.begin());
     }

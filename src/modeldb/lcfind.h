@@ -71,6 +71,11 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
 // it before they release the lock. False when a page could not be read or written.
 bool commitLoadCases();
 
+// Forgets the load cases this process added to the open database without marking them:
+// a run that stopped leaves them deleted, as a killed one does, and the host writes them
+// again.
+void abandonLoadCases();
+
 // Puts the load-case list of the loaded model right and its counter with it, each change
 // with a notice (DBNOTE): with TOOKOVER (the lock was taken over from a writer that ended
 // without closing) a load case whose first attribute record is missing is deleted, and

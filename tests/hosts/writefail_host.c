@@ -13,8 +13,8 @@
      lock is released. After an append, the load case written before it is word for word
      as it was: its list entry, its attribute record and every data page the earlier run
      wrote.
-   - A load-case chain that names a page of the wrong class (the index file cut at the
-     page of its last link, as a run killed between the link and the page leaves it):
+   - A load-case chain that names a page of the wrong class (the class word of the page
+     of its last link damaged inside the file):
      each append answers 298 and names the page; the load cases before it are still
      listed, unchanged.
    - The neutral text file on a full disk: /dev/full as the neutral unit, where the first
@@ -572,12 +572,24 @@ static void failedWrites(void) {
 
 /* ---- the damaged chain ------------------------------------------------------------ */
 
+/* Writes 0 over word K of the 100-word page P of the file PATH; answers 1 when written. */
+static int zeroWord(const char* path, long p, int k) {
+  int32_t zero = 0;
+  int ok;
+  FILE* f = fopen(path, "r+b");
+  if (f == NULL) return 0;
+  ok = fseek(f, (long)((p - 1) * 400 + (k - 1) * 4), SEEK_SET) == 0 &&
+       fwrite(&zero, 4, 1, f) == 1;
+  return fclose(f) == 0 && ok;
+}
+
 static void damagedChain(void) {
   static const char* cases[2] = {"LC2", "LC3"};
   static int32_t before[2][4096];
   static const char* cause[] = {" DI298 : IDXERR: ", "holds class 0", "(index file ", NULL};
-  char dir[1024], index[2048], names[128], path[2048];
+  char dir[1024], index[2048], names[128], listedBefore[128], path[2048];
   int32_t values[8];
+  int listed;
   int n[2], k, sameAfter = 0, attempt;
   long first, second;
   Index ix;
@@ -586,18 +598,19 @@ static void damagedChain(void) {
   expect(returned(run(dir, NULL, "create", "LC1", NULL)), "create LC1");
   for (k = 0; k < 2; ++k) expect(run(dir, NULL, "append", cases[k], NULL).status == 0, cases[k]);
 
-  /* The chain's second page is the last link: the file cut there, the link leads past
-     its end, to a page that reads as class 0. */
+  /* The chain's second page is the last link: its class word is damaged to 0, so the
+     link leads to a page of another class inside the file. */
   snprintf(index, sizeof index, "%s/%s.M71", dir, kModel);
   readIndex(index, &ix);
   first = modelWord(&ix, 8);
   second = word(&ix, first, 4);
   expect(first > 0 && second > first, "the load cases take two pages of the chain");
+  listed = loadCases(&ix, listedBefore, sizeof listedBefore, values, 8);
   n[0] = loadCaseWords(&ix, "LC1", before[0], 4096);
   n[1] = loadCaseWords(&ix, "LC2", before[1], 4096);
   free(ix.w);
-  if (second <= first || truncate(index, (off_t)(second - 1) * 400) != 0) {
-    expect(0, "the index file cut");
+  if (second <= first || !zeroWord(index, second, 3)) {
+    expect(0, "the class of the chain's second page damaged");
     return;
   }
 
@@ -608,8 +621,9 @@ static void damagedChain(void) {
     pathIn(path, sizeof path, dir, "run.msg");
     expect(hasLineWith(path, cause), "the message file names the page and its class");
     readIndex(index, &ix);
-    expect(loadCases(&ix, names, sizeof names, values, 8) == 2 && strcmp(names, "LC1/LC2") == 0,
-           "the load cases before the cut are still listed");
+    expect(loadCases(&ix, names, sizeof names, values, 8) == listed &&
+               strcmp(names, listedBefore) == 0,
+           "the load cases before the damage are still listed");
     expect(loadCaseWords(&ix, "LC1", before[0] + 2048, 2048) == n[0] &&
                memcmp(before[0], before[0] + 2048, (size_t)n[0] * 4) == 0,
            "LC1 is unchanged");
