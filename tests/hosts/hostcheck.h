@@ -35,6 +35,20 @@ static inline int report(void) {
   return failed == 0 ? 0 : 1;
 }
 
+/* Copies the file FROM to TO byte for byte; answers 1 when every byte was written. */
+static inline int copyFile(const char* from, const char* to) {
+  char buffer[65536];
+  size_t n;
+  int ok = 1;
+  FILE* in = fopen(from, "rb");
+  FILE* out = in != NULL ? fopen(to, "wb") : NULL;
+  if (in == NULL || out == NULL) ok = 0;
+  while (ok && (n = fread(buffer, 1, sizeof buffer, in)) > 0) ok = fwrite(buffer, 1, n, out) == n;
+  if (in != NULL) fclose(in);
+  if (out != NULL && fclose(out) != 0) ok = 0;
+  return ok;
+}
+
 /* Opens the file NAME on UNIT through dll_opntldbf (sequential access) with MODE, ISTAT
    and IFORM as it takes them; answers its IOSTAT. */
 static inline int32_t openUnit(int32_t unit, int32_t mode, const char* name, int32_t istat,

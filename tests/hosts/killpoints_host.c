@@ -88,16 +88,6 @@ static int32_t step(const char* dir, const char* kind, const char* loadCase, con
 
 static void makeDir(const char* path) { mkdir(path, 0755); }
 
-static void copyFile(const char* from, const char* to) {
-  char buffer[65536];
-  size_t n;
-  FILE* a = fopen(from, "rb");
-  FILE* b = a != NULL ? fopen(to, "wb") : NULL;
-  while (b != NULL && (n = fread(buffer, 1, sizeof buffer, a)) > 0) fwrite(buffer, 1, n, b);
-  if (a != NULL) fclose(a);
-  if (b != NULL) fclose(b);
-}
-
 static void copyModel(const char* from, const char* to) {
   char a[1100], b[1100];
   const char* ext[2] = {"M71", "V71"};

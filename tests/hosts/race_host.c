@@ -46,16 +46,6 @@ static double now(void) {
   return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
 }
 
-static void copyFile(const char* from, const char* to) {
-  char buffer[65536];
-  size_t n;
-  FILE* a = fopen(from, "rb");
-  FILE* b = a != NULL ? fopen(to, "wb") : NULL;
-  while (b != NULL && (n = fread(buffer, 1, sizeof buffer, a)) > 0) fwrite(buffer, 1, n, b);
-  if (a != NULL) fclose(a);
-  if (b != NULL) fclose(b);
-}
-
 static void removeDir(const char* dir) {
   char command[600];
   snprintf(command, sizeof command, "rm -rf '%s'", dir);

@@ -272,19 +272,6 @@ static void makeDirectory(const char* path) {
   if (system(command) != 0) printf("cannot make %s\n", path);
 }
 
-static int copyFile(const char* from, const char* to) {
-  char buffer[65536];
-  size_t n;
-  int ok = 1;
-  FILE* in = fopen(from, "rb");
-  FILE* out = in != NULL ? fopen(to, "wb") : NULL;
-  if (in == NULL || out == NULL) ok = 0;
-  while (ok && (n = fread(buffer, 1, sizeof buffer, in)) > 0) ok = fwrite(buffer, 1, n, out) == n;
-  if (in != NULL) fclose(in);
-  if (out != NULL && fclose(out) != 0) ok = 0;
-  return ok;
-}
-
 static void copyModel(const char* fromDir, const char* toDir) {
   static const char* ext[2] = {"M71", "V71"};
   char from[2048], to[2048];
