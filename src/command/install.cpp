@@ -1,0 +1,7 @@
+#include "command/install.h"
+
+namespace kvr {
+
+void installCommandHooks() {}
+
+}  // namespace kvr

@@ -1,0 +1,7 @@
+#include "dbinterface/install.h"
+
+namespace kvr {
+
+void installDbInterfaceHooks() {}
+
+}  // namespace kvr

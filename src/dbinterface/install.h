@@ -1,0 +1,10 @@
+// installDbInterfaceHooks: puts this floor's entries into the tables that the floors below it
+// declare for reaching up to it. Both roads run it when they start, before their first
+// call goes down; a test of a floor above this one runs it in its fixture.
+#pragma once
+
+namespace kvr {
+
+void installDbInterfaceHooks();
+
+}  // namespace kvr

@@ -1,0 +1,7 @@
+#include "geometry/install.h"
+
+namespace kvr {
+
+void installGeometryHooks() {}
+
+}  // namespace kvr

@@ -1,0 +1,7 @@
+#include "messages/install.h"
+
+namespace kvr {
+
+void installMessagesHooks() {}
+
+}  // namespace kvr

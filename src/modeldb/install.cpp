@@ -1,0 +1,7 @@
+#include "modeldb/install.h"
+
+namespace kvr {
+
+void installModelDbHooks() {}
+
+}  // namespace kvr

@@ -1,0 +1,7 @@
+#include "modelquery/install.h"
+
+namespace kvr {
+
+void installModelQueryHooks() {}
+
+}  // namespace kvr

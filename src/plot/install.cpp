@@ -1,0 +1,7 @@
+#include "plot/install.h"
+
+namespace kvr {
+
+void installPlotHooks() {}
+
+}  // namespace kvr
