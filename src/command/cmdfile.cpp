@@ -8,9 +8,9 @@
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
 #include "runtime/filcls.h"
+#include "runtime/interrupt.h"
 #include "runtime/iomode.h"
 #include "runtime/msglin.h"
-#include "runtime/pltopt.h"
 #include "runtime/txtutil.h"
 
 namespace kvr {
@@ -96,9 +96,7 @@ void CMFEND(int32_t close) {
 
 void INTCHK(int32_t /*ignored*/, int32_t& interrupted) {
   interrupted = 0;
-  if (PLTOPT.interruptFlag == 0) return;
-  PLTOPT.interruptFlag = 0;
-  PLTOPT.interruptEndedInput = 1;
+  if (!takeInterrupt()) return;
   if (IOMODE.inputMode == kInputCommandFile) INPSRC({}, -1);
   interrupted = 1;
 }

@@ -15,13 +15,12 @@
 #include "modeldb/entrec.h"
 #include "modeldb/setdir.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/ftext.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
-#include "runtime/pltcap.h"
+#include "runtime/plotstate.h"
 #include "runtime/pltops.h"
-#include "runtime/pltpar.h"
 #include "runtime/reghed.h"
 
 namespace kvr {
@@ -75,12 +74,13 @@ bool codeMatches(int32_t d, int32_t code) { return d == 0 || code % 100 == d; }
 
 // ----- Drawing items --------------------------------------------------------------------
 
-// The flag of item K in group G as the window rule places it, and that window; nullptr
-// outside the table.
-int32_t* drawingItem(int32_t k, int32_t g, int32_t& window) {
+// The flag of item K in group G as the window rule places it, that window and group;
+// nullptr outside the table.
+const int32_t* drawingItem(int32_t k, int32_t g, int32_t& window, int32_t& group) {
   const bool inWindow0 = oneOf(k, {1, 3, 13, 20, 25, 26});
   window = inWindow0 ? 0 : DSPSTA.currentWindow;
-  return DSPOPT.DRWFLG(k == 1 ? 0 : g, window, k);
+  group = k == 1 ? 0 : g;
+  return DSPOPT.DRWFLG(group, window, k);
 }
 
 int32_t group() { return DSPSTA.currentGroup; }
@@ -382,10 +382,7 @@ int32_t selectorBit(int32_t i) {
 void DSLUPD(int32_t p, int32_t d, int32_t q, int32_t r, int32_t v, int32_t& status) {
   status = 0;
   if (p != 4) {
-    for (int32_t s : DSPSTA.validitySelectors) {
-      if (int32_t* w = DSPSTA.validityWord(s)) *w = 0;
-    }
-    DSPSTA.picture = 0;
+    voidPicture();
     DRWCLR(kItemPicture, group());
   }
   DRWMRK(kItemRedraw, group());
@@ -406,26 +403,28 @@ void DSLUPD(int32_t p, int32_t d, int32_t q, int32_t r, int32_t v, int32_t& stat
 
 void DRWCLR(int32_t k, int32_t g) {
   int32_t window = 0;
-  int32_t* flag = drawingItem(k, g, window);
+  int32_t flagGroup = 0;
+  const int32_t* flag = drawingItem(k, g, window, flagGroup);
   if (flag == nullptr) return;
   const int32_t was = *flag;
-  *flag = 0;
-  if (was == 0 || PLTCAP.word(kCapStatusOpcode) == 0) return;
-  PLTPAR.status = k + 100 * window + 10000 * g;
+  setDrawingFlag(flagGroup, window, k, 0);
+  if (was == 0 || plotCapabilityWord(kCapStatusOpcode) == 0) return;
+  setPlotOperand(kOperandStatus, k + 100 * window + 10000 * g);
   sendPlotRecord(kOpStatus);
 }
 
 void DRWMRK(int32_t k, int32_t g) {
   if (g != kAllGroups) {
     int32_t window = 0;
-    int32_t* flag = drawingItem(k, g, window);
-    if (flag != nullptr && *flag != 0) *flag = kRedraw;
+    int32_t flagGroup = 0;
+    const int32_t* flag = drawingItem(k, g, window, flagGroup);
+    if (flag != nullptr && *flag != 0) setDrawingFlag(flagGroup, window, k, kRedraw);
     return;
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
     for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
-      if (flag != nullptr && *flag != 0) *flag = kRedraw;
+      const int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
+      if (flag != nullptr && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
     }
   }
 }

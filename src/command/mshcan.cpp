@@ -13,7 +13,7 @@
 #include "modeldb/linrec.h"
 #include "modeldb/setrec.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/ftext.h"
 #include "runtime/geosta.h"
 #include "runtime/modcnt.h"
@@ -61,22 +61,6 @@ int32_t chainHead(int32_t word) {
   return static_cast<int32_t>(static_cast<uint32_t>(std::abs(int64_t{word})) & kOldHeadBits);
 }
 
-// Removes the first entry of set S from the displayed-sets list.
-void undisplay(int32_t s) {
-  const int32_t n = DSPSL2.entries();
-  for (int32_t j = 1; j <= n; ++j) {
-    if (DSPSL2.setNumber(j) != s) continue;
-    for (int32_t k = j + 1; k <= n; ++k) {
-      DSPSL2.setNumber(k - 1) = DSPSL2.setNumber(k);
-      DSPSL2.memberCount(k - 1) = DSPSL2.memberCount(k);
-      DSPSL2.typeWord(k - 1) = DSPSL2.typeWord(k);
-      DSPSL2.blockWord(k - 1) = DSPSL2.blockWord(k);
-    }
-    DSPSL2.count = n - 1;
-    return;
-  }
-}
-
 // Puts the chain that starts at block H in front of the free chain. A chain that leaves
 // the blocks in use, or does not end within that many blocks, is left as it is: splicing
 // it would join the free chain to a live set's blocks or close it into a cycle.
@@ -111,7 +95,7 @@ bool deleteSet(int32_t s) {
   const int32_t marker = MODCON.word(kModDeletedMarker);
   // A second deletion would splice the chain into the free chain again.
   if (name[0] == marker) return false;
-  undisplay(s);
+  removeDisplayedSet(s);
   SEQRET(name, kSetCode);
   name = {marker, MODCON.word(kModFirstCode)};
   RECIO(kWrite, kArrSetNames, s, name);
@@ -191,8 +175,7 @@ void MSHCAN() {
   }
   MODCNT.word(kCntHighestElement) = MODCNT.word(kCntSavedElements);
   MODCNT.word(kCntHighestNode) = MODCNT.word(kCntSavedNodes);
-  const int32_t w = DSPSTA.currentWindow;
-  if (w >= 0 && w < GfxDfs::kWindows) GFXDFS.state(w) = 1;
+  setCurrentViewState(1);
   MODCNT.word(kCntMeshState) = 0;
   MODCNT.word(kCntMeshStamp) = MODCNT.word(kCntSavedMeshStamp);
   MODCNT.word(kCntMeshOpen) = 0;

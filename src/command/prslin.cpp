@@ -26,7 +26,7 @@
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
-#include "runtime/pltdev.h"
+#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -632,7 +632,7 @@ void fixedSwitches(int32_t& link) {
 void afterMatch(Match& m, int32_t inputMode) {
   const int32_t number = m.kind == kMatchKeyword ? m.keyword : 0;
   if (number >= kFirstPickKeyword && number <= kLastPickKeyword) {
-    if (IOMODE.inputMode == kInputTerminal && PLTDEV.recordCount == 0) {
+    if (IOMODE.inputMode == kInputTerminal && plotRecordCount() == 0) {
       // No graphics device takes a pick: the keyword is refused.
       refuse(m);
       return;

@@ -24,7 +24,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -154,8 +154,7 @@ void DIBLD(int32_t& ierr) {
 void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
            int32_t& status) {
   status = 0;
-  DSPSTA.elementFilter = 0;
-  DSPSTA.displacementSwitch = 0;
+  clearDisplayFilters();
   // The held elements are those of dataset 6, as the work arrays of a model of stored
   // numbering would hold them; an assembly's come from its components.
   const bool fromHeld = DBLEVL.numberingMode == kStoredNumbering;

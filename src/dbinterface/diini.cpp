@@ -16,12 +16,12 @@
 #include "modeldb/descriptors.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "plot/pltdev.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
 #include "runtime/iounit.h"
-#include "runtime/pltdev.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 
@@ -102,7 +102,7 @@ void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
   int32_t status = 0;  // the terminal types are only marked open; nothing can fail
   FOUVRE(kTerminalInputType, {}, 0, kFormFormatted, kModeReadOnly, status);
   FOUVRE(kTerminalOutputType, {}, 0, kFormFormatted, kModeAppend, status);
-  PLTDEV.recordCount = 0;
+  resetPlotRecordCount();
   LOGOPN(1, 1);
   SETDEF();
   VIEWID();

@@ -16,7 +16,7 @@
 #include "geometry/elshap.h"
 #include "geometry/vector3.h"
 #include "modeldb/elttab.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/machcn.h"
 
 namespace kvr {
@@ -81,10 +81,9 @@ void FACVIS(std::span<const int32_t> edges, std::span<int32_t> work, int32_t q, 
 }
 
 int32_t FaceTest::drawn(std::span<const int32_t> edges, std::span<int32_t> work, int32_t q) {
-  const int32_t displacements = DSPSTA.displacementSwitch;
-  DSPSTA.displacementSwitch = 0;
+  const int32_t displacements = setDisplacementSwitch(0);
   const bool drawn = folds(edges, work, q);
-  DSPSTA.displacementSwitch = displacements;
+  setDisplacementSwitch(displacements);
   return drawn ? 1 : 0;
 }
 

@@ -13,7 +13,7 @@
 #include "messages/catalog.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/filtyp.h"
 #include "runtime/iounit.h"
 #include "runtime/msglin.h"

@@ -18,7 +18,7 @@
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 
 namespace kvr {
 namespace {

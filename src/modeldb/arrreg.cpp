@@ -18,7 +18,7 @@
 #include "platform/stop.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
@@ -157,7 +157,7 @@ int32_t createUndoCopies() {
     int32_t stat = 0;
     CoreCreate(REGHED.file, REGHED.ARRWID(k), REGHED.ARRPPG(k), a, stat);
     if (a < 0) return a;
-    WINSTA.UNDARR(k) = a;
+    setUndoArray(k, a);
   }
   return 0;
 }
@@ -242,7 +242,7 @@ void releaseUndo() {
   // The copies exist only in the full model registry; elsewhere the numbers in UNDARR
   // name no array of the store file, and releasing from there would only renumber it.
   if (REGHED.mode == kFullModel) CoreFreeFrom(REGHED.file, WINSTA.UNDARR(1));
-  WINSTA.undoOn = 0;
+  setUndoSwitch(0);
   CodeLine line{};
   int32_t last = 0;
   appendText(" UTILITY SETUP UNDO OFF", 1, line, last);

@@ -22,7 +22,7 @@
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/dattim.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/filcls.h"
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
@@ -35,7 +35,7 @@
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
 #include "runtime/nxttkn.h"
-#include "runtime/pltpar.h"
+#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -209,7 +209,7 @@ int32_t inUse(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
 
 void dumpHook() {
   if (gDumping) return;
-  DBDUMP(PLTPAR.outUnit);
+  DBDUMP(consoleOutputUnit());
 }
 
 // The dump flag, cleared however the dump ends (a stop in a test throws through it).

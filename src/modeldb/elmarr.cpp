@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "modeldb/elttab.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 
 namespace kvr {
 namespace {

@@ -11,7 +11,7 @@
 #include "modeldb/entrec.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"

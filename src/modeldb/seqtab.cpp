@@ -7,7 +7,7 @@
 
 #include "messages/synsta.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
 #include "runtime/journal.h"
 #include "runtime/modcon.h"
@@ -118,18 +118,36 @@ int32_t computedColumn(int32_t q) {
   return v > 28 ? 0 : v;
 }
 
-// The eleven switches of DSPSAV, in their order, and the values a save holds.
+// The eleven switches of DSPSAV, in their order, and the values a save holds. Eight are
+// display switches (displaystate.h), numbered in kDisplaySwitch; the others, 0 there, are
+// the echo switch and the two journal enables.
 constexpr int32_t kSwitches = 11;
 std::array<int32_t, kSwitches> gSaved{};
+constexpr std::array<int32_t, kSwitches> kDisplaySwitch = {1, 2, 3, 4, 0, 0, 0, 5, 6, 8, 7};
 
-std::array<int32_t*, kSwitches> switches() {
-  DisplayCopy& d = DSPSTA.state;
-  return {&DSPTAB.switchWord(1),        &DSPTAB.switchWord(2),
-          &DSPTAB.switchWord(3),        &DSPTAB.switchWord(4),
-          &SYNSTA.echo,                 &JRNFLG.channel2.enable,
-          &JRNFLG.channel1.enable,      &d.windowDefaults[0],
-          &d.windowDefaults[1],         &WINSTA.undoOn,
-          &d.windowDefaults[2]};
+int32_t* otherSwitch(int32_t i) {
+  switch (i) {
+    case 4: return &SYNSTA.echo;
+    case 5: return &JRNFLG.channel2.enable;
+    case 6: return &JRNFLG.channel1.enable;
+    default: return nullptr;
+  }
+}
+
+int32_t switchValue(int32_t i) {
+  const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
+  if (d != 0) return displaySwitch(d);
+  const int32_t* w = otherSwitch(i);
+  return w != nullptr ? *w : 0;
+}
+
+void setSwitch(int32_t i, int32_t value) {
+  const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
+  if (d != 0) {
+    setDisplaySwitch(d, value);
+  } else if (int32_t* w = otherSwitch(i)) {
+    *w = value;
+  }
 }
 
 }  // namespace
@@ -255,20 +273,19 @@ void CODMAP(int32_t t, int32_t q, int32_t& out) {
 }
 
 void DSPSAV(int32_t flag) {
-  const std::array<int32_t*, kSwitches> s = switches();
   if (flag != 0) {
     // A second save would hold the zeros of the first, and the restore would lose the
     // journal enables, the echo switch and the UNDO switch.
     const bool saved = VWDFLT.word(kVwSwitchesSaved) == 1;
     VWDFLT.word(kVwSwitchesSaved) = 1;
     for (int32_t i = 0; i < kSwitches; ++i) {
-      if (!saved) gSaved[static_cast<std::size_t>(i)] = *s[static_cast<std::size_t>(i)];
-      *s[static_cast<std::size_t>(i)] = 0;
+      if (!saved) gSaved[static_cast<std::size_t>(i)] = switchValue(i);
+      setSwitch(i, 0);
     }
     return;
   }
   VWDFLT.word(kVwSwitchesSaved) = 0;
-  for (int32_t i = 0; i < kSwitches; ++i) *s[static_cast<std::size_t>(i)] = gSaved[static_cast<std::size_t>(i)];
+  for (int32_t i = 0; i < kSwitches; ++i) setSwitch(i, gSaved[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace kvr

@@ -7,7 +7,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "platform/memory.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/modcnt.h"
 #include "runtime/reghed.h"
 
@@ -365,8 +365,8 @@ void SETWRT(int32_t id, int32_t type, int32_t kind, std::span<const int32_t> pai
   const int32_t j = displayEntry(id);
   if (j != 0) {
     const int64_t tw = type != 0 ? type : DSPSL2.typeWord(j);
-    DSPSL2.typeWord(j) = static_cast<int32_t>(-std::min<int64_t>(std::llabs(tw), INT32_MAX));
-    DSPSL2.blockWord(j) = cb;
+    setDisplayedSetType(j, static_cast<int32_t>(-std::min<int64_t>(std::llabs(tw), INT32_MAX)));
+    setDisplayedSetBlock(j, cb);
   }
 
   MbrBlk blk = readBlock(cb);
@@ -393,9 +393,9 @@ void SETWRT(int32_t id, int32_t type, int32_t kind, std::span<const int32_t> pai
     }
     std::fill(blk.words.begin(), blk.words.end() - 1, 0);
     writeBlock(cb, blk);
-    if (j != 0) DSPSL2.blockWord(j) = cb;
+    if (j != 0) setDisplayedSetBlock(j, cb);
   }
-  if (j != 0) DSPSL2.memberCount(j) = n;
+  if (j != 0) setDisplayedSetMembers(j, n);
   blk.next() = 0;
   writeBlock(cb, blk);
 

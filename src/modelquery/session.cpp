@@ -42,6 +42,8 @@
 #include "modelquery/setqry.h"
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/pltdev.h"
+#include "plot/pltpar.h"
 #include "runtime/chrset.h"
 #include "runtime/fouvre.h"
 #include "runtime/genopen.h"
@@ -50,8 +52,6 @@
 #include "runtime/modcnt.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
-#include "runtime/pltdev.h"
-#include "runtime/pltpar.h"
 #include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
@@ -235,7 +235,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   FOUVRE(kTerminalOutputType, {}, 0, kFormFormatted, kModeAppend, stat);
 
   // 3. Console output, display and window state.
-  PLTDEV.recordCount = 0;
+  resetPlotRecordCount();
   LOGOPN(1, 1);
   DSPRST(1, 0);
 

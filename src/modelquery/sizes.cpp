@@ -14,7 +14,7 @@
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/modcnt.h"
 
 namespace kvr {

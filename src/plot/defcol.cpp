@@ -9,6 +9,8 @@
 
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/pltcap.h"
+#include "plot/pltctb.h"
 #include "runtime/codtxt.h"
 #include "runtime/filcls.h"
 #include "runtime/filtyp.h"
@@ -16,8 +18,6 @@
 #include "runtime/ftext.h"
 #include "runtime/iounit.h"
 #include "runtime/nxttkn.h"
-#include "runtime/pltcap.h"
-#include "runtime/pltctb.h"
 #include "runtime/resget.h"
 
 namespace kvr {

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/pltcap.h"
-#include "runtime/pltdev.h"
+#include "plot/pltcap.h"
+#include "plot/pltdev.h"
 
 namespace kvr {
 

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "geometry/matrix4.h"
-#include "plot/defcol.h"
+#include "plot/alpdrv.h"
+#include "plot/install.h"
+#include "plot/pltcap.h"
+#include "plot/pltdev.h"
 #include "plot/pltdrv.h"
+#include "plot/pltpar.h"
 #include "runtime/console.h"
 #include "runtime/iounit.h"
-#include "runtime/pltcap.h"
-#include "runtime/pltdev.h"
-#include "runtime/pltpar.h"
 #include "runtime/vocswp.h"
 
 namespace kvr {
@@ -66,7 +67,12 @@ void PLTALP() {
 void PLTGRA() {
   PLTDEV.outputMode = kOutputGraphics;
   // The device description is still the previous device's: the new one is not open yet.
-  if (PLTCAP.word(kCapDisplaySwitch) == 1) PLTMAT(VIEWMT.view, VIEWMT.view2);
+  if (PLTCAP.word(kCapDisplaySwitch) == 1) {
+    Matrix4 view = VIEWMT.view;
+    Matrix4 inverse = VIEWMT.view2;
+    PLTMAT(view, inverse);
+    setViewMatrices(view, inverse);
+  }
   PLTPAR.outUnit = IOUNIT.slot(kSlotPlotFile);
   PLTDSP(kOpOpen);
   PLTDEV.openState2 = kOutputGraphics;
@@ -88,8 +94,10 @@ void PLTMAT(Matrix4& matrix, Matrix4& inverse) {
 
 DispatcherHooks DSPHOOKS{PLTDSP, PLTALP, PLTGRA};
 
-ConsoleDeviceHooks CONHOOKS{
-    sharedStep, []() -> const DeviceWords& { return deviceDescription(DeviceRow::Console); },
-    DEFCOL};
+// A program that links the dispatcher has the plot output: its entries go into the
+// tables below it before the program's first call.
+namespace {
+[[maybe_unused]] const bool gPlotHooksInstalled = (installPlotHooks(), true);
+}  // namespace
 
 }  // namespace kvr

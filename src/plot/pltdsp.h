@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/pltops.h"
 
 namespace kvr {

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/pltcap.h"
+#include "plot/pltcap.h"
 
 namespace kvr {
 

@@ -1,7 +1,6 @@
-// The console dialogues: the framed message box, the message-box request, and the
-// prompt-and-read of one line.
+// The console dialogues: the framed message box, the checks of a message-box request, and
+// the prompt-and-read of one line.
 #include <algorithm>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,17 +10,15 @@
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/iomode.h"
-#include "runtime/pltops.h"
-#include "runtime/pltpar.h"
+#include "runtime/plotstate.h"
 #include "runtime/prmlst.h"
 #include "runtime/replyb.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kOpMessageBox = 49;
-constexpr int32_t kTitleCodes = 200;
 constexpr int32_t kFrameMargin = 8;
+constexpr int32_t kMaxPrompt = 255;  // the most of a prompt shown
 constexpr int32_t kMaxAttempts = 1000;
 constexpr int32_t kPromptAttempts = 10;
 constexpr int32_t kAbort = 1;
@@ -54,7 +51,7 @@ std::string_view trimmed(std::string_view s) {
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
-void writeLine(const std::string& line) { io::writeRecord(PLTPAR.outUnit, " " + line); }
+void writeLine(const std::string& line) { io::writeRecord(consoleOutputUnit(), " " + line); }
 
 // The box lines: the title line, the text lines framed with "=" at both ends, and the
 // bottom line, all T + 8 characters wide.
@@ -111,8 +108,8 @@ int32_t ALPBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
   FixedText replyText(ReplyB::kLength);
   FText reply = replyText;
   for (;;) {
-    PRMRDL(promptText, static_cast<int32_t>(prompt.size()), PLTPAR.inUnit, PLTPAR.outUnit,
-           reply);
+    PRMRDL(promptText, static_cast<int32_t>(prompt.size()), consoleInputUnit(),
+           consoleOutputUnit(), reply);
     if (buttons == kButtonsOk) return 1;
     // A Retry taken by default at the end of input would retry for ever.
     if (IOMODE.endOfInput != 0 && buttons == kButtonsAbortRetry && defaultButton == kRetry) {
@@ -141,20 +138,7 @@ int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
   if (icon < kIconError || icon > kIconWarning) return kBadIcon;
   if (insideGuestCall()) return kRefusal[buttons - 1];
 
-  // The title has room for 200 codes: the icon style, button set and default button
-  // follow it in the same text.
-  int32_t last = 0;
-  TXTCOD(title, 1, std::span<int32_t>(PLTPAR.text.data(), kTitleCodes), last);
-  PLTPAR.textCount = last;
-  PLTPAR.text[kTitleCodes] = icon;
-  PLTPAR.text[kTitleCodes + 1] = buttons;
-  PLTPAR.text[kTitleCodes + 2] = defaultButton;
-  TXTCOD(text, 1, PLTPAR.text2, last);
-  PLTPAR.text2Count = last;
-  // Without a device to answer, no earlier box's answer may be taken for this one's.
-  PLTPAR.answer = 0;
-  sendPlotRecord(kOpMessageBox);
-  return PLTPAR.answer;
+  return plotMessageBox(title, text, icon, buttons, defaultButton);
 }
 
 void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText reply) {
@@ -165,7 +149,7 @@ void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText repl
     return;
   }
   // Never more of the prompt than it holds.
-  const int32_t shown = std::min({n, prompt.length(), PltPar::kMaxText});
+  const int32_t shown = std::min({n, prompt.length(), kMaxPrompt});
   std::string line;
   if (shown > 0) line = " " + std::string(prompt.view().substr(0, static_cast<size_t>(shown)));
   for (int32_t attempt = 1; attempt <= kMaxAttempts; ++attempt) {
@@ -197,9 +181,9 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
       writeLine(std::string(entry.view().substr(0, static_cast<size_t>(n))));
     }
   }
-  io::writeNonAdvancing(PLTPAR.outUnit, trimmed(prompt.view()));
+  io::writeNonAdvancing(consoleOutputUnit(), trimmed(prompt.view()));
   FText reply = REPLYB.replyText();
-  const int32_t status = io::readRecord(PLTPAR.inUnit, reply.data(), reply.length());
+  const int32_t status = io::readRecord(consoleInputUnit(), reply.data(), reply.length());
   if (status != io::kIosOk) {
     // Nothing of an earlier reply may be taken for this one.
     reply.fill(' ');

@@ -1,10 +1,10 @@
-// The console device and its dialogues.
+// The console dialogues: the message box, the prompt and the menu prompt, the run's end
+// and the driver stops.
 //
-// In the console output mode the plot dispatcher hands every opcode record to ALPDRV,
-// which keeps the device words of PLTDEV and PLTCAP, writes text output as console lines,
-// reads a line for a prompt (opcode 21) and shows a message box (opcode 49). Replies are
-// read from the console input unit (PLTPAR word 2) and everything is written to the
-// console output unit (PLTPAR word 1), each line behind one blank.
+// Replies are read from the console input unit (PLTPAR word 2) and everything is written
+// to the console output unit (PLTPAR word 1), each line behind one blank; both are read
+// through runtime/plotstate.h. A message box request goes through the plot output, whose
+// console device (plot/alpdrv.h) shows it with ALPBOX.
 //
 // End of input is a reply of its own: a read that meets it leaves the reply blank and
 // sets the end-of-input word of IOMODE, which the next successful read clears. A box
@@ -14,17 +14,11 @@
 // The driver stops end the process with a failure status through the process stop.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "runtime/ftext.h"
-#include "runtime/pltcap.h"
 
 namespace kvr {
-
-// The console's page when no setting gives another.
-inline constexpr int32_t kConsoleWidth = 679;
-inline constexpr int32_t kConsoleHeight = 480;
 
 // Message-box icon styles, button sets and answers.
 inline constexpr int32_t kIconError = 1;
@@ -41,40 +35,6 @@ inline constexpr int32_t kButtonsYesNoCancel = 5;
 inline constexpr int32_t kBadIcon = -1;
 inline constexpr int32_t kBadButtons = -2;
 inline constexpr int32_t kBadDefault = -3;
-
-// CONHOOKS: what the console device takes from the plot output, which stands above it and
-// fills the table where it defines it (plot/pltdsp.cpp). A slot left empty (nullptr)
-// stands for a library without plot output.
-struct ConsoleDeviceHooks {
-  // The step every device takes first for the opcodes that change the device words
-  // (sharedStep of the drivers); true for a text inquiry. Empty: the device words stay
-  // as they are and no inquiry is answered.
-  bool (*sharedStep)(int32_t opcode, bool colourDevice) = nullptr;
-  // The console's row of the device descriptions, put into PLTCAP at opcode 1. Empty:
-  // the description words stay as they are.
-  const std::array<int32_t, PltCap::kIntegerWords>& (*description)() = nullptr;
-  // DEFCOL: the colour tables and the palette, built at opcode 1. Empty: the tables stay
-  // as they are.
-  void (*colourSetUp)() = nullptr;
-};
-
-extern ConsoleDeviceHooks CONHOOKS;
-
-// Acts on the opcode record OPCODE, its operands in PLTPAR: 1 open, 10 colour, 11 line
-// attribute, 12 character size, 18 text inquiry, 21 read a line, 22 and 48 text output,
-// 25 object kind, 31 and 33 transformations, 34 clear the operand word, 35 colour table,
-// 49 message box. Every other opcode is ignored.
-void ALPDRV(int32_t opcode);
-
-// Reads the first LENGTH characters of TEXT as "<width>x<height>" (leading blanks
-// skipped, "x" or "X"): digits only, both numbers in 1..32767. FAILED 0 with WIDTH and
-// HEIGHT set, or FAILED 1 with both 0.
-void ALPGEO(FText text, int32_t& width, int32_t& height, int32_t& failed, int32_t length);
-
-// Reads the setting KEY of section "Alpha" (application "Quorin", program "*") into VALUE
-// through the settings lookup, as a switch when DEFAULTFLAG is non-zero; STATUS as the
-// lookup answers.
-void ALPSET(FText key, FText value, int32_t defaultFlag, int32_t& status);
 
 // The console message box: TITLE and TEXT ("#" separates its lines) framed with "=",
 // then a prompt naming the choices of button set BUTTONS and the default button, read

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/fileutil.h"
 #include "runtime/hostcb.h"
 #include "runtime/incftb.h"

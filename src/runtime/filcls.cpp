@@ -9,7 +9,7 @@
 #include "platform/unitio.h"
 #include "runtime/filtyp.h"
 #include "runtime/iounit.h"
-#include "runtime/pltdev.h"
+#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -42,7 +42,7 @@ void plotFileCommand(int32_t unit) {
   // Without a command the shell would run the plot file itself.
   if (command.empty()) return;
 
-  const int32_t device = PLTDEV.device;
+  const int32_t device = plotDevice();
   gLastCommandLine = plotCommandLine(command, name, device);
   std::string deviceText = trimBoth(fmt::editI(device, 11));
   os::spawnProgram("/bin/sh", {"-c", command + " \"$1\" \"$2\"", "sh", name, deviceText}, true);

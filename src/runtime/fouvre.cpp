@@ -12,7 +12,7 @@
 #include "runtime/genopen.h"
 #include "runtime/iounit.h"
 #include "runtime/modelname.h"
-#include "runtime/pltdev.h"
+#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -39,9 +39,9 @@ std::string plotExtension() {
     std::string_view extension;
   };
   Driver d{"", "dat"};
-  switch (PLTDEV.device) {
+  switch (plotDevice()) {
     case 0:
-    case 11: d = {"Hardcopy", PLTDEV.rasterFormat == kRasterBmp ? "bmp" : "png"}; break;
+    case 11: d = {"Hardcopy", plotRasterFormat() == kRasterBmp ? "bmp" : "png"}; break;
     case 2:
     case 4: d = {"Postscript", "ps"}; break;
     case 3: d = {"Interleaf", "int"}; break;

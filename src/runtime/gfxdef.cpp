@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
+#include "runtime/interrupt.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/journal.h"
-#include "runtime/pltdev.h"
+#include "runtime/plotstate.h"
 #include "runtime/pltops.h"
-#include "runtime/pltopt.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
 
@@ -34,17 +34,8 @@ constexpr float kTableValue = 0.5f;
 constexpr int32_t kTableSixth = 6;
 constexpr int32_t kWindowDefault = 5;
 constexpr int32_t kWindowDefault2 = 4;
-constexpr int32_t kClosed = 1;
 // The entries of the picture-validity row that a change of the display selection voids.
 constexpr std::array<int32_t, DspSta::kValiditySelectors> kValiditySelectors = {1, 2, 8, 10};
-
-// PLTOPT words 1-15 and 17-33; word 16, the HP-GL/2 colour switch, is the plotter
-// format's.
-constexpr std::array<int32_t, 15> kOptions = {-1, 1, 4, 120, 90, 60, 60, 90,
-                                              60, 50, 50, 1, 1, 1, 1};
-constexpr std::array<int32_t, 17> kOptionsAfterColour = {
-    100,  100,  5001, 5002, 2301, 5003, 4605, 4603, 4602,  // 17-25
-    5005, 6001, 6002, 2105, 6004, 49,   6003, 2000};       // 26-33
 
 // The plotter formats, compared without regard to case; any other value is device 1.
 struct PlotterFormat {
@@ -90,23 +81,11 @@ void viewDefaults() {
   }
   for (auto& table : VIEWDF.zeroTables) table.fill(0.0f);
   // The page as the plot device words stand now.
+  const PlotPage page = plotPage();
   ViewWords& view = DSPSTA.state.view;
-  view.centreX = (PLTDEV.window.xMin + PLTDEV.window.xMax) / 2.0f;
-  view.centreY = (PLTDEV.window.yMin + PLTDEV.window.yMax) / 2.0f;
-  view.distance = 2.0f * PLTDEV.coordMax;
-}
-
-void plotDefaults() {
-  PLTDEV.openState1 = kClosed;
-  PLTDEV.openState2 = kClosed;
-  PLTDEV.outputMode = kOutputNone;
-  PLTDEV.plotFileDevice = 1;
-  for (size_t k = 0; k < kOptions.size(); ++k) {
-    PLTOPT.word(static_cast<int32_t>(k) + 1) = kOptions[k];
-  }
-  for (size_t k = 0; k < kOptionsAfterColour.size(); ++k) {
-    PLTOPT.word(kOptAfterColour + static_cast<int32_t>(k)) = kOptionsAfterColour[k];
-  }
+  view.centreX = (page.xMin + page.xMax) / 2.0f;
+  view.centreY = (page.yMin + page.yMax) / 2.0f;
+  view.distance = 2.0f * page.coordMax;
 }
 
 }  // namespace
@@ -130,13 +109,13 @@ void GFXDEF() {
 
   if (RUNHOOKS.resetDatabase != nullptr) RUNHOOKS.resetDatabase();
 
-  plotDefaults();
+  resetPlotDefaults();
 
   SETGT1(kPathTrackingSetting, DSPSTA.pathTracking);
-  PLTFMT(PLTDEV.device);
-  PLTOPT.interruptFlag = 0;
-  PLTOPT.interruptValue = 0;
-  PLTOPT.interruptEndedInput = 0;
+  int32_t device = 0;
+  PLTFMT(device);
+  setPlotDevice(device);
+  resetInterrupt();
   SIGSET();
   PFWCLR();
 }
@@ -157,7 +136,7 @@ void PLTFMT(int32_t& device) {
   for (const PlotterFormat& f : kPLTDNO) {
     if (!sameIgnoringCase(format, f.name)) continue;
     device = f.device;
-    if (f.colour != kNoColour) PLTOPT.word(kOptHpgl2Colour) = f.colour;
+    if (f.colour != kNoColour) setHpgl2Colour(f.colour);
     return;
   }
 }

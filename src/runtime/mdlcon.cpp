@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/eltnam.h"
 #include "runtime/filtyp.h"
 #include "runtime/geosta.h"

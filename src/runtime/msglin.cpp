@@ -10,7 +10,7 @@
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
-#include "runtime/pltdev.h"
+#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -45,7 +45,7 @@ void MSGWRT(FText text, int32_t n) {
   MSGLIN.text().assign(line);
 
   int32_t flag = IOMODE.inputMode == 1 ? 0 : 1;
-  switch (PLTDEV.objectKind) {
+  switch (plotObjectKind()) {
     case kObjectKindLn1:
       WRTLN1(1, MSGLIN.text());
       break;

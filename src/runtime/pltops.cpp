@@ -1,7 +1,6 @@
 #include "runtime/pltops.h"
 
-#include "runtime/pltdev.h"
-#include "runtime/pltpar.h"
+#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -15,19 +14,19 @@ void sendPlotRecord(int32_t opcode) {
 }
 
 void PLTOBJ(int32_t kind) {
-  PLTPAR.objectKind = kind;
+  setPlotOperand(kOperandObjectKind, kind);
   sendPlotRecord(kOpObjectKind);
 }
 
 void PLTCOL(int32_t index) {
-  PLTPAR.colour = index;
+  setPlotOperand(kOperandColour, index);
   sendPlotRecord(kOpColour);
 }
 
 void GFXCLS(int32_t x) { GFXRQ2(x); }
 
 void GFXRQ2(int32_t x) {
-  if (PLTDEV.outputMode == kOutputConsole && x == kKeepConsole) return;
+  if (plotOutputMode() == kOutputConsole && x == kKeepConsole) return;
   sendPlotRecord(kOpClose);
 }
 

@@ -1,6 +1,6 @@
 #include <csignal>
 
-#include "runtime/pltopt.h"
+#include "runtime/interrupt.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -17,16 +17,16 @@ void install() {
 }  // namespace
 
 void SIGSET() {
-  PLTOPT.interruptFlag = 0;
+  gInterrupt.flag = 0;
   install();
 }
 
 // Runs asynchronously: it touches only the two volatile words and sigaction, which may be
 // called from a signal handler.
 void SIGHND(int) {
-  PLTOPT.interruptFlag = 0;
+  gInterrupt.flag = 0;
   install();
-  PLTOPT.interruptFlag = PLTOPT.interruptValue;
+  gInterrupt.flag = gInterrupt.value;
 }
 
 }  // namespace kvr

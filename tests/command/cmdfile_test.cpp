@@ -120,13 +120,13 @@ TEST_F(CommandFile, LongLinesAreCutAt255) {
 
 TEST_F(CommandFile, AnInterruptEndsTheInput) {
   open("X1\n");
-  PLTOPT.interruptFlag = 1;
+  gInterrupt.flag = 1;
   std::string line(255, ' ');
   int32_t status = 0;
   CMFRD(0, FText(line), status);
   EXPECT_EQ(status, kFileEnded);
-  EXPECT_EQ(PLTOPT.interruptFlag, 0);
-  EXPECT_EQ(PLTOPT.interruptEndedInput, 1);
+  EXPECT_EQ(gInterrupt.flag, 0);
+  EXPECT_EQ(gInterrupt.endedInput, 1);
   EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
 
   int32_t interrupted = -1;

@@ -10,7 +10,7 @@
 #include "command/pckprm.h"
 #include "messages/synsta.h"
 #include "platform/memory.h"
-#include "runtime/pltpar.h"
+#include "plot/pltpar.h"
 
 namespace kvr {
 namespace {

@@ -17,11 +17,11 @@
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
-#include "runtime/dspsta.h"
+#include "plot/pltcap.h"
+#include "runtime/displaystate.h"
 #include "runtime/machcn.h"
 #include "runtime/modcnt.h"
 #include "runtime/modcon.h"
-#include "runtime/pltcap.h"
 #include "runtime/reghed.h"
 
 namespace kvr::test {

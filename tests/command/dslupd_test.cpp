@@ -12,7 +12,7 @@
 
 #include "dsllist.h"
 #include "modeldb/entrec.h"
-#include "runtime/pltpar.h"
+#include "plot/pltpar.h"
 
 namespace kvr {
 namespace {

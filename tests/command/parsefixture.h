@@ -17,10 +17,10 @@
 #include "modeldb/inpsrc.h"
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
+#include "plot/pltpar.h"
 #include "runtime/hostcb.h"
+#include "runtime/interrupt.h"
 #include "runtime/iounit.h"
-#include "runtime/pltopt.h"
-#include "runtime/pltpar.h"
 #include "runtime/replyb.h"
 
 namespace kvr::test {
@@ -71,8 +71,8 @@ class ParseFixture : public CommandFixture {
     gCommandFile = {};
     REPLYB = {};
     VWDFLT = {};
-    PLTOPT.interruptFlag = 0;
-    PLTOPT.interruptEndedInput = 0;
+    gInterrupt.flag = 0;
+    gInterrupt.endedInput = 0;
   }
 
   // Parses LINE (blank-padded to 255) in menu MENU with input mode MODE; answers the link.

@@ -12,9 +12,9 @@
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
 #include "parsefixture.h"
+#include "plot/pltdev.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
-#include "runtime/pltdev.h"
 #include "runtime/prmlst.h"
 
 namespace kvr {

@@ -16,7 +16,7 @@
 #include "dbinterface/dipnc.h"
 #include "loaderfixture.h"
 #include "modeldb/dbmsg.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
 #include "runtime/iounit.h"
 

@@ -11,7 +11,7 @@
 #include "dbinterface/symtab.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 
 namespace kvr {
 namespace {

@@ -15,7 +15,7 @@
 #include "dbinterface/eltacc.h"
 #include "dbinterface/toparr.h"
 #include "loaderfixture.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 
 namespace kvr::test {
 

@@ -18,7 +18,7 @@
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
 #include "runtime/incftb.h"
 #include "runtime/journal.h"

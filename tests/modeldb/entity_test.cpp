@@ -16,7 +16,7 @@
 #include "modeldb/entrec.h"
 #include "modelfixture.h"
 #include "runtime/codtxt.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
 #include "runtime/idpack.h"
 #include "runtime/incftb.h"

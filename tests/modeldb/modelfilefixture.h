@@ -21,7 +21,7 @@
 #include "modeldb/dbupgr.h"
 #include "modeldb/mdlstore.h"
 #include "modeldb/seqtab.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/genopen.h"
 #include "runtime/geosta.h"
 #include "runtime/incftb.h"

@@ -15,7 +15,7 @@
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entqry.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
 #include "runtime/incftb.h"
 #include "runtime/iomode.h"

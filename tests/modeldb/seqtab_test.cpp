@@ -6,7 +6,7 @@
 #include "messages/synsta.h"
 #include "modeldb/inpsrc.h"
 #include "modeldb/seqtab.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"

@@ -27,7 +27,7 @@
 #include "platform/unitio.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/geosta.h"
 #include "runtime/gridmd.h"
 #include "runtime/hostcb.h"

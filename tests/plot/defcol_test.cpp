@@ -6,10 +6,10 @@
 #include <string>
 
 #include "plot/plrgb.h"
+#include "plot/pltcap.h"
+#include "plot/pltctb.h"
 #include "plotfixture.h"
 #include "runtime/chrset.h"
-#include "runtime/pltcap.h"
-#include "runtime/pltctb.h"
 
 namespace kvr {
 namespace {

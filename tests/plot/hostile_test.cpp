@@ -14,14 +14,14 @@
 
 #include "pclfixture.h"
 #include "plot/pcl/raspag.h"
+#include "plot/pltdev.h"
 #include "plot/pltdsp.h"
+#include "plot/pltpar.h"
 #include "plot/raster/raseng.h"
 #include "plot/tiff/tifdrv.h"
 #include "plot/tiff/tifsta.h"
 #include "plot/tiff/tifwrite.h"
 #include "rasterfixture.h"
-#include "runtime/pltdev.h"
-#include "runtime/pltpar.h"
 
 namespace kvr {
 namespace {

@@ -22,11 +22,11 @@
 #include "plot/pcl/pclsta.h"
 #include "plot/pcl/raspag.h"
 #include "plot/pltdsp.h"
+#include "plot/pltpar.h"
 #include "plot/plxfrm.h"
 #include "plot/raster/rasfile.h"
 #include "rasterfixture.h"
 #include "runtime/codtxt.h"
-#include "runtime/pltpar.h"
 #include "testsupport.h"
 
 namespace kvr::test {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "msgfixture.h"
+#include "plot/pltcap.h"
+#include "plot/pltdev.h"
+#include "plot/pltpar.h"
 #include "runtime/console.h"
 #include "runtime/msgarg.h"
-#include "runtime/pltdev.h"
+#include "runtime/plotstate.h"
 #include "runtime/pltops.h"
-#include "runtime/pltpar.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -34,7 +36,9 @@ class Hooks : public test::MessageFixture {
     DSPHOOKS = savedDispatcher_;
     CATHOOKS = savedCatalogue_;
     RUNHOOKS = savedRun_;
+    gPlotStateHooks = savedPlotState_;
     PLTDEV = {};
+    PLTCAP = {};
     MessageFixture::TearDown();
   }
 
@@ -42,15 +46,18 @@ class Hooks : public test::MessageFixture {
   DispatcherHooks savedDispatcher_ = DSPHOOKS;
   CatalogueHooks savedCatalogue_ = CATHOOKS;
   RunHooks savedRun_ = RUNHOOKS;
+  PlotStateHooks savedPlotState_ = gPlotStateHooks;
 };
 
 TEST_F(Hooks, TheLinkedLibraryFillsEveryTable) {
   EXPECT_NE(DSPHOOKS.record, nullptr);
   EXPECT_NE(DSPHOOKS.console, nullptr);
   EXPECT_NE(DSPHOOKS.graphics, nullptr);
-  EXPECT_NE(CONHOOKS.sharedStep, nullptr);
-  EXPECT_NE(CONHOOKS.description, nullptr);
-  EXPECT_NE(CONHOOKS.colourSetUp, nullptr);
+  EXPECT_NE(gPlotStateHooks.outputMode, nullptr);
+  EXPECT_NE(gPlotStateHooks.outputUnit, nullptr);
+  EXPECT_NE(gPlotStateHooks.setOperand, nullptr);
+  EXPECT_NE(gPlotStateHooks.messageBox, nullptr);
+  EXPECT_NE(gPlotStateHooks.resetDefaults, nullptr);
   EXPECT_NE(CATHOOKS.compose, nullptr);
   EXPECT_NE(RUNHOOKS.resetDatabase, nullptr);
   EXPECT_NE(RUNHOOKS.endDatabase, nullptr);
@@ -83,6 +90,59 @@ TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
   EXPECT_EQ(MSGBOX(title, text, kIconError, kButtonsOk, 0), 0);
   LOGOPN(2, 1);
   EXPECT_EQ(PLTDEV.outputMode, kOutputNone);
+}
+
+// The plot state as the floors below see it: the words of the plot output's blocks while
+// it is linked; the load values, and changes dropped, without it.
+TEST_F(Hooks, ThePlotStateIsReadAndChangedThroughItsSlots) {
+  PLTDEV.outputMode = kOutputGraphics;
+  PLTDEV.device = 4;
+  PLTDEV.rasterFormat = 1;
+  PLTDEV.objectKind = 9;
+  PLTDEV.recordCount = 2;
+  PLTDEV.window = {1.0f, 679.0f, 2.0f, 480.0f};
+  PLTDEV.coordMax = 100.0f;
+  PLTPAR.outUnit = 6;
+  PLTPAR.inUnit = 5;
+  PLTCAP.word(8) = 3;
+  EXPECT_EQ(plotOutputMode(), kOutputGraphics);
+  EXPECT_EQ(plotDevice(), 4);
+  EXPECT_EQ(plotRasterFormat(), 1);
+  EXPECT_EQ(plotObjectKind(), 9);
+  EXPECT_EQ(plotRecordCount(), 2);
+  EXPECT_EQ(plotPage().xMax, 679.0f);
+  EXPECT_EQ(plotPage().yMin, 2.0f);
+  EXPECT_EQ(plotPage().coordMax, 100.0f);
+  EXPECT_EQ(consoleOutputUnit(), 6);
+  EXPECT_EQ(consoleInputUnit(), 5);
+  EXPECT_EQ(plotCapabilityWord(8), 3);
+  EXPECT_EQ(plotCapabilityWord(19), 0) << "beyond the description words";
+  setPlotOperand(kOperandStatus, 11);
+  setPlotOperand(4, 12);  // not one the floors below set
+  EXPECT_EQ(PLTPAR.status, 11);
+  EXPECT_EQ(PLTPAR.marker, 0);
+  setPlotDevice(7);
+  EXPECT_EQ(PLTDEV.device, 7);
+
+  gPlotStateHooks = {};
+  DSPHOOKS.record = recordOpcode;
+  EXPECT_EQ(plotOutputMode(), kOutputNone);
+  EXPECT_EQ(plotDevice(), 0);
+  EXPECT_EQ(plotRecordCount(), 0);
+  EXPECT_EQ(plotPage().xMax, 0.0f);
+  EXPECT_EQ(consoleOutputUnit(), 0);
+  EXPECT_EQ(consoleInputUnit(), 0);
+  EXPECT_EQ(plotCapabilityWord(8), 0);
+  PLTOBJ(5);
+  setPlotDevice(3);
+  resetPlotDefaults();
+  EXPECT_EQ(PLTPAR.objectKind, 0);
+  EXPECT_EQ(PLTDEV.device, 7);
+  EXPECT_EQ(PLTDEV.outputMode, kOutputGraphics);
+  EXPECT_EQ(MSGBOX(FixedText(5, "Title"), FixedText(4, "Text"), kIconError, kButtonsOk, 0), 0);
+  // The close is not held back: without the plot output there is no console mode.
+  GFXCLS(2);
+  EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpObjectKind, kOpClose}));
 }
 
 TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {

@@ -11,6 +11,8 @@
 #include "messages/synsta.h"
 #include "platform/cmdline.h"
 #include "platform/unitio.h"
+#include "plot/pltdev.h"
+#include "plot/pltpar.h"
 #include "runtime/gridmd.h"
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
@@ -18,8 +20,6 @@
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
-#include "runtime/pltdev.h"
-#include "runtime/pltpar.h"
 #include "testsupport.h"
 
 namespace kvr::test {

@@ -12,24 +12,25 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "plot/pltdsp.h"
+#include "plot/pltopt.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/dattim.h"
-#include "runtime/dspsta.h"
+#include "runtime/displaystate.h"
 #include "runtime/eltnam.h"
 #include "runtime/fouvre.h"
 #include "runtime/geosta.h"
 #include "runtime/idpack.h"
 #include "runtime/idxlay.h"
 #include "runtime/incftb.h"
+#include "runtime/interrupt.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
 #include "runtime/modcnt.h"
 #include "runtime/modcon.h"
 #include "runtime/msgarg.h"
-#include "runtime/pltopt.h"
 #include "runtime/reghed.h"
 #include "runtime/slttab.h"
 #include "runtime/sysini.h"
@@ -82,18 +83,18 @@ TEST(Vrpre, TheLetterIsACapitalOnly) {
 TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
   struct sigaction previous {};
   ::sigaction(SIGINT, nullptr, &previous);
-  PLTOPT.interruptFlag = 3;
-  PLTOPT.interruptValue = 7;
+  gInterrupt.flag = 3;
+  gInterrupt.value = 7;
   SIGSET();
-  EXPECT_EQ(PLTOPT.interruptFlag, 0);
+  EXPECT_EQ(gInterrupt.flag, 0);
   std::raise(SIGINT);
-  EXPECT_EQ(PLTOPT.interruptFlag, 7);
+  EXPECT_EQ(gInterrupt.flag, 7);
   // The handler stays installed for the next interrupt.
-  PLTOPT.interruptFlag = 0;
+  gInterrupt.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(PLTOPT.interruptFlag, 7);
+  EXPECT_EQ(gInterrupt.flag, 7);
   ::sigaction(SIGINT, &previous, nullptr);
-  PLTOPT = {};
+  resetInterrupt();
 }
 
 TEST(Viewid, BothViewMatricesBecomeTheIdentity) {
@@ -446,8 +447,8 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   IOMODE.inputMode = 1;
   PLTDEV.openState1 = 2;
   PLTDEV.outputMode = kOutputConsole;
-  PLTOPT.interruptValue = 4;
-  PLTOPT.interruptFlag = 4;
+  gInterrupt.value = 4;
+  gInterrupt.flag = 4;
   DBLEVL.lockHolder = 1234;
   const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
   MACHCN.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
@@ -469,8 +470,8 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(PLTDEV.plotFileDevice, 1);
   EXPECT_EQ(PLTDEV.device, 10);
   EXPECT_EQ(DSPSTA.pathTracking, 2);
-  EXPECT_EQ(PLTOPT.interruptValue, 0);
-  EXPECT_EQ(PLTOPT.interruptFlag, 0);
+  EXPECT_EQ(gInterrupt.value, 0);
+  EXPECT_EQ(gInterrupt.flag, 0);
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
   EXPECT_EQ(DSPSTA.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
   EXPECT_EQ(VIEWDF.angle, 30.0f);
@@ -482,12 +483,12 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
   MACHCN.word(kMachWordsPerReal) = wordsPerReal;
 
-  PLTOPT.interruptValue = 7;
+  gInterrupt.value = 7;
   std::raise(SIGINT);
-  EXPECT_EQ(PLTOPT.interruptFlag, 7);
-  PLTOPT.interruptFlag = 0;
+  EXPECT_EQ(gInterrupt.flag, 7);
+  gInterrupt.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(PLTOPT.interruptFlag, 7);
+  EXPECT_EQ(gInterrupt.flag, 7);
 }
 
 TEST_F(StartupSettings, GfxdefCentresTheViewOnThePageAsItStands) {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/pltpar.h"
+#include "plot/pltpar.h"
 
 namespace kvr {
 

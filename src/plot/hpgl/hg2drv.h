@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "plot/plrgb.h"
+#include "plot/pltctb.h"
 #include "runtime/ftext.h"
-#include "runtime/pltctb.h"
 
 namespace kvr {
 

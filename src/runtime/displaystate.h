@@ -1,7 +1,10 @@
 // The display state of the application, as far as the library keeps it: the blocks that
 // start-up puts into their start values and the window-slot save and restore copies.
 // Nothing in the library draws; these words are kept so that every block starts in a
-// known state on both roads.
+// known state on both roads. They are the run's display state, not the plot output's:
+// start-up sets them, the model database, the command interpreter and the display build
+// read them, and the plot output only fetches the view matrices. The floors above change
+// them through the writers at the end of this file.
 //
 //  - VIEWMT: the two 4x4 view matrices (identity after start-up).
 //  - VIEWDF: the view defaults: the view angle, the table of view-direction components,
@@ -254,5 +257,45 @@ inline int32_t currentViewState() {
   const int32_t w = DSPSTA.currentWindow;
   return w >= 0 && w < GfxDfs::kWindows ? GFXDFS.state(w) : 0;
 }
+
+// The writers of the floors above the runtime. They read these blocks directly and change
+// them only through the routines below.
+
+// DSPSTA: the element filter and the displacement switch off, as a display build starts.
+void clearDisplayFilters();
+// DSPSTA: sets the displacement switch; answers the value it had.
+int32_t setDisplacementSwitch(int32_t value);
+// DSPSTA: voids the picture: the picture-validity words that the selector words name,
+// and the picture word.
+void voidPicture();
+
+// DSPOPT: sets the DRWFLG flag of item K in window W of group G; nothing outside the table.
+void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value);
+
+// DSPSL2: removes the first entry of set SET, the entries behind it moving up one.
+void removeDisplayedSet(int32_t set);
+// DSPSL2: the type word, member block and member count of entry J (1..10).
+void setDisplayedSetType(int32_t j, int32_t type);
+void setDisplayedSetBlock(int32_t j, int32_t block);
+void setDisplayedSetMembers(int32_t j, int32_t count);
+
+// GFXDFS: sets the state word of the current view; nothing while the current window word
+// lies outside 0..49.
+void setCurrentViewState(int32_t state);
+
+// WINSTA: the store array number of the UNDO copy of named array K (1..37), and the UNDO
+// switch.
+void setUndoArray(int32_t k, int32_t array);
+void setUndoSwitch(int32_t value);
+
+// VIEWMT: both view matrices.
+void setViewMatrices(const Matrix4& view, const Matrix4& view2);
+
+// The display words among the switches that the switch save around command-file input
+// clears and restores: 1-4 the DSPTAB switch words, 5-7 the window default words 1 to 3
+// of DSPSTA, 8 the UNDO switch of WINSTA.
+inline constexpr int32_t kDisplaySwitches = 8;
+int32_t displaySwitch(int32_t k);
+void setDisplaySwitch(int32_t k, int32_t value);
 
 }  // namespace kvr

@@ -1,5 +1,4 @@
-// PLTOPT: the plot options that start-up sets and the drivers read, and the interrupt
-// words.
+// PLTOPT: the plot options that start-up sets and the drivers read.
 //
 // Words 1-33, addressed by number as the drivers address them:
 //   1      colour-count option (-1 after start-up; 1 or more asks a driver for that many
@@ -12,15 +11,9 @@
 //   17-18  100, 100
 //   19-33  the codes 5001, 5002, 2301, 5003, 4605, 4603, 4602, 5005, 6001, 6002, 2105,
 //          6004, 49, 6003, 2000
-//
-// The interrupt words: the flag that the interrupt signal handler sets (to the value
-// word) and the command-file reader polls and clears, the value word itself, and a word
-// that records that an interrupt ended input. The handler runs asynchronously, so the
-// two words it touches are volatile sig_atomic_t.
 #pragma once
 
 #include <array>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,9 +23,6 @@ struct PltOpt {
   static constexpr int32_t kWords = 33;
 
   std::array<int32_t, kWords> words{};
-  volatile std::sig_atomic_t interruptFlag = 0;
-  volatile std::sig_atomic_t interruptValue = 0;
-  int32_t interruptEndedInput = 0;
 
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
 };

@@ -20,12 +20,9 @@
 #include <array>
 #include <cstdint>
 
-namespace kvr {
+#include "runtime/plotstate.h"
 
-// Output modes.
-inline constexpr int32_t kOutputNone = 0;
-inline constexpr int32_t kOutputConsole = 1;
-inline constexpr int32_t kOutputGraphics = 2;
+namespace kvr {
 
 // A window: x from xMin to xMax, y from yMin to yMax.
 struct PlotWindow {
@@ -76,5 +73,9 @@ struct PltDev {
 };
 
 inline PltDev PLTDEV;
+
+// The writer of the floors above: the graphics record count back to 0, as both roads
+// start. The floors below change the device words through runtime/plotstate.h.
+void resetPlotRecordCount();
 
 }  // namespace kvr

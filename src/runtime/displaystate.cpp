@@ -1,0 +1,89 @@
+#include "runtime/displaystate.h"
+
+namespace kvr {
+namespace {
+
+// Word K of the display switches (1..8), nullptr outside them.
+int32_t* switchWord(int32_t k) {
+  if (k >= 1 && k <= 4) return &DSPTAB.switchWord(k);
+  if (k >= 5 && k <= 7) return &DSPSTA.state.windowDefaults[static_cast<std::size_t>(k - 5)];
+  if (k == 8) return &WINSTA.undoOn;
+  return nullptr;
+}
+
+bool inDisplayedSets(int32_t j) { return j >= 1 && j <= DspSl2::kEntries; }
+
+}  // namespace
+
+void clearDisplayFilters() {
+  DSPSTA.elementFilter = 0;
+  DSPSTA.displacementSwitch = 0;
+}
+
+int32_t setDisplacementSwitch(int32_t value) {
+  const int32_t was = DSPSTA.displacementSwitch;
+  DSPSTA.displacementSwitch = value;
+  return was;
+}
+
+void voidPicture() {
+  for (int32_t s : DSPSTA.validitySelectors) {
+    if (int32_t* w = DSPSTA.validityWord(s)) *w = 0;
+  }
+  DSPSTA.picture = 0;
+}
+
+void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value) {
+  if (int32_t* flag = DSPOPT.DRWFLG(g, w, k)) *flag = value;
+}
+
+void removeDisplayedSet(int32_t set) {
+  const int32_t n = DSPSL2.entries();
+  for (int32_t j = 1; j <= n; ++j) {
+    if (DSPSL2.setNumber(j) != set) continue;
+    for (int32_t k = j + 1; k <= n; ++k) {
+      DSPSL2.setNumber(k - 1) = DSPSL2.setNumber(k);
+      DSPSL2.memberCount(k - 1) = DSPSL2.memberCount(k);
+      DSPSL2.typeWord(k - 1) = DSPSL2.typeWord(k);
+      DSPSL2.blockWord(k - 1) = DSPSL2.blockWord(k);
+    }
+    DSPSL2.count = n - 1;
+    return;
+  }
+}
+
+void setDisplayedSetType(int32_t j, int32_t type) {
+  if (inDisplayedSets(j)) DSPSL2.typeWord(j) = type;
+}
+
+void setDisplayedSetBlock(int32_t j, int32_t block) {
+  if (inDisplayedSets(j)) DSPSL2.blockWord(j) = block;
+}
+
+void setDisplayedSetMembers(int32_t j, int32_t count) {
+  if (inDisplayedSets(j)) DSPSL2.memberCount(j) = count;
+}
+
+void setCurrentViewState(int32_t state) {
+  const int32_t w = DSPSTA.currentWindow;
+  if (w >= 0 && w < GfxDfs::kWindows) GFXDFS.state(w) = state;
+}
+
+void setUndoArray(int32_t k, int32_t array) { WINSTA.UNDARR(k) = array; }
+void setUndoSwitch(int32_t value) { WINSTA.undoOn = value; }
+
+void setViewMatrices(const Matrix4& view, const Matrix4& view2) {
+  VIEWMT.view = view;
+  VIEWMT.view2 = view2;
+}
+
+int32_t displaySwitch(int32_t k) {
+  const int32_t* w = switchWord(k);
+  return w != nullptr ? *w : 0;
+}
+
+void setDisplaySwitch(int32_t k, int32_t value) {
+  if (int32_t* w = switchWord(k)) *w = value;
+}
+
+}  // namespace kvr

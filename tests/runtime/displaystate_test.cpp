@@ -1,0 +1,115 @@
+// The writers of the display blocks that the floors above the runtime change.
+#include "runtime/displaystate.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace kvr {
+namespace {
+
+class DisplayState : public ::testing::Test {
+ protected:
+  void SetUp() override { clear(); }
+  void TearDown() override { clear(); }
+  static void clear() {
+    DSPSTA = {};
+    DSPSL2 = {};
+    DSPTAB = {};
+    DSPOPT = {};
+    GFXDFS = {};
+    WINSTA = {};
+    VIEWMT = {};
+  }
+  static void display(std::array<int32_t, 4> sets) {
+    DSPSL2.count = static_cast<int32_t>(sets.size());
+    for (int32_t j = 1; j <= 4; ++j) {
+      const int32_t s = sets[static_cast<std::size_t>(j - 1)];
+      DSPSL2.setNumber(j) = s;
+      DSPSL2.memberCount(j) = 10 * s;
+      DSPSL2.typeWord(j) = 100 * s;
+      DSPSL2.blockWord(j) = 1000 * s;
+    }
+  }
+};
+
+TEST_F(DisplayState, RemovingADisplayedSetMovesTheEntriesBehindItUp) {
+  display({3, 5, 3, 8});
+  removeDisplayedSet(3);  // the first entry of set 3 only
+  ASSERT_EQ(DSPSL2.count, 3);
+  const int32_t expected[] = {5, 3, 8};
+  for (int32_t j = 1; j <= 3; ++j) {
+    const int32_t s = expected[j - 1];
+    EXPECT_EQ(DSPSL2.setNumber(j), s) << j;
+    EXPECT_EQ(DSPSL2.memberCount(j), 10 * s) << j;
+    EXPECT_EQ(DSPSL2.typeWord(j), 100 * s) << j;
+    EXPECT_EQ(DSPSL2.blockWord(j), 1000 * s) << j;
+  }
+  removeDisplayedSet(9);  // not displayed
+  EXPECT_EQ(DSPSL2.count, 3);
+  // A count beyond the list is held to its ten entries.
+  DSPSL2.count = 40;
+  removeDisplayedSet(5);
+  EXPECT_EQ(DSPSL2.count, 9);
+}
+
+TEST_F(DisplayState, EntryWritersKeepToTheTenEntries) {
+  setDisplayedSetType(10, -4);
+  setDisplayedSetBlock(1, 7);
+  setDisplayedSetMembers(2, 6);
+  setDisplayedSetType(0, 1);
+  setDisplayedSetBlock(11, 1);
+  EXPECT_EQ(DSPSL2.typeWord(10), -4);
+  EXPECT_EQ(DSPSL2.blockWord(1), 7);
+  EXPECT_EQ(DSPSL2.memberCount(2), 6);
+}
+
+// The numbering of the switch save: 1-4 DSPTAB, 5-7 the window defaults, 8 the UNDO switch.
+TEST_F(DisplayState, DisplaySwitchesNameTheirWords) {
+  for (int32_t k = 1; k <= kDisplaySwitches; ++k) setDisplaySwitch(k, 10 + k);
+  setDisplaySwitch(0, 99);
+  setDisplaySwitch(9, 99);
+  EXPECT_EQ(DSPTAB.switches, (std::array<int32_t, 4>{11, 12, 13, 14}));
+  EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{15, 16, 17}));
+  EXPECT_EQ(WINSTA.undoOn, 18);
+  for (int32_t k = 1; k <= kDisplaySwitches; ++k) EXPECT_EQ(displaySwitch(k), 10 + k) << k;
+  EXPECT_EQ(displaySwitch(9), 0);
+}
+
+TEST_F(DisplayState, WindowWritersLeaveWordsOutsideTheirTables) {
+  setDrawingFlag(4, 49, 99, 2);
+  setDrawingFlag(5, 0, 1, 2);
+  setDrawingFlag(0, 50, 1, 2);
+  setDrawingFlag(0, 0, 0, 2);
+  EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
+  DSPSTA.currentWindow = 49;
+  setCurrentViewState(-1);
+  EXPECT_EQ(GFXDFS.state(49), -1);
+  EXPECT_EQ(currentViewState(), -1);
+  DSPSTA.currentWindow = 50;
+  setCurrentViewState(3);
+  EXPECT_EQ(currentViewState(), 0);
+  for (int32_t w = 0; w < GfxDfs::kWindows - 1; ++w) EXPECT_EQ(GFXDFS.state(w), 0) << w;
+}
+
+TEST_F(DisplayState, VoidingThePictureClearsTheSelectedValidityWords) {
+  DSPSTA.validity.fill(1);
+  DSPSTA.validitySelectors = {1, 2, 8, 11};  // 11 lies outside the row
+  DSPSTA.picture = 5;
+  voidPicture();
+  EXPECT_EQ(DSPSTA.validity, (std::array<int32_t, 10>{0, 0, 1, 1, 1, 1, 1, 0, 1, 1}));
+  EXPECT_EQ(DSPSTA.picture, 0);
+}
+
+TEST_F(DisplayState, TheDisplacementSwitchAnswersItsFormerValue) {
+  DSPSTA.displacementSwitch = 3;
+  DSPSTA.elementFilter = 1;
+  EXPECT_EQ(setDisplacementSwitch(0), 3);
+  EXPECT_EQ(setDisplacementSwitch(3), 0);
+  clearDisplayFilters();
+  EXPECT_EQ(DSPSTA.displacementSwitch, 0);
+  EXPECT_EQ(DSPSTA.elementFilter, 0);
+}
+
+}  // namespace
+}  // namespace kvr
