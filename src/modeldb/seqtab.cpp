@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "messages/synsta.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/dspsta.h"
-#include "runtime/gridmd.h"
 #include "runtime/journal.h"
 #include "runtime/modcon.h"
 
@@ -118,18 +117,33 @@ int32_t computedColumn(int32_t q) {
   return v > 28 ? 0 : v;
 }
 
-// The eleven switches of DSPSAV, in their order, and the values a save holds.
+// The eleven switches of DSPSAV, in their order, and the values a save holds. Switch 5,
+// the command echo switch, is the command interpreter's: it is read and set through its
+// routines, and its place in the list is empty.
 constexpr int32_t kSwitches = 11;
+constexpr std::size_t kEchoSwitch = 4;
 std::array<int32_t, kSwitches> gSaved{};
 
 std::array<int32_t*, kSwitches> switches() {
   DisplayCopy& d = DSPSTA.state;
   return {&DSPTAB.switchWord(1),        &DSPTAB.switchWord(2),
           &DSPTAB.switchWord(3),        &DSPTAB.switchWord(4),
-          &SYNSTA.echo,                 &JRNFLG.channel2.enable,
+          nullptr,                      &JRNFLG.channel2.enable,
           &JRNFLG.channel1.enable,      &d.windowDefaults[0],
           &d.windowDefaults[1],         &WINSTA.undoOn,
           &d.windowDefaults[2]};
+}
+
+int32_t switchValue(const std::array<int32_t*, kSwitches>& s, std::size_t i) {
+  return i == kEchoSwitch ? commandEcho() : *s[i];
+}
+
+void setSwitch(const std::array<int32_t*, kSwitches>& s, std::size_t i, int32_t value) {
+  if (i == kEchoSwitch) {
+    setCommandEcho(value);
+  } else {
+    *s[i] = value;
+  }
 }
 
 }  // namespace
@@ -139,8 +153,8 @@ void DEFCOD(int32_t mode) {
   const int32_t factor = eight ? kEightDigitFactor : 1;
   VWDFLT.word(kSeqForm) = eight ? 1 : 0;
   for (int32_t k = 1; k <= kSequences; ++k) alpha(k) = kDefaultCodes[static_cast<std::size_t>(k - 1)] * factor;
-  if (GRIDMD() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
-  if (GRIDMD() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
+  if (gridVocabulary() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
+  if (gridVocabulary() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
   for (int32_t k = 1; k <= kSequences; ++k) number(k) = eight ? 1 : kShortNumber;
   if (!eight) {
     for (int32_t k : kLongNumberSlots) number(k) = kLongNumber;
@@ -261,14 +275,14 @@ void DSPSAV(int32_t flag) {
     // journal enables, the echo switch and the UNDO switch.
     const bool saved = VWDFLT.word(kVwSwitchesSaved) == 1;
     VWDFLT.word(kVwSwitchesSaved) = 1;
-    for (int32_t i = 0; i < kSwitches; ++i) {
-      if (!saved) gSaved[static_cast<std::size_t>(i)] = *s[static_cast<std::size_t>(i)];
-      *s[static_cast<std::size_t>(i)] = 0;
+    for (std::size_t i = 0; i < kSwitches; ++i) {
+      if (!saved) gSaved[i] = switchValue(s, i);
+      setSwitch(s, i, 0);
     }
     return;
   }
   VWDFLT.word(kVwSwitchesSaved) = 0;
-  for (int32_t i = 0; i < kSwitches; ++i) *s[static_cast<std::size_t>(i)] = gSaved[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < kSwitches; ++i) setSwitch(s, i, gSaved[i]);
 }
 
 }  // namespace kvr

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cmdstub.h"
 #include "msgfixture.h"
 #include "runtime/console.h"
 #include "runtime/msgarg.h"
@@ -26,7 +27,7 @@ class Hooks : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    SYNSTA.echo = 1;
+    command_.echo() = 1;
     gRecords.clear();
     gDatabaseEnds = 0;
   }
@@ -42,6 +43,9 @@ class Hooks : public test::MessageFixture {
   DispatcherHooks savedDispatcher_ = DSPHOOKS;
   CatalogueHooks savedCatalogue_ = CATHOOKS;
   RunHooks savedRun_ = RUNHOOKS;
+
+ protected:
+  test::CommandStateStub command_;
 };
 
 TEST_F(Hooks, TheLinkedLibraryFillsEveryTable) {
