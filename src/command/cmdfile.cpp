@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "modeldb/inpsrc.h"
+#include "command/inpsrc.h"
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
 #include "runtime/filcls.h"
@@ -27,7 +27,8 @@ void message(std::string line) {
   MSGWRT(FText(line), static_cast<int32_t>(line.size()));
 }
 
-bool silentRead() { return VWDFLT.word(kVwSwitchesSaved) == 1; }
+// While the display-switch save holds the switches, a command file is read silently.
+bool switchesSaved() { return VWDFLT.word(kVwSwitchesSaved) == 1; }
 
 }  // namespace
 
@@ -49,7 +50,7 @@ void CMFRD(int32_t optional, FText line, int32_t& status) {
       return;
     }
     const int32_t counter = ++gCommandFile.lineCounter;
-    if (silentRead()) {
+    if (switchesSaved()) {
       if (counter == 1) message(std::string(kSilentStart));
       if (counter % kProgressLines == 0) {
         message("*** < " + std::to_string(counter) + " > lines processed ***");
@@ -63,7 +64,7 @@ void CMFRD(int32_t optional, FText line, int32_t& status) {
       return;
     }
   }
-  if (!silentRead()) {
+  if (!switchesSaved()) {
     CMFEND(1);
     status = kFileEnded;
     return;

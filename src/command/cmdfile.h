@@ -1,7 +1,8 @@
 // The command file and the routines that read it. The words of its reader (line counter,
-// name-map flag, state word) lie with the switch of the command input that sets them
-// (modeldb/inpsrc.h). The input unit and the input mode themselves live in IOMODE; the
-// silent-read switch is word 1 of VWDFLT, which only the display-switch save turns on.
+// name-map flag, name-translation flag) lie with the switch of the command input that
+// sets them (inpsrc.h). The input unit and the input mode themselves live in IOMODE. The
+// file is read silently while the switches-saved flag of VWDFLT (modeldb/seqtab.h) is set,
+// that is while the display-switch save holds the switches.
 //
 // A command file is a text file of records of up to 255 characters (a longer line is cut),
 // one command per line. Blank lines are skipped; a line that begins, after leading blanks,
@@ -10,7 +11,7 @@
 
 #include <cstdint>
 
-#include "modeldb/inpsrc.h"
+#include "command/inpsrc.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -27,9 +28,10 @@ inline constexpr int32_t kLineCancel = 2;
 // Reads the next line of the command file into LINE (blank-padded, cut at its length).
 // STATUS 1 a line was delivered; 2 input from the file has ended: an interrupt (INTCHK), a
 // read error or the end of the file, the file then being closed and the input returned to
-// the keyboard. Blank lines are skipped unless OPTIONAL is 1. In silent read the reader
-// reports its start and every 1000th line, and turns the end of the file into the command
-// "FILE CLOSE; YES;From archive file" (status 1) after "*** Input complete ***".
+// the keyboard. Blank lines are skipped unless OPTIONAL is 1. While the display switches
+// are saved the file is read silently: the reader reports its start and every 1000th
+// line, and turns the end of the file into the command "FILE CLOSE; YES;From archive
+// file" (status 1) after "*** Input complete ***".
 void CMFRD(int32_t optional, FText line, int32_t& status);
 
 // Removes the leading and trailing blanks, tabs and NULs of LINE in place (STRIPB) and

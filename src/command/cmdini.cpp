@@ -3,7 +3,7 @@
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
 #include "command/syncmd.h"
-#include "messages/synsta.h"
+#include "command/synsta.h"
 #include "runtime/ftext.h"
 #include "runtime/setget.h"
 

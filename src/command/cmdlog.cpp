@@ -11,7 +11,7 @@
 #include "command/mnuctl.h"
 #include "command/mnutab.h"
 #include "command/pckprm.h"
-#include "messages/synsta.h"
+#include "command/synsta.h"
 #include "runtime/journal.h"
 #include "runtime/msglin.h"
 #include "runtime/nxttkn.h"

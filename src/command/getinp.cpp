@@ -13,7 +13,7 @@
 #include "command/mnuctl.h"
 #include "command/prmtyp.h"
 #include "command/prslin.h"
-#include "messages/synsta.h"
+#include "command/synsta.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/iomode.h"

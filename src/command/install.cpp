@@ -1,7 +1,26 @@
 #include "command/install.h"
 
+#include <algorithm>
+
+#include "command/gridmd.h"
+#include "command/inpsrc.h"
+#include "command/prmlst.h"
+#include "command/synsta.h"
+#include "runtime/cmdstate.h"
+
 namespace kvr {
 
-void installCommandHooks() {}
+void installCommandHooks() {
+  // The command interpreter's state as the runtime, the message catalogues and the model
+  // database ask for it (runtime/cmdstate.h).
+  gCommandStateHooks.gridVocabulary = GRIDMD;
+  gCommandStateHooks.promptListCount = [] {
+    return std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
+  };
+  gCommandStateHooks.promptListEntry = [](int32_t k) { return PRMLST.text(k); };
+  gCommandStateHooks.echo = [] { return SYNSTA.echo; };
+  gCommandStateHooks.setEcho = setEchoSwitch;
+  gCommandStateHooks.inputSource = INPSRC;
+}
 
 }  // namespace kvr

@@ -3,8 +3,8 @@
 // numbered references; while it is replayed, the special-kind checks map them to the
 // model's own names and numbers.
 //
-// The translation flag itself is the command-file state word (gCommandFile.state,
-// cmdfile.h), which the input sources clear when a command file ends; this block holds the
+// The translation flag itself is a word of the command-file reader (gCommandFile.translation,
+// inpsrc.h), which the input switch clears when a command file ends; this block holds the
 // rest. Nothing in the library turns translation on.
 #pragma once
 
@@ -31,7 +31,7 @@ struct XltSta {
   // Flag of index I, 1..28.
   int32_t& kindFlag(int32_t i) { return kindFlags[static_cast<size_t>(i - 1)]; }
   // 1 while a command file is replayed with name translation.
-  static int32_t& translating() { return gCommandFile.state; }
+  static int32_t& translating() { return gCommandFile.translation; }
 };
 
 inline XltSta XLTSTA;

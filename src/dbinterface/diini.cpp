@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "command/install.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
@@ -85,18 +86,12 @@ int32_t blankCode() {
   return code[0];
 }
 
-// Makes UNIT the unit of file TYPE.
-void setTypeUnit(int32_t type, int32_t unit) {
-  const FileTypeRow* row = fileTypeRow(type);
-  if (row != nullptr && row->openSlot > 0) IOUNIT.slot(row->openSlot) = unit;
-}
-
 // The database side: page size, database units, constants, display defaults, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
   DBLEVL.hostPageSize = ipgsiz;
-  setTypeUnit(kDataFileType, ludb8);
-  setTypeUnit(kIndexFileType, ludb7);
+  setFileTypeUnit(kDataFileType, ludb8);
+  setFileTypeUnit(kIndexFileType, ludb7);
   INICON();
   GFXDEF();
   int32_t status = 0;  // the terminal types are only marked open; nothing can fail
@@ -124,6 +119,7 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {
   DIBLNK = blankCode();
   CHRSET();
+  installCommandHooks();
 
   DICTL.luneu = luneu;
   DICTL.ludb8 = ludb8;

@@ -12,8 +12,8 @@
 #include "messages/catalog.h"
 #include "messages/catline.h"
 #include "messages/meshtext.h"
-#include "messages/synsta.h"
 #include "platform/fmtedit.h"
+#include "runtime/cmdstate.h"
 #include "runtime/ftext.h"
 #include "runtime/modcon.h"
 #include "runtime/msgarg.h"
@@ -677,7 +677,7 @@ int32_t MeshSlots::count(int32_t k) const {
 void writeMeshMessage(int32_t code, std::span<const MeshText> texts, const MeshSlots& slots) {
   if (code < 0) return;
   const int32_t severity = code / 1000;
-  if (severity == 0 && SYNSTA.echo == 0) return;
+  if (severity == 0 && commandEcho() == 0) return;
   const int32_t number = code % 1000;
   if (number / 10 > kLastTens) return;
   if (std::ranges::find(kWithoutMessage, number) != std::end(kWithoutMessage)) return;
@@ -714,7 +714,7 @@ void MSGMSH() {
   slots.words.back() = kBlankCode;
   writeMeshMessage(MSGARG.number(), kTexts, slots);
   // The queue is emptied also when nothing was written.
-  MSGARG.count() = 0;
+  emptyMessageQueue();
 }
 
 CatalogueHooks CATHOOKS{MSGMSH};

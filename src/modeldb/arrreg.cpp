@@ -14,8 +14,8 @@
 #include "messages/catalog.h"
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
-#include "modeldb/inpsrc.h"
 #include "platform/stop.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/displaystate.h"
@@ -413,7 +413,7 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
       }
     }
     const bool dump = dumpOffered();
-    if (IOMODE.inputMode == kInputCommandFile) INPSRC({}, 0);
+    if (IOMODE.inputMode == kInputCommandFile) commandInputToTerminal();
     int32_t n = 0;
     const CodeLine line = allocationLine(nmore, k, n);
     if (status == kNotRegistered) {

@@ -13,12 +13,12 @@
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/entrec.h"
-#include "modeldb/inpsrc.h"
 #include "modeldb/mdlload.h"
 #include "modeldb/mdlstore.h"
 #include "modeldb/parser.h"
 #include "modeldb/seqtab.h"
 #include "platform/stop.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/dattim.h"
@@ -354,7 +354,7 @@ int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {
       MSGE1(kE2000CannotOpen);
       reportLine(" *** UNABLE TO DUMP TO FILE", fileNameOf(name));
     }
-    if (IOMODE.inputMode == kInputCommandFile) INPSRC({}, 0);
+    if (IOMODE.inputMode == kInputCommandFile) commandInputToTerminal();
     if (!askName(name)) return kCancelled;
     ask = false;
   }

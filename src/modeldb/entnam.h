@@ -57,7 +57,7 @@ int32_t K42CL2();
 int32_t K42CL3();
 int32_t K42CL4();
 
-// -1 in the grid vocabulary (GRIDMD 1), else 0.
+// -1 in the grid vocabulary (the command interpreter's GRIDMD 1), else 0.
 int32_t GRIDLG();
 
 // The state word of the current view as a code: 1 gives 3, -1 gives 2, 4 gives 4, any

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "messages/synsta.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
-#include "runtime/gridmd.h"
 #include "runtime/journal.h"
 #include "runtime/modcon.h"
 
@@ -120,14 +119,15 @@ int32_t computedColumn(int32_t q) {
 
 // The eleven switches of DSPSAV, in their order, and the values a save holds. Eight are
 // display switches (displaystate.h), numbered in kDisplaySwitch; the others, 0 there, are
-// the echo switch and the two journal enables.
+// the command echo switch (the command interpreter's, read and set through its routines)
+// and the two journal enables.
 constexpr int32_t kSwitches = 11;
+constexpr std::size_t kEchoSwitch = 4;
 std::array<int32_t, kSwitches> gSaved{};
 constexpr std::array<int32_t, kSwitches> kDisplaySwitch = {1, 2, 3, 4, 0, 0, 0, 5, 6, 8, 7};
 
-int32_t* otherSwitch(int32_t i) {
+int32_t* journalSwitch(int32_t i) {
   switch (i) {
-    case 4: return &SYNSTA.echo;
     case 5: return &JRNFLG.channel2.enable;
     case 6: return &JRNFLG.channel1.enable;
     default: return nullptr;
@@ -137,7 +137,8 @@ int32_t* otherSwitch(int32_t i) {
 int32_t switchValue(int32_t i) {
   const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
   if (d != 0) return displaySwitch(d);
-  const int32_t* w = otherSwitch(i);
+  if (static_cast<std::size_t>(i) == kEchoSwitch) return commandEcho();
+  const int32_t* w = journalSwitch(i);
   return w != nullptr ? *w : 0;
 }
 
@@ -145,7 +146,9 @@ void setSwitch(int32_t i, int32_t value) {
   const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
   if (d != 0) {
     setDisplaySwitch(d, value);
-  } else if (int32_t* w = otherSwitch(i)) {
+  } else if (static_cast<std::size_t>(i) == kEchoSwitch) {
+    setCommandEcho(value);
+  } else if (int32_t* w = journalSwitch(i)) {
     *w = value;
   }
 }
@@ -157,8 +160,8 @@ void DEFCOD(int32_t mode) {
   const int32_t factor = eight ? kEightDigitFactor : 1;
   VWDFLT.word(kSeqForm) = eight ? 1 : 0;
   for (int32_t k = 1; k <= kSequences; ++k) alpha(k) = kDefaultCodes[static_cast<std::size_t>(k - 1)] * factor;
-  if (GRIDMD() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
-  if (GRIDMD() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
+  if (gridVocabulary() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
+  if (gridVocabulary() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
   for (int32_t k = 1; k <= kSequences; ++k) number(k) = eight ? 1 : kShortNumber;
   if (!eight) {
     for (int32_t k : kLongNumberSlots) number(k) = kLongNumber;

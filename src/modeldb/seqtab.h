@@ -1,6 +1,7 @@
 // The name sequences, the code conversion and the display-switch save.
 //
-// VWDFLT, 91 INTEGER words: word 1 is 1 while DSPSAV holds the display switches; SEQTAB,
+// VWDFLT, 91 INTEGER words: word 1, the switches-saved flag, is 1 while DSPSAV holds the
+// display switches (the command-file reader reads silently while it is set); SEQTAB,
 // the 25 name sequences, is words 12-36 (the packed alpha part of slot k in word 11 + k),
 // 37-61 (its numeric part in word 36 + k), 62 (the form: 1 the 8-digit form of up to four
 // letters, 0 the 4-digit form of up to two) and 63-87 (a further word per slot). Words 12
@@ -29,7 +30,7 @@ struct VwDflt {
 
 inline VwDflt VWDFLT;
 
-inline constexpr int32_t kVwSwitchesSaved = 1;
+inline constexpr int32_t kVwSwitchesSaved = 1;    // 1 while DSPSAV holds the switches
 inline constexpr int32_t kSequences = 25;
 inline constexpr int32_t kSeqAlphaBefore = 11;    // slot k's alpha part: word 11 + k
 inline constexpr int32_t kSeqNumberBefore = 36;   // slot k's numeric part: word 36 + k

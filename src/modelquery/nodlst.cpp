@@ -238,13 +238,13 @@ void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
   std::span<int32_t> list = nodes.first(static_cast<size_t>(room));
   std::fill(list.begin(), list.end(), 0);
   // Status 2 reports a message of this collection only, not one posted before the call.
-  MSGARG.errorFlag() = 0;
+  clearMessageError();
   count = 0;
   status = 0;
   // A number that is no entity of its kind is out of range.
   if (const int32_t highest = highestOfKind(kind); highest >= 0 && (number < 1 || number > highest)) {
     status = kBadKind;
-    MSGARG.errorFlag() = 0;
+    clearMessageError();
     return;
   }
   switch (kind) {
@@ -272,7 +272,7 @@ void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
   }
   if (status != 0) {
     count = 0;
-    MSGARG.errorFlag() = 0;
+    clearMessageError();
     return;
   }
   if (MSGARG.errorFlag() != 0) status = kMessagePosted;
@@ -292,7 +292,7 @@ void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
     }
   }
   if (count == 0) status = kNoNode;
-  MSGARG.errorFlag() = 0;
+  clearMessageError();
 }
 
 }  // namespace kvr

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "command/cmdini.h"
+#include "command/gridmd.h"
+#include "command/install.h"
 #include "command/mnutab.h"
 #include "geometry/geodsp.h"
 #include "modeldb/arrreg.h"
@@ -47,7 +49,6 @@
 #include "runtime/chrset.h"
 #include "runtime/fouvre.h"
 #include "runtime/genopen.h"
-#include "runtime/gridmd.h"
 #include "runtime/iounit.h"
 #include "runtime/modcnt.h"
 #include "runtime/msgarg.h"
@@ -172,9 +173,8 @@ void forgetModel() {
 // and a message half posted with the flags it raised.
 void emptyInterrupted() {
   for (void (*reset)() : kSessionResets) reset();
-  MSGARG.count() = 0;
-  MSGARG.errorFlag() = 0;
-  MSGARG.warningFlag() = 0;
+  emptyMessageQueue();
+  clearMessageFlags();
 }
 
 // What failed, as the stopping routine noted it.
@@ -228,6 +228,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   installDescriptorDispatch();
   installDatabaseDump();
   installNodeQueries();
+  installCommandHooks();
 
   // 2. The host's terminal types are only marked open; nothing can fail.
   int32_t stat = 0;

@@ -7,11 +7,11 @@
 
 #include "platform/stop.h"
 #include "platform/unitio.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/iomode.h"
 #include "runtime/plotstate.h"
-#include "runtime/prmlst.h"
 #include "runtime/replyb.h"
 
 namespace kvr {
@@ -174,9 +174,9 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
     return 0;
   }
   if (noList == 0) {
-    const int32_t count = std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
+    const int32_t count = promptListCount();
     for (int32_t k = 1; k <= count; ++k) {
-      FText entry = PRMLST.text(k);
+      FText entry = promptListEntry(k);
       const int32_t n = std::max(entry.trimmedLength(), 1);
       writeLine(std::string(entry.view().substr(0, static_cast<size_t>(n))));
     }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kvr {
 
@@ -62,5 +63,15 @@ struct IoMode {
 };
 
 inline IoMode IOMODE;
+
+// The writers of the command-input words for the floors above the runtime (the
+// command-input switch INPSRC).
+
+// Commands are read from UNIT in input MODE (kInputTerminal or kInputCommandFile).
+void setCommandInput(int32_t unit, int32_t mode);
+
+// The stored command-file name: its length becomes N; with N > 0 its positions become
+// blank and then take the first N codes of NAME, as many as NAME and the 80 positions hold.
+void setCommandFileName(std::span<const int32_t> name, int32_t n);
 
 }  // namespace kvr

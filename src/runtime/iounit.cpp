@@ -8,4 +8,11 @@ void setDefaultUnitSlots() {
   for (int32_t k = 1; k <= IoUnit::kSlots; ++k) IOUNIT.slot(k) = defaultSlotUnit(k);
 }
 
+void setFileTypeUnit(int32_t type, int32_t unit) {
+  const FileTypeRow* row = fileTypeRow(type);
+  if (row != nullptr && row->openSlot > 0) IOUNIT.slot(row->openSlot) = unit;
+}
+
+void markFileTypeClosed(int32_t type) { IOUNIT.openFlag(type) = 0; }
+
 }  // namespace kvr

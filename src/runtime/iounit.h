@@ -110,4 +110,14 @@ inline DbParm& DBPARM = IOUNIT.dbparm;
 // Start-up runs it first; the writing road stores its database units after it.
 void setDefaultUnitSlots();
 
+// The writers of IOUNIT for the floors above the runtime, whose file routines (FOUVRE,
+// FILCLS, start-up) write the block themselves.
+
+// Makes UNIT the unit of file TYPE, in the unit slot that FILTYP gives the type; a type
+// without a slot changes nothing.
+void setFileTypeUnit(int32_t type, int32_t unit);
+
+// Marks file TYPE (1..28) closed, for a file that was closed without FILCLS.
+void markFileTypeClosed(int32_t type);
+
 }  // namespace kvr

@@ -83,4 +83,13 @@ void dumpDatabase() {
   if (gDumper != nullptr && !insideGuestCall()) gDumper();
 }
 
+void emptyMessageQueue() { MSGARG.count() = 0; }
+
+void clearMessageError() { MSGARG.errorFlag() = 0; }
+
+void clearMessageFlags() {
+  MSGARG.errorFlag() = 0;
+  MSGARG.warningFlag() = 0;
+}
+
 }  // namespace kvr

@@ -76,4 +76,16 @@ void setDatabaseDumper(DatabaseDumper dumper);
 // this, so the dump has one hook.
 void dumpDatabase();
 
+// The writers of MSGARG for the floors above the runtime.
+
+// Empties the queue: the values posted for the pending message are dropped (the composer
+// does so once it has written the message).
+void emptyMessageQueue();
+
+// Clears the error flag, so that a later look at it sees only what was posted since.
+void clearMessageError();
+
+// Clears the error flag and the warning flag.
+void clearMessageFlags();
+
 }  // namespace kvr

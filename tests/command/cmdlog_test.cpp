@@ -8,7 +8,7 @@
 
 #include "cmdfixture.h"
 #include "command/pckprm.h"
-#include "messages/synsta.h"
+#include "command/synsta.h"
 #include "platform/memory.h"
 #include "plot/pltpar.h"
 

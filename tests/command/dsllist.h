@@ -12,7 +12,7 @@
 
 #include "../runtime/msgfixture.h"
 #include "command/dslupd.h"
-#include "messages/synsta.h"
+#include "command/synsta.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"

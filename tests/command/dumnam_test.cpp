@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cmdfixture.h"
-#include "runtime/gridmd.h"
+#include "command/gridmd.h"
 
 namespace kvr {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/seqnxt.h"
+#include "command/synsta.h"
 #include "dsllist.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"

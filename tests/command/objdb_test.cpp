@@ -12,6 +12,7 @@
 
 #include "../dbinterface/resultsfixture.h"
 #include "command/dspfnd.h"
+#include "command/gridmd.h"
 #include "command/objrec.h"
 #include "dbinterface/symtab.h"
 #include "dbinterface/toparr.h"
@@ -21,7 +22,6 @@
 #include "modeldb/dblevl.h"
 #include "objfixture.h"
 #include "runtime/chrset.h"
-#include "runtime/gridmd.h"
 #include "runtime/reghed.h"
 
 namespace kvr {

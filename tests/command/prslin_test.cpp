@@ -11,11 +11,12 @@
 #include "command/ansrec.h"
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
+#include "command/prmlst.h"
+#include "command/synsta.h"
 #include "parsefixture.h"
 #include "plot/pltdev.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
-#include "runtime/prmlst.h"
 
 namespace kvr {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catfixture.h"
+#include "cmdstub.h"
 #include "messages/catline.h"
 #include "runtime/codtxt.h"
 #include "runtime/txtutil.h"
@@ -312,8 +313,9 @@ TEST_F(Catalogue, MeshMessagesAreRoutedBySeverity) {
       {1999, false, "", ""},
   };
   Lines unit, journal;
+  test::CommandStateStub command;
   for (const Case& c : cases) {
-    SYNSTA.echo = c.echo ? 1 : 0;
+    command.echo() = c.echo ? 1 : 0;
     MSGQIN(-1, 0);
     MSGQ0(c.code);
     EXPECT_EQ(MSGARG.count(), 0) << c.code;

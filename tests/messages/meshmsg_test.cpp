@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catfixture.h"
+#include "cmdstub.h"
 #include "messages/catalog.h"
 #include "messages/meshtext.h"
 #include "modeldb/arrreg.h"
@@ -39,17 +40,18 @@ MeshSlots slotsOf(std::initializer_list<int32_t> words) {
 
 TEST_F(Catalogue, MeshMessageSeverityChoosesLetterWriterAndJournal) {
   const std::string text = "0013:Next number for new node must be 25";
+  test::CommandStateStub command;
   MSGQRL(2013, 25);
   EXPECT_EQ(MSGARG.count(), 0);
   ASSERT_EQ(gCalls.size(), 1u);
   EXPECT_EQ(gCalls[0].writer, LineWriter::WRTLN1);
   EXPECT_EQ(gCalls[0].flag, 1);
-  SYNSTA.echo = 1;
+  command.echo() = 1;
   MSGQRL(13, 25);
   EXPECT_EQ(MSGARG.count(), 0);
   ASSERT_EQ(gCalls.size(), 2u);
   EXPECT_EQ(gCalls[1].writer, LineWriter::WRTLIN);
-  SYNSTA.echo = 0;
+  command.echo() = 0;
   MSGQRL(13, 25);  // dropped, the queue emptied all the same
   EXPECT_EQ(MSGARG.count(), 0);
   MSGQRL(4013, 25);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../runtime/consolefixture.h"
+#include "cmdstub.h"
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
 #include "platform/memory.h"
@@ -630,8 +631,9 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   ARRALC(5, 2000, first, stat);  // page 0 full
   ASSERT_EQ(first, 1);
   ASSERT_EQ(REGHED.ARRLEN(5), 2000);
-  IOMODE.inputMode = kInputCommandFile;
+  test::CommandStateStub command;
   fresh("r\n");
+  IOMODE.inputMode = kInputCommandFile;  // after fresh(), which clears IOMODE
   mem::ScopedHook hook;
   hook.failNth(1);  // page 1
   ARRALC(5, 60, first, stat);
@@ -639,7 +641,8 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   EXPECT_EQ(first, 2001);
   EXPECT_EQ(REGHED.ARRLEN(5), 2060);
   EXPECT_EQ(CORSTO.header(REGHED.file, 5).lastPage, 1);
-  EXPECT_EQ(IOMODE.inputMode, 0) << "command-file input ended";
+  EXPECT_EQ(command.terminalReturns(), 1) << "command-file input ended";
+  EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
   EXPECT_EQ(countOf(gMessages, "E2130: Insufficient memory currently available"), 1);
   EXPECT_EQ(gDumps, 0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdstub.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -17,7 +18,6 @@
 #include "modelfixture.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
-#include "runtime/gridmd.h"
 #include "runtime/idpack.h"
 #include "runtime/incftb.h"
 #include "runtime/iomode.h"
@@ -490,10 +490,13 @@ TEST_F(Entities, Kind42And46Texts) {
   put(28, 1, {3, 0, 1, 0, 3, 0});
   EXPECT_EQ((std::array{K42CP3(1), K42CP3(2), K42CP1(2), K42CP3(4)}), (std::array{-1, 0, -1, 0}));
   EXPECT_EQ(K42CL3(), 2);
-  gApplicationMode = kGridVocabularyMode;
-  EXPECT_EQ(GRIDLG(), -1);
-  EXPECT_EQ(K42CL3(), 0);
-  gApplicationMode = 0;
+  {
+    test::CommandStateStub command;
+    command.grid(true);
+    EXPECT_EQ(GRIDLG(), -1);
+    EXPECT_EQ(K42CL3(), 0);
+  }
+  EXPECT_EQ(GRIDLG(), 0) << "without a command interpreter: the ordinary vocabulary";
   FixedText text(10);
   int32_t stat = -1;
   K42CN3(3, text, stat);

@@ -16,7 +16,6 @@
 #include "modeldb/elttab.h"
 #include "modeldb/entqry.h"
 #include "runtime/displaystate.h"
-#include "runtime/gridmd.h"
 #include "runtime/incftb.h"
 #include "runtime/iomode.h"
 #include "runtime/modcnt.h"
@@ -74,7 +73,6 @@ class ModelFixture : public ::testing::Test {
     IOMODE = {};
     NAPBLK = {};
     DSCDSP = {};
-    gApplicationMode = 0;
   }
 
   static void put(int32_t k, int32_t first, Words w) {

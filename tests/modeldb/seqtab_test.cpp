@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "messages/synsta.h"
-#include "modeldb/inpsrc.h"
+#include "cmdstub.h"
 #include "modeldb/seqtab.h"
 #include "runtime/displaystate.h"
-#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
 #include "runtime/startup.h"
@@ -20,13 +18,12 @@ class Sequences : public ::testing::Test {
   void SetUp() override {
     MDLCON();
     VWDFLT = {};
-    gApplicationMode = 0;
   }
   void TearDown() override {
     VWDFLT = {};
-    gApplicationMode = 0;
     DSPSAV(0);
   }
+  test::CommandStateStub command_;
   static std::string letters(int32_t k) {
     std::string s(4, '?');
     SEQALF(FText(s.data(), 4), k);
@@ -64,7 +61,7 @@ TEST_F(Sequences, DefaultTableInBothForms) {
   EXPECT_EQ(VWDFLT.word(36 + 5), -2);
   EXPECT_EQ(SQN05(), 2);
 
-  gApplicationMode = kGridVocabularyMode;
+  command_.grid(true);
   DEFCOD(1);
   EXPECT_EQ(VWDFLT.word(11 + 11), 2238);
   EXPECT_EQ(VWDFLT.word(11 + 21), 2233);
@@ -134,17 +131,17 @@ TEST_F(Sequences, CodmapColumns) {
 
 class Switches : public Sequences {
  protected:
-  static void setAll(int32_t v) {
+  void setAll(int32_t v) {
     for (int32_t k = 1; k <= 4; ++k) DSPTAB.switchWord(k) = v + k;
-    SYNSTA.echo = v + 5;
+    command_.echo() = v + 5;
     JRNFLG.channel2.enable = v + 6;
     JRNFLG.channel1.enable = v + 7;
     DSPSTA.state.windowDefaults = {v + 8, v + 9, v + 11};
     WINSTA.undoOn = v + 10;
   }
-  static std::vector<int32_t> all() {
+  std::vector<int32_t> all() {
     return {DSPTAB.switchWord(1), DSPTAB.switchWord(2), DSPTAB.switchWord(3),
-            DSPTAB.switchWord(4), SYNSTA.echo, JRNFLG.channel2.enable,
+            DSPTAB.switchWord(4), command_.echo(), JRNFLG.channel2.enable,
             JRNFLG.channel1.enable, DSPSTA.state.windowDefaults[0],
             DSPSTA.state.windowDefaults[1], WINSTA.undoOn, DSPSTA.state.windowDefaults[2]};
   }
@@ -160,23 +157,13 @@ TEST_F(Switches, SaveClearsAndRestoreBringsBack) {
   setAll(100);
   const std::vector<int32_t> before = all();
   DSPSAV(1);
-  EXPECT_EQ(VWDFLT.word(1), 1);
+  EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);
   EXPECT_EQ(all(), std::vector<int32_t>(11, 0));
-  SYNSTA.echo = 1;  // changed while saved
+  command_.echo() = 1;  // changed while saved
   DSPSAV(1);        // a second save keeps the first values
   EXPECT_EQ(all(), std::vector<int32_t>(11, 0));
   DSPSAV(0);
-  EXPECT_EQ(VWDFLT.word(1), 0);
-  EXPECT_EQ(all(), before);
-}
-
-TEST_F(Switches, ReturnToTerminalRestores) {
-  setAll(100);
-  const std::vector<int32_t> before = all();
-  DSPSAV(1);
-  IOMODE.inputMode = 2;
-  INPSRC({}, 0);
-  EXPECT_EQ(VWDFLT.word(1), 0);
+  EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 0);
   EXPECT_EQ(all(), before);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../runtime/settingsfixture.h"
+#include "command/gridmd.h"
 #include "geometry/geodsp.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -29,7 +30,6 @@
 #include "runtime/chrset.h"
 #include "runtime/displaystate.h"
 #include "runtime/geosta.h"
-#include "runtime/gridmd.h"
 #include "runtime/hostcb.h"
 #include "runtime/idpack.h"
 #include "runtime/modcnt.h"

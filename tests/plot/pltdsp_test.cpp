@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "command/gridmd.h"
+#include "command/install.h"
 #include "plot/defcol.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "plotfixture.h"
 #include "runtime/codtxt.h"
-#include "runtime/gridmd.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
 #include "testsupport.h"
@@ -23,7 +24,10 @@ namespace {
 
 class Dispatcher : public ::testing::Test {
  protected:
-  void SetUp() override { reset(); }
+  void SetUp() override {
+    installCommandHooks();
+    reset();
+  }
   void TearDown() override { reset(); }
   static void reset() {
     PLTPAR = {};

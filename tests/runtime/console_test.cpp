@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cmdstub.h"
 #include "consolefixture.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
-#include "runtime/prmlst.h"
 
 namespace kvr {
 namespace {
@@ -157,16 +157,19 @@ TEST_F(Console, AlpboxChecksTheDefaultFirst) {
 }
 
 TEST_F(Console, MenprmListsTheValuesAndReadsTheReply) {
-  PRMLST = {};
-  PRMLST.count = 3;
-  PRMLST.text(1).assign("  LINE");
-  PRMLST.text(2).assign("");
-  PRMLST.text(3).assign("SURFACE   x");
+  test::CommandStateStub command;
+  command.promptList({"  LINE", "", "SURFACE   x"});
   replies("abc\n");
   EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
   EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
   EXPECT_EQ(output(), "   LINE\n  \n SURFACE   x\nChoose:");
-  PRMLST = {};
+}
+
+// Without a command interpreter there is no value list: the prompt alone is shown.
+TEST_F(Console, MenprmWithoutACommandInterpreterShowsNoList) {
+  replies("abc\n");
+  EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
+  EXPECT_EQ(output(), "Choose:");
 }
 
 TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
@@ -181,7 +184,6 @@ TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
                         {"/home/u/m.dmp\n", 1, 1}, {"//x\n", 1, 1}};
   for (const Case& c : cases) {
     freshConsole();
-    PRMLST.count = 1;
     replies(c.replies);
     REPLYB.replyText().assign("stale");
     EXPECT_EQ(MENPRM(c.noList, FixedText(1), FixedText(3, "?")), c.answer) << c.replies;
@@ -191,15 +193,13 @@ TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
       EXPECT_TRUE(REPLYB.replyText().isBlank()) << "no earlier reply survives the end of input";
     }
   }
-  PRMLST = {};
 }
 
 // In a host's call the console is the host's: the prompt neither shows nor reads, even
 // with a reply waiting, and meets the end of input.
 TEST_F(Console, MenprmInsideAHostsCallReadsNothing) {
-  PRMLST = {};
-  PRMLST.count = 1;
-  PRMLST.text(1).assign("LINE");
+  test::CommandStateStub command;
+  command.promptList({"LINE"});
   replies("abc\n");
   REPLYB.replyText().assign("stale");
   {
@@ -211,7 +211,6 @@ TEST_F(Console, MenprmInsideAHostsCallReadsNothing) {
   EXPECT_EQ(output(), "");
   EXPECT_EQ(MENPRM(1, FixedText(1), FixedText(3, "?")), 1) << "the reply is still there";
   EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
-  PRMLST = {};
 }
 
 TEST_F(Console, DriverStopsWriteTheirLineAndFail) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cmdstub.h"
 #include "msgfixture.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
@@ -28,7 +29,7 @@ class Hooks : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    SYNSTA.echo = 1;
+    command_.echo() = 1;
     gRecords.clear();
     gDatabaseEnds = 0;
   }
@@ -47,6 +48,9 @@ class Hooks : public test::MessageFixture {
   CatalogueHooks savedCatalogue_ = CATHOOKS;
   RunHooks savedRun_ = RUNHOOKS;
   PlotStateHooks savedPlotState_ = gPlotStateHooks;
+
+ protected:
+  test::CommandStateStub command_;
 };
 
 TEST_F(Hooks, TheLinkedLibraryFillsEveryTable) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cmdstub.h"
 #include "msgfixture.h"
 #include "runtime/codtxt.h"
 
@@ -16,8 +17,9 @@ class Posting : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    SYNSTA.echo = 1;
+    command_.echo() = 1;
   }
+  test::CommandStateStub command_;
 };
 
 TEST_F(Posting, SuppressedPostingSetsOnlyTheFlags) {

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "messages/synsta.h"
 #include "platform/cmdline.h"
 #include "platform/unitio.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
-#include "runtime/gridmd.h"
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
@@ -56,10 +54,8 @@ class MessageFixture : public ::testing::Test {
     JRNFLG = {};
     IOUNIT = {};
     IOMODE = {};
-    SYNSTA = {};
     PLTPAR = {};
     PLTDEV = {};
-    gApplicationMode = 0;
   }
 
   static void openUnit(int32_t unit, const std::string& name) {

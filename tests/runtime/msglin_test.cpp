@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdstub.h"
 #include "msgfixture.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
@@ -221,16 +222,18 @@ TEST_F(MessageLines, GridVocabularyRewordsJournalLines) {
   enableJournals();
   const std::string lines[] = {"NODE 5 OF ELEMENT 7", "Node", "nodes", "  two  Loads:  \"node\" x"};
   int32_t failed = 0;
-  gApplicationMode = kGridVocabularyMode;
+  test::CommandStateStub command;
+  command.grid(true);
   for (const std::string& line : lines) JRNWR2(codesOf(line), 1, static_cast<int32_t>(line.size()), failed);
-  gApplicationMode = 0;
+  command.grid(false);
   JRNWR2(codesOf(lines[0]), 1, static_cast<int32_t>(lines[0].size()), failed);
   EXPECT_EQ(journal2(), (Lines{" VERTEX 5 OF CELL 7", " Vertex", " vertices", "   two  BOUNDARY:  \"node\" x",
                                " NODE 5 OF ELEMENT 7"}));
 }
 
 TEST(Vocswp, ReplacementsThatGrowAreCutAtTheLine) {
-  gApplicationMode = kGridVocabularyMode;
+  test::CommandStateStub command;
+  command.grid(true);
   std::vector<int32_t> codes = codesOf("ELSIZE");
   int32_t n = 6;
   VOCSWP(codes, n);
@@ -250,7 +253,7 @@ TEST(Vocswp, ReplacementsThatGrowAreCutAtTheLine) {
   n = 0;
   VOCSWP(untouched, n);
   EXPECT_EQ(textOf(untouched, 4), "NODE");
-  gApplicationMode = 0;
+  command.grid(false);
   n = 4;
   VOCSWP(untouched, n);
   EXPECT_EQ(textOf(untouched, 4), "NODE");

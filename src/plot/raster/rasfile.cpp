@@ -53,7 +53,7 @@ std::string plotStreamName() {
 void closePlotFileDeleting() {
   const int32_t unit = IOUNIT.slot(kSlotPlotFile);
   if (unit > 0) UNTCLS(-unit);
-  IOUNIT.openFlag(kPlotFileType) = 0;
+  markFileTypeClosed(kPlotFileType);
 }
 
 void RASOPN() {

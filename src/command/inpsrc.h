@@ -2,7 +2,10 @@
 // of the command-file reader that it sets: the line counter of the current command file
 // (reset when a command file is opened, raised for every line read, blank lines too), the
 // in-use flag of the reader's name map (freed on the return to the terminal when set), and
-// a command-file state word (cleared on that return).
+// the name-translation flag of a replayed command file (XLTSTA, cleared on that return).
+//
+// The floors below the command interpreter return the input to the terminal through the
+// runtime's command-state table (runtime/cmdstate.h), which installCommandHooks() fills.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,7 @@ namespace kvr {
 struct CommandFileWords {
   int32_t lineCounter = 0;
   int32_t nameMapInUse = 0;
-  int32_t state = 0;
+  int32_t translation = 0;  // 1 while a command file is replayed with name translation
 };
 
 inline CommandFileWords gCommandFile;
@@ -26,7 +29,7 @@ inline CommandFileWords gCommandFile;
 // With N = 0 at the terminal the default command file is opened. With N <= 0 while a
 // command file is read, N < 0, or input mode 2, the input returns to the terminal: the
 // terminal input unit, input mode 0, the reader's name map freed when in use, the
-// display switches restored when saved, the command-file state word cleared.
+// display switches restored when saved, name translation off.
 void INPSRC(std::span<const int32_t> name, int32_t n);
 
 }  // namespace kvr

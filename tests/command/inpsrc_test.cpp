@@ -1,15 +1,18 @@
-#include "modeldb/inpsrc.h"
+#include "command/inpsrc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../runtime/consolefixture.h"
 #include "command/cmdfile.h"
-#include "consolefixture.h"
+#include "command/synsta.h"
+#include "modeldb/seqtab.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/iomode.h"
+#include "runtime/journal.h"
 #include "runtime/platrtn.h"
 
 namespace kvr {
@@ -107,16 +110,35 @@ TEST_F(Inpsrc, NoNameReturnsToTheTerminal) {
   int32_t status = 0;
   NameMapInsert(FixedText(8, "KEY"), FixedText(8, "VALUE"), status);
   gCommandFile.nameMapInUse = 1;
-  gCommandFile.state = 3;
+  gCommandFile.translation = 3;
   INPSRC({}, 0);
   expectTerminal();
   EXPECT_EQ(gCommandFile.nameMapInUse, 0);
-  EXPECT_EQ(gCommandFile.state, 0);
+  EXPECT_EQ(gCommandFile.translation, 0);
   FixedText value(8);
   int32_t entry = -1;
   NameMapLookup(FixedText(8, "KEY"), value, entry);
   EXPECT_EQ(entry, 0) << "the name map was freed";
   EXPECT_EQ(output(), "");
+}
+
+// The return to the terminal restores the display switches that a save holds, the echo
+// switch of the synonym state among them.
+TEST_F(Inpsrc, ReturnToTheTerminalRestoresTheSavedSwitches) {
+  SYNSTA.echo = 1;
+  JRNFLG.channel2.enable = 1;
+  DSPSAV(1);
+  EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);
+  EXPECT_EQ(SYNSTA.echo, 0);
+  EXPECT_EQ(JRNFLG.channel2.enable, 0);
+  IOMODE.inputMode = 2;
+  INPSRC({}, 0);
+  expectTerminal();
+  EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 0);
+  EXPECT_EQ(SYNSTA.echo, 1);
+  EXPECT_EQ(JRNFLG.channel2.enable, 1);
+  JRNFLG = {};
+  VWDFLT = {};
 }
 
 TEST_F(Inpsrc, NoNameAtTheTerminalOpensTheDefaultCommandFile) {

@@ -1,7 +1,9 @@
 // SYNSTA: the synonym state of the command interpreter. Beside the synonym table it holds
 // the command echo switch (1 = echo the command line; it also lets the M messages of the
 // meshing catalogue be printed), which the display-switch save sets to 0 and restores,
-// and the synonyms-active flag, which the answer-line reader clears while it works.
+// and the synonyms-active flag, which the answer-line reader clears while it works. The
+// catalogues and the display-switch save, below this floor, read and set the echo switch
+// through the runtime's command-state table.
 #pragma once
 
 #include <array>
@@ -31,5 +33,9 @@ struct SynSta {
 };
 
 inline SynSta SYNSTA;
+
+// The writer of the echo switch for the floors below the command interpreter: the
+// display-switch save reaches it through the runtime's command-state table.
+inline void setEchoSwitch(int32_t value) { SYNSTA.echo = value; }
 
 }  // namespace kvr

@@ -1,6 +1,4 @@
-#include "modeldb/inpsrc.h"
-
-#include <algorithm>
+#include "command/inpsrc.h"
 
 #include "messages/catalog.h"
 #include "modeldb/seqtab.h"
@@ -23,14 +21,13 @@ constexpr int32_t kBackToTerminal = 2;
 constexpr int32_t kRestoreSwitches = 0;
 
 void toTerminal() {
-  IOMODE.inputUnit = IOUNIT.slot(kSlotTerminalInput);
-  IOMODE.inputMode = kInputTerminal;
+  setCommandInput(IOUNIT.slot(kSlotTerminalInput), kInputTerminal);
   if (gCommandFile.nameMapInUse == 1) {
     NameMapFree();
     gCommandFile.nameMapInUse = 0;
   }
   if (VWDFLT.word(kVwSwitchesSaved) == 1) DSPSAV(kRestoreSwitches);
-  gCommandFile.state = 0;
+  gCommandFile.translation = 0;
 }
 
 void failed() {
@@ -48,7 +45,7 @@ void INPSRC(std::span<const int32_t> name, int32_t n) {
   }
   if (mode == kInputCommandFile) {
     if (n <= 0) {
-      IOMODE.commandFileLength = 0;
+      setCommandFileName({}, 0);
       toTerminal();
       return;
     }
@@ -63,12 +60,7 @@ void INPSRC(std::span<const int32_t> name, int32_t n) {
     failed();
     return;
   }
-  IOMODE.commandFileLength = n;
-  if (n > 0) {
-    IOMODE.commandFile.fill(kBlankCode);
-    const int32_t given = std::min(n, static_cast<int32_t>(name.size()));
-    std::copy_n(name.begin(), given, IOMODE.commandFile.begin());
-  }
+  setCommandFileName(name, n);
   int32_t status = 0;
   FOUVRE(kCommandFileType, IOMODE.commandFile, n, kFormatted, kReadOnly, status);
   if (status != 0) {
@@ -76,8 +68,7 @@ void INPSRC(std::span<const int32_t> name, int32_t n) {
     return;
   }
   gCommandFile.lineCounter = 0;
-  IOMODE.inputMode = kInputCommandFile;
-  IOMODE.inputUnit = IOUNIT.slot(fileTypeRow(kCommandFileType)->openSlot);
+  setCommandInput(IOUNIT.slot(fileTypeRow(kCommandFileType)->openSlot), kInputCommandFile);
 }
 
 }  // namespace kvr

@@ -1,0 +1,51 @@
+// The command interpreter as the floors below it see it: its grid-vocabulary test, the
+// value list of its prompt, its echo switch, and the switch of its input back to the
+// terminal. The command interpreter stands above them and fills gCommandStateHooks in
+// installCommandHooks(); the runtime, the message catalogues and the model database ask
+// through the routines below, never the table's slots themselves.
+//
+// A slot left empty stands for a library without a command interpreter, and the routines
+// answer as its state would stand: the ordinary vocabulary, no value list, the echo switch
+// off (a change to it is dropped), and the input at the terminal already.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "runtime/ftext.h"
+
+namespace kvr {
+
+struct CommandStateHooks {
+  // GRIDMD: 1 in the grid vocabulary, else 0.
+  int32_t (*gridVocabulary)() = nullptr;
+  // The value list shown with a prompt (PRMLST): its count, and its entry K (1..count).
+  int32_t (*promptListCount)() = nullptr;
+  FText (*promptListEntry)(int32_t k) = nullptr;
+  // The command echo switch of SYNSTA, read and set.
+  int32_t (*echo)() = nullptr;
+  void (*setEcho)(int32_t value) = nullptr;
+  // INPSRC, the command-input switch, with its arguments.
+  void (*inputSource)(std::span<const int32_t> name, int32_t n) = nullptr;
+};
+
+inline CommandStateHooks gCommandStateHooks;
+
+// 1 while the command interpreter speaks the grid vocabulary (vertices and cells for
+// nodes and elements), else 0.
+int32_t gridVocabulary();
+
+// The number of entries of the prompt's value list, and entry K of it (a blank text of no
+// length where there is none).
+int32_t promptListCount();
+FText promptListEntry(int32_t k);
+
+// The command echo switch (1: the command line is echoed and the M messages of the meshing
+// catalogue are written), and its writer.
+int32_t commandEcho();
+void setCommandEcho(int32_t value);
+
+// Returns the command input from a command file to the terminal (INPSRC with no name).
+void commandInputToTerminal();
+
+}  // namespace kvr
