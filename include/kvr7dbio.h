@@ -176,6 +176,20 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    deleted; every later call of this road answers the same code until dll_diini2 starts it
    again, and dll_distp answers it and ends the session. */
 
+/* The IERR codes of the writing road that more than one routine answers, each with its
+   message text (docs/errors.md lists every code). A routine that cannot take a call at
+   all answers one of them: a record routine KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor
+   KVR_IERR_MODEL_WRITE, dll_didbi KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED,
+   dll_dilim, dll_distp and dll_dierr KVR_IERR_NOT_DETECTED. */
+enum {
+  KVR_IERR_NOT_STARTED = 28,   /* D.I. ROUTINES HAVE NOT BEEN INITIALISED */
+  KVR_IERR_NO_DATABASE = 29,   /* DATABASE HAS NOT BEEN OPENED */
+  KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
+  KVR_IERR_RUN_STOPPED = 298,  /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
+  KVR_IERR_NOT_DETECTED = 299  /* a page, file or stream failure, named in the line */
+};
+
 /* Finishes the dataset sent on temporary unit IUNT: with database output it is loaded
    into the model's database (a model header sent before it on the same unit opens,
    creates or builds the database), with neutral output written to the neutral text
@@ -213,6 +227,19 @@ KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
    refuses, the session stays, and one line among the library's messages on standard
    output names what failed. */
 
+/* The statuses every query shares, and the refusals of the routines whose own codes
+   answer a query that cannot be carried through. */
+enum {
+  KVR_QUERY_DONE = 0,
+  KVR_QUERY_OUT_OF_RANGE = 1,  /* a number out of range, or an entity of another kind */
+  KVR_QUERY_MISSING = 2,       /* the entity does not exist */
+  KVR_QUERY_TOO_SMALL = 9,     /* the caller's array is too small */
+  KVR_UNODEG_NO_NODE = 3,
+  KVR_UFACG2_NO_ELEMENT = 3,
+  KVR_UEFAC2_UNREADABLE = 4,
+  KVR_UEFACE_OUT_OF_RANGE = 4
+};
+
 /* Opens the model file NAME (80 characters; leading and trailing blanks, tabs and NULs
    are ignored) for reading and starts a session. WORK (SIZE words) is lent to the
    library and not written. STATUS: 0 ready; 1 the file could not be opened; 2 not a
@@ -220,8 +247,18 @@ KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
    messages names what failed: the file, the array, the record); 4 the command keyword
    table failed; 5 the in-memory store could not be set up; 9 SIZE is below twice the
    highest node number (the model is loaded, the session data are not built). After 1, 2
-   and 5 no model is loaded: the size vector is all 0. */
+   and 5 no model is loaded: the size vector is all 0. A NAME longer than 128 characters
+   (3) cannot come through this routine. */
 enum { KVR_USTRT2_NAME_LENGTH = 80 };
+enum {
+  KVR_USTRT2_READY = 0,
+  KVR_USTRT2_OPEN_FAILED = 1,
+  KVR_USTRT2_NOT_A_MODEL = 2,
+  KVR_USTRT2_NAME_TOO_LONG = 3,
+  KVR_USTRT2_KEYWORD_TABLE = 4,
+  KVR_USTRT2_NO_STORE = 5,
+  KVR_USTRT2_WORK_TOO_SMALL = 9
+};
 KVR_EXPORT void dll_ustrt2(char* name, int32_t* work, int32_t* size, int32_t* status);
 
 /* The model-size vector: SIZES[20] (dll_usize) or SIZES[50] (dll_usiz2, positions 33 to

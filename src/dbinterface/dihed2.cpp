@@ -13,6 +13,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
+#include "kvr7dbio.h"
 #include "modeldb/dbopen.h"
 #include "runtime/codtxt.h"
 
@@ -240,7 +241,7 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
   if (!isDatasetKey(ikey)) return call.refuse(112, kUnitFlagDataset, ikey);
   if (iopcod < kCreate || iopcod > kBuild) return call.refuse(113, kUnitFlagDataset, iopcod);
   if (DICTL.luopt != kOutputNeutral && DISTAT.databaseReady != 1) {
-    return call.refuse(29, kUnitFlagNone);
+    return call.refuse(KVR_IERR_NO_DATABASE, kUnitFlagNone);
   }
   if (DISTAT.errorFlag(k) != kUnitFlagNone) return call.refuse(32, kUnitFlagNone);
 
@@ -263,7 +264,7 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
                htext);
   int32_t flag = 0;
   TMPWRT(DIUNIT.record.words(), k, flag);
-  if (flag != 0) return call.refuse(129, kUnitFlagDataset, iunt);
+  if (flag != 0) return call.refuse(KVR_IERR_UNIT_WRITE, kUnitFlagDataset, iunt);
 
   if (modelHeader) openModel(call, iopcod);
   if (ikey == kCoordinatesKey) {

@@ -29,6 +29,7 @@
 #include "dbinterface/roadstop.h"
 #include "dbinterface/symtab.h"
 #include "dbinterface/tmpstream.h"
+#include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
@@ -47,7 +48,6 @@ namespace {
 constexpr std::string_view kRoutine = "DILIM";
 
 // Codes of the processing itself.
-constexpr int32_t kNotOpened = 29;
 constexpr int32_t kErrorPending = 32;
 constexpr int32_t kModelIncomplete = 35;
 constexpr int32_t kIncompleteDataset = 181;
@@ -216,7 +216,7 @@ class Processing {
     // A loader would write its pages into files that are not open, and the failed
     // transfer would end the run: the dataset's model header has not been processed.
     if (DISTAT.databaseOpen == 0) {
-      reportLoaderError(ierr_, kNotOpened);
+      reportLoaderError(ierr_, KVR_IERR_NO_DATABASE);
       DISTAT.raiseErrorFlag(k_, kUnitFlagDataset);
       return Next::Stop;
     }
@@ -313,7 +313,7 @@ class Processing {
   }
 
   Opening modelFailed(std::string_view routine) {
-    failWithName(kNotDetected, routine);
+    failWithName(KVR_IERR_NOT_DETECTED, routine);
     return Opening::Failed;
   }
 
@@ -335,7 +335,7 @@ class Processing {
       registerLoadCase(h.name, LDSCR, h.value, h.flag, h.number, h.title, h.text, status);
       // Loading into the record of some other load case would mix the datasets up.
       if (status != 0) {
-        reportLoaderError(status, kNotDetected, kRoutine, kDiName, 0, "LCADD");
+        reportLoaderError(status, KVR_IERR_NOT_DETECTED, kRoutine, kDiName, 0, "LCADD");
         return status;
       }
     }
@@ -380,7 +380,7 @@ class Processing {
     // The previous run left the file unfinished: the host learns it from this answer,
     // and the dataset follows the file's last whole dataset.
     if (cutBackNeutralFile() >= 0 && ierr_ == 0) {
-      reportLoaderError(ierr_, kNotDetected, kRoutine, kDiName, 0, "LUNEU");
+      reportLoaderError(ierr_, KVR_IERR_NOT_DETECTED, kRoutine, kDiName, 0, "LUNEU");
     }
     restartStream(k_);
     // The dataset is written once the file took it, not while it waits in the buffer.
@@ -388,7 +388,7 @@ class Processing {
     if (result == kNeutralOk) return true;
     // A line the file refused is a dataset lost: no success, no completion.
     if (result == kNeutralWriteFailed) {
-      failWithName(kNotDetected, "LUNEU");
+      failWithName(KVR_IERR_NOT_DETECTED, "LUNEU");
     } else {
       failWithUnit(kStreamReadFailed);
     }

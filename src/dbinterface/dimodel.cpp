@@ -12,6 +12,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
+#include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 #include "runtime/codtxt.h"
 
@@ -78,7 +79,7 @@ void DICOR(int32_t node, float x, float y, float z, int32_t isys, int32_t& ierr,
 
   ierr = 0;
   nodeRecord(DIUNIT.record, node, x, y, z, isys);
-  if (!appendRecord(call)) return call.refuse(216, RaiseFlags::AllUnits, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.coordinatesState = kStateEntered;
@@ -110,7 +111,7 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
 
   elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
   if (!appendRecord(call) || !call.append(elementNodes)) {
-    return call.refuse(216, RaiseFlags::AllUnits, iunt);
+    return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
   }
 
   DISTAT.datasetComplete(k) = 1;
@@ -143,7 +144,7 @@ void DISET(FText setnam, FText stitle, std::span<const int32_t> ids, int32_t nid
 
   if (DISTAT.setHeaderWritten(k) == 0) {
     setHeaderRecord(DIUNIT.record, setnam, stitle);
-    if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+    if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
     DISTAT.setHeaderWritten(k) = 1;
   }
 
@@ -153,7 +154,7 @@ void DISET(FText setnam, FText stitle, std::span<const int32_t> ids, int32_t nid
   do {
     const std::size_t n = std::min(perRecord, count - first);
     setMemberRecord(DIUNIT.record, members.subspan(first, n));
-    if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+    if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
     first += n;
   } while (first < count);
 
@@ -176,7 +177,7 @@ void DICON(int32_t node, int32_t idof, int32_t isys, int32_t iedof, int32_t& ier
 
   ierr = 0;
   constraintRecord(DIUNIT.record, node, idof, isys, iedof);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.lastId(k) = node;
@@ -195,7 +196,7 @@ void DILXC(int32_t isys, int32_t& idum, std::span<const float, kAxesReals> axes,
 
   ierr = 0;
   localSystemRecord(DIUNIT.record, isys, axes);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.lastId(k) = isys;

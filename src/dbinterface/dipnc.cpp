@@ -8,10 +8,11 @@
 #include <cstddef>
 
 #include "dbinterface/direcs.h"
-#include "dbinterface/elnord.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
+#include "dbinterface/topent.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 
 namespace kvr {
@@ -122,7 +123,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
       return reportNotDetected(ierr, kElementLoader, kTypeNotLoadable);
     }
     if (type != remembered) {
-      ELNORD(1, type, order);
+      ELNORD(1, ElementType{type}, order);
       n = ELNCNT(type);
       length = RECCLS(type);
       cornersPlusOne = ELTCOR(type) + 1;

@@ -8,6 +8,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/recwords.h"
@@ -38,7 +39,7 @@ struct NameLoader {
   int32_t noName;        // code of a dataset that stores no name
 };
 
-constexpr NameLoader kNodeNames{"DIPNNM", 54, kNodeDataset, kNotDetected, kNoNodeName};
+constexpr NameLoader kNodeNames{"DIPNNM", 54, kNodeDataset, KVR_IERR_NOT_DETECTED, kNoNodeName};
 constexpr NameLoader kElementNames{"DIPENM", 55, kElementDataset, kTopologyRequired,
                                    kNoElementName};
 
@@ -70,7 +71,7 @@ void loadNames(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ier
     while (cursor.atEntry() && cursorId() < id) cursor.next();
     if (!cursor.atEntry()) {
       if (nodes) return reportLoaderError(ierr, kNodeNotFound, kProcessingName, kDiNumber, id);
-      return reportLoaderError(ierr, kNotDetected, kProcessingName, kDiNoValue);
+      return reportLoaderError(ierr, KVR_IERR_NOT_DETECTED, kProcessingName, kDiNoValue);
     }
     if (cursorId() > id) {
       if (!nodes) return reportLoaderError(ierr, kElementOutOfOrder, how.name, kDiNumber, id);

@@ -12,14 +12,15 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
-#include "dbinterface/elnord.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
 #include "dbinterface/reslvl.h"
 #include "dbinterface/tmpstream.h"
+#include "dbinterface/topent.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
 
@@ -506,7 +507,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
       layout.points = n;
       if (!ordered || type != orderType) {
         order.fill(0);
-        ELNORD(1, type, order);
+        ELNORD(1, ElementType{type}, order);
         orderType = type;
         ordered = true;
       }

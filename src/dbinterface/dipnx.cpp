@@ -11,10 +11,11 @@
 #include "command/elttxt.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
-#include "dbinterface/elnord.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
+#include "dbinterface/topent.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "runtime/ftext.h"
 
@@ -185,7 +186,7 @@ void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     }
     if (type != remembered) {
       order.fill(0);
-      ELNORD(1, type, order);
+      ELNORD(1, ElementType{type}, order);
       remembered = type;
     }
     const int32_t layers = std::max(nlayer, 1);

@@ -10,6 +10,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
+#include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 
 namespace kvr {
@@ -158,7 +159,7 @@ void writeRepeat(RecordCall& call, int32_t id, const float* point, std::span<con
     written = appendRecord(call);
   }
   if (written) written = call.append(values.first(static_cast<std::size_t>(numres)));
-  if (!written) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!written) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   closeRepeat(call.unit());
 }
 
@@ -189,7 +190,7 @@ void axisHeader(std::string_view routine, std::span<const int32_t> key, bool gau
     return call.inform("POINT ELEMENT GAUSS POINT LOCAL SYSTEM DISCARDED", ielem);
   }
   axisHeaderRecord(DIUNIT.record, ielem, itype, ieatt1, npoint, nlayer);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   DISTAT.localAxisRepeats(k) = repeatCount(npoint, nlayer);
   DISTAT.datasetComplete(k) = 0;
@@ -216,7 +217,7 @@ void axisRecord(std::string_view routine, std::span<const int32_t> key, bool gau
 
   ierr = 0;
   axesRecord(DIUNIT.record, id, axes);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   if (--DISTAT.localAxisRepeats(k) == 0) {
     DISTAT.datasetComplete(k) = 1;
@@ -242,7 +243,7 @@ void DIRHA(FText attnam, int32_t ncomps, int32_t irtype, int32_t numvar, int32_t
 
   ierr = 0;
   attributeRecord(DIUNIT.record, attnam, ncomps, irtype, numvar);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   r.attributeHeaderEntered = 1;
   r.componentsExpected = ncomps;
@@ -285,7 +286,7 @@ void DIRHB(FText compnm, int32_t inmenu, int32_t ctype, int32_t index1, int32_t 
 
   ierr = 0;
   componentRecord(DIUNIT.record, compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   if (--r.componentsExpected == 0) r.componentsComplete = 1;
   int32_t& values = DICTL.variants(k).word(kFirstValueCount);
@@ -316,7 +317,7 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
   ierr = 0;
   nodalValuesRecord(DIUNIT.record, node, numres);
   if (!appendRecord(call) || !call.append(values.first(static_cast<std::size_t>(numres)))) {
-    return call.refuse(129, RaiseFlags::Unit, iunt);
+    return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   }
   DISTAT.datasetComplete(k) = 1;
 }
@@ -336,7 +337,7 @@ void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
   if (npoint != 0 && npoint != nodes) return call.refuse(171, RaiseFlags::Unit, npoint);
 
   elementValuesHeader(DIUNIT.record, ielem, itype, ieatt1, ivar, npoint, nlayer, ilocal);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   const int32_t points = npoint == 0 && itype != 0 ? nodes : npoint;
   openGroup(k, repeatCount(nlayer, points), ivar);
@@ -351,7 +352,7 @@ void DIECH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT RESULTS DISCARDED", ielem);
   centroidValuesHeader(DIUNIT.record, ielem, itype, ieatt1, ivar, nlayer, ilocal);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   openGroup(k, repeatCount(nlayer, 1), ivar);
 }
 
@@ -364,7 +365,7 @@ void DIEGH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT RESULTS DISCARDED", ielem);
   gaussValuesHeader(DIUNIT.record, ielem, itype, ieatt1, ivar, npoint, nlayer, ilocal, igflag);
-  if (!appendRecord(call)) return call.refuse(129, RaiseFlags::Unit, iunt);
+  if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   openGroup(k, repeatCount(nlayer, npoint), ivar);
 }
 

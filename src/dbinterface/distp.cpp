@@ -11,6 +11,7 @@
 #include "dbinterface/dineu.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
+#include "kvr7dbio.h"
 #include "modeldb/dbopen.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
@@ -19,11 +20,9 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kNotInitialised = 28;
 constexpr int32_t kBadLevel = 45;
 constexpr int32_t kModelFirst = 46;
 constexpr int32_t kUnknownUnit = 211;
-constexpr int32_t kNotDetected = 299;
 
 // Clean-up levels.
 constexpr int32_t kAbandonDataset = 1;
@@ -101,7 +100,7 @@ bool deleteModelFiles(int32_t& ierr) {
   // next create of the model.
   if (modelFileRemains(kIndexFileType, codes, count) ||
       modelFileRemains(kDataFileType, codes, count)) {
-    report(ierr, kNotDetected, "DIERR", kDiName, 0, "FOUVRE  ");
+    report(ierr, KVR_IERR_NOT_DETECTED, "DIERR", kDiName, 0, "FOUVRE  ");
     return false;
   }
   int32_t unused = 0;
@@ -195,9 +194,9 @@ void endSession() {
 void endNeutralFile(int32_t& ierr) {
   // A file left unfinished by an earlier run is cut back before its last line follows.
   if (cutBackNeutralFile() >= 0 && ierr == 0) {
-    report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
+    report(ierr, KVR_IERR_NOT_DETECTED, "DISTP", kDiName, 0, "LUNEU");
   }
-  if (writeNeutralEnd() != kNeutralOk) report(ierr, kNotDetected, "DISTP", kDiName, 0, "LUNEU");
+  if (writeNeutralEnd() != kNeutralOk) report(ierr, KVR_IERR_NOT_DETECTED, "DISTP", kDiName, 0, "LUNEU");
 }
 
 // DISTP after a stop ended the run: the stop's clean-up closed the database and blocked
@@ -236,7 +235,7 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
   if (ilevel != kAbandonDataset && ilevel != kAbandonModel) {
     return report(ierr, kBadLevel, "DIERR", kDiNumber, ilevel);
   }
-  if (DISTAT.initialised != 1) return report(ierr, kNotInitialised, "DIERR", kDiNoValue);
+  if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DIERR", kDiNoValue);
   if (ilevel == kAbandonModel) return abandonModel(ierr);
 
   const int32_t flag = DISTAT.errorFlag(k);
@@ -250,7 +249,7 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
 
 void DISTP(int32_t& ierr) {
   if (DISTAT.stopCode != 0) return endStoppedSession(ierr);
-  if (DISTAT.initialised != 1) return report(ierr, kNotInitialised, "DISTP", kDiNoValue);
+  if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
   ierr = 0;
   const bool database = DICTL.luopt != kOutputNeutral;
   const bool abandoned = processOpenDatasets(ierr);

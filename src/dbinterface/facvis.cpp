@@ -10,11 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dbinterface/elnord.h"
 #include "dbinterface/eltacc.h"
 #include "dbinterface/toparr.h"
 #include "geometry/elshap.h"
 #include "geometry/vector3.h"
+#include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "runtime/displaystate.h"
 #include "runtime/machcn.h"

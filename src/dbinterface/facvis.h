@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "dbinterface/bldhold.h"
-#include "dbinterface/elnord.h"
 #include "dbinterface/toparr.h"
 #include "geometry/elshap.h"
+#include "modeldb/elnord.h"
 
 namespace kvr {
 

@@ -10,6 +10,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/tmpstream.h"
+#include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
@@ -69,7 +70,7 @@ void reportStreamFault(int32_t& ierr) {
 }
 
 void reportNotDetected(int32_t& ierr, std::string_view routine, int32_t location) {
-  reportLoaderError(ierr, kNotDetected, routine, kDiNumber, location);
+  reportLoaderError(ierr, KVR_IERR_NOT_DETECTED, routine, kDiNumber, location);
 }
 
 void reportLoaderError(int32_t& ierr, int32_t code, std::string_view routine, int32_t kind,

@@ -45,10 +45,9 @@ inline constexpr int32_t kQuickDrawDataset = 9;
 // The words of a loader page head (kLoaderNextWord ...) and kRecordInDirectory: with the
 // page layout (modeldb/dbpage.h).
 
-// Code of a failed stream read and of an inconsistency the record routines should have
-// prevented (shown with the loader's name and a location number).
+// Code of a failed stream read. An inconsistency the record routines should have
+// prevented is KVR_IERR_NOT_DETECTED, shown with the loader's name and a location number.
 inline constexpr int32_t kStreamReadFailed = 225;
-inline constexpr int32_t kNotDetected = 299;
 
 using LoaderPageBuffer = std::array<int32_t, kLoaderPageAreas * kLargestPageWords>;
 using LoaderScratchBuffer = std::array<int32_t, kLoaderScratchPages * kLargestPageWords>;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "dbinterface/elnord.h"
+#include "dbinterface/topent.h"
 #include "runtime/machcn.h"
 
 namespace kvr {

@@ -7,6 +7,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/distp.h"
+#include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
@@ -62,7 +63,7 @@ void closeDatabase() {
 int32_t writingRoadStop(const GuestStop& stop) {
   // A copy: the close below may note nothing more, but the line must not depend on it.
   const StopCause cause = stopCause();
-  const int32_t code = cause.code != 0 ? cause.code : kRoadStopped;
+  const int32_t code = cause.code != 0 ? cause.code : KVR_IERR_RUN_STOPPED;
   writeStopLine(stopLine(code, cause.line, stop));
   // The load cases of a stopped run are not whole: the close must not mark them in use.
   abandonLoadCases();

@@ -16,7 +16,7 @@
 //    same code, without a line, until DIINI starts the road again; DISTP answers it and
 //    ends the session.
 // The code: 299 for a database transfer (the line names PAGRD or PAGWR), 298 for every
-// other stop. Nothing is deleted: a model whose write failed keeps its files as the disk
+// other stop (KVR_IERR_NOT_DETECTED and KVR_IERR_RUN_STOPPED of kvr7dbio.h). Nothing is deleted: a model whose write failed keeps its files as the disk
 // last took them.
 #pragma once
 
@@ -25,9 +25,6 @@
 #include "platform/stop.h"
 
 namespace kvr {
-
-// The code of a stop that is no database transfer.
-inline constexpr int32_t kRoadStopped = 298;
 
 // The clean-up of the road's exports (a StopRecovery): answers the code of the stop.
 int32_t writingRoadStop(const GuestStop& stop);

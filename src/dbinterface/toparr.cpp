@@ -8,13 +8,13 @@
 #include <limits>
 
 #include "dbinterface/bldnix.h"
-#include "dbinterface/elnord.h"
 #include "dbinterface/eltacc.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/reslvl.h"
 #include "geometry/elshap.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"

@@ -16,11 +16,25 @@ namespace kvr {
 
 namespace {
 
-// A permutation P of a shape: out(i) = in(P(i)).
+// A permutation P of a shape or an element type: out(i) = in(P(i)). A row that two
+// tables share is named once below; a copy of an initializer_list refers to the same
+// constant list.
 struct Perm {
-  int32_t shape;
+  int32_t key;
   std::initializer_list<int32_t> p;
 };
+
+// IL22: the second side reversed, which is also the stored order of its element type.
+const std::initializer_list<int32_t> kIl22Sides = {1, 2, 4, 3};
+
+// Corners first: IS84, IS66 and IS88, for the orientation test and as the stored order
+// of their element types.
+const std::initializer_list<int32_t> kIs84Corners = {1, 3, 5, 7, 9, 10, 11, 12, 2, 4, 6, 8};
+const std::initializer_list<int32_t> kIs66Corners = {1, 3, 5, 7, 9, 11, 2, 4, 6, 8, 10, 12};
+const std::initializer_list<int32_t> kIs88Corners = {1, 3, 5, 7, 9, 11, 13, 15,
+                                                     2, 4, 6, 8, 10, 12, 14, 16};
+
+// ---- By shape code ----------------------------------------------------------------
 
 // Corner-first to edge-walk order.
 const Perm kEdgeWalk[] = {
@@ -40,7 +54,7 @@ const Perm kCornerFirstSolid[] = {
 
 // The second side reversed: the same in both directions.
 const Perm kSecondSide[] = {
-    {42, {1, 2, 4, 3}},
+    {42, kIl22Sides},
     {43, {1, 2, 3, 5, 4}},
     {44, {1, 2, 3, 6, 5, 4}},
     {45, {1, 2, 3, 4, 8, 7, 6, 5}},
@@ -50,9 +64,9 @@ const Perm kSecondSide[] = {
 };
 
 const Perm kCornersFirst[] = {
-    {49, {1, 3, 5, 7, 9, 10, 11, 12, 2, 4, 6, 8}},
-    {50, {1, 3, 5, 7, 9, 11, 2, 4, 6, 8, 10, 12}},
-    {51, {1, 3, 5, 7, 9, 11, 13, 15, 2, 4, 6, 8, 10, 12, 14, 16}},
+    {49, kIs84Corners},
+    {50, kIs66Corners},
+    {51, kIs88Corners},
 };
 
 // The reversed lists of an inverted element.
@@ -88,10 +102,41 @@ const Perm kReversed[] = {
     {51, {9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8}},
 };
 
+// ---- By element type ---------------------------------------------------------------
+
+// The stored order of the element types whose nodes do not keep the order they were sent
+// in (ELNORD mode 1); the other modes take the inverse.
+const Perm kStoredOrder[] = {
+    {21, {1, 4, 2, 3}},
+    {22, {1, 5, 2, 3, 4}},
+    {23, {1, 4, 7, 2, 3, 5, 6, 8, 9}},
+    {24, {1, 4, 7, 10, 2, 3, 5, 6, 8, 9, 11, 12}},
+    {27, {1, 5, 9, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15}},
+    {28, {1, 4, 7, 16, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}},
+    {29, {1, 4, 7, 16, 19, 22, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 21, 23, 24}},
+    {30, {1, 4, 7, 10, 21, 24, 27, 30, 2, 3, 5, 6, 8, 9, 11, 12,
+          13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 25, 26, 28, 29, 31, 32}},
+    {42, kIl22Sides},
+    {43, {1, 3, 5, 4, 2}},
+    {44, {1, 3, 6, 4, 2, 5}},
+    {45, {1, 4, 8, 5, 2, 3, 7, 6}},
+    {60, {1, 4, 8, 5, 2, 3, 7, 6}},
+    {46, {1, 5, 10, 6, 2, 3, 4, 9, 8, 7}},
+    {61, {1, 5, 10, 6, 2, 3, 4, 9, 8, 7}},
+    {49, kIs84Corners},
+    {50, kIs66Corners},
+    {51, kIs88Corners},
+};
+
+// The element types whose nodes are stored in the order they were sent.
+constexpr bool identityType(int32_t type) {
+  return (type >= 1 && type <= 20) || type == 31 || type == 41 || type == 47 || type == 48;
+}
+
 template <std::size_t K>
-const Perm* find(const Perm (&table)[K], int32_t shape) {
+const Perm* find(const Perm (&table)[K], int32_t key) {
   for (const Perm& p : table)
-    if (p.shape == shape) return &p;
+    if (p.key == key) return &p;
   return nullptr;
 }
 
@@ -109,7 +154,7 @@ void permute(std::span<const int32_t> in, int32_t shape, const Perm* p, std::spa
   stat = 1;
   if (n < 1 || static_cast<std::size_t>(n) > in.size() || static_cast<std::size_t>(n) > out.size())
     return;
-  std::array<int32_t, kOrderNodes> work{};
+  std::array<int32_t, kMaxElementNodes> work{};
   for (int32_t i = 0; i < n; ++i) {
     const int32_t from = p != nullptr ? *(p->p.begin() + i) : i + 1;
     work[static_cast<std::size_t>(i)] = in[static_cast<std::size_t>(from - 1)];
@@ -186,21 +231,27 @@ void copyOver(std::span<const int32_t> in, int32_t n, std::span<int32_t> out) {
 
 }  // namespace
 
-void ELRORD(std::span<const int32_t> in, int32_t shape, std::span<int32_t> out, int32_t& stat) {
+void ELRORD(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
+            int32_t& stat) {
+  const int32_t shape = number(code);
   stat = 1;
   if (shape < 1 || shape > 61) return;
   const Perm* p = find(kEdgeWalk, shape);
   permute(in, shape, p != nullptr ? p : find(kSecondSide, shape), out, stat);
 }
 
-void ELNPRM(std::span<const int32_t> in, int32_t shape, std::span<int32_t> out, int32_t& stat) {
+void ELNPRM(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
+            int32_t& stat) {
+  const int32_t shape = number(code);
   stat = 1;
   if (!ordered(shape)) return;
   const Perm* p = find(kCornerFirstSolid, shape);
   permute(in, shape, p != nullptr ? p : find(kSecondSide, shape), out, stat);
 }
 
-void CRNFST(std::span<const int32_t> in, int32_t shape, std::span<int32_t> out, int32_t& stat) {
+void CRNFST(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
+            int32_t& stat) {
+  const int32_t shape = number(code);
   stat = 1;
   if (!ordered(shape)) return;
   permute(in, shape, find(kCornersFirst, shape), out, stat);
@@ -224,10 +275,11 @@ void ANGSUM(const float u[3], const float v[3], const float w[3], float& deg, in
   stat = 0;
 }
 
-void ELORNT(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t mode,
+void ELORNT(ShapeCode code, std::span<const int32_t> in, int32_t n, int32_t mode,
             std::span<int32_t> out, int32_t& flip) {
+  const int32_t shape = number(code);
   flip = 0;
-  const int32_t count = n > kOrderNodes ? SHPNOD(shape) : n;
+  const int32_t count = n > kMaxElementNodes ? SHPNOD(shape) : n;
   if (copiedClass(shape)) {
     copyOver(in, count, out);
     return;
@@ -262,9 +314,9 @@ void ELORNT(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t mode,
     const float z = (p2.x - p1.x) * (p3.y - p1.y) - (p3.x - p1.x) * (p2.y - p1.y);
     inverted = mode != 1 && z < 0;
   } else {
-    std::array<int32_t, kOrderNodes> list{};
+    std::array<int32_t, kMaxElementNodes> list{};
     int32_t stat = 0;
-    CRNFST(in, shape, list, stat);
+    CRNFST(in, code, list, stat);
     auto at = [&](int32_t pos) { return coordinates(list[static_cast<std::size_t>(pos - 1)]); };
     const int32_t nb = c.count;
     float best = 388800.0F;
@@ -312,6 +364,29 @@ void ELORNT(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t mode,
   const Perm* r = find(kReversed, shape);
   int32_t stat = 0;
   permute(in, shape, r, out, stat);
+}
+
+void ELNORD(int32_t mode, ElementType code, std::span<int32_t> order) {
+  const int32_t type = number(code);
+  if (identityType(type)) {
+    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(ELNCNT(type)));
+    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<int32_t>(k + 1);
+    return;
+  }
+  const Perm* row = find(kStoredOrder, type);
+  if (row == nullptr) return;
+  const std::size_t n = std::min(order.size(), row->p.size());
+  const int32_t* stored = row->p.begin();
+  if (mode == 1) {
+    std::copy_n(stored, n, order.begin());
+    return;
+  }
+  // The inverse: node stored(k) of the record is node k of the stored order. A capacity
+  // below the node count keeps the positions that fit.
+  for (std::size_t k = 0; k < row->p.size(); ++k) {
+    const auto at = static_cast<std::size_t>(stored[k] - 1);
+    if (at < n) order[at] = static_cast<int32_t>(k + 1);
+  }
 }
 
 }  // namespace kvr

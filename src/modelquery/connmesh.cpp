@@ -41,7 +41,8 @@ bool readElement(int32_t e, Element& el) {
   int32_t stat = 0;
   ELCONN(e, stored, el.count, el.shape, stat);
   if (stat != 0) return false;
-  ELRORD(std::span<const int32_t>(stored).first(static_cast<size_t>(el.count)), el.shape, el.nodes, stat);
+  ELRORD(std::span<const int32_t>(stored).first(static_cast<size_t>(el.count)), ShapeCode{el.shape},
+         el.nodes, stat);
   return stat == 0;
 }
 

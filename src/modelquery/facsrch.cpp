@@ -239,17 +239,18 @@ void NODORD(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t direc
   reversed = 0;
   const auto count = static_cast<size_t>(std::clamp<int64_t>(n, 0, std::min(in.size(), out.size())));
   std::copy_n(in.begin(), count, out.begin());
-  std::array<int32_t, kOrderNodes> stored{}, turned{}, back{};
+  std::array<int32_t, kMaxElementNodes> stored{}, turned{}, back{};
+  const ShapeCode code{shape};
   int32_t stat = 0;
-  ELNPRM(in.first(count), shape, stored, stat);
+  ELNPRM(in.first(count), code, stored, stat);
   if (stat != 0) return;
   const int32_t offset = nodeOffset();
   for (size_t k = 0; k < count && k < stored.size(); ++k) stored[k] = clampWord(int64_t{stored[k]} - offset);
   int32_t flip = 0;
   turned = stored;
-  ELORNT(shape, stored, static_cast<int32_t>(count), direction, turned, flip);
+  ELORNT(code, stored, static_cast<int32_t>(count), direction, turned, flip);
   for (size_t k = 0; k < count && k < turned.size(); ++k) turned[k] = clampWord(int64_t{turned[k]} + offset);
-  ELRORD(std::span<const int32_t>(turned).first(std::min(count, turned.size())), shape, back, stat);
+  ELRORD(std::span<const int32_t>(turned).first(std::min(count, turned.size())), code, back, stat);
   if (stat != 0) return;
   std::copy_n(back.begin(), std::min(count, back.size()), out.begin());
   reversed = flip;
@@ -475,10 +476,10 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
         if (!readElement(e, el)) continue;
         int32_t onCount = 0;
         if (how == Case::kSurfaceEdges) {
-          std::array<int32_t, kOrderNodes> walk{};
+          std::array<int32_t, kMaxElementNodes> walk{};
           int32_t stat = 0;
-          ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)), el.shape,
-                 walk, stat);
+          ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
+                 ShapeCode{el.shape}, walk, stat);
           if (stat != 0) continue;
           const int32_t boundary = el.count - (el.shape == kQU9 ? 1 : el.shape == kTR15 ? 3 : 0);
           for (int32_t p = 1; p <= boundary; ++p) onCount += on.contains(walk[static_cast<size_t>(p - 1)]) ? 1 : 0;
@@ -527,10 +528,10 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
         orientation = 0;
         break;
       }
-      std::array<int32_t, kOrderNodes> walk{}, turned{};
+      std::array<int32_t, kMaxElementNodes> walk{}, turned{};
       int32_t stat = 0;
-      ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)), el.shape, walk,
-             stat);
+      ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
+             ShapeCode{el.shape}, walk, stat);
       for (int32_t k = 0; k < el.count; ++k) {
         walk[static_cast<size_t>(k)] = clampWord(int64_t{walk[static_cast<size_t>(k)]} + nodeOffset());
       }

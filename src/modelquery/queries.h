@@ -2,7 +2,8 @@
 // database call them. Each routine receives, in order, what its exported routine
 // received: integers and reals by reference (inputs const), arrays as spans, character
 // arguments as fixed-length texts whose declared length is the constant named beside the
-// routine (the length the exported routine appends). Statuses come back in the last
+// routine (the host's KVR_..._LENGTH of kvr7dbio.h; its exported routine asserts that the
+// two agree). Statuses come back in the last
 // argument where a routine has one: 0 done, 1 number out of range, 2 entity missing,
 // 9 the caller's array too small, further codes as each routine lists them.
 //
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kvr7dbio.h"
 #include "modeldb/descriptors.h"
 #include "modeldb/qrylen.h"
 #include "runtime/ftext.h"
@@ -28,31 +30,24 @@ namespace kvr {
 
 // ---- Session start and model sizes -------------------------------------------------
 
-// The statuses every query shares, and those of USTRT2, each with what it means to the
-// host that receives it; the error-code page (docs/errors.md) gives them, and a test
-// holds it to these tables.
+// The statuses every query shares, and those of USTRT2, named where the host receives
+// them (kvr7dbio.h), each with what it means to the host; the error-code page
+// (docs/errors.md) gives them, and a test holds it to these tables.
 inline constexpr std::pair<int32_t, std::string_view> kQueryStatusMeanings[] = {
-    {0, "done"},
-    {1, "a number out of range, or an entity of another kind"},
-    {2, "the entity does not exist"},
-    {9, "the caller's array is too small"},
+    {KVR_QUERY_DONE, "done"},
+    {KVR_QUERY_OUT_OF_RANGE, "a number out of range, or an entity of another kind"},
+    {KVR_QUERY_MISSING, "the entity does not exist"},
+    {KVR_QUERY_TOO_SMALL, "the caller's array is too small"},
 };
 
-inline constexpr int32_t kUstrt2Ready = 0;
-inline constexpr int32_t kUstrt2OpenFailed = 1;
-inline constexpr int32_t kUstrt2NotAModel = 2;
-inline constexpr int32_t kUstrt2NameTooLong = 3;
-inline constexpr int32_t kUstrt2KeywordTable = 4;
-inline constexpr int32_t kUstrt2NoStore = 5;
-inline constexpr int32_t kUstrt2WorkTooSmall = 9;
 inline constexpr std::pair<int32_t, std::string_view> kUstrt2StatusMeanings[] = {
-    {kUstrt2Ready, "the model is open and the session started"},
-    {kUstrt2OpenFailed, "the model file could not be opened"},
-    {kUstrt2NotAModel, "the file is not a usable model file"},
-    {kUstrt2NameTooLong, "the name is longer than 128 characters"},
-    {kUstrt2KeywordTable, "the command keyword table could not be set up"},
-    {kUstrt2NoStore, "the in-memory model store could not be set up"},
-    {kUstrt2WorkTooSmall, "SIZE is below twice the highest node number"},
+    {KVR_USTRT2_READY, "the model is open and the session started"},
+    {KVR_USTRT2_OPEN_FAILED, "the model file could not be opened"},
+    {KVR_USTRT2_NOT_A_MODEL, "the file is not a usable model file"},
+    {KVR_USTRT2_NAME_TOO_LONG, "the name is longer than 128 characters"},
+    {KVR_USTRT2_KEYWORD_TABLE, "the command keyword table could not be set up"},
+    {KVR_USTRT2_NO_STORE, "the in-memory model store could not be set up"},
+    {KVR_USTRT2_WORK_TOO_SMALL, "SIZE is below twice the highest node number"},
 };
 
 // Opens the model file NAME, loads it and derives the session data; WORK (SIZE words) is

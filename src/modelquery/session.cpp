@@ -244,13 +244,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   ARRNUM(5);
   ARRREG(4, 1, stat);
   if (stat != 0) {
-    status = kUstrt2NoStore;
+    status = KVR_USTRT2_NO_STORE;
     return;
   }
   ARRNUM(1);
   ARRREG(2, 1, stat);
   if (stat != 0) {
-    status = kUstrt2NoStore;
+    status = KVR_USTRT2_NO_STORE;
     return;
   }
 
@@ -258,7 +258,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   DBPARM.pageFactor1 = kPageFactor1;
   DBPARM.pageFactor2 = kPageFactor2;
   for (void (*reset)() : kSessionResets) reset();
-  status = kUstrt2Ready;
+  status = KVR_USTRT2_READY;
 
   // 7. The name, stripped of blanks, tabs and NULs. The host's text is only read.
   const int32_t length = LENTRM(name);
@@ -266,7 +266,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   int32_t n = length;
   STRIPB(copy, n);
   if (n > kNameLength) {
-    status = kUstrt2NameTooLong;
+    status = KVR_USTRT2_NAME_TOO_LONG;
     return;
   }
   FixedText file(kNameLength, copy.view().substr(0, static_cast<size_t>(n)));
@@ -277,7 +277,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   const int32_t unit = DBPARM.type18Unit;
   TLFOPN(file, n, 0, 0, unit, kFormDirect, kModeReadOnly, DBPARM.modelPageSize(), stat);
   if (stat != 0) {
-    status = kUstrt2OpenFailed;
+    status = KVR_USTRT2_OPEN_FAILED;
     return;
   }
 
@@ -285,13 +285,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   std::array<int32_t, 1> first{};
   RANDIO(first, 1, 1, 0, unit);
   if (first[0] != 1) {
-    status = kUstrt2NotAModel;
+    status = KVR_USTRT2_NOT_A_MODEL;
     return;
   }
   HDRCHK(kUseMode, unit, stat);
   if (stat != 0) {
     forgetModel();
-    status = kUstrt2NotAModel;
+    status = KVR_USTRT2_NOT_A_MODEL;
     return;
   }
 
@@ -304,13 +304,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
   MNUCNV(stat);
   if (stat != 0) {
-    status = kUstrt2KeywordTable;
+    status = KVR_USTRT2_KEYWORD_TABLE;
     return;
   }
 
   // 12. The host's work array was promised twice the highest node number.
   if (int64_t{size} < 2 * int64_t{highestNode()}) {
-    status = kUstrt2WorkTooSmall;
+    status = KVR_USTRT2_WORK_TOO_SMALL;
     return;
   }
 
@@ -329,7 +329,7 @@ int32_t endStoppedStart(const GuestStop& stop) {
   ARRREL();
   forgetModel();
   emptyInterrupted();
-  return kUstrt2NotAModel;
+  return KVR_USTRT2_NOT_A_MODEL;
 }
 
 int32_t endStoppedQuery(const GuestStop& stop) {

@@ -150,7 +150,8 @@ void UELEM(const int32_t& element, std::span<int32_t> nodes, int32_t& count, int
   int32_t stat = 0;
   ELCONN(static_cast<int32_t>(internal), stored, nnod, shape, stat);
   if (stat != 0) return;
-  ELRORD(std::span<const int32_t>(stored).first(static_cast<size_t>(nnod)), shape, ordered, stat);
+  ELRORD(std::span<const int32_t>(stored).first(static_cast<size_t>(nnod)), ShapeCode{shape},
+         ordered, stat);
   if (stat != 0) return;
   // Never past the host's array, which must hold the longest element of the model.
   const int32_t n = std::min(nnod, static_cast<int32_t>(nodes.size()));

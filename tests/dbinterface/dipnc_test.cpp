@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dbinterface/elnord.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/topent.h"
 #include "loaderfixture.h"
 #include "modeldb/recwords.h"
 #include "runtime/setget.h"
@@ -267,64 +267,6 @@ TEST_F(ElementLoader, Refusals) {
     EXPECT_EQ(messages().back(), errorLine(299, "DIPET", c.location)) << c.what;
     EXPECT_EQ(recorded(6), 0) << c.what;
     EXPECT_EQ(DICNT.topologyLoaded, 0) << c.what;
-  }
-}
-
-// The mode-1 order of every type of the table; every other mode gives its inverse. Types
-// whose nodes keep their order give the identity over their node count, and types above
-// 20 without a row fill nothing.
-TEST(Elnord, OrdersAndTheirInverses) {
-  ELTBLD(0);
-  const std::vector<std::pair<int32_t, std::vector<int32_t>>> rows = {
-      {21, {1, 4, 2, 3}},
-      {22, {1, 5, 2, 3, 4}},
-      {23, {1, 4, 7, 2, 3, 5, 6, 8, 9}},
-      {24, {1, 4, 7, 10, 2, 3, 5, 6, 8, 9, 11, 12}},
-      {27, {1, 5, 9, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15}},
-      {28, {1, 4, 7, 16, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}},
-      {29, {1, 4, 7, 16, 19, 22, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 21, 23, 24}},
-      {30, {1, 4, 7, 10, 21, 24, 27, 30, 2, 3, 5, 6, 8, 9, 11, 12,
-            13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 25, 26, 28, 29, 31, 32}},
-      {42, {1, 2, 4, 3}},
-      {43, {1, 3, 5, 4, 2}},
-      {44, {1, 3, 6, 4, 2, 5}},
-      {45, {1, 4, 8, 5, 2, 3, 7, 6}},
-      {60, {1, 4, 8, 5, 2, 3, 7, 6}},
-      {46, {1, 5, 10, 6, 2, 3, 4, 9, 8, 7}},
-      {61, {1, 5, 10, 6, 2, 3, 4, 9, 8, 7}},
-      {49, {1, 3, 5, 7, 9, 10, 11, 12, 2, 4, 6, 8}},
-      {50, {1, 3, 5, 7, 9, 11, 2, 4, 6, 8, 10, 12}},
-      {51, {1, 3, 5, 7, 9, 11, 13, 15, 2, 4, 6, 8, 10, 12, 14, 16}},
-  };
-  for (const auto& [type, row] : rows) {
-    ASSERT_EQ(static_cast<int32_t>(row.size()), ELNCNT(type)) << type;
-    std::vector<int32_t> order(row.size(), 0);
-    ELNORD(1, type, order);
-    EXPECT_EQ(order, row) << type;
-    std::vector<int32_t> inverse(row.size());
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      inverse[static_cast<std::size_t>(row[k] - 1)] = static_cast<int32_t>(k + 1);
-    }
-    for (int32_t mode : {2, 0, -1}) {
-      ELNORD(mode, type, order);
-      EXPECT_EQ(order, inverse) << type << " mode " << mode;
-    }
-  }
-  for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 31, 41, 47, 48}) {
-    const int32_t n = ELNCNT(type);
-    ASSERT_GT(n, 0) << type;
-    std::vector<int32_t> order(static_cast<std::size_t>(n) + 1, -7);
-    ELNORD(2, type, order);
-    for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(order[static_cast<std::size_t>(k - 1)], k) << type;
-    EXPECT_EQ(order.back(), -7) << type << ": nothing past the node count";
-  }
-  for (int32_t type : {25, 62}) {
-    std::vector<int32_t> order(4, -7);
-    ELNORD(1, type, order);
-    EXPECT_EQ(order, std::vector<int32_t>(4, -7)) << type;
-  }
-  for (int32_t type = 1; type <= kElementTypes; ++type) {
-    EXPECT_LE(ELNCNT(type), kMaxElementNodes) << type;
   }
 }
 

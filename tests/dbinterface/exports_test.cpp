@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dbinterface/dimodel.h"
+#include "dbinterface/dimsg.h"
 #include "kvr7dbio.h"
 #include "platform/stop.h"
 #include "recordfixture.h"
@@ -192,6 +195,20 @@ TEST(ExportTable, EveryConstraintConnectionAndFaceQueryHasTheTableShape) {
     EXPECT_EQ(c.lengths, c.wanted);
     EXPECT_EQ(c.shape.values, c.byValue);
   }
+}
+
+// The writing road's codes that the header names carry the message texts their names
+// stand for (216 shares the text of 129 and blocks every unit).
+TEST(ExportTable, NamedRefusalCodesCarryTheirMessages) {
+  const std::pair<int32_t, std::string_view> named[] = {
+      {KVR_IERR_NOT_STARTED, "D.I. ROUTINES HAVE NOT BEEN INITIALISED"},
+      {KVR_IERR_NO_DATABASE, "DATABASE HAS NOT BEEN OPENED"},
+      {KVR_IERR_UNIT_WRITE, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
+      {KVR_IERR_MODEL_WRITE, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
+      {KVR_IERR_RUN_STOPPED, "RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED"},
+      {KVR_IERR_NOT_DETECTED, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
+  };
+  for (const auto& [code, text] : named) EXPECT_EQ(dietabText(code), text) << code;
 }
 
 class ExportForwarding : public RecordFixture {

@@ -94,7 +94,7 @@ TEST_F(RoadStop, AnIndexErrorInAnAppendAnswersAndStopsTheRoad) {
   ASSERT_EQ(header(1, 2, "chain", kA), 0);
   displacements("LC3", kA);
   hostsProcess();
-  EXPECT_EQ(hostDilim(kA), kRoadStopped);
+  EXPECT_EQ(hostDilim(kA), KVR_IERR_RUN_STOPPED);
   EXPECT_EQ(messages().back(), " DI298 : IDXERR: page " + std::to_string(page) +
                                    " of the chain of class 104 holds class 0 (index file "
                                    "CHAIN.M71)");
@@ -106,17 +106,17 @@ TEST_F(RoadStop, AnIndexErrorInAnAppendAnswersAndStopsTheRoad) {
   EXPECT_EQ(DISTAT.databaseOpen, 0);
 
   const size_t lines = messages().size();
-  EXPECT_EQ(hostHeader(100, 1, "LC4", kB), kRoadStopped);
-  EXPECT_EQ(hostDicor(kB), kRoadStopped);
-  EXPECT_EQ(hostDilim(kA), kRoadStopped);
-  EXPECT_EQ(hostDierr(2), kRoadStopped);
-  EXPECT_EQ(hostDidbi(), kRoadStopped);
+  EXPECT_EQ(hostHeader(100, 1, "LC4", kB), KVR_IERR_RUN_STOPPED);
+  EXPECT_EQ(hostDicor(kB), KVR_IERR_RUN_STOPPED);
+  EXPECT_EQ(hostDilim(kA), KVR_IERR_RUN_STOPPED);
+  EXPECT_EQ(hostDierr(2), KVR_IERR_RUN_STOPPED);
+  EXPECT_EQ(hostDidbi(), KVR_IERR_RUN_STOPPED);
   EXPECT_EQ(messages().size(), lines) << "the refusals write nothing";
   for (const std::string& line : stdoutLines()) {
     EXPECT_EQ(line.find("Abort/Retry"), std::string::npos) << "no dialogue: " << line;
   }
 
-  EXPECT_EQ(hostDistp(), kRoadStopped);
+  EXPECT_EQ(hostDistp(), KVR_IERR_RUN_STOPPED);
   EXPECT_EQ(DISTAT.initialised, 0);
   EXPECT_EQ(DISTAT.stopCode, 0);
   EXPECT_EQ(neutralLines().back(), " 9999");
@@ -134,7 +134,7 @@ TEST_F(RoadStop, DiiniStartsTheRoadAgainAfterAStop) {
   ASSERT_EQ(header(1, 2, "chain", kA), 0);
   displacements("LC3", kA);
   hostsProcess();
-  ASSERT_EQ(hostDilim(kA), kRoadStopped);
+  ASSERT_EQ(hostDilim(kA), KVR_IERR_RUN_STOPPED);
 
   EXPECT_EQ(begin(kOutputDatabase), 0) << "not 11: the stopped run is over";
   EXPECT_EQ(DISTAT.stopCode, 0);
@@ -152,11 +152,11 @@ TEST_F(RoadStop, AStopWithoutACauseIsShownWithItsStatus) {
   ASSERT_EQ(begin(kOutputDatabase), 0);
   hostsProcess();
   GuestCall guest;
-  EXPECT_EQ(writingRoadStop(GuestStop{3, false}), kRoadStopped);
+  EXPECT_EQ(writingRoadStop(GuestStop{3, false}), KVR_IERR_RUN_STOPPED);
   EXPECT_EQ(messages().back(), " DI298 :       : RUN STOPPED WITH STATUS 3");
   int32_t ierr = -1;
   EXPECT_TRUE(refusedAfterStop(ierr));
-  EXPECT_EQ(ierr, kRoadStopped);
+  EXPECT_EQ(ierr, KVR_IERR_RUN_STOPPED);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "modeldb/elnord.h"
@@ -26,11 +28,11 @@ List iota(int32_t n, int32_t from = 1) {
   return l;
 }
 
-List run(void (*f)(std::span<const int32_t>, int32_t, std::span<int32_t>, int32_t&), List in,
+List run(void (*f)(std::span<const int32_t>, ShapeCode, std::span<int32_t>, int32_t&), List in,
          int32_t shape, int32_t& stat) {
-  List out(kOrderNodes, -7);
-  in.resize(kOrderNodes);
-  f(in, shape, out, stat);
+  List out(kMaxElementNodes, -7);
+  in.resize(kMaxElementNodes);
+  f(in, ShapeCode{shape}, out, stat);
   out.resize(static_cast<size_t>(std::max(SHPNOD(shape), 0)));
   return out;
 }
@@ -124,9 +126,9 @@ class Orientation : public ModelFixture {
   }
   static List orient(int32_t shape, List in, int32_t mode, int32_t& flip) {
     const auto n = static_cast<int32_t>(in.size());
-    List out(kOrderNodes, -7);
-    in.resize(kOrderNodes);
-    ELORNT(shape, in, n, mode, out, flip);
+    List out(kMaxElementNodes, -7);
+    in.resize(kMaxElementNodes);
+    ELORNT(ShapeCode{shape}, in, n, mode, out, flip);
     out.resize(static_cast<size_t>(n));
     return out;
   }
@@ -183,10 +185,100 @@ TEST_F(Orientation, CopiedWhereNothingCanBeJudged) {
   EXPECT_EQ(orient(20, {7, 3}, 0, flip), (List{7, -7}));
   EXPECT_EQ(orient(35, {7, 3}, 0, flip), (List{-7, -7}));
   // A count above 32 copies the shape's node count.
-  List in = iota(kOrderNodes, 11), out(kOrderNodes, -7);
-  ELORNT(1, in, 1000, 0, out, flip);
+  List in = iota(kMaxElementNodes, 11), out(kMaxElementNodes, -7);
+  ELORNT(ShapeCode{1}, in, 1000, 0, out, flip);
   EXPECT_EQ(out[1], 12);
   EXPECT_EQ(out[2], -7);
+}
+
+// The two numberings are not interchangeable: a shape code is refused where an element
+// type is meant, and a bare number where either is.
+static_assert(!std::is_invocable_v<decltype(&ELNORD), int32_t, ShapeCode, std::span<int32_t>>);
+static_assert(!std::is_invocable_v<decltype(&ELNORD), int32_t, int32_t, std::span<int32_t>>);
+static_assert(!std::is_invocable_v<decltype(&ELRORD), std::span<const int32_t>, ElementType,
+                                   std::span<int32_t>, int32_t&>);
+static_assert(!std::is_invocable_v<decltype(&ELRORD), std::span<const int32_t>, int32_t,
+                                   std::span<int32_t>, int32_t&>);
+static_assert(!std::is_invocable_v<decltype(&ELORNT), ElementType, std::span<const int32_t>,
+                                   int32_t, int32_t, std::span<int32_t>, int32_t&>);
+
+// The stored order (mode 1) of every element type of the table and the sent order that
+// every other mode gives, each the inverse of the other. Types whose nodes keep their
+// order give the identity over their node count, and types above 20 without a row fill
+// nothing.
+TEST(ElementOrder, StoredOrdersAndTheirInverses) {
+  ELTBLD(0);
+  struct Row {
+    int32_t type;
+    List stored;
+    List sent;
+  };
+  const Row rows[] = {
+      {21, {1, 4, 2, 3}, {1, 3, 4, 2}},
+      {22, {1, 5, 2, 3, 4}, {1, 3, 4, 5, 2}},
+      {23, {1, 4, 7, 2, 3, 5, 6, 8, 9}, {1, 4, 5, 2, 6, 7, 3, 8, 9}},
+      {24, {1, 4, 7, 10, 2, 3, 5, 6, 8, 9, 11, 12}, {1, 5, 6, 2, 7, 8, 3, 9, 10, 4, 11, 12}},
+      {27, {1, 5, 9, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15},
+       {1, 4, 5, 6, 2, 7, 8, 9, 3, 10, 11, 12, 13, 14, 15}},
+      {28, {1, 4, 7, 16, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15},
+       {1, 5, 6, 2, 7, 8, 3, 9, 10, 11, 12, 13, 14, 15, 16, 4}},
+      {29, {1, 4, 7, 16, 19, 22, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 21, 23, 24},
+       {1, 7, 8, 2, 9, 10, 3, 11, 12, 13, 14, 15, 16, 17, 18, 4, 19, 20, 5, 21, 22, 6, 23, 24}},
+      {30, {1, 4, 7, 10, 21, 24, 27, 30, 2, 3, 5, 6, 8, 9, 11, 12,
+            13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 25, 26, 28, 29, 31, 32},
+       {1, 9, 10, 2, 11, 12, 3, 13, 14, 4, 15, 16, 17, 18, 19, 20,
+        21, 22, 23, 24, 5, 25, 26, 6, 27, 28, 7, 29, 30, 8, 31, 32}},
+      {42, {1, 2, 4, 3}, {1, 2, 4, 3}},
+      {43, {1, 3, 5, 4, 2}, {1, 5, 2, 4, 3}},
+      {44, {1, 3, 6, 4, 2, 5}, {1, 5, 2, 4, 6, 3}},
+      {45, {1, 4, 8, 5, 2, 3, 7, 6}, {1, 5, 6, 2, 4, 8, 7, 3}},
+      {60, {1, 4, 8, 5, 2, 3, 7, 6}, {1, 5, 6, 2, 4, 8, 7, 3}},
+      {46, {1, 5, 10, 6, 2, 3, 4, 9, 8, 7}, {1, 5, 6, 7, 2, 4, 10, 9, 8, 3}},
+      {61, {1, 5, 10, 6, 2, 3, 4, 9, 8, 7}, {1, 5, 6, 7, 2, 4, 10, 9, 8, 3}},
+      {49, {1, 3, 5, 7, 9, 10, 11, 12, 2, 4, 6, 8}, {1, 9, 2, 10, 3, 11, 4, 12, 5, 6, 7, 8}},
+      {50, {1, 3, 5, 7, 9, 11, 2, 4, 6, 8, 10, 12}, {1, 7, 2, 8, 3, 9, 4, 10, 5, 11, 6, 12}},
+      {51, {1, 3, 5, 7, 9, 11, 13, 15, 2, 4, 6, 8, 10, 12, 14, 16},
+       {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 8, 16}},
+  };
+  for (const Row& r : rows) {
+    const ElementType type{r.type};
+    ASSERT_EQ(static_cast<int32_t>(r.stored.size()), ELNCNT(r.type)) << r.type;
+    List order(r.stored.size(), 0);
+    ELNORD(1, type, order);
+    EXPECT_EQ(order, r.stored) << r.type;
+    for (int32_t mode : {2, 0, -1}) {
+      ELNORD(mode, type, order);
+      EXPECT_EQ(order, r.sent) << r.type << " mode " << mode;
+    }
+    // Each undoes the other.
+    for (size_t k = 0; k < r.stored.size(); ++k) {
+      EXPECT_EQ(r.sent[static_cast<size_t>(r.stored[k] - 1)], static_cast<int32_t>(k + 1))
+          << r.type;
+    }
+    // An ORDER shorter than the node count receives the positions that fit.
+    for (int32_t mode : {1, 2}) {
+      List cut(r.stored.size() - 1, -7);
+      ELNORD(mode, type, cut);
+      const List& whole = mode == 1 ? r.stored : r.sent;
+      EXPECT_EQ(cut, List(whole.begin(), whole.end() - 1)) << r.type << " mode " << mode;
+    }
+  }
+  for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 31, 41, 47, 48}) {
+    const int32_t n = ELNCNT(type);
+    ASSERT_GT(n, 0) << type;
+    std::vector<int32_t> order(static_cast<std::size_t>(n) + 1, -7);
+    ELNORD(2, ElementType{type}, order);
+    for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(order[static_cast<std::size_t>(k - 1)], k) << type;
+    EXPECT_EQ(order.back(), -7) << type << ": nothing past the node count";
+  }
+  for (int32_t type : {25, 62}) {
+    std::vector<int32_t> order(4, -7);
+    ELNORD(1, ElementType{type}, order);
+    EXPECT_EQ(order, std::vector<int32_t>(4, -7)) << type;
+  }
+  for (int32_t type = 1; type <= kElementTypes; ++type) {
+    EXPECT_LE(ELNCNT(type), kMaxElementNodes) << type;
+  }
 }
 
 }  // namespace

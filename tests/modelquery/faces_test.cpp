@@ -257,7 +257,7 @@ TEST_F(Faces, AWholeThirtyTwoNodeSolidAndTheFaceOfItsTwelveNodes) {
     int32_t nnod = 32, shape = 30;
     ELCONN(-20, hexa, nnod, shape, stat);
     std::array<int32_t, 32> ordered{};
-    ELRORD(hexa, 30, ordered, stat);
+    ELRORD(hexa, ShapeCode{30}, ordered, stat);
     std::vector<int32_t> list(ordered.begin(), ordered.begin() + 12);
     list.resize(32, 0);
     ARRIO(-1, 23, 22, 1, -1, list, {}, stat);

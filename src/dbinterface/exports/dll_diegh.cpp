@@ -12,6 +12,6 @@ extern "C" KVR_EXPORT void dll_diegh(int32_t* ielem, int32_t* itype, int32_t* ie
         kvr::DIEGH(*ielem, *itype, *ieatt1, *ivar, *npoint, *nlayer, *ilocal, *igflag, *ierr,
                    *iunt);
       },
-      [&](int32_t code = 129) { *ierr = code; },
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
                    kvr::writingRoadStop);
 }

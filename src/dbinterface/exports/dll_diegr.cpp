@@ -14,6 +14,6 @@ extern "C" KVR_EXPORT void dll_diegr(int32_t* id, float* x, float* y, float* z, 
         const std::span<const float> list(values, static_cast<std::size_t>(std::max(*numres, 0)));
         kvr::DIEGR(*id, *x, *y, *z, list, *numres, *ierr, *iunt);
       },
-      [&](int32_t code = 129) { *ierr = code; },
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
                    kvr::writingRoadStop);
 }

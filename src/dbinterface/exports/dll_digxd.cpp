@@ -10,6 +10,6 @@ extern "C" KVR_EXPORT void dll_digxd(int32_t* id, float* axes, int32_t* ierr, in
         kvr::DIGXD(*id, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals), *ierr,
                    *iunt);
       },
-      [&](int32_t code = 129) { *ierr = code; },
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
                    kvr::writingRoadStop);
 }

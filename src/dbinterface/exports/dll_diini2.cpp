@@ -20,6 +20,6 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
         kvr::DIINI(*luopt, *ludb8, *ludb7, *luneu, units, *itfnum, *ikeep, *nform, *lumsg1, *lumsg2,
                    *ipgsiz, *ierr);
       },
-      [&](int32_t code = 28) { *ierr = code; },
+      [&](int32_t code = KVR_IERR_NOT_STARTED) { *ierr = code; },
                    kvr::writingRoadStop);
 }

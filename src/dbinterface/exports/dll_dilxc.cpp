@@ -11,6 +11,6 @@ extern "C" KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, 
         kvr::DILXC(*isys, *idum, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals),
                    *ierr, *iunt);
       },
-      [&](int32_t code = 129) { *ierr = code; },
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
                    kvr::writingRoadStop);
 }

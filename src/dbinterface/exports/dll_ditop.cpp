@@ -16,6 +16,6 @@ extern "C" KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ie
         const std::span<const int32_t> list(nodes, static_cast<std::size_t>(kvr::ELNCNT(*itype)));
         kvr::DITOP(*ielem, *itype, *ieatt1, *ieatt2, list, *isys, *ierr, *iunt);
       },
-      [&](int32_t code = 216) { *ierr = code; },
+      [&](int32_t code = KVR_IERR_MODEL_WRITE) { *ierr = code; },
                    kvr::writingRoadStop);
 }

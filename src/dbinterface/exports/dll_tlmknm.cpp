@@ -7,13 +7,6 @@
 #include "kvr7dbio.h"
 #include "runtime/fileutil.h"
 
-namespace {
-
-constexpr int32_t kFileLength = 10;
-constexpr int32_t kPathLength = 150;
-
-}  // namespace
-
 extern "C" KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* file, char* path) {
   if (path == nullptr) return;
   // A path that could not be built is blank.
@@ -21,8 +14,8 @@ extern "C" KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* fi
       [&] {
         int32_t n = length != nullptr && *length > 0 && directory != nullptr ? *length : 0;
         kvr::FText dir(directory, n);
-        kvr::FText name = file != nullptr ? kvr::FText(file, kFileLength) : kvr::FText();
-        kvr::TLMKNM(dir, name, kvr::FText(path, kPathLength));
+        kvr::FText name = file != nullptr ? kvr::FText(file, KVR_TLMKNM_FILE_LENGTH) : kvr::FText();
+        kvr::TLMKNM(dir, name, kvr::FText(path, KVR_TLMKNM_PATH_LENGTH));
       },
-      [&] { kvr::FText(path, kPathLength).fill(' '); });
+      [&] { kvr::FText(path, KVR_TLMKNM_PATH_LENGTH).fill(' '); });
 }

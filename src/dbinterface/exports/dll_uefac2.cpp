@@ -20,7 +20,7 @@ extern "C" KVR_EXPORT void dll_uefac2(int32_t* mode, int32_t* element, int32_t* 
       },
       [&] {
         *faceCount = 0;
-        *status = 4;
+        *status = KVR_UEFAC2_UNREADABLE;
       },
       kvr::endStoppedQuery);
 }

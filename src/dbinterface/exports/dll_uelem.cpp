@@ -20,7 +20,7 @@ extern "C" KVR_EXPORT void dll_uelem(int32_t* element, int32_t* nodes, int32_t* 
       },
       [&] {
         *count = 0;
-        *status = 1;
+        *status = KVR_QUERY_OUT_OF_RANGE;
       },
       kvr::endStoppedQuery);
 }

@@ -22,7 +22,7 @@ extern "C" KVR_EXPORT void dll_ufacg2(int32_t* kind, int32_t* number, int32_t* r
       },
       [&] {
         *elementCount = 0;
-        *status = 3;
+        *status = KVR_UFACG2_NO_ELEMENT;
       },
       kvr::endStoppedQuery);
 }

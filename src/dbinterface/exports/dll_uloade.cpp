@@ -13,7 +13,7 @@ extern "C" KVR_EXPORT void dll_uloade(int32_t* record, int32_t* kind, int32_t* e
                      *kind = 0;
                      *entity = 0;
                      *meshed = 0;
-                     *status = 1;
+                     *status = KVR_QUERY_OUT_OF_RANGE;
                    },
                    kvr::endStoppedQuery);
 }

@@ -9,6 +9,9 @@
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
 
+// The query takes the text at the length the host is given.
+static_assert(kvr::kUMATELineLength == KVR_UMATE_LINE_LENGTH);
+
 // Items that could not be read give no line.
 extern "C" KVR_EXPORT void dll_umate(float* values, int32_t* spare, int32_t* max, int32_t* count,
                                      int32_t* lengths, char* lines, int32_t* status) {
@@ -17,7 +20,7 @@ extern "C" KVR_EXPORT void dll_umate(float* values, int32_t* spare, int32_t* max
         const int32_t room = std::max(*max, 0);
         kvr::UMATE(std::span<const float>(values, kvr::textItemsExtent(values)), *spare, *max,
                    *count, std::span<int32_t>(lengths, static_cast<size_t>(room)),
-                   kvr::FTextArray(lines, kvr::kUMATELineLength, room), *status);
+                   kvr::FTextArray(lines, KVR_UMATE_LINE_LENGTH, room), *status);
       },
       [&] { *count = 0; }, kvr::endStoppedQuery);
 }

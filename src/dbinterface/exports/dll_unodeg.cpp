@@ -17,7 +17,7 @@ extern "C" KVR_EXPORT void dll_unodeg(int32_t* kind, int32_t* number, int32_t* c
       },
       [&] {
         *count = 0;
-        *status = 3;
+        *status = KVR_UNODEG_NO_NODE;
       },
       kvr::endStoppedQuery);
 }

@@ -18,7 +18,7 @@ extern "C" KVR_EXPORT void dll_upfn(int32_t* shape, int32_t* face, int32_t* spar
       },
       [&] {
         *count = 0;
-        *status = 1;
+        *status = KVR_QUERY_OUT_OF_RANGE;
       },
       kvr::endStoppedQuery);
 }
