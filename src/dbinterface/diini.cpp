@@ -16,6 +16,7 @@
 #include "modeldb/descriptors.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/filtyp.h"
@@ -94,7 +95,8 @@ void setTypeUnit(int32_t type, int32_t unit) {
 // The database side: page size, database units, constants, display defaults, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
-  DBLEVL.hostPageSize = ipgsiz;
+  installModelDbHooks();
+  setHostPageSize(ipgsiz);
   setTypeUnit(kDataFileType, ludb8);
   setTypeUnit(kIndexFileType, ludb7);
   INICON();
@@ -160,8 +162,7 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   clearWritingState();
   answerWrittenHighestFromDicnt();
   ELTBLD(DBLEVL.recordLayout);
-  DBLEVL.userLevelOpen = 1;
-  DBLEVL.projectLevelOpen = 1;
+  markLevelsOpen();
 
   // A stream left part written by an earlier session would otherwise be read back in
   // front of the next dataset: every temporary unit starts again at its beginning.

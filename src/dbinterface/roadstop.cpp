@@ -10,8 +10,8 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/reghed.h"
 #include "runtime/ftext.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -15,6 +15,7 @@
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
 #include "modeldb/inpsrc.h"
+#include "modeldb/reghed.h"
 #include "platform/stop.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
@@ -23,7 +24,6 @@
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "messages/synsta.h"
+#include "modeldb/modcon.h"
 #include "runtime/codtxt.h"
 #include "runtime/dspsta.h"
 #include "runtime/gridmd.h"
 #include "runtime/journal.h"
-#include "runtime/modcon.h"
 
 namespace kvr {
 namespace {

@@ -18,10 +18,10 @@
 #include "command/mnutab.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
+#include "modeldb/reghed.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/prmlst.h"
-#include "runtime/reghed.h"
 
 namespace kvr::test {
 

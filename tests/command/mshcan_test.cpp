@@ -15,11 +15,11 @@
 #include "dsllist.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/seqtab.h"
 #include "modeldb/setrec.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "runtime/geosta.h"
 #include "runtime/pltdev.h"
 
 namespace kvr {

@@ -19,10 +19,10 @@
 #include "modeldb/corsto.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/reghed.h"
 #include "objfixture.h"
 #include "runtime/chrset.h"
 #include "runtime/gridmd.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -16,10 +16,10 @@
 
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/idxlay.h"
 #include "platform/unitio.h"
 #include "plot/pltdsp.h"
 #include "runtime/genopen.h"
-#include "runtime/idxlay.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/pltcap.h"

@@ -5,6 +5,7 @@
 
 #include "messages/synsta.h"
 #include "modeldb/inpsrc.h"
+#include "modeldb/install.h"
 #include "modeldb/seqtab.h"
 #include "runtime/dspsta.h"
 #include "runtime/gridmd.h"
@@ -18,6 +19,7 @@ namespace {
 class Sequences : public ::testing::Test {
  protected:
   void SetUp() override {
+    installModelDbHooks();
     MDLCON();
     VWDFLT = {};
     gApplicationMode = 0;

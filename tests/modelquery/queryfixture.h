@@ -14,12 +14,18 @@
 
 #include "../runtime/settingsfixture.h"
 #include "geometry/geodsp.h"
+#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
@@ -28,13 +34,9 @@
 #include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/dspsta.h"
-#include "runtime/geosta.h"
 #include "runtime/gridmd.h"
 #include "runtime/hostcb.h"
-#include "runtime/idpack.h"
-#include "runtime/modcnt.h"
 #include "runtime/msgarg.h"
-#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "testsupport.h"
@@ -113,6 +115,8 @@ class QuerySession : public SettingsFixture {
   std::string variant(const std::string& stem, Change change) {
     SYSINI();
     CHRSET();
+    installModelDbHooks();
+    installGeometryHooks();
     MDLCON();
     DSPRST(1, 0);
     buildQueryModel();
