@@ -7,9 +7,9 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
-#include "runtime/incftb.h"
-#include "runtime/modcon.h"
-#include "runtime/reghed.h"
+#include "modeldb/incftb.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "runtime/slttab.h"
 
 namespace kvr {

@@ -8,6 +8,7 @@
 
 #include "fuzzsupport.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/install.h"
 #include "platform/cmdline.h"
 #include "platform/exedir.h"
 #include "platform/procid.h"
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   INICON();
   GFXDEF();
   LOGOPN(1, 1);
+  installModelDbHooks();
   SETDEF();
   connectToNull(30);
   PLTPAR.outUnit = 30;

@@ -12,11 +12,11 @@
 #include "command/mnutab.h"
 #include "command/pckprm.h"
 #include "command/synsta.h"
+#include "modeldb/reghed.h"
 #include "runtime/journal.h"
 #include "runtime/msglin.h"
 #include "runtime/nxttkn.h"
 #include "runtime/pltops.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

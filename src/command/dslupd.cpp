@@ -13,6 +13,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
+#include "modeldb/reghed.h"
 #include "modeldb/setdir.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
@@ -21,7 +22,7 @@
 #include "runtime/msgarg.h"
 #include "runtime/plotstate.h"
 #include "runtime/pltops.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 
 namespace kvr {
 namespace {
@@ -431,7 +432,7 @@ void DRWMRK(int32_t k, int32_t g) {
 
 void MRKCLR(int32_t m) {
   if (m == 0) {
-    REGHED.ARRLEN(kArrObjectMarks) = 0;
+    setArrayLength(kArrObjectMarks, 0);
     return;
   }
   const int32_t n = markRecords();

@@ -10,18 +10,18 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
 #include "runtime/ftext.h"
-#include "runtime/geosta.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
 #include "runtime/pltops.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {
@@ -116,7 +116,7 @@ void emptyBinset() {
   const int32_t s = ARRFND(name, kArrSetNames, 1, sets);
   // Counting and reporting a set that was already deleted would count it twice.
   if (s == 0 || !deleteSet(s)) return;
-  ++MODCNT.word(kCntDelSets);
+  addModelCount(kCntDelSets, 1);
   MSGQIN(-kM0084Emptied, name[0]);
   MSGQIN(kM0084Emptied, name[1]);
 }
@@ -173,12 +173,12 @@ void MSHCAN() {
     DSLUPD(-2, 0, -1, 19, 0, status);
     emptyBinset();
   }
-  MODCNT.word(kCntHighestElement) = MODCNT.word(kCntSavedElements);
-  MODCNT.word(kCntHighestNode) = MODCNT.word(kCntSavedNodes);
+  setModelCount(kCntHighestElement, MODCNT.word(kCntSavedElements));
+  setModelCount(kCntHighestNode, MODCNT.word(kCntSavedNodes));
   setCurrentViewState(1);
-  MODCNT.word(kCntMeshState) = 0;
-  MODCNT.word(kCntMeshStamp) = MODCNT.word(kCntSavedMeshStamp);
-  MODCNT.word(kCntMeshOpen) = 0;
+  setModelCount(kCntMeshState, 0);
+  setModelCount(kCntMeshStamp, MODCNT.word(kCntSavedMeshStamp));
+  setModelCount(kCntMeshOpen, 0);
   clearDivisions();
 }
 

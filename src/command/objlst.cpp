@@ -366,7 +366,7 @@ void listLoadCases(int32_t type, Delivery& out) {
     out.placeholder(kLoadPlaceholder);
   }
   // A selected case that the list does not hold exactly is no longer selected.
-  if (DBLEVL.selectedCases == kSelectedCaseOnly && !selectSelectedCase()) DBLEVL.selectedCases = 0;
+  if (DBLEVL.selectedCases == kSelectedCaseOnly && !selectSelectedCase()) clearSelectedCases();
 }
 
 // --- the display datasets, element types, header names ---

@@ -20,9 +20,9 @@
 #include "modeldb/attlst.h"
 #include "modeldb/codcmp.h"
 #include "modeldb/entqry.h"
+#include "modeldb/modcnt.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
-#include "runtime/modcnt.h"
 #include "runtime/nxttkn.h"
 #include "runtime/txtutil.h"
 

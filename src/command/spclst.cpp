@@ -29,12 +29,12 @@
 #include "modeldb/codcmp.h"
 #include "modeldb/entnam.h"
 #include "modeldb/entqry.h"
+#include "modeldb/reghed.h"
 #include "modeldb/seqtab.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
 #include "runtime/nxttkn.h"
 #include "runtime/platrtn.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -9,7 +9,7 @@
 #include "dbinterface/ldframe.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 
 namespace kvr {
 

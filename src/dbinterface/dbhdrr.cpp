@@ -101,8 +101,7 @@ void DBHDRR(std::span<int32_t> buffer, int32_t& status) {
     d.firstNodeId = -1;
     d.firstElementId = -1;
   }
-  DBLEVL.nodeOffset = 0;
-  DBLEVL.elementOffset = 0;
+  setNumberingOffsets(0, 0);
   CMPTRF.flag = 0;
   status = 0;
 }

@@ -17,6 +17,7 @@
 #include "modeldb/descriptors.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
@@ -89,7 +90,8 @@ int32_t blankCode() {
 // The database side: page size, database units, constants, display defaults, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
-  DBLEVL.hostPageSize = ipgsiz;
+  installModelDbHooks();
+  setHostPageSize(ipgsiz);
   setFileTypeUnit(kDataFileType, ludb8);
   setFileTypeUnit(kIndexFileType, ludb7);
   INICON();
@@ -156,8 +158,7 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   clearWritingState();
   answerWrittenHighestFromDicnt();
   ELTBLD(DBLEVL.recordLayout);
-  DBLEVL.userLevelOpen = 1;
-  DBLEVL.projectLevelOpen = 1;
+  markLevelsOpen();
 
   // A stream left part written by an earlier session would otherwise be read back in
   // front of the next dataset: every temporary unit starts again at its beginning.

@@ -37,10 +37,10 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
 #include "runtime/filcls.h"
 #include "runtime/iounit.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {
@@ -234,8 +234,7 @@ class Processing {
     if (IOUNIT.openFlag(kDataFileType) != 0) FILCLS(kDataFileType);
     if (REGHED.mode != 0) ARRREL();
     CMPTRF.flag = 0;
-    DBLEVL.nodeOffset = 0;
-    DBLEVL.elementOffset = 0;
+    setNumberingOffsets(0, 0);
     takeStreamModel();
     // Until this header's database is open, no database is: a failure below must not be
     // taken for one of the model opened before.
@@ -249,7 +248,7 @@ class Processing {
       if (status != 0) return modelFailed("TLBOPN");
       // The model's own record says whether it is walked as an assembly, as the create
       // or the build of it said: not whatever model was created or built last.
-      DBLEVL.numberingMode = CTLREC.word(kModelClass, kModelKindWord);
+      setNumberingMode(CTLREC.word(kModelClass, kModelKindWord));
       int32_t held = 0;
       DBLOCK(kLockQuery, held);
       // Anything but this process's own lock refuses: another open may hold the file's

@@ -38,8 +38,7 @@ void forgetHeldPage(int32_t page) {
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
     const int32_t held = DBLEVL.heldPage(s);
     if (held == page || (held < 0 && int64_t{held} == -int64_t{page})) {
-      DBLEVL.heldPage(s) = 0;
-      DBLEVL.heldClass(s) = 0;
+      releaseHeldPage(s);
     }
   }
 }
@@ -141,10 +140,7 @@ void LoaderPages::record(int32_t kind) { DSCLOS(ldscr_, kind, type_, first_); }
 // ---- The walk over stored entries ----------------------------------------------------
 
 void dropSlotClaim() {
-  if (DBLEVL.heldPage(2) > 0) {
-    DBLEVL.heldPage(2) = 0;
-    DBLEVL.heldClass(2) = 0;
-  }
+  if (DBLEVL.heldPage(2) > 0) releaseHeldPage(2);
 }
 
 EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type)
@@ -202,14 +198,15 @@ bool EntryCursor::next() {
 }
 
 void EntryCursor::markModified() {
-  int32_t& held = DBLEVL.heldPage(2);
-  if (held > 0) held = -held;
+  const int32_t held = DBLEVL.heldPage(2);
+  if (held > 0) setHeldPage(2, -held);
 }
 
 void EntryCursor::writeBack() {
-  int32_t& held = DBLEVL.heldPage(2);
-  if (held >= 0 || offset_ < 1 || static_cast<std::size_t>(offset_) > ldpage_.size()) return;
-  held = -held;
+  const int32_t modified = DBLEVL.heldPage(2);
+  if (modified >= 0 || offset_ < 1 || static_cast<std::size_t>(offset_) > ldpage_.size()) return;
+  const int32_t held = -modified;
+  setHeldPage(2, held);
   PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
 }
 

@@ -183,8 +183,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
                    [](double v) { return static_cast<float>(v); });
     results = -1;
     second = 0;
-    DBLEVL.nodeOffset = 0;
-    DBLEVL.elementOffset = 0;
+    setNumberingOffsets(0, 0);
     G104W2(w.loadCase);
     w.returnName = DICTL.modelGiven.words;
     w.name(1) = w.returnName;
@@ -259,8 +258,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
       std::transform(product.begin(), product.end(), CMPTRF.m.begin(),
                      [](double v) { return static_cast<float>(v); });
     }
-    DBLEVL.nodeOffset = l.nodeOffset + e.nodeOffset;
-    DBLEVL.elementOffset = l.elementOffset + e.elementOffset;
+    setNumberingOffsets(l.nodeOffset + e.nodeOffset, l.elementOffset + e.elementOffset);
 
     int32_t kind = 0;
     DBSTAT(kind);

@@ -11,8 +11,8 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/reghed.h"
 #include "runtime/ftext.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -10,7 +10,7 @@
 #include "geometry/curent.h"
 #include "geometry/vector3.h"
 #include "modeldb/cmptrf.h"
-#include "runtime/geosta.h"
+#include "modeldb/geosta.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "geometry/geocon.h"
 #include "runtime/machcn.h"
-#include "runtime/modcon.h"
 
 namespace kvr {
 namespace {

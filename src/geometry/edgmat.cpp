@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "geometry/geocon.h"
 #include "geometry/geodsp.h"
 #include "geometry/vector3.h"
-#include "runtime/geosta.h"
-#include "runtime/modcon.h"
+#include "modeldb/geosta.h"
 
 namespace kvr {
 

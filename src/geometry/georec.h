@@ -12,8 +12,8 @@
 #include <span>
 
 #include "modeldb/entrec.h"
+#include "modeldb/reghed.h"
 #include "modeldb/shpdef.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 

@@ -1,7 +1,13 @@
 #include "geometry/install.h"
 
+#include "geometry/geocon.h"
+#include "runtime/modelstate.h"
+
 namespace kvr {
 
-void installGeometryHooks() {}
+void installGeometryHooks() {
+  // gModelStateHooks (runtime/modelstate.h): the start-up's geometric constants.
+  gModelStateHooks.resetGeometryConstants = resetGeometryConstants;
+}
 
 }  // namespace kvr

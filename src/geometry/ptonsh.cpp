@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "geometry/curvsrf.h"
+#include "geometry/geocon.h"
 #include "geometry/georec.h"
 #include "geometry/prjpch.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/shpdef.h"
-#include "runtime/geosta.h"
 #include "runtime/machcn.h"
-#include "runtime/modcon.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {

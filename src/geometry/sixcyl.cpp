@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "geometry/conic.h"
+#include "geometry/geocon.h"
 #include "geometry/srfwork.h"
 #include "runtime/machcn.h"
-#include "runtime/modcon.h"
 
 namespace kvr {
 namespace {

@@ -9,8 +9,8 @@
 #include "geometry/matrix4.h"
 #include "geometry/vector3.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/linrec.h"
-#include "runtime/geosta.h"
 #include "runtime/machcn.h"
 
 namespace kvr {

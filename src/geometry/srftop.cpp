@@ -12,9 +12,9 @@
 #include "geometry/setcnt.h"
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
 #include "runtime/machcn.h"
-#include "runtime/modcnt.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {

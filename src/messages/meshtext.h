@@ -28,6 +28,10 @@ namespace kvr {
 
 // The value slots of a message, as posted. A slot beyond the ten (the second word of a
 // name in slot 10) reads as four blanks.
+// MODWRK: the current work-array length that {W} prints: 0 at load, set by nothing in the
+// library.
+inline int32_t MODWRK = 0;
+
 struct MeshSlots {
   std::array<int32_t, MsgArg::kMaxValues + 1> words;
 

@@ -15,7 +15,6 @@
 #include "platform/fmtedit.h"
 #include "runtime/cmdstate.h"
 #include "runtime/ftext.h"
-#include "runtime/modcon.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
 #include "runtime/txtutil.h"

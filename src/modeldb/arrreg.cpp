@@ -14,6 +14,7 @@
 #include "messages/catalog.h"
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
+#include "modeldb/reghed.h"
 #include "platform/stop.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
@@ -23,7 +24,6 @@
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -12,8 +12,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "modeldb/incftb.h"
 #include "platform/memory.h"
-#include "runtime/incftb.h"
 #include "runtime/slttab.h"
 
 namespace kvr {

@@ -8,11 +8,11 @@
 
 #include "modeldb/codcmp.h"
 #include "modeldb/dbmsg.h"
+#include "modeldb/idxlay.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
-#include "runtime/idxlay.h"
 #include "runtime/iounit.h"
 #include "runtime/nxttkn.h"
 

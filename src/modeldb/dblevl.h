@@ -27,7 +27,8 @@
 //    in the library sets them.
 //
 // Everything is 0 (names blank) at load; PAGSET sets the page-buffer words whenever the
-// data page size is set.
+// data page size is set. Outside the model database the block is written only through the
+// writer routines at the end of this header.
 #pragma once
 
 #include <array>
@@ -91,5 +92,37 @@ struct DbLevl {
 };
 
 inline DbLevl DBLEVL;
+
+// The writer routines of DBLEVL for the floors above the model database.
+
+// The data page size the host asked for (0 or below: the numbered setting decides).
+inline void setHostPageSize(int32_t words) { DBLEVL.hostPageSize = words; }
+
+// The user level and the project level marked open.
+inline void markLevelsOpen() {
+  DBLEVL.userLevelOpen = 1;
+  DBLEVL.projectLevelOpen = 1;
+}
+
+// The numbering mode (1: stored node and element numbers used as they are).
+inline void setNumberingMode(int32_t mode) { DBLEVL.numberingMode = mode; }
+
+// The node and element numbering offsets added to stored sequence numbers.
+inline void setNumberingOffsets(int32_t node, int32_t element) {
+  DBLEVL.nodeOffset = node;
+  DBLEVL.elementOffset = element;
+}
+
+// The page held by page-buffer slot S becomes PAGE (negative: held and modified).
+inline void setHeldPage(int32_t s, int32_t page) { DBLEVL.heldPage(s) = page; }
+
+// Page-buffer slot S holds no page.
+inline void releaseHeldPage(int32_t s) {
+  DBLEVL.heldPage(s) = 0;
+  DBLEVL.heldClass(s) = 0;
+}
+
+// No load case is selected.
+inline void clearSelectedCases() { DBLEVL.selectedCases = 0; }
 
 }  // namespace kvr

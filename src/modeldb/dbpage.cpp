@@ -10,6 +10,7 @@
 
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/idxlay.h"
 #include "platform/fmtedit.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -18,7 +19,6 @@
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
 #include "runtime/ftext.h"
-#include "runtime/idxlay.h"
 #include "runtime/iounit.h"
 #include "runtime/plotstate.h"
 

@@ -10,7 +10,7 @@
 #include "modeldb/elttab.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
-#include "runtime/modcnt.h"
+#include "modeldb/modcnt.h"
 
 namespace kvr {
 

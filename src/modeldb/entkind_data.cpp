@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "runtime/modcnt.h"
+#include "modeldb/modcnt.h"
 
 namespace kvr {
 namespace {

@@ -9,14 +9,14 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 #include "platform/fmtedit.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
-#include "runtime/modcnt.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "modeldb/corsto.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 
 namespace kvr {
 

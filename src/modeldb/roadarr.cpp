@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "modeldb/arrreg.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 
 namespace kvr {
 namespace {

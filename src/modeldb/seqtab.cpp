@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "modeldb/modcon.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
 #include "runtime/journal.h"
-#include "runtime/modcon.h"
 
 namespace kvr {
 namespace {

@@ -9,8 +9,8 @@
 #include "modeldb/entnam.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
+#include "modeldb/modcnt.h"
 #include "modeldb/shpdef.h"
-#include "runtime/modcnt.h"
 
 namespace kvr {
 namespace {

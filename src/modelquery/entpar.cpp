@@ -6,19 +6,19 @@
 #include <array>
 #include <cstdlib>
 
+#include "geometry/geocon.h"
 #include "geometry/linevl.h"
 #include "geometry/matrix4.h"
 #include "geometry/srfcls.h"
 #include "geometry/srftop.h"
 #include "geometry/vector3.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/linrec.h"
 #include "modelquery/linlen.h"
 #include "modelquery/patchpar.h"
 #include "modelquery/queries.h"
-#include "runtime/geosta.h"
 #include "runtime/machcn.h"
-#include "runtime/modcon.h"
 
 namespace kvr {
 namespace {
@@ -80,7 +80,7 @@ EntityCache gCache;
 class ToleranceGuard {
  public:
   ToleranceGuard() : saved_(GEOSTA.word(kGeoModelTolerance)) {}
-  ~ToleranceGuard() { GEOSTA.word(kGeoModelTolerance) = saved_; }
+  ~ToleranceGuard() { setGeometryStateWord(kGeoModelTolerance, saved_); }
   ToleranceGuard(const ToleranceGuard&) = delete;
   ToleranceGuard& operator=(const ToleranceGuard&) = delete;
 
@@ -174,7 +174,7 @@ bool surfaceParameters(int32_t& flag, int32_t surface, std::span<const float, 3>
   } else if (gCache.kind != kEntitySurface) {
     return false;
   }
-  GEOSTA.setReal(kGeoModelTolerance, static_cast<float>(gCache.size));
+  setGeometryStateReal(kGeoModelTolerance, static_cast<float>(gCache.size));
   return patchParameters(gCache.patch, toDouble(point), u, v);
 }
 

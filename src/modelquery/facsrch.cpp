@@ -13,6 +13,7 @@
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
 #include "modeldb/loctop.h"
+#include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
 #include "modelquery/adjqry.h"
 #include "modelquery/elfaces.h"
@@ -21,7 +22,6 @@
 #include "modelquery/queries.h"
 #include "modelquery/setlst.h"
 #include "modelquery/setqry.h"
-#include "runtime/modcnt.h"
 
 namespace kvr {
 namespace {

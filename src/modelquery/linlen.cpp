@@ -11,13 +11,13 @@
 #include "geometry/linegeo.h"
 #include "geometry/vector3.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
 #include "modelquery/qrydata.h"
 #include "platform/fmtedit.h"
-#include "runtime/geosta.h"
 #include "runtime/machcn.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
 
 namespace kvr {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "modeldb/entrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 #include "runtime/ftext.h"
-#include "runtime/modcnt.h"
-#include "runtime/reghed.h"
 
 namespace kvr {
 

@@ -20,6 +20,7 @@
 #include "command/install.h"
 #include "command/mnutab.h"
 #include "geometry/geodsp.h"
+#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -30,7 +31,10 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/entrsl.h"
+#include "modeldb/install.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modelquery/coordsys.h"
 #include "modelquery/elemown.h"
@@ -50,10 +54,11 @@
 #include "runtime/fouvre.h"
 #include "runtime/genopen.h"
 #include "runtime/iounit.h"
-#include "runtime/modcnt.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
+#include "plot/pltdev.h"
+#include "plot/pltpar.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "runtime/txtutil.h"
@@ -163,10 +168,9 @@ struct Target {
 // released, a store set-up that failed leaves the earlier model's counts, and a query
 // would read them from a store that holds none.
 void forgetModel() {
-  MODCNT = {};
-  MODSTA = {};
+  resetModelCounts();
   SESCNT = {};
-  for (int32_t k = 1; k <= RegHed::kArrays; ++k) REGHED.ARRLEN(k) = 0;
+  forgetArrayLengths();
 }
 
 // What a stop interrupted and the next call must not find: the caches of the queries,
@@ -220,6 +224,8 @@ void installNodeQueries() {
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
   // 1. Start-up, and the entries through which the model database reaches the queries.
   forgetModel();
+  installModelDbHooks();
+  installGeometryHooks();
   SYSINI();
   CHRSET();
   MDLCON();
@@ -438,7 +444,7 @@ void UNDATR() {
 void ULDATR() {
   int64_t r = std::max(highestNode(), 0);
   std::vector<int32_t> out;
-  for (int32_t w = kCntLoadTargets; w <= kCntTargetsSpare; ++w) MODCNT.word(w) = 0;
+  for (int32_t w = kCntLoadTargets; w <= kCntTargetsSpare; ++w) setModelCount(w, 0);
   std::vector<int32_t> members(64);
 
   // Appends the records of OWNER's target CODE to run RUN; word 3 is THIRD when given,
@@ -447,7 +453,7 @@ void ULDATR() {
     const int32_t c = clampWord(code);
     out.insert(out.end(), {owner, c, third.value_or(c)});
     ++r;
-    ++MODCNT.word(run);
+    addModelCount(run, 1);
   };
   auto targets = [&](int32_t owner, int32_t code, std::optional<int32_t> third, bool loads,
                      int32_t run) {

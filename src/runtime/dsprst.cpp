@@ -5,8 +5,7 @@
 #include "runtime/displaystate.h"
 #include "runtime/fileutil.h"
 #include "runtime/hostcb.h"
-#include "runtime/incftb.h"
-#include "runtime/reghed.h"
+#include "runtime/modelstate.h"
 #include "runtime/slttab.h"
 #include "runtime/startup.h"
 
@@ -52,11 +51,9 @@ void resetAll() {
     slot.counts = {};
     slot.lists = {};
   }
-  INCFTB = {};
+  if (gModelStateHooks.clearSavedRegistries != nullptr) gModelStateHooks.clearSavedRegistries();
   resetCurrent();
 }
-
-int32_t savedTop(int32_t top) { return std::clamp(top, 0, RegHed::kArrays); }
 
 // The slot that saves KEY: its own, else the first free one, else, with every slot
 // holding another key, the one saved longest ago.
@@ -93,15 +90,7 @@ void save(int32_t key) {
   slot.counts = DSPSEL.counts;
   slot.lists = DSPSEL.lists;
 
-  SavedRegistry& saved = INCFTB.registry(s);
-  saved.mode = REGHED.mode;
-  saved.top = savedTop(REGHED.top);
-  INCFTB.storeFile(s) = REGHED.file;
-  for (int32_t w = 1; w <= RegHed::kArrayWords; ++w) {
-    for (int32_t k = 1; k <= saved.top; ++k) {
-      saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)] = REGHED.word(w, k);
-    }
-  }
+  if (gModelStateHooks.saveRegistry != nullptr) gModelStateHooks.saveRegistry(s);
 }
 
 void restore(int32_t key) {
@@ -109,15 +98,7 @@ void restore(int32_t key) {
   SLTFND(key, s);
   if (s == 0) return;
   DSPSTA.state.view = WINSTA.slot(s).state.view;
-  const SavedRegistry& saved = INCFTB.registry(s);
-  REGHED.mode = saved.mode;
-  REGHED.top = saved.top;
-  REGHED.file = INCFTB.storeFile(s);
-  for (int32_t w = 1; w <= RegHed::kArrayWords; ++w) {
-    for (int32_t k = 1; k <= savedTop(saved.top); ++k) {
-      REGHED.word(w, k) = saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)];
-    }
-  }
+  if (gModelStateHooks.restoreRegistry != nullptr) gModelStateHooks.restoreRegistry(s);
 }
 
 void nameFromTitle(Viewport& p) {

@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "runtime/codtxt.h"
-#include "runtime/geosta.h"
 #include "runtime/hostcb.h"
-#include "runtime/modcnt.h"
+#include "runtime/modelstate.h"
 #include "runtime/nxttkn.h"
 #include "runtime/resget.h"
 #include "runtime/setnum.h"
@@ -123,9 +122,11 @@ void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
         break;
       case SettingConversion::LowModel:
         if (beginsWith(v, "LOW")) {
-          const int64_t node = int64_t{MODCNT.word(kCntHighestNode)} + MODCNT.word(kCntNodeOffset);
-          const int64_t element =
-              int64_t{MODCNT.word(kCntHighestElement)} + MODCNT.word(kCntElementOffset);
+          int64_t node = 0;
+          int64_t element = 0;
+          if (gModelStateHooks.highestNumbers != nullptr) {
+            gModelStateHooks.highestNumbers(node, element);
+          }
           integer = lowFormat(node, element);
         } else {
           integer = row.defaultValue;
@@ -151,7 +152,8 @@ void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
       }
       case SettingConversion::ReadReal:
         real = found > 0 ? TXTREL(value, found)
-                         : 3.0f * GEOSTA.real(kGeoModelTolerance);
+                         : 3.0f * (gModelStateHooks.modelTolerance != nullptr
+                                       ? gModelStateHooks.modelTolerance() : 0.0f);
         break;
       case SettingConversion::ReadInteger:
         integer = found > 0 ? TXTINT(value, found) : row.defaultValue;

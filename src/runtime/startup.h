@@ -38,18 +38,18 @@ void GFXDEF();
 // output mode, any other mode the console output mode (which opens the console).
 void LOGOPN(int32_t mode, int32_t end);
 
-// The index-file layout words 39-82 of IDXLAY; the index file's page size 100 and the
-// data file's six slot words 0 in DBPARM.
+// The index-file layout words 39-82 of IDXLAY (through gModelStateHooks); the index
+// file's page size 100 and the data file's six slot words 0 in DBPARM.
 void SETDEF();
 
 // The view matrices of VIEWMT become the identity.
 void VIEWID();
 
-// The reading road's constants: MODCON, GEOCON, the message queue reset, the display
-// title blank, the model's analysis-program code 38, the DBPARM start values, ELTNAM with
-// the two spline tolerances of numbered settings 13 and 14, the packing modulus of IDPACK
-// from the setting Pre7005 (1000 when it begins with "T" or "t", else 10000), the id limit
-// and the two line limits of MACHCN.
+// The reading road's constants: GEOCON, the message queue reset, the display title blank,
+// the DBPARM start values, ELTNAM with the two spline tolerances of numbered settings 13
+// and 14, then the model database's constants (MODCON, the model's analysis-program code
+// 38, the packing modulus and the id limit of IDPACK), and the two line limits of MACHCN.
+// GEOCON and the model database's words are set through gModelStateHooks.
 void MDLCON();
 
 // Does nothing; the model opening and MDLCON call it.
@@ -62,7 +62,8 @@ void USEMPT();
 // the slot of KEY: its own slot, else the first free one, else (all 20 hold other keys)
 // the slot saved longest ago; the slot becomes the youngest. MODE 4 restores the view
 // words and the registry head from the slot of KEY. KEY 0 does nothing in modes 3 and 4,
-// nor does a key that no slot holds in mode 4.
+// nor does a key that no slot holds in mode 4. The registry heads are the model
+// database's, cleared, saved and restored through gModelStateHooks.
 void DSPRST(int32_t mode, int32_t key);
 
 // The viewport table: MODE 1 clears viewport V (0..4) and tells the host display;

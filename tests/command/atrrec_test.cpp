@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "atrfixture.h"
-#include "runtime/modcnt.h"
+#include "modeldb/modcnt.h"
 
 namespace kvr {
 namespace {

@@ -19,9 +19,11 @@
 #include "command/prmlst.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
+#include "modeldb/reghed.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "runtime/reghed.h"
+#include "command/prmlst.h"
+#include "modeldb/reghed.h"
 
 namespace kvr::test {
 

@@ -17,12 +17,12 @@
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "plot/pltcap.h"
 #include "runtime/displaystate.h"
 #include "runtime/machcn.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
-#include "runtime/reghed.h"
 
 namespace kvr::test {
 

@@ -16,12 +16,14 @@
 #include "dsllist.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
 #include "modeldb/seqtab.h"
 #include "modeldb/setrec.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "runtime/geosta.h"
+#include "modeldb/geosta.h"
+#include "plot/pltdev.h"
 
 namespace kvr {
 namespace {

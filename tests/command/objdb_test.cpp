@@ -20,9 +20,11 @@
 #include "modeldb/corsto.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/reghed.h"
 #include "objfixture.h"
 #include "runtime/chrset.h"
-#include "runtime/reghed.h"
+#include "command/gridmd.h"
+#include "modeldb/reghed.h"
 
 namespace kvr {
 namespace {

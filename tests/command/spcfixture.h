@@ -20,11 +20,11 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/elttab.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "parsefixture.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
 #include "runtime/platrtn.h"
-#include "runtime/reghed.h"
 #include "valuecalls.h"
 
 namespace kvr::test {

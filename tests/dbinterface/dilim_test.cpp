@@ -18,7 +18,7 @@
 
 #include "dbinterface/dipes.h"
 #include "modeldb/lcfind.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 #include "sessionfixture.h"
 
 namespace kvr {

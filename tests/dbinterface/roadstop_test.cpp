@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "modeldb/reghed.h"
 #include "runtime/iounit.h"
-#include "runtime/reghed.h"
 #include "sessionfixture.h"
 
 namespace kvr {

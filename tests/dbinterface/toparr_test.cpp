@@ -10,7 +10,7 @@
 #include "dbinterface/reslvl.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlwords.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 #include "workarrayfixture.h"
 
 namespace kvr {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "geometry/conic.h"
+#include "geometry/geocon.h"
 #include "geometry/sixcyl.h"
 #include "machine_fixture.h"
-#include "runtime/modcon.h"
 
 namespace kvr::test {
 namespace {

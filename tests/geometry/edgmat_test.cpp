@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "geometry/geocon.h"
 #include "geometry/geodsp.h"
-#include "runtime/geosta.h"
-#include "runtime/modcon.h"
+#include "modeldb/geosta.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/geocon.h"
 #include "geostore_fixture.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
+#include "modeldb/modcnt.h"
 
 namespace kvr::test {
 namespace {

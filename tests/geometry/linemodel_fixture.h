@@ -17,24 +17,27 @@
 #include <vector>
 
 #include "geometry/curent.h"
+#include "geometry/geocon.h"
 #include "geometry/geodsp.h"
 #include "geometry/georec.h"
+#include "geometry/install.h"
 #include "geometry/linevl.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "modelquery/session.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "runtime/geosta.h"
 #include "runtime/machcn.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
 #include "runtime/msgarg.h"
-#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "testsupport.h"
@@ -57,6 +60,8 @@ class LineModel : public ::testing::Test {
     savedModel_ = MODCON;
     SYSINI();
     CHRSET();
+    installModelDbHooks();
+    installGeometryHooks();
     MDLCON();
     buildQueryModel();
     installEntityLabels();

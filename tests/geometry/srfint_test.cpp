@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "geometry/conic.h"
+#include "geometry/geocon.h"
 #include "geometry/geodsp.h"
+#include "geometry/install.h"
 #include "geometry/isxtyp.h"
 #include "geometry/sixcyl.h"
 #include "geometry/srfint.h"
@@ -20,6 +22,10 @@
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "modelquery/coordsys.h"
 #include "placement.h"
 #include "querymodel.h"
@@ -27,10 +33,7 @@
 #include "runtime/codtxt.h"
 #include "runtime/hostcb.h"
 #include "runtime/machcn.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
 #include "runtime/msgarg.h"
-#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 
@@ -57,6 +60,8 @@ class SurfaceIntersection : public ::testing::Test {
     savedModel_ = MODCON;
     SYSINI();
     CHRSET();
+    installModelDbHooks();
+    installGeometryHooks();
     MDLCON();
     buildQueryModel();
     MODCNT.word(kCntPoints) = kLastPoint;

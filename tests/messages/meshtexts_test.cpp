@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catfixture.h"
+#include "messages/meshtext.h"
 #include "runtime/codtxt.h"
-#include "runtime/modcon.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {

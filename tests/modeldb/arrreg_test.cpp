@@ -15,16 +15,16 @@
 #include "cmdstub.h"
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
+#include "modeldb/incftb.h"
+#include "modeldb/reghed.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
-#include "runtime/incftb.h"
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
-#include "runtime/reghed.h"
 #include "runtime/slttab.h"
 
 namespace kvr {

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "runtime/incftb.h"
+#include "modeldb/incftb.h"
 #include "runtime/slttab.h"
 
 namespace kvr {

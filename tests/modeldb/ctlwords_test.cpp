@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "modeldb/ctlrec.h"
-#include "runtime/idxlay.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/install.h"
 #include "runtime/iounit.h"
 #include "runtime/startup.h"
 
@@ -18,6 +19,7 @@ class CtlWords : public ::testing::Test {
  protected:
   void SetUp() override {
     reset();
+    installModelDbHooks();
     SETDEF();
   }
   void TearDown() override { reset(); }

@@ -21,6 +21,8 @@
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/install.h"
 #include "platform/cmdline.h"
 #include "platform/exedir.h"
 #include "platform/procid.h"
@@ -31,7 +33,6 @@
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
-#include "runtime/idxlay.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/msgarg.h"
@@ -83,6 +84,7 @@ class DbOpenFixture : public ::testing::Test {
     INICON();
     GFXDEF();
     LOGOPN(1, 1);
+    installModelDbHooks();
     SETDEF();
     // The catalogue lines go to the message unit.
     openText(kMessageUnit, "messages.txt");

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "modeldb/entrec.h"
+#include "modeldb/idpack.h"
 #include "modeldb/linrec.h"
 #include "modeldb/shpdef.h"
 #include "modelfixture.h"
-#include "runtime/idpack.h"
 
 namespace kvr {
 namespace {

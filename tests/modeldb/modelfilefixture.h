@@ -19,16 +19,17 @@
 #include "modeldb/dbdump.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/dbupgr.h"
+#include "modeldb/geosta.h"
+#include "modeldb/incftb.h"
+#include "modeldb/install.h"
 #include "modeldb/mdlstore.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "modeldb/seqtab.h"
 #include "runtime/displaystate.h"
 #include "runtime/genopen.h"
-#include "runtime/geosta.h"
-#include "runtime/incftb.h"
 #include "runtime/journal.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
-#include "runtime/reghed.h"
 #include "runtime/slttab.h"
 
 namespace kvr::test {
@@ -42,6 +43,7 @@ class ModelFileFixture : public DbOpenFixture {
   void SetUp() override {
     DbOpenFixture::SetUp();
     resetModel();
+    installModelDbHooks();
     MDLCON();
     freshRegistry();
     openText(kJournal1Unit, "journal1.txt");

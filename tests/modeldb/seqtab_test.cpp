@@ -4,6 +4,9 @@
 #include <string>
 
 #include "cmdstub.h"
+#include "command/inpsrc.h"
+#include "command/synsta.h"
+#include "modeldb/install.h"
 #include "modeldb/seqtab.h"
 #include "runtime/displaystate.h"
 #include "runtime/iomode.h"
@@ -16,6 +19,7 @@ namespace {
 class Sequences : public ::testing::Test {
  protected:
   void SetUp() override {
+    installModelDbHooks();
     MDLCON();
     VWDFLT = {};
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "geometry/axes3.h"
+#include "geometry/geocon.h"
 #include "kvr7dbio.h"
 #include "modelquery/coordsys.h"
-#include "runtime/modcon.h"
 #include "queryfixture.h"
 
 namespace kvr::test {

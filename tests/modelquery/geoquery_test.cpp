@@ -15,10 +15,10 @@
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcon.h"
 #include "modelquery/linlen.h"
 #include "queryfixture.h"
 #include "runtime/codtxt.h"
-#include "runtime/modcon.h"
 
 namespace kvr::test {
 namespace {

@@ -15,12 +15,18 @@
 #include "../runtime/settingsfixture.h"
 #include "command/gridmd.h"
 #include "geometry/geodsp.h"
+#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
@@ -28,13 +34,11 @@
 #include "platform/unitio.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
+#include "command/gridmd.h"
+#include "modeldb/geosta.h"
 #include "runtime/displaystate.h"
-#include "runtime/geosta.h"
 #include "runtime/hostcb.h"
-#include "runtime/idpack.h"
-#include "runtime/modcnt.h"
 #include "runtime/msgarg.h"
-#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "testsupport.h"
@@ -113,6 +117,8 @@ class QuerySession : public SettingsFixture {
   std::string variant(const std::string& stem, Change change) {
     SYSINI();
     CHRSET();
+    installModelDbHooks();
+    installGeometryHooks();
     MDLCON();
     DSPRST(1, 0);
     buildQueryModel();

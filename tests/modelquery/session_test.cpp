@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/install.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
 #include "queryfixture.h"
-#include "runtime/modcnt.h"
 
 namespace kvr::test {
 namespace {
@@ -119,6 +121,8 @@ TEST_F(Session, NodeRecordsTheStoreHeldAlreadyAreBuiltAfresh) {
   reset();
   SYSINI();
   CHRSET();
+  installModelDbHooks();
+  installGeometryHooks();
   MDLCON();
   buildQueryModel();
   installNodeQueries();

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "runtime/chrset.h"
-#include "runtime/geosta.h"
-#include "runtime/modcnt.h"
+#include "runtime/modelstate.h"
 #include "settingsfixture.h"
 
 namespace {
@@ -55,21 +54,32 @@ int32_t gNode = 0;
 int32_t gElement = 0;
 kvr::WrittenHighest highest() { return {gNode, gElement}; }
 
+// The model words as the model database would answer them.
+int64_t gModelNode = 0;
+int64_t gModelElement = 0;
+float gModelTolerance = 0.0f;
+void modelHighest(int64_t& node, int64_t& element) {
+  node = gModelNode;
+  element = gModelElement;
+}
+float modelTolerance() { return gModelTolerance; }
+
 class Setget : public kvr::test::SettingsFixture {
  protected:
   void SetUp() override {
     SettingsFixture::SetUp();
     kvr::CHRSET();
-    kvr::MODCNT = {};
-    kvr::GEOSTA = {};
+    savedHooks_ = kvr::gModelStateHooks;
+    gModelNode = 0;
+    gModelElement = 0;
+    gModelTolerance = 0.0f;
     gLog = {};
     gAnswers.clear();
   }
   void TearDown() override {
     kvr::setHostResourceReader(nullptr);
     kvr::setWrittenHighestSource(nullptr);
-    kvr::MODCNT = {};
-    kvr::GEOSTA = {};
+    kvr::gModelStateHooks = savedHooks_;
     SettingsFixture::TearDown();
   }
 
@@ -87,6 +97,15 @@ class Setget : public kvr::test::SettingsFixture {
     s.text = text.trimmed();
     return s;
   }
+
+  // The model database's slots answering from the test's model words.
+  static void answerModelWords() {
+    kvr::gModelStateHooks.highestNumbers = modelHighest;
+    kvr::gModelStateHooks.modelTolerance = modelTolerance;
+  }
+
+ private:
+  kvr::ModelStateHooks savedHooks_;
 };
 
 TEST_F(Setget, PageSizesOfTheDatabaseGenerations) {
@@ -136,14 +155,15 @@ TEST_F(Setget, NeutralFileFormatByTheWritingRoadsHighestNumbers) {
   EXPECT_EQ(get(2).integer, 1);
 }
 
-TEST_F(Setget, NeutralFileFormatByTheModelCountsAndOffsets) {
+TEST_F(Setget, NeutralFileFormatByTheModelsHighestNumbers) {
   settings({"Quorin.Zorlak.Neutral_file.Format: LOW"});
-  kvr::MODCNT.word(10) = 9000;
-  kvr::MODCNT.word(11) = 100;
-  kvr::MODCNT.word(61) = 999;
-  kvr::MODCNT.word(62) = 0;
+  // Without a model database the model has no nodes and no elements.
   EXPECT_EQ(get(5).integer, 0);
-  kvr::MODCNT.word(61) = 1000;
+  answerModelWords();
+  gModelNode = 9999;
+  gModelElement = 100;
+  EXPECT_EQ(get(5).integer, 0);
+  gModelNode = 10000;
   EXPECT_EQ(get(5).integer, 1);
   // The line names program Zorlak: the Telvora rows keep their default.
   EXPECT_EQ(get(2).integer, 2);
@@ -151,13 +171,14 @@ TEST_F(Setget, NeutralFileFormatByTheModelCountsAndOffsets) {
 
   settings({"Quorin.Telvora.Neutral_file.Format: LOWER"});
   EXPECT_EQ(get(37).integer, 1);
-  kvr::MODCNT.word(61) = 0;
+  gModelNode = 9000;
   EXPECT_EQ(get(37).integer, 0);
 }
 
 TEST_F(Setget, ValuesReadAsNumbers) {
-  EXPECT_EQ(get(12).real, 0.0f);  // three times a tolerance of 0.0
-  kvr::GEOSTA.setReal(kvr::kGeoModelTolerance, 0.5f);
+  EXPECT_EQ(get(12).real, 0.0f);  // three times a tolerance of 0.0: no model database
+  answerModelWords();
+  gModelTolerance = 0.5f;
   EXPECT_EQ(get(12).real, 1.5f);
   EXPECT_EQ(get(36).integer, 10);
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "consolefixture.h"
 #include "kvr7dbio.h"
@@ -20,18 +21,18 @@
 #include "runtime/displaystate.h"
 #include "runtime/eltnam.h"
 #include "runtime/fouvre.h"
-#include "runtime/geosta.h"
-#include "runtime/idpack.h"
-#include "runtime/idxlay.h"
-#include "runtime/incftb.h"
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
 #include "runtime/interrupt.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
+#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
+#include "plot/pltopt.h"
 #include "runtime/slttab.h"
 #include "runtime/sysini.h"
 
@@ -120,27 +121,13 @@ TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
   for (int32_t s : DSPOPT.list) EXPECT_EQ(s, 1);
 }
 
-TEST(Setdef, IndexLayoutAndIndexPageSize) {
-  IDXLAY = {};
-  IDXLAY.word(39) = 5;
+TEST(Setdef, IndexPageSize) {
   DBPARM.fileSlot(2).unit = 8;
   DBPARM.fileSlot(2).freeHead = 3;
   SETDEF();
-  const int32_t lengths[] = {8, 11, 60, 48, 96, 96, 96};
-  for (int32_t cls = 101; cls <= 107; ++cls)
-    EXPECT_EQ(IDXLAY.recordLength(cls), lengths[cls - 101]);
-  EXPECT_EQ(IDXLAY.word(39), 0);
-  EXPECT_EQ(IDXLAY.word(43), 27);
-  EXPECT_EQ(IDXLAY.word(53), 12);
-  EXPECT_EQ(IDXLAY.word(56), 2);
-  EXPECT_EQ(IDXLAY.word(66), 6);
-  EXPECT_EQ(IDXLAY.word(68), 20);
-  EXPECT_EQ(IDXLAY.word(69), 10);
-  EXPECT_EQ(IDXLAY.word(82), 0);
   EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
   EXPECT_EQ(DBPARM.fileSlot(2).unit, 0);
   EXPECT_EQ(DBPARM.fileSlot(2).freeHead, 0);
-  IDXLAY = {};
   IOUNIT = {};
 }
 
@@ -202,14 +189,8 @@ TEST_F(Logopn, TheCloseRequestSparesTheConsoleOnlyForTwo) {
 
 class Dsprst : public ::testing::Test {
  protected:
-  void SetUp() override {
-    REGHED = {};
-    DSPRST(1, 0);
-  }
-  void TearDown() override {
-    REGHED = {};
-    DSPRST(1, 0);
-  }
+  void SetUp() override { DSPRST(1, 0); }
+  void TearDown() override { DSPRST(1, 0); }
   static int32_t slotOf(int32_t key) {
     int32_t s = 0;
     SLTFND(key, s);
@@ -246,33 +227,15 @@ TEST_F(Dsprst, AFullTableReusesTheSlotSavedLongestAgo) {
   EXPECT_EQ(SLTTAB.age(slotOf(3)), 20);
 }
 
-TEST_F(Dsprst, RestoreBringsBackTheSavedRegistryHead) {
-  REGHED.mode = 2;
-  REGHED.top = 3;
-  REGHED.file = 4;
-  for (int32_t w = 1; w <= 6; ++w) {
-    for (int32_t k = 1; k <= 57; ++k) REGHED.word(w, k) = 100 * w + k;
-  }
+TEST_F(Dsprst, RestoreBringsBackTheSavedView) {
   DSPSTA.state.view = {10.0f, 20.0f, 30.0f};
   DSPRST(3, 9);
-  EXPECT_EQ(INCFTB.storeFile(1), 4);
-
-  const RegHed saved = REGHED;
-  REGHED = {};
-  REGHED.word(1, 4) = -5;  // beyond the saved top: not touched by the restore
   DSPSTA.state.view = {};
   DSPRST(4, 0);
-  EXPECT_EQ(REGHED.mode, 0) << "key 0 does nothing";
+  EXPECT_EQ(DSPSTA.state.view.distance, 0.0f) << "key 0 does nothing";
   DSPRST(4, 8);
-  EXPECT_EQ(REGHED.mode, 0) << "a key no slot holds does nothing";
+  EXPECT_EQ(DSPSTA.state.view.distance, 0.0f) << "a key no slot holds does nothing";
   DSPRST(4, 9);
-  EXPECT_EQ(REGHED.mode, 2);
-  EXPECT_EQ(REGHED.top, 3);
-  EXPECT_EQ(REGHED.file, 4);
-  for (int32_t w = 1; w <= 6; ++w) {
-    for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(REGHED.word(w, k), saved.words[w - 1][k - 1]);
-  }
-  EXPECT_EQ(REGHED.word(1, 4), -5);
   EXPECT_EQ(DSPSTA.state.view.distance, 30.0f);
 }
 
@@ -325,40 +288,87 @@ class StartupSettings : public test::SettingsFixture {
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
 };
 
-TEST_F(StartupSettings, MdlconSetsTheModelConstants) {
+// The start-up's slots into the model database and the geometry kernel, as a counting
+// stand-in for them fills them.
+struct SlotCalls {
+  int32_t modelConstants = 0;
+  int32_t geometryConstants = 0;
+  int32_t indexLayout = 0;
+  int32_t cleared = 0;
+  std::vector<int32_t> saved;
+  std::vector<int32_t> restored;
+};
+SlotCalls gSlotCalls;
+
+class ModelStateSlots : public StartupSettings {
+ protected:
+  void SetUp() override {
+    StartupSettings::SetUp();
+    saved_ = gModelStateHooks;
+    gSlotCalls = {};
+    DSPRST(1, 0);
+  }
+  void TearDown() override {
+    gModelStateHooks = saved_;
+    DSPRST(1, 0);
+    StartupSettings::TearDown();
+  }
+  static void fill() {
+    gModelStateHooks.resetModelConstants = [] { ++gSlotCalls.modelConstants; };
+    gModelStateHooks.resetGeometryConstants = [] { ++gSlotCalls.geometryConstants; };
+    gModelStateHooks.resetIndexLayout = [] { ++gSlotCalls.indexLayout; };
+    gModelStateHooks.clearSavedRegistries = [] { ++gSlotCalls.cleared; };
+    gModelStateHooks.saveRegistry = [](int32_t s) { gSlotCalls.saved.push_back(s); };
+    gModelStateHooks.restoreRegistry = [](int32_t s) { gSlotCalls.restored.push_back(s); };
+  }
+
+ private:
+  ModelStateHooks saved_;
+};
+
+TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
+  gModelStateHooks = {};
+  MACHCN.word(14) = 0;
+  MDLCON();
+  SETDEF();
+  DSPRST(3, 7);
+  DSPRST(4, 7);
+  DSPRST(1, 0);
+  EXPECT_EQ(MACHCN.word(14), 15000) << "the runtime's own words are set all the same";
+  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
+  IOUNIT = {};
+}
+
+TEST_F(ModelStateSlots, StartUpAndWindowSlotsCallTheirSlots) {
+  fill();
+  MDLCON();
+  EXPECT_EQ(gSlotCalls.modelConstants, 1);
+  EXPECT_EQ(gSlotCalls.geometryConstants, 1);
+  SETDEF();
+  EXPECT_EQ(gSlotCalls.indexLayout, 1);
+  DSPRST(3, 7);
+  DSPRST(3, 8);
+  DSPRST(3, 7);
+  DSPRST(4, 8);
+  DSPRST(4, 9);  // a key no slot holds restores nothing
+  DSPRST(4, 0);
+  EXPECT_EQ(gSlotCalls.saved, (std::vector<int32_t>{1, 2, 1}));
+  EXPECT_EQ(gSlotCalls.restored, (std::vector<int32_t>{2}));
+  DSPRST(2, 0);
+  EXPECT_EQ(gSlotCalls.cleared, 0) << "mode 2 keeps the slots";
+  DSPRST(1, 0);
+  EXPECT_EQ(gSlotCalls.cleared, 1);
+  IOUNIT = {};
+}
+
+TEST_F(StartupSettings, MdlconSetsTheRuntimeStartWords) {
   MSGARG.word(1) = 1;
   MSGARG.word(30) = 1;
   MDLCON();
-  EXPECT_EQ(GEOCON.word(1), 0x40490FDC);
-  const float reals[] = {0.01745329f, 0.001f, 0.001f, 1.0e-5f, 1.0e-7f};
-  for (int32_t k = 2; k <= 6; ++k) EXPECT_EQ(GEOCON.real(k), reals[k - 2]) << k;
-  EXPECT_EQ(GEOCON.word(7), 10);
-  EXPECT_EQ(GEOCON.real(8), 15.0f);
-  EXPECT_EQ(GEOCON.real(9), 165.0f);
-  EXPECT_EQ(GEOCON.word(10), 12);
-
-  EXPECT_EQ(MODCON.word(1), 4);
-  EXPECT_EQ(MODCON.word(2), 47);
-  const std::string characters = " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
-  for (int32_t k = 1; k <= 47; ++k) EXPECT_EQ(MODCON.word(2 + k), codeOf(characters[k - 1])) << k;
-  EXPECT_EQ(MODCON.word(17), 0x2020202A);
-  EXPECT_EQ(MODCON.word(50), 0);
-  EXPECT_EQ(MODCON.word(51), 1);
-  EXPECT_EQ(MODCON.real(52), 1.0e6f);
-  EXPECT_EQ(MODCON.real(53), 32767.0f);
-  EXPECT_EQ(MODCON.word(54), 6);
-  EXPECT_EQ(MODCON.word(55), 6);
-  EXPECT_EQ(MODCON.real(56), 9.0f);
-  EXPECT_EQ(MODCON.word(57), 3);
-
   for (int32_t k = 1; k <= MsgArg::kWords; ++k) EXPECT_EQ(MSGARG.word(k), k == 3 ? 3 : 0) << k;
-  EXPECT_EQ(MODCNT.word(72), 38);
-  EXPECT_EQ(GEOSTA.word(17), kBlankCode);
-  EXPECT_EQ(GEOSTA.word(18), kBlankCode);
   EXPECT_EQ(DSPSTA.state.title[49], kBlankCode);
   EXPECT_EQ(MACHCN.word(14), 15000);
   EXPECT_EQ(MACHCN.word(15), 9);
-  EXPECT_EQ(IDPACK.idLimit, 100000000);
   EXPECT_EQ(ELTNAM.count, 31);
   EXPECT_EQ(DSPSEL.itemCount, 31);
   EXPECT_EQ(DSPSL2.count, 0);
@@ -390,26 +400,6 @@ TEST_F(StartupSettings, DatabaseStartValuesFollowTheUnitSlots) {
   EXPECT_EQ(DBPARM.type18Unit, 22);
   EXPECT_EQ(DBPARM.pageHeaderLength, 4);
   EXPECT_EQ(DBPARM.bufferSize, 4000);
-}
-
-TEST_F(StartupSettings, PackingModulusFromPre7005) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string settings;
-    int32_t modulus;
-  };
-  const Case cases[] = {
-      {{"prog", "-Pre7005", "TRUE"}, "", 1000},
-      {{"prog"}, "", 10000},
-      {{"prog"}, "Quorin.*.*.Pre7005: true\n", 1000},
-      {{"prog"}, "Quorin.*.*.Pre7005: FALSE\n", 10000},
-  };
-  for (const Case& c : cases) {
-    setArguments(c.args);
-    settings(c.settings);
-    MDLCON();
-    EXPECT_EQ(IDPACK.modulus, c.modulus) << c.settings;
-  }
 }
 
 TEST_F(StartupSettings, SplineTolerancesComeFromTheMeshSettings) {

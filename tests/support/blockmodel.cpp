@@ -10,16 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 #include "modelwords.h"
 #include "runtime/chrset.h"
-#include "runtime/modcnt.h"
-#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 
@@ -159,6 +161,8 @@ void buildBlockModel(int32_t k, int32_t layers) {
 std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers) {
   SYSINI();
   CHRSET();
+  installModelDbHooks();
+  installGeometryHooks();
   MDLCON();
   DSPRST(1, 0);
   buildBlockModel(k, layers == 0 ? k : layers);

@@ -7,8 +7,8 @@
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
-#include "runtime/modcnt.h"
-#include "runtime/reghed.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 
 namespace kvr::test {
 

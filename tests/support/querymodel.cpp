@@ -10,21 +10,23 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/idpack.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
+#include "modelwords.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "runtime/idpack.h"
-#include "runtime/modcnt.h"
-#include "runtime/modcon.h"
-#include "runtime/reghed.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
-#include "modelwords.h"
 
 namespace kvr::test {
 namespace {
@@ -661,6 +663,8 @@ void addFaceSearch() {
 std::string writeQueryModel(const std::string& stem) {
   SYSINI();
   CHRSET();
+  installModelDbHooks();
+  installGeometryHooks();
   MDLCON();
   DSPRST(1, 0);
   buildQueryModel();

@@ -1,14 +1,15 @@
 // INCFTB: per window slot, the head of the named-array registry saved with that slot
 // (REGHED): its set-up mode, its highest array number, the store file it keeps its arrays
 // in (0 when none was saved), and the six per-array words of arrays 1 to that number. The
-// block is zero at load.
+// block is zero at load. The display state's slot routine (DSPRST) saves and restores
+// through the three routines at the end, which it reaches through its start-up table.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/reghed.h"
+#include "modeldb/reghed.h"
 #include "runtime/slttab.h"
 
 namespace kvr {
@@ -31,5 +32,16 @@ struct SlotRegistryTable {
 };
 
 inline SlotRegistryTable INCFTB{};
+
+// Every slot's saved registry head cleared.
+void clearSavedRegistries();
+
+// The registry head in force saved into slot S: its mode, its highest array number (held
+// to 0..57), its store file, and the per-array words of arrays 1 to that number.
+void saveRegistry(int32_t s);
+
+// The registry head in force put back from slot S: its mode, highest array number and
+// store file, and the per-array words of arrays 1 to that number (held to 0..57).
+void restoreRegistry(int32_t s);
 
 }  // namespace kvr

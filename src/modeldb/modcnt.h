@@ -1,7 +1,8 @@
 // MODCNT: the model size counts, 93 INTEGER words: per entity kind the number of entities
 // and of deleted ones, the highest node and element numbers, the numbering offsets and
 // further limits and state words. Zero at load; reset at start-up, filled by the model
-// load and the entity setters, and read everywhere.
+// load and the entity setters, and read everywhere. Outside the model database it is
+// written only through the writer routines at the end of this header.
 #pragma once
 
 #include <array>
@@ -105,5 +106,26 @@ struct ModSta {
 };
 
 inline ModSta MODSTA;
+
+// The writer routines of MODCNT and MODSTA for the floors above the model database.
+
+// Count word K becomes VALUE.
+inline void setModelCount(int32_t k, int32_t value) { MODCNT.word(k) = value; }
+
+// Count word K goes up by BY.
+inline void addModelCount(int32_t k, int32_t by) { MODCNT.word(k) += by; }
+
+// Every word of MODCNT and of MODSTA zero, as before any model was loaded.
+inline void resetModelCounts() {
+  MODCNT = {};
+  MODSTA = {};
+}
+
+// The highest node and element numbers of the model, each with its numbering offset
+// added (the numbered settings read them).
+inline void highestNumbers(int64_t& node, int64_t& element) {
+  node = int64_t{MODCNT.word(kCntHighestNode)} + MODCNT.word(kCntNodeOffset);
+  element = int64_t{MODCNT.word(kCntHighestElement)} + MODCNT.word(kCntElementOffset);
+}
 
 }  // namespace kvr

@@ -7,11 +7,13 @@
 // words 81-83 a point (the first defining node of the coordinate system being queried).
 // Words 17 and 18 hold the name of the current BINSET, the set that collects the parts a
 // mesh run could not mesh: two packed words, blank when there is none.
-// The dump saves words 1-80.
+// The dump saves words 1-80. Outside the model database the block is written only through
+// the writer routines below.
 #pragma once
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace kvr {
@@ -30,5 +32,16 @@ inline constexpr int32_t kGeoModelTolerance = 8;
 inline constexpr int32_t kGeoBinset = 17;  // and 18
 
 inline GeoSta GEOSTA;
+
+// The writer routines of GEOSTA for the floors above the model database.
+
+// Word K becomes VALUE (a REAL word given as its bits).
+inline void setGeometryStateWord(int32_t k, int32_t value) { GEOSTA.word(k) = value; }
+
+// REAL word K becomes VALUE.
+inline void setGeometryStateReal(int32_t k, float value) { GEOSTA.setReal(k, value); }
+
+// The model tolerance (word 8), which the numbered settings read.
+inline float currentModelTolerance() { return GEOSTA.real(kGeoModelTolerance); }
 
 }  // namespace kvr

@@ -38,6 +38,16 @@ struct RegHed {
 
 inline RegHed REGHED;
 
+// The writer routines of REGHED for the floors above the model database.
+
+// The records allocated so far of named array K (its ARRLEN) become RECORDS.
+inline void setArrayLength(int32_t k, int32_t records) { REGHED.ARRLEN(k) = records; }
+
+// No named array counts a record.
+inline void forgetArrayLengths() {
+  for (int32_t k = 1; k <= RegHed::kArrays; ++k) REGHED.ARRLEN(k) = 0;
+}
+
 struct ArrDsc {
   static constexpr int32_t kArrays = 4;
   static constexpr int32_t kArrayWords = 5;

@@ -1,13 +1,10 @@
-// The model constants MODCON and the geometric constants GEOCON, set only by the model
-// start-up (MDLCON). REAL words are held as their bits.
+// The model constants MODCON, set by the model start-up (MDLCON, through
+// resetModelConstants). REAL words are held as their bits.
 //
 // MODCON, 57 words: 4; the count 47; the code-line words of the 47 characters
 // " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'" (words 3-49, so word 17 is the code of
 // "*", the marker of deleted entity and attribute records); 0; 1 (words per attribute
 // value); 1.0e6; 32767.0 (the longest line the line length query reports); 6; 6; 9.0; 3.
-//
-// GEOCON, 10 words: pi (the REAL with the bits 0x40490FDC), degrees to radians
-// 0.01745329, 0.001, 0.001, 1.0e-5, 1.0e-7, the integer 10, 15.0, 165.0, the integer 12.
 #pragma once
 
 #include <array>
@@ -36,8 +33,11 @@ inline constexpr int32_t kModWordsPerValue = 51;
 inline constexpr int32_t kModLongestLine = 53;
 
 inline ConstantWords<57> MODCON;
-inline ConstantWords<10> GEOCON;
-// The current work-array length, the word beside MODCON: 0 at load, set by nothing here.
-inline int32_t MODWRK = 0;
+
+// The model start-up's words of the model database (MDLCON reaches it through its start-up
+// table): MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA
+// (words 17 and 18) blank; and IDPACK: the packing modulus from the setting Pre7005
+// (1000 when it begins with "T" or "t", else 10000) and the id limit 100000000.
+void resetModelConstants();
 
 }  // namespace kvr

@@ -1,0 +1,71 @@
+// The model start-up's words of the model database: the model constants, the model-state
+// words it sets, and the id packing.
+#include "modeldb/modcon.h"
+
+#include <span>
+#include <string_view>
+
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/modcnt.h"
+#include "runtime/codtxt.h"
+#include "runtime/ftext.h"
+#include "runtime/resget.h"
+
+namespace kvr {
+namespace {
+
+constexpr std::string_view kModelCharacters =
+    " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
+constexpr int32_t kBlankWord = 0x20202020;
+
+// The two words of the model geometry state that hold an eight-character name.
+constexpr int32_t kGeoNameWords[] = {kGeoBinset, kGeoBinset + 1};
+// The analysis-program code that the model-size word starts with.
+constexpr int32_t kDefaultAnalysisProgram = 38;
+
+constexpr int32_t kIdLimit = 100000000;
+constexpr int32_t kOldModulus = 1000;
+constexpr int32_t kModulus = 10000;
+
+void modelConstants() {
+  MODCON.words = {};
+  MODCON.word(1) = 4;
+  MODCON.word(2) = kModCharacters;
+  FixedText characters(kModCharacters, kModelCharacters);
+  int32_t last = 0;
+  TXTCOD(characters, 1, std::span<int32_t>(MODCON.words).subspan(kModFirstCode - 1, kModCharacters),
+         last);
+  MODCON.word(50) = 0;
+  MODCON.word(kModWordsPerValue) = 1;
+  MODCON.setReal(52, 1.0e6f);
+  MODCON.setReal(kModLongestLine, 32767.0f);
+  MODCON.word(54) = 6;
+  MODCON.word(55) = 6;
+  MODCON.setReal(56, 9.0f);
+  MODCON.word(57) = 3;
+}
+
+// The packing modulus: 1000 when the setting Pre7005 begins with "T" or "t".
+int32_t packingModulus() {
+  FixedText app(6, "Quorin");
+  FixedText any(1, "*");
+  FixedText key(7, "Pre7005");
+  FixedText value(1);
+  int32_t status = 0;
+  RESGET(app, any, any, key, false, value, status);
+  const char c = value.text().at(1);
+  return c == 'T' || c == 't' ? kOldModulus : kModulus;
+}
+
+}  // namespace
+
+void resetModelConstants() {
+  modelConstants();
+  MODCNT.word(kCntAnalysisProgram) = kDefaultAnalysisProgram;
+  for (int32_t k : kGeoNameWords) GEOSTA.word(k) = kBlankWord;
+  IDPACK.modulus = packingModulus();
+  IDPACK.idLimit = kIdLimit;
+}
+
+}  // namespace kvr

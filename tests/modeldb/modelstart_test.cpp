@@ -1,0 +1,179 @@
+// The model database's words that the start-up of both roads sets through its start-up
+// table: the model constants, the index-file layout, the registry heads of the window
+// slots, and the model words the numbered settings read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../runtime/settingsfixture.h"
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
+#include "modeldb/install.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
+#include "runtime/codtxt.h"
+#include "runtime/iounit.h"
+#include "runtime/setget.h"
+#include "runtime/startup.h"
+
+namespace kvr {
+namespace {
+
+class ModelStart : public test::SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    installModelDbHooks();
+    clearWords();
+  }
+  void TearDown() override {
+    clearWords();
+    SettingsFixture::TearDown();
+  }
+  static void clearWords() {
+    MODCON = {};
+    MODCNT = {};
+    GEOSTA = {};
+    IDPACK = {};
+    IDXLAY = {};
+    REGHED = {};
+    DSPRST(1, 0);
+    IOUNIT = {};
+  }
+  void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
+  static float settingReal(int32_t number) {
+    int32_t integer = 0;
+    float real = 0.0f;
+    FixedText text(255);
+    SETGET(number, integer, real, text);
+    return real;
+  }
+  static int32_t settingInteger(int32_t number) {
+    int32_t integer = 0;
+    float real = 0.0f;
+    FixedText text(255);
+    SETGET(number, integer, real, text);
+    return integer;
+  }
+};
+
+TEST_F(ModelStart, MdlconSetsTheModelConstants) {
+  MDLCON();
+  EXPECT_EQ(MODCON.word(1), 4);
+  EXPECT_EQ(MODCON.word(2), 47);
+  const std::string characters = " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
+  for (int32_t k = 1; k <= 47; ++k) EXPECT_EQ(MODCON.word(2 + k), codeOf(characters[k - 1])) << k;
+  EXPECT_EQ(MODCON.word(17), 0x2020202A);
+  EXPECT_EQ(MODCON.word(50), 0);
+  EXPECT_EQ(MODCON.word(51), 1);
+  EXPECT_EQ(MODCON.real(52), 1.0e6f);
+  EXPECT_EQ(MODCON.real(53), 32767.0f);
+  EXPECT_EQ(MODCON.word(54), 6);
+  EXPECT_EQ(MODCON.word(55), 6);
+  EXPECT_EQ(MODCON.real(56), 9.0f);
+  EXPECT_EQ(MODCON.word(57), 3);
+
+  EXPECT_EQ(MODCNT.word(72), 38);
+  EXPECT_EQ(GEOSTA.word(17), kBlankCode);
+  EXPECT_EQ(GEOSTA.word(18), kBlankCode);
+  EXPECT_EQ(IDPACK.idLimit, 100000000);
+}
+
+TEST_F(ModelStart, PackingModulusFromPre7005) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string settings;
+    int32_t modulus;
+  };
+  const Case cases[] = {
+      {{"prog", "-Pre7005", "TRUE"}, "", 1000},
+      {{"prog"}, "", 10000},
+      {{"prog"}, "Quorin.*.*.Pre7005: true\n", 1000},
+      {{"prog"}, "Quorin.*.*.Pre7005: FALSE\n", 10000},
+  };
+  for (const Case& c : cases) {
+    setArguments(c.args);
+    settings(c.settings);
+    MDLCON();
+    EXPECT_EQ(IDPACK.modulus, c.modulus) << c.settings;
+  }
+}
+
+TEST_F(ModelStart, SetdefSetsTheIndexLayout) {
+  IDXLAY.word(39) = 5;
+  SETDEF();
+  const int32_t lengths[] = {8, 11, 60, 48, 96, 96, 96};
+  for (int32_t cls = 101; cls <= 107; ++cls)
+    EXPECT_EQ(IDXLAY.recordLength(cls), lengths[cls - 101]);
+  EXPECT_EQ(IDXLAY.word(39), 0);
+  EXPECT_EQ(IDXLAY.word(43), 27);
+  EXPECT_EQ(IDXLAY.word(53), 12);
+  EXPECT_EQ(IDXLAY.word(56), 2);
+  EXPECT_EQ(IDXLAY.word(66), 6);
+  EXPECT_EQ(IDXLAY.word(68), 20);
+  EXPECT_EQ(IDXLAY.word(69), 10);
+  EXPECT_EQ(IDXLAY.word(82), 0);
+}
+
+TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
+  REGHED.mode = 2;
+  REGHED.top = 3;
+  REGHED.file = 4;
+  for (int32_t w = 1; w <= 6; ++w) {
+    for (int32_t k = 1; k <= 57; ++k) REGHED.word(w, k) = 100 * w + k;
+  }
+  DSPRST(3, 9);
+  EXPECT_EQ(INCFTB.storeFile(1), 4);
+
+  const RegHed saved = REGHED;
+  REGHED = {};
+  REGHED.word(1, 4) = -5;  // beyond the saved top: not touched by the restore
+  DSPRST(4, 0);
+  EXPECT_EQ(REGHED.mode, 0) << "key 0 does nothing";
+  DSPRST(4, 8);
+  EXPECT_EQ(REGHED.mode, 0) << "a key no slot holds does nothing";
+  DSPRST(4, 9);
+  EXPECT_EQ(REGHED.mode, 2);
+  EXPECT_EQ(REGHED.top, 3);
+  EXPECT_EQ(REGHED.file, 4);
+  for (int32_t w = 1; w <= 6; ++w) {
+    for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(REGHED.word(w, k), saved.words[w - 1][k - 1]);
+  }
+  EXPECT_EQ(REGHED.word(1, 4), -5);
+}
+
+TEST_F(ModelStart, ResetEmptiesTheSavedRegistryHeads) {
+  REGHED.file = 6;
+  DSPRST(3, 5);
+  EXPECT_EQ(INCFTB.storeFile(1), 6);
+  DSPRST(1, 0);
+  EXPECT_EQ(INCFTB.storeFile(1), 0);
+}
+
+TEST_F(ModelStart, SettingsReadTheModelCountsAndOffsets) {
+  settings("Quorin.Zorlak.Neutral_file.Format: LOW\n");
+  MODCNT.word(10) = 9000;
+  MODCNT.word(11) = 100;
+  MODCNT.word(61) = 999;
+  MODCNT.word(62) = 0;
+  EXPECT_EQ(settingInteger(5), 0);
+  MODCNT.word(61) = 1000;
+  EXPECT_EQ(settingInteger(5), 1);
+  MODCNT.word(61) = 0;
+  MODCNT.word(11) = 9900;
+  MODCNT.word(62) = 100;
+  EXPECT_EQ(settingInteger(5), 1) << "the element offset counts as well";
+}
+
+TEST_F(ModelStart, SettingsReadTheModelTolerance) {
+  EXPECT_EQ(settingReal(12), 0.0f);
+  GEOSTA.setReal(kGeoModelTolerance, 0.5f);
+  EXPECT_EQ(settingReal(12), 1.5f);
+}
+
+}  // namespace
+}  // namespace kvr
