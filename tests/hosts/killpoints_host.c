@@ -1,7 +1,9 @@
 /* Host program: runs killed before every page write, each run a process of its own (this
    program started again under the page-write fault shim, faultrun.h), and what the next
    runs make of the files they leave. The shim first counts a run's page writes; then one
-   run is killed before each of them in turn, in a directory of its own.
+   run is killed before each of them in turn, in a directory of its own (where
+   KVR_SWEEP_STRIDE asks for fewer, before the subset of faultrun.h's sweepPoints, which
+   holds the first and last write and each kind of write).
 
    - An append of load case LOAD2 (two attributes, DISPL and TEMP) to a model created
      with LOAD1: after each kill, LOAD1 is word for word as before (page words and all),
@@ -191,7 +193,7 @@ static int sameCase(const char* sweep, long n, const char* dir, const char* load
 static void appendPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL};
   int killed = 0, listed;
   int32_t code, holder, counter;
   int inUse = 0;
@@ -234,7 +236,7 @@ static void appendPoint(long n, const References* r) {
 static void createPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL};
   int killed = 0, inUse = 0;
   int32_t code, counter;
   snprintf(dir, sizeof dir, "%s/c%03ld", kRoot, n);
@@ -266,10 +268,15 @@ static void createPoint(long n, const References* r) {
   if (gFailed == 0) removeDir(dir);
 }
 
-/* Runs POINT for 1..COUNT in WORKERS processes; adds their counts. */
-static void sweep(long count, void (*point)(long, const References*), const References* r) {
+/* Runs POINT for the kill points of the counted run in DIR, of COUNT page writes
+   (sweepPoints), in WORKERS processes; adds their counts. */
+static void sweep(const char* dir, long count, void (*point)(long, const References*),
+                  const References* r) {
   pid_t pids[WORKERS];
+  long* points = (long*)malloc((size_t)(count > 0 ? count : 1) * sizeof(long));
+  long chosen = points != NULL ? sweepPoints(in(dir, "writes.log"), count, points) : 0;
   int w;
+  expect(chosen > 0, "kill points to sweep");
   fflush(NULL);
   for (w = 0; w < WORKERS; ++w) {
     pids[w] = fork();
@@ -278,7 +285,7 @@ static void sweep(long count, void (*point)(long, const References*), const Refe
       FILE* f;
       char name[64];
       gPassed = gFailed = 0;
-      for (n = 1 + w; n <= count; n += WORKERS) point(n, r);
+      for (n = w; n < chosen; n += WORKERS) point(points[n], r);
       snprintf(name, sizeof name, "%s/worker%d.txt", kRoot, w);
       f = fopen(name, "w");
       if (f != NULL) {
@@ -305,11 +312,13 @@ static void sweep(long count, void (*point)(long, const References*), const Refe
     passed += p;
     failed += q;
   }
+  printf("kill points: %ld of %ld page writes\n", chosen, count);
+  free(points);
 }
 
 int main(int argc, char** argv) {
   References r;
-  Fault counting = {0, "kill", 0, NULL, NULL};
+  Fault counting = {0, "kill", 0, NULL, NULL, NULL};
   char countFile[1024];
   long appendWrites, createWrites;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);
@@ -325,6 +334,7 @@ int main(int argc, char** argv) {
   copyModel(in(kRoot, "base"), in(kRoot, "ref"));
   snprintf(countFile, sizeof countFile, "%s/%s/count.txt", kRoot, "ref");
   counting.countFile = "count.txt";
+  counting.logFile = "writes.log";
   expect(step(in(kRoot, "ref"), "append", "LOAD2", &counting, NULL) == 0, "the counted append");
   appendWrites = readFaultCount(countFile);
   expect(step(in(kRoot, "ref"), "append", "LOAD3", NULL, NULL) == 0, "the reference LOAD3");
@@ -338,8 +348,8 @@ int main(int argc, char** argv) {
   expect(appendWrites > 10 && createWrites > appendWrites, "runs of several page writes");
 
   if (failed == 0) {
-    sweep(appendWrites, appendPoint, &r);
-    sweep(createWrites, createPoint, &r);
+    sweep(in(kRoot, "ref"), appendWrites, appendPoint, &r);
+    sweep(in(kRoot, "cref"), createWrites, createPoint, &r);
   }
   kvrFreeWords(&r.load1Exact);
   kvrFreeWords(&r.load1);
