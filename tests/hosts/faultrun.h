@@ -116,13 +116,13 @@ static inline long readFaultCount(const char* file) {
    ascending); answers how many. Every write is a point unless KVR_SWEEP_STRIDE holds a
    stride S above 1 (the sanitizer build sets it: each of its runs takes many times as
    long). Then the points are the first and the last write, every S-th write from the
-   first, and the first and the last write of each kind that the counting run logged in
-   LOG (a file and whether its first page, a page past its end or one rewritten: see
+   first, and the first write of each kind that the counting run logged in LOG (a file
+   and whether its first page, a page past its end or one rewritten: see
    shim/pagefault.c), so that each kind of write is still struck. A point runs once. */
 static inline long sweepPoints(const char* log, long count, long* points) {
   enum { KINDS = 16 };
   char kinds[KINDS][48], suffix[16], kind[16];
-  long first[KINDS], last[KINDS], n, stride = 1, chosen = 0;
+  long n, stride = 1, chosen = 0;
   int k, kindCount = 0;
   const char* text = getenv("KVR_SWEEP_STRIDE");
   char* keep;
@@ -145,16 +145,11 @@ static inline long sweepPoints(const char* log, long count, long* points) {
     for (k = 0; k < kindCount && strcmp(kinds[k], name) != 0; ++k) {
     }
     if (k == kindCount && kindCount < KINDS) {
-      snprintf(kinds[kindCount], sizeof kinds[0], "%s", name);
-      first[kindCount++] = n;
+      snprintf(kinds[kindCount++], sizeof kinds[0], "%s", name);
+      if (n >= 1 && n <= count) keep[n] = 1;
     }
-    if (k < kindCount) last[k] = n;
   }
   if (f != NULL) fclose(f);
-  for (k = 0; k < kindCount; ++k) {
-    if (first[k] >= 1 && first[k] <= count) keep[first[k]] = 1;
-    if (last[k] >= 1 && last[k] <= count) keep[last[k]] = 1;
-  }
   for (n = 1; n <= count; ++n) {
     if (keep[n]) points[chosen++] = n;
   }

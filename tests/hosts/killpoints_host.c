@@ -17,7 +17,7 @@
      append answers 0; LOAD1 is retried when it is not listed; at the end LOAD1 and LOAD3
      are listed once each, whole and equal in content to those of runs never killed.
 
-   The kill points run in a few worker processes at once. A run of the program with the
+   The kill points run in a worker process per core, at most 8 at once. A run of the program with the
    arguments "create CASE ANSWER" or "append CASE ANSWER" is one session: it writes the
    first code that was not 0 to the file ANSWER. */
 #include <errno.h>
@@ -34,7 +34,7 @@
 #include "modelreader.h"
 #include "modelwriter.h"
 
-enum { NX = 6, NY = 6, NODES = (NX + 1) * (NY + 1), WORKERS = 4, STEP_SECONDS = 60 };
+enum { NX = 6, NY = 6, NODES = (NX + 1) * (NY + 1), MAX_WORKERS = 8, STEP_SECONDS = 60 };
 static const char* kModel = "KP";
 static const char* kRoot = "killpoints.run";
 
@@ -269,23 +269,25 @@ static void createPoint(long n, const References* r) {
 }
 
 /* Runs POINT for the kill points of the counted run in DIR, of COUNT page writes
-   (sweepPoints), in WORKERS processes; adds their counts. */
+   (sweepPoints), in a worker process per core (2 to MAX_WORKERS); adds their counts. */
 static void sweep(const char* dir, long count, void (*point)(long, const References*),
                   const References* r) {
-  pid_t pids[WORKERS];
+  pid_t pids[MAX_WORKERS];
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int workers = cores < 2 ? 2 : cores > MAX_WORKERS ? MAX_WORKERS : (int)cores;
   long* points = (long*)malloc((size_t)(count > 0 ? count : 1) * sizeof(long));
   long chosen = points != NULL ? sweepPoints(in(dir, "writes.log"), count, points) : 0;
   int w;
   expect(chosen > 0, "kill points to sweep");
   fflush(NULL);
-  for (w = 0; w < WORKERS; ++w) {
+  for (w = 0; w < workers; ++w) {
     pids[w] = fork();
     if (pids[w] == 0) {
       long n;
       FILE* f;
       char name[64];
       gPassed = gFailed = 0;
-      for (n = w; n < chosen; n += WORKERS) point(points[n], r);
+      for (n = w; n < chosen; n += workers) point(points[n], r);
       snprintf(name, sizeof name, "%s/worker%d.txt", kRoot, w);
       f = fopen(name, "w");
       if (f != NULL) {
@@ -296,7 +298,7 @@ static void sweep(const char* dir, long count, void (*point)(long, const Referen
       _exit(0);
     }
   }
-  for (w = 0; w < WORKERS; ++w) {
+  for (w = 0; w < workers; ++w) {
     char name[64];
     int p = 0, q = 1;
     FILE* f;
