@@ -546,7 +546,7 @@ static long pointsOf(const char* dir, long points, long** list) {
 static void failedWrites(void) {
   char created[1024], appended[1024];
   Sweep create, append;
-  long points, *createPoints = NULL, *appendPoints = NULL;
+  long points, createWrites, *createPoints = NULL, *appendPoints = NULL;
   snprintf(created, sizeof created, "%s/created", base);
   snprintf(appended, sizeof appended, "%s/appended", base);
   makeDirectory(created);
@@ -555,6 +555,7 @@ static void failedWrites(void) {
   create.step = "create";
   create.loadCase = "LC1";
   create.earlier = NULL;
+  createWrites = points;
   create.count = pointsOf(created, points, &createPoints);
   create.points = createPoints;
   if (points > 0) sweep(&create, workerCount());
@@ -570,8 +571,8 @@ static void failedWrites(void) {
   append.count = pointsOf(appended, points, &appendPoints);
   append.points = appendPoints;
   if (points > 0) sweep(&append, workerCount());
-  printf("page writes: %ld of the create run's and %ld of the append run's swept\n",
-         create.count, append.count);
+  printf("page writes swept: %ld of the create run's %ld, %ld of the append run's %ld\n",
+         create.count, createWrites, append.count, points);
   free(createPoints);
   free(appendPoints);
 }
