@@ -35,7 +35,7 @@ enum {
   COUNTED_ARRAYS = 37, /* the arrays whose counts the header holds */
   SIZES = 50,
   MAX_CASES = 2 * COUNTED_ARRAYS + 64,
-  LANES = 4,     /* children at once */
+  MAX_LANES = 8, /* children at once: one per core, 2 to MAX_LANES */
   SECONDS = 30,  /* the time limit of one child */
   WORK = 1 << 17 /* the work array lent to dll_ustrt2 and the lists of the queries */
 };
@@ -276,6 +276,8 @@ int main(int argc, char** argv) {
   long size = 0, pages;
   int32_t sizes[SIZES];
   int input[2], k, next = 0, running = 0, whole = 0, refused = 0, stops = 0;
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int lanes = cores < 2 ? 2 : cores > MAX_LANES ? MAX_LANES : (int)cores;
 
   if (argc == 5 && strcmp(argv[1], "case") == 0) return runCase(argv[2], argv[3], argv[4]);
   if (modelPath == NULL) {
@@ -321,7 +323,7 @@ int main(int argc, char** argv) {
   while (next < caseCount || running > 0) {
     int waitStatus;
     pid_t done;
-    if (next < caseCount && running < LANES) {
+    if (next < caseCount && running < lanes) {
       launch(&cases[next++], argv[0], input[0], reference);
       ++running;
       continue;

@@ -28,13 +28,15 @@ typedef struct {
 /* The fault of one step: AT the page write it strikes (0: none, writes only counted),
    ACTION "ENOSPC", "EIO" or "kill", ONCE 1 for one failed write only, COUNT_FILE a file
    for the count of page writes (or NULL), MATCH the file-name suffixes (or NULL for the
-   model database's two files). */
+   model database's two files), LOG_FILE a file for the kind of every page write (or
+   NULL), which sweepPoints reads. */
 typedef struct {
   long at;
   const char* action;
   int once;
   const char* countFile;
   const char* match;
+  const char* logFile;
 } Fault;
 
 /* Runs PROGRAM with ARGS (NULL-terminated, ARGS[0] the program) under FAULT (or none when
@@ -65,6 +67,7 @@ static inline StepEnd runStep(const char* program, char* const args[], const Fau
       setenv("KVR_FAULT_ONCE", fault->once ? "1" : "0", 1);
       if (fault->countFile != NULL) setenv("KVR_FAULT_COUNT", fault->countFile, 1);
       if (fault->match != NULL) setenv("KVR_FAULT_MATCH", fault->match, 1);
+      if (fault->logFile != NULL) setenv("KVR_FAULT_LOG", fault->logFile, 1);
     }
     execv(program, args);
     _exit(127);
@@ -107,6 +110,51 @@ static inline long readFaultCount(const char* file) {
   if (fscanf(f, "%ld", &n) != 1) n = -1;
   fclose(f);
   return n;
+}
+
+/* The points of a sweep over the COUNT page writes of a run, into POINTS (COUNT entries,
+   ascending); answers how many. Every write is a point unless KVR_SWEEP_STRIDE holds a
+   stride S above 1 (the sanitizer build sets it: each of its runs takes many times as
+   long). Then the points are the first and the last write, every S-th write from the
+   first, and the first write of each kind that the counting run logged in LOG (a file
+   and whether its first page, a page past its end or one rewritten: see
+   shim/pagefault.c), so that each kind of write is still struck. A point runs once. */
+static inline long sweepPoints(const char* log, long count, long* points) {
+  enum { KINDS = 16 };
+  char kinds[KINDS][48], suffix[16], kind[16];
+  long n, stride = 1, chosen = 0;
+  int k, kindCount = 0;
+  const char* text = getenv("KVR_SWEEP_STRIDE");
+  char* keep;
+  FILE* f;
+  if (text != NULL && atol(text) > 1) stride = atol(text);
+  if (count <= 0) return 0;
+  keep = (char*)calloc((size_t)count + 1, 1);
+  if (keep == NULL) stride = 1;
+  if (stride == 1) {
+    for (n = 1; n <= count; ++n) points[chosen++] = n;
+    free(keep);
+    return chosen;
+  }
+  keep[1] = keep[count] = 1;
+  for (n = 1; n <= count; n += stride) keep[n] = 1;
+  f = log != NULL ? fopen(log, "r") : NULL;
+  while (f != NULL && fscanf(f, "%ld %15s %15s", &n, suffix, kind) == 3) {
+    char name[48];
+    snprintf(name, sizeof name, "%s %s", suffix, kind);
+    for (k = 0; k < kindCount && strcmp(kinds[k], name) != 0; ++k) {
+    }
+    if (k == kindCount && kindCount < KINDS) {
+      snprintf(kinds[kindCount++], sizeof kinds[0], "%s", name);
+      if (n >= 1 && n <= count) keep[n] = 1;
+    }
+  }
+  if (f != NULL) fclose(f);
+  for (n = 1; n <= count; ++n) {
+    if (keep[n]) points[chosen++] = n;
+  }
+  free(keep);
+  return chosen;
 }
 
 #endif

@@ -1,7 +1,9 @@
 /* Host program: runs killed before every page write, each run a process of its own (this
    program started again under the page-write fault shim, faultrun.h), and what the next
    runs make of the files they leave. The shim first counts a run's page writes; then one
-   run is killed before each of them in turn, in a directory of its own.
+   run is killed before each of them in turn, in a directory of its own (where
+   KVR_SWEEP_STRIDE asks for fewer, before the subset of faultrun.h's sweepPoints, which
+   holds the first and last write and each kind of write).
 
    - An append of load case LOAD2 (two attributes, DISPL and TEMP) to a model created
      with LOAD1: after each kill, LOAD1 is word for word as before (page words and all),
@@ -15,7 +17,7 @@
      append answers 0; LOAD1 is retried when it is not listed; at the end LOAD1 and LOAD3
      are listed once each, whole and equal in content to those of runs never killed.
 
-   The kill points run in a few worker processes at once. A run of the program with the
+   The kill points run in a worker process per core, at most 8 at once. A run of the program with the
    arguments "create CASE ANSWER" or "append CASE ANSWER" is one session: it writes the
    first code that was not 0 to the file ANSWER. */
 #include <errno.h>
@@ -32,7 +34,7 @@
 #include "modelreader.h"
 #include "modelwriter.h"
 
-enum { NX = 6, NY = 6, NODES = (NX + 1) * (NY + 1), WORKERS = 4, STEP_SECONDS = 60 };
+enum { NX = 6, NY = 6, NODES = (NX + 1) * (NY + 1), MAX_WORKERS = 8, STEP_SECONDS = 60 };
 static const char* kModel = "KP";
 static const char* kRoot = "killpoints.run";
 
@@ -191,7 +193,7 @@ static int sameCase(const char* sweep, long n, const char* dir, const char* load
 static void appendPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL};
   int killed = 0, listed;
   int32_t code, holder, counter;
   int inUse = 0;
@@ -234,7 +236,7 @@ static void appendPoint(long n, const References* r) {
 static void createPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL};
   int killed = 0, inUse = 0;
   int32_t code, counter;
   snprintf(dir, sizeof dir, "%s/c%03ld", kRoot, n);
@@ -266,19 +268,26 @@ static void createPoint(long n, const References* r) {
   if (gFailed == 0) removeDir(dir);
 }
 
-/* Runs POINT for 1..COUNT in WORKERS processes; adds their counts. */
-static void sweep(long count, void (*point)(long, const References*), const References* r) {
-  pid_t pids[WORKERS];
+/* Runs POINT for the kill points of the counted run in DIR, of COUNT page writes
+   (sweepPoints), in a worker process per core (2 to MAX_WORKERS); adds their counts. */
+static void sweep(const char* dir, long count, void (*point)(long, const References*),
+                  const References* r) {
+  pid_t pids[MAX_WORKERS];
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int workers = cores < 2 ? 2 : cores > MAX_WORKERS ? MAX_WORKERS : (int)cores;
+  long* points = (long*)malloc((size_t)(count > 0 ? count : 1) * sizeof(long));
+  long chosen = points != NULL ? sweepPoints(in(dir, "writes.log"), count, points) : 0;
   int w;
+  expect(chosen > 0, "kill points to sweep");
   fflush(NULL);
-  for (w = 0; w < WORKERS; ++w) {
+  for (w = 0; w < workers; ++w) {
     pids[w] = fork();
     if (pids[w] == 0) {
       long n;
       FILE* f;
       char name[64];
       gPassed = gFailed = 0;
-      for (n = 1 + w; n <= count; n += WORKERS) point(n, r);
+      for (n = w; n < chosen; n += workers) point(points[n], r);
       snprintf(name, sizeof name, "%s/worker%d.txt", kRoot, w);
       f = fopen(name, "w");
       if (f != NULL) {
@@ -289,7 +298,7 @@ static void sweep(long count, void (*point)(long, const References*), const Refe
       _exit(0);
     }
   }
-  for (w = 0; w < WORKERS; ++w) {
+  for (w = 0; w < workers; ++w) {
     char name[64];
     int p = 0, q = 1;
     FILE* f;
@@ -305,11 +314,13 @@ static void sweep(long count, void (*point)(long, const References*), const Refe
     passed += p;
     failed += q;
   }
+  printf("kill points: %ld of %ld page writes\n", chosen, count);
+  free(points);
 }
 
 int main(int argc, char** argv) {
   References r;
-  Fault counting = {0, "kill", 0, NULL, NULL};
+  Fault counting = {0, "kill", 0, NULL, NULL, NULL};
   char countFile[1024];
   long appendWrites, createWrites;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);
@@ -325,6 +336,7 @@ int main(int argc, char** argv) {
   copyModel(in(kRoot, "base"), in(kRoot, "ref"));
   snprintf(countFile, sizeof countFile, "%s/%s/count.txt", kRoot, "ref");
   counting.countFile = "count.txt";
+  counting.logFile = "writes.log";
   expect(step(in(kRoot, "ref"), "append", "LOAD2", &counting, NULL) == 0, "the counted append");
   appendWrites = readFaultCount(countFile);
   expect(step(in(kRoot, "ref"), "append", "LOAD3", NULL, NULL) == 0, "the reference LOAD3");
@@ -338,8 +350,8 @@ int main(int argc, char** argv) {
   expect(appendWrites > 10 && createWrites > appendWrites, "runs of several page writes");
 
   if (failed == 0) {
-    sweep(appendWrites, appendPoint, &r);
-    sweep(createWrites, createPoint, &r);
+    sweep(in(kRoot, "ref"), appendWrites, appendPoint, &r);
+    sweep(in(kRoot, "cref"), createWrites, createPoint, &r);
   }
   kvrFreeWords(&r.load1Exact);
   kvrFreeWords(&r.load1);

@@ -5,7 +5,9 @@
    console would wait there, and is reported hung.
 
    - Every page write of a create run and of an append run, found by counting them first,
-     fails once and for good, with ENOSPC and with EIO. Each time the run returns from
+     fails once and for good, with ENOSPC and with EIO (where KVR_SWEEP_STRIDE asks for
+     fewer, the subset of faultrun.h's sweepPoints, which holds the first and last write
+     and each kind of write). Each time the run returns from
      every call; some call answers 299, and every call after it answers 299 too (the road
      stays stopped until it is started again); the message file names the routine
      (PAGWR), the OS error's text, the file and the page; the model's files are still
@@ -406,7 +408,8 @@ typedef struct {
   const char* step;      /* "create" or "append" */
   const char* loadCase;  /* the load case the run writes */
   const char* earlier;   /* the directory of the model before an append, or NULL */
-  long points;
+  const long* points;    /* the page writes that fail, ascending (sweepPoints) */
+  long count;
 } Sweep;
 
 static const char* kActions[2] = {"ENOSPC", "EIO"};
@@ -432,6 +435,7 @@ static void failingRun(const Sweep* s, long point, int action, int once) {
   fault.once = once;
   fault.countFile = NULL;
   fault.match = NULL;
+  fault.logFile = NULL;
   end = run(dir, &fault, s->step, s->loadCase, NULL);
   if (!returned(end) || end.status != 1) {
     printf("FAILED %s: exited %d status %d signal %d hung %d\n", what, end.exited, end.status,
@@ -466,7 +470,7 @@ static void failingRun(const Sweep* s, long point, int action, int once) {
 
 /* Runs every failing run of S, WORKERS processes at a time; adds their counts to ours. */
 static void sweep(const Sweep* s, int workers) {
-  const long runs = s->points * 4;
+  const long runs = s->count * 4;
   pid_t children[16];
   int w;
   fflush(stdout);
@@ -478,7 +482,7 @@ static void sweep(const Sweep* s, int workers) {
       long r;
       passed = failed = 0;
       for (r = w; r < runs; r += workers) {
-        failingRun(s, r / 4 + 1, (int)(r % 2), (int)((r / 2) % 2));
+        failingRun(s, s->points[r / 4], (int)(r % 2), (int)((r / 2) % 2));
       }
       snprintf(path, sizeof path, "%s/%s-worker-%d.count", base, s->step, w);
       f = fopen(path, "w");
@@ -507,18 +511,20 @@ static void sweep(const Sweep* s, int workers) {
   }
 }
 
-/* The run of STEP in DIR with every page write counted: the count, -1 when the run did
-   not answer 0 everywhere. */
+/* The run of STEP in DIR with every page write counted, and logged in DIR/writes.log: the
+   count, -1 when the run did not answer 0 everywhere. */
 static long countedRun(const char* dir, const char* step, const char* loadCase) {
-  char countFile[2048];
+  char countFile[2048], logFile[2048];
   Fault fault;
   StepEnd end;
   snprintf(countFile, sizeof countFile, "%s/count.txt", dir);
+  snprintf(logFile, sizeof logFile, "%s/writes.log", dir);
   fault.at = 0;
   fault.action = "ENOSPC";
   fault.once = 0;
   fault.countFile = countFile;
   fault.match = NULL;
+  fault.logFile = logFile;
   end = run(dir, &fault, step, loadCase, NULL);
   if (!returned(end) || end.status != 0) return -1;
   return readFaultCount(countFile);
@@ -529,10 +535,18 @@ static int workerCount(void) {
   return cores < 2 ? 2 : cores > 8 ? 8 : (int)cores;
 }
 
+/* The points of the sweep over the POINTS page writes of the counted run in DIR. */
+static long pointsOf(const char* dir, long points, long** list) {
+  char log[2048];
+  snprintf(log, sizeof log, "%s/writes.log", dir);
+  *list = (long*)malloc((size_t)(points > 0 ? points : 1) * sizeof(long));
+  return *list != NULL ? sweepPoints(log, points, *list) : 0;
+}
+
 static void failedWrites(void) {
   char created[1024], appended[1024];
   Sweep create, append;
-  long points;
+  long points, createWrites, *createPoints = NULL, *appendPoints = NULL;
   snprintf(created, sizeof created, "%s/created", base);
   snprintf(appended, sizeof appended, "%s/appended", base);
   makeDirectory(created);
@@ -541,7 +555,9 @@ static void failedWrites(void) {
   create.step = "create";
   create.loadCase = "LC1";
   create.earlier = NULL;
-  create.points = points;
+  createWrites = points;
+  create.count = pointsOf(created, points, &createPoints);
+  create.points = createPoints;
   if (points > 0) sweep(&create, workerCount());
 
   makeDirectory(appended);
@@ -552,9 +568,13 @@ static void failedWrites(void) {
   append.step = "append";
   append.loadCase = "LC2";
   append.earlier = created;
-  append.points = points;
+  append.count = pointsOf(appended, points, &appendPoints);
+  append.points = appendPoints;
   if (points > 0) sweep(&append, workerCount());
-  printf("page writes: create and append runs swept\n");
+  printf("page writes swept: %ld of the create run's %ld, %ld of the append run's %ld\n",
+         create.count, createWrites, append.count, points);
+  free(createPoints);
+  free(appendPoints);
 }
 
 /* ---- the damaged chain ------------------------------------------------------------ */

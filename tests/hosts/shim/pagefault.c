@@ -7,7 +7,11 @@
      kill          the process kills itself with SIGKILL before the write
    Without KVR_FAULT_AT (or with 0) every write goes through and is only counted. When
    KVR_FAULT_COUNT names a file, the number of page writes counted so far is written to it
-   after every counted write, so that a sweep first learns how many points a run has. */
+   after every counted write, so that a sweep first learns how many points a run has. When
+   KVR_FAULT_LOG names a file, every counted write adds a line to it: its number, the
+   suffix of its file and its kind ("first" for the file's first page, "extend" for a page
+   past the file's end, "rewrite" for a page the file holds already), from which a sweep
+   that runs a subset of its points picks one of each kind (faultrun.h). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -16,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -23,7 +28,9 @@ typedef ssize_t (*PwriteFn)(int, const void*, size_t, off_t);
 
 static long counted = 0;
 
-static int matches(int fd) {
+/* Answers the length of the suffix of KVR_FAULT_MATCH that the file of FD ends in, with
+   the suffix in *SUFFIX; 0 when none does. */
+static size_t matches(int fd, const char** suffix) {
   char link[64], path[4096];
   const char* suffixes = getenv("KVR_FAULT_MATCH");
   ssize_t n;
@@ -35,7 +42,10 @@ static int matches(int fd) {
   while (*suffixes != '\0') {
     const char* end = strchr(suffixes, ',');
     size_t len = end != NULL ? (size_t)(end - suffixes) : strlen(suffixes);
-    if (len > 0 && (size_t)n >= len && memcmp(path + n - len, suffixes, len) == 0) return 1;
+    if (len > 0 && (size_t)n >= len && memcmp(path + n - len, suffixes, len) == 0) {
+      *suffix = suffixes;
+      return len;
+    }
     if (end == NULL) break;
     suffixes = end + 1;
   }
@@ -56,15 +66,37 @@ static void recordCount(void) {
   close(fd);
 }
 
-/* Answers 0 to let the write through, or the errno it fails with. */
-static int fault(int fd) {
+/* Adds the line of the counted write at OFFSET to the file of FD, whose name ends in the
+   LENGTH characters of SUFFIX, to the file KVR_FAULT_LOG names. */
+static void logWrite(int fd, off_t offset, const char* suffix, size_t length) {
+  const char* file = getenv("KVR_FAULT_LOG");
+  const char* kind = "first";
+  struct stat st;
+  char text[96];
+  int out, len;
+  if (file == NULL || *file == '\0') return;
+  if (offset > 0) kind = fstat(fd, &st) == 0 && offset < st.st_size ? "rewrite" : "extend";
+  out = open(file, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (out < 0) return;
+  len = snprintf(text, sizeof text, "%ld %.*s %s\n", counted, (int)length, suffix, kind);
+  if (write(out, text, (size_t)len) != len) {
+    /* the line is lost: the sweep then runs the points it picks without it */
+  }
+  close(out);
+}
+
+/* Answers 0 to let the write at OFFSET through, or the errno it fails with. */
+static int fault(int fd, off_t offset) {
   const char* at = getenv("KVR_FAULT_AT");
   const char* action = getenv("KVR_FAULT_ACTION");
   const char* once = getenv("KVR_FAULT_ONCE");
+  const char* suffix = NULL;
+  size_t length = matches(fd, &suffix);
   long point;
-  if (!matches(fd)) return 0;
+  if (length == 0) return 0;
   ++counted;
   recordCount();
+  logWrite(fd, offset, suffix, length);
   point = at != NULL ? atol(at) : 0;
   if (point <= 0 || counted < point) return 0;
   if (counted > point && once != NULL && strcmp(once, "1") == 0) return 0;
@@ -78,7 +110,7 @@ static int fault(int fd) {
 
 static ssize_t forward(const char* name, int fd, const void* buf, size_t count, off_t offset) {
   PwriteFn real = (PwriteFn)dlsym(RTLD_NEXT, name);
-  int error = fault(fd);
+  int error = fault(fd, offset);
   if (error != 0) {
     errno = error;
     return -1;

@@ -1,0 +1,2 @@
+// The translation unit that makes the test programs' precompiled header (tests/CMakeLists.txt):
+// the header alone, nothing of its own.
