@@ -717,6 +717,4 @@ void MSGMSH() {
   MSGARG.count() = 0;
 }
 
-CatalogueHooks CATHOOKS{MSGMSH};
-
 }  // namespace kvr

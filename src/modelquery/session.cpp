@@ -17,6 +17,7 @@
 
 #include "command/cmdini.h"
 #include "command/mnutab.h"
+#include "plot/install.h"
 #include "geometry/geodsp.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -24,9 +25,7 @@
 #include "modeldb/dbdump.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/dbpage.h"
-#include "modeldb/descriptors.h"
 #include "modeldb/entqry.h"
-#include "modeldb/entrec.h"
 #include "modeldb/entrsl.h"
 #include "modeldb/linrec.h"
 #include "modeldb/setrec.h"
@@ -34,6 +33,7 @@
 #include "modelquery/elemown.h"
 #include "modelquery/elfaces.h"
 #include "modelquery/entpar.h"
+#include "modelquery/install.h"
 #include "modelquery/linlen.h"
 #include "modelquery/loadeval.h"
 #include "modelquery/qrydata.h"
@@ -197,37 +197,15 @@ void reportStop(std::string line) {
 
 }  // namespace
 
-void installNodeQueries() {
-  DSCDSP.pointNodes = NDPNT;
-  DSCDSP.lineNodes = NDLIN;
-  DSCDSP.surfaceNodes = NDSRF;
-  DSCDSP.bodyNodes = NDBOD;
-  DSCDSP.setMembers = USET2;
-  DSCDSP.entityNodes = UNODEG;
-  DSCDSP.elementRange = UELEMG;
-  DSCDSP.lineMesh = CONMSH;
-  GEODSP.nodeCoordinates = UNODE;
-  GEODSP.pointCoordinates = UPNT2;
-  GEODSP.surfaceDescription = USURF2;
-  GEODSP.lineLength = LINLEN;
-  GEODSP.setSurfaces = SETSRF;
-  GEODSP.setLines = SETLIN;
-  GEODSP.listStore = FACSRC;
-  GEODSP.workWord = NAWORD;
-  installCoordinateQueries();
-}
-
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
-  // 1. Start-up, and the entries through which the model database reaches the queries.
+  // 1. Start-up, and the entries through which the floors below reach the queries.
+  installSharedHooks();
+  installModelQueryHooks();
   forgetModel();
   SYSINI();
   CHRSET();
   MDLCON();
   USEMPT();
-  installEntityLabels();
-  installDescriptorDispatch();
-  installDatabaseDump();
-  installNodeQueries();
 
   // 2. The host's terminal types are only marked open; nothing can fail.
   int32_t stat = 0;

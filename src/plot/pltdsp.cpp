@@ -86,10 +86,4 @@ void PLTMAT(Matrix4& matrix, Matrix4& inverse) {
   for (size_t k = 0; k < r.values.size(); ++k) inverse[k / 4][k % 4] = r.values[k];
 }
 
-DispatcherHooks DSPHOOKS{PLTDSP, PLTALP, PLTGRA};
-
-ConsoleDeviceHooks CONHOOKS{
-    sharedStep, []() -> const DeviceWords& { return deviceDescription(DeviceRow::Console); },
-    DEFCOL};
-
 }  // namespace kvr

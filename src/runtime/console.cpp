@@ -63,7 +63,7 @@ void open() {
   const PlotWindow page{1.0f, w, 1.0f, h};
 
   PLTCAP.deviceName().assign("Alpha");
-  if (CONHOOKS.description != nullptr) PLTCAP.words = CONHOOKS.description();
+  if (gConsoleHooks.description != nullptr) PLTCAP.words = gConsoleHooks.description();
   PLTCAP.scale = 1.0f;
   PLTCAP.inverseWidth = 1.0f / w;
   PLTCAP.xMin = 1.0f;
@@ -100,7 +100,7 @@ void open() {
   PLTPAR.textOffsetX = 0.0f;
   PLTPAR.textOffsetY = 0.0f;
 
-  if (CONHOOKS.colourSetUp != nullptr) CONHOOKS.colourSetUp();
+  if (gConsoleHooks.colourSetUp != nullptr) gConsoleHooks.colourSetUp();
   PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
   PLTDEV.colourCount2 = PLTDEV.colourCount;
 }
@@ -146,7 +146,7 @@ void messageBox() {
 void ALPDRV(int32_t opcode) {
   // The device words of opcodes 10, 11, 12, 25, 31, 33 and 35 and the answer to a text
   // inquiry, as every device keeps them; the console has no colour counts by table.
-  if (CONHOOKS.sharedStep != nullptr) CONHOOKS.sharedStep(opcode, false);
+  if (gConsoleHooks.sharedStep != nullptr) gConsoleHooks.sharedStep(opcode, false);
   switch (opcode) {
     case kOpOpen: open(); break;
     case kOpReadLine:

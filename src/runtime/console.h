@@ -42,9 +42,9 @@ inline constexpr int32_t kBadIcon = -1;
 inline constexpr int32_t kBadButtons = -2;
 inline constexpr int32_t kBadDefault = -3;
 
-// CONHOOKS: what the console device takes from the plot output, which stands above it and
-// fills the table where it defines it (plot/pltdsp.cpp). A slot left empty (nullptr)
-// stands for a library without plot output.
+// gConsoleHooks: what the console device takes from the plot output, which stands above it
+// and fills the table in installPlotHooks. A slot left empty (nullptr) stands for a
+// library without plot output.
 struct ConsoleDeviceHooks {
   // The step every device takes first for the opcodes that change the device words
   // (sharedStep of the drivers); true for a text inquiry. Empty: the device words stay
@@ -58,7 +58,7 @@ struct ConsoleDeviceHooks {
   void (*colourSetUp)() = nullptr;
 };
 
-extern ConsoleDeviceHooks CONHOOKS;
+inline ConsoleDeviceHooks gConsoleHooks;
 
 // Acts on the opcode record OPCODE, its operands in PLTPAR: 1 open, 10 colour, 11 line
 // attribute, 12 character size, 18 text inquiry, 21 read a line, 22 and 48 text output,

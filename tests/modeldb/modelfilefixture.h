@@ -28,6 +28,7 @@
 #include "runtime/journal.h"
 #include "runtime/modcnt.h"
 #include "runtime/modcon.h"
+#include "runtime/msgarg.h"
 #include "runtime/reghed.h"
 #include "runtime/slttab.h"
 
@@ -54,7 +55,7 @@ class ModelFileFixture : public DbOpenFixture {
 
   void TearDown() override {
     setUpgradeObserver(nullptr);
-    setDatabaseDumper(nullptr);
+    gMessageDatabaseHooks.dump = nullptr;
     resetModel();
     DbOpenFixture::TearDown();
   }

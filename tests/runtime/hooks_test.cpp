@@ -10,6 +10,7 @@
 #include "runtime/pltdev.h"
 #include "runtime/pltops.h"
 #include "runtime/pltpar.h"
+#include "runtime/setget.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -31,35 +32,39 @@ class Hooks : public test::MessageFixture {
     gDatabaseEnds = 0;
   }
   void TearDown() override {
-    DSPHOOKS = savedDispatcher_;
-    CATHOOKS = savedCatalogue_;
-    RUNHOOKS = savedRun_;
+    gDispatcherHooks = savedDispatcher_;
+    gCatalogueHooks = savedCatalogue_;
+    gRunHooks = savedRun_;
     PLTDEV = {};
     MessageFixture::TearDown();
   }
 
  private:
-  DispatcherHooks savedDispatcher_ = DSPHOOKS;
-  CatalogueHooks savedCatalogue_ = CATHOOKS;
-  RunHooks savedRun_ = RUNHOOKS;
+  DispatcherHooks savedDispatcher_ = gDispatcherHooks;
+  CatalogueHooks savedCatalogue_ = gCatalogueHooks;
+  RunHooks savedRun_ = gRunHooks;
 };
 
-TEST_F(Hooks, TheLinkedLibraryFillsEveryTable) {
-  EXPECT_NE(DSPHOOKS.record, nullptr);
-  EXPECT_NE(DSPHOOKS.console, nullptr);
-  EXPECT_NE(DSPHOOKS.graphics, nullptr);
-  EXPECT_NE(CONHOOKS.sharedStep, nullptr);
-  EXPECT_NE(CONHOOKS.description, nullptr);
-  EXPECT_NE(CONHOOKS.colourSetUp, nullptr);
-  EXPECT_NE(CATHOOKS.compose, nullptr);
-  EXPECT_NE(RUNHOOKS.resetDatabase, nullptr);
-  EXPECT_NE(RUNHOOKS.endDatabase, nullptr);
+// Without the floors above, every slot is empty.
+TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
+  EXPECT_EQ(gDispatcherHooks.record, nullptr);
+  EXPECT_EQ(gDispatcherHooks.console, nullptr);
+  EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
+  EXPECT_EQ(gConsoleHooks.sharedStep, nullptr);
+  EXPECT_EQ(gConsoleHooks.description, nullptr);
+  EXPECT_EQ(gConsoleHooks.colourSetUp, nullptr);
+  EXPECT_EQ(gCatalogueHooks.compose, nullptr);
+  EXPECT_EQ(gRunHooks.resetDatabase, nullptr);
+  EXPECT_EQ(gRunHooks.endDatabase, nullptr);
+  EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);
+  EXPECT_EQ(gMessageDatabaseHooks.dump, nullptr);
+  EXPECT_EQ(gSettingsHooks.writtenHighest, nullptr);
 }
 
 // The operand goes into PLTPAR and one record to the dispatcher; the graphics close is
 // held back in console mode only for X = 2.
 TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
-  DSPHOOKS.record = recordOpcode;
+  gDispatcherHooks.record = recordOpcode;
   PLTOBJ(3);
   EXPECT_EQ(PLTPAR.objectKind, 3);
   PLTCOL(4);
@@ -73,7 +78,7 @@ TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
 }
 
 TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
-  DSPHOOKS = {};
+  gDispatcherHooks = {};
   PLTPAR.answer = 5;
   PLTOBJ(7);
   EXPECT_EQ(PLTPAR.objectKind, 7);
@@ -86,7 +91,7 @@ TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
 }
 
 TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {
-  CATHOOKS = {};
+  gCatalogueHooks = {};
   MSGQIN(13, 3);
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(MSGARG.number(), 13);
@@ -95,10 +100,10 @@ TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {
 }
 
 TEST_F(Hooks, TheRunsEndAsksTheDatabaseSlotOnceAndGoesOnWithoutIt) {
-  RUNHOOKS.endDatabase = countDatabaseEnd;
+  gRunHooks.endDatabase = countDatabaseEnd;
   STOPRN(0);
   EXPECT_EQ(gDatabaseEnds, 1);
-  RUNHOOKS = {};
+  gRunHooks = {};
   STOPRN(0);
   EXPECT_EQ(gDatabaseEnds, 1);
 }

@@ -25,6 +25,8 @@
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
+#include "modelquery/install.h"
 #include "modelquery/session.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
@@ -59,8 +61,8 @@ class LineModel : public ::testing::Test {
     CHRSET();
     MDLCON();
     buildQueryModel();
-    installEntityLabels();
-    installNodeQueries();
+    installModelDbHooks();
+    installModelQueryHooks();
     GEOSTA = {};
     GEOSTA.setReal(kGeoModelSize, 10.0f);
     GEOSTA.setReal(kGeoModelTolerance, 0.001f);
@@ -69,9 +71,9 @@ class LineModel : public ::testing::Test {
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);
-    setEntityLabelReader(nullptr);
-    GEODSP = {};
-    DSCDSP = {};
+    gMessageDatabaseHooks.entityLabel = nullptr;
+    gGeoDsp = {};
+    gDscDsp = {};
     GEOSTA = {};
     MSGARG = {};
     CoreFreeFile(-1);

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "consolefixture.h"
+#include "../../runtime/consolefixture.h"
 #include "kvr7dbio.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dblevl.h"

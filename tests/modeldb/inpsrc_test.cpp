@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command/cmdfile.h"
-#include "consolefixture.h"
+#include "../runtime/consolefixture.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/iomode.h"

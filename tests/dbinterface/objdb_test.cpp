@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../dbinterface/resultsfixture.h"
+#include "resultsfixture.h"
 #include "command/dspfnd.h"
 #include "command/objrec.h"
 #include "dbinterface/symtab.h"
@@ -19,7 +19,7 @@
 #include "modeldb/corsto.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
-#include "objfixture.h"
+#include "../command/objfixture.h"
 #include "runtime/chrset.h"
 #include "runtime/gridmd.h"
 #include "runtime/reghed.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "msgfixture.h"
+#include "../runtime/msgfixture.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/vocswp.h"

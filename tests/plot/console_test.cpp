@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "consolefixture.h"
+#include "../runtime/consolefixture.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"

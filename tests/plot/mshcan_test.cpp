@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command/seqnxt.h"
-#include "dsllist.h"
+#include "../command/dsllist.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
 #include "modeldb/seqtab.h"
