@@ -16,7 +16,7 @@ class FloorHooks : public ::testing::Environment {
   }
 };
 
-const ::testing::Environment* const gFloorHooks =
+[[maybe_unused]] const ::testing::Environment* const gFloorHooks =
     ::testing::AddGlobalTestEnvironment(new FloorHooks);
 
 }  // namespace
