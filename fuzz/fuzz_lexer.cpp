@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "plot/install.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/nxttkn.h"
@@ -11,6 +12,7 @@
 using namespace kvr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  installSharedHooks();
   CHRSET();
   return 0;
 }

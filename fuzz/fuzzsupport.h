@@ -15,6 +15,7 @@
 
 #include "platform/stop.h"
 #include "platform/unitio.h"
+#include "plot/install.h"
 
 namespace kvr::fuzz {
 
@@ -23,9 +24,11 @@ struct Stopped {
 };
 
 // Makes a fresh directory under the temporary directory the current one, sends units 5
-// and 6 to /dev/null and, unless TRAP_STOPS is false, traps the process stop. Call once,
-// from LLVMFuzzerInitialize.
+// and 6 to /dev/null, fills the tables through which the floors below reach the floors both
+// roads share (as a road's start does) and, unless TRAP_STOPS is false, traps the process
+// stop. Call once, from LLVMFuzzerInitialize.
 inline void setUp(bool trapStops = true) {
+  installSharedHooks();
   std::string dir = io::tempDirectory() + "/kvrfuzzXXXXXX";
   if (::mkdtemp(dir.data()) == nullptr || ::chdir(dir.c_str()) != 0) ::abort();
   int fd = ::open("/dev/null", O_RDWR);

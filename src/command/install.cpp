@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "command/getinp.h"
 #include "command/gridmd.h"
 #include "command/inpsrc.h"
 #include "command/prmlst.h"
 #include "command/synsta.h"
+#include "modeldb/parser.h"
 #include "runtime/cmdstate.h"
 
 namespace kvr {
@@ -21,6 +23,8 @@ void installCommandHooks() {
   gCommandStateHooks.echo = [] { return SYNSTA.echo; };
   gCommandStateHooks.setEcho = setEchoSwitch;
   gCommandStateHooks.inputSource = INPSRC;
+  // The model database's dump prompt: the answer line of the parser.
+  gParserHooks.answer = GETINP;
 }
 
 }  // namespace kvr

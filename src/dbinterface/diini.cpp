@@ -5,11 +5,13 @@
 
 #include "command/install.h"
 #include "dbinterface/diblocks.h"
+#include "dbinterface/install.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
+#include "plot/install.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
@@ -105,8 +107,8 @@ void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
   VIEWID();
 }
 
-// A notice of the database routines (a lock taken over, a load-case list put right): an
-// information line of the writing road, in its message file, under the name of the open.
+}  // namespace
+
 void databaseNotice(std::string_view text, std::string_view name, int32_t number) {
   FixedText routnm(6, "TLBOPN");
   FixedText line(kDiTextLength, text);
@@ -114,11 +116,10 @@ void databaseNotice(std::string_view text, std::string_view name, int32_t number
   DIINF(routnm, line, name.empty() ? kDiNumber : kDiName, value, number);
 }
 
-}  // namespace
-
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {
+  installSharedHooks();
   DIBLNK = blankCode();
   CHRSET();
   installCommandHooks();
@@ -156,7 +157,6 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
 
   DISTAT.initialised = 1;
   clearWritingState();
-  answerWrittenHighestFromDicnt();
   ELTBLD(DBLEVL.recordLayout);
   markLevelsOpen();
 
@@ -165,10 +165,7 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   restartStreams();
 
   SYSINI();
-  installEntityLabels();
-  installDescriptorDispatch();
-  installDatabaseDump();
-  DBNOTE.line = databaseNotice;
+  installDbInterfaceHooks();
   startNeutralSession();
   if (luopt == kOutputNeutral) return;
   prepareDatabaseSide(ludb8, ludb7, ipgsiz);

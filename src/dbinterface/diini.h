@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kvr {
 
@@ -26,13 +27,18 @@ namespace kvr {
 // Once started: the state of every unit and of the model is cleared, the element-type
 // table is built, the temporary channels are reset and each temporary unit that is open
 // is rewound (a unit restarted after a stop begins an empty stream), the level flags of
-// the database session are set, the system start-up runs and the model database's entity
-// labels, descriptor dispatch and database dump are installed. Unless only the neutral
+// the database session are set, the system start-up runs and this floor's entries in the
+// tables of the floors below are installed (the shared floors' go in first of all,
+// installSharedHooks). Unless only the neutral
 // text file is written, the page size and the database units are installed and the
 // database constants, the display defaults and the console output are set up.
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr);
+
+// A notice of the database routines (a lock taken over, a load-case list put right): an
+// information line of the writing road, in its message file, under the name of the open.
+void databaseNotice(std::string_view text, std::string_view name, int32_t number);
 
 // Marks the database ready for dataset headers: the model-active flag 0, the
 // database-ready flag 1. OPENED becomes 1 and IERR 0; after a stop ended the road's run,

@@ -1,7 +1,18 @@
 #include "dbinterface/install.h"
 
+#include "dbinterface/diini.h"
+#include "dbinterface/ldframe.h"
+#include "modeldb/dbopen.h"
+#include "runtime/setget.h"
+
 namespace kvr {
 
-void installDbInterfaceHooks() {}
+void installDbInterfaceHooks() {
+  // The model database's notices: information lines in the writing road's message file.
+  gNoticeHooks.line = databaseNotice;
+
+  // The runtime's numbered settings: the highest numbers written.
+  gSettingsHooks.writtenHighest = dicntHighest;
+}
 
 }  // namespace kvr

@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::string_view kProcessingName = "DILIM";
 
-WrittenHighest dicntHighest() { return {DICNT.lastNodeId, DICNT.highestElementId}; }
-
 // The page size of the data file, within what one area of LDPAGE holds.
 int32_t loaderPageSize() {
   return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords);
@@ -45,7 +43,7 @@ void forgetHeldPage(int32_t page) {
 
 }  // namespace
 
-void answerWrittenHighestFromDicnt() { setWrittenHighestSource(dicntHighest); }
+WrittenHighest dicntHighest() { return {DICNT.lastNodeId, DICNT.highestElementId}; }
 
 bool readLoaderRecord(std::span<int32_t> words, int32_t& ierr) {
   int32_t flag = 0;

@@ -50,7 +50,7 @@ bool chainPosition(std::span<const int32_t> list, float t, int32_t& member, floa
   float total = 0.0f;
   for (int32_t k = 1; k <= n; ++k) {
     int32_t stat = kMeasureFailed;
-    GEODSP.lineLength(magnitude(list[at(k)]), lengths[at(k)], stat);
+    gGeoDsp.lineLength(magnitude(list[at(k)]), lengths[at(k)], stat);
     if (stat == kMeasureFailed) return false;
     total += lengths[at(k)];
   }

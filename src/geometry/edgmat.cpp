@@ -57,7 +57,7 @@ struct EndFrame {
 bool coordinates(int32_t node, Vec& p) {
   std::array<float, 3> xyz{};
   int32_t stat = 1;
-  GEODSP.nodeCoordinates(node, xyz, stat);
+  gGeoDsp.nodeCoordinates(node, xyz, stat);
   if (stat != 0) return false;
   p = {xyz[0], xyz[1], xyz[2]};
   return true;
@@ -229,10 +229,10 @@ void EDGMAT(int32_t a, int32_t b, int32_t& reversed, int32_t& agreement,
   // their first nodes and their last nodes cross.
   std::array<float, 3> first1{}, first2{}, last1{}, last2{}, point{};
   int32_t stat = 0;
-  GEODSP.nodeCoordinates(list[0], first1, stat);
-  if (stat == 0) GEODSP.nodeCoordinates(list[static_cast<std::size_t>(a)], first2, stat);
-  if (stat == 0) GEODSP.nodeCoordinates(list[static_cast<std::size_t>(a - 1)], last1, stat);
-  if (stat == 0) GEODSP.nodeCoordinates(list[static_cast<std::size_t>(a + b - 1)], last2, stat);
+  gGeoDsp.nodeCoordinates(list[0], first1, stat);
+  if (stat == 0) gGeoDsp.nodeCoordinates(list[static_cast<std::size_t>(a)], first2, stat);
+  if (stat == 0) gGeoDsp.nodeCoordinates(list[static_cast<std::size_t>(a - 1)], last1, stat);
+  if (stat == 0) gGeoDsp.nodeCoordinates(list[static_cast<std::size_t>(a + b - 1)], last2, stat);
   if (stat != 0) {
     status = kNoCoordinates;
     return;

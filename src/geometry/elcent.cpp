@@ -84,7 +84,7 @@ class FaceNodes {
       return {};
     }
     int32_t stat = 1;
-    GEODSP.nodeCoordinates(static_cast<int32_t>(external), xyz, stat);
+    gGeoDsp.nodeCoordinates(static_cast<int32_t>(external), xyz, stat);
     if (stat != 0) status_ = stat;
     return xyz;
   }

@@ -15,7 +15,7 @@ int32_t elementOrderClass(int32_t shape);
 // CENTRE = the centre of the face or edge whose nodes are NODES(FACE(1..N)): NODES the
 // element's internal node numbers in its local order, FACE local positions into it. TARGET
 // is the kind of what faces are sought on: 1, 2 and 8 ask for an edge, any other value for
-// a face. Coordinates are read through UNODE (GEODSP) with the node offset added.
+// a face. Coordinates are read through UNODE (gGeoDsp) with the node offset added.
 // STATUS 0; 1 for shape code 0, for N below the highest face position the shape's rule
 // reads (below 1 for a mean), or for a position outside NODES; the status of a node read
 // that failed. CENTRE is (0, 0, 0) whenever STATUS is not 0, and for a shape of class 0

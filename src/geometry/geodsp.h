@@ -1,7 +1,7 @@
-// GEODSP: the query routines through which the geometry kernel reads the model and fills
+// gGeoDsp: the query routines through which the geometry kernel reads the model and fills
 // the search work array. The kernel sits below the model queries, so it reaches them only
-// through this table, which the query session start fills. Until then each entry answers
-// failure.
+// through this table, which the model queries fill in installModelQueryHooks (the query
+// session start runs it). Until then each entry answers failure.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +101,6 @@ struct GeoDsp {
   WorkWord workWord = noWorkWord;              // NAWORD
 };
 
-inline GeoDsp GEODSP;
+inline GeoDsp gGeoDsp;
 
 }  // namespace kvr

@@ -38,7 +38,7 @@ float tiny() { return MACHCN.real(kMachTolerance); }
 bool pointOf(int32_t p, FV& xyz) {
   char name[kNameLength];
   int32_t stat = 1;
-  GEODSP.pointCoordinates(p, FText(name, kNameLength), xyz, stat);
+  gGeoDsp.pointCoordinates(p, FText(name, kNameLength), xyz, stat);
   return stat == 0;
 }
 
@@ -220,7 +220,7 @@ void SRFCLS(int32_t surface, PatchGeometry& patch, int32_t& status) {
   std::array<int32_t, kDescWords> desc{};
   char name[kNameLength];
   int32_t stat = 1;
-  GEODSP.surfaceDescription(surface, FText(name, kNameLength), desc, stat);
+  gGeoDsp.surfaceDescription(surface, FText(name, kNameLength), desc, stat);
   if (stat != 0) return;
   const int32_t type = desc[kDescType - 1];
   if (type != 1 && type != 3) return;

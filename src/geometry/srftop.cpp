@@ -113,8 +113,8 @@ int32_t readStoredList(int32_t type, int32_t set, int32_t count, int32_t positio
   int32_t at = position;
   int32_t got = 0;
   int32_t stat = 1;
-  GEODSP.listStore(kListStart, at, 0, {}, got, stat);
-  if (stat == 0) GEODSP.listStore(kListRead, at, wanted, values, got, stat);
+  gGeoDsp.listStore(kListStart, at, 0, {}, got, stat);
+  if (stat == 0) gGeoDsp.listStore(kListRead, at, wanted, values, got, stat);
   for (int32_t k = 0; k < wanted; ++k) {
     table.word(SidTab::kListFirst + k) = values[static_cast<size_t>(k)];
   }
@@ -147,17 +147,17 @@ int32_t appendStartSides(int32_t set, int32_t position) {
     if (pairKinds && first != kKindSurface) return true;
     if (at == std::numeric_limits<int32_t>::max()) return false;
     int32_t value = pairKinds ? s : clampToWord(int64_t{s} * first);
-    GEODSP.workWord(kWrite, kArrSearchWork, ++at, value);
+    gGeoDsp.workWord(kWrite, kArrSearchWork, ++at, value);
     return true;
   });
   if (s < 0) {
     for (int32_t a = position, b = at; a < b; ++a, --b) {
       int32_t x = 0;
       int32_t y = 0;
-      GEODSP.workWord(kRead, kArrSearchWork, a, x);
-      GEODSP.workWord(kRead, kArrSearchWork, b, y);
-      GEODSP.workWord(kWrite, kArrSearchWork, a, y);
-      GEODSP.workWord(kWrite, kArrSearchWork, b, x);
+      gGeoDsp.workWord(kRead, kArrSearchWork, a, x);
+      gGeoDsp.workWord(kRead, kArrSearchWork, b, y);
+      gGeoDsp.workWord(kWrite, kArrSearchWork, a, y);
+      gGeoDsp.workWord(kWrite, kArrSearchWork, b, x);
     }
   }
   return at - position + 1;
@@ -327,7 +327,7 @@ bool solidBody(const BodyWalk& walk, int32_t type, SidTab& bottom, SidTab& top, 
 std::vector<int32_t> workWords(int32_t first, int32_t n) {
   std::vector<int32_t> out(static_cast<size_t>(std::max(n, 0)), 0);
   for (int32_t k = 0; k < n; ++k) {
-    GEODSP.workWord(kRead, kArrSearchWork, first + k, out[static_cast<size_t>(k)]);
+    gGeoDsp.workWord(kRead, kArrSearchWork, first + k, out[static_cast<size_t>(k)]);
   }
   return out;
 }
@@ -405,15 +405,15 @@ bool sweptPass(const BodyWalk& walk, int32_t bottomSet, int32_t topSet, int32_t 
   SweptLoop loop;
   int32_t first = static_cast<int32_t>(p0) + 1;
   int32_t at = first;
-  GEODSP.setLines(bottomSet, at);
+  gGeoDsp.setLines(bottomSet, at);
   loop.bottom = workWords(first, at - first + 1);
   first = at + 1;
   at = first;
-  GEODSP.setLines(topSet, at);
+  gGeoDsp.setLines(topSet, at);
   loop.top = workWords(first, at - first + 1);
   first = at + 1;
   at = first;
-  GEODSP.setSurfaces(faceSet, at);
+  gGeoDsp.setSurfaces(faceSet, at);
   loop.faces = workWords(first, at - first + 1);
   first = at + 1;
   const int32_t sides = appendStartSides(faceSet, first);

@@ -27,7 +27,7 @@
 // Messages (mesh and geometry, error severity): 2019 the surface and the line that could
 // not be divided or the point where the loop breaks; 2030 the body and a surface; 2082 the
 // line and the division limit. The sets, the list store and the search work array are
-// reached through GEODSP.
+// reached through gGeoDsp.
 #pragma once
 
 #include <array>

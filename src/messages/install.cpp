@@ -1,7 +1,13 @@
 #include "messages/install.h"
 
+#include "messages/catalog.h"
+#include "runtime/msgarg.h"
+
 namespace kvr {
 
-void installMessagesHooks() {}
+void installMessagesHooks() {
+  // The runtime's message posting: the catalogue that composes a posted message.
+  gCatalogueHooks.compose = MSGMSH;
+}
 
 }  // namespace kvr

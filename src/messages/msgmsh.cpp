@@ -716,6 +716,4 @@ void MSGMSH() {
   emptyMessageQueue();
 }
 
-CatalogueHooks CATHOOKS{MSGMSH};
-
 }  // namespace kvr

@@ -461,11 +461,11 @@ void REC7B(int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int
 }
 
 void ITMNAM(int32_t mode, int32_t code, int32_t& out) {
-  itemName(kHandleRecord7A, DSCDSP.material, mode, code, out);
+  itemName(kHandleRecord7A, gDscDsp.material, mode, code, out);
 }
 
 void ITMNA2(int32_t mode, int32_t code, int32_t& out) {
-  itemName(kHandleRecord7B, DSCDSP.property, mode, code, out);
+  itemName(kHandleRecord7B, gDscDsp.property, mode, code, out);
 }
 
 }  // namespace kvr

@@ -44,8 +44,10 @@ inline AttCur ATTCUR;
 // The routines of the model queries that the model database calls: the descriptor
 // dispatchers that ITMNAM and ITMNA2 ask, the node collectors of the entity node
 // selection, and the set, mesh, element-range and node queries of the connection chains.
-// Until the queries install theirs, a dispatcher only clears ANSWER and every other entry
-// answers failure: count 0, status 1, nothing written.
+// gDscDsp: the model queries fill it in installModelQueryHooks (the query session start
+// runs it), the descriptor dispatchers in installModelDbHooks. Until then a dispatcher
+// only clears ANSWER and every other entry answers failure: count 0, status 1, nothing
+// written.
 using DescriptorDispatch = void (*)(const int32_t& code, const int32_t& level,
                                     std::span<const int32_t> slots, FTextArray records,
                                     const int32_t& capacity, int32_t& count, int32_t& answer);
@@ -94,7 +96,7 @@ struct DscDsp {
   ElementRange elementRange = noElementRange;    // UELEMG
   EntityNodes entityNodes = noEntityNodes;       // UNODEG
 };
-inline DscDsp DSCDSP;
+inline DscDsp gDscDsp;
 
 // The entry number of the first live entry (TYPE, ID); 0 when there is none.
 int32_t attributeEntry(int32_t type, int32_t id);

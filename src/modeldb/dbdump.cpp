@@ -137,8 +137,8 @@ bool askName(std::string& name) {
     std::array<int32_t, kAnswerCodes> answer{};
     int32_t result = 0;
     // The name is kept as typed: on Linux another case names another file.
-    if (PRSHOOKS.answer == nullptr) return false;
-    PRSHOOKS.answer(2, 0, 0, -5, 50, FText(noInput), prompt,
+    if (gParserHooks.answer == nullptr) return false;
+    gParserHooks.answer(2, 0, 0, -5, 50, FText(noInput), prompt,
                     static_cast<int32_t>(prompt.size()), 0, answer, kAnswerCodes, result);
     // The end of input cancels, so the prompt never waits for ever.
     if (result == kInputCancelled) return false;
@@ -207,11 +207,6 @@ int64_t w(int32_t k) { return MODCNT.word(k); }
 
 int32_t inUse(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
 
-void dumpHook() {
-  if (gDumping) return;
-  DBDUMP(consoleOutputUnit());
-}
-
 // The dump flag, cleared however the dump ends (a stop in a test throws through it).
 struct Dumping {
   Dumping() { gDumping = true; }
@@ -222,7 +217,10 @@ struct Dumping {
 
 }  // namespace
 
-void installDatabaseDump() { setDatabaseDumper(dumpHook); }
+void dumpToMessageUnit() {
+  if (gDumping) return;
+  DBDUMP(consoleOutputUnit());
+}
 
 void DMPVST(std::span<int32_t, kStateIntegerWords> integers,
             std::span<int32_t, kStateRealWords> reals) {

@@ -45,8 +45,8 @@ inline constexpr int32_t kStateDisplayWords = 80;
 // when the user cancels the name prompt (a lone "/" or the end of input), nothing written.
 int32_t DBDUMP(int32_t unit);
 
-// Makes DBDUMP, with the message unit, the dump hook of dumpDatabase.
-void installDatabaseDump();
+// DBDUMP with the message unit, unless a dump is under way: the dump of dumpDatabase.
+void dumpToMessageUnit();
 
 // The INTEGER state record (words 1-91 MODCNT words 3-93, words 92-160 the 69 words of
 // MODSTA) and the REAL state record (GEOSTA words 1-80, as their bits), in the layout in

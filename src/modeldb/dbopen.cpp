@@ -705,8 +705,8 @@ void DBENDS() {
 }
 
 void dbNotice(std::string_view text, std::string_view name, int32_t number) {
-  if (DBNOTE.line != nullptr) {
-    DBNOTE.line(text, name, number);
+  if (gNoticeHooks.line != nullptr) {
+    gNoticeHooks.line(text, name, number);
     return;
   }
   std::string line = " " + std::string(text) + " ";

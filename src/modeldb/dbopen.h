@@ -135,14 +135,15 @@ void DBSTAT(int32_t& value);
 // load-case counter.
 void DBCTRW(int32_t& nodes, int32_t& elements, int32_t& loadCases);
 
-// DBNOTE: where the notices of the database routines go (a lock taken over, a load-case
-// list put right), one line each: TEXT (at most 50 characters) with NAME, or with NUMBER
-// when NAME is empty. The writing road fills it when it starts, so that they reach its
-// message file; while it is empty they go to the message unit (MSGWRT).
-struct DbNote {
+// gNoticeHooks: where the notices of the database routines go (a lock taken over, a
+// load-case list put right), one line each: TEXT (at most 50 characters) with NAME, or
+// with NUMBER when NAME is empty. The writing road fills it in installDbInterfaceHooks
+// when it starts, so that they reach its message file; while it is empty they go to the
+// message unit (MSGWRT).
+struct NoticeHooks {
   void (*line)(std::string_view text, std::string_view name, int32_t number) = nullptr;
 };
-inline DbNote DBNOTE;
+inline NoticeHooks gNoticeHooks;
 
 void dbNotice(std::string_view text, std::string_view name, int32_t number);
 

@@ -31,6 +31,4 @@ void resetDatabaseWords() {
   resetPseudoUnits();
 }
 
-RunHooks RUNHOOKS{resetDatabaseWords, DBENDS};
-
 }  // namespace kvr

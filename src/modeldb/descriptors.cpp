@@ -268,9 +268,4 @@ void PHYDSC(const int32_t& code, const int32_t& level, std::span<const int32_t> 
   dispatch(PHYTYP, code, level, slots, records, capacity, count, answer);
 }
 
-void installDescriptorDispatch() {
-  DSCDSP.material = MATDSC;
-  DSCDSP.property = PHYDSC;
-}
-
 }  // namespace kvr

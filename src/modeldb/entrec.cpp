@@ -81,8 +81,8 @@ bool nameRecord(int32_t k, int32_t id, std::array<float, 2>& name) {
 // The first word of a deleted entity's or entry's label.
 float deletionMarker() { return MODCON.real(kModDeletedMarker); }
 
-// MSGENT's label of entity E of KIND: the name record for the kinds that keep one, else
-// the label of the entity's attribute entry of the type that CODMAP converts KIND to.
+}  // namespace
+
 void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2) {
   const EntityKind* row = kind >= 1 && kind <= kMaxEntityKind ? entityKind(kind) : nullptr;
   std::array<float, 2> name{};
@@ -97,8 +97,6 @@ void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2) {
   word1 = std::bit_cast<int32_t>(name[0]);
   word2 = std::bit_cast<int32_t>(name[1]);
 }
-
-}  // namespace
 
 void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec) {
   int32_t stat = 0;
@@ -235,8 +233,5 @@ void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
   if (first > MODCNT.word(kCntHighestElement)) first = last = 0;
 }
 
-void installEntityLabels() { setEntityLabelReader(entityLabel); }
-
-ModelTextHooks TXTHOOKS{ARRREA};
 
 }  // namespace kvr

@@ -93,10 +93,10 @@ constexpr int32_t lineTypeOf(int32_t word7) {
 }
 constexpr int32_t lineSubtypeOf(int32_t word7) { return word7 % 100; }
 
-// Installs the model database's label reader for the entity messages (MSGENT): the name
+// The label of entity E of KIND for the entity messages (MSGENT), as two words: the name
 // record of kinds 1, 2, 3, 4, 6, 7, 42 and 46, and for the other kinds the label of the
-// entity's first live attribute entry of the type CODMAP column 6 gives. Called by the
-// start-up of each road.
-void installEntityLabels();
+// entity's first live attribute entry of the type CODMAP column 6 gives. Words without a
+// record stay as they are.
+void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2);
 
 }  // namespace kvr

@@ -25,13 +25,13 @@ constexpr int32_t kNoMesh = 1;  // MODCNT word 57 of a model without packed list
 NodeCollector collectorOf(int32_t kind) {
   switch (kind) {
     case 1:
-      return DSCDSP.pointNodes;
+      return gDscDsp.pointNodes;
     case 2:
-      return DSCDSP.lineNodes;
+      return gDscDsp.lineNodes;
     case 3:
-      return DSCDSP.surfaceNodes;
+      return gDscDsp.surfaceNodes;
     case 4:
-      return DSCDSP.bodyNodes;
+      return gDscDsp.bodyNodes;
     default:
       return nullptr;
   }

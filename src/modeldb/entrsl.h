@@ -3,7 +3,7 @@
 // sets), and the merge of a signed bit mask into a node's flag word (FLGMRG).
 //
 // The nodes of a point, line, surface or body come from the node collectors of the model
-// queries (the table DSCDSP), each called with the list position and the room left.
+// queries (the table gDscDsp), each called with the list position and the room left.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,20 @@
 #include "modeldb/install.h"
 
+#include "messages/catalog.h"
+#include "modeldb/attlst.h"
+#include "modeldb/dbdump.h"
+#include "modeldb/dbopen.h"
+#include "modeldb/dbwords.h"
+#include "modeldb/descriptors.h"
+#include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/incftb.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "runtime/modelstate.h"
+#include "runtime/msgarg.h"
+#include "runtime/startup.h"
 
 namespace kvr {
 
@@ -19,6 +28,20 @@ void installModelDbHooks() {
   gModelStateHooks.restoreRegistry = restoreRegistry;
   gModelStateHooks.highestNumbers = highestNumbers;
   gModelStateHooks.modelTolerance = currentModelTolerance;
+  // The runtime's start and end of a run.
+  gRunHooks.resetDatabase = resetDatabaseWords;
+  gRunHooks.endDatabase = DBENDS;
+
+  // The runtime's message posting: entity labels and the dump before a fatal end.
+  gMessageDatabaseHooks.entityLabel = entityLabel;
+  gMessageDatabaseHooks.dump = dumpToMessageUnit;
+
+  // The catalogues' reads of the in-memory model.
+  gModelTextHooks.recordIo = ARRREA;
+
+  // The attribute list's descriptor dispatchers (ITMNAM, ITMNA2).
+  gDscDsp.material = MATDSC;
+  gDscDsp.property = PHYDSC;
 }
 
 }  // namespace kvr

@@ -296,7 +296,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
     std::array<char, kUSET2NameLength> name{};
     int32_t count = 0;
     int32_t ustat = 0;
-    DSCDSP.setMembers(id, 2, FText(name.data(), kUSET2NameLength),
+    gDscDsp.setMembers(id, 2, FText(name.data(), kUSET2NameLength),
                       area.first(static_cast<size_t>(cap)), cap, count, ustat);
     if (ustat != 0) {
       stat = ustat == 9 ? 2 : 1;
@@ -341,7 +341,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       if (LINEXS(member) == 0) continue;
       int32_t okind = 0, onum = 0, count = 0, face = 0, word = 0, elements = 0, mstat = 0;
       std::array<int32_t, 9> positions{};
-      DSCDSP.lineMesh(2, member, okind, onum, count, positions, face, word, elements, meshArea,
+      gDscDsp.lineMesh(2, member, okind, onum, count, positions, face, word, elements, meshArea,
                       meshRoom, mstat);
       if (mstat != 0) {
         stat = mstat == 9 ? 3 : 1;
@@ -349,7 +349,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       }
       int32_t first = 0, last = 0, eltype = 0, units = 0, material = 0, property = 0,
               group = 0, estat = 0;
-      DSCDSP.elementRange(okind, onum, first, last, eltype, units, material, property, group,
+      gDscDsp.elementRange(okind, onum, first, last, eltype, units, material, property, group,
                           estat);
       const int32_t c = elementClass(eltype);
       if (estat != 0 || c == 0 || (cls != 0 && c != cls)) {
@@ -431,7 +431,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
   auto query = [&](int32_t qkind, int32_t number, int32_t& n) {
     int32_t qstat = 0;
     n = 0;
-    DSCDSP.entityNodes(qkind, number, n, area, room, qstat);
+    gDscDsp.entityNodes(qkind, number, n, area, room, qstat);
     n = std::clamp(n, 0, room);
     return qstat == 0;
   };

@@ -1,7 +1,7 @@
 // The parser of the command interpreter as the model database reaches it: the prompt for
 // a new dump-file name after a failed database dump asks for an answer line. The command
-// interpreter stands above the model database and fills PRSHOOKS where it defines it
-// (command/getinp.cpp).
+// interpreter stands above the model database and fills gParserHooks in
+// installCommandHooks.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,6 @@ struct ParserHooks {
                  int32_t answerMax, int32_t& result) = nullptr;
 };
 
-extern ParserHooks PRSHOOKS;
+inline ParserHooks gParserHooks;
 
 }  // namespace kvr

@@ -365,10 +365,4 @@ void systemPoints(int32_t number, std::span<float, 3> origin, std::span<float, 3
   status = 0;
 }
 
-void installCoordinateQueries() {
-  GEODSP.frameFromPoints = FRMAXN;
-  GEODSP.localCoordinates = LCSCRD;
-  GEODSP.systemPoints = systemPoints;
-}
-
 }  // namespace kvr

@@ -1,6 +1,6 @@
 // Coordinate systems: the frames of the model's local coordinate systems, local
 // coordinates and local directions at a point. UCSYS2 and UCOCYL (queries.h) answer the
-// host; the routines here serve the load evaluation and, through GEODSP, the surface
+// host; the routines here serve the load evaluation and, through gGeoDsp, the surface
 // frames of the geometry kernel.
 //
 // LCSREC, the attribute entry of type 8 of system number 1..USZVEC 16: value 1 the type (1
@@ -53,9 +53,5 @@ void LCSAXP(int32_t type, std::span<const float, 3> origin, const ColumnAxes& fr
 // system has no entry or a defining node lies outside the model, nothing written.
 void systemPoints(int32_t number, std::span<float, 3> origin, std::span<float, 3> onAxis,
                   std::span<float, 3> inPlane, int32_t& status);
-
-// Makes FRMAXN, LCSCRD and systemPoints the geometry kernel's entries (GEODSP). USTRT2
-// calls it at each session start.
-void installCoordinateQueries();
 
 }  // namespace kvr

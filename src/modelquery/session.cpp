@@ -19,6 +19,7 @@
 #include "command/gridmd.h"
 #include "command/install.h"
 #include "command/mnutab.h"
+#include "plot/install.h"
 #include "geometry/geodsp.h"
 #include "geometry/install.h"
 #include "modeldb/arrreg.h"
@@ -27,9 +28,7 @@
 #include "modeldb/dbdump.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/dbpage.h"
-#include "modeldb/descriptors.h"
 #include "modeldb/entqry.h"
-#include "modeldb/entrec.h"
 #include "modeldb/entrsl.h"
 #include "modeldb/install.h"
 #include "modeldb/linrec.h"
@@ -40,6 +39,7 @@
 #include "modelquery/elemown.h"
 #include "modelquery/elfaces.h"
 #include "modelquery/entpar.h"
+#include "modelquery/install.h"
 #include "modelquery/linlen.h"
 #include "modelquery/loadeval.h"
 #include "modelquery/qrydata.h"
@@ -201,28 +201,10 @@ void reportStop(std::string line) {
 
 }  // namespace
 
-void installNodeQueries() {
-  DSCDSP.pointNodes = NDPNT;
-  DSCDSP.lineNodes = NDLIN;
-  DSCDSP.surfaceNodes = NDSRF;
-  DSCDSP.bodyNodes = NDBOD;
-  DSCDSP.setMembers = USET2;
-  DSCDSP.entityNodes = UNODEG;
-  DSCDSP.elementRange = UELEMG;
-  DSCDSP.lineMesh = CONMSH;
-  GEODSP.nodeCoordinates = UNODE;
-  GEODSP.pointCoordinates = UPNT2;
-  GEODSP.surfaceDescription = USURF2;
-  GEODSP.lineLength = LINLEN;
-  GEODSP.setSurfaces = SETSRF;
-  GEODSP.setLines = SETLIN;
-  GEODSP.listStore = FACSRC;
-  GEODSP.workWord = NAWORD;
-  installCoordinateQueries();
-}
-
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
-  // 1. Start-up, and the entries through which the model database reaches the queries.
+  // 1. Start-up, and the entries through which the floors below reach the queries.
+  installSharedHooks();
+  installModelQueryHooks();
   forgetModel();
   installModelDbHooks();
   installGeometryHooks();
@@ -230,11 +212,6 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   CHRSET();
   MDLCON();
   USEMPT();
-  installEntityLabels();
-  installDescriptorDispatch();
-  installDatabaseDump();
-  installNodeQueries();
-  installCommandHooks();
 
   // 2. The host's terminal types are only marked open; nothing can fail.
   int32_t stat = 0;

@@ -54,13 +54,6 @@ void ULDATR();
 // The element groups of the points, lines, surfaces and bodies, and SESCNT.
 void UGRPNO();
 
-// Makes the node collectors NDPNT..NDBOD, USET2, UNODEG, the element range UELEMG and the
-// mesh along a line CONMSH the model database's entries of its query table (DSCDSP), and
-// UNODE, UPNT2, USURF2, LINLEN, the coordinate-system routines, the set writers SETSRF and
-// SETLIN, the list store FACSRC and NAWORD the geometry kernel's (GEODSP). USTRT2 calls it
-// at each session start.
-void installNodeQueries();
-
 // The reading road's end of a stop inside one of its calls, the recovery its exports hand
 // to forwardCall. Each writes one line on the road's message unit naming what failed (the
 // cause the stopping routine noted: the file, page, record or array), empties the message

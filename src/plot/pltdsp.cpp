@@ -92,12 +92,4 @@ void PLTMAT(Matrix4& matrix, Matrix4& inverse) {
   for (size_t k = 0; k < r.values.size(); ++k) inverse[k / 4][k % 4] = r.values[k];
 }
 
-DispatcherHooks DSPHOOKS{PLTDSP, PLTALP, PLTGRA};
-
-// A program that links the dispatcher has the plot output: its entries go into the
-// tables below it before the program's first call.
-namespace {
-[[maybe_unused]] const bool gPlotHooksInstalled = (installPlotHooks(), true);
-}  // namespace
-
 }  // namespace kvr

@@ -3,7 +3,7 @@
 // current output mode. The console mode hands it to the console device; every other mode
 // (none, graphics) to the driver of the device number (pltdrv.h). The opcodes, PLTOBJ
 // and PLTCOL are declared with the protocol (runtime/pltops.h); the floors below reach
-// the routines here through its DSPHOOKS, which pltdsp.cpp fills.
+// the routines here through its gDispatcherHooks, which installPlotHooks fills.
 #pragma once
 
 #include <cstdint>

@@ -107,7 +107,7 @@ void GFXDEF() {
   IOMODE.inputUnit = IOUNIT.slot(kSlotTerminalInput);
   IOMODE.inputMode = kInputTerminal;
 
-  if (RUNHOOKS.resetDatabase != nullptr) RUNHOOKS.resetDatabase();
+  if (gRunHooks.resetDatabase != nullptr) gRunHooks.resetDatabase();
 
   resetPlotDefaults();
 
@@ -144,9 +144,9 @@ void PLTFMT(int32_t& device) {
 void LOGOPN(int32_t mode, int32_t end) {
   if (end == kEndGraphics) GFXCLS(kEndGraphics);
   if (mode == kGraphicsMode) {
-    if (DSPHOOKS.graphics != nullptr) DSPHOOKS.graphics();
+    if (gDispatcherHooks.graphics != nullptr) gDispatcherHooks.graphics();
   } else {
-    if (DSPHOOKS.console != nullptr) DSPHOOKS.console();
+    if (gDispatcherHooks.console != nullptr) gDispatcherHooks.console();
   }
 }
 

@@ -8,9 +8,6 @@
 namespace kvr {
 namespace {
 
-EntityLabelReader gLabelReader = nullptr;
-DatabaseDumper gDumper = nullptr;
-
 // Step 1 of every posting: the flags follow the signed number, suppressed or not.
 void raiseFlags(int32_t m) {
   if (m > 1000) MSGARG.warningFlag() = 1;
@@ -19,7 +16,7 @@ void raiseFlags(int32_t m) {
 
 // The composer of the catalogues, when there is one.
 void compose() {
-  if (CATHOOKS.compose != nullptr) CATHOOKS.compose();
+  if (gCatalogueHooks.compose != nullptr) gCatalogueHooks.compose();
 }
 
 void post(int32_t m, int32_t word, int32_t type) {
@@ -68,19 +65,17 @@ void MSGENT(int32_t m, int32_t e, int32_t k) {
   }
   int32_t word1 = kBlankCode;
   int32_t word2 = kBlankCode;
-  if (gLabelReader != nullptr) gLabelReader(e, k, word1, word2);
+  if (gMessageDatabaseHooks.entityLabel != nullptr) {
+    gMessageDatabaseHooks.entityLabel(e, k, word1, word2);
+  }
   MSGQIN(m < 0 ? m : -m, word1);
   MSGQIN(m, word2);
 }
 
-void setEntityLabelReader(EntityLabelReader reader) { gLabelReader = reader; }
-
-void setDatabaseDumper(DatabaseDumper dumper) { gDumper = dumper; }
-
 void dumpDatabase() {
   // In a host's process the model in memory is the copy of a file that the host still has,
   // and the process goes on: a dump, named after that file, would only replace it.
-  if (gDumper != nullptr && !insideGuestCall()) gDumper();
+  if (gMessageDatabaseHooks.dump != nullptr && !insideGuestCall()) gMessageDatabaseHooks.dump();
 }
 
 void emptyMessageQueue() { MSGARG.count() = 0; }

@@ -37,8 +37,8 @@ struct MsgArg {
 
 inline MsgArg MSGARG;
 
-// CATHOOKS: the catalogue that composes a posted message. The message catalogues stand
-// above the runtime and fill the table where they define it (messages/msgmsh.cpp).
+// gCatalogueHooks: the catalogue that composes a posted message. The message catalogues
+// stand above the runtime and fill the table in installMessagesHooks.
 struct CatalogueHooks {
   // MSGMSH: composes the pending meshing or geometry message of MSGARG and empties the
   // queue. Empty (nullptr), as in a library without catalogues: nothing is written and
@@ -46,7 +46,7 @@ struct CatalogueHooks {
   void (*compose)() = nullptr;
 };
 
-extern CatalogueHooks CATHOOKS;
+inline CatalogueHooks gCatalogueHooks;
 
 // Post number M with one integer value (type 1), with one integer value converted to a
 // real (type 2), or without a value. A number of 0 or more becomes the current number
@@ -63,15 +63,19 @@ void MSGQV4(int32_t a, int32_t b, int32_t c, int32_t d);
 // second with M). Kinds 8 and 9 post the entity number itself as one real value.
 void MSGENT(int32_t m, int32_t e, int32_t k);
 
-// Seams to the model database, which holds the labels and the dump: each road's start-up
-// installs the label reader and the dump (DBDUMP). Without them a label stays blank and
-// nothing is dumped; nullptr restores that.
+// gMessageDatabaseHooks: what posting takes from the model database, which holds the
+// labels and the dump (DBDUMP); the model database fills the table in
+// installModelDbHooks. A slot left empty (nullptr) stands for a library without a model
+// database: a label stays blank and nothing is dumped.
 using EntityLabelReader = void (*)(int32_t entity, int32_t kind, int32_t& word1, int32_t& word2);
-void setEntityLabelReader(EntityLabelReader reader);
 using DatabaseDumper = void (*)();
-void setDatabaseDumper(DatabaseDumper dumper);
+struct MessageDatabaseHooks {
+  EntityLabelReader entityLabel = nullptr;
+  DatabaseDumper dump = nullptr;
+};
+inline MessageDatabaseHooks gMessageDatabaseHooks;
 
-// Dumps the in-memory database through the dumper set above (nothing without one, nor
+// Dumps the in-memory database through the dumper of gMessageDatabaseHooks (nothing without one, nor
 // inside a call of an exported routine). Every routine that dumps before a fatal end calls
 // this, so the dump has one hook.
 void dumpDatabase();

@@ -10,7 +10,7 @@ constexpr int32_t kKeepConsole = 2;
 }  // namespace
 
 void sendPlotRecord(int32_t opcode) {
-  if (DSPHOOKS.record != nullptr) DSPHOOKS.record(opcode);
+  if (gDispatcherHooks.record != nullptr) gDispatcherHooks.record(opcode);
 }
 
 void PLTOBJ(int32_t kind) {

@@ -3,7 +3,7 @@
 // operands in PLTPAR) sent to the device dispatcher of the plot output.
 //
 // The dispatcher stands above every floor that sends records to it, so they reach it
-// through DSPHOOKS, which the plot output fills where it defines it (plot/pltdsp.cpp).
+// through gDispatcherHooks, which the plot output fills in installPlotHooks.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ inline constexpr int32_t kOpDefineTransform = 33;
 inline constexpr int32_t kOpColourTable = 35;
 inline constexpr int32_t kOpTextOutput2 = 48;
 
-// DSPHOOKS: the entries of the device dispatcher. A slot left empty (nullptr) stands for
+// gDispatcherHooks: the entries of the device dispatcher. A slot left empty (nullptr) stands for
 // a library without plot output: the call does nothing.
 struct DispatcherHooks {
   // PLTDSP: sends one opcode record to the output device. Empty: the record is dropped,
@@ -45,9 +45,9 @@ struct DispatcherHooks {
   void (*graphics)() = nullptr;
 };
 
-extern DispatcherHooks DSPHOOKS;
+inline DispatcherHooks gDispatcherHooks;
 
-// Sends opcode record OPCODE through DSPHOOKS (PLTDSP).
+// Sends opcode record OPCODE through gDispatcherHooks (PLTDSP).
 void sendPlotRecord(int32_t opcode);
 
 // Records object kind KIND (opcode 25) and colour index INDEX (opcode 10).

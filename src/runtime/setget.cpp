@@ -24,7 +24,6 @@ constexpr int32_t kLowFormatLimit = 9999; // numbers above it need the wide form
 constexpr std::string_view kFilterKey = "FILTER-";
 
 HostResourceReader gReader = nullptr;
-WrittenHighestSource gHighest = nullptr;
 
 bool beginsWith(std::string_view value, std::string_view prefix) {
   return value.substr(0, prefix.size()) == prefix;
@@ -59,9 +58,10 @@ int32_t lowFormat(int64_t node, int64_t element) {
 
 void setHostResourceReader(HostResourceReader reader) { gReader = reader; }
 
-void setWrittenHighestSource(WrittenHighestSource source) { gHighest = source; }
-
-WrittenHighest writtenHighest() { return gHighest != nullptr ? gHighest() : WrittenHighest{}; }
+WrittenHighest writtenHighest() {
+  return gSettingsHooks.writtenHighest != nullptr ? gSettingsHooks.writtenHighest()
+                                                  : WrittenHighest{};
+}
 
 void RESRD(FText section, FText key, FText value) {
   FixedText sectionField(kResourceField, section.view());

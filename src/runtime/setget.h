@@ -29,15 +29,22 @@ using HostResourceReader = void (*)(int32_t& lead1, int32_t& lead2, FText sectio
 void setHostResourceReader(HostResourceReader reader);
 
 // The highest node and element numbers of the database being written, which setting 2
-// compares with 9999. The node and element loaders keep them; until a source is set the
-// answer is 0 and 0.
+// compares with 9999. The node and element loaders of the writing road keep them.
 struct WrittenHighest {
   int32_t node = 0;
   int32_t element = 0;
 };
 using WrittenHighestSource = WrittenHighest (*)();
-// SOURCE answers from now on; nullptr restores 0 and 0.
-void setWrittenHighestSource(WrittenHighestSource source);
+
+// gSettingsHooks: what the numbered settings take from the writing road, which stands
+// above the runtime and fills the table in installDbInterfaceHooks. A slot left empty
+// (nullptr) stands for a library without the writing road: the answer is 0 and 0.
+struct SettingsHooks {
+  WrittenHighestSource writtenHighest = nullptr;
+};
+inline SettingsHooks gSettingsHooks;
+
+// The highest numbers written, through gSettingsHooks.
 WrittenHighest writtenHighest();
 
 }  // namespace kvr

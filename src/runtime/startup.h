@@ -10,10 +10,9 @@
 
 namespace kvr {
 
-// RUNHOOKS: the model database's part of the start and the end of a run. The model
-// database stands above the runtime and fills the table where it defines it
-// (modeldb/dbwords.cpp). A slot left empty (nullptr) stands for a library without a
-// model database.
+// gRunHooks: the model database's part of the start and the end of a run. The model
+// database stands above the runtime and fills the table in installModelDbHooks. A slot
+// left empty (nullptr) stands for a library without a model database.
 struct RunHooks {
   // The database-side words that GFXDEF puts into their start state (resetDatabaseWords).
   // Empty: there are none to reset.
@@ -24,7 +23,7 @@ struct RunHooks {
   void (*endDatabase)() = nullptr;
 };
 
-extern RunHooks RUNHOOKS;
+inline RunHooks gRunHooks;
 
 // The version words of IOMODE: release number 1, release-letter index 0, and the
 // constant 5000 of a new database's index page 1.

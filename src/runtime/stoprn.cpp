@@ -23,7 +23,7 @@ void STOPRN(int32_t abortFlag) {
   // Inside a host's process the aborting stop unwinds to the export that was called, which
   // closes the database itself (a close here could fail the same way again).
   if (abortFlag != 0 && insideGuestCall()) processStop(1, true);
-  if (RUNHOOKS.endDatabase != nullptr) RUNHOOKS.endDatabase();
+  if (gRunHooks.endDatabase != nullptr) gRunHooks.endDatabase();
   STPEMP();
   if (abortFlag != 0) ABTRUN();
 }

@@ -12,7 +12,9 @@
 
 #include "dsllist.h"
 #include "modeldb/entrec.h"
+#include "modeldb/install.h"
 #include "plot/pltpar.h"
+#include "runtime/msgarg.h"
 
 namespace kvr {
 namespace {
@@ -119,7 +121,7 @@ TEST_F(DisplayList, RemovalByMatchWithCodeAndIdStopsAtTheFirstMatch) {
 }
 
 TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
-  installEntityLabels();
+  installModelDbHooks();
   MODCNT.word(kCntPoints) = 5;
   std::array<int32_t, 2> name = {a4Word("P5"), test::kBlankWord};
   int32_t stat = 0;
@@ -133,7 +135,7 @@ TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
   EXPECT_EQ(call(2, 2, 6, 1, 0), 0);  // point 6 does not exist
   EXPECT_EQ(hostLines(), Lines{});
   EXPECT_EQ(list(), (Entries{{2, 1, 4, 0}}));
-  setEntityLabelReader(nullptr);
+  gMessageDatabaseHooks.entityLabel = nullptr;
 }
 
 TEST_F(DisplayList, TheCode22FlagWaitsForItem24) {

@@ -14,7 +14,11 @@
 #include "command/synsta.h"
 #include "parsefixture.h"
 #include "platform/unitio.h"
-#include "plot/pltdsp.h"
+#include "runtime/console.h"
+#include "runtime/iounit.h"
+#include "runtime/pltdev.h"
+#include "runtime/pltops.h"
+#include "runtime/pltpar.h"
 
 namespace kvr {
 namespace {
@@ -32,6 +36,9 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) {
   return os << "{" << e.name << ", " << e.searchNumber << ", \"" << e.substitution << "\"}";
 }
 
+// The open state of the console device.
+constexpr int32_t kConsoleOpen = 2;
+
 // The lines handed to the host's message hook: the W messages.
 inline std::vector<std::string> gWarnings;
 
@@ -44,7 +51,14 @@ class Synonyms : public test::ParseFixture {
     // The console, so that the object kinds of the messages choose their writers.
     IOUNIT.slot(kSlotTerminalOutput) = kMessageUnit;
     IOUNIT.slot(kSlotTerminalInput) = io::kStdinUnit;
-    PLTALP();
+    // As the plot output enters the console mode (PLTALP): the terminal units, the console
+    // device opened once.
+    PLTDEV.outputMode = kOutputConsole;
+    PLTPAR.outUnit = IOUNIT.slot(kSlotTerminalOutput);
+    PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
+    if (PLTDEV.openState1 != kConsoleOpen || PLTDEV.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
+    PLTDEV.openState1 = kConsoleOpen;
+    PLTDEV.openState2 = kOutputConsole;
     enableJournals();
     gWarnings.clear();
     setLineWriterObserver([](LineWriter writer, int32_t, FText text) {

@@ -64,7 +64,7 @@ class LoaderFixture : public StartFixture {
   void TearDown() override {
     DBCLOS();
     ARRREL();
-    setWrittenHighestSource(nullptr);
+    gSettingsHooks.writtenHighest = nullptr;
     DICNT = {};
     ELTBLD(0);
     StartFixture::TearDown();

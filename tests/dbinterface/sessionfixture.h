@@ -79,7 +79,7 @@ class SessionFixture : public StartFixture {
     setDbMessageObserver(nullptr);
     DBCLOS();
     ARRREL();
-    setWrittenHighestSource(nullptr);
+    gSettingsHooks.writtenHighest = nullptr;
     DICNT = {};
     ASMACC = {};
     CMPTRF = {};

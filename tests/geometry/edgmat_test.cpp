@@ -74,16 +74,16 @@ void tableNode(const int32_t& node, std::span<float, 3> xyz, int32_t& status) {
 class Edgmat : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedDsp_ = kvr::GEODSP;
+    savedDsp_ = kvr::gGeoDsp;
     savedGeocon_ = kvr::GEOCON;
     savedGeosta_ = kvr::GEOSTA;
-    kvr::GEODSP.nodeCoordinates = tableNode;
+    kvr::gGeoDsp.nodeCoordinates = tableNode;
     kvr::GEOCON.setReal(3, 0.001f);
     kvr::GEOSTA.setReal(kvr::kGeoModelTolerance, 0.0001f);
     gNodes.clear();
   }
   void TearDown() override {
-    kvr::GEODSP = savedDsp_;
+    kvr::gGeoDsp = savedDsp_;
     kvr::GEOCON = savedGeocon_;
     kvr::GEOSTA = savedGeosta_;
   }
@@ -205,7 +205,7 @@ TEST_F(Edgmat, ShortFirstSegmentAndMissingNodes) {
   kvr::EDGMAT(3, 3, reversed, agreement, list, status);
   EXPECT_EQ(status, 3);
   // Before a session the kernel has no node coordinates.
-  kvr::GEODSP.nodeCoordinates = kvr::noNodeCoordinates;
+  kvr::gGeoDsp.nodeCoordinates = kvr::noNodeCoordinates;
   list = chains(three, three);
   kvr::EDGMAT(3, 3, reversed, agreement, list, status);
   EXPECT_EQ(status, 3);

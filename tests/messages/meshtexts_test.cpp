@@ -85,9 +85,9 @@ class MeshTexts : public Catalogue {
 
 TEST_F(MeshTexts, MeshTextsFatalAndCountedForms) {
   gDumps = 0;
-  setDatabaseDumper([] { ++gDumps; });
+  gMessageDatabaseHooks.dump = [] { ++gDumps; };
   MSGQV4(9, 4, 7, 12);
-  setDatabaseDumper(nullptr);
+  gMessageDatabaseHooks.dump = nullptr;
   EXPECT_EQ(gDumps, 1);
   EXPECT_EQ(messages(), unit({"F0000: 9 4 7 12 . Please report error."}));
   EXPECT_EQ(journal1(), (Lines{"  * F0000: 9 4 7 12 . Please report error."}));

@@ -146,7 +146,7 @@ TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
   std::vector<std::string> notices;
   static std::vector<std::string>* sink = nullptr;
   sink = &notices;
-  DBNOTE.line = [](std::string_view text, std::string_view name, int32_t number) {
+  gNoticeHooks.line = [](std::string_view text, std::string_view name, int32_t number) {
     sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
   };
   setIndex(1, 18, kOtherPid);
@@ -160,7 +160,7 @@ TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
   DBCLOS();
   EXPECT_EQ(index(1, 18), 0);
   EXPECT_TRUE(test::ForeignLock(dir.file("M1.M71")).held());
-  DBNOTE.line = nullptr;
+  gNoticeHooks.line = nullptr;
 }
 
 // A lock that another process took over while the database was open (after the word
@@ -301,16 +301,6 @@ TEST_F(DbOpen, EndOfSessionEndsTheArchive) {
   EXPECT_EQ(lines.back(), " Error detected on write");
   EXPECT_EQ(readLines(dir.file("arch.tla")), (std::vector<std::string>{" 9999"}));
   EXPECT_EQ(IOUNIT.openFlag(9), 0);
-}
-
-TEST_F(DbOpen, PlotCloseRequest) {
-  // A record reaching the console while the graphics record count is set stops the
-  // run: that shows whether the close request was sent.
-  ASSERT_EQ(PLTDEV.outputMode, kOutputConsole);
-  PLTDEV.recordCount = 1;
-  EXPECT_NO_THROW(GFXRQ2(2));
-  EXPECT_THROW(GFXRQ2(1), StopCalled);
-  EXPECT_THROW(GFXCLS(1), StopCalled);
 }
 
 TEST_F(DbOpen, CountersWrittenIntoIndexPage1) {

@@ -21,6 +21,7 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modelfixture.h"
+#include "modeldb/install.h"
 #include "runtime/codtxt.h"
 #include "command/gridmd.h"
 #include "modeldb/idpack.h"
@@ -312,7 +313,7 @@ TEST_F(Entities, SevenWordRecordsAndItemNames) {
   EXPECT_EQ(out, 1);
 
   static int32_t seen[3];
-  DSCDSP.material = [](const int32_t& code, const int32_t& level, std::span<const int32_t>,
+  gDscDsp.material = [](const int32_t& code, const int32_t& level, std::span<const int32_t>,
                        FTextArray, const int32_t&, int32_t& count, int32_t& answer) {
     seen[0] = code;
     seen[1] = level;
@@ -552,7 +553,7 @@ TEST_F(Entities, StateWordsAndCatalogueTexts) {
 TEST_F(Entities, EntityLabelsForMessages) {
   put(5, 2, {a4Word("SURF"), a4Word("ACE2")});
   entry(4, 1, "M", {1});
-  installEntityLabels();
+  installModelDbHooks();
   MSGARG.suppress() = 0;
   ::testing::internal::CaptureStdout();
   MSGENT(-2025, 2, 3);
@@ -564,7 +565,7 @@ TEST_F(Entities, EntityLabelsForMessages) {
   MSGENT(-2025, 1, 11);  // no type-3 entry: blank
   EXPECT_EQ((std::array{MSGARG.value(1), MSGARG.value(2)}), (std::array{kBlank, kBlank}));
   ::testing::internal::GetCapturedStdout();
-  setEntityLabelReader(nullptr);
+  gMessageDatabaseHooks.entityLabel = nullptr;
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrsl.h"
 #include "nodemodelfixture.h"
+#include "modeldb/install.h"
 #include "platform/unitio.h"
 #include "plot/pltpar.h"
+#include "runtime/msgarg.h"
 
 namespace kvr {
 namespace {
@@ -68,16 +70,16 @@ class NodeSelection : public NodeModel {
     gLineNodes = {{1, {1, 2, 3}}, {2, {7, 8}}};
     gSurfaceNodes = {{1, {3, 4, 1, 5}}, {2, Words(30, 6)}};
     gCollectorCalls = 0;
-    DSCDSP.pointNodes = fakeNDPNT;
-    DSCDSP.lineNodes = fakeNDLIN;
-    DSCDSP.surfaceNodes = fakeNDSRF;
+    gDscDsp.pointNodes = fakeNDPNT;
+    gDscDsp.lineNodes = fakeNDLIN;
+    gDscDsp.surfaceNodes = fakeNDSRF;
     MODCNT.word(kCntNodeOffset) = 1000;
     MODCNT.word(kCntPackedListEnd) = 40;
     for (int32_t p = 1; p <= 60; ++p) point(p, p <= 50 ? p : 0);
   }
   void TearDown() override {
     io::closeAllUnits();
-    setEntityLabelReader(nullptr);
+    gMessageDatabaseHooks.entityLabel = nullptr;
     PLTPAR = {};
     NodeModel::TearDown();
   }
@@ -149,13 +151,13 @@ TEST_F(NodeSelection, KindsWithoutNodesAndModelsWithoutMesh) {
 
   // Until the model queries install their collectors, nothing is found.
   MODCNT.word(kCntPackedListEnd) = 40;
-  DSCDSP = {};
+  gDscDsp = {};
   for (int32_t kind : {1, 2, 3, 4}) EXPECT_EQ(select(kind, 1).none, 1) << kind;
   set(2, 1, 0, "S", pairs(1, {1, 2}), 1);
   EXPECT_EQ(select(7, 2).none, 1);
 
   // A list without room calls no collector, which would write its first node past it.
-  DSCDSP.pointNodes = fakeNDPNT;
+  gDscDsp.pointNodes = fakeNDPNT;
   gCollectorCalls = 0;
   const Result r = select(1, 7, 0);
   EXPECT_EQ(r.none, 1);
@@ -200,7 +202,7 @@ TEST_F(NodeSelection, DuplicatesGoOnceTheListPassesThreeBoundsAndFourEndIt) {
 }
 
 TEST_F(NodeSelection, FullListPostsTooManyNodesAndWritesNothingPastIt) {
-  installEntityLabels();
+  installModelDbHooks();
   MSGARG.suppress() = 0;
   io::OpenSpec want;
   want.file = dir.file("messages.txt");

@@ -30,6 +30,10 @@
 #include "runtime/displaystate.h"
 #include "runtime/genopen.h"
 #include "runtime/journal.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
+#include "runtime/msgarg.h"
 #include "runtime/slttab.h"
 
 namespace kvr::test {
@@ -56,7 +60,7 @@ class ModelFileFixture : public DbOpenFixture {
 
   void TearDown() override {
     setUpgradeObserver(nullptr);
-    setDatabaseDumper(nullptr);
+    gMessageDatabaseHooks.dump = nullptr;
     resetModel();
     DbOpenFixture::TearDown();
   }

@@ -55,11 +55,11 @@ class ModelFixture : public ::testing::Test {
     ARRREG(2, 1, stat);
     ASSERT_EQ(stat, 0);
     MSGARG.suppress() = 1;
-    setDatabaseDumper([] { ++gDumps; });
+    gMessageDatabaseHooks.dump = [] { ++gDumps; };
     gDumps = 0;
   }
   void TearDown() override {
-    setDatabaseDumper(nullptr);
+    gMessageDatabaseHooks.dump = nullptr;
     reset();
   }
   static void reset() {
@@ -73,7 +73,7 @@ class ModelFixture : public ::testing::Test {
     GFXDFS = {};
     IOMODE = {};
     NAPBLK = {};
-    DSCDSP = {};
+    gDscDsp = {};
   }
 
   static void put(int32_t k, int32_t first, Words w) {

@@ -346,10 +346,10 @@ class Chains : public NodeModel {
   void SetUp() override {
     NodeModel::SetUp();
     gModel = {};
-    DSCDSP.setMembers = fakeUSET2;
-    DSCDSP.lineMesh = fakeCONMSH;
-    DSCDSP.elementRange = fakeUELEMG;
-    DSCDSP.entityNodes = fakeUNODEG;
+    gDscDsp.setMembers = fakeUSET2;
+    gDscDsp.lineMesh = fakeCONMSH;
+    gDscDsp.elementRange = fakeUELEMG;
+    gDscDsp.entityNodes = fakeUNODEG;
     // A (1-2), B (2-3), C (4-3), D (2-5), a closing line 3-1, a type-4 line 3-6, and a
     // composite line of A and B.
     const std::array<std::array<int32_t, 3>, 6> ends = {
@@ -443,7 +443,7 @@ TEST_F(Chains, RefusedChainsAnswerOne) {
   gModel = {};
   EXPECT_EQ(run(3, 1).stat, 1);
   // Until the model queries install theirs, the query table answers failure.
-  DSCDSP = {};
+  gDscDsp = {};
   EXPECT_EQ(run(2, 1).stat, 1);
   EXPECT_EQ(runSet({1, 2}).stat, 1);
 }

@@ -11,6 +11,7 @@
 
 #include "modeldb/attlst.h"
 #include "modeldb/descriptors.h"
+#include "modeldb/install.h"
 #include "modelquery/queries.h"
 #include "platform/fmtedit.h"
 
@@ -497,8 +498,8 @@ TEST(Descriptors, DispatchByAnalysisProgramCode) {
 
 // The attribute list's item-name probe reaches the tables once the road has installed them.
 TEST(Descriptors, ItemNameProbeReachesTheTables) {
-  const kvr::DscDsp saved = kvr::DSCDSP;
-  kvr::installDescriptorDispatch();
+  const kvr::DscDsp saved = kvr::gDscDsp;
+  kvr::installModelDbHooks();
   int32_t out = -1;
   kvr::ITMNAM(1, 21, out);
   EXPECT_EQ(out, 100);
@@ -506,7 +507,7 @@ TEST(Descriptors, ItemNameProbeReachesTheTables) {
   EXPECT_EQ(out, 0);
   kvr::ITMNA2(1, 27, out);
   EXPECT_EQ(out, 100);
-  kvr::DSCDSP = saved;
+  kvr::gDscDsp = saved;
 }
 
 }  // namespace

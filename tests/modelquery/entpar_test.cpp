@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../geometry/linemodel_fixture.h"
+#include "linemodel_fixture.h"
 #include "modelquery/patchpar.h"
 #include "queryfixture.h"
 

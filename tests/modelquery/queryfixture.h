@@ -72,8 +72,8 @@ class QuerySession : public SettingsFixture {
 
   void TearDown() override {
     setLineWriterObserver(nullptr);
-    setEntityLabelReader(nullptr);
-    setDatabaseDumper(nullptr);
+    gMessageDatabaseHooks.entityLabel = nullptr;
+    gMessageDatabaseHooks.dump = nullptr;
     io::closeAllUnits();
     io::redirectStandardUnit(io::kStdinUnit, -1);
     io::redirectStandardUnit(io::kStdoutUnit, -1);
@@ -93,8 +93,8 @@ class QuerySession : public SettingsFixture {
     MDLFIL = {};
     DSPSTA = {};
     MSGARG = {};
-    DSCDSP = {};
-    GEODSP = {};
+    gDscDsp = {};
+    gGeoDsp = {};
     resetOwnerCache();
     SESCNT = {};
     SETCNT = {};

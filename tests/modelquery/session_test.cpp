@@ -16,6 +16,8 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "queryfixture.h"
+#include "modeldb/modcnt.h"
+#include "modelquery/install.h"
 
 namespace kvr::test {
 namespace {
@@ -125,7 +127,7 @@ TEST_F(Session, NodeRecordsTheStoreHeldAlreadyAreBuiltAfresh) {
   installGeometryHooks();
   MDLCON();
   buildQueryModel();
-  installNodeQueries();
+  installModelQueryHooks();
   Words stale(static_cast<size_t>(kN + 2) * kNodeConditionWords, 7);
   int32_t stat = 0;
   ARRIO(-1, kArrNodeConditions, 1, kN + 2, -1, stale, {}, stat);
@@ -255,13 +257,13 @@ TEST_F(Session, AModelWithoutNodesOrLoads) {
 
 TEST_F(Session, TheQueriesReachTheDatabaseThroughItsTable) {
   start();
-  EXPECT_EQ(DSCDSP.pointNodes, &NDPNT);
-  EXPECT_EQ(DSCDSP.lineNodes, &NDLIN);
-  EXPECT_EQ(DSCDSP.surfaceNodes, &NDSRF);
-  EXPECT_EQ(DSCDSP.bodyNodes, &NDBOD);
-  EXPECT_EQ(DSCDSP.setMembers, &USET2);
-  EXPECT_EQ(DSCDSP.entityNodes, &UNODEG);
-  EXPECT_EQ(DSCDSP.lineMesh, &CONMSH);
+  EXPECT_EQ(gDscDsp.pointNodes, &NDPNT);
+  EXPECT_EQ(gDscDsp.lineNodes, &NDLIN);
+  EXPECT_EQ(gDscDsp.surfaceNodes, &NDSRF);
+  EXPECT_EQ(gDscDsp.bodyNodes, &NDBOD);
+  EXPECT_EQ(gDscDsp.setMembers, &USET2);
+  EXPECT_EQ(gDscDsp.entityNodes, &UNODEG);
+  EXPECT_EQ(gDscDsp.lineMesh, &CONMSH);
 }
 
 }  // namespace

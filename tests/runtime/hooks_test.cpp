@@ -13,6 +13,8 @@
 #include "runtime/msgarg.h"
 #include "runtime/plotstate.h"
 #include "runtime/pltops.h"
+#include "plot/pltpar.h"
+#include "runtime/setget.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -34,9 +36,9 @@ class Hooks : public test::MessageFixture {
     gDatabaseEnds = 0;
   }
   void TearDown() override {
-    DSPHOOKS = savedDispatcher_;
-    CATHOOKS = savedCatalogue_;
-    RUNHOOKS = savedRun_;
+    gDispatcherHooks = savedDispatcher_;
+    gCatalogueHooks = savedCatalogue_;
+    gRunHooks = savedRun_;
     gPlotStateHooks = savedPlotState_;
     PLTDEV = {};
     PLTCAP = {};
@@ -44,33 +46,35 @@ class Hooks : public test::MessageFixture {
   }
 
  private:
-  DispatcherHooks savedDispatcher_ = DSPHOOKS;
-  CatalogueHooks savedCatalogue_ = CATHOOKS;
-  RunHooks savedRun_ = RUNHOOKS;
+  DispatcherHooks savedDispatcher_ = gDispatcherHooks;
+  CatalogueHooks savedCatalogue_ = gCatalogueHooks;
+  RunHooks savedRun_ = gRunHooks;
   PlotStateHooks savedPlotState_ = gPlotStateHooks;
 
  protected:
   test::CommandStateStub command_;
 };
 
-TEST_F(Hooks, TheLinkedLibraryFillsEveryTable) {
-  EXPECT_NE(DSPHOOKS.record, nullptr);
-  EXPECT_NE(DSPHOOKS.console, nullptr);
-  EXPECT_NE(DSPHOOKS.graphics, nullptr);
-  EXPECT_NE(gPlotStateHooks.outputMode, nullptr);
-  EXPECT_NE(gPlotStateHooks.outputUnit, nullptr);
-  EXPECT_NE(gPlotStateHooks.setOperand, nullptr);
-  EXPECT_NE(gPlotStateHooks.messageBox, nullptr);
-  EXPECT_NE(gPlotStateHooks.resetDefaults, nullptr);
-  EXPECT_NE(CATHOOKS.compose, nullptr);
-  EXPECT_NE(RUNHOOKS.resetDatabase, nullptr);
-  EXPECT_NE(RUNHOOKS.endDatabase, nullptr);
+// Without the floors above, every slot is empty.
+TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
+  EXPECT_EQ(gDispatcherHooks.record, nullptr);
+  EXPECT_EQ(gDispatcherHooks.console, nullptr);
+  EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
+  EXPECT_EQ(gPlotStateHooks.outputMode, nullptr);
+  EXPECT_EQ(gPlotStateHooks.messageBox, nullptr);
+  EXPECT_EQ(gModelStateHooks.resetModelConstants, nullptr);
+  EXPECT_EQ(gCatalogueHooks.compose, nullptr);
+  EXPECT_EQ(gRunHooks.resetDatabase, nullptr);
+  EXPECT_EQ(gRunHooks.endDatabase, nullptr);
+  EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);
+  EXPECT_EQ(gMessageDatabaseHooks.dump, nullptr);
+  EXPECT_EQ(gSettingsHooks.writtenHighest, nullptr);
 }
 
 // The operand goes into PLTPAR and one record to the dispatcher; the graphics close is
 // held back in console mode only for X = 2.
 TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
-  DSPHOOKS.record = recordOpcode;
+  gDispatcherHooks.record = recordOpcode;
   PLTOBJ(3);
   EXPECT_EQ(PLTPAR.objectKind, 3);
   PLTCOL(4);
@@ -84,7 +88,7 @@ TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
 }
 
 TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
-  DSPHOOKS = {};
+  gDispatcherHooks = {};
   PLTPAR.answer = 5;
   PLTOBJ(7);
   EXPECT_EQ(PLTPAR.objectKind, 7);
@@ -150,7 +154,7 @@ TEST_F(Hooks, ThePlotStateIsReadAndChangedThroughItsSlots) {
 }
 
 TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {
-  CATHOOKS = {};
+  gCatalogueHooks = {};
   MSGQIN(13, 3);
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(MSGARG.number(), 13);
@@ -159,10 +163,10 @@ TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {
 }
 
 TEST_F(Hooks, TheRunsEndAsksTheDatabaseSlotOnceAndGoesOnWithoutIt) {
-  RUNHOOKS.endDatabase = countDatabaseEnd;
+  gRunHooks.endDatabase = countDatabaseEnd;
   STOPRN(0);
   EXPECT_EQ(gDatabaseEnds, 1);
-  RUNHOOKS = {};
+  gRunHooks = {};
   STOPRN(0);
   EXPECT_EQ(gDatabaseEnds, 1);
 }

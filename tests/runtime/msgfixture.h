@@ -42,8 +42,8 @@ class MessageFixture : public ::testing::Test {
     io::closeAllUnits();
     setLineWriterObserver(nullptr);
     setHostCommandObserver(nullptr);
-    setEntityLabelReader(nullptr);
-    setDatabaseDumper(nullptr);
+    gMessageDatabaseHooks.entityLabel = nullptr;
+    gMessageDatabaseHooks.dump = nullptr;
     clearCommandLineOverride();
     resetBlocks();
   }

@@ -78,7 +78,7 @@ class Setget : public kvr::test::SettingsFixture {
   }
   void TearDown() override {
     kvr::setHostResourceReader(nullptr);
-    kvr::setWrittenHighestSource(nullptr);
+    kvr::gSettingsHooks.writtenHighest = nullptr;
     kvr::gModelStateHooks = savedHooks_;
     SettingsFixture::TearDown();
   }
@@ -142,7 +142,7 @@ TEST_F(Setget, DialogueSwitchComparesCase) {
 }
 
 TEST_F(Setget, NeutralFileFormatByTheWritingRoadsHighestNumbers) {
-  kvr::setWrittenHighestSource(highest);
+  kvr::gSettingsHooks.writtenHighest = highest;
   EXPECT_EQ(get(2).integer, 2);
   settings({"Quorin.Telvora.Neutral_file.Format: LOW"});
   gNode = 9999;

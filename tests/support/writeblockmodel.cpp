@@ -8,6 +8,8 @@
 #include <string>
 
 #include "blockmodel.h"
+#include "messages/install.h"
+#include "modeldb/install.h"
 #include "runtime/dattim.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_block_model <stem> <k: 1 to 100>\n");
     return 1;
   }
+  // The tables through which the floors below reach the catalogues and the model database.
+  kvr::installMessagesHooks();
+  kvr::installModelDbHooks();
   kvr::setClockOverride(kvr::LocalTime{.year = 2026, .month = 1, .day = 1});
   const std::string file = kvr::test::writeBlockModel(argv[1], k);
   if (file.empty()) {

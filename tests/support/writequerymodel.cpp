@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/install.h"
+#include "modeldb/install.h"
 #include "querymodel.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +12,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_query_model <stem>\n");
     return 1;
   }
+  // The tables through which the floors below reach the catalogues and the model database.
+  kvr::installMessagesHooks();
+  kvr::installModelDbHooks();
   const std::string file = kvr::test::writeQueryModel(argv[1]);
   if (file.empty()) {
     std::fprintf(stderr, "the query model could not be written\n");

@@ -1,5 +1,5 @@
 #include "dbinterface/diini.h"
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 

@@ -3,7 +3,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/diini.h"
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 
 #include "dbinterface/dimodel.h"
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "dbinterface/roadstop.h"
 #include "kvr7dbio.h"
 

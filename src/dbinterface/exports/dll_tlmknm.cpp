@@ -3,7 +3,7 @@
 // passed on. The file name is a text of 10 characters, the path a text of 150.
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "runtime/fileutil.h"
 

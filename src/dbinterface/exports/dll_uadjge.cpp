@@ -2,7 +2,7 @@
 // as the header asks, and nothing else is written into it.
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/adjqry.h"
 #include "modelquery/queries.h"

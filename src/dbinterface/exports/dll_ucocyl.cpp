@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "modeldb/modcnt.h"
 #include "modelquery/queries.h"

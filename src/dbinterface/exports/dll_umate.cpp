@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/matqry.h"
 #include "modelquery/queries.h"

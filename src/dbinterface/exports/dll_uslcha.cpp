@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"

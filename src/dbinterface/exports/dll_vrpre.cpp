@@ -2,7 +2,7 @@
 // version number and release letter. Eight addresses, no texts.
 #include <cstdint>
 
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "runtime/dattim.h"
 

@@ -1,4 +1,4 @@
-#include "dbinterface/hostcall.h"
+#include "dbinterface/exports/hostcall.h"
 #include "dbinterface/tlfiles.h"
 #include "kvr7dbio.h"
 

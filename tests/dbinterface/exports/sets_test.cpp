@@ -11,6 +11,7 @@
 #include "modeldb/entrsl.h"
 #include "modeldb/nodcol.h"
 #include "queryfixture.h"
+#include "runtime/msgarg.h"
 
 namespace kvr::test {
 namespace {
@@ -260,7 +261,7 @@ TEST_F(Sets, TheSetGuardIsReportedOnce) {
   int dumps = 0;
   static int* counter = nullptr;
   counter = &dumps;
-  setDatabaseDumper([] { ++*counter; });
+  gMessageDatabaseHooks.dump = [] { ++*counter; };
   MODCNT.word(kCntNodeListBound) = 0;  // every member reaches 5 x L
   std::array<int32_t, 8> list{};
   int32_t kind = 0, first = 0, last = 0;

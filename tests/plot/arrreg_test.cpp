@@ -47,13 +47,13 @@ class NamedArrays : public test::ConsoleFixture {
     ConsoleFixture::SetUp();
     resetBlocks();
     fresh();
-    setDatabaseDumper([] { ++gDumps; });
+    gMessageDatabaseHooks.dump = [] { ++gDumps; };
     setLineWriterObserver(
         [](LineWriter, int32_t, FText text) { gMessages.push_back(text.trimmed()); });
   }
 
   void TearDown() override {
-    setDatabaseDumper(nullptr);
+    gMessageDatabaseHooks.dump = nullptr;
     setLineWriterObserver(nullptr);
     resetBlocks();
     ConsoleFixture::TearDown();

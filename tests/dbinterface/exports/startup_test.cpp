@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "consolefixture.h"
+#include "../../runtime/consolefixture.h"
 #include "kvr7dbio.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dblevl.h"

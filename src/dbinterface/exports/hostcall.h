@@ -1,7 +1,8 @@
 // The one way an exported routine calls into the library: nothing unwinds into the host
 // and nothing ends its process.
 //
-// forwardCall runs BODY as a guest call (platform/stop.h). A stop inside it unwinds back
+// forwardCall first makes sure the floors' tables are filled (installLibraryHooks), then
+// runs BODY as a guest call (platform/stop.h). A stop inside it unwinds back
 // here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state right and
 // answers the code the call gives for the stop (0 for the routine's own refusal); any
 // other exception answers the refusal. REFUSAL answers the routine's refusal (a code that
@@ -15,6 +16,7 @@
 #include <exception>
 #include <type_traits>
 
+#include "dbinterface/exports/install.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -36,6 +38,7 @@ void answerRefusal(Refusal& refusal, int32_t code) {
 
 template <class Body, class Refusal>
 void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr) {
+  installLibraryHooks();
   GuestCall guest;
   try {
     body();

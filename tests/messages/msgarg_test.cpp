@@ -107,10 +107,10 @@ TEST_F(Posting, EntityLabelsArePostedAsTwoWords) {
   EXPECT_EQ(MSGARG.type(2), MsgArg::kInteger);
 
   MSGARG = {};
-  setEntityLabelReader([](int32_t entity, int32_t kind, int32_t& w1, int32_t& w2) {
+  gMessageDatabaseHooks.entityLabel = [](int32_t entity, int32_t kind, int32_t& w1, int32_t& w2) {
     w1 = entity;
     w2 = kind;
-  });
+  };
   MSGENT(-2025, 3, 7);
   EXPECT_EQ(MSGARG.value(1), 3);
   EXPECT_EQ(MSGARG.value(2), 7);
@@ -124,7 +124,7 @@ TEST_F(Posting, EntityLabelsArePostedAsTwoWords) {
 TEST_F(Posting, FourValuesArePostedAsMessage3000) {
   static int dumps = 0;
   dumps = 0;
-  setDatabaseDumper([] { ++dumps; });
+  gMessageDatabaseHooks.dump = [] { ++dumps; };
   MSGQV4(8, 2, 3, 4);
   EXPECT_EQ(dumps, 1);
   EXPECT_EQ(MSGARG.number(), 3000);

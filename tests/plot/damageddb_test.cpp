@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "damageddbfixture.h"
+#include "../modeldb/damageddbfixture.h"
 #include "modeldb/dbopen.h"
 
 namespace kvr {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../dbinterface/resultsfixture.h"
+#include "resultsfixture.h"
 #include "command/dspfnd.h"
 #include "command/gridmd.h"
 #include "command/objrec.h"

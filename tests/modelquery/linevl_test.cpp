@@ -13,7 +13,7 @@
 
 #include "geometry/linegeo.h"
 #include "linemodel_fixture.h"
-#include "placement.h"
+#include "../geometry/placement.h"
 
 namespace kvr::test {
 namespace {
@@ -159,7 +159,7 @@ TEST_F(LineEvaluation, EllipticArcsAcrossTheNegativeFirstAxis) {
       const double whole = ellipseLength(a, b, t0, t1);
       float measured = 0.0f;
       int32_t status = -1;
-      GEODSP.lineLength(81, measured, status);
+      gGeoDsp.lineLength(81, measured, status);
       EXPECT_EQ(status, 0) << what;
       EXPECT_NEAR(measured, whole, 1.0e-4) << what;
       for (double t : {0.25, 0.5, 0.75}) {

@@ -5,9 +5,10 @@
 
 #include <filesystem>
 
-#include "modelfilefixture.h"
+#include "../modeldb/modelfilefixture.h"
 #include "command/mnutab.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/install.h"
 #include "runtime/msgarg.h"
 
 namespace kvr::test {
@@ -271,7 +272,7 @@ TEST_F(Dump, WithoutANameThePromptComesAtOnce) {
 
 TEST_F(Dump, AStoreFailureStopsWithTheHeaderIncomplete) {
   MODCNT.word(kCntShapes) = 1;  // array 9 holds no record
-  installDatabaseDump();
+  installModelDbHooks();
   int32_t nested = 0;
   setDbMessageObserver([&](int32_t n, std::span<const int32_t> v, std::span<const int32_t>) {
     seen.push_back({n, std::vector<int32_t>(v.begin(), v.end())});

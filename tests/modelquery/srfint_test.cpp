@@ -27,8 +27,9 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modelquery/coordsys.h"
-#include "placement.h"
+#include "../geometry/placement.h"
 #include "querymodel.h"
+#include "modelquery/install.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/hostcb.h"
@@ -66,16 +67,16 @@ class SurfaceIntersection : public ::testing::Test {
     buildQueryModel();
     MODCNT.word(kCntPoints) = kLastPoint;
     MODCNT.word(kCntShapes) = 0;
-    installEntityLabels();
-    installCoordinateQueries();
+    installModelDbHooks();
+    installModelQueryHooks();
     MSGARG = {};
     lines.clear();
     setLineWriterObserver([](LineWriter, int32_t, FText text) { lines.push_back(text.trimmed()); });
   }
   void TearDown() override {
     setLineWriterObserver(nullptr);
-    setEntityLabelReader(nullptr);
-    GEODSP = {};
+    gMessageDatabaseHooks.entityLabel = nullptr;
+    gGeoDsp = {};
     MSGARG = {};
     CoreFreeFile(-1);
     REGHED = {};

@@ -32,6 +32,7 @@
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
+#include "modelquery/install.h"
 #include "modelquery/session.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
@@ -64,8 +65,8 @@ class LineModel : public ::testing::Test {
     installGeometryHooks();
     MDLCON();
     buildQueryModel();
-    installEntityLabels();
-    installNodeQueries();
+    installModelDbHooks();
+    installModelQueryHooks();
     GEOSTA = {};
     GEOSTA.setReal(kGeoModelSize, 10.0f);
     GEOSTA.setReal(kGeoModelTolerance, 0.001f);
@@ -74,9 +75,9 @@ class LineModel : public ::testing::Test {
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);
-    setEntityLabelReader(nullptr);
-    GEODSP = {};
-    DSCDSP = {};
+    gMessageDatabaseHooks.entityLabel = nullptr;
+    gGeoDsp = {};
+    gDscDsp = {};
     GEOSTA = {};
     MSGARG = {};
     CoreFreeFile(-1);

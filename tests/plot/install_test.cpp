@@ -1,0 +1,47 @@
+// The install routines of the floors both roads share fill every slot of the tables that
+// the floors below declare for reaching up to them.
+#include <gtest/gtest.h>
+
+#include "messages/catalog.h"
+#include "modeldb/attlst.h"
+#include "modeldb/parser.h"
+#include "plot/install.h"
+#include "runtime/console.h"
+#include "runtime/msgarg.h"
+#include "runtime/pltops.h"
+#include "runtime/startup.h"
+
+namespace kvr {
+namespace {
+
+TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
+  gDispatcherHooks = {};
+  gConsoleHooks = {};
+  gCatalogueHooks = {};
+  gRunHooks = {};
+  gMessageDatabaseHooks = {};
+  gModelTextHooks = {};
+  gParserHooks = {};
+  const DscDsp before = gDscDsp;
+  installSharedHooks();
+  EXPECT_NE(gDispatcherHooks.record, nullptr);
+  EXPECT_NE(gDispatcherHooks.console, nullptr);
+  EXPECT_NE(gDispatcherHooks.graphics, nullptr);
+  EXPECT_NE(gConsoleHooks.sharedStep, nullptr);
+  EXPECT_NE(gConsoleHooks.description, nullptr);
+  EXPECT_NE(gConsoleHooks.colourSetUp, nullptr);
+  EXPECT_NE(gCatalogueHooks.compose, nullptr);
+  EXPECT_NE(gRunHooks.resetDatabase, nullptr);
+  EXPECT_NE(gRunHooks.endDatabase, nullptr);
+  EXPECT_NE(gMessageDatabaseHooks.entityLabel, nullptr);
+  EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
+  EXPECT_NE(gModelTextHooks.recordIo, nullptr);
+  EXPECT_NE(gParserHooks.answer, nullptr);
+  EXPECT_NE(gDscDsp.material, noDescriptors);
+  EXPECT_NE(gDscDsp.property, noDescriptors);
+  // The node collectors are the model queries', which the shared floors leave alone.
+  EXPECT_EQ(gDscDsp.pointNodes, before.pointNodes);
+}
+
+}  // namespace
+}  // namespace kvr
