@@ -90,4 +90,21 @@ void plotStateResetDefaults() {
 void plotStateSetDevice(int32_t device) { PLTDEV.device = device; }
 void plotStateSetHpgl2Colour(int32_t colour) { PLTOPT.word(kOptHpgl2Colour) = colour; }
 
+void fillPlotStateHooks() {
+  gPlotStateHooks.outputMode = plotStateOutputMode;
+  gPlotStateHooks.device = plotStateDevice;
+  gPlotStateHooks.rasterFormat = plotStateRasterFormat;
+  gPlotStateHooks.objectKind = plotStateObjectKind;
+  gPlotStateHooks.recordCount = plotStateRecordCount;
+  gPlotStateHooks.page = plotStatePage;
+  gPlotStateHooks.outputUnit = plotStateOutputUnit;
+  gPlotStateHooks.inputUnit = plotStateInputUnit;
+  gPlotStateHooks.capability = plotStateCapability;
+  gPlotStateHooks.setOperand = plotStateSetOperand;
+  gPlotStateHooks.messageBox = plotStateMessageBox;
+  gPlotStateHooks.resetDefaults = plotStateResetDefaults;
+  gPlotStateHooks.setDevice = plotStateSetDevice;
+  gPlotStateHooks.setHpgl2Colour = plotStateSetHpgl2Colour;
+}
+
 }  // namespace kvr

@@ -40,4 +40,8 @@ void plotStateResetDefaults();
 void plotStateSetDevice(int32_t device);
 void plotStateSetHpgl2Colour(int32_t colour);
 
+// Puts the routines above into the slots of gPlotStateHooks (installPlotHooks runs it; so
+// do the tests of the floors below, which have the plot blocks but not the plot output).
+void fillPlotStateHooks();
+
 }  // namespace kvr

@@ -21,7 +21,7 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/reghed.h"
-#include "objfixture.h"
+#include "../command/objfixture.h"
 #include "runtime/chrset.h"
 #include "command/gridmd.h"
 #include "modeldb/reghed.h"

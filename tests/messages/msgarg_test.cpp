@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cmdstub.h"
-#include "msgfixture.h"
+#include "../runtime/msgfixture.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catfixture.h"
+#include "../messages/catfixture.h"
 #include "cmdstub.h"
 #include "messages/catalog.h"
 #include "messages/meshtext.h"

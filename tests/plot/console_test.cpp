@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cmdstub.h"
-#include "consolefixture.h"
+#include "../runtime/consolefixture.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"

@@ -3,7 +3,7 @@
 
 #include "../modeldb/dbopenfixture.h"
 #include "platform/stop.h"
-#include "runtime/pltdev.h"
+#include "plot/pltdev.h"
 #include "runtime/pltops.h"
 
 namespace kvr {

@@ -6,7 +6,10 @@
 #include "modeldb/attlst.h"
 #include "modeldb/parser.h"
 #include "plot/install.h"
+#include "runtime/cmdstate.h"
 #include "runtime/console.h"
+#include "runtime/modelstate.h"
+#include "runtime/plotstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/pltops.h"
 #include "runtime/startup.h"
@@ -16,7 +19,9 @@ namespace {
 
 TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gDispatcherHooks = {};
-  gConsoleHooks = {};
+  gPlotStateHooks = {};
+  gModelStateHooks = {};
+  gCommandStateHooks = {};
   gCatalogueHooks = {};
   gRunHooks = {};
   gMessageDatabaseHooks = {};
@@ -27,9 +32,10 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
   EXPECT_NE(gDispatcherHooks.graphics, nullptr);
-  EXPECT_NE(gConsoleHooks.sharedStep, nullptr);
-  EXPECT_NE(gConsoleHooks.description, nullptr);
-  EXPECT_NE(gConsoleHooks.colourSetUp, nullptr);
+  EXPECT_NE(gPlotStateHooks.outputMode, nullptr);
+  EXPECT_NE(gPlotStateHooks.messageBox, nullptr);
+  EXPECT_NE(gModelStateHooks.resetModelConstants, nullptr);
+  EXPECT_NE(gCommandStateHooks.promptListCount, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
   EXPECT_NE(gRunHooks.resetDatabase, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cmdstub.h"
-#include "msgfixture.h"
+#include "../runtime/msgfixture.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/vocswp.h"

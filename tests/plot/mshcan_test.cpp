@@ -13,7 +13,7 @@
 
 #include "command/seqnxt.h"
 #include "command/synsta.h"
-#include "dsllist.h"
+#include "../command/dsllist.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"

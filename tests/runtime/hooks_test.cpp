@@ -11,6 +11,7 @@
 #include "plot/pltpar.h"
 #include "runtime/console.h"
 #include "runtime/msgarg.h"
+#include "runtime/modelstate.h"
 #include "runtime/plotstate.h"
 #include "runtime/pltops.h"
 #include "plot/pltpar.h"
@@ -60,8 +61,6 @@ TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
   EXPECT_EQ(gDispatcherHooks.record, nullptr);
   EXPECT_EQ(gDispatcherHooks.console, nullptr);
   EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
-  EXPECT_EQ(gPlotStateHooks.outputMode, nullptr);
-  EXPECT_EQ(gPlotStateHooks.messageBox, nullptr);
   EXPECT_EQ(gModelStateHooks.resetModelConstants, nullptr);
   EXPECT_EQ(gCatalogueHooks.compose, nullptr);
   EXPECT_EQ(gRunHooks.resetDatabase, nullptr);
@@ -133,7 +132,7 @@ TEST_F(Hooks, ThePlotStateIsReadAndChangedThroughItsSlots) {
   EXPECT_EQ(PLTDEV.device, 7);
 
   gPlotStateHooks = {};
-  DSPHOOKS.record = recordOpcode;
+  gDispatcherHooks.record = recordOpcode;
   EXPECT_EQ(plotOutputMode(), kOutputNone);
   EXPECT_EQ(plotDevice(), 0);
   EXPECT_EQ(plotRecordCount(), 0);

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -162,7 +161,6 @@ std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers) 
   SYSINI();
   CHRSET();
   installModelDbHooks();
-  installGeometryHooks();
   MDLCON();
   DSPRST(1, 0);
   buildBlockModel(k, layers == 0 ? k : layers);

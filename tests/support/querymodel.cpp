@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -664,7 +663,6 @@ std::string writeQueryModel(const std::string& stem) {
   SYSINI();
   CHRSET();
   installModelDbHooks();
-  installGeometryHooks();
   MDLCON();
   DSPRST(1, 0);
   buildQueryModel();

@@ -12,13 +12,14 @@
 #include "command/cmdini.h"
 #include "command/cmdlin.h"
 #include "command/synsta.h"
-#include "parsefixture.h"
+#include "../command/parsefixture.h"
 #include "platform/unitio.h"
 #include "runtime/console.h"
 #include "runtime/iounit.h"
-#include "runtime/pltdev.h"
+#include "plot/pltdev.h"
 #include "runtime/pltops.h"
-#include "runtime/pltpar.h"
+#include "plot/alpdrv.h"
+#include "plot/pltpar.h"
 
 namespace kvr {
 namespace {
