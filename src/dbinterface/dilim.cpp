@@ -233,7 +233,7 @@ class Processing {
     // of a plain model would otherwise apply.
     if (IOUNIT.openFlag(kDataFileType) != 0) FILCLS(kDataFileType);
     if (REGHED.mode != 0) ARRREL();
-    CMPTRF.flag = 0;
+    gCmpTrf.flag = 0;
     setNumberingOffsets(0, 0);
     takeStreamModel();
     // Until this header's database is open, no database is: a failure below must not be

@@ -117,7 +117,7 @@ void accumulate(AsmAcc& a, int32_t n, const Dicnt& c, const std::array<float, 3>
 }
 
 // The extents of the component in DICNT: the box of its eight corners, each moved by the
-// transformation in CMPTRF when it has one. (Its two moved corners alone would not bound
+// transformation in gCmpTrf when it has one. (Its two moved corners alone would not bound
 // a rotated box.)
 void componentExtents(bool transformed, std::array<float, 3>& low, std::array<float, 3>& high) {
   const Dicnt& c = DICNT;
@@ -269,7 +269,7 @@ bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, i
   return false;
 }
 
-// Composes the component's transformation M = T(NT) x ... x T(1) and makes it CMPTRF.
+// Composes the component's transformation M = T(NT) x ... x T(1) and makes it gCmpTrf.
 bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
   if (c.nt == 0) return true;
   int32_t first = 0;
@@ -306,8 +306,8 @@ bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
     MAT44M(t, m, m);
   }
   if (c.nt == 0) return true;
-  CMPTRF.flag = c.flag;
-  for (std::size_t k = 0; k < m.size(); ++k) CMPTRF.m[k] = static_cast<float>(m[k]);
+  gCmpTrf.flag = c.flag;
+  for (std::size_t k = 0; k < m.size(); ++k) gCmpTrf.m[k] = static_cast<float>(m[k]);
   return true;
 }
 
@@ -346,7 +346,7 @@ bool addComponent(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Component
   if (!compose(ldpage, c, ierr)) return false;
   const std::array<int32_t, kComponentNameCodes> base = fileBaseName(c.name());
   ASMCMP(ldpage, ldscr, kAddComponent, n, base, c.nt,
-         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, CMPTRF.m,
+         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, gCmpTrf.m,
          status);
   return accepted(status, ierr);
 }
@@ -363,7 +363,7 @@ void readComponents(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t
     if (tag == kTagEnd) {
       if (n == 0) return reportLoaderError(ierr, kComponentNotFound);
       int32_t status = 0;
-      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, CMPTRF.m, status);
+      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, gCmpTrf.m, status);
       accepted(status, ierr);
       return;
     }
@@ -389,7 +389,7 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) 
 void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, int32_t n,
             std::span<const int32_t> name, int32_t nt, std::span<const int32_t> ids,
             int32_t flag, std::span<const float, kMatrixValues> matrix, int32_t& status) {
-  AsmAcc& a = ASMACC;
+  AsmAcc& a = gAsmAcc;
   if (mode == kAddComponent) {
     std::array<float, 3> low{};
     std::array<float, 3> high{};

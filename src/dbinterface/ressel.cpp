@@ -376,8 +376,8 @@ void RESPRS(int32_t mode, std::span<int32_t> resultsPage, int32_t search, int32_
 void RESSL1(std::span<int32_t> resultsPage, int32_t& status) {
   int32_t selector = -1;
   int32_t result = 0;
-  RESPRS(0, resultsPage, 0, selector, RESSEL.type, RESCMP.operatorWord, RESSEL.name, RESSEL,
-         RESCMP, result);
+  RESPRS(0, resultsPage, 0, selector, RESSEL.type, gComponentChoice.operatorWord, RESSEL.name, RESSEL,
+         gComponentChoice, result);
   status = result == 0 ? 0 : 1;
   RESSEL.valid = status == 0 ? 1 : 0;
 }
@@ -385,11 +385,11 @@ void RESSL1(std::span<int32_t> resultsPage, int32_t& status) {
 void RESSL2(std::span<int32_t> resultsPage, int32_t& status) {
   int32_t selector = -1;
   int32_t result = 0;
-  ComponentChoice choice = RESSE2.choice;
-  RESPRS(0, resultsPage, 0, selector, RESSE2.selection.type, RESSE2.choice.operatorWord,
-         RESSE2.selection.name, RESSE2.selection, choice, result);
-  if (result != 0) choice.operatorWord = RESSE2.choice.operatorWord;
-  RESSE2.choice = choice;
+  ComponentChoice choice = gSecondSelection.choice;
+  RESPRS(0, resultsPage, 0, selector, gSecondSelection.selection.type, gSecondSelection.choice.operatorWord,
+         gSecondSelection.selection.name, gSecondSelection.selection, choice, result);
+  if (result != 0) choice.operatorWord = gSecondSelection.choice.operatorWord;
+  gSecondSelection.choice = choice;
   status = result == 0 ? 0 : 1;
 }
 

@@ -22,7 +22,7 @@ struct CurEntTable {
 
 inline constexpr int32_t kReinforcementClass = 801;
 
-inline CurEntTable CURTAB;
+inline CurEntTable gCurEntTable;
 
 // WORD2 and WORD1 = words 2 and 1 of the current entry (words 3i + 2 and 3i + 1 of the
 // table, i its first word). An index outside the table answers 0 and 0.

@@ -27,6 +27,13 @@ inline constexpr int32_t kSetCntCleared = 8;
 
 inline SetCnt SETCNT;
 
+// The writers of the member counts, for the set queries that sort a set (SETMBR): all
+// counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.
+inline void clearSetMemberCounts() {
+  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) SETCNT.word(k) = 0;
+}
+inline void countSetMember(int32_t k) { ++SETCNT.word(k); }
+
 // The work array of the face and adjacency searches.
 inline constexpr int32_t kArrSearchWork = 21;
 

@@ -39,7 +39,7 @@ inline constexpr int32_t kEntryWords = 5;
 struct AttCur {
   std::array<int32_t, kEntryWords> words{};
 };
-inline AttCur ATTCUR;
+inline AttCur gAttCur;
 
 // The routines of the model queries that the model database calls: the descriptor
 // dispatchers that ITMNAM and ITMNA2 ask, the node collectors of the entity node

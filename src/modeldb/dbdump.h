@@ -22,7 +22,7 @@
 
 namespace kvr {
 
-// MDLFIL: the name of the model file that the reading road opened, 128 characters,
+// gMdlFil: the name of the model file that the reading road opened, 128 characters,
 // blank-padded (blank until a model is opened).
 struct MdlFil {
   static constexpr int32_t kLength = 128;
@@ -34,7 +34,7 @@ struct MdlFil {
   FText text() { return FText(name.data(), kLength); }
 };
 
-inline MdlFil MDLFIL;
+inline MdlFil gMdlFil;
 
 inline constexpr int32_t kStateIntegerWords = 160;
 inline constexpr int32_t kStateRealWords = 80;
@@ -49,7 +49,7 @@ int32_t DBDUMP(int32_t unit);
 void dumpToMessageUnit();
 
 // The INTEGER state record (words 1-91 MODCNT words 3-93, words 92-160 the 69 words of
-// MODSTA) and the REAL state record (GEOSTA words 1-80, as their bits), in the layout in
+// gModSta) and the REAL state record (GEOSTA words 1-80, as their bits), in the layout in
 // which DBUPAL reads them back.
 void DMPVST(std::span<int32_t, kStateIntegerWords> integers,
             std::span<int32_t, kStateRealWords> reals);

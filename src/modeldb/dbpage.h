@@ -106,7 +106,7 @@ struct PseudoUnits {
   int32_t& marker(int32_t k) { return markers[static_cast<size_t>(k - 1)]; }
 };
 
-inline PseudoUnits PSEUDO;
+inline PseudoUnits gPseudoUnits;
 
 // Puts the pseudo-units into their start state, as every start-up does: no slot and no
 // stream record written (the two high-water words of IDXLAY 0), no stream begun or being

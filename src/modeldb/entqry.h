@@ -28,7 +28,7 @@ struct NapBlk {
   int32_t& NAPRG() { return words[0]; }
   int32_t& APRFLG(int32_t k) { return words[static_cast<size_t>(k)]; }  // k = 1..4
 };
-inline NapBlk NAPBLK;
+inline NapBlk gNapBlk;
 
 // Existence tests: -1 the entity exists, 0 not.
 int32_t PNTEXS(int32_t id);

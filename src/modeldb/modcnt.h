@@ -105,9 +105,9 @@ struct ModSta {
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
 };
 
-inline ModSta MODSTA;
+inline ModSta gModSta;
 
-// The writer routines of MODCNT and MODSTA for the floors above the model database.
+// The writer routines of MODCNT and gModSta for the floors above the model database.
 
 // Count word K becomes VALUE.
 inline void setModelCount(int32_t k, int32_t value) { MODCNT.word(k) = value; }
@@ -115,10 +115,10 @@ inline void setModelCount(int32_t k, int32_t value) { MODCNT.word(k) = value; }
 // Count word K goes up by BY.
 inline void addModelCount(int32_t k, int32_t by) { MODCNT.word(k) += by; }
 
-// Every word of MODCNT and of MODSTA zero, as before any model was loaded.
+// Every word of MODCNT and of gModSta zero, as before any model was loaded.
 inline void resetModelCounts() {
   MODCNT = {};
-  MODSTA = {};
+  gModSta = {};
 }
 
 // The highest node and element numbers of the model, each with its numbering offset

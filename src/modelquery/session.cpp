@@ -17,11 +17,9 @@
 
 #include "command/cmdini.h"
 #include "command/gridmd.h"
-#include "command/install.h"
 #include "command/mnutab.h"
 #include "plot/install.h"
 #include "geometry/geodsp.h"
-#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -30,7 +28,6 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrsl.h"
-#include "modeldb/install.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/reghed.h"
@@ -206,8 +203,6 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   installSharedHooks();
   installModelQueryHooks();
   forgetModel();
-  installModelDbHooks();
-  installGeometryHooks();
   SYSINI();
   CHRSET();
   MDLCON();
@@ -254,7 +249,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
   FixedText file(kNameLength, copy.view().substr(0, static_cast<size_t>(n)));
   // The dump of this session is named after the file opened.
-  MDLFIL.text().assign(file.view());
+  gMdlFil.text().assign(file.view());
 
   // 8. The model file, read only: this road never writes it.
   const int32_t unit = DBPARM.type18Unit;
@@ -305,7 +300,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
 }
 
 int32_t endStoppedStart(const GuestStop& stop) {
-  std::string file = MDLFIL.text().trimmed();
+  std::string file = gMdlFil.text().trimmed();
   if (file.empty()) file = "(no name)";
   reportStop(" *** Model file " + file + " not loaded: " + causeOf(stop));
   io::unitClose(DBPARM.type18Unit);

@@ -83,7 +83,7 @@ void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_
 
 void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kind,
             int32_t& first, int32_t& last) {
-  for (int32_t w = kSetCntPoints; w <= kSetCntCleared; ++w) SETCNT.word(w) = 0;
+  clearSetMemberCounts();
   kind = 0;
   first = 0;
   last = 0;
@@ -132,7 +132,7 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
         // Nothing is written past the caller's capacity.
         if (j <= room) list[static_cast<size_t>(j - 1)] = member;
       }
-      ++SETCNT.word(kWords[static_cast<size_t>(pass)]);
+      countSetMember(kWords[static_cast<size_t>(pass)]);
     }
     if (group.empty()) continue;
     const int32_t points = SETCNT.word(kSetCntPoints);

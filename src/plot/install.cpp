@@ -1,6 +1,7 @@
 #include "plot/install.h"
 
 #include "command/install.h"
+#include "geometry/install.h"
 #include "messages/install.h"
 #include "modeldb/install.h"
 #include "plot/pltdsp.h"
@@ -22,6 +23,7 @@ void installPlotHooks() {
 void installSharedHooks() {
   installMessagesHooks();
   installModelDbHooks();
+  installGeometryHooks();
   installCommandHooks();
   installPlotHooks();
 }

@@ -8,8 +8,8 @@ namespace kvr {
 void installPlotHooks();
 
 // The installs of every floor from the message catalogues up to the plot output, which
-// both roads share (the geometry kernel fills no table): each road's start runs it first
-// of all, before the installs of its own floor.
+// both roads share: each road's start runs it first of all, before the installs of its
+// own floor.
 void installSharedHooks();
 
 }  // namespace kvr

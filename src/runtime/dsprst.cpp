@@ -28,13 +28,13 @@ void clearCopy(DisplayCopy& copy) {
 }
 
 void resetCurrent() {
-  DisplayCopy& state = DSPSTA.state;
+  DisplayCopy& state = gDspSta.state;
   BLKCOD(state.title, 1, DisplayCopy::kTitleCodes);
   state.windowDefaults = kWindowDefaults;
   for (auto& text : state.workTexts) text.fill(' ');
   state.workWords = {};
-  DSPSEL.counts = {};
-  DSPSEL.lists = {};
+  gDspSel.counts = {};
+  gDspSel.lists = {};
   DSPSL2 = {};
 }
 
@@ -86,9 +86,9 @@ void save(int32_t key) {
     SLTTAB.age(s) = 1;
   }
   SlotDisplay& slot = WINSTA.slot(s);
-  slot.state = DSPSTA.state;
-  slot.counts = DSPSEL.counts;
-  slot.lists = DSPSEL.lists;
+  slot.state = gDspSta.state;
+  slot.counts = gDspSel.counts;
+  slot.lists = gDspSel.lists;
 
   if (gModelStateHooks.saveRegistry != nullptr) gModelStateHooks.saveRegistry(s);
 }
@@ -97,12 +97,12 @@ void restore(int32_t key) {
   int32_t s = 0;
   SLTFND(key, s);
   if (s == 0) return;
-  DSPSTA.state.view = WINSTA.slot(s).state.view;
+  gDspSta.state.view = WINSTA.slot(s).state.view;
   if (gModelStateHooks.restoreRegistry != nullptr) gModelStateHooks.restoreRegistry(s);
 }
 
 void nameFromTitle(Viewport& p) {
-  std::copy_n(DSPSTA.state.title.begin(), Viewport::kNameCodes, p.name.begin());
+  std::copy_n(gDspSta.state.title.begin(), Viewport::kNameCodes, p.name.begin());
 }
 
 int32_t viewportId(int32_t v) { return 100 * SLTTAB.current + v + 1; }
@@ -111,7 +111,7 @@ int32_t viewportId(int32_t v) { return 100 * SLTTAB.current + v + 1; }
 
 void VWPSET(int32_t mode, int32_t v, int32_t source) {
   if (v < 0 || v >= VwpTab::kViewports) return;
-  Viewport& p = VWPTAB.viewport(v);
+  Viewport& p = gVwpTab.viewport(v);
   switch (mode) {
     case 1:
       p.name.fill(kBlankCode);
@@ -129,7 +129,7 @@ void VWPSET(int32_t mode, int32_t v, int32_t source) {
     case 4: {
       if (source < 0 || source >= VwpTab::kViewports) return;
       const int32_t old = p.status;
-      p = VWPTAB.viewport(source);
+      p = gVwpTab.viewport(source);
       HCDSPF(viewportId(v), old);
       HCDSPF(viewportId(v), p.status);
       break;

@@ -72,17 +72,17 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void viewDefaults() {
-  VIEWDF.angle = kViewAngle;
-  VIEWDF.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
-  VIEWDF.scales.fill(kScale);
-  for (auto& table : VIEWDF.tables) {
+  gViewDf.angle = kViewAngle;
+  gViewDf.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
+  gViewDf.scales.fill(kScale);
+  for (auto& table : gViewDf.tables) {
     table.fill(kTableValue);
     table[kTableSixth - 1] = 1.0f;
   }
-  for (auto& table : VIEWDF.zeroTables) table.fill(0.0f);
+  for (auto& table : gViewDf.zeroTables) table.fill(0.0f);
   // The page as the plot device words stand now.
   const PlotPage page = plotPage();
-  ViewWords& view = DSPSTA.state.view;
+  ViewWords& view = gDspSta.state.view;
   view.centreX = (page.xMin + page.xMax) / 2.0f;
   view.centreY = (page.yMin + page.yMax) / 2.0f;
   view.distance = 2.0f * page.coordMax;
@@ -93,13 +93,13 @@ void viewDefaults() {
 void GFXDEF() {
   JRNFLG.channel2.used = 0;
   OPTRST();
-  DSPSTA.state.words = {};
-  DSPSTA.validitySelectors = kValiditySelectors;
+  gDspSta.state.words = {};
+  gDspSta.validitySelectors = kValiditySelectors;
   DSPRST(1, 0);
-  DSPSTA.currentWindow = 0;
-  DSPSTA.state.windowDefaults[0] = kWindowDefault;
-  HCWIN(DSPSTA.currentWindow, DSPSTA.state.windowDefaults[0]);
-  DSPSTA.state.windowDefaults[1] = kWindowDefault2;
+  gDspSta.currentWindow = 0;
+  gDspSta.state.windowDefaults[0] = kWindowDefault;
+  HCWIN(gDspSta.currentWindow, gDspSta.state.windowDefaults[0]);
+  gDspSta.state.windowDefaults[1] = kWindowDefault2;
   for (int32_t v = 0; v < kViewports; ++v) VWPSET(1, v, 0);
 
   viewDefaults();
@@ -111,7 +111,7 @@ void GFXDEF() {
 
   resetPlotDefaults();
 
-  SETGT1(kPathTrackingSetting, DSPSTA.pathTracking);
+  SETGT1(kPathTrackingSetting, gDspSta.pathTracking);
   int32_t device = 0;
   PLTFMT(device);
   setPlotDevice(device);
@@ -159,11 +159,11 @@ void VIEWID() {
 }
 
 void OPTRST() {
-  DSPOPT.records = {};
-  DSPOPT.words = {};
-  DSPOPT.records11 = {};
-  DSPOPT.switches.fill(1);
-  DSPOPT.list.fill(1);
+  gDspOpt.records = {};
+  gDspOpt.words = {};
+  gDspOpt.records11 = {};
+  gDspOpt.switches.fill(1);
+  gDspOpt.list.fill(1);
 }
 
 void PFWCLR() { gPlotFormatWord = 0; }

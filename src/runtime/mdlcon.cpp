@@ -96,7 +96,7 @@ void MDLCON() {
   }
   MSGARG = {};
   MSGARG.third() = 3;
-  BLKCOD(DSPSTA.state.title, 1, DisplayCopy::kTitleCodes);
+  BLKCOD(gDspSta.state.title, 1, DisplayCopy::kTitleCodes);
   databaseParameters();
   packLists(kNameLists, ELTNAM.names);
   packLists(kKindLists, ELTNAM.kindCodes);
@@ -104,8 +104,8 @@ void MDLCON() {
   ELTNAM.splineAngleTolerance = realSetting(kSplineAngleSetting);
   ELTNAM.splineWarpTolerance = realSetting(kSplineWarpSetting);
   ELTNAM.count = kEltNamCount;
-  DSPSEL.itemCount = kSelectionItems;
-  DSPSTA.further = 0;
+  gDspSel.itemCount = kSelectionItems;
+  gDspSta.further = 0;
   if (gModelStateHooks.resetModelConstants != nullptr) gModelStateHooks.resetModelConstants();
   MACHCN.word(kMachLineScale) = kLineScale;
   MACHCN.word(kMachLineLimit) = kLineLimit;

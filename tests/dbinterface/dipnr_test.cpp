@@ -260,14 +260,14 @@ class AssemblyValues : public ValueLoader {
  protected:
   void SetUp() override {
     ValueLoader::SetUp();
-    ASMACC = {};
-    CMPTRF = {};
-    RESWLK = {};
+    gAsmAcc = {};
+    gCmpTrf = {};
+    gResWlk = {};
   }
   void TearDown() override {
-    ASMACC = {};
-    CMPTRF = {};
-    RESWLK = {};
+    gAsmAcc = {};
+    gCmpTrf = {};
+    gResWlk = {};
     ValueLoader::TearDown();
   }
 

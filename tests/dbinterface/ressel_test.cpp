@@ -74,13 +74,13 @@ class Selection : public DbOpenFixture {
     ASSERT_EQ(create("M1"), 0);
     pageSize = DBPARM.fileSlot(kDataFileSlot).pageSize;
     RESSEL = {};
-    RESCMP = {};
-    RESSE2 = {};
+    gComponentChoice = {};
+    gSecondSelection = {};
   }
   void TearDown() override {
     RESSEL = {};
-    RESCMP = {};
-    RESSE2 = {};
+    gComponentChoice = {};
+    gSecondSelection = {};
     DbOpenFixture::TearDown();
   }
 
@@ -266,13 +266,13 @@ TEST_F(Selection, EntryPointsKeepTheirWordsOnFailure) {
   const int32_t record = stress();
   RESSEL.type = 3;
   RESSEL.name = name8("STRESS");
-  RESCMP.name = name8("V");
+  gComponentChoice.name = name8("V");
   int32_t status = -9;
   RESSEL.valid = 1;
   RESSL1(resultsPage, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(RESSEL.valid, 0);
-  RESCMP.name = name8("SIG");
+  gComponentChoice.name = name8("SIG");
   RESSL1(resultsPage, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(RESSEL.valid, 1);
@@ -282,19 +282,19 @@ TEST_F(Selection, EntryPointsKeepTheirWordsOnFailure) {
   EXPECT_EQ(RESSEL.recordPage, record);
   EXPECT_EQ(RESSEL.resultsWord, 7);
 
-  RESSE2.selection.type = 3;
-  RESSE2.selection.name = name8("STRESS");
-  RESSE2.choice.name = name8("V");
-  RESSE2.choice.operatorWord = 207;
+  gSecondSelection.selection.type = 3;
+  gSecondSelection.selection.name = name8("STRESS");
+  gSecondSelection.choice.name = name8("V");
+  gSecondSelection.choice.operatorWord = 207;
   RESSL2(resultsPage, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(RESSE2.choice.operatorWord, 207);
-  RESSE2.choice.name = name8("SIG");
+  EXPECT_EQ(gSecondSelection.choice.operatorWord, 207);
+  gSecondSelection.choice.name = name8("SIG");
   RESSL2(resultsPage, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(RESSE2.choice.operatorWord, 207);
-  EXPECT_EQ(RESSE2.choice.secondIndices[0], 20);
-  EXPECT_EQ(RESSE2.selection.resultsWord, 7);
+  EXPECT_EQ(gSecondSelection.choice.operatorWord, 207);
+  EXPECT_EQ(gSecondSelection.choice.secondIndices[0], 20);
+  EXPECT_EQ(gSecondSelection.selection.resultsWord, 7);
   EXPECT_EQ(RESSEL.valid, 1);  // the first selection is not touched
 }
 

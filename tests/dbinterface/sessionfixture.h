@@ -81,9 +81,9 @@ class SessionFixture : public StartFixture {
     ARRREL();
     gSettingsHooks.writtenHighest = nullptr;
     DICNT = {};
-    ASMACC = {};
-    CMPTRF = {};
-    RESWLK = {};
+    gAsmAcc = {};
+    gCmpTrf = {};
+    gResWlk = {};
     PGCUR = {};
     CTLREC = {};
     ELTBLD(0);

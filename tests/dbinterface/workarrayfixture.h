@@ -33,10 +33,10 @@ class WorkArrayFixture : public LoaderFixture {
   void SetUp() override {
     LoaderFixture::SetUp();
     startAndCreate();
-    saved_ = DSPSTA;
+    saved_ = gDspSta;
   }
   void TearDown() override {
-    DSPSTA = saved_;
+    gDspSta = saved_;
     LoaderFixture::TearDown();
   }
 

@@ -72,12 +72,12 @@ class ModelFileFixture : public DbOpenFixture {
     SLTTAB = {};
     INCFTB = {};
     MODCNT = {};
-    MODSTA = {};
+    gModSta = {};
     GEOSTA = {};
     VWDFLT = {};
     DBHEAD = {};
-    DSPSTA = {};
-    MDLFIL = {};
+    gDspSta = {};
+    gMdlFil = {};
     JRNFLG = {};
   }
 
@@ -228,7 +228,7 @@ class ModelFileFixture : public DbOpenFixture {
       i.lengths.push_back(REGHED.ARRLEN(k));
     }
     i.modcnt.assign(MODCNT.words.begin() + 2, MODCNT.words.end());
-    i.modsta.assign(MODSTA.words.begin(), MODSTA.words.end());
+    i.modsta.assign(gModSta.words.begin(), gModSta.words.end());
     i.geosta.assign(GEOSTA.words.begin(), GEOSTA.words.begin() + 80);
     i.vwdflt.assign(VWDFLT.words.begin() + 11, VWDFLT.words.end());
     return i;
@@ -240,7 +240,7 @@ class ModelFileFixture : public DbOpenFixture {
     REGHED = {};
     freshRegistry();
     MODCNT = {};
-    MODSTA = {};
+    gModSta = {};
     GEOSTA = {};
     VWDFLT = {};
   }

@@ -72,7 +72,7 @@ class ModelFixture : public ::testing::Test {
     MSGARG = {};
     GFXDFS = {};
     IOMODE = {};
-    NAPBLK = {};
+    gNapBlk = {};
     gDscDsp = {};
   }
 

@@ -71,7 +71,7 @@ class LineModel : public ::testing::Test {
     GEOSTA.setReal(kGeoModelSize, 10.0f);
     GEOSTA.setReal(kGeoModelTolerance, 0.001f);
     MSGARG = {};
-    CURTAB = {};
+    gCurEntTable = {};
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);

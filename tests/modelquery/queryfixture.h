@@ -87,11 +87,11 @@ class QuerySession : public SettingsFixture {
     ARRDSC = {};
     APPSTA = {};
     MODCNT = {};
-    MODSTA = {};
+    gModSta = {};
     GEOSTA = {};
     DBHEAD = {};
-    MDLFIL = {};
-    DSPSTA = {};
+    gMdlFil = {};
+    gDspSta = {};
     MSGARG = {};
     gDscDsp = {};
     gGeoDsp = {};
@@ -123,7 +123,7 @@ class QuerySession : public SettingsFixture {
     DSPRST(1, 0);
     buildQueryModel();
     change();
-    MDLFIL.text().assign(dir.file(stem));
+    gMdlFil.text().assign(dir.file(stem));
     EXPECT_EQ(DBDUMP(0), 0);
     reset();
     return dir.file(stem) + ".DMP";

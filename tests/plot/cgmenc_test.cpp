@@ -29,16 +29,16 @@ std::string hex(const std::string& pairs) {
 
 class CgmEncoder : public ::testing::Test {
  protected:
-  void SetUp() override { CGMENC = CgmEnc{}; }
+  void SetUp() override { gCgmEnc = CgmEnc{}; }
   void TearDown() override {
     RasClose();
-    CGMENC = CgmEnc{};
+    gCgmEnc = CgmEnc{};
   }
 
   // A metafile stream in ENCODING with its start defaults.
   void start(int32_t encoding) {
     RasOpen(dir_.file("enc.cgm"));
-    CGMENC.encoding = encoding;
+    gCgmEnc.encoding = encoding;
     CGMDEF();
   }
   // The bytes written so far; the stream is closed.
@@ -122,7 +122,7 @@ TEST_F(CgmEncoder, BinaryIntegersAreClampedToTheirPrecision) {
   CGMIXP(-1);
   CGMI16(70000);
   CGMEND();
-  CGMENC.colourIndexPrecision = 16;
+  gCgmEnc.colourIndexPrecision = 16;
   CGMBEG(kCgmMaximumColourIndex);
   CGMCOI(255);
   CGMCOI(70000);
@@ -312,7 +312,7 @@ TEST_F(CgmEncoder, WithoutAnEncodingNothingIsWritten) {
 
 TEST_F(CgmEncoder, AnAttributeIsWrittenOnceBeforeItsPrimitive) {
   start(kCgmBinary);
-  CGMENC.colourIndexPrecision = 16;  // as the descriptor sets it
+  gCgmEnc.colourIndexPrecision = 16;  // as the descriptor sets it
   cgmSetAttribute(CgmAttribute::LineColour, 66);
   cgmSetAttribute(CgmAttribute::LineColour, 66);
   EXPECT_TRUE(CGMSAM(CgmAttribute::LineColour, 66));
@@ -326,7 +326,7 @@ TEST_F(CgmEncoder, AnAttributeIsWrittenOnceBeforeItsPrimitive) {
 
   // At a new picture what differs from its default is due again, in its order.
   start(kCgmBinary);
-  CGMENC.colourIndexPrecision = 16;
+  gCgmEnc.colourIndexPrecision = 16;
   cgmSetAttribute(CgmAttribute::LineType, 2);
   cgmSetAttribute(CgmAttribute::LineColour, 66);
   cgmWriteAttributes(kCgmPolyline);

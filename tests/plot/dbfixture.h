@@ -66,7 +66,7 @@ class DatabaseFixture : public ::testing::Test {
     PLTCAP = {};
     REPLYB = {};
     DBLEVL = {};
-    PSEUDO = {};
+    gPseudoUnits = {};
     IDXLAY = {};
   }
 

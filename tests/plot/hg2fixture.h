@@ -31,8 +31,8 @@ class Hg2Fixture : public PlotFixture {
   void SetUp() override {
     PlotFixture::SetUp();
     for (const char* name : kVariables) unsetenv(name);
-    HG2BUF = {};
-    HG2STA = {};
+    gHg2Buf = {};
+    gHg2Sta = {};
     CMDLIN = {};
     commandLine("");
     PLTOPT.word(kOptHpgl2Colour) = -1;
@@ -43,8 +43,8 @@ class Hg2Fixture : public PlotFixture {
   }
 
   void TearDown() override {
-    HG2BUF = {};
-    HG2STA = {};
+    gHg2Buf = {};
+    gHg2Sta = {};
     CMDLIN = {};
     PlotFixture::TearDown();
   }
@@ -82,7 +82,7 @@ class Hg2Fixture : public PlotFixture {
   // Opens the plot file for the writers alone: the buffer writes to it.
   void writersOnPlotFile() {
     ASSERT_TRUE(openPlotFile("writers.hgl"));
-    HG2BUF.unit = plotUnit();
+    gHg2Buf.unit = plotUnit();
   }
 
   // A frame with page scale 1: picture window 0..9999 by 0..7050 and a previous
@@ -96,7 +96,7 @@ class Hg2Fixture : public PlotFixture {
   std::string commands() {
     std::string all;
     for (const std::string& line : plotLines()) all += line;
-    return all + HG2BUF.text;
+    return all + gHg2Buf.text;
   }
 
   // The commands written since MARK (a length of commands()).

@@ -164,7 +164,7 @@ std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers) 
   MDLCON();
   DSPRST(1, 0);
   buildBlockModel(k, layers == 0 ? k : layers);
-  MDLFIL.text().assign(stem);
+  gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }

@@ -666,7 +666,7 @@ std::string writeQueryModel(const std::string& stem) {
   MDLCON();
   DSPRST(1, 0);
   buildQueryModel();
-  MDLFIL.text().assign(stem);
+  gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }

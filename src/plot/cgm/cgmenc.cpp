@@ -57,7 +57,7 @@ constexpr std::array<AttributeRow, kCgmAttributes> kAttributes{{
     {kCgmFillColour, 1, kCgmPolygon},
 }};
 
-CgmEnc& enc = CGMENC;
+CgmEnc& enc = gCgmEnc;
 
 bool binary() { return enc.encoding == kCgmBinary; }
 bool character() { return enc.encoding == kCgmCharacter; }

@@ -5,7 +5,7 @@
 // encoding in force; every byte of the metafile leaves through RasWrite, a binary
 // partition or a character buffer at a time.
 //
-// CGMENC holds the encoder state of the one metafile being written: the encoding, the
+// gCgmEnc holds the encoder state of the one metafile being written: the encoding, the
 // element buffer, the precisions and descriptor values in force, and the attribute state
 // (the value of each cached attribute and its change flag).
 //
@@ -119,7 +119,7 @@ struct CgmEnc {
   bool& flag(CgmAttribute a) { return changed[static_cast<size_t>(a)]; }
 };
 
-inline CgmEnc CGMENC;
+inline CgmEnc gCgmEnc;
 
 // --- Element framing --------------------------------------------------------------------
 

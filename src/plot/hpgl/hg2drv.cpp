@@ -105,12 +105,12 @@ int32_t magnitude(int32_t v) {
 }
 
 void setCharacterSize(int32_t sizeClass) {
-  HG2CSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight, HG2STA.fontScale,
-         HG2STA.smallFontScale, HG2STA.titleFontScale);
+  HG2CSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight, gHg2Sta.fontScale,
+         gHg2Sta.smallFontScale, gHg2Sta.titleFontScale);
 }
 
 void setWidth(int32_t widthClass) {
-  HG2PW(widthClass, HG2STA.widths[0], HG2STA.widths[1], HG2STA.widths[2]);
+  HG2PW(widthClass, gHg2Sta.widths[0], gHg2Sta.widths[1], gHg2Sta.widths[2]);
 }
 
 // The pending command line, centred under the plot in the title size. A blank line has
@@ -134,7 +134,7 @@ void writeTitle() {
 // The job start from the initialisation on, which every new page repeats: commands, the
 // palette, the colour words, the settings, the pen width, transparency and the title.
 void pageStart() {
-  HG2INI(HG2STA.debug);
+  HG2INI(gHg2Sta.debug);
 
   PLTPAR.colourTable = 1;
   PLTCAP.word(kColourWord) = kColourWordValue;
@@ -156,38 +156,38 @@ void pageStart() {
   PLTDEV.currentColour = 0;
   PLTDEV.colourTableCount = 0;
   PLTDEV.lineAttribute = 0;
-  HG2STA.widthClass = 0;
+  gHg2Sta.widthClass = 0;
 
-  HG2STA.fontScale = realOption("FontSizeScale", 1.0f);
-  HG2STA.smallFontScale = realOption("SmallFontSizeScale", 1.0f);
-  HG2STA.titleFontScale = realOption("TitleFontSizeScale", HG2STA.fontScale);
-  HG2STA.symbolScale = realOption("SymbolScale", 1.0f);
+  gHg2Sta.fontScale = realOption("FontSizeScale", 1.0f);
+  gHg2Sta.smallFontScale = realOption("SmallFontSizeScale", 1.0f);
+  gHg2Sta.titleFontScale = realOption("TitleFontSizeScale", gHg2Sta.fontScale);
+  gHg2Sta.symbolScale = realOption("SymbolScale", 1.0f);
   PLTPAR.markerScale = 1.0f;
-  if (HG2STA.debug) {
-    say({" FontSizeScale      : ", HG2STA.fontScale});
-    say({" SmallFontSizeScale : ", HG2STA.smallFontScale});
-    say({" TitleFontSizeScale : ", HG2STA.titleFontScale});
-    say({" SymbolScale        : ", HG2STA.symbolScale});
+  if (gHg2Sta.debug) {
+    say({" FontSizeScale      : ", gHg2Sta.fontScale});
+    say({" SmallFontSizeScale : ", gHg2Sta.smallFontScale});
+    say({" TitleFontSizeScale : ", gHg2Sta.titleFontScale});
+    say({" SymbolScale        : ", gHg2Sta.symbolScale});
   }
 
-  HG2STA.widths = {lineWidth("NormalLineWidth", 0.0f), lineWidth("ThickLineWidth", 0.15f),
+  gHg2Sta.widths = {lineWidth("NormalLineWidth", 0.0f), lineWidth("ThickLineWidth", 0.15f),
                    lineWidth("ThickestLineWidth", 0.35f)};
-  if (HG2STA.debug) {
-    say({" Normal Line Width   : ", HG2STA.widths[0]});
-    say({" Thick Line Width    : ", HG2STA.widths[1]});
-    say({" Thickest Line Width : ", HG2STA.widths[2]});
+  if (gHg2Sta.debug) {
+    say({" Normal Line Width   : ", gHg2Sta.widths[0]});
+    say({" Thick Line Width    : ", gHg2Sta.widths[1]});
+    say({" Thickest Line Width : ", gHg2Sta.widths[2]});
   }
 
   PLTPAR.textOffsetX = 0.0f;
   PLTPAR.textOffsetY = 0.0f;
 
   // The plotter format chose colour or monochrome; each of these overrides the one before.
-  HG2STA.monochrome = PLTOPT.word(kOptHpgl2Colour) == 0;
-  if (beginsWith(variable("TL_GLMONO"), 'T')) HG2STA.monochrome = true;
-  if (beginsWith(option("Colour", true, {}), 'T')) HG2STA.monochrome = false;
-  if (beginsWith(option("Monochrome", true, {}), 'T')) HG2STA.monochrome = true;
-  if (HG2STA.debug) {
-    say({HG2STA.monochrome ? " Assuming MONOCHROME output device"
+  gHg2Sta.monochrome = PLTOPT.word(kOptHpgl2Colour) == 0;
+  if (beginsWith(variable("TL_GLMONO"), 'T')) gHg2Sta.monochrome = true;
+  if (beginsWith(option("Colour", true, {}), 'T')) gHg2Sta.monochrome = false;
+  if (beginsWith(option("Monochrome", true, {}), 'T')) gHg2Sta.monochrome = true;
+  if (gHg2Sta.debug) {
+    say({gHg2Sta.monochrome ? " Assuming MONOCHROME output device"
                            : " Assuming COLOUR output device"});
   }
 
@@ -196,25 +196,25 @@ void pageStart() {
 
   if (beginsWith(option("Acetate", true, "TL_TRANSP"), 'T')) {
     HG2PUT("VS10;");
-    if (HG2STA.debug) say({" Transparency mode ON"});
+    if (gHg2Sta.debug) say({" Transparency mode ON"});
   }
 
   writeTitle();
 }
 
 void giveBackTables() {
-  PLTCTB.counts = HG2STA.savedCounts;
-  PLTCTB.shades = HG2STA.savedShades;
-  PLRGB = HG2STA.savedPalette;
+  PLTCTB.counts = gHg2Sta.savedCounts;
+  PLTCTB.shades = gHg2Sta.savedShades;
+  PLRGB = gHg2Sta.savedPalette;
 }
 
 // A second opcode 1 gives back what the open job took over; nothing of it is written,
 // its collected commands neither.
 void abandonJob() {
-  HG2BUF.text.clear();
+  gHg2Buf.text.clear();
   giveBackTables();
   closeDriver(false);
-  HG2STA.open = false;
+  gHg2Sta.open = false;
 }
 
 void jobStart() {
@@ -222,20 +222,20 @@ void jobStart() {
   mapPage(PLTDEV.window, 2.0f * PLTDEV.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
   openDriver({"HPGL2", DeviceRow::CgmHpgl2, PLTDEV.colourCount, 0, false});
 
-  HG2STA.debug = beginsWith(option("Debug", true, "TL_DEBUG"), 'T');
-  if (HG2STA.debug) {
+  gHg2Sta.debug = beginsWith(option("Debug", true, "TL_DEBUG"), 'T');
+  if (gHg2Sta.debug) {
     say({});
     say({"KAVRO HPGL/2 Driver:  Driver Version 18"});
     say({});
   }
-  HG2BUF.unit = IOUNIT.slot(kSlotPlotFile);
+  gHg2Buf.unit = IOUNIT.slot(kSlotPlotFile);
 
   // Taken once per job: a new page rebuilds the tables but gives back what was there
   // before the job only at the close.
-  HG2STA.savedCounts = PLTCTB.counts;
-  HG2STA.savedShades = PLTCTB.shades;
-  HG2STA.savedPalette = PLRGB;
-  HG2STA.open = true;
+  gHg2Sta.savedCounts = PLTCTB.counts;
+  gHg2Sta.savedShades = PLTCTB.shades;
+  gHg2Sta.savedPalette = PLRGB;
+  gHg2Sta.open = true;
   jobOpened(abandonJob);
 
   pageStart();
@@ -244,17 +244,17 @@ void jobStart() {
 void close() {
   // Without a job there is nothing to finish, and the saved tables and device words are
   // not this driver's: giving them back would wipe the palette and the description.
-  if (!HG2STA.open) return;
+  if (!gHg2Sta.open) return;
   HG2PAG();
   giveBackTables();
   closeDriver(false);
-  HG2STA.open = false;
+  gHg2Sta.open = false;
 }
 
 void newPage() {
   // Without a job the colour tables were not saved, and a page start would change them
   // for good.
-  if (!HG2STA.open) return;
+  if (!gHg2Sta.open) return;
   HG2PAG();
   pageStart();
 }
@@ -267,8 +267,8 @@ void lineAttribute(int32_t previous) {
     return;
   }
   const int32_t widthClass = magnitude(a);
-  if (widthClass == HG2STA.widthClass) return;
-  HG2STA.widthClass = widthClass;
+  if (widthClass == gHg2Sta.widthClass) return;
+  gHg2Sta.widthClass = widthClass;
   setWidth(widthClass);
 }
 
@@ -278,13 +278,13 @@ void moveOrDraw(bool draw) {
   float x = PLTPAR.pointX;
   float y = PLTPAR.pointY;
   transformPoint(x, y, true);
-  HG2STA.x = pageX(x);
-  HG2STA.y = pageY(y);
+  gHg2Sta.x = pageX(x);
+  gHg2Sta.y = pageY(y);
   if (draw) {
-    PLTPAR.pointX = HG2STA.x;
-    PLTPAR.pointY = HG2STA.y;
+    PLTPAR.pointX = gHg2Sta.x;
+    PLTPAR.pointY = gHg2Sta.y;
   }
-  HG2XY(HG2STA.x, HG2STA.y, draw);
+  HG2XY(gHg2Sta.x, gHg2Sta.y, draw);
 }
 
 // The first N points of PLTPAR onto the page, in place; ONLYABOVEONE as transformPoint.
@@ -302,9 +302,9 @@ void fill() {
   if (PLTPAR.pointCount < 2) return;
   const int32_t pen = PENCOL(PLTPAR.colourTable, PLTPAR.colour, kFillRow);
   const int32_t n = pointsToPage(false);
-  const int32_t previous = HG2BUF.pen;
+  const int32_t previous = gHg2Buf.pen;
   HG2PEN(pen);
-  if (HG2STA.monochrome) {
+  if (gHg2Sta.monochrome) {
     HG2FT(PLTPAR.colourTable == kFillTable && PLTPAR.colour == kBlackShade ? 0
                                                                              : magnitude(PLTPAR.colour));
   }
@@ -317,21 +317,21 @@ void text() {
   const int32_t n = std::min(PLTPAR.textCount, kMaxLabel);
   FixedText label(kMaxLabel);
   CODTXT(PLTPAR.text, n, label);
-  const float x = HG2STA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = HG2STA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  const float x = gHg2Sta.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
+  const float y = gHg2Sta.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
   HG2XY(x, y, false);
   HG2LBL(label.view(), n);
 }
 
 void marker() {
-  const float half = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * HG2STA.symbolScale *
+  const float half = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * gHg2Sta.symbolScale *
                      PLTPAR.markerScale;
   PLTDEV.currentColour = PLTPAR.colour;
   HG2LTY(1);
   PLTDEV.lineAttribute = 1;
-  if (HG2STA.widthClass != 0) setWidth(0);
-  HG2SYM(HG2STA.x, HG2STA.y, PLTPAR.marker, half);
-  if (HG2STA.widthClass != 0) setWidth(HG2STA.widthClass);
+  if (gHg2Sta.widthClass != 0) setWidth(0);
+  HG2SYM(gHg2Sta.x, gHg2Sta.y, PLTPAR.marker, half);
+  if (gHg2Sta.widthClass != 0) setWidth(gHg2Sta.widthClass);
 }
 
 }  // namespace
@@ -371,7 +371,7 @@ void HG2SET(std::string_view key, bool isSwitch, FText value, int32_t& status) {
 }
 
 void HG2INI(bool debug) {
-  HG2BUF.reset();
+  gHg2Buf.reset();
 
   FixedText value(kValueLength);
   int32_t status = 0;

@@ -6,7 +6,7 @@
 // "PC" at every job start); character sizes are relative ("SR"). Options come from the
 // settings section "HPGL2", with TL_ environment variables where a key is absent.
 //
-// HG2STA keeps the driver's state from call to call; the command buffer is HG2BUF.
+// gHg2Sta keeps the driver's state from call to call; the command buffer is gHg2Buf.
 #pragma once
 
 #include <array>
@@ -42,7 +42,7 @@ struct Hg2Sta {
   PlRgb savedPalette;
 };
 
-inline Hg2Sta HG2STA;
+inline Hg2Sta gHg2Sta;
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31,
 // 33 and 35 (operands in PLTPAR), after the shared step of every device; any other value

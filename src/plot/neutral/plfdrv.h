@@ -27,7 +27,7 @@ struct PlfSta {
   float scale = 1.0f;      // the page scale, for the character cell
 };
 
-inline PlfSta PLFSTA;
+inline PlfSta gPlfSta;
 
 // The driver entry. Acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 31, 33 and
 // 35; every other opcode (polylines among them) is ignored.

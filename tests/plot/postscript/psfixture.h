@@ -53,8 +53,8 @@ class PostScriptFixture : public PlotFixture {
     IOMODE = {};
     IOMODE.release = 1;
     DBLEVL = {};
-    LASSTA = {};
-    PSCSAV = {};
+    gLasSta = {};
+    gPsColourSave = {};
     commandLine("PLOT ALL");
     PLTDEV.outputMode = kOutputGraphics;
     ASSERT_TRUE(openPlotFile("picture.ps"));
@@ -68,8 +68,8 @@ class PostScriptFixture : public PlotFixture {
     CTLREC = {};
     IDXLAY = {};
     CMDLIN = {};
-    LASSTA = {};
-    PSCSAV = {};
+    gLasSta = {};
+    gPsColourSave = {};
     PlotFixture::TearDown();
   }
 
