@@ -30,13 +30,6 @@
 
 namespace kvr {
 
-// The words of SEQBLK by slot (1..25).
-inline int32_t& SEQBLK(int32_t w) { return VWDFLT.word(kSeqAlphaBefore + w); }
-inline int32_t& seqAlpha(int32_t slot) { return VWDFLT.word(kSeqAlphaBefore + slot); }
-inline int32_t& seqNext(int32_t slot) { return VWDFLT.word(kSeqNumberBefore + slot); }
-inline int32_t& seqNameMode() { return VWDFLT.word(kSeqForm); }
-inline int32_t& seqHighest(int32_t slot) { return VWDFLT.word(kSeqFurtherBefore + slot); }
-
 inline constexpr int32_t kEightCharacterNames = 1;  // the name mode of 8-character names
 
 // SEQPRM's answers.

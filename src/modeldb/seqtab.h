@@ -38,6 +38,15 @@ inline constexpr int32_t kSeqForm = 62;           // 1 the 8-digit form
 inline constexpr int32_t kSeqFurtherBefore = 62;  // slot k's further word: word 62 + k
 inline constexpr int32_t kLoadSequence = 11;
 
+// The words of SEQBLK (VWDFLT from word 12 on) by slot (1..25): the alpha part, the next
+// number, the name mode and the highest number in use. The name sequences of the command
+// interpreter keep them through these, and nothing else outside this folder writes them.
+inline int32_t& SEQBLK(int32_t w) { return VWDFLT.word(kSeqAlphaBefore + w); }
+inline int32_t& seqAlpha(int32_t slot) { return VWDFLT.word(kSeqAlphaBefore + slot); }
+inline int32_t& seqNext(int32_t slot) { return VWDFLT.word(kSeqNumberBefore + slot); }
+inline int32_t& seqNameMode() { return VWDFLT.word(kSeqForm); }
+inline int32_t& seqHighest(int32_t slot) { return VWDFLT.word(kSeqFurtherBefore + slot); }
+
 // Fills SEQTAB with the default sequences: MODE 2 in the 8-digit form with every number
 // 1, any other MODE in the 4-digit form with every number -1 but -2 for slots 5 and 24.
 // In the grid vocabulary slots 11 and 21 are BR and BM instead of LO and LM.
