@@ -65,7 +65,6 @@ class LineModel : public ::testing::Test {
     installGeometryHooks();
     MDLCON();
     buildQueryModel();
-    installModelDbHooks();
     installModelQueryHooks();
     GEOSTA = {};
     GEOSTA.setReal(kGeoModelSize, 10.0f);

@@ -67,7 +67,6 @@ class SurfaceIntersection : public ::testing::Test {
     buildQueryModel();
     MODCNT.word(kCntPoints) = kLastPoint;
     MODCNT.word(kCntShapes) = 0;
-    installModelDbHooks();
     installModelQueryHooks();
     MSGARG = {};
     lines.clear();
