@@ -119,6 +119,10 @@ constexpr int32_t kValuesClass = 100;
 constexpr int32_t kRecordInAttribute = 2;  // DSCLOS kind: word 12 of record 106
 constexpr int32_t kDerivedType = 4;
 constexpr int32_t kNameAlreadyUsed = 235;
+// Record 104: its state (above 0 in use) and its name, 6 codes from word 2.
+constexpr int32_t kLoadCaseStateWord = 1;
+constexpr int32_t kLoadCaseNameWord = 2;
+constexpr int32_t kLoadCaseNameCodes = 6;
 constexpr int32_t kNoAttributeRecord = 9100;  // location: the load case has no usable chain
 constexpr int32_t kNotForPrincipalStress = 1150;  // E4150
 constexpr int32_t kStopAtPrincipalStress = 1;     // the RAMAKE mode that refuses CTYPE 3
@@ -144,6 +148,19 @@ std::string nameText(std::span<const int32_t> codes) {
   std::string text;
   for (int32_t code : codes) text.push_back(charOf(code));
   return text;
+}
+
+// The information line after 235 for a load case that stands whole in the model: its
+// name (words 2-7 of the current record 104).
+void noteLoadCaseWhole() {
+  std::array<int32_t, kLoadCaseNameCodes> codes{};
+  for (int32_t k = 0; k < kLoadCaseNameCodes; ++k) {
+    codes[static_cast<std::size_t>(k)] = CTLREC.word(kLoadCaseClass, kLoadCaseNameWord + k);
+  }
+  FixedText routnm(6, kProcessingName);
+  FixedText line(kDiTextLength, "LOAD CASE ALREADY STANDS WHOLE IN THE MODEL");
+  FixedText loadCase(kLoadCaseNameCodes, nameText(codes));
+  DIINF(routnm, line, kDiName, loadCase, 0);
 }
 
 // The value words of a component: 2 for a type code above 10, else 1.
@@ -341,7 +358,11 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
   int32_t type = irtype, foundPage = 0, found = 1;
   RAFIND(0, name, type, foundPage, found);
   if (found == 0) {
-    return reportLoaderError(ierr, kNameAlreadyUsed, kProcessingName, kDiName, 0, nameText(name));
+    reportLoaderError(ierr, kNameAlreadyUsed, kProcessingName, kDiName, 0, nameText(name));
+    // A load case in use in the file was made whole by an earlier run (a retry after a
+    // run ended past its close): the host learns that nothing of it is missing.
+    if (CTLREC.word(kLoadCaseClass, kLoadCaseStateWord) > 0) noteLoadCaseWhole();
+    return;
   }
   int32_t recordPage = 0;
   if (!takeAttributeRecord(ldscr, recordPage)) {

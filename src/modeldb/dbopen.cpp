@@ -10,12 +10,14 @@
 
 #include "messages/catalog.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
 #include "modeldb/lcfind.h"
 #include "platform/fmtedit.h"
+#include "platform/fsys.h"
 #include "platform/procid.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -194,6 +196,27 @@ std::string syncDatabaseFiles() {
     }
   }
   return failed;
+}
+
+// True from the create of a database to its close: the close then forces the directory
+// too, so that the new files' names outlive a crash as their pages do.
+bool& createdHere() {
+  static bool created = false;
+  return created;
+}
+
+// The marks and the lock word written after the pages to the disk, and after a create
+// the directory that holds the files. Answers what failed, or an empty text.
+std::string forceMarksAndCreation() {
+  const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
+  DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
+  if (!io::unitIsOpen(unit)) return {};
+  const std::string name = io::unitFileName(unit);
+  if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
+  if (createdHere() && !os::syncDirectoryOf(name)) {
+    return "DBCLOS: the directory of " + name + " could not be forced to the disk";
+  }
+  return {};
 }
 
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
@@ -440,6 +463,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
     status = 1;
     return;
   }
+  createdHere() = true;
   // Locked before anything is written, so that nobody takes the files being made for
   // those of a create that ended unfinished.
   askWriteLock();
@@ -560,9 +584,16 @@ constexpr int32_t kSummaryKey = 10;
 constexpr int32_t kDeleteForm = 3;
 constexpr int32_t kDeleteExisting = -2;
 
-// True when the open index file holds the model MODEL with its summary record: a create
-// or build that finished. Nothing is reported; a page of another class ends a walk.
-bool modelFinished(const ModelName& model) {
+// Record 103 of a plain model holds 1 in its state word; the summary record counts the
+// load cases its run had added when it was written, in word 47.
+constexpr int32_t kPlainModel = 1;
+constexpr int32_t kSummaryCounterWord = 47;
+constexpr int32_t kLoadCaseStateWord = 1;
+
+// True when the open index file holds the model MODEL with its summary record (its first
+// page in SUMMARY): a create or build that finished. The model record is then loaded.
+// Nothing is reported; a page of another class ends a walk.
+bool modelFinished(const ModelName& model, int32_t& summary) {
   IndexPage page{};
   if (io::readDirect(DBPARM.fileSlot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
     return false;
@@ -585,9 +616,59 @@ bool modelFinished(const ModelName& model) {
   CTLF03(typeCode == kFirstTypeCode ? model.codes : std::span<const int32_t>(noname.codes),
          typeCode, found, search);
   if (search != 0) return false;
-  int32_t summary = 0;
+  summary = 0;
   DSDIRF(kSummaryKey, summary);
   return summary > 0;
+}
+
+// Word K (from 1) of data page PAGE of the model's data file, read as it lies on the
+// disk; the data file is opened and closed here. -1 when it cannot be read.
+int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
+  PAGSET(kSmallestDataPage);
+  if (!openDatabaseFile(kDataFile, model, kModeOld)) return -1;
+  const int32_t unit = DBPARM.fileSlot(kDataFileSlot).unit;
+  const auto wordAt = [unit](int64_t word, int32_t& value) {
+    std::array<char, 4> bytes{};
+    std::size_t got = 0;
+    if (io::readBytes(unit, (word - 1) * 4, bytes, got) != io::kIosOk || got != bytes.size()) {
+      return false;
+    }
+    uint32_t v = 0;
+    for (int b = 3; b >= 0; --b) v = (v << 8) | static_cast<uint8_t>(bytes[static_cast<std::size_t>(b)]);
+    value = static_cast<int32_t>(v);
+    return true;
+  };
+  int32_t pageSize = 0, value = -1;
+  if (wordAt(kPageSizeWord, pageSize)) {
+    if (pageSize == 0) pageSize = numberedSetting(kOldPageSizeSetting);
+    if (PAGSIZ(pageSize) == 0 || !wordAt(int64_t{page - 1} * pageSize + k, value)) value = -1;
+  }
+  FILCLS(kDataFile);
+  return value;
+}
+
+// True when the loaded model, a plain one, holds load cases and every one of them is
+// deleted, no more of them than its summary record counts: the run that created the model
+// added them all before its summary, and their marks never reached the disk (it ended at
+// its close). Such a model holds nothing the host has not to write again.
+bool loadCasesNeverMarked(const ModelName& model, int32_t summary) {
+  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) return false;
+  int32_t head = 0;
+  G103W8(head);
+  if (head <= 0) return false;
+  int32_t deleted = 0, last = 0;
+  bool inUse = false;
+  walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
+    const int32_t state = CTLREC.word(kLoadCaseClass, kLoadCaseStateWord);
+    if (state == 0) return ChainStep::Stop;
+    if (state > 0) {
+      inUse = true;
+      return ChainStep::Stop;
+    }
+    ++deleted;
+    return ChainStep::Next;
+  });
+  return !inUse && deleted > 0 && deleted <= dataFileWord(model, summary, kSummaryCounterWord);
 }
 
 void deleteModelFile(int32_t type, const ModelName& model) {
@@ -609,8 +690,12 @@ bool replaceUnfinishedModel(std::span<const int32_t> name) {
     DBCLOS();
     if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
     askWriteLock();
-    // Nobody writes the files, and they hold no finished model.
-    unfinished = lockState() != LockState::Busy && !modelFinished(model);
+    // Nobody writes the files, and they hold no finished model, or one whose create
+    // ended at its close: its load cases were never marked whole, and the create that is
+    // done again writes them anew.
+    int32_t summary = 0;
+    unfinished = lockState() != LockState::Busy &&
+                 (!modelFinished(model, summary) || loadCasesNeverMarked(model, summary));
     DBCLOS();
     CTLCLR(kFirstControlClass - 1);
   }
@@ -654,16 +739,23 @@ void DBCLOS() {
     int32_t held = 0;
     DBLOCK(kLockQuery, held);
     if (held == kHeld) {
-      // Whole and on the disk before the lock word says the database is free.
-      const bool marked = commitLoadCases();
+      // The pages on the disk first, then the marks that vouch for them: a mark that
+      // reached the disk before the values it calls whole would outlive a crash without
+      // them. When a force fails no mark is written, so the load cases stay deleted and
+      // the host writes them again.
       PGSAVE(kIndexHeaderClass);
-      const std::string unsynced = syncDatabaseFiles();
-      // A load case left unmarked, or pages the disk did not take, are no success.
-      if (!marked || !unsynced.empty()) {
-        noteStopCause(kCloseFailed, marked ? "DBCLOS: " + unsynced + " could not be forced to the disk"
-                                           : "DBCLOS: the load cases written could not be "
-                                             "marked whole (index file " +
-                                                 io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) + ")");
+      std::string failure = syncDatabaseFiles();
+      if (!failure.empty()) {
+        failure = "DBCLOS: " + failure + " could not be forced to the disk";
+      } else if (!commitLoadCases()) {
+        failure = "DBCLOS: the load cases written could not be marked whole (index file " +
+                  io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) + ")";
+      } else {
+        LOCKCL(kOwnLockOnly);
+        failure = forceMarksAndCreation();
+      }
+      if (!failure.empty()) {
+        noteStopCause(kCloseFailed, failure);
         processStop(1, true);
       }
     }
@@ -676,6 +768,7 @@ void DBCLOS() {
   lockState() = LockState::None;
   FILCLS(kDataFile);
   // The next files opened start with nothing to force.
+  createdHere() = false;
   DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
   DBPARM.fileSlot(kDataFileSlot).unsynced = false;
   // Counted last: the load cases of the database closed are marked whole above.

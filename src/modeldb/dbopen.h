@@ -19,7 +19,9 @@
 // closes the files, and a pre-stop action of the process stop for the ends that do not
 // pass through DBENDS. Those two releases make one attempt each: a transfer that fails is
 // let go, without a dialogue and without a second stop. Where the file system refuses
-// such locks, the word alone decides, as it did before: an open takes only a word of 0.
+// such locks, a lock file beside the index file stands for the file's lock (lockfile.h);
+// only where that cannot be made either does the word alone decide: an open takes only a
+// word of 0.
 #pragma once
 
 #include <cstdint>
@@ -74,8 +76,10 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
 
 // Before a create or a build of the model NAME (20 codes) over files that exist: when
 // they are those of a create or build that never finished (no open holds their lock, and
-// the index file holds no model with its summary record, or there is no index file), both
-// files are deleted, so that the model can be made again. Answers true when files were
+// the index file holds no model with its summary record, or there is no index file), or
+// of a create that ended at its close (a plain model whose load cases are all deleted,
+// no more than its summary record counts: its run added them and their marks never
+// reached the disk), both files are deleted, so that the model can be made again. Answers true when files were
 // deleted. Nothing is reported; files of a finished model, or of a model another open
 // holds, are left as they are.
 bool replaceUnfinishedModel(std::span<const int32_t> name);
@@ -97,11 +101,14 @@ void LOCKCL(int32_t mode);
 
 // Closes the database: the data file's next-page and free-head words written to its page
 // 1 when a page was handed out since they were last (a reopening hands out no page
-// twice); when the index file is open and this process holds the lock, the load cases it
-// added marked whole (commitLoadCases), the index file's words written to its page 1 and
-// both files forced to the disk (fdatasync, when written since they were opened); then
-// the lock word released (LOCKCL(1)), the index file closed, the holder forgotten and the
-// file lock released; then the data file closed.
+// twice); when the index file is open and this process holds the lock, the index file's
+// words written to its page 1 and both files forced to the disk (fdatasync, when written
+// since they were opened), then the load cases it added marked whole (commitLoadCases)
+// and the lock word released (LOCKCL(1)), then the index file forced again, and after a
+// create the directory that holds the files. A force that fails stops with 299 naming
+// the file, before any mark when it is the first: those load cases stay deleted. Then
+// the index file closed, the holder forgotten and the file lock released; then the data
+// file closed.
 void DBCLOS();
 
 // Lets the database go without a dialogue and without a second stop, for the clean-up

@@ -654,6 +654,27 @@ bool repairAttributeChain(const std::string& name, int64_t bound) {
   return true;
 }
 
+// The load-case counter in the loaded model's summary record (dataset 10, word 47): what
+// the run that wrote it counted, for an assembly its first component's. -1 when the
+// record cannot be read.
+int32_t summaryLoadCases() {
+  constexpr int32_t kSummaryDataset = 10;
+  constexpr int32_t kSummaryCounterWord = 47;
+  int32_t page = 0;
+  DSDIRF(kSummaryDataset, page);
+  const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  if (page <= 0 || page >= data.nextPage || data.pageSize < kSummaryCounterWord ||
+      data.pageSize > kLargestPageWords) {
+    return -1;
+  }
+  std::vector<int32_t> buffer(static_cast<std::size_t>(data.pageSize), 0);
+  PAGRD(kSummaryDataset, page, buffer);
+  if (buffer[kPageNumberWord - 1] != page || buffer[kPageClassWord - 1] != kSummaryDataset) {
+    return -1;
+  }
+  return buffer[kSummaryCounterWord - 1];
+}
+
 std::string loadCaseName() {
   std::string text;
   for (const int32_t c : storedName()) text.push_back(static_cast<char>(c & 0xFF));
@@ -694,12 +715,19 @@ void repairLoadCases(bool tookOver) {
     });
   }
   loadCaseIndex().forget();
-  // An assembly's counter is its first component's, not its own list's.
-  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) return;
-  if (CTLREC.word(kModelClass, kCounterWord) == inUse) return;
-  CTLREC.word(kModelClass, kCounterWord) = inUse;
+  // An assembly's counter starts from its first component's, which its summary record
+  // keeps, and counts its own load cases on top: a run killed after its registration
+  // would otherwise leave it one too high for good.
+  int32_t counted = inUse;
+  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) {
+    const int32_t first = summaryLoadCases();
+    if (first < 0) return;
+    counted = first + inUse;
+  }
+  if (CTLREC.word(kModelClass, kCounterWord) == counted) return;
+  CTLREC.word(kModelClass, kCounterWord) = counted;
   CRPUT(kModelClass);
-  dbNotice("LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED", {}, inUse);
+  dbNotice("LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED", {}, counted);
 }
 
 

@@ -80,9 +80,10 @@ void abandonLoadCases();
 // with a notice (gNoticeHooks): with TOOKOVER (the lock was taken over from a writer that
 // ended without closing) a load case whose first attribute record is missing is deleted, and
 // an attribute chain that names a page holding no attribute record, or ends in an
-// attribute whose values are missing, is cut before it; then, in a plain model (an
-// assembly counts its first component's), word 15 of record 103 is set to the load
-// cases in use when it disagrees. Every walk is bounded by the pages the files hold.
+// attribute whose values are missing, is cut before it; then word 15 of record 103 is set
+// to the load cases in use when it disagrees, in an assembly to those and its first
+// component's (its summary record's counter). Every walk is bounded by the pages the
+// files hold.
 void repairLoadCases(bool tookOver);
 
 }  // namespace kvr

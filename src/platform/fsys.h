@@ -32,4 +32,16 @@ struct FileStatus {
 // The status of PATH (symbolic links followed); false when it cannot be had.
 bool fileStatus(const std::string& path, FileStatus& status);
 
+// Says whether the file PATH could have been written by another user than this
+// process's: the file, or the directory that holds it, writable by others, or owned by a
+// user other than this process's (effective) user or root. WHY receives which, for a
+// message; empty (and false) when neither, or when PATH cannot be had.
+bool writableByOthers(const std::string& path, std::string& why);
+
+// Forces the directory that holds the file PATH to the disk, so that a file created in it
+// is still found after a crash. True when forced, or when the file system has no such
+// force for directories (EINVAL); false, with errno, when the directory cannot be opened
+// or the force fails.
+bool syncDirectoryOf(const std::string& path);
+
 }  // namespace kvr::os

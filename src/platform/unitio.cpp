@@ -17,6 +17,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/lockfile.h"
+
 namespace kvr::io {
 namespace {
 
@@ -737,7 +739,7 @@ int32_t unitSync(int32_t unit) {
 SyncStatistics syncStatistics() { return syncCounts(); }
 
 int32_t FileLock::take(int32_t unit) {
-  if (fd_ >= 0) return kIosOk;
+  if (held()) return kIosOk;
   const Unit* u = find(unit);
   if (u == nullptr || u->access != Access::Direct || u->fd < 0) return kIosNotConnected;
   const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
@@ -757,10 +759,21 @@ int32_t FileLock::take(int32_t unit) {
   }
   const int e = errno;
   ::close(fd);
+  if (locksRefused(e)) {
+    // Without a lock two writers would both be admitted: the lock file decides.
+    const std::string lockFile = lockFileOf(u->name);
+    const int32_t taken = takeLockFile(lockFile);
+    if (taken == kIosOk) lockFile_ = lockFile;
+    return taken;
+  }
   return e == EAGAIN || e == EACCES ? kIosLocked : kIosOpenError;
 }
 
 void FileLock::release() {
+  if (!lockFile_.empty()) {
+    releaseLockFile(lockFile_);
+    lockFile_.clear();
+  }
   if (fd_ < 0) return;
   // Unlocked before the close: the unit's own descriptor may share the open file
   // description, which would otherwise keep the lock.

@@ -185,7 +185,9 @@ SyncStatistics syncStatistics();
 // with the process, however the process ends. It excludes every other open of the file
 // that asks for it, in this process or in another one; nothing else is kept from the file.
 // On a network file system it excludes other machines only where the file system passes
-// such locks to its server.
+// such locks to its server. Where the file system refuses such locks, a lock file beside
+// the file stands for it (lockfile.h); it goes with release() or the object, and a
+// process that ends without either leaves it to be taken over.
 class FileLock {
  public:
   FileLock() = default;
@@ -198,10 +200,11 @@ class FileLock {
   // not connected for direct access, or the file system refuses locks).
   int32_t take(int32_t unit);
   void release();
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_ >= 0 || !lockFile_.empty(); }
 
  private:
   int fd_ = -1;
+  std::string lockFile_;  // the lock file held, where the file system refuses locks
 };
 
 // The temporary directory that scratch files are made in.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
+#include "platform/fsys.h"
 #include "platform/unitio.h"
 #include "runtime/envpath.h"
 #include "runtime/genopen.h"
@@ -171,17 +173,35 @@ std::string homeSettingsPath() {
   return home.empty() ? std::string() : settingsPathIn(home);
 }
 
+void writeLine(std::string line);
+
+// The settings file of the standard directory PATH sits beside the program, where any
+// user that may write there could plant one: a file that another user than this
+// process's could have written is not read. Answers false for such a file, with a line
+// saying so the first time in the process.
+bool trustedStandardFile(const std::string& path) {
+  std::string why;
+  if (!os::writableByOthers(path, why)) return true;
+  // Never destroyed: a lookup may come at any end of the process.
+  static std::unordered_set<std::string>* told = new std::unordered_set<std::string>;
+  if (told->insert(path).second) writeLine(" Settings file " + path + " skipped: " + why);
+  return false;
+}
+
 // The global file when QUORIN_GLOBAL_INIT is unset: in KVRKEY's directory, else in the
-// standard directory of the shared files, else the plain name. The listing names the
-// standard directory without its closing "/", so its line shows a single separator.
+// standard directory of the shared files (empty when that one is not to be trusted),
+// else the plain name. The listing names the standard directory without its closing "/",
+// so its line shows a single separator.
 std::string defaultGlobalPath(bool& fromKey, bool forListing = false) {
   std::string dir = environmentValue("KVRKEY");
   fromKey = !dir.empty();
   if (dir.empty()) {
     dir = customDirectory();
-    if (forListing && !dir.empty()) dir.pop_back();
+    if (dir.empty()) return std::string(kSettingsFile);
+    if (!trustedStandardFile(settingsPathIn(dir))) return {};
+    if (forListing) dir.pop_back();
   }
-  return dir.empty() ? std::string(kSettingsFile) : settingsPathIn(dir);
+  return settingsPathIn(dir);
 }
 
 // Looks the request up on the command line. Answers true when the command line decides

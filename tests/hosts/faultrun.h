@@ -29,7 +29,9 @@ typedef struct {
    ACTION "ENOSPC", "EIO" or "kill", ONCE 1 for one failed write only, COUNT_FILE a file
    for the count of page writes (or NULL), MATCH the file-name suffixes (or NULL for the
    model database's two files), LOG_FILE a file for the kind of every page write (or
-   NULL), which sweepPoints reads. */
+   NULL), which sweepPoints reads; SYNC_FAIL_AT the force to the disk (fdatasync or fsync of
+   those files, from 1) that fails with EIO, that one only (0: none); LOCK_REFUSE the error
+   with which every record lock of fcntl fails ("EINVAL", "ENOSYS", "ENOLCK"; NULL: none). */
 typedef struct {
   long at;
   const char* action;
@@ -37,6 +39,8 @@ typedef struct {
   const char* countFile;
   const char* match;
   const char* logFile;
+  long syncFailAt;
+  const char* lockRefuse;
 } Fault;
 
 /* Runs PROGRAM with ARGS (NULL-terminated, ARGS[0] the program) under FAULT (or none when
@@ -68,6 +72,11 @@ static inline StepEnd runStep(const char* program, char* const args[], const Fau
       if (fault->countFile != NULL) setenv("KVR_FAULT_COUNT", fault->countFile, 1);
       if (fault->match != NULL) setenv("KVR_FAULT_MATCH", fault->match, 1);
       if (fault->logFile != NULL) setenv("KVR_FAULT_LOG", fault->logFile, 1);
+      if (fault->syncFailAt > 0) {
+        snprintf(number, sizeof number, "%ld", fault->syncFailAt);
+        setenv("KVR_SYNC_FAIL_AT", number, 1);
+      }
+      if (fault->lockRefuse != NULL) setenv("KVR_LOCK_REFUSE", fault->lockRefuse, 1);
     }
     execv(program, args);
     _exit(127);

@@ -193,7 +193,7 @@ static int sameCase(const char* sweep, long n, const char* dir, const char* load
 static void appendPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
   int killed = 0, listed;
   int32_t code, holder, counter;
   int inUse = 0;
@@ -236,7 +236,7 @@ static void appendPoint(long n, const References* r) {
 static void createPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
   int killed = 0, inUse = 0;
   int32_t code, counter;
   snprintf(dir, sizeof dir, "%s/c%03ld", kRoot, n);
@@ -320,7 +320,7 @@ static void sweep(const char* dir, long count, void (*point)(long, const Referen
 
 int main(int argc, char** argv) {
   References r;
-  Fault counting = {0, "kill", 0, NULL, NULL, NULL};
+  Fault counting = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
   char countFile[1024];
   long appendWrites, createWrites;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);

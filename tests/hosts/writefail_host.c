@@ -430,6 +430,7 @@ static void failingRun(const Sweep* s, long point, int action, int once) {
   /* The base directory is new: each run's directory is made without a shell. */
   if (mkdir(dir, 0755) != 0) printf("cannot make %s\n", dir);
   if (s->earlier != NULL) copyModel(s->earlier, dir);
+  memset(&fault, 0, sizeof fault);
   fault.at = point;
   fault.action = kActions[action];
   fault.once = once;
@@ -519,6 +520,7 @@ static long countedRun(const char* dir, const char* step, const char* loadCase) 
   StepEnd end;
   snprintf(countFile, sizeof countFile, "%s/count.txt", dir);
   snprintf(logFile, sizeof logFile, "%s/writes.log", dir);
+  memset(&fault, 0, sizeof fault);
   fault.at = 0;
   fault.action = "ENOSPC";
   fault.once = 0;

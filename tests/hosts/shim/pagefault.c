@@ -11,12 +11,21 @@
    KVR_FAULT_LOG names a file, every counted write adds a line to it: its number, the
    suffix of its file and its kind ("first" for the file's first page, "extend" for a page
    past the file's end, "rewrite" for a page the file holds already), from which a sweep
-   that runs a subset of its points picks one of each kind (faultrun.h). */
+   that runs a subset of its points picks one of each kind (faultrun.h).
+
+   Two faults more, apart from the page writes:
+     KVR_SYNC_FAIL_AT   the fdatasync (or fsync) numbered so (from 1) among those of the
+                        files that KVR_FAULT_MATCH names fails with EIO, that one only,
+                        as a disk that loses a write and then recovers
+     KVR_LOCK_REFUSE    EINVAL, ENOSYS or ENOLCK: every fcntl that takes, tests or lets go
+                        a record lock fails with that error, as on a file system that has
+                        no such locks */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -124,4 +133,74 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
   return forward("pwrite64", fd, buf, count, offset);
+}
+
+/* ---- forces to the disk ------------------------------------------------------------ */
+
+typedef int (*SyncFn)(int);
+
+static long syncs = 0;
+
+static int forceThrough(const char* name, int fd) {
+  SyncFn real = (SyncFn)dlsym(RTLD_NEXT, name);
+  const char* at = getenv("KVR_SYNC_FAIL_AT");
+  const char* suffix = NULL;
+  if (at != NULL && matches(fd, &suffix) > 0 && ++syncs == atol(at)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd);
+}
+
+int fdatasync(int fd) { return forceThrough("fdatasync", fd); }
+
+int fsync(int fd) { return forceThrough("fsync", fd); }
+
+/* ---- record locks -------------------------------------------------------------------- */
+
+typedef int (*FcntlFn)(int, int, ...);
+
+static int isLockCommand(int cmd) {
+  return cmd == F_SETLK || cmd == F_SETLKW || cmd == F_GETLK
+#ifdef F_OFD_SETLK
+         || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW || cmd == F_OFD_GETLK
+#endif
+      ;
+}
+
+static int lockRefusal(void) {
+  const char* refuse = getenv("KVR_LOCK_REFUSE");
+  if (refuse == NULL || *refuse == '\0') return 0;
+  if (strcmp(refuse, "ENOSYS") == 0) return ENOSYS;
+  if (strcmp(refuse, "ENOLCK") == 0) return ENOLCK;
+  return EINVAL;
+}
+
+static int fcntlThrough(const char* name, int fd, int cmd, void* arg) {
+  FcntlFn real = (FcntlFn)dlsym(RTLD_NEXT, name);
+  int refusal = isLockCommand(cmd) ? lockRefusal() : 0;
+  if (refusal != 0) {
+    errno = refusal;
+    return -1;
+  }
+  return real(fd, cmd, arg);
+}
+
+/* The third argument is an int or a pointer; passed on as the widest of them. */
+int fcntl(int fd, int cmd, ...) {
+  va_list ap;
+  void* arg;
+  va_start(ap, cmd);
+  arg = va_arg(ap, void*);
+  va_end(ap);
+  return fcntlThrough("fcntl", fd, cmd, arg);
+}
+
+int fcntl64(int fd, int cmd, ...) {
+  va_list ap;
+  void* arg;
+  va_start(ap, cmd);
+  arg = va_arg(ap, void*);
+  va_end(ap);
+  return fcntlThrough("fcntl64", fd, cmd, arg);
 }
