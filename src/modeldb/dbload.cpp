@@ -158,6 +158,28 @@ bool readRun(int32_t unit, int32_t ps, int64_t at, std::span<int32_t> words) {
   return true;
 }
 
+// True when the words from word AT of the file to the end of its page hold only what the
+// writer leaves behind its last record: zeros (its page buffer is cleared after every
+// page), or in the first data page the header's words at the same places (a writer that
+// builds both pages in one buffer). A page the file does not hold reads as zeros.
+bool onlyFillFollows(int32_t unit, int32_t ps, int64_t at) {
+  const int64_t offset = (at - 1) % ps;
+  if (ps < 1 || offset == 0) return true;
+  std::vector<int32_t> tail(static_cast<size_t>(ps - offset), 0);
+  if (!readRun(unit, ps, at, tail)) return true;
+  const bool firstDataPage = (at - 1) / ps + 1 == 2;
+  for (size_t j = 0; j < tail.size(); ++j) {
+    const int64_t position = offset + static_cast<int64_t>(j) + 1;
+    if (tail[j] == 0) continue;
+    if (firstDataPage && position <= static_cast<int64_t>(DBHEAD.page.size()) &&
+        tail[j] == DBHEAD.page[static_cast<size_t>(position - 1)]) {
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 // The upgrade chain of a file of format F loaded by DBLOAD; answers the load's status.
 int32_t upgrade(int32_t f) {
   DBUPAL();
@@ -427,6 +449,9 @@ void DBLOAD(int32_t unit, int32_t& status) {
       return;
     }
   }
+  // A count one too low leaves records of the file behind the last array read, and every
+  // array after it read out of step: such a file is damaged, not a model.
+  if (!onlyFillFollows(unit, ps, at)) return releasedFailure(kE2190ArrayCount);
   status = upgrade(f);
   // The counts of a file of the current format are checked as stored; an older file's
   // are where its upgrade steps put them.

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "dbinterface/dipes.h"
+#include "dbinterface/ldframe.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
 #include "modeldb/reghed.h"
 #include "sessionfixture.h"
@@ -451,6 +453,51 @@ TEST_F(Processing, AppendsWalkEachModelAsItsOwnRecordSays) {
     // The next step opens its model after a plain one is created in the process.
     createSquare(std::string("p") + step.loadCase);
   }
+  EXPECT_EQ(distp(), 0);
+}
+
+// An assembly's load-case counter starts from its first component's and counts its own
+// load cases on top. A run killed after it registered a load case (the counter written,
+// the load case left deleted) would leave it one too high for good: the next open for
+// append sets it from the list again.
+TEST_F(Processing, AssemblyCounterSetFromItsListAfterAKilledAppend) {
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  createSquare("c1");
+  createSquare("c2");
+  ASSERT_EQ(header(1, 2, "c1", kB), 0);
+  displacements("C1LOAD", kB);
+  ASSERT_EQ(dilim(kB), 0);
+  ASSERT_EQ(header(1, 3, "assy", kA), 0);
+  for (const char* component : {"C1", "C2"}) {
+    std::vector<int32_t> r = {kTagRecord};
+    for (int32_t c : test::codes(component, 20)) r.push_back(c);
+    r.push_back(0);
+    int32_t flag = -1;
+    TMPWRT(r, kA, flag);
+    ASSERT_EQ(flag, 0);
+  }
+  ASSERT_EQ(dilim(kA), 0);
+  ASSERT_EQ(header(1, 2, "assy", kB), 0);
+  displacements("ASSY", kB);
+  ASSERT_EQ(dilim(kB), 0);
+  EXPECT_EQ(CTLREC.word(kModelClass, 15), 2) << "the first component's load case and its own";
+
+  // The run that is killed: its load case registered, then the process gone.
+  const std::vector<int32_t> name = test::codes("KILLED", 20);
+  const std::vector<int32_t> title = test::codes("", 20), text = test::codes("", 10);
+  int32_t status = -1;
+  registerLoadCase(name, LDSCR, 0.0f, 0, 1, title, text, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(CTLREC.word(kModelClass, 15), 3);
+  dropDatabase();
+  abandonLoadCases();
+  distp();
+
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  ASSERT_EQ(header(1, 2, "assy", kB), 0);
+  displacements("NEXT", kB);
+  ASSERT_EQ(dilim(kB), 0);
+  EXPECT_EQ(CTLREC.word(kModelClass, 15), 3) << "1 of its first component, ASSY and NEXT";
   EXPECT_EQ(distp(), 0);
 }
 

@@ -236,17 +236,21 @@ static void launch(Case* c, const char* self, int input, const char* reference) 
   c->child = child;
 }
 
-/* Checks what the child of case C wrote: its status line, and that every stop answered
-   names what failed. Answers the status (-1 without one); counts the stop lines in STOPS. */
+/* Checks what the child of case C wrote: its status line, that every stop answered
+   names what failed, and that a copy that opened (status 0) met no internal error on the
+   way (a line "... Please report error."): arrays that do not read back as their counts
+   say are a damaged file, not a model. Answers the status (-1 without one); counts the
+   stop lines in STOPS. */
 static int readOutcome(Case* c, int* stops) {
   char out[40], line[512];
-  int status = -1;
+  int status = -1, internal = 0;
   FILE* f;
   snprintf(out, sizeof out, "%s.out", c->file);
   f = fopen(out, "r");
   if (f == NULL) return -1;
   while (fgets(line, sizeof line, f) != NULL) {
     sscanf(line, "status %d", &status);
+    if (strstr(line, "Please report error") != NULL) internal = 1;
     if (strstr(line, " *** ") != NULL) {
       ++*stops;
       if (strstr(line, "the run was stopped") != NULL) {
@@ -256,6 +260,10 @@ static int readOutcome(Case* c, int* stops) {
     }
   }
   fclose(f);
+  if (status == 0 && internal) {
+    ++failed;
+    printf("FAILED %s: opened with status 0 after an internal error\n", c->label);
+  }
   return status;
 }
 

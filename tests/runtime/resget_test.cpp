@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,6 +228,52 @@ TEST_F(SearchOrder, CustomDirectoryOfTheExecutable) {
   EXPECT_EQ(listing(), (Lines{" Resource File search order:",
                               " (CUSTOM Directory)  :" + dir.file("p/Custom/quorin.ini")}));
   EXPECT_EQ(lookup("*", "A", "Global").value, "g");
+}
+
+// The file beside the program is read only when no other user could have written it:
+// one that others may write, or that sits in a directory others may write, or that
+// another user than this process's (or root) owns, is skipped with one line saying so.
+TEST_F(SearchOrder, StandardFileThatOthersCouldWriteIsSkipped) {
+  struct Case {
+    const char* name;
+    mode_t fileMode, dirMode;
+    bool foreignFile, foreignDir;  // owned by another user (the case needs root)
+    const char* why;               // nullptr: the file is read
+  };
+  const Case cases[] = {
+      {"own", 0644, 0755, false, false, nullptr},
+      {"group", 0664, 0775, false, false, nullptr},
+      {"file-others", 0666, 0755, false, false, "the file is writable by others"},
+      {"dir-others", 0644, 0777, false, false, "its directory is writable by others"},
+      {"dir-sticky", 0644, 01777, false, false, "its directory is writable by others"},
+      {"file-foreign", 0644, 0755, true, false, "the file is owned by another user"},
+      {"dir-foreign", 0644, 0755, false, true, "its directory is owned by another user"},
+  };
+  constexpr uid_t kNobody = 65534;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.foreignFile || c.foreignDir) && geteuid() != 0) continue;
+    const std::string custom = dir.file(std::string(c.name) + "/Custom");
+    makeDirectories(std::string(c.name) + "/Custom");
+    const std::string ini = custom + "/quorin.ini";
+    writeFile(ini, "Quorin.*.A.Global: g\n");
+    ASSERT_EQ(chmod(ini.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(custom.c_str(), c.dirMode), 0);
+    if (c.foreignFile) ASSERT_EQ(chown(ini.c_str(), kNobody, kNobody), 0);
+    if (c.foreignDir) ASSERT_EQ(chown(custom.c_str(), kNobody, kNobody), 0);
+    os::setExecutableDirectoryOverride(dir.file(std::string(c.name) + "/bin/"));
+    const std::string skipped = " Settings file " + ini + " skipped: " + (c.why ? c.why : "");
+    // Asked twice: the line comes once.
+    EXPECT_EQ(lookup("*", "A", "Global").value, c.why ? "" : "g");
+    EXPECT_EQ(lookup("*", "A", "Global").status, c.why ? 0 : 1);
+    const Lines lines = listing();
+    const auto count = std::count(lines.begin(), lines.end(), skipped);
+    EXPECT_EQ(count, c.why ? 1 : 0);
+    const bool listed = std::find(lines.begin(), lines.end(),
+                                  " (CUSTOM Directory)  :" + ini) != lines.end();
+    EXPECT_EQ(listed, c.why == nullptr);
+    ASSERT_EQ(chmod(custom.c_str(), 0755), 0);
+  }
 }
 
 TEST_F(SearchOrder, EveryLabel) {
