@@ -176,6 +176,18 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    deleted; every later call of this road answers the same code until dll_diini2 starts it
    again, and dll_distp answers it and ends the session. */
 
+/* Threads and processes. The exported routines may be called from any thread; they are
+   entered by one thread at a time (a call waits for the one in progress). A run of the
+   writing road belongs to the thread that opened it with dll_diini2, until its dll_distp:
+   every routine of that road called from another thread meanwhile answers
+   KVR_IERR_OTHER_THREAD and changes nothing. A child of fork without exec inherits no
+   lock and no unwritten message line, and its calls of the road answer the same while its
+   parent's run is open. A host that ends (exit, a return from main, a Fortran STOP) with
+   a run open ends it as dll_distp does: every load case whose datasets answered 0 is kept,
+   datasets never processed with dll_dilim are dropped, and the message file says the run
+   ended without dll_distp; the host's exit status stays its own. The library changes no
+   signal disposition of the host. */
+
 /* The IERR codes of the writing road that more than one routine answers, each with its
    message text (docs/errors.md lists every code). A routine that cannot take a call at
    all answers one of them: a record routine KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor
@@ -186,6 +198,7 @@ enum {
   KVR_IERR_NO_DATABASE = 29,   /* DATABASE HAS NOT BEEN OPENED */
   KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
   KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
+  KVR_IERR_OTHER_THREAD = 297, /* RUN IS OPEN IN ANOTHER THREAD: the call was not taken */
   KVR_IERR_RUN_STOPPED = 298,  /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
   KVR_IERR_NOT_DETECTED = 299  /* a page, file or stream failure, named in the line */
 };

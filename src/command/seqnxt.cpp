@@ -268,11 +268,11 @@ int32_t listCount(int32_t array) {
 
 // Asks for one reply line at the sequence prompt; answers the GETINP result.
 int32_t askSequence(std::array<int32_t, kReplyCodes>& reply) {
-  static const std::vector<int32_t> prompt = [] {
+  static const std::vector<int32_t>& prompt = *new const std::vector<int32_t>([] {
     std::vector<int32_t> codes;
     for (char c : kPrompt) codes.push_back(codeOf(c));
     return codes;
-  }();
+  }());
   std::string title(kTitle);
   int32_t result = 0;
   GETINP(kPromptEcho, kPromptJournal, kPromptJournal, kPromptListMode, kPromptMenu,

@@ -198,11 +198,13 @@ constexpr Row kRows[] = {
     {272, "DATABASE IS LOCKED. WRITE ACCESS HELD BY PROCESS"},
     {273, "NODAL COORDINATES MUST BE ENTERED BEFORE MPCS"},
     {274, "ERROR WRITING TO ASSEMBLY MODEL DATABASE"},
+    // Not a code of the original table: a call from a thread that did not open the run.
+    {297, "RUN IS OPEN IN ANOTHER THREAD"},
     {298, "RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED"},
     {299, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
 };
 
-constexpr std::size_t kFilledRows = 167;
+constexpr std::size_t kFilledRows = 168;
 static_assert(std::size(kRows) == kFilledRows);
 
 // The row of each code, 0 for none.

@@ -31,7 +31,7 @@ constexpr int32_t kLocalSystemKeys[] = {43};
 constexpr int32_t kPointElement = 20;
 
 std::function<void(int32_t)>& dicorProbe() {
-  static std::function<void(int32_t)> probe;
+  static std::function<void(int32_t)>& probe = *new std::function<void(int32_t)>;
   return probe;
 }
 

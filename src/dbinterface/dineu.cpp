@@ -92,7 +92,7 @@ class Line {
   static constexpr std::size_t kSpareTexts = 4;
 
   static std::vector<std::string>& spareTexts() {
-    static std::vector<std::string> spares;
+    static std::vector<std::string>& spares = *new std::vector<std::string>;
     return spares;
   }
   // A spare text, or a new one with the room of a line.

@@ -13,6 +13,7 @@
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/lcfind.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
 #include "runtime/iounit.h"
@@ -114,6 +115,9 @@ void abandonModel(int32_t& ierr) {
                            DISTAT.openedMode != kAppendMode && DISTAT.databaseOpen == 1 &&
                            anyUnitInError();
   if (deleteFiles && !deleteModelFiles(ierr)) return;
+  // The load cases this run added to the model are not whole: the close that releases the
+  // model must not mark them in use.
+  abandonLoadCases();
 
   DISTAT.modelActive = 0;
   DISTAT.modelFailure = 0;
@@ -144,8 +148,10 @@ void abandonForStop(int32_t& ierr, int32_t iunt) {
 }
 
 // DISTP steps 3 and 4: the datasets still open are processed and the units in error
-// cleaned. True when the model was abandoned, which ends them.
-bool processOpenDatasets(int32_t& ierr) {
+// cleaned. True when the model was abandoned, which ends them. At the host's end
+// (PROCESS false) a dataset without an error is not processed but dropped: only datasets
+// the host had processed with DILIM count.
+bool processOpenDatasets(int32_t& ierr, bool process = true) {
   const auto errorFound = [](int32_t iunt) {
     inform("DISTP", "ERROR FOUND IN DATASET ON UNIT (IUNT)", kDiNumber, iunt);
   };
@@ -155,6 +161,13 @@ bool processOpenDatasets(int32_t& ierr) {
     const int32_t iunt = DICTL.tempUnit(k);
     DISTAT.currentUnit = k;
     inform("DISTP", "A DATASET IS STILL ACTIVE ON UNIT (IUNT)", kDiNumber, iunt);
+    if (!process && DISTAT.errorFlag(k) == kUnitFlagNone) {
+      inform("DISTP", "DATASET NOT PROCESSED, DROPPED ON UNIT (IUNT)", kDiNumber, iunt);
+      DICTL.nodeCount = 0;
+      DICTL.elementCount = 0;
+      abandonDataset(k);
+      continue;
+    }
     inform("DISTP", "ATTEMPTING TO PROCESS DATASET ON UNIT (IUNT)", kDiNumber, iunt);
     if (DISTAT.errorFlag(k) == kUnitFlagNone) DILIM(ierr, iunt);
     if (DISTAT.errorFlag(k) == kUnitFlagNone) continue;
@@ -247,12 +260,16 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
   inform("DIERR", "ABANDONED DATASET AND ERROR CLEANUP ON UNIT (IUNT)", kDiNumber, iunt);
 }
 
-void DISTP(int32_t& ierr) {
+namespace {
+
+// DISTP, or its run at the host's end (HOSTEND), which processes no dataset the host left.
+void endRun(int32_t& ierr, bool hostEnd) {
   if (DISTAT.stopCode != 0) return endStoppedSession(ierr);
   if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
   ierr = 0;
+  if (hostEnd) inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
   const bool database = DICTL.luopt != kOutputNeutral;
-  const bool abandoned = processOpenDatasets(ierr);
+  const bool abandoned = processOpenDatasets(ierr, !hostEnd);
 
   if (database) {
     if (!abandoned && DISTAT.displayBuildPending == 1) {
@@ -269,5 +286,11 @@ void DISTP(int32_t& ierr) {
   if (DICTL.luopt != kOutputDatabase) endNeutralFile(ierr);
   endSession();
 }
+
+}  // namespace
+
+void DISTP(int32_t& ierr) { endRun(ierr, false); }
+
+void endRunAtHostEnd(int32_t& ierr) { endRun(ierr, true); }
 
 }  // namespace kvr

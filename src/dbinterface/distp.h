@@ -29,7 +29,8 @@ namespace kvr {
 // Level 2: when the model was being created or built, its database open with database
 // output and a unit 1..ITFNUM has an error, its index and data files are deleted and the
 // database is marked closed. Then no model is active, every unit 1 to 10 is cleared and
-// its flag 0, every stream restarted.
+// its flag 0, every stream restarted; the load cases the run added are forgotten, so that
+// no later close marks them whole.
 void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt);
 
 // After a stop ended the road's run (roadstop.h) both answer the stop's code: DIERR
@@ -47,5 +48,13 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt);
 // database session ended; with neutral output the file ends with " 9999". The whole state
 // of the road is cleared and every temporary unit rewound.
 void DISTP(int32_t& ierr);
+
+// The end of a run the host left open when it ended (exit, a return from main, a Fortran
+// STOP): DISTP, with the information line "RUN ENDED BY THE HOST WITHOUT DLL_DISTP" first,
+// and a dataset still open on a unit without an error dropped (as DIERR level 1 drops it)
+// instead of processed: every dataset the host processed with 0 is kept, and the pending
+// display build, the close with its marks and forcing, the lock's release and the neutral
+// file's last line follow as in DISTP. A unit in error is cleaned as DISTP cleans it.
+void endRunAtHostEnd(int32_t& ierr);
 
 }  // namespace kvr

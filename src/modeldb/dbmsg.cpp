@@ -8,7 +8,7 @@ namespace kvr {
 namespace {
 
 DbMessageObserver& observer() {
-  static DbMessageObserver o;
+  static DbMessageObserver& o = *new DbMessageObserver;
   return o;
 }
 

@@ -276,7 +276,7 @@ int32_t CLSPSZ(int32_t cls) { return DBPARM.fileSlot(PAGCLS(cls)).pageSize; }
 
 namespace {
 PageReadObserver& pageReadObserver() {
-  static PageReadObserver observer;
+  static PageReadObserver& observer = *new PageReadObserver;
   return observer;
 }
 }  // namespace

@@ -27,7 +27,7 @@ namespace kvr {
 namespace {
 
 UpgradeObserver& observer() {
-  static UpgradeObserver o;
+  static UpgradeObserver& o = *new UpgradeObserver;
   return o;
 }
 

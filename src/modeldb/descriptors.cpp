@@ -111,7 +111,7 @@ struct TableStores {
 };
 
 const TableStores& materialStores() {
-  static const TableStores stores = [] {
+  static const TableStores& stores = *new const TableStores([] {
     TableStores s{{150, kDescriptorLength}, {150, kDescriptorLength}, {150, kDescriptorLength},
                   static_cast<int32_t>(materialGroups().size())};
     for (const ListEntry& e : materialGroups()) {
@@ -128,12 +128,12 @@ const TableStores& materialStores() {
       s.parameters.put(p.slot, composeParameter(parameterTitle(p), parameterKeyword(p), values));
     }
     return s;
-  }();
+  }());
   return stores;
 }
 
 const TableStores& physicalStores() {
-  static const TableStores stores = [] {
+  static const TableStores& stores = *new const TableStores([] {
     TableStores s{{1, kShortLength}, {200, kShortLength}, {200, kDescriptorLength}, 1};
     s.top.put(1, composeList(physicalTypeEntry(), DescriptorLayout::kList));
     for (const ListEntry& e : physicalSectionTypes()) {
@@ -143,7 +143,7 @@ const TableStores& physicalStores() {
       s.parameters.put(p.values.slot, composeParameter(p.title, p.keyword, p.values));
     }
     return s;
-  }();
+  }());
   return stores;
 }
 

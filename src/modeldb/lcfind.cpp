@@ -120,8 +120,10 @@ struct PendingLoadCases {
   }
 };
 
+// Never destroyed: the normal end of the process marks them (commitLoadCases) in an exit
+// action that may run after every function-local static made since was destroyed.
 PendingLoadCases& pendingLoadCases() {
-  static PendingLoadCases pending;
+  static PendingLoadCases& pending = *new PendingLoadCases;
   return pending;
 }
 
@@ -233,7 +235,7 @@ class LoadCaseIndex {
 };
 
 LoadCaseIndex& loadCaseIndex() {
-  static LoadCaseIndex index;
+  static LoadCaseIndex& index = *new LoadCaseIndex;
   return index;
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> readProcessArguments() {
 }
 
 std::optional<std::vector<std::string>>& overrideArgs() {
-  static std::optional<std::vector<std::string>> args;
+  using Args = std::optional<std::vector<std::string>>;
+  static Args& args = *new Args;
   return args;
 }
 
@@ -32,7 +33,8 @@ std::optional<std::vector<std::string>>& overrideArgs() {
 
 const std::vector<std::string>& commandLine() {
   if (overrideArgs()) return *overrideArgs();
-  static const std::vector<std::string> args = readProcessArguments();
+  static const std::vector<std::string>& args =
+      *new const std::vector<std::string>(readProcessArguments());
   return args;
 }
 

@@ -17,7 +17,7 @@ struct Search {
 };
 
 Search& theSearch() {
-  static Search search;
+  static Search& search = *new Search;
   return search;
 }
 

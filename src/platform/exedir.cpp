@@ -8,7 +8,7 @@ namespace kvr::os {
 namespace {
 
 std::optional<std::string>& exedirOverride() {
-  static std::optional<std::string> dir;
+  static std::optional<std::string>& dir = *new std::optional<std::string>;
   return dir;
 }
 

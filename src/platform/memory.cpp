@@ -17,7 +17,7 @@ struct HookState {
 };
 
 HookState& state() {
-  static HookState s;
+  static HookState& s = *new HookState;
   return s;
 }
 

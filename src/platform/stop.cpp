@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/unitio.h"
@@ -9,28 +10,43 @@
 namespace kvr {
 namespace {
 
+// The state below is never destroyed: the exit actions run after every function-local
+// static made since they were registered is gone, and a stop may come from one of them.
 std::vector<PreStopAction>& preStopActions() {
-  static std::vector<PreStopAction> actions;
+  static std::vector<PreStopAction>& actions = *new std::vector<PreStopAction>;
   return actions;
 }
 
 std::vector<PreStopAction>& exitActions() {
-  static std::vector<PreStopAction> actions;
+  static std::vector<PreStopAction>& actions = *new std::vector<PreStopAction>;
   return actions;
 }
 
+// The one mutex of the calls, in storage of its own: a child of fork gets a new one, since
+// the lock its parent's call may have held belongs to a thread the child does not have.
+alignas(std::recursive_mutex) unsigned char gCallMutexStorage[sizeof(std::recursive_mutex)];
+std::recursive_mutex* gCallMutex = nullptr;
+
+std::recursive_mutex& callMutex() {
+  static const bool made = (gCallMutex = new (gCallMutexStorage) std::recursive_mutex) != nullptr;
+  (void)made;
+  return *gCallMutex;
+}
+
+// The process end waits for a call another thread is in, then holds every later call off.
 void runExitActions() {
+  callMutex().lock();
   for (PreStopAction action : exitActions()) action();
 }
 
 StopHook& stopHook() {
-  static StopHook hook;
+  static StopHook& hook = *new StopHook;
   return hook;
 }
 
 // The exception the hook threw last, kept so that it can be told from any other.
 std::exception_ptr& hookException() {
-  static std::exception_ptr thrown;
+  static std::exception_ptr& thrown = *new std::exception_ptr;
   return thrown;
 }
 
@@ -40,7 +56,7 @@ int& guestDepth() {
 }
 
 StopCause& noted() {
-  static StopCause cause;
+  static StopCause& cause = *new StopCause;
   return cause;
 }
 
@@ -69,7 +85,7 @@ void registerPreStop(PreStopAction action) {
   actions.push_back(action);
 }
 
-void registerExitAction(PreStopAction action) {
+void registerExitAction(PreStopAction action, bool first) {
   auto& actions = exitActions();
   for (PreStopAction a : actions) {
     if (a == action) return;
@@ -77,9 +93,26 @@ void registerExitAction(PreStopAction action) {
   // Registered after the unit table exists, the actions run before its closing at exit.
   if (actions.empty()) {
     io::unitIsOpen(io::kStdoutUnit);
+    callMutex();
     std::atexit(runExitActions);
   }
-  actions.push_back(action);
+  actions.insert(first ? actions.begin() : actions.end(), action);
+}
+
+std::unique_lock<std::recursive_mutex> serialiseCall() {
+  return std::unique_lock<std::recursive_mutex>(callMutex());
+}
+
+void lockCallsForFork() { callMutex().lock(); }
+
+void unlockCallsAfterFork(bool child) {
+  if (!child) {
+    callMutex().unlock();
+    return;
+  }
+  // The child's one thread is not the one that took the lock: it starts with a new one.
+  callMutex();
+  gCallMutex = new (gCallMutexStorage) std::recursive_mutex;
 }
 
 void setStopHook(StopHook hook) { stopHook() = std::move(hook); }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace kvr {
@@ -30,8 +31,19 @@ using PreStopAction = void (*)();
 void registerPreStop(PreStopAction action);
 
 // Registers ACTION to run when the process ends normally (exit, or a return from main),
-// before the units still open are closed; an action registered twice runs once.
-void registerExitAction(PreStopAction action);
+// before the units still open are closed; an action registered twice runs once. Actions
+// run in the order they were registered, one registered FIRST before all the others. They
+// run holding the call mutex (serialiseCall), after a call another thread is in has ended;
+// what they use must outlive them: no function-local static with a destructor.
+void registerExitAction(PreStopAction action, bool first = false);
+
+// The one mutex of the exported routines: held for the whole of each call (and by the
+// exit actions), so that the library is entered by one thread at a time. Recursive: an
+// export may call another. A fork takes it first (lockCallsForFork), so that no call is
+// half done in the child; the child starts with a new one (unlockCallsAfterFork).
+std::unique_lock<std::recursive_mutex> serialiseCall();
+void lockCallsForFork();
+void unlockCallsAfterFork(bool child);
 
 [[noreturn]] void processStop(int32_t status, bool abort = false);
 

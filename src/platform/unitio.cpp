@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdio_ext.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +18,17 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/lockfile.h"
+#include "platform/stop.h"
 
 namespace kvr::io {
 namespace {
+
+void beforeFork();
+void inParentAfterFork();
+void inChildAfterFork();
 
 constexpr std::size_t kRegularFileBuffer = 64 * 1024;
 
@@ -74,6 +82,9 @@ struct UnitTable {
   FILE* redirectedOut = nullptr;
 
   UnitTable() {
+    // A child of fork without exec must not write its parent's lines again nor keep its
+    // parent's lock: see inChildAfterFork.
+    ::pthread_atfork(beforeFork, inParentAfterFork, inChildAfterFork);
     stdinUnit.stream = stdin;
     stdinUnit.action = Action::Read;
     stdinUnit.preconnected = true;
@@ -93,6 +104,43 @@ std::size_t& largestRecord() {
 UnitTable& table() {
   static UnitTable t;
   return t;
+}
+
+// The file locks held now, for the child of a fork. Never destroyed.
+std::vector<FileLock*>& heldLocks() {
+  static std::vector<FileLock*>& locks = *new std::vector<FileLock*>;
+  return locks;
+}
+
+// No call is half done at the fork, and no line of the library's own files is still in a
+// buffer that both processes would write out.
+void beforeFork() {
+  lockCallsForFork();
+  for (auto& [number, u] : table().units) {
+    if (u->stream != nullptr && !u->preconnected && u->action != Action::Read) {
+      std::fflush(u->stream);
+    }
+  }
+}
+
+void inParentAfterFork() { unlockCallsAfterFork(false); }
+
+// The child keeps nothing of its parent's files that could outlive the parent: its copies
+// of the lock descriptors and of the direct-access units' descriptors (which share the
+// locked open file description) are closed without unlocking, since the lock is its
+// parent's, and what a stream still holds is dropped, so that the child's exit writes
+// none of the parent's lines.
+void inChildAfterFork() {
+  for (FileLock* lock : heldLocks()) lock->dropCopy();
+  heldLocks().clear();
+  for (auto& [number, u] : table().units) {
+    if (u->fd >= 0) {
+      ::close(u->fd);
+      u->fd = -1;
+    }
+    if (u->stream != nullptr && !u->preconnected) ::__fpurge(u->stream);
+  }
+  unlockCallsAfterFork(true);
 }
 
 Unit* find(int32_t unit) {
@@ -739,7 +787,9 @@ int32_t unitSync(int32_t unit) {
 SyncStatistics syncStatistics() { return syncCounts(); }
 
 int32_t FileLock::take(int32_t unit) {
-  if (held()) return kIosOk;
+  // Held already, by this process: whoever asks again is another open, which must not be
+  // admitted beside the first.
+  if (held()) return kIosLocked;
   const Unit* u = find(unit);
   if (u == nullptr || u->access != Access::Direct || u->fd < 0) return kIosNotConnected;
   const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
@@ -755,6 +805,7 @@ int32_t FileLock::take(int32_t unit) {
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) {
     fd_ = fd;
+    heldLocks().push_back(this);
     return kIosOk;
   }
   const int e = errno;
@@ -763,13 +814,18 @@ int32_t FileLock::take(int32_t unit) {
     // Without a lock two writers would both be admitted: the lock file decides.
     const std::string lockFile = lockFileOf(u->name);
     const int32_t taken = takeLockFile(lockFile);
-    if (taken == kIosOk) lockFile_ = lockFile;
+    if (taken == kIosOk) {
+      lockFile_ = lockFile;
+      heldLocks().push_back(this);
+    }
     return taken;
   }
   return e == EAGAIN || e == EACCES ? kIosLocked : kIosOpenError;
 }
 
 void FileLock::release() {
+  if (!held()) return;
+  std::erase(heldLocks(), this);
   if (!lockFile_.empty()) {
     releaseLockFile(lockFile_);
     lockFile_.clear();
@@ -781,6 +837,13 @@ void FileLock::release() {
   unlock.l_type = F_UNLCK;
   unlock.l_whence = SEEK_SET;
   ::fcntl(fd_, F_OFD_SETLK, &unlock);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void FileLock::dropCopy() {
+  lockFile_.clear();  // the parent's lock file, left for the parent to remove
+  if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
 }

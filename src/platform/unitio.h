@@ -195,11 +195,16 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock() { release(); }
 
-  // Takes the lock of UNIT's file: kIosOk taken (or held already), kIosLocked when another
-  // open file description holds it, another status when it cannot be asked (the unit is
-  // not connected for direct access, or the file system refuses locks).
+  // Takes the lock of UNIT's file: kIosOk taken, kIosLocked when another open file
+  // description holds it or this object holds it already, another status when it cannot
+  // be asked (the unit is not connected for direct access, or the file system refuses
+  // locks).
   int32_t take(int32_t unit);
   void release();
+  // Closes this process's copy of the descriptor without unlocking (and forgets the lock
+  // file without removing it): in a child of fork the lock stays its parent's, and goes
+  // with the parent.
+  void dropCopy();
   bool held() const { return fd_ >= 0 || !lockFile_.empty(); }
 
  private:

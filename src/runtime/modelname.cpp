@@ -19,9 +19,12 @@ std::string currentExtension(ModelFileKind kind) {
 }  // namespace
 
 std::string_view currentModelExtension(ModelFileKind kind) {
-  static const std::string geometry = currentExtension(ModelFileKind::Geometry);
-  static const std::string index = currentExtension(ModelFileKind::Index);
-  static const std::string data = currentExtension(ModelFileKind::Data);
+  static const std::string& geometry =
+      *new const std::string(currentExtension(ModelFileKind::Geometry));
+  static const std::string& index =
+      *new const std::string(currentExtension(ModelFileKind::Index));
+  static const std::string& data =
+      *new const std::string(currentExtension(ModelFileKind::Data));
   switch (kind) {
     case ModelFileKind::Geometry: return geometry;
     case ModelFileKind::Index: return index;

@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include "platform/stop.h"
 #include "runtime/interrupt.h"
 #include "runtime/startup.h"
 
@@ -18,7 +19,9 @@ void install() {
 
 void SIGSET() {
   gInterrupt.flag = 0;
-  install();
+  // Inside a host's call the signals are the host's: its own handler stays, and only the
+  // interrupt words are the library's.
+  if (!insideGuestCall()) install();
 }
 
 // Runs asynchronously: it touches only the two volatile words and sigaction, which may be

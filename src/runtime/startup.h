@@ -91,8 +91,9 @@ void PFWCLR();
 void PFWSET(int32_t value);
 int32_t PFWGET();
 
-// Clears the interrupt flag and installs SIGHND for the interrupt signal (SIGINT), anew
-// at every call.
+// Clears the interrupt flag and, outside any call of an exported routine (the standalone
+// program), installs SIGHND for the interrupt signal (SIGINT), anew at every call; inside
+// one the host's disposition stays.
 void SIGSET();
 
 // The interrupt handler: clears the flag, installs itself again, and gives the flag the

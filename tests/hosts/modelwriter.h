@@ -16,7 +16,10 @@
 
 enum { KVW_MSG = 20, KVW_NEU = 22, KVW_DB8 = 18, KVW_DB7 = 17 };
 
-static int32_t kvwUnits[2] = {31, 32};
+/* The temporary units and the message unit of a session: of the thread that runs it, so
+   that two threads of one host can each run a session on units of their own. */
+static _Thread_local int32_t kvwUnits[2] = {31, 32};
+static _Thread_local int32_t kvwMessageUnit = KVW_MSG;
 
 static inline int32_t kvwFirst(int32_t sofar, int32_t code) { return sofar != 0 ? sofar : code; }
 
@@ -35,10 +38,10 @@ static inline int32_t kvwOpen(int32_t unit, const char* name, int32_t iacces) {
    neutral file NEUTRAL opened to append. */
 static inline int32_t kvwStart(const char* messages, int32_t luopt, const char* neutral) {
   int32_t ludb8 = KVW_DB8, ludb7 = KVW_DB7, luneu = KVW_NEU, itfnum = 2, ikeep = 0;
-  int32_t nform = 5, lumsg1 = KVW_MSG, lumsg2 = 99, ipgsiz = 2040, ierr = -1, arg1 = 0;
+  int32_t nform = 5, lumsg1 = kvwMessageUnit, lumsg2 = 99, ipgsiz = 2040, ierr = -1, arg1 = 0;
   int32_t opened = 0, arg5 = 0, code = 0;
   char text6[KVR_DIDBI_TEXT6_LENGTH], text79[KVR_DIDBI_TEXT79_LENGTH];
-  code = kvwFirst(code, kvwOpen(KVW_MSG, messages, 1));
+  code = kvwFirst(code, kvwOpen(kvwMessageUnit, messages, 1));
   code = kvwFirst(code, kvwOpen(kvwUnits[0], "", 1));
   code = kvwFirst(code, kvwOpen(kvwUnits[1], "", 1));
   if (luopt != 1) code = kvwFirst(code, kvwOpen(KVW_NEU, neutral, 2));
@@ -156,7 +159,7 @@ static inline int32_t kvwLoadCase(const char* loadCase, int32_t nodes) {
 
 /* The end of the session: dll_distp, and the message file and the scratch units closed. */
 static inline int32_t kvwStop(int32_t luopt) {
-  int32_t ierr = -1, iostat = -1, unit = KVW_MSG, k;
+  int32_t ierr = -1, iostat = -1, unit = kvwMessageUnit, k;
   dll_distp(&ierr);
   for (k = 0; k < 2; ++k) dll_clstldbf(&kvwUnits[k], &iostat);
   dll_clstldbf(&unit, &iostat);

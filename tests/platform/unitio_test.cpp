@@ -453,7 +453,7 @@ TEST_F(UnitIo, FileLockExcludesOtherOpensUntilReleased) {
   FileLock first;
   FileLock second;
   EXPECT_EQ(first.take(20), kIosOk);
-  EXPECT_EQ(first.take(20), kIosOk) << "held already";
+  EXPECT_EQ(first.take(20), kIosLocked) << "held already: a second take is another open";
   EXPECT_EQ(second.take(21), kIosLocked);
   EXPECT_FALSE(second.held());
   EXPECT_FALSE(kvr::test::ForeignLock("db.idx").held());

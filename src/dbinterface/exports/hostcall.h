@@ -1,8 +1,12 @@
 // The one way an exported routine calls into the library: nothing unwinds into the host
 // and nothing ends its process.
 //
-// forwardCall first makes sure the floors' tables are filled (installLibraryHooks), then
-// runs BODY as a guest call (platform/stop.h). A stop inside it unwinds back
+// forwardCall holds the one mutex of the calls for the whole call (serialiseCall), so
+// that one thread at a time is inside the library; it makes sure the floors' tables are
+// filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). A call
+// of the writing road (its recovery writingRoadStop or writingRoadEnd) while a run opened
+// by another thread is open answers the refusal KVR_IERR_OTHER_THREAD instead, and after
+// each such call the run's owner is settled (dbinterface/runowner.h). A stop inside it unwinds back
 // here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state right and
 // answers the code the call gives for the stop (0 for the routine's own refusal); any
 // other exception answers the refusal. REFUSAL answers the routine's refusal (a code that
@@ -17,6 +21,8 @@
 #include <type_traits>
 
 #include "dbinterface/exports/install.h"
+#include "dbinterface/roadstop.h"
+#include "dbinterface/runowner.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -38,9 +44,15 @@ void answerRefusal(Refusal& refusal, int32_t code) {
 
 template <class Body, class Refusal>
 void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr) {
+  const auto serial = serialiseCall();
   installLibraryHooks();
   GuestCall guest;
+  const bool road = recovery == writingRoadStop || recovery == writingRoadEnd;
   try {
+    if (road && runOfAnotherThread()) {
+      answerRefusal(refusal, refuseOtherThread());
+      return;
+    }
     body();
   } catch (const GuestStop& stop) {
     int32_t code = 0;
@@ -56,6 +68,7 @@ void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr
     if (thrownByStopHook(std::current_exception())) throw;
     answerRefusal(refusal, 0);
   }
+  if (road) settleRunOwner();
 }
 
 // A routine without an out-argument: a failed call simply has no effect.

@@ -20,7 +20,7 @@ struct RegistryState {
 };
 
 RegistryState& reg() {
-  static RegistryState r;
+  static RegistryState& r = *new RegistryState;
   return r;
 }
 
@@ -110,7 +110,7 @@ const char* SvGetRegistry(const char* name) {
 }
 
 const char* SvTextToStr(const char* text, int32_t n) {
-  static std::string buffer;
+  static std::string& buffer = *new std::string;
   if (n < 0) return nullptr;
   if (n > kSvTextToStrMax) n = kSvTextToStrMax;
   if (text == nullptr) n = 0;

@@ -15,7 +15,7 @@ constexpr const char* kNameEnd = ":/. \t\n;";
 
 // The search result, valid until the next search.
 std::string& searchResult() {
-  static std::string s;
+  static std::string& s = *new std::string;
   return s;
 }
 
@@ -34,7 +34,7 @@ bool succeeds(SvStatFunc status, const std::string& path) {
 }  // namespace
 
 const char* SvExpandPath(const char* text) {
-  static std::string result;
+  static std::string& result = *new std::string;
   if (text == nullptr) return nullptr;
   std::string out;
   const char* p = text;

@@ -1,0 +1,26 @@
+// Whose run of the writing road it is. The exports are entered by one thread at a time
+// (serialiseCall, platform/stop.h), and a run belongs to the thread that opened it, from
+// DIINI to the DISTP that ends it: a call of the road from another thread, or from the
+// child of a fork while its parent's run is open, is refused instead of sharing the run.
+#pragma once
+
+#include <cstdint>
+
+namespace kvr {
+
+// True when a run of the road is open and was opened by another thread, or by another
+// process (the parent of a fork without exec).
+bool runOfAnotherThread();
+
+// After each call of the road: a run opened by the call becomes this thread's, and a run
+// ended is nobody's.
+void settleRunOwner();
+
+// The refusal of a call from another thread: its error line (code KVR_IERR_OTHER_THREAD,
+// no routine named) on the run's message units; answers the code.
+int32_t refuseOtherThread();
+
+// True when the run open now is this process's own (false in a child of fork).
+bool runOfThisProcess();
+
+}  // namespace kvr

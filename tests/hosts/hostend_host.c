@@ -1,0 +1,468 @@
+/* Host program: a host's life around the writing road, each host a process of its own
+   (this program started again with a session's arguments, faultrun.h), without the stop
+   hook:
+
+   - A normal end with the run open (exit(0), exit(3), a return from main) after each
+     stage of a create (the model, then each of the two attributes of LOAD1 and LOAD2)
+     and of an append (the model header, then the same for LOAD2 and LOAD3): the host's
+     own exit status, word 18 free, a line in the message file saying the run ended
+     without dll_distp, each load case whose datasets answered 0 listed once, whole, with
+     those attributes, and the next append answers 0.
+   - dll_dierr level 2, and a refused dll_dilim, then exit(0): the host's status, the
+     abandoned load case absent, the next append 0.
+   - Two threads released together by a barrier, each running a whole append session on
+     units of its own, 100 trials in one process: no signal, every call returns, and each
+     session answers 0 with its load case listed once and whole, or answers 297 (the run
+     is the other thread's) with its load case absent.
+   - The host's SIGINT handler still runs after dll_diini2 and after dll_distp.
+   - A child forked (without exec) with the run open: its exit writes none of the
+     message lines a second time, and once its parent is killed the next writer is not
+     refused while the child lives. */
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "faultrun.h"
+#include "hostcheck.h"
+#include "modelreader.h"
+#include "modelwriter.h"
+
+enum { NX = 3, NY = 3, NODES = (NX + 1) * (NY + 1), STEP_SECONDS = 120, TRIALS = 100 };
+static const char* kModel = "HE";
+static const char* kRoot = "hostend.run";
+static const char* kEndLine = "RUN ENDED BY THE HOST WITHOUT DLL_DISTP";
+
+/* ---- sessions, each in a process of its own ---------------------------------------- */
+
+/* How a session ends after its stage: 0 exit(0), 1 exit(3), 2 a return from main. */
+static int endKind(int kind) {
+  if (kind == 0) exit(0);
+  if (kind == 1) exit(3);
+  return 0;
+}
+
+/* A create (KIND "create") or an append ("append") that ends without dll_distp after
+   stage STAGE: 1 the model (the plate, or the append's model header), 2-5 the DISPL and
+   TEMP datasets of the first and the second load case (LOAD1 and LOAD2 of a create,
+   LOAD2 and LOAD3 of an append). */
+static int endingSession(const char* kind, int stage, int ending) {
+  const int create = strcmp(kind, "create") == 0;
+  const char* cases[2] = {create ? "LOAD1" : "LOAD2", create ? "LOAD2" : "LOAD3"};
+  int32_t code = kvwStart("session.msg", 1, "");
+  int s;
+  code = kvwFirst(code, create ? kvwPlate(kModel, NX, NY) : kvwHeader(1, 2, kModel, kvwUnits[0]));
+  for (s = 2; s <= stage && code == 0; ++s) {
+    const int which = (s - 2) / 2, temp = (s - 2) % 2;
+    code = kvwAttribute(cases[which], temp ? "TEMP" : "DISPL", temp ? 1 : 3, NODES);
+  }
+  kvwAnswer("answer.txt", code);
+  return endKind(ending);
+}
+
+/* A whole session with distp: a create of LOAD1, or an append of CASE. */
+static int wholeSession(const char* kind, const char* loadCase) {
+  int32_t code = kvwStart("session.msg", 1, "");
+  if (strcmp(kind, "create") == 0) {
+    code = kvwFirst(code, kvwPlate(kModel, NX, NY));
+  } else {
+    code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+  }
+  code = kvwFirst(code, kvwLoadCase(loadCase, NODES));
+  code = kvwFirst(code, kvwStop(1));
+  kvwAnswer("answer.txt", code);
+  return 0;
+}
+
+/* An append of LOAD2's DISPL, then dll_dierr level 2 ("dierr"), or a results dataset of
+   LOAD2 refused by dll_dilim (values missing, "refused"); then exit(0). */
+static int abandoningSession(const char* how) {
+  int32_t code = kvwStart("session.msg", 1, "");
+  code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+  if (strcmp(how, "dierr") == 0) {
+    int32_t level = 2, ierr = -1, unit = 0;
+    code = kvwFirst(code, kvwAttribute("LOAD2", "DISPL", 3, NODES));
+    dll_dierr(&level, &ierr, &unit);
+    code = kvwFirst(code, ierr);
+  } else {
+    char attnam[KVR_DIRHA_ATTNAM_LENGTH];
+    int32_t unit = kvwUnits[0], ncomps = 1, irtype = 1, numvar = 0, ierr = -1;
+    code = kvwFirst(code, kvwHeader(100, 1, "LOAD2", unit));
+    pad(attnam, KVR_DIRHA_ATTNAM_LENGTH, "TEMP");
+    dll_dirha(attnam, &ncomps, &irtype, &numvar, &ierr, &unit);
+    code = kvwFirst(code, ierr);
+    /* no values: the dataset is incomplete */
+    code = kvwFirst(code, kvwProcess(unit) != 0 ? 0 : -1);
+  }
+  kvwAnswer("answer.txt", code);
+  exit(0);
+}
+
+/* ---- two threads ---------------------------------------------------------------------- */
+
+typedef struct {
+  pthread_barrier_t* barrier;
+  int thread;   /* 0 or 1 */
+  int trial;
+  int32_t code; /* the first code not 0 of the session */
+} ThreadRun;
+
+static void* threadSession(void* data) {
+  ThreadRun* run = (ThreadRun*)data;
+  char messages[32], loadCase[8];
+  int32_t code;
+  kvwUnits[0] = 31 + 10 * run->thread;
+  kvwUnits[1] = 32 + 10 * run->thread;
+  kvwMessageUnit = 20 + run->thread;
+  snprintf(messages, sizeof messages, "thread%d.msg", run->thread);
+  snprintf(loadCase, sizeof loadCase, "%c%03d", 'A' + run->thread, run->trial);
+  pthread_barrier_wait(run->barrier);
+  code = kvwStart(messages, 1, "");
+  code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+  code = kvwFirst(code, kvwLoadCase(loadCase, NODES));
+  code = kvwFirst(code, kvwStop(1));
+  run->code = code;
+  return NULL;
+}
+
+/* TRIALS trials of two threads; each trial's two codes go to threads.txt. */
+static int threadsSession(void) {
+  FILE* out = fopen("threads.txt", "w");
+  int trial;
+  if (out == NULL) return 1;
+  for (trial = 1; trial <= TRIALS; ++trial) {
+    pthread_barrier_t barrier;
+    pthread_t ids[2];
+    ThreadRun runs[2];
+    int t;
+    pthread_barrier_init(&barrier, NULL, 2);
+    for (t = 0; t < 2; ++t) {
+      runs[t].barrier = &barrier;
+      runs[t].thread = t;
+      runs[t].trial = trial;
+      runs[t].code = -1;
+      pthread_create(&ids[t], NULL, threadSession, &runs[t]);
+    }
+    for (t = 0; t < 2; ++t) pthread_join(ids[t], NULL);
+    pthread_barrier_destroy(&barrier);
+    fprintf(out, "%d %d %d\n", trial, (int)runs[0].code, (int)runs[1].code);
+  }
+  fclose(out);
+  return 0;
+}
+
+/* ---- signals ---------------------------------------------------------------------- */
+
+static volatile sig_atomic_t interrupts = 0;
+static void hostHandler(int signal) {
+  (void)signal;
+  ++interrupts;
+}
+
+/* The host's own SIGINT handler, asked after dll_diini2 and after dll_distp. */
+static int signalSession(void) {
+  struct sigaction mine, now;
+  int32_t code;
+  memset(&mine, 0, sizeof mine);
+  mine.sa_handler = hostHandler;
+  sigemptyset(&mine.sa_mask);
+  mine.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &mine, NULL);
+  code = kvwStart("session.msg", 1, "");
+  expect(code == 0, "the run starts");
+  sigaction(SIGINT, NULL, &now);
+  expect(now.sa_handler == hostHandler && (now.sa_flags & SA_RESTART) != 0,
+         "after dll_diini2 SIGINT is still the host's, as the host set it");
+  raise(SIGINT);
+  expect(interrupts == 1, "the host's handler runs after dll_diini2");
+  code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+  code = kvwFirst(code, kvwLoadCase("SIG", NODES));
+  code = kvwFirst(code, kvwStop(1));
+  expect(code == 0, "the run answers 0");
+  raise(SIGINT);
+  expect(interrupts == 2, "the host's handler runs after dll_distp");
+  return report();
+}
+
+/* ---- fork ------------------------------------------------------------------------- */
+
+/* The run open with LOAD F1 processed, then a fork. "lines": the child exits at once and
+   the parent ends the run with dll_distp. "lock": the child waits for the file "go"
+   (writing its pid to child.pid) and exits; the parent is killed. */
+static int forkSession(const char* how) {
+  int32_t code = kvwStart("session.msg", 1, "");
+  pid_t child;
+  code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+  code = kvwFirst(code, kvwLoadCase("F1", NODES));
+  kvwAnswer("answer.txt", code);
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    if (strcmp(how, "lock") == 0) {
+      struct timespec pause = {0, 20 * 1000 * 1000};
+      int k;
+      kvwAnswer("child.pid", (int32_t)getpid());
+      for (k = 0; k < 1500 && access("go", F_OK) != 0; ++k) nanosleep(&pause, NULL);
+    }
+    exit(0);
+  }
+  if (strcmp(how, "lock") == 0) {
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    int k;
+    for (k = 0; k < 1000 && access("child.pid", F_OK) != 0; ++k) nanosleep(&pause, NULL);
+    kill(getpid(), SIGKILL);
+  }
+  waitpid(child, NULL, 0);
+  code = kvwFirst(code, kvwStop(1));
+  kvwAnswer("answer.txt", code);
+  return 0;
+}
+
+/* ---- the parent's steps ------------------------------------------------------------ */
+
+static const char* in(const char* dir, const char* name) {
+  static char paths[8][512];
+  static int next = 0;
+  char* path = paths[next++ % 8];
+  snprintf(path, sizeof paths[0], "%s/%s", dir, name);
+  return path;
+}
+
+/* Runs this program with ARGS (up to three) in DIR; END receives how it ended. Answers
+   the code it left in answer.txt, -1000 when it left none. */
+static int32_t step(const char* dir, const char* a1, const char* a2, const char* a3,
+                    StepEnd* end) {
+  char* args[5] = {"hostend_host", (char*)a1, (char*)a2, (char*)a3, NULL};
+  StepEnd ended;
+  remove(in(dir, "answer.txt"));
+  ended = runStep("/proc/self/exe", args, NULL, dir, STEP_SECONDS);
+  if (end != NULL) *end = ended;
+  return kvwAnswered(in(dir, "answer.txt"));
+}
+
+static void removeDir(const char* dir) {
+  char command[1100];
+  snprintf(command, sizeof command, "rm -rf '%s'", dir);
+  if (system(command) != 0) printf("could not remove %s\n", dir);
+}
+
+/* The lines of FILE that hold TEXT. */
+static int linesWith(const char* file, const char* text) {
+  char line[512];
+  int n = 0;
+  FILE* f = fopen(file, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
+  fclose(f);
+  return n;
+}
+
+/* Load case CASE of the model in DIR: the number listed in use; ATTRIBUTES receives its
+   attribute count, WHOLE 1 when it reads back whole. */
+static int listed(const char* dir, const char* loadCase, int* attributes, int* whole) {
+  KvrModel m;
+  KvrLoadCase c;
+  KvrWords w = {0};
+  int n;
+  *attributes = 0;
+  *whole = 0;
+  if (!kvrOpenModel(in(dir, kModel), &m)) return 0;
+  n = kvrFindLoadCase(&m, loadCase, &c);
+  if (n > 0) {
+    *attributes = kvrAttributeCount(&m, &c);
+    *whole = kvrLoadCaseWords(&m, &c, 0, &w);
+  }
+  kvrFreeWords(&w);
+  kvrCloseModel(&m);
+  return n;
+}
+
+static int32_t lockWord(const char* dir) {
+  KvrPaged f;
+  int32_t w;
+  if (!kvrReadPaged(in(dir, "HE.M71"), 100, &f)) return -1;
+  w = kvrWord(&f, 1, 18);
+  free(f.w);
+  return w;
+}
+
+/* Expects load case CASE of DIR listed once, whole, with ATTRIBUTES attributes, or (0)
+   not listed. */
+static void expectCase(const char* dir, const char* loadCase, int attributes, const char* what) {
+  int count, whole, found = listed(dir, loadCase, &count, &whole);
+  char text[256];
+  snprintf(text, sizeof text, "%s: %s %s", what, loadCase,
+           attributes == 0 ? "absent" : "listed once, whole, with its processed attributes");
+  expect(attributes == 0 ? found == 0 : found == 1 && whole && count == attributes, text);
+}
+
+/* A fresh directory DIR holding the model created with LOAD1 by a whole session. */
+static void baseModel(const char* dir) {
+  removeDir(dir);
+  mkdir(dir, 0755);
+  expect(step(dir, "whole", "create", "LOAD1", NULL) == 0, "the base model");
+}
+
+static void endingPoints(const char* kind) {
+  const int create = strcmp(kind, "create") == 0;
+  const char* cases[2] = {create ? "LOAD1" : "LOAD2", create ? "LOAD2" : "LOAD3"};
+  static const int statuses[3] = {0, 3, 0};
+  int stage;
+  for (stage = 1; stage <= 5; ++stage) {
+    const int ending = (stage - 1) % 3;
+    char dir[256], number[8], what[128];
+    StepEnd end;
+    int32_t code;
+    int k;
+    snprintf(dir, sizeof dir, "%s/%s%d", kRoot, kind, stage);
+    if (create) {
+      removeDir(dir);
+      mkdir(dir, 0755);
+    } else {
+      baseModel(dir);
+    }
+    snprintf(number, sizeof number, "%d", stage);
+    code = step(dir, "end", kind, number, &end);
+    snprintf(what, sizeof what, "%s ended after stage %d (%s)", kind, stage,
+             ending == 0 ? "exit(0)" : ending == 1 ? "exit(3)" : "return from main");
+    expect(code == 0, what);
+    expect(end.exited && end.signal == 0 && end.status == statuses[ending] && !end.hung,
+           "the host ends with its own status, no signal");
+    expect(lockWord(dir) == 0, "the lock is released");
+    expect(linesWith(in(dir, "session.msg"), kEndLine) == 1,
+           "the message file says the run ended without dll_distp");
+    for (k = 0; k < 2; ++k) {
+      const int attributes = stage >= 3 + 2 * k ? 2 : stage == 2 + 2 * k ? 1 : 0;
+      expectCase(dir, cases[k], attributes, what);
+    }
+    if (!create) expectCase(dir, "LOAD1", 2, what);
+    expect(step(dir, "whole", "append", "LOAD9", NULL) == 0, "the next append answers 0");
+    expectCase(dir, "LOAD9", 2, "after the next append");
+    expect(linesWith(in(dir, "session.msg"), kEndLine) == 0, "a run with dll_distp says nothing");
+    if (failed == 0) removeDir(dir);
+  }
+}
+
+static void abandoning(const char* how) {
+  char dir[256];
+  StepEnd end;
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, how);
+  baseModel(dir);
+  expect(step(dir, "abandon", how, "", &end) == 0, how);
+  expect(end.exited && end.signal == 0 && end.status == 0, "exit(0) after it ends with 0");
+  expect(lockWord(dir) == 0, "the lock is released");
+  expectCase(dir, "LOAD2", 0, how);
+  expectCase(dir, "LOAD1", 2, how);
+  expect(step(dir, "whole", "append", "LOAD2", NULL) == 0, "the next append answers 0");
+  expectCase(dir, "LOAD2", 2, "after the next append");
+  if (failed == 0) removeDir(dir);
+}
+
+static void threads(void) {
+  char dir[256], line[64];
+  StepEnd end;
+  FILE* f;
+  int trials = 0, both = 0, refused = 0, wrong = 0, broken = 0;
+  snprintf(dir, sizeof dir, "%s/threads", kRoot);
+  baseModel(dir);
+  step(dir, "threads", "", "", &end);
+  expect(end.exited && end.status == 0 && end.signal == 0 && !end.hung,
+         "two threads: no signal, every call returns");
+  f = fopen(in(dir, "threads.txt"), "r");
+  while (f != NULL && fgets(line, sizeof line, f) != NULL) {
+    int trial, codes[2], t;
+    if (sscanf(line, "%d %d %d", &trial, &codes[0], &codes[1]) != 3) continue;
+    ++trials;
+    both += codes[0] == 0 && codes[1] == 0;
+    for (t = 0; t < 2; ++t) {
+      char loadCase[8];
+      int count, whole, n;
+      snprintf(loadCase, sizeof loadCase, "%c%03d", 'A' + t, trial);
+      n = listed(dir, loadCase, &count, &whole);
+      if (codes[t] == 0) {
+        broken += !(n == 1 && whole && count == 2);
+      } else if (codes[t] == KVR_IERR_OTHER_THREAD) {
+        ++refused;
+        broken += n != 0;
+      } else {
+        ++wrong;
+        printf("trial %d thread %d answered %d\n", trial, t, codes[t]);
+      }
+    }
+  }
+  if (f != NULL) fclose(f);
+  printf("threads: %d trials, %d with both runs whole, %d runs refused 297\n", trials, both,
+         refused);
+  expect(trials == TRIALS, "every trial ran");
+  expect(wrong == 0, "each run answers 0 or 297");
+  expect(broken == 0, "each run whole (listed once) or refused (absent)");
+  expect(lockWord(dir) == 0, "the lock is released");
+  expect(step(dir, "whole", "append", "LOAD9", NULL) == 0, "the next append answers 0");
+  if (failed == 0) removeDir(dir);
+}
+
+static void signals(void) {
+  char dir[256];
+  StepEnd end;
+  snprintf(dir, sizeof dir, "%s/signals", kRoot);
+  baseModel(dir);
+  step(dir, "signals", "", "", &end);
+  expect(end.exited && end.status == 0, "the host's SIGINT handler stays its own");
+  if (failed == 0) removeDir(dir);
+}
+
+static void forks(void) {
+  char dir[256];
+  StepEnd end;
+  int32_t child;
+  int k;
+  snprintf(dir, sizeof dir, "%s/forklines", kRoot);
+  baseModel(dir);
+  expect(step(dir, "fork", "lines", "", &end) == 0 && end.exited && end.status == 0,
+         "a run with a forked child answers 0");
+  expect(linesWith(in(dir, "session.msg"), "MODEL OPENED TO APPEND") == 1,
+         "the child's exit writes no message line a second time");
+  expect(linesWith(in(dir, "session.msg"), kEndLine) == 0, "the child does not end the run");
+  expectCase(dir, "F1", 2, "fork");
+  if (failed == 0) removeDir(dir);
+
+  snprintf(dir, sizeof dir, "%s/forklock", kRoot);
+  baseModel(dir);
+  step(dir, "fork", "lock", "", &end);
+  expect(end.signal == SIGKILL, "the parent is killed with the run open");
+  child = kvwAnswered(in(dir, "child.pid"));
+  expect(child > 0 && kill((pid_t)child, 0) == 0, "its child lives");
+  expect(step(dir, "whole", "append", "LOAD2", NULL) == 0,
+         "the next writer is not refused while the child lives");
+  kvwAnswer(in(dir, "go"), 1);
+  for (k = 0; k < 1000 && child > 0 && kill((pid_t)child, 0) == 0; ++k) usleep(10000);
+  expectCase(dir, "LOAD2", 2, "after the writer that followed the fork");
+  if (failed == 0) removeDir(dir);
+}
+
+int main(int argc, char** argv) {
+  if (argc == 4 && strcmp(argv[1], "end") == 0) {
+    return endingSession(argv[2], atoi(argv[3]), (atoi(argv[3]) - 1) % 3);
+  }
+  if (argc == 4 && strcmp(argv[1], "whole") == 0) return wholeSession(argv[2], argv[3]);
+  if (argc == 4 && strcmp(argv[1], "abandon") == 0) return abandoningSession(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "threads") == 0) return threadsSession();
+  if (argc == 4 && strcmp(argv[1], "signals") == 0) return signalSession();
+  if (argc == 4 && strcmp(argv[1], "fork") == 0) return forkSession(argv[2]);
+  removeDir(kRoot);
+  mkdir(kRoot, 0755);
+  endingPoints("create");
+  endingPoints("append");
+  abandoning("dierr");
+  abandoning("refused");
+  threads();
+  signals();
+  forks();
+  if (failed == 0) removeDir(kRoot);
+  return report();
+}
