@@ -184,7 +184,7 @@ bool trustedStandardFile(const std::string& path) {
   if (!os::writableByOthers(path, why)) return true;
   // Never destroyed: a lookup may come at any end of the process.
   static std::unordered_set<std::string>* told = new std::unordered_set<std::string>;
-  if (told->insert(path).second) writeLine(" Settings file " + path + " skipped: " + why);
+  if (told->insert(path).second) writeLine("Settings file " + path + " skipped: " + why);
   return false;
 }
 
@@ -198,7 +198,8 @@ std::string defaultGlobalPath(bool& fromKey, bool forListing = false) {
   if (dir.empty()) {
     dir = customDirectory();
     if (dir.empty()) return std::string(kSettingsFile);
-    if (!trustedStandardFile(settingsPathIn(dir))) return {};
+    // Named with one separator, as the listing names it.
+    if (!trustedStandardFile(settingsPathIn(dir.substr(0, dir.size() - 1)))) return {};
     if (forListing) dir.pop_back();
   }
   return settingsPathIn(dir);

@@ -259,8 +259,12 @@ TEST_F(SearchOrder, StandardFileThatOthersCouldWriteIsSkipped) {
     writeFile(ini, "Quorin.*.A.Global: g\n");
     ASSERT_EQ(chmod(ini.c_str(), c.fileMode), 0);
     ASSERT_EQ(chmod(custom.c_str(), c.dirMode), 0);
-    if (c.foreignFile) ASSERT_EQ(chown(ini.c_str(), kNobody, kNobody), 0);
-    if (c.foreignDir) ASSERT_EQ(chown(custom.c_str(), kNobody, kNobody), 0);
+    if (c.foreignFile) {
+      ASSERT_EQ(chown(ini.c_str(), kNobody, kNobody), 0);
+    }
+    if (c.foreignDir) {
+      ASSERT_EQ(chown(custom.c_str(), kNobody, kNobody), 0);
+    }
     os::setExecutableDirectoryOverride(dir.file(std::string(c.name) + "/bin/"));
     const std::string skipped = " Settings file " + ini + " skipped: " + (c.why ? c.why : "");
     // Asked twice: the line comes once.
