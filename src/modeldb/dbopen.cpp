@@ -222,8 +222,8 @@ std::string forceMarksAndCreation() {
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
 // the index file is closed or the lock is not this process's, and a failed transfer is
 // let go. The files are forced to the disk first, as a close does; at a normal end
-// (WHOLE) the load cases added are marked in use too, while a stop leaves those of the
-// run it broke off deleted. Afterwards the holder is forgotten: the files are about to
+// (WHOLE) the load cases added are then marked in use too, when the disk took the pages,
+// while a stop leaves those of the run it broke off deleted. Afterwards the holder is forgotten: the files are about to
 // close.
 void releaseOwnLockOnce(bool whole) {
   const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
@@ -234,14 +234,17 @@ void releaseOwnLockOnce(bool whole) {
   int32_t held = 0;
   DBLOCK(kLockQuery, held);
   if (held != kHeld) return;
-  if (whole) commitLoadCases();
-  syncDatabaseFiles();
+  // The pages to the disk first: the marks that call load cases whole follow only when
+  // the disk took them, as at a close.
+  const bool forced = syncDatabaseFiles().empty();
+  if (whole && forced) commitLoadCases();
   IndexPage page{};
   if (io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
       page[kLockWord - 1] == os::processId()) {
     page[kLockWord - 1] = 0;
     io::writeDirect(unit, kHeaderPage, page);
   }
+  forceMarksAndCreation();
   DBLOCK(kLockForget, held);
   writeLock().release();
   lockState() = LockState::None;
