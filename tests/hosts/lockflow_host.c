@@ -203,12 +203,12 @@ int main(void) {
   int32_t status;
   int saved, out;
 
-  /* A model created by a process that ends with exit, without dll_distp: its lock goes
-     with it. Without the stop the model has no counts: the append answers 35, not 272. */
+  /* A model created by a process that ends with exit, without dll_distp: the end finishes
+     the run as dll_distp does, and its lock goes with it. */
   removeModel();
   child = inChild(0, 0);
   expect(child > 0 && holder() == 0, "a normal end without dll_distp releases the lock");
-  expect(append("lockflow_append0.msg", "SET0", 1) == 35, "an uncounted model refuses 35");
+  expect(append("lockflow_append0.msg", "SET0", 1) == 0, "the model it finished takes an append");
 
   /* A complete model; a process appends and ends with exit, without dll_distp. */
   removeModel();
