@@ -6,8 +6,9 @@
 # `cmake --install build/default --prefix PREFIX` puts them under PREFIX.
 include(CMakePackageConfigHelpers)
 
-# The CMake package goes beside the library, in LIBDIR/cmake, where find_package looks
-# for it under every prefix it is given (lib, lib64, lib/<multiarch>).
+# The CMake package goes beside the library, in LIBDIR/cmake. find_package looks there
+# under every prefix it is given for lib and lib/<multiarch>, for lib64 only on systems
+# whose own libraries are in lib64 (not Debian's); elsewhere a host gives Kvr7dbio_DIR.
 # KVR_INSTALL_CMAKEDIR chooses another place.
 set(KVR_INSTALL_CMAKEDIR "" CACHE STRING
     "Where under the prefix the CMake package goes (empty: LIBDIR/cmake/Kvr7dbio)")

@@ -15,7 +15,7 @@
 #   same with no shared library of ours;
 # - the CMake project consumer/ builds the same host with find_package(Kvr7dbio), once
 #   with Kvr7dbio::Kvr7dbio and once with Kvr7dbio::static, the prefix given as
-#   CMAKE_PREFIX_PATH, and both run the same;
+#   CMAKE_PREFIX_PATH (and Kvr7dbio_DIR for a package outside lib/), and both run the same;
 # - the reading example as installed in DOCDIR, built through pkg-config, reads the
 #   installed sample model and prints what the installed README shows (check_read.cmake);
 # - the Fortran PLATE host (SOURCE/tests/hosts/plate_host.f90, "use kvr7dbio") compiled
@@ -198,8 +198,16 @@ run("the installed reading example" ${CMAKE_COMMAND} "-DREAD=${DIR}/pkg-config/k
 message("${DOCDIR}: the reading example read the sample model as the README shows")
 
 # ---- A CMake project through find_package ---------------------------------------------------
+# find_package finds the package under the prefix in lib/cmake and lib/<multiarch>/cmake
+# on every system, in lib64/cmake only where the system's own libraries are there: for
+# another library directory the project is told where the package is, as the README says.
+set(package_dir "")
+if(NOT CMAKEDIR MATCHES "^lib/")
+  set(package_dir "-DKvr7dbio_DIR=${prefix}/${CMAKEDIR}")
+endif()
 run("configuring the CMake project" ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DIR}/consumer"
     -B "${DIR}/cmake" -G "${GENERATOR}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_PREFIX_PATH=${prefix}"
+    ${package_dir}
     "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}" "-DKVR_VERSION=${VERSION}"
     "-DKVR_DEMO_SOURCE=${SOURCE}/examples/kvr7_demo.c")
 run("building the CMake project" ${CMAKE_COMMAND} --build "${DIR}/cmake")
