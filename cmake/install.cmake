@@ -1,28 +1,24 @@
 # What an analysis program needs to build against the library, and its install rules:
-# the library (shared, or static with BUILD_SHARED_LIBS OFF), the C header, the Fortran
-# module (its source always, compiled where fortran.cmake built it), a pkg-config file
-# and a CMake package with the target Kvr7dbio::Kvr7dbio. Nothing of the tests,
-# benchmarks or the internal archive is installed. `cmake --install build/default
-# --prefix PREFIX` puts them under PREFIX.
+# both libraries (libKvr7dbio.so and libKvr7dbio.a), the C header, the Fortran module (its
+# source always, compiled where fortran.cmake built it), a pkg-config file, a CMake
+# package with the targets Kvr7dbio::Kvr7dbio (shared) and Kvr7dbio::static, and the
+# documents. Nothing of the tests, benchmarks or the internal archives is installed.
+# `cmake --install build/default --prefix PREFIX` puts them under PREFIX.
 include(CMakePackageConfigHelpers)
 
-# The CMake package goes beside the library where find_package looks on every system:
-# LIBDIR/cmake for lib and lib/<multiarch>. find_package looks in lib64 only on systems
-# that use it for their own libraries (not on Debian's), so any other LIBDIR puts the
-# package in lib/cmake, whence it finds the library all the same. KVR_INSTALL_CMAKEDIR
-# chooses another place.
+# The CMake package goes beside the library, in LIBDIR/cmake. find_package looks there
+# under every prefix it is given for lib and lib/<multiarch>, for lib64 only on systems
+# whose own libraries are in lib64 (not Debian's); elsewhere a host gives Kvr7dbio_DIR.
+# KVR_INSTALL_CMAKEDIR chooses another place.
 set(KVR_INSTALL_CMAKEDIR "" CACHE STRING
-    "Where under the prefix the CMake package goes (empty: chosen by the library directory)")
+    "Where under the prefix the CMake package goes (empty: LIBDIR/cmake/Kvr7dbio)")
 if(KVR_INSTALL_CMAKEDIR)
   set(KVR_CMAKE_PACKAGE_DIR ${KVR_INSTALL_CMAKEDIR})
-elseif(CMAKE_INSTALL_LIBDIR STREQUAL "lib"
-       OR (CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}"))
-  set(KVR_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kvr7dbio)
 else()
-  set(KVR_CMAKE_PACKAGE_DIR lib/cmake/Kvr7dbio)
+  set(KVR_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kvr7dbio)
 endif()
 
-install(TARGETS Kvr7dbio EXPORT Kvr7dbioTargets
+install(TARGETS Kvr7dbio Kvr7dbio_static EXPORT Kvr7dbioTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/kvr7dbio.h ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90
@@ -34,8 +30,8 @@ if(TARGET kvr7dbio_fortran)
 endif()
 
 # pkg-config: the prefix found from the file's own place, so that the tree can be
-# installed under any prefix (or moved) without the file being written anew. A static
-# library names the C++ runtime it needs in Libs.private ("pkg-config --static").
+# installed under any prefix (or moved) without the file being written anew. The static
+# library's C++ runtime is named in Libs.private ("pkg-config --static").
 foreach(dir LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(KVR_PC_${dir} "${CMAKE_INSTALL_${dir}}")
@@ -60,7 +56,8 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kvr7dbio.pc.in ${PROJECT_BINARY_DIR}/kvr7dbio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kvr7dbio.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The CMake package: find_package(Kvr7dbio) and the target Kvr7dbio::Kvr7dbio.
+# The CMake package: find_package(Kvr7dbio), the targets Kvr7dbio::Kvr7dbio and
+# Kvr7dbio::static.
 install(EXPORT Kvr7dbioTargets NAMESPACE Kvr7dbio:: DESTINATION ${KVR_CMAKE_PACKAGE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/Kvr7dbioConfig.cmake.in
   ${PROJECT_BINARY_DIR}/Kvr7dbioConfig.cmake INSTALL_DESTINATION ${KVR_CMAKE_PACKAGE_DIR})
@@ -69,3 +66,13 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/Kvr7dbioConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/Kvr7dbioConfig.cmake
               ${PROJECT_BINARY_DIR}/Kvr7dbioConfigVersion.cmake
         DESTINATION ${KVR_CMAKE_PACKAGE_DIR})
+
+# The documents, in DOCDIR (share/doc/kvr7dbio) as they lie in the source tree, so that
+# the README's links hold: the README, every page of docs/, and the examples' sources with
+# the sample model that the reading example opens.
+file(GLOB kvr_doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${kvr_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/kvr7_demo.c ${PROJECT_SOURCE_DIR}/examples/kvr7_read.c
+              ${PROJECT_SOURCE_DIR}/examples/block.DMP
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -1,8 +1,10 @@
 # Fails when the library LIB defines a visible symbol other than a dll_ routine, or when
 # its dll_ routines are not exactly those listed in EXPECTED (one a line, "#" starts a
-# comment line). Of a shared library its dynamic symbols are read; of a static one (.a)
-# the global symbols it defines, but for the weak ones (W, V), the standard library's
-# templates and inline functions that a host's own copies may replace.
+# comment line). Of a shared library its dynamic symbols are read, and every dll_ routine
+# must carry the one version node of cmake/exports.map (the node itself is the only other
+# symbol); of a static one (.a) the global symbols it defines, but for the weak ones
+# (W, V), the standard library's templates and inline functions that a host's own copies
+# may replace.
 if(LIB MATCHES "\\.a$")
   set(nm_args -g --defined-only)
 else()
@@ -15,13 +17,25 @@ endif()
 string(REPLACE "\n" ";" lines "${out}")
 set(bad "")
 set(found "")
+set(nodes "")
+set(unversioned "")
 foreach(line ${lines})
   if(NOT line MATCHES "^[0-9a-f]* *([A-Za-z]) (.+)$")
     continue()
   endif()
   set(type ${CMAKE_MATCH_1})
   set(sym ${CMAKE_MATCH_2})
-  if(sym MATCHES "^dll_")
+  if(nm_args MATCHES "-D")
+    if(sym MATCHES "^([^@]+)@@?(.+)$")
+      set(sym ${CMAKE_MATCH_1})
+      list(APPEND nodes ${CMAKE_MATCH_2})
+    elseif(sym MATCHES "^dll_")
+      list(APPEND unversioned ${sym})
+    endif()
+  endif()
+  if(type STREQUAL "A" AND nm_args MATCHES "-D")
+    list(APPEND nodes ${sym})
+  elseif(sym MATCHES "^dll_")
     list(APPEND found ${sym})
   elseif(nm_args MATCHES "-g" AND type MATCHES "^[WV]$")
     continue()
@@ -31,6 +45,15 @@ foreach(line ${lines})
 endforeach()
 if(bad)
   message(FATAL_ERROR "symbols visible outside the dll_ routines: ${bad}")
+endif()
+
+if(nm_args MATCHES "-D")
+  list(REMOVE_DUPLICATES nodes)
+  list(LENGTH nodes node_count)
+  if(unversioned OR NOT node_count EQUAL 1)
+    message(FATAL_ERROR "the dll_ routines do not carry one version node: nodes ${nodes}; "
+                        "without a version ${unversioned}")
+  endif()
 endif()
 
 if(EXPECTED)
@@ -46,4 +69,8 @@ if(EXPECTED)
     message(FATAL_ERROR "exported routines differ from ${EXPECTED}: missing ${missing}; not listed ${extra}")
   endif()
 endif()
-message(STATUS "only the listed dll_ routines are visible")
+if(nodes)
+  message(STATUS "only the listed dll_ routines are visible, each of version ${nodes}")
+else()
+  message(STATUS "only the listed dll_ routines are visible")
+endif()

@@ -60,14 +60,16 @@ std::vector<std::string> modelExtensions() {
 }
 
 // The listing pattern of SELECTION.
+// The literals are appended to, not added to a temporary: GCC 12 at -O3 warns of an
+// overlap that cannot happen in "literal" + std::string&&.
 std::string pattern(int32_t selection) {
   switch (selection) {
-    case 1: return "*.?" + extension(EXTG71).substr(2, 2);
-    case 2: return "*" + extension(EXTG71);
+    case 1: return std::string("*.?").append(extension(EXTG71).substr(2, 2));
+    case 2: return std::string("*").append(extension(EXTG71));
     case 3: {
       FixedText ext(kExtensionChars);
       EXTMV(ext, 0);
-      return "*.?" + std::string(ext.view()).substr(2, 2);
+      return std::string("*.?").append(ext.view().substr(2, 2));
     }
     default: return "*.???";
   }

@@ -55,7 +55,8 @@ class Line {
   // Room for the longest line at once: growing field by field would reallocate the text
   // several times on every line. The texts of lines written go back to a few spares for
   // the next lines, so that a file of many lines allocates for its first few only.
-  Line() : text_(spareText()) { text_ = " "; }
+  // One blank put in as a fill: GCC 12 at -O3 warns of a false overlap in assigning " ".
+  Line() : text_(spareText()) { text_.assign(1, ' '); }
   // A copy keeps the room too: a line handed on is still built field by field.
   Line(const Line& other) : text_(spareText()) { text_ = other.text_; }
   Line& operator=(const Line&) = default;
@@ -872,7 +873,8 @@ int32_t writeNeutralDataset(int32_t k) {
 }
 
 int32_t writeNeutralEnd() {
-  const std::string line = " " + fmt::editI(kLastLineValue, 4);
+  // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
+  const std::string line = std::string(" ").append(fmt::editI(kLastLineValue, 4));
   if (io::writeRecord(DICTL.luneu, line) != io::kIosOk) return kNeutralWriteFailed;
   return flushNeutralUnit(true);
 }

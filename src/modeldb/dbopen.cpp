@@ -805,7 +805,8 @@ void dbNotice(std::string_view text, std::string_view name, int32_t number) {
     gNoticeHooks.line(text, name, number);
     return;
   }
-  std::string line = " " + std::string(text) + " ";
+  // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
+  std::string line = std::string(" ").append(text).append(" ");
   line += name.empty() ? std::to_string(number) : std::string(name);
   MSGWRT(FixedText(static_cast<int32_t>(line.size()), line).text(),
          static_cast<int32_t>(line.size()));

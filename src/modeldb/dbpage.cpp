@@ -111,7 +111,8 @@ int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, 
                         std::to_string(record) + ")");
       processStop(1, true);
     }
-    FixedText text(kBoxTextLength, "#" + message.trimmed());
+    // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
+    FixedText text(kBoxTextLength, std::string("#").append(message.trimmed()));
     FixedText caution(kTitleLength, "Caution!");
     FixedText terminate(kBoxTextLength, "This will terminate KAVRO");
     bool retry = false;

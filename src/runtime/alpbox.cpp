@@ -151,7 +151,10 @@ void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText repl
   // Never more of the prompt than it holds.
   const int32_t shown = std::min({n, prompt.length(), kMaxPrompt});
   std::string line;
-  if (shown > 0) line = " " + std::string(prompt.view().substr(0, static_cast<size_t>(shown)));
+  // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
+  if (shown > 0) {
+    line = std::string(" ").append(prompt.view().substr(0, static_cast<size_t>(shown)));
+  }
   for (int32_t attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     if (attempt <= kPromptAttempts && shown > 0) io::writeNonAdvancing(outUnit, line);
     const int32_t status = io::readRecord(inUnit, reply.data(), reply.length());

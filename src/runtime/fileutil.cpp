@@ -58,7 +58,10 @@ void IOSMSG(int32_t code, FText text) {
     case io::kIosReadError: text.assign("Error during read"); break;
     case io::kIosReadOnly: text.assign("Write to READONLY file"); break;
     case io::kIosNoSpace: text.assign("No space left on device"); break;
-    default: text.assign("Unspecified error#IOSTAT    :" + fmt::editI(code, 8)); break;
+    // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
+    default:
+      text.assign(std::string("Unspecified error#IOSTAT    :").append(fmt::editI(code, 8)));
+      break;
   }
 }
 

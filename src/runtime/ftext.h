@@ -37,9 +37,10 @@ class FText {
 
   // Copies S into the text, cut at the declared length and padded with blanks.
   void assign(std::string_view s) const {
-    size_t n = std::min(s.size(), static_cast<size_t>(length_));
+    const size_t capacity = length_ > 0 ? static_cast<size_t>(length_) : 0;
+    const size_t n = std::min(s.size(), capacity);
     if (n > 0) std::memcpy(data_, s.data(), n);
-    if (static_cast<size_t>(length_) > n) std::memset(data_ + n, ' ', length_ - n);
+    if (capacity > n) std::memset(data_ + n, ' ', capacity - n);
   }
   void fill(char c) const {
     if (length_ > 0) std::memset(data_, c, static_cast<size_t>(length_));

@@ -1,23 +1,31 @@
-# Installs the build tree BUILD into DIR/prefix, an empty directory, and checks that an
-# analysis program builds and runs against what is there alone:
-# - the prefix holds the library (SHARED: libKvr7dbio.so, its soname and its full
-#   version; else libKvr7dbio.a, which defines no global symbol but the dll_ routines
-#   and the standard library's weak ones), the header, the Fortran module's source and,
-#   when FC names a Fortran compiler, the compiled module, the pkg-config file and the
-#   CMake package (in CMAKEDIR), and nothing else;
+# Installs the build tree BUILD into DIR/prefix, an empty directory (stripped with
+# STRIP=ON, as a packager installs), and checks that an analysis program builds and runs
+# against what is there alone:
+# - the prefix holds both libraries (libKvr7dbio.so, its soname and its full version, its
+#   dll_ routines of one version node, bound at load time with read-only relocations;
+#   libKvr7dbio.a, which defines no global symbol but the dll_ routines and the standard
+#   library's weak ones), the header, the Fortran module's source and, when FC names a
+#   Fortran compiler, the compiled module, the pkg-config file, the CMake package (in
+#   CMAKEDIR) and, in DOCDIR, the README, every page of SOURCE/docs, the examples'
+#   sources and the sample model, each as the source tree has it; and nothing else;
 # - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
-#   "pkg-config --cflags --libs kvr7dbio" (with --static for a static library) runs as
-#   check_demo.cmake wants it;
-# - the CMake project consumer/ builds the same host with find_package(Kvr7dbio) and
-#   Kvr7dbio::Kvr7dbio, the prefix given as CMAKE_PREFIX_PATH, and it runs the same;
+#   "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
+#   the shared library under its version node; compiled with "pkg-config --static" and
+#   -static (not with FLAGS: a sanitizer's runtime cannot be linked so), it runs the
+#   same with no shared library of ours;
+# - the CMake project consumer/ builds the same host with find_package(Kvr7dbio), once
+#   with Kvr7dbio::Kvr7dbio and once with Kvr7dbio::static, the prefix given as
+#   CMAKE_PREFIX_PATH (and Kvr7dbio_DIR for a package outside lib/), and both run the same;
+# - the reading example as installed in DOCDIR, built through pkg-config, reads the
+#   installed sample model and prints what the installed README shows (check_read.cmake);
 # - the Fortran PLATE host (SOURCE/tests/hosts/plate_host.f90, "use kvr7dbio") compiled
 #   by FC with -I and -L at the prefix writes its model with every status 0, its files as
 #   check_plate_files.cmake wants them.
 # FLAGS are given to every compile and link (the sanitizer options of a sanitizer build,
 # whose library needs their runtime in the program). Besides the build's own test, CI
-# runs it on a static build of the library alone installed into lib64.
+# runs it on the README's packager build, installed into lib and into lib64.
 cmake_policy(VERSION 3.25)
-foreach(var BUILD DIR SOURCE CC LIBDIR INCLUDEDIR CMAKEDIR SHARED VERSION SOVERSION GENERATOR)
+foreach(var BUILD DIR SOURCE CC LIBDIR INCLUDEDIR CMAKEDIR DOCDIR VERSION SOVERSION GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_install.cmake needs -D${var}=...")
   endif()
@@ -29,6 +37,7 @@ file(MAKE_DIRECTORY "${DIR}/prefix")
 set(prefix "${DIR}/prefix")
 set(libdir "${prefix}/${LIBDIR}")
 set(includedir "${prefix}/${INCLUDEDIR}")
+set(docdir "${prefix}/${DOCDIR}")
 
 # Runs the command given, ending the check with its output when it fails.
 function(run what)
@@ -40,18 +49,17 @@ function(run what)
   set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-run("install" ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix}")
+if(STRIP)
+  set(strip --strip)
+endif()
+run("install" ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix}" ${strip})
 
 # ---- What is installed ------------------------------------------------------------------
-if(SHARED)
-  set(expected
-    ${LIBDIR}/libKvr7dbio.so
-    ${LIBDIR}/libKvr7dbio.so.${SOVERSION}
-    ${LIBDIR}/libKvr7dbio.so.${VERSION})
-else()
-  set(expected ${LIBDIR}/libKvr7dbio.a)
-endif()
-list(APPEND expected
+set(expected
+  ${LIBDIR}/libKvr7dbio.so
+  ${LIBDIR}/libKvr7dbio.so.${SOVERSION}
+  ${LIBDIR}/libKvr7dbio.so.${VERSION}
+  ${LIBDIR}/libKvr7dbio.a
   ${INCLUDEDIR}/kvr7dbio.h
   ${INCLUDEDIR}/kvr7dbio.f90
   ${LIBDIR}/pkgconfig/kvr7dbio.pc
@@ -61,6 +69,12 @@ list(APPEND expected
 if(FC)
   list(APPEND expected ${INCLUDEDIR}/kvr7dbio.mod)
 endif()
+# The documents: each where the source tree has it, under DOCDIR.
+file(GLOB pages RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
+set(documents README.md ${pages} examples/kvr7_demo.c examples/kvr7_read.c examples/block.DMP)
+foreach(file ${documents})
+  list(APPEND expected ${DOCDIR}/${file})
+endforeach()
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
 set(faults "")
 foreach(file ${expected})
@@ -78,23 +92,70 @@ endforeach()
 if(faults)
   message(FATAL_ERROR "the prefix does not hold what it should:\n${faults}")
 endif()
-if(SHARED)
-  foreach(link libKvr7dbio.so libKvr7dbio.so.${SOVERSION})
-    if(NOT IS_SYMLINK "${libdir}/${link}")
-      message(FATAL_ERROR "${link} is not a symbolic link")
-    endif()
-  endforeach()
-  find_program(READELF readelf)
-  if(READELF)
-    run("readelf" ${READELF} -d "${libdir}/libKvr7dbio.so.${VERSION}")
-    if(NOT output MATCHES "\\(SONAME\\)[^\n]*\\[libKvr7dbio\\.so\\.${SOVERSION}\\]")
-      message(FATAL_ERROR "the soname is not libKvr7dbio.so.${SOVERSION}:\n${output}")
+foreach(file ${documents})
+  if(EXISTS "${docdir}/${file}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SOURCE}/${file}" "${docdir}/${file}"
+                    RESULT_VARIABLE differ)
+    if(differ)
+      message(FATAL_ERROR "${DOCDIR}/${file} is not the source tree's ${file}")
     endif()
   endif()
-else()
-  run("the static library's symbols" ${CMAKE_COMMAND} "-DLIB=${libdir}/libKvr7dbio.a"
-      "-DEXPECTED=${SOURCE}/tests/exports.txt" -P "${SOURCE}/tests/check_exports.cmake")
+endforeach()
+
+foreach(link libKvr7dbio.so libKvr7dbio.so.${SOVERSION})
+  if(NOT IS_SYMLINK "${libdir}/${link}")
+    message(FATAL_ERROR "${link} is not a symbolic link")
+  endif()
+endforeach()
+find_program(READELF readelf)
+if(NOT READELF)
+  message(FATAL_ERROR "no readelf: the shared library cannot be checked")
 endif()
+run("readelf" ${READELF} -d -l -W "${libdir}/libKvr7dbio.so.${VERSION}")
+if(NOT output MATCHES "\\(SONAME\\)[^\n]*\\[libKvr7dbio\\.so\\.${SOVERSION}\\]")
+  message(FATAL_ERROR "the soname is not libKvr7dbio.so.${SOVERSION}:\n${output}")
+endif()
+# Hardening: every relocation done at load time (BIND_NOW), the relocated data read-only
+# after it (GNU_RELRO), no run path.
+if(NOT output MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" OR NOT output MATCHES "GNU_RELRO")
+  message(FATAL_ERROR "the shared library is not bound at load time with read-only relocations:\n${output}")
+endif()
+if(output MATCHES "\\((RPATH|RUNPATH)\\)")
+  message(FATAL_ERROR "the shared library carries a run path:\n${output}")
+endif()
+foreach(lib libKvr7dbio.so.${VERSION} libKvr7dbio.a)
+  run("the symbols of ${lib}" ${CMAKE_COMMAND} "-DLIB=${libdir}/${lib}"
+      "-DEXPECTED=${SOURCE}/tests/exports.txt" -P "${SOURCE}/tests/check_exports.cmake")
+endforeach()
+
+# The shared library the program HOST needs, if any (NEEDED), and the version node of
+# the dll_ routines it calls.
+function(linked_to host)
+  execute_process(COMMAND ${READELF} -d -W --dyn-syms "${host}" OUTPUT_VARIABLE out)
+  set(needed "")
+  if(out MATCHES "\\(NEEDED\\)[^\n]*\\[(libKvr7dbio[^]]*)\\]")
+    set(needed ${CMAKE_MATCH_1})
+  endif()
+  set(node "")
+  if(out MATCHES " UND dll_[a-z0-9]+@([A-Za-z0-9_.]+)")
+    set(node ${CMAKE_MATCH_1})
+  endif()
+  set(needed "${needed}" PARENT_SCOPE)
+  set(node "${node}" PARENT_SCOPE)
+endfunction()
+function(expect_shared host)
+  linked_to("${host}")
+  if(NOT needed STREQUAL "libKvr7dbio.so.${SOVERSION}" OR NOT node MATCHES "^KVR7DBIO_")
+    message(FATAL_ERROR "${host} needs \"${needed}\" and calls routines of version \"${node}\", "
+                        "not libKvr7dbio.so.${SOVERSION} and its version node")
+  endif()
+endfunction()
+function(expect_static host)
+  linked_to("${host}")
+  if(needed)
+    message(FATAL_ERROR "${host} is linked to the static library but needs ${needed}")
+  endif()
+endfunction()
 
 # Programs built against the prefix find the library there when they run.
 set(ENV{LD_LIBRARY_PATH} "${libdir}")
@@ -105,35 +166,64 @@ if(NOT PKG_CONFIG)
   message(FATAL_ERROR "no pkg-config: the C host through pkg-config cannot be built")
 endif()
 set(ENV{PKG_CONFIG_PATH} "${libdir}/pkgconfig")
-if(SHARED)
-  set(static "")
-else()
-  set(static --static)
-endif()
-run("pkg-config" ${PKG_CONFIG} ${static} --cflags --libs kvr7dbio)
+run("pkg-config" ${PKG_CONFIG} --cflags --libs kvr7dbio)
 string(STRIP "${output}" pc_output)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")
 file(MAKE_DIRECTORY "${DIR}/pkg-config")
 run("compiling the example with pkg-config" ${CC} "${SOURCE}/examples/kvr7_demo.c"
     ${pc_flags} ${flags} -o "${DIR}/pkg-config/kvr7-demo")
+expect_shared("${DIR}/pkg-config/kvr7-demo")
 run("the example built with pkg-config" ${CMAKE_COMMAND} "-DDEMO=${DIR}/pkg-config/kvr7-demo"
     "-DDIR=${DIR}/pkg-config/run" -P "${SOURCE}/examples/check_demo.cmake")
-message("pkg-config: ${pc_output}: the example built and ran")
+message("pkg-config: ${pc_output}: the example built, linked to the shared library, and ran")
+
+if(NOT flags)
+  run("pkg-config --static" ${PKG_CONFIG} --static --cflags --libs kvr7dbio)
+  string(STRIP "${output}" pc_static_output)
+  separate_arguments(pc_static_flags UNIX_COMMAND "${pc_static_output}")
+  run("compiling the example with pkg-config --static" ${CC} -static "${SOURCE}/examples/kvr7_demo.c"
+      ${pc_static_flags} -o "${DIR}/pkg-config/kvr7-demo-static")
+  expect_static("${DIR}/pkg-config/kvr7-demo-static")
+  run("the example built with pkg-config --static" ${CMAKE_COMMAND}
+      "-DDEMO=${DIR}/pkg-config/kvr7-demo-static" "-DDIR=${DIR}/pkg-config/run-static"
+      -P "${SOURCE}/examples/check_demo.cmake")
+  message("pkg-config --static: ${pc_static_output}: the example built with -static and ran")
+endif()
+
+# ---- The reading example and the sample model as installed ----------------------------------
+run("compiling the installed reading example" ${CC} "${docdir}/examples/kvr7_read.c"
+    ${pc_flags} ${flags} -o "${DIR}/pkg-config/kvr7-read")
+run("the installed reading example" ${CMAKE_COMMAND} "-DREAD=${DIR}/pkg-config/kvr7-read"
+    "-DSOURCE=${docdir}" "-DDIR=${DIR}/pkg-config/read" -P "${SOURCE}/examples/check_read.cmake")
+message("${DOCDIR}: the reading example read the sample model as the README shows")
 
 # ---- A CMake project through find_package ---------------------------------------------------
+# find_package finds the package under the prefix in lib/cmake and lib/<multiarch>/cmake
+# on every system, in lib64/cmake only where the system's own libraries are there: for
+# another library directory the project is told where the package is, as the README says.
+set(package_dir "")
+if(NOT CMAKEDIR MATCHES "^lib/")
+  set(package_dir "-DKvr7dbio_DIR=${prefix}/${CMAKEDIR}")
+endif()
 run("configuring the CMake project" ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DIR}/consumer"
     -B "${DIR}/cmake" -G "${GENERATOR}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_PREFIX_PATH=${prefix}"
+    ${package_dir}
     "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}" "-DKVR_VERSION=${VERSION}"
     "-DKVR_DEMO_SOURCE=${SOURCE}/examples/kvr7_demo.c")
 run("building the CMake project" ${CMAKE_COMMAND} --build "${DIR}/cmake")
-run("the example built with find_package" ${CMAKE_COMMAND} "-DDEMO=${DIR}/cmake/kvr7-demo"
-    "-DDIR=${DIR}/cmake/run" -P "${SOURCE}/examples/check_demo.cmake")
-message("find_package(Kvr7dbio ${VERSION}): the example built and ran")
+expect_shared("${DIR}/cmake/kvr7-demo")
+expect_static("${DIR}/cmake/kvr7-demo-static")
+foreach(host kvr7-demo kvr7-demo-static)
+  run("${host} built with find_package" ${CMAKE_COMMAND} "-DDEMO=${DIR}/cmake/${host}"
+      "-DDIR=${DIR}/cmake/run-${host}" -P "${SOURCE}/examples/check_demo.cmake")
+endforeach()
+message("find_package(Kvr7dbio ${VERSION}): the example built with Kvr7dbio::Kvr7dbio and "
+        "with Kvr7dbio::static and ran")
 
 # ---- A Fortran host through the module ------------------------------------------------------
 if(FC)
   file(MAKE_DIRECTORY "${DIR}/fortran")
-  # The libraries as pkg-config names them (a static library's C++ runtime among them).
+  # The libraries as pkg-config names them.
   set(libs ${pc_flags})
   list(FILTER libs INCLUDE REGEX "^-[lL]")
   run("compiling the Fortran host" ${FC} "-I${includedir}" "${SOURCE}/tests/hosts/plate_host.f90"

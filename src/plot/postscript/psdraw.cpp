@@ -101,7 +101,8 @@ void titleBlock() {
   psLine("TitleFont setfont");
   psLine(i6(x) + i6(y) + " moveto");
   psLine(fmt::editI(st.textGrey, 1) + " setgray");
-  psLine("(" + std::string(codes.data(), static_cast<size_t>(n)) + ")");
+  // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
+  psLine(std::string("(").append(codes.data(), static_cast<size_t>(n)).append(")"));
   psLine("centretext");
   psLine("grestore");
 }
@@ -236,8 +237,13 @@ void text() {
     psLine("gsave");
     psLine("LargeFont setfont");
   }
-  psLine("(" + std::string(codes.data(), static_cast<size_t>(n)) + ")" + i5(x) + " " + i5(y) +
-         " gt");
+  psLine(std::string("(")
+             .append(codes.data(), static_cast<size_t>(n))
+             .append(")")
+             .append(i5(x))
+             .append(" ")
+             .append(i5(y))
+             .append(" gt"));
   if (large) psLine("grestore");
 }
 
@@ -293,7 +299,7 @@ void psLine(std::string_view line) { io::writeRecord(PLTPAR.outUnit, line); }
 std::string psI(int64_t value, int w) {
   std::string field = fmt::editI(value, w);
   if (field.empty() || field[0] != '*') return field;
-  return " " + fmt::editI(value, 0);
+  return std::string(" ").append(fmt::editI(value, 0));
 }
 
 std::string psF(float value, int w, int d) {
@@ -301,7 +307,7 @@ std::string psF(float value, int w, int d) {
   if (field.empty() || field[0] != '*') return field;
   constexpr int kWidest = 60;  // a float with its decimals fits
   field = fmt::editF(value, kWidest, d);
-  return " " + field.substr(field.find_first_not_of(' '));
+  return std::string(" ").append(field.substr(field.find_first_not_of(' ')));
 }
 
 void PSMONO(int32_t opcode) {
