@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,38 @@ TEST_F(StopAnswer, AnAllocationThatFailsInTheStartIsAnswered) {
   }
   // Memory that runs out while the session data are built is met by a stop (ARRALC).
   EXPECT_GT(answeredStops, 0);
+}
+
+// A file that is no model answers 2 with one line naming the file and why, as a start
+// given up at a stop does: a text file, and a file whose header word is a model's but
+// whose header is nothing. The next start opens the model.
+TEST_F(StopAnswer, AFileThatIsNoModelIsAnsweredWithItsLine) {
+  const std::string folder = std::filesystem::path(model).parent_path().string();
+  const std::string text = folder + "/notes.DMP", empty = folder + "/empty.DMP";
+  {
+    std::ofstream out(text, std::ios::binary);
+    out << "not a model\n";
+  }
+  {
+    std::ofstream out(empty, std::ios::binary);
+    const std::vector<int32_t> words = [] {
+      std::vector<int32_t> w(2048, 0);
+      w[0] = 1;
+      return w;
+    }();
+    out.write(reinterpret_cast<const char*>(words.data()),
+              static_cast<std::streamsize>(words.size() * sizeof(int32_t)));
+  }
+  for (const std::string& file : {text, empty}) {
+    SCOPED_TRACE(file);
+    gLines.clear();
+    EXPECT_EQ(startExported(file), KVR_USTRT2_NOT_A_MODEL);
+    const std::vector<std::string> stops = stopLines();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NE(stops[0].find("Model file " + file + " not loaded: "), std::string::npos) << stops[0];
+    EXPECT_EQ(exportedSizes(), (std::array<int32_t, 50>{}));
+  }
+  EXPECT_EQ(startExported(model), 0);
 }
 
 // The store loses the line array under a session: a line query stops inside, answers its
