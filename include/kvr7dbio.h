@@ -118,7 +118,7 @@ KVR_EXPORT void dll_didbi(int32_t* arg1, int32_t* opened, char* text6, char* tex
    A key whose records no routine of this library sends is accepted, but its dataset
    stays incomplete and dll_dilim answers 181 for it. */
 enum {
-  KVR_DATASET_MODEL = 1,              /* model header: IOPCOD create, append or build */
+  KVR_DATASET_MODEL = 1,              /* model header: the header alone */
   KVR_DATASET_COORDINATES = 2,        /* nodal coordinates: dll_dicor */
   KVR_DATASET_TOPOLOGY = 3,           /* element topology: dll_ditop */
   KVR_DATASET_NODE_SET = 18,          /* a node set: dll_diset */
@@ -134,13 +134,13 @@ enum {
   KVR_DATASET_CONSTRAINTS = 41,       /* nodal constraints: dll_dicon */
   KVR_DATASET_MULTIPOINT = 42,        /* multi-point constraints: no record routine */
   KVR_DATASET_AXIS_SYSTEMS = 43,      /* local axis systems: dll_dilxc */
-  KVR_DATASET_TRANSFORMATIONS = 50,   /* assembly-component transformations: none */
+  KVR_DATASET_TRANSFORMATIONS = 50,   /* assembly transformations: no record routine */
   KVR_DATASET_SYMBOL_SETS = 53,       /* symbol sets: no record routine */
   KVR_DATASET_NODE_NAMES = 54,        /* node names: no record routine */
   KVR_DATASET_ELEMENT_NAMES = 55,     /* element names: no record routine */
-  KVR_DATASET_RESULTS = 100,          /* results of a load case: dll_dirha and the rest */
-  KVR_DATASET_MODEL_LONG_NAME = 111,  /* model header, the neutral file showing 20 chars */
-  KVR_DATASET_RESULTS_2 = 300         /* results, second kind: as 100, a blank name too */
+  KVR_DATASET_RESULTS = 100,          /* results of a load case: dll_dirha and on */
+  KVR_DATASET_MODEL_LONG_NAME = 111,  /* model header, 20-character name: the header */
+  KVR_DATASET_RESULTS_2 = 300         /* results, blank name allowed: as 100 */
 };
 
 /* IOPCOD of a model header (keys 1 and 111); every other key takes 1. */
