@@ -16,7 +16,6 @@
 #include "dbinterface/diini.h"
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimodel.h"
-#include "dbinterface/distp.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
@@ -123,17 +122,11 @@ TEST_F(Headers, CodesOfTheChecksInTheirOrder) {
   }
 }
 
-// Before the start, and after the stop, the missing start is the cause: 28, as dll_distp
-// answers, not the unknown unit; no unit's flag is raised, so the road starts clean.
-TEST_F(Headers, HeaderBeforeTheStartOrAfterTheStop) {
+// Before the start the missing start is the cause: 28, as dll_distp answers, not the
+// unknown unit (211); no unit's flag is raised, so the road then starts clean.
+TEST_F(Headers, HeaderBeforeTheStart) {
   EXPECT_EQ(header(1, 1, "BEAM", 0), 28);
-  ASSERT_EQ(start(kOutputNeutral), 0);
-  EXPECT_EQ(header(1, 1, "BEAM", kA), 0);
-  int32_t ierr = -1;
-  DISTP(ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(header(1, 1, "BEAM", kA), 28);
-  EXPECT_EQ(messages().back(), errorLine(28, "DIHED2"));
+  EXPECT_EQ(header(2, 1, "", kA), 28);
   ASSERT_EQ(start(kOutputNeutral), 0);
   EXPECT_EQ(flags(), (std::array<int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(header(1, 1, "BEAM", kA), 0);

@@ -183,8 +183,8 @@ TEST_F(StopAnswer, AQueryNeverDumpsOverTheModelFile) {
 }
 
 // A load refused after its arrays were counted and released leaves none of them counted:
-// the names of the failed model are missing (kind 12 reads its array by the count), with no
-// stop to answer.
+// the names of the failed model are missing (kind 12 reads its array by the count); the
+// refusal wrote its one line, naming the file.
 TEST_F(StopAnswer, ALoadRefusedCountsNoRecords) {
   const std::string path = dir.file("short.DMP");
   std::filesystem::copy_file(model, path);
@@ -200,7 +200,9 @@ TEST_F(StopAnswer, ALoadRefusedCountsNoRecords) {
   char name[8];
   dll_unamg2(&kind, &one, name, &status);
   EXPECT_EQ(status, 2);
-  EXPECT_TRUE(stopLines().empty());
+  ASSERT_EQ(stopLines().size(), 1u);
+  EXPECT_NE(stopLines()[0].find("Model file " + path + " not loaded: "), std::string::npos)
+      << stopLines()[0];
 }
 
 }  // namespace
