@@ -21,6 +21,9 @@
 ! argument gives, at most the text's own length is read; the LINES of dll_umate and
 ! dll_uphyse are MAX texts. The routines without texts are the library's own, through
 ! bind(C) interfaces. No hidden length is passed to the library.
+! Those procedures are code of the module's own: a host links them from
+! libKvr7dbio_fortran.a, which is installed beside the library (-lKvr7dbio_fortran
+! -lKvr7dbio), or compiles this file with its own sources.
 ! intent(out) marks what a routine always writes; intent(inout) an argument that it may
 ! leave as the caller set it (on some statuses it writes nothing there).
 module kvr7dbio
