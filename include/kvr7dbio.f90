@@ -15,8 +15,10 @@
 ! KVR_IERR_TEXT_TOO_LONG (no message line is written), dll_ustrt2 STATUS
 ! KVR_USTRT2_NAME_TOO_LONG, dll_opntldbf IOSTAT KVR_IOSTAT_NAME_REFUSED; dll_envirn and
 ! dll_tlmknm answer a blank VALUE or PATH, and dll_wrttllog writes nothing. The texts of
-! dll_didbi are not read and may have any length. A text the library returns is assigned
-! as Fortran assigns a text: cut to a shorter variable, blank-padded in a longer one.
+! dll_didbi are not read and may have any length. A text the library returns fills the
+! first KVR_..._LENGTH characters of the variable, blank-padded to that length: cut to a
+! shorter variable, and in a longer one the characters after that length are left as
+! they were.
 ! Of the directory of dll_tlmknm and the text of dll_uslcha, whose lengths the next
 ! argument gives, at most the text's own length is read; the LINES of dll_umate and
 ! dll_uphyse are MAX texts. The routines without texts are the library's own, through
@@ -1205,17 +1207,14 @@ contains
     end do
   end subroutine
 
-  ! TEXT receives BUFFER as Fortran assigns a text: cut to len(TEXT), or blank-padded.
+  ! The first characters of TEXT receive BUFFER, cut to len(TEXT): nothing is written
+  ! past len(TEXT), nor past size(BUFFER).
   pure subroutine kvr_get(buffer, text)
     character(kind=c_char), dimension(:), intent(in) :: buffer
     character(len=*), intent(inout) :: text
     integer :: k
-    do k = 1, len(text)
-      if (k <= size(buffer)) then
-        text(k:k) = buffer(k)
-      else
-        text(k:k) = ' '
-      end if
+    do k = 1, min(len(text), size(buffer))
+      text(k:k) = buffer(k)
     end do
   end subroutine
 

@@ -120,10 +120,12 @@ contains
     allocate(character(len=3) :: value)
     call dll_envirn(name, value)
     call expect(value == want(1:3), 'a value cut to a 3-character variable')
+    longvalue = ' '
     call dll_envirn('PATH' // repeat(' ', 40), longvalue)
     if (n <= KVR_ENVIRN_VALUE_LENGTH) then
-      call expect(longvalue == want, 'a value padded in a 300-character variable')
+      call expect(longvalue == want, 'a value in a 300-character variable')
     end if
+    longvalue = repeat('#', 300)
     call dll_envirn(repeat('P', 31), longvalue)
     call expect(longvalue == ' ', 'a 31-character name answers a blank value')
   end subroutine
@@ -134,8 +136,10 @@ contains
     directory = 'dir'
     file = 'x.txt'
     allocate(character(len=200) :: path)
+    path(:) = ' '
     call dll_tlmknm(directory, 50, file, path)
     call expect(path == 'dir/x.txt', 'a directory read at its own length: ' // trim(path))
+    path = repeat('#', 200)
     call dll_tlmknm(directory, 50, 'name-too-long', path)
     call expect(path == ' ', 'an 11-character file name answers a blank path')
   end subroutine
@@ -162,7 +166,9 @@ contains
     allocate(character(len=100) :: padded)
     padded = repeat('#', 100)
     call dll_ua1cha(codes, 5, padded)
-    call expect(padded == 'HELLO', 'a returned text padded in 100 characters')
+    call expect(padded(1:KVR_UA1CHA_TEXT_LENGTH) == 'HELLO' .and. &
+                padded(KVR_UA1CHA_TEXT_LENGTH + 1:) == repeat('#', 100 - KVR_UA1CHA_TEXT_LENGTH), &
+                'a returned text fills its 80 characters of 100, the rest left as it was')
   end subroutine
 
 end program texts_host
