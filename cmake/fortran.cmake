@@ -26,9 +26,12 @@ endif()
 
 if(CMAKE_Fortran_COMPILER AND NOT kvr_fortran_choice STREQUAL "OFF")
   set(KVR_FORTRAN_MODULE_DIR ${PROJECT_BINARY_DIR}/fortran)
-  add_library(kvr7dbio_fortran OBJECT ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90)
+  # The module's procedures (the routines that take texts) are code of their own: a
+  # static archive, libKvr7dbio_fortran.a, that a Fortran host links beside the library.
+  add_library(kvr7dbio_fortran STATIC ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90)
   set_target_properties(kvr7dbio_fortran PROPERTIES
-    Fortran_MODULE_DIRECTORY ${KVR_FORTRAN_MODULE_DIR})
+    Fortran_MODULE_DIRECTORY ${KVR_FORTRAN_MODULE_DIR} OUTPUT_NAME Kvr7dbio_fortran
+    POSITION_INDEPENDENT_CODE ON)
   target_include_directories(kvr7dbio_fortran INTERFACE ${KVR_FORTRAN_MODULE_DIR})
   add_dependencies(Kvr7dbio kvr7dbio_fortran)
   message(STATUS "Fortran module kvr7dbio.mod: built with ${CMAKE_Fortran_COMPILER} "

@@ -27,6 +27,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/kvr7dbio.h ${PROJECT_SOURCE_DIR}/inc
 # The compiled Fortran module beside the header, so that one -I serves both.
 if(TARGET kvr7dbio_fortran)
   install(FILES ${KVR_FORTRAN_MODULE_DIR}/kvr7dbio.mod DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  # The module's procedures, which a Fortran host links (-lKvr7dbio_fortran -lKvr7dbio).
+  install(TARGETS kvr7dbio_fortran ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 # pkg-config: the prefix found from the file's own place, so that the tree can be

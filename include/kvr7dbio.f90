@@ -1,17 +1,31 @@
-! Kvr7dbio for Fortran programs: the interfaces of the exported routines of kvr7dbio.h, to
-! be taken with "use kvr7dbio" instead of an interface block of one's own. The comments of
-! kvr7dbio.h say what each routine does; the arguments here carry the same names in the
-! same order.
+! Kvr7dbio for Fortran programs: the exported routines of kvr7dbio.h, to be taken with
+! "use kvr7dbio" instead of an interface block of one's own. The comments of kvr7dbio.h
+! say what each routine does and what its arguments mean; the arguments here carry the
+! same names in the same order, and the named constants of the header are PARAMETERs
+! here with the same names and values.
 !
 ! Every argument is passed by reference, as a Fortran program passes it: INTEGER is
-! integer(c_int32_t), REAL is real(c_float). A text is character(kind=c_char) with the
-! dimension of its length constant (the KVR_..._LENGTH named beside its routine), so that
-! a blank-padded CHARACTER(len=n) variable of that length is passed as it is, with no NUL;
-! a shorter variable or literal does not compile, and of a longer one only the first
-! KVR_..._LENGTH characters are used. A text the library returns is blank-padded to that
-! length. The texts without a fixed length are dimension(*): the directory of
-! dll_tlmknm and the text of dll_uslcha (whose lengths the next argument gives), and the
-! LINES of dll_umate and dll_uphyse (MAX texts). No hidden length is passed.
+! integer(c_int32_t), REAL is real(c_float). A text is a CHARACTER of any length: fixed,
+! assumed (len=*) or deferred (len=:, allocatable). The routines that take texts are
+! procedures of this module: each gives the library a blank-padded copy of the text at
+! the length the library takes (the KVR_..._LENGTH named beside its routine), so the
+! library never reads the host's text past its end, however long or short it is. A text
+! whose characters up to its last non-blank one do not fit that length is refused with
+! the routine's own answer, and the library is not called: the writing road answers IERR
+! KVR_IERR_TEXT_TOO_LONG (no message line is written), dll_ustrt2 STATUS
+! KVR_USTRT2_NAME_TOO_LONG, dll_opntldbf IOSTAT KVR_IOSTAT_NAME_REFUSED; dll_envirn and
+! dll_tlmknm answer a blank VALUE or PATH, and dll_wrttllog writes nothing. The texts of
+! dll_didbi are not read and may have any length. A text the library returns fills the
+! first KVR_..._LENGTH characters of the variable, blank-padded to that length: cut to a
+! shorter variable, and in a longer one the characters after that length are left as
+! they were.
+! Of the directory of dll_tlmknm and the text of dll_uslcha, whose lengths the next
+! argument gives, at most the text's own length is read; the LINES of dll_umate and
+! dll_uphyse are MAX texts. The routines without texts are the library's own, through
+! bind(C) interfaces. No hidden length is passed to the library.
+! Those procedures are code of the module's own: a host links them from
+! libKvr7dbio_fortran.a, which is installed beside the library (-lKvr7dbio_fortran
+! -lKvr7dbio), or compiles this file with its own sources.
 ! intent(out) marks what a routine always writes; intent(inout) an argument that it may
 ! leave as the caller set it (on some statuses it writes nothing there).
 module kvr7dbio
@@ -23,7 +37,7 @@ module kvr7dbio
 
   integer, parameter :: KVR_ENVIRN_NAME_LENGTH = 30, KVR_ENVIRN_VALUE_LENGTH = 150
   integer, parameter :: KVR_TLMKNM_FILE_LENGTH = 10, KVR_TLMKNM_PATH_LENGTH = 150
-  integer, parameter :: KVR_OPNTLDBF_FNAME_LENGTH = 80
+  integer, parameter :: KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NAME_REFUSED = 43
   integer, parameter :: KVR_WRTTLLOG_TYPTXT_LENGTH = 20
 
   ! ---- The writing road --------------------------------------------------------------
@@ -38,7 +52,51 @@ module kvr7dbio
   integer, parameter :: KVR_IERR_NOT_STARTED = 28, KVR_IERR_NO_DATABASE = 29, &
                         KVR_IERR_UNIT_WRITE = 129, KVR_IERR_MODEL_WRITE = 216, &
                         KVR_IERR_OTHER_THREAD = 297, KVR_IERR_RUN_STOPPED = 298, &
-                        KVR_IERR_NOT_DETECTED = 299
+                        KVR_IERR_NOT_DETECTED = 299, KVR_IERR_TEXT_TOO_LONG = 300
+  ! LUOPT of dll_diini2
+  integer, parameter :: KVR_OUTPUT_DATABASE = 1, KVR_OUTPUT_NEUTRAL = 2, KVR_OUTPUT_BOTH = 3
+  ! The dataset keys (IKEY of dll_dihed2)
+  integer, parameter :: KVR_DATASET_MODEL = 1, KVR_DATASET_COORDINATES = 2, &
+                        KVR_DATASET_TOPOLOGY = 3, KVR_DATASET_NODE_SET = 18, &
+                        KVR_DATASET_ELEMENT_SET = 19, KVR_DATASET_MATERIALS = 20, &
+                        KVR_DATASET_BEAM_LOADS = 28, KVR_DATASET_COMBINATION = 29, &
+                        KVR_DATASET_GAUSS_POINTS = 30, KVR_DATASET_SCAN = 31, &
+                        KVR_DATASET_NODAL_AXES = 32, KVR_DATASET_ELEMENT_AXES = 33, &
+                        KVR_DATASET_GAUSS_AXES = 34, KVR_DATASET_CONSTRAINTS = 41, &
+                        KVR_DATASET_MULTIPOINT = 42, KVR_DATASET_AXIS_SYSTEMS = 43, &
+                        KVR_DATASET_TRANSFORMATIONS = 50, KVR_DATASET_SYMBOL_SETS = 53, &
+                        KVR_DATASET_NODE_NAMES = 54, KVR_DATASET_ELEMENT_NAMES = 55, &
+                        KVR_DATASET_RESULTS = 100, KVR_DATASET_MODEL_LONG_NAME = 111, &
+                        KVR_DATASET_RESULTS_2 = 300
+  ! IOPCOD of a model header
+  integer, parameter :: KVR_OPCODE_CREATE = 1, KVR_OPCODE_APPEND = 2, KVR_OPCODE_BUILD = 3
+  ! The element types (ITYPE): the comments of kvr7dbio.h give their node counts
+  integer, parameter :: KVR_ELEMENT_HE8 = 1, KVR_ELEMENT_PE6 = 2, KVR_ELEMENT_TE4 = 3, &
+                        KVR_ELEMENT_HE20 = 4, KVR_ELEMENT_PE15 = 5, KVR_ELEMENT_TE10 = 6, &
+                        KVR_ELEMENT_TR3 = 7, KVR_ELEMENT_TR6 = 8, KVR_ELEMENT_QU4 = 9, &
+                        KVR_ELEMENT_QU8 = 10, KVR_ELEMENT_BE2 = 11, KVR_ELEMENT_BE3 = 12, &
+                        KVR_ELEMENT_TYPE_13 = 13, KVR_ELEMENT_TYPE_14 = 14, &
+                        KVR_ELEMENT_TYPE_15 = 15, KVR_ELEMENT_TYPE_16 = 16, &
+                        KVR_ELEMENT_P_EL = 20, KVR_ELEMENT_BE4 = 21, KVR_ELEMENT_BE5 = 22, &
+                        KVR_ELEMENT_TR9 = 23, KVR_ELEMENT_QU12 = 24, KVR_ELEMENT_TR15 = 27, &
+                        KVR_ELEMENT_TE16 = 28, KVR_ELEMENT_PE24 = 29, KVR_ELEMENT_HE32 = 30, &
+                        KVR_ELEMENT_QU9 = 31, KVR_ELEMENT_IP11 = 41, KVR_ELEMENT_IL22 = 42, &
+                        KVR_ELEMENT_IL32 = 43, KVR_ELEMENT_IL33 = 44, KVR_ELEMENT_IL44 = 45, &
+                        KVR_ELEMENT_IL55 = 46, KVR_ELEMENT_IS33 = 47, KVR_ELEMENT_IS44 = 48, &
+                        KVR_ELEMENT_IS84 = 49, KVR_ELEMENT_IS66 = 50, KVR_ELEMENT_IS88 = 51, &
+                        KVR_ELEMENT_SP8 = 60, KVR_ELEMENT_SP10 = 61
+  ! The results types (IRTYPE of dll_dirha)
+  integer, parameter :: KVR_RESULTS_NODAL = 1, KVR_RESULTS_TYPE_2 = 2, &
+                        KVR_RESULTS_ELEMENT_NODES = 3, KVR_RESULTS_POINTS = 4, &
+                        KVR_RESULTS_LAYERS = 5
+  ! The component types (CTYPE of dll_dirhb) and IEXIST
+  integer, parameter :: KVR_COMPONENT_LIST = 0, KVR_COMPONENT_NO_INDEX = 1, &
+                        KVR_COMPONENT_INDEX_6 = 2, KVR_COMPONENT_INDEX_4 = 3, &
+                        KVR_COMPONENT_PAIR_4 = 4, KVR_COMPONENT_PAIR_5 = 5, &
+                        KVR_COMPONENT_PAIR_6 = 6, KVR_COMPONENT_TWO_VALUES = 10, &
+                        KVR_COMPONENT_SENT = 0, KVR_COMPONENT_CALCULATED = 1
+  ! ILEVEL of dll_dierr
+  integer, parameter :: KVR_ABANDON_DATASET = 1, KVR_ABANDON_MODEL = 2
 
   ! ---- Reading a saved model ---------------------------------------------------------
 
@@ -78,13 +136,13 @@ module kvr7dbio
       real(c_float), intent(out) :: version
     end subroutine
 
-    subroutine dll_envirn(name, value) bind(C, name="dll_envirn")
+    subroutine kvr_c_envirn(name, value) bind(C, name="dll_envirn")
       import :: c_char, KVR_ENVIRN_NAME_LENGTH, KVR_ENVIRN_VALUE_LENGTH
       character(kind=c_char), dimension(KVR_ENVIRN_NAME_LENGTH), intent(in) :: name
       character(kind=c_char), dimension(KVR_ENVIRN_VALUE_LENGTH), intent(out) :: value
     end subroutine
 
-    subroutine dll_tlmknm(directory, length, file, path) bind(C, name="dll_tlmknm")
+    subroutine kvr_c_tlmknm(directory, length, file, path) bind(C, name="dll_tlmknm")
       import :: c_int32_t, c_char, KVR_TLMKNM_FILE_LENGTH, KVR_TLMKNM_PATH_LENGTH
       character(kind=c_char), dimension(*), intent(in) :: directory
       character(kind=c_char), dimension(KVR_TLMKNM_FILE_LENGTH), intent(in) :: file
@@ -92,7 +150,7 @@ module kvr7dbio
       character(kind=c_char), dimension(KVR_TLMKNM_PATH_LENGTH), intent(out) :: path
     end subroutine
 
-    subroutine dll_opntldbf(iunit, imode, fname, istat, iform, iacces, irecl, iostat) &
+    subroutine kvr_c_opntldbf(iunit, imode, fname, istat, iform, iacces, irecl, iostat) &
         bind(C, name="dll_opntldbf")
       import :: c_int32_t, c_char, KVR_OPNTLDBF_FNAME_LENGTH
       integer(c_int32_t), intent(in) :: iunit, imode, istat, iform, iacces, irecl
@@ -111,7 +169,7 @@ module kvr7dbio
       integer(c_int32_t), intent(in) :: iunit
     end subroutine
 
-    subroutine dll_wrttllog(iunit, imode, istep, isub, typtxt) bind(C, name="dll_wrttllog")
+    subroutine kvr_c_wrttllog(iunit, imode, istep, isub, typtxt) bind(C, name="dll_wrttllog")
       import :: c_int32_t, c_char, KVR_WRTTLLOG_TYPTXT_LENGTH
       integer(c_int32_t), intent(in) :: iunit, imode, istep, isub
       character(kind=c_char), dimension(KVR_WRTTLLOG_TYPTXT_LENGTH), intent(in) :: typtxt
@@ -128,7 +186,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
 
-    subroutine dll_didbi(arg1, opened, text6, text79, arg5, ierr) bind(C, name="dll_didbi")
+    subroutine kvr_c_didbi(arg1, opened, text6, text79, arg5, ierr) bind(C, name="dll_didbi")
       import :: c_int32_t, c_char, KVR_DIDBI_TEXT6_LENGTH, KVR_DIDBI_TEXT79_LENGTH
       integer(c_int32_t), intent(in) :: arg1, arg5
       character(kind=c_char), dimension(KVR_DIDBI_TEXT6_LENGTH), intent(in) :: text6
@@ -136,7 +194,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: opened, ierr
     end subroutine
 
-    subroutine dll_dihed2(ikey, iopcod, name, hvalue, hnumbr, htitle, hflag, htext, ierr, &
+    subroutine kvr_c_dihed2(ikey, iopcod, name, hvalue, hnumbr, htitle, hflag, htext, ierr, &
                           iunt) bind(C, name="dll_dihed2")
       import :: c_int32_t, c_char, c_float, KVR_DIHED2_NAME_LENGTH, &
         KVR_DIHED2_HTITLE_LENGTH, KVR_DIHED2_HTEXT_LENGTH
@@ -163,7 +221,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
 
-    subroutine dll_diset(setnam, stitle, ids, nids, ierr, iunt) bind(C, name="dll_diset")
+    subroutine kvr_c_diset(setnam, stitle, ids, nids, ierr, iunt) bind(C, name="dll_diset")
       import :: c_int32_t, c_char, KVR_DISET_SETNAM_LENGTH, KVR_DISET_STITLE_LENGTH
       character(kind=c_char), dimension(KVR_DISET_SETNAM_LENGTH), intent(in) :: setnam
       character(kind=c_char), dimension(KVR_DISET_STITLE_LENGTH), intent(in) :: stitle
@@ -186,14 +244,14 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
 
-    subroutine dll_dirha(attnam, ncomps, irtype, numvar, ierr, iunt) bind(C, name="dll_dirha")
+    subroutine kvr_c_dirha(attnam, ncomps, irtype, numvar, ierr, iunt) bind(C, name="dll_dirha")
       import :: c_int32_t, c_char, KVR_DIRHA_ATTNAM_LENGTH
       character(kind=c_char), dimension(KVR_DIRHA_ATTNAM_LENGTH), intent(in) :: attnam
       integer(c_int32_t), intent(in) :: ncomps, irtype, numvar, iunt
       integer(c_int32_t), intent(out) :: ierr
     end subroutine
 
-    subroutine dll_dirhb(compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2, ierr, &
+    subroutine kvr_c_dirhb(compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2, ierr, &
                          iunt) bind(C, name="dll_dirhb")
       import :: c_int32_t, c_char, KVR_DIRHB_COMPNM_LENGTH, KVR_DIRHB_NCALC_LENGTH, &
         KVR_DIRHB_COMPN2_LENGTH
@@ -306,7 +364,7 @@ module kvr7dbio
 
     ! ---- Reading a saved model: the session, sizes, points, nodes, elements, names ---
 
-    subroutine dll_ustrt2(name, work, size, status) bind(C, name="dll_ustrt2")
+    subroutine kvr_c_ustrt2(name, work, size, status) bind(C, name="dll_ustrt2")
       import :: c_int32_t, c_char, KVR_USTRT2_NAME_LENGTH
       character(kind=c_char), dimension(KVR_USTRT2_NAME_LENGTH), intent(in) :: name
       integer(c_int32_t), dimension(*), intent(in) :: work
@@ -324,7 +382,7 @@ module kvr7dbio
       integer(c_int32_t), dimension(50), intent(out) :: sizes
     end subroutine
 
-    subroutine dll_upnt2(number, name, xyz, status) bind(C, name="dll_upnt2")
+    subroutine kvr_c_upnt2(number, name, xyz, status) bind(C, name="dll_upnt2")
       import :: c_int32_t, c_char, c_float, KVR_UPNT2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
       character(kind=c_char), dimension(KVR_UPNT2_NAME_LENGTH), intent(inout) :: name
@@ -347,7 +405,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_unamg2(kind, number, name, status) bind(C, name="dll_unamg2")
+    subroutine kvr_c_unamg2(kind, number, name, status) bind(C, name="dll_unamg2")
       import :: c_int32_t, c_char, KVR_UNAMG2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: kind, number
       character(kind=c_char), dimension(KVR_UNAMG2_NAME_LENGTH), intent(inout) :: name
@@ -356,14 +414,14 @@ module kvr7dbio
 
     ! ---- Code lines --------------------------------------------------------------------
 
-    subroutine dll_ua1cha(codes, n, text) bind(C, name="dll_ua1cha")
+    subroutine kvr_c_ua1cha(codes, n, text) bind(C, name="dll_ua1cha")
       import :: c_int32_t, c_char, KVR_UA1CHA_TEXT_LENGTH
       integer(c_int32_t), dimension(*), intent(in) :: codes
       integer(c_int32_t), intent(in) :: n
       character(kind=c_char), dimension(KVR_UA1CHA_TEXT_LENGTH), intent(out) :: text
     end subroutine
 
-    subroutine dll_uslcha(text, length, start, codes, last) bind(C, name="dll_uslcha")
+    subroutine kvr_c_uslcha(text, length, start, codes, last) bind(C, name="dll_uslcha")
       import :: c_int32_t, c_char
       character(kind=c_char), dimension(*), intent(in) :: text
       integer(c_int32_t), intent(in) :: length, start
@@ -389,7 +447,7 @@ module kvr7dbio
 
     ! ---- Lines, surfaces, bodies, sets -------------------------------------------------
 
-    subroutine dll_uline2(number, name, desc, length, status) bind(C, name="dll_uline2")
+    subroutine kvr_c_uline2(number, name, desc, length, status) bind(C, name="dll_uline2")
       import :: c_int32_t, c_char, c_float, KVR_ULINE2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
       character(kind=c_char), dimension(KVR_ULINE2_NAME_LENGTH), intent(inout) :: name
@@ -400,7 +458,7 @@ module kvr7dbio
 
     ! DESC must hold 16 numbers and one for each member of a composite line (at most
     ! KVR_ULINE3_DESC_WORDS in all).
-    subroutine dll_uline3(number, name, desc, length, status) bind(C, name="dll_uline3")
+    subroutine kvr_c_uline3(number, name, desc, length, status) bind(C, name="dll_uline3")
       import :: c_int32_t, c_char, c_float, KVR_ULINE3_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
       character(kind=c_char), dimension(KVR_ULINE3_NAME_LENGTH), intent(inout) :: name
@@ -409,7 +467,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_usurf2(number, name, desc, status) bind(C, name="dll_usurf2")
+    subroutine kvr_c_usurf2(number, name, desc, status) bind(C, name="dll_usurf2")
       import :: c_int32_t, c_char, KVR_USURF2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
       character(kind=c_char), dimension(KVR_USURF2_NAME_LENGTH), intent(inout) :: name
@@ -417,7 +475,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_ubody2(number, name, desc, status) bind(C, name="dll_ubody2")
+    subroutine kvr_c_ubody2(number, name, desc, status) bind(C, name="dll_ubody2")
       import :: c_int32_t, c_char, KVR_UBODY2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
       character(kind=c_char), dimension(KVR_UBODY2_NAME_LENGTH), intent(inout) :: name
@@ -425,7 +483,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_uset2(set, kind, name, members, size, count, status) &
+    subroutine kvr_c_uset2(set, kind, name, members, size, count, status) &
         bind(C, name="dll_uset2")
       import :: c_int32_t, c_char, KVR_USET2_NAME_LENGTH
       integer(c_int32_t), intent(in) :: set, kind, size
@@ -466,7 +524,7 @@ module kvr7dbio
 
     ! ---- Materials and physical properties ---------------------------------------------
 
-    subroutine dll_umat3(number, name, name2, word, count, values, size, status) &
+    subroutine kvr_c_umat3(number, name, name2, word, count, values, size, status) &
         bind(C, name="dll_umat3")
       import :: c_int32_t, c_char, c_float, KVR_UMAT3_NAME_LENGTH, KVR_UMAT3_NAME2_LENGTH
       integer(c_int32_t), intent(in) :: number, size
@@ -477,7 +535,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_uphys4(number, name, name2, w4, w2, w3, count, values, size, status) &
+    subroutine kvr_c_uphys4(number, name, name2, w4, w2, w3, count, values, size, status) &
         bind(C, name="dll_uphys4")
       import :: c_int32_t, c_char, c_float, KVR_UPHYS4_NAME_LENGTH, &
         KVR_UPHYS4_NAME2_LENGTH
@@ -490,7 +548,7 @@ module kvr7dbio
     end subroutine
 
     ! LINES holds MAX texts of KVR_UMATE_LINE_LENGTH characters, LENGTHS MAX numbers.
-    subroutine dll_umate(values, spare, max, count, lengths, lines, status) &
+    subroutine kvr_c_umate(values, spare, max, count, lengths, lines, status) &
         bind(C, name="dll_umate")
       import :: c_int32_t, c_char, c_float
       real(c_float), dimension(*), intent(in) :: values
@@ -501,7 +559,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_uphyse(values, spare, max, count, lengths, lines, status) &
+    subroutine kvr_c_uphyse(values, spare, max, count, lengths, lines, status) &
         bind(C, name="dll_uphyse")
       import :: c_int32_t, c_char, c_float
       real(c_float), dimension(*), intent(in) :: values
@@ -543,7 +601,7 @@ module kvr7dbio
 
     ! ---- Loads -------------------------------------------------------------------------
 
-    subroutine dll_uload4(number, name, description, word3, type, word7, word8, word9, &
+    subroutine kvr_c_uload4(number, name, description, word3, type, word7, word8, word9, &
                           word10, kind, entity, kind2, entity2, count, values, size, status) &
         bind(C, name="dll_uload4")
       import :: c_int32_t, c_char, c_float, KVR_ULOAD4_NAME_LENGTH, &
@@ -596,7 +654,7 @@ module kvr7dbio
 
     ! ---- Curves ------------------------------------------------------------------------
 
-    subroutine dll_ucurvt(number, mode, name, type, fillet, repeat, work, wsize, values, &
+    subroutine kvr_c_ucurvt(number, mode, name, type, fillet, repeat, work, wsize, values, &
                           vsize, written, status) bind(C, name="dll_ucurvt")
       import :: c_int32_t, c_char, c_float, KVR_UCURVT_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number, mode, wsize, vsize
@@ -626,7 +684,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_upresc(number, name, kind, entity, dof, value, ivalue, status) &
+    subroutine kvr_c_upresc(number, name, kind, entity, dof, value, ivalue, status) &
         bind(C, name="dll_upresc")
       import :: c_int32_t, c_char, c_float, KVR_UPRESC_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
@@ -657,7 +715,7 @@ module kvr7dbio
       integer(c_int32_t), intent(out) :: status
     end subroutine
 
-    subroutine dll_ubdry3(number, name, type, code1, flags1, code2, flags2, value, status) &
+    subroutine kvr_c_ubdry3(number, name, type, code1, flags1, code2, flags2, value, status) &
         bind(C, name="dll_ubdry3")
       import :: c_int32_t, c_char, c_float, KVR_UBDRY3_NAME_LENGTH
       integer(c_int32_t), intent(in) :: number
@@ -723,5 +781,441 @@ module kvr7dbio
     end subroutine
 
   end interface
+
+  ! The bind(C) interfaces of the routines that take texts are named kvr_c_<routine>: they
+  ! take character arrays at the library's fixed lengths, as the C header does. A host
+  ! calls the procedures dll_<routine> below, which take texts of any length.
+  private :: kvr_put, kvr_get
+
+contains
+
+  ! ---- The routines that take texts: a copy of each text at the library's length -----
+
+  subroutine dll_envirn(name, value)
+    character(len=*), intent(in) :: name
+    character(len=*), intent(out) :: value
+    character(kind=c_char) :: c_name(KVR_ENVIRN_NAME_LENGTH)
+    character(kind=c_char) :: c_value(KVR_ENVIRN_VALUE_LENGTH)
+    if (len_trim(name) > KVR_ENVIRN_NAME_LENGTH) then
+      value = ' '
+      return
+    end if
+    call kvr_put(name, c_name)
+    call kvr_c_envirn(c_name, c_value)
+    call kvr_get(c_value, value)
+  end subroutine
+
+  subroutine dll_opntldbf(iunit, imode, fname, istat, iform, iacces, irecl, iostat)
+    integer(c_int32_t), intent(in) :: iunit, imode, istat, iform, iacces, irecl
+    integer(c_int32_t), intent(out) :: iostat
+    character(len=*), intent(in) :: fname
+    character(kind=c_char) :: c_fname(KVR_OPNTLDBF_FNAME_LENGTH)
+    if (len_trim(fname) > KVR_OPNTLDBF_FNAME_LENGTH) then
+      iostat = KVR_IOSTAT_NAME_REFUSED
+      return
+    end if
+    call kvr_put(fname, c_fname)
+    call kvr_c_opntldbf(iunit, imode, c_fname, istat, iform, iacces, irecl, iostat)
+  end subroutine
+
+  subroutine dll_wrttllog(iunit, imode, istep, isub, typtxt)
+    integer(c_int32_t), intent(in) :: iunit, imode, istep, isub
+    character(len=*), intent(in) :: typtxt
+    character(kind=c_char) :: c_typtxt(KVR_WRTTLLOG_TYPTXT_LENGTH)
+    if (len_trim(typtxt) > KVR_WRTTLLOG_TYPTXT_LENGTH) then
+      return
+    end if
+    call kvr_put(typtxt, c_typtxt)
+    call kvr_c_wrttllog(iunit, imode, istep, isub, c_typtxt)
+  end subroutine
+
+  subroutine dll_dihed2(ikey, iopcod, name, hvalue, hnumbr, htitle, hflag, htext, ierr, &
+      iunt)
+    integer(c_int32_t), intent(in) :: ikey, iopcod, hnumbr, hflag, iunt
+    real(c_float), intent(in) :: hvalue
+    integer(c_int32_t), intent(out) :: ierr
+    character(len=*), intent(in) :: name
+    character(len=*), intent(in) :: htitle
+    character(len=*), intent(in) :: htext
+    character(kind=c_char) :: c_name(KVR_DIHED2_NAME_LENGTH)
+    character(kind=c_char) :: c_htitle(KVR_DIHED2_HTITLE_LENGTH)
+    character(kind=c_char) :: c_htext(KVR_DIHED2_HTEXT_LENGTH)
+    if (len_trim(name) > KVR_DIHED2_NAME_LENGTH .or. len_trim(htitle) > &
+        KVR_DIHED2_HTITLE_LENGTH .or. len_trim(htext) > KVR_DIHED2_HTEXT_LENGTH) then
+      ierr = KVR_IERR_TEXT_TOO_LONG
+      return
+    end if
+    call kvr_put(name, c_name)
+    call kvr_put(htitle, c_htitle)
+    call kvr_put(htext, c_htext)
+    call kvr_c_dihed2(ikey, iopcod, c_name, hvalue, hnumbr, c_htitle, hflag, c_htext, &
+        ierr, iunt)
+  end subroutine
+
+  subroutine dll_diset(setnam, stitle, ids, nids, ierr, iunt)
+    integer(c_int32_t), dimension(*), intent(in) :: ids
+    integer(c_int32_t), intent(in) :: nids, iunt
+    integer(c_int32_t), intent(out) :: ierr
+    character(len=*), intent(in) :: setnam
+    character(len=*), intent(in) :: stitle
+    character(kind=c_char) :: c_setnam(KVR_DISET_SETNAM_LENGTH)
+    character(kind=c_char) :: c_stitle(KVR_DISET_STITLE_LENGTH)
+    if (len_trim(setnam) > KVR_DISET_SETNAM_LENGTH .or. len_trim(stitle) > &
+        KVR_DISET_STITLE_LENGTH) then
+      ierr = KVR_IERR_TEXT_TOO_LONG
+      return
+    end if
+    call kvr_put(setnam, c_setnam)
+    call kvr_put(stitle, c_stitle)
+    call kvr_c_diset(c_setnam, c_stitle, ids, nids, ierr, iunt)
+  end subroutine
+
+  subroutine dll_dirha(attnam, ncomps, irtype, numvar, ierr, iunt)
+    integer(c_int32_t), intent(in) :: ncomps, irtype, numvar, iunt
+    integer(c_int32_t), intent(out) :: ierr
+    character(len=*), intent(in) :: attnam
+    character(kind=c_char) :: c_attnam(KVR_DIRHA_ATTNAM_LENGTH)
+    if (len_trim(attnam) > KVR_DIRHA_ATTNAM_LENGTH) then
+      ierr = KVR_IERR_TEXT_TOO_LONG
+      return
+    end if
+    call kvr_put(attnam, c_attnam)
+    call kvr_c_dirha(c_attnam, ncomps, irtype, numvar, ierr, iunt)
+  end subroutine
+
+  subroutine dll_dirhb(compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2, &
+      ierr, iunt)
+    integer(c_int32_t), intent(in) :: inmenu, ctype, index1, index2, iexist, iunt
+    integer(c_int32_t), intent(out) :: ierr
+    character(len=*), intent(in) :: compnm
+    character(len=*), intent(in) :: ncalc
+    character(len=*), intent(in) :: compn2
+    character(kind=c_char) :: c_compnm(KVR_DIRHB_COMPNM_LENGTH)
+    character(kind=c_char) :: c_ncalc(KVR_DIRHB_NCALC_LENGTH)
+    character(kind=c_char) :: c_compn2(KVR_DIRHB_COMPN2_LENGTH)
+    if (len_trim(compnm) > KVR_DIRHB_COMPNM_LENGTH .or. len_trim(ncalc) > &
+        KVR_DIRHB_NCALC_LENGTH .or. len_trim(compn2) > KVR_DIRHB_COMPN2_LENGTH) then
+      ierr = KVR_IERR_TEXT_TOO_LONG
+      return
+    end if
+    call kvr_put(compnm, c_compnm)
+    call kvr_put(ncalc, c_ncalc)
+    call kvr_put(compn2, c_compn2)
+    call kvr_c_dirhb(c_compnm, inmenu, ctype, index1, index2, iexist, c_ncalc, c_compn2, &
+        ierr, iunt)
+  end subroutine
+
+  subroutine dll_ustrt2(name, work, size, status)
+    integer(c_int32_t), dimension(*), intent(in) :: work
+    integer(c_int32_t), intent(in) :: size
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(in) :: name
+    character(kind=c_char) :: c_name(KVR_USTRT2_NAME_LENGTH)
+    if (len_trim(name) > KVR_USTRT2_NAME_LENGTH) then
+      status = KVR_USTRT2_NAME_TOO_LONG
+      return
+    end if
+    call kvr_put(name, c_name)
+    call kvr_c_ustrt2(c_name, work, size, status)
+  end subroutine
+
+  subroutine dll_upnt2(number, name, xyz, status)
+    integer(c_int32_t), intent(in) :: number
+    real(c_float), dimension(3), intent(inout) :: xyz
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_UPNT2_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_upnt2(number, c_name, xyz, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_unamg2(kind, number, name, status)
+    integer(c_int32_t), intent(in) :: kind, number
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_UNAMG2_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_unamg2(kind, number, c_name, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_ua1cha(codes, n, text)
+    integer(c_int32_t), dimension(*), intent(in) :: codes
+    integer(c_int32_t), intent(in) :: n
+    character(len=*), intent(out) :: text
+    character(kind=c_char) :: c_text(KVR_UA1CHA_TEXT_LENGTH)
+    call kvr_c_ua1cha(codes, n, c_text)
+    call kvr_get(c_text, text)
+  end subroutine
+
+  subroutine dll_uline2(number, name, desc, length, status)
+    integer(c_int32_t), intent(in) :: number
+    integer(c_int32_t), dimension(*), intent(inout) :: desc
+    real(c_float), intent(inout) :: length
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_ULINE2_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_uline2(number, c_name, desc, length, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_uline3(number, name, desc, length, status)
+    integer(c_int32_t), intent(in) :: number
+    integer(c_int32_t), dimension(*), intent(inout) :: desc
+    real(c_float), intent(inout) :: length
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_ULINE3_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_uline3(number, c_name, desc, length, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_usurf2(number, name, desc, status)
+    integer(c_int32_t), intent(in) :: number
+    integer(c_int32_t), dimension(16), intent(inout) :: desc
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_USURF2_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_usurf2(number, c_name, desc, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_ubody2(number, name, desc, status)
+    integer(c_int32_t), intent(in) :: number
+    integer(c_int32_t), dimension(16), intent(inout) :: desc
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_UBODY2_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_ubody2(number, c_name, desc, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_uset2(set, kind, name, members, size, count, status)
+    integer(c_int32_t), intent(in) :: set, kind, size
+    integer(c_int32_t), dimension(*), intent(inout) :: members
+    integer(c_int32_t), intent(inout) :: count
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_USET2_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_uset2(set, kind, c_name, members, size, count, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_umat3(number, name, name2, word, count, values, size, status)
+    integer(c_int32_t), intent(in) :: number, size
+    integer(c_int32_t), intent(inout) :: word, count
+    real(c_float), dimension(*), intent(inout) :: values
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(len=*), intent(inout) :: name2
+    character(kind=c_char) :: c_name(KVR_UMAT3_NAME_LENGTH)
+    character(kind=c_char) :: c_name2(KVR_UMAT3_NAME2_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_put(name2, c_name2)
+    call kvr_c_umat3(number, c_name, c_name2, word, count, values, size, status)
+    call kvr_get(c_name, name)
+    call kvr_get(c_name2, name2)
+  end subroutine
+
+  subroutine dll_uphys4(number, name, name2, w4, w2, w3, count, values, size, status)
+    integer(c_int32_t), intent(in) :: number, size
+    integer(c_int32_t), intent(inout) :: w4, w2, w3, count
+    real(c_float), dimension(*), intent(inout) :: values
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(len=*), intent(inout) :: name2
+    character(kind=c_char) :: c_name(KVR_UPHYS4_NAME_LENGTH)
+    character(kind=c_char) :: c_name2(KVR_UPHYS4_NAME2_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_put(name2, c_name2)
+    call kvr_c_uphys4(number, c_name, c_name2, w4, w2, w3, count, values, size, status)
+    call kvr_get(c_name, name)
+    call kvr_get(c_name2, name2)
+  end subroutine
+
+  subroutine dll_uload4(number, name, description, word3, type, word7, word8, word9, &
+      word10, kind, entity, kind2, entity2, count, values, size, status)
+    integer(c_int32_t), intent(in) :: number, size
+    integer(c_int32_t), intent(inout) :: word3, type, word7, word8, word9, word10
+    integer(c_int32_t), intent(inout) :: kind, entity, kind2, entity2, count
+    real(c_float), dimension(*), intent(inout) :: values
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(len=*), intent(inout) :: description
+    character(kind=c_char) :: c_name(KVR_ULOAD4_NAME_LENGTH)
+    character(kind=c_char) :: c_description(KVR_ULOAD4_DESCRIPTION_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_put(description, c_description)
+    call kvr_c_uload4(number, c_name, c_description, word3, type, word7, word8, word9, &
+        word10, kind, entity, kind2, entity2, count, values, size, status)
+    call kvr_get(c_name, name)
+    call kvr_get(c_description, description)
+  end subroutine
+
+  subroutine dll_ucurvt(number, mode, name, type, fillet, repeat, work, wsize, values, &
+      vsize, written, status)
+    integer(c_int32_t), intent(in) :: number, mode, wsize, vsize
+    integer(c_int32_t), intent(inout) :: type, repeat, written
+    real(c_float), intent(inout) :: fillet
+    integer(c_int32_t), dimension(*), intent(inout) :: work
+    real(c_float), dimension(*), intent(inout) :: values
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_UCURVT_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_ucurvt(number, mode, c_name, type, fillet, repeat, work, wsize, values, &
+        vsize, written, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_upresc(number, name, kind, entity, dof, value, ivalue, status)
+    integer(c_int32_t), intent(in) :: number
+    integer(c_int32_t), intent(inout) :: kind, entity, dof, ivalue
+    real(c_float), intent(inout) :: value
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_UPRESC_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_upresc(number, c_name, kind, entity, dof, value, ivalue, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  subroutine dll_ubdry3(number, name, type, code1, flags1, code2, flags2, value, status)
+    integer(c_int32_t), intent(in) :: number
+    integer(c_int32_t), intent(inout) :: type, code1, code2
+    integer(c_int32_t), dimension(16), intent(inout) :: flags1, flags2
+    real(c_float), intent(inout) :: value
+    integer(c_int32_t), intent(out) :: status
+    character(len=*), intent(inout) :: name
+    character(kind=c_char) :: c_name(KVR_UBDRY3_NAME_LENGTH)
+    call kvr_put(name, c_name)
+    call kvr_c_ubdry3(number, c_name, type, code1, flags1, code2, flags2, value, status)
+    call kvr_get(c_name, name)
+  end subroutine
+
+  ! The texts of dll_didbi are not read: any length is taken.
+  subroutine dll_didbi(arg1, opened, text6, text79, arg5, ierr)
+    integer(c_int32_t), intent(in) :: arg1, arg5
+    character(len=*), intent(in) :: text6, text79
+    integer(c_int32_t), intent(out) :: opened, ierr
+    character(kind=c_char) :: c_text6(KVR_DIDBI_TEXT6_LENGTH)
+    character(kind=c_char) :: c_text79(KVR_DIDBI_TEXT79_LENGTH)
+    call kvr_put(text6, c_text6)
+    call kvr_put(text79, c_text79)
+    call kvr_c_didbi(arg1, opened, c_text6, c_text79, arg5, ierr)
+  end subroutine
+
+  ! Of DIRECTORY the first LENGTH characters are used, at most its own length.
+  subroutine dll_tlmknm(directory, length, file, path)
+    character(len=*), intent(in) :: directory, file
+    integer(c_int32_t), intent(in) :: length
+    character(len=*), intent(out) :: path
+    character(kind=c_char) :: c_directory(max(len(directory), 1))
+    character(kind=c_char) :: c_file(KVR_TLMKNM_FILE_LENGTH)
+    character(kind=c_char) :: c_path(KVR_TLMKNM_PATH_LENGTH)
+    integer(c_int32_t) :: n
+    if (len_trim(file) > KVR_TLMKNM_FILE_LENGTH) then
+      path = ' '
+      return
+    end if
+    n = int(max(0, min(int(length), len(directory))), c_int32_t)
+    call kvr_put(directory, c_directory)
+    call kvr_put(file, c_file)
+    call kvr_c_tlmknm(c_directory, n, c_file, c_path)
+    call kvr_get(c_path, path)
+  end subroutine
+
+  ! Of TEXT the first LENGTH characters are used, at most its own length.
+  subroutine dll_uslcha(text, length, start, codes, last)
+    character(len=*), intent(in) :: text
+    integer(c_int32_t), intent(in) :: length, start
+    integer(c_int32_t), dimension(*), intent(inout) :: codes
+    integer(c_int32_t), intent(out) :: last
+    character(kind=c_char) :: c_text(max(len(text), 1))
+    integer(c_int32_t) :: n
+    n = int(max(0, min(int(length), len(text))), c_int32_t)
+    call kvr_put(text, c_text)
+    call kvr_c_uslcha(c_text, n, start, codes, last)
+  end subroutine
+
+  ! LINES holds MAX texts; each is given and taken back at KVR_UMATE_LINE_LENGTH.
+  subroutine dll_umate(values, spare, max, count, lengths, lines, status)
+    real(c_float), dimension(*), intent(in) :: values
+    integer(c_int32_t), intent(in) :: spare, max
+    integer(c_int32_t), intent(inout) :: count
+    integer(c_int32_t), dimension(*), intent(inout) :: lengths
+    character(len=*), dimension(*), intent(inout) :: lines
+    integer(c_int32_t), intent(out) :: status
+    character(kind=c_char), allocatable :: c_lines(:)
+    integer :: k, at, n
+    n = merge(int(max), 0, max > 0)
+    allocate(c_lines(KVR_UMATE_LINE_LENGTH * n))
+    do k = 1, n
+      at = (k - 1) * KVR_UMATE_LINE_LENGTH
+      call kvr_put(lines(k), c_lines(at + 1:at + KVR_UMATE_LINE_LENGTH))
+    end do
+    call kvr_c_umate(values, spare, max, count, lengths, c_lines, status)
+    do k = 1, n
+      at = (k - 1) * KVR_UMATE_LINE_LENGTH
+      call kvr_get(c_lines(at + 1:at + KVR_UMATE_LINE_LENGTH), lines(k))
+    end do
+  end subroutine
+
+  ! LINES holds MAX texts; each is given and taken back at KVR_UPHYSE_LINE_LENGTH.
+  subroutine dll_uphyse(values, spare, max, count, lengths, lines, status)
+    real(c_float), dimension(*), intent(in) :: values
+    integer(c_int32_t), intent(in) :: spare, max
+    integer(c_int32_t), intent(inout) :: count
+    integer(c_int32_t), dimension(*), intent(inout) :: lengths
+    character(len=*), dimension(*), intent(inout) :: lines
+    integer(c_int32_t), intent(out) :: status
+    character(kind=c_char), allocatable :: c_lines(:)
+    integer :: k, at, n
+    n = merge(int(max), 0, max > 0)
+    allocate(c_lines(KVR_UPHYSE_LINE_LENGTH * n))
+    do k = 1, n
+      at = (k - 1) * KVR_UPHYSE_LINE_LENGTH
+      call kvr_put(lines(k), c_lines(at + 1:at + KVR_UPHYSE_LINE_LENGTH))
+    end do
+    call kvr_c_uphyse(values, spare, max, count, lengths, c_lines, status)
+    do k = 1, n
+      at = (k - 1) * KVR_UPHYSE_LINE_LENGTH
+      call kvr_get(c_lines(at + 1:at + KVR_UPHYSE_LINE_LENGTH), lines(k))
+    end do
+  end subroutine
+
+  ! ---- The copies ----------------------------------------------------------------------
+
+  ! BUFFER receives TEXT, blank-padded, or its first size(BUFFER) characters: nothing is
+  ! read past len(TEXT).
+  pure subroutine kvr_put(text, buffer)
+    character(len=*), intent(in) :: text
+    character(kind=c_char), dimension(:), intent(out) :: buffer
+    integer :: k
+    do k = 1, size(buffer)
+      if (k <= len(text)) then
+        buffer(k) = text(k:k)
+      else
+        buffer(k) = ' '
+      end if
+    end do
+  end subroutine
+
+  ! The first characters of TEXT receive BUFFER, cut to len(TEXT): nothing is written
+  ! past len(TEXT), nor past size(BUFFER).
+  pure subroutine kvr_get(buffer, text)
+    character(kind=c_char), dimension(:), intent(in) :: buffer
+    character(len=*), intent(inout) :: text
+    integer :: k
+    do k = 1, min(len(text), size(buffer))
+      text(k:k) = buffer(k)
+    end do
+  end subroutine
 
 end module kvr7dbio

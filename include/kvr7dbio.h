@@ -6,8 +6,10 @@
    (char *) is exactly the fixed length named beside its routine (the KVR_..._LENGTH
    constants), blank-padded and carrying no NUL: the library never reads beyond that
    length, and a text it returns is blank-padded to exactly that length. No hidden length
-   argument follows the texts. Valid C99 and C++. Fortran programs take the same
-   interfaces, and the same length constants, from the module kvr7dbio (kvr7dbio.f90). */
+   argument follows the texts. Valid C89, C99 and C++. Fortran programs take the same
+   routines and constants from the module kvr7dbio (kvr7dbio.f90), whose routines take
+   texts of any length and give the library a copy at its length. docs/reference.md
+   lists every routine and the tables of the writing road; docs/errors.md every code. */
 #ifndef KVR7DBIO_H
 #define KVR7DBIO_H
 
@@ -53,8 +55,10 @@ KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* file, char* p
    file made when missing; IFORM 2 formatted, else unformatted; IACCES 2 appends, else
    sequential from the start. IMODE 1 or 4: the file must exist; 2 or 3: an existing file
    is replaced by an empty one. IRECL is accepted and limits nothing. IOSTAT: 0 success, 1
-   a missing file in mode 1 or 4, else the I/O status of the failing open or close. */
-enum { KVR_OPNTLDBF_FNAME_LENGTH = 80 };
+   a missing file in mode 1 or 4, else the I/O status of the failing open or close
+   (docs/errors.md lists them; KVR_IOSTAT_NAME_REFUSED the name or a choice refused, also
+   the Fortran module's answer for a name longer than 80 characters). */
+enum { KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NAME_REFUSED = 43 };
 KVR_EXPORT void dll_opntldbf(int32_t* iunit, int32_t* imode, char* fname, int32_t* istat,
                              int32_t* iform, int32_t* iacces, int32_t* irecl,
                              int32_t* iostat);
@@ -72,15 +76,33 @@ enum { KVR_WRTTLLOG_TYPTXT_LENGTH = 20 };
 KVR_EXPORT void dll_wrttllog(int32_t* iunit, int32_t* imode, int32_t* istep, int32_t* isub,
                              char* typtxt);
 
-/* Starts the writing road. LUOPT: 1 database only, 2 neutral text file only, 3 both.
-   LUDB8 and LUDB7 are the units of the data and index files, LUNEU the neutral text
-   file's, IUNITS the ITFNUM (1 to 10) temporary units, IKEEP is stored and not used, NFORM
-   the neutral number format (5: I5 and E12.5, 10: I10 and E12.5, else I10 and E14.7),
-   LUMSG1 and LUMSG2 the message units (99 none), IPGSIZ the database page size (2040,
-   4080, 8160, 16320 or 32640 words). IERR: 0, 11 already started (the file and message
-   units, IKEEP and the number format are taken all the same, LUOPT and ITFNUM when valid,
-   the list of temporary units not), 12 LUOPT, 13 ITFNUM, 25 IPGSIZ invalid. A road that a
-   failure stopped (298, 299 below) is started again, not refused with 11. */
+/* ---- The writing road: handing a model and its results to the post-processor --------
+
+   A host starts the road (dll_diini2), marks the database ready (dll_didbi), then sends
+   datasets: each begins with a header (dll_dihed2) on one of its temporary units, goes
+   on with the records of its key on that unit and ends with dll_dilim on it; dll_distp
+   ends the road. A model header is followed on its unit by the first dataset of the
+   model (the coordinates, for a new model): dll_dilim on the unit then opens or creates
+   the model and loads that dataset. IERR is 0 when a call is taken, else the code of the
+   line written to the message units (docs/errors.md lists every code and what to do).
+   Numbers of nodes, elements and systems count from 1; with neutral output and NFORM 5
+   they must stay below 100000 (docs/reference.md lists the routines and the tables
+   below). */
+
+/* Starts the writing road. LUOPT: output KVR_OUTPUT_DATABASE (1) the database only,
+   KVR_OUTPUT_NEUTRAL (2) the neutral text file only, KVR_OUTPUT_BOTH (3). LUDB8 and
+   LUDB7 are the units of the database's data and index files, LUNEU the unit of the
+   neutral text file (opened by the host, for example with dll_opntldbf), IUNITS an
+   array of ITFNUM (1 to 10) distinct units that become the temporary units the datasets
+   are sent on (IUNT of the routines below), IKEEP is stored and not used, NFORM the
+   neutral number format (5: fields I5 and E12.5, 10: I10 and E12.5, else I10 and
+   E14.7), LUMSG1 and LUMSG2 the units the message lines go to (99 none), IPGSIZ the
+   database page size in 4-byte words (2040, 4080, 8160, 16320 or 32640). IERR: 0, 11
+   already started (the file and message units, IKEEP and the number format are taken
+   all the same, LUOPT and ITFNUM when valid, the list of temporary units not), 12 LUOPT,
+   13 ITFNUM, 25 IPGSIZ invalid. A road that a failure stopped (298, 299 below) is
+   started again, not refused with 11. */
+enum { KVR_OUTPUT_DATABASE = 1, KVR_OUTPUT_NEUTRAL = 2, KVR_OUTPUT_BOTH = 3 };
 KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* ludb7, int32_t* luneu,
                            int32_t* iunits, int32_t* itfnum, int32_t* ikeep, int32_t* nform,
                            int32_t* lumsg1, int32_t* lumsg2, int32_t* ipgsiz, int32_t* ierr);
@@ -92,12 +114,54 @@ enum { KVR_DIDBI_TEXT6_LENGTH = 6, KVR_DIDBI_TEXT79_LENGTH = 79 };
 KVR_EXPORT void dll_didbi(int32_t* arg1, int32_t* opened, char* text6, char* text79,
                           int32_t* arg5, int32_t* ierr);
 
-/* Opens a dataset of key IKEY on temporary unit IUNT. Keys 1 and 111 open a model NAME
-   (20 characters) with IOPCOD 1 create, 2 append, 3 build; every other key takes IOPCOD 1
-   and NAME as the dataset's name (for key 100 the load case, first six characters not
-   blank). HVALUE, HNUMBR, HTITLE (20 characters), HFLAG and HTEXT (10 characters) are
-   carried into the header. IERR 0 when the header is accepted, else the code of the error
-   line written to the message units. */
+/* The dataset keys (IKEY of dll_dihed2), each with the routines that send its records.
+   A key whose records no routine of this library sends is accepted, but its dataset
+   stays incomplete and dll_dilim answers 181 for it. */
+enum {
+  KVR_DATASET_MODEL = 1,              /* model header: the header alone */
+  KVR_DATASET_COORDINATES = 2,        /* nodal coordinates: dll_dicor */
+  KVR_DATASET_TOPOLOGY = 3,           /* element topology: dll_ditop */
+  KVR_DATASET_NODE_SET = 18,          /* a node set: dll_diset */
+  KVR_DATASET_ELEMENT_SET = 19,       /* an element set: dll_diset */
+  KVR_DATASET_MATERIALS = 20,         /* materials: no record routine */
+  KVR_DATASET_BEAM_LOADS = 28,        /* beam loads: no record routine */
+  KVR_DATASET_COMBINATION = 29,       /* a load-case combination: no record routine */
+  KVR_DATASET_GAUSS_POINTS = 30,      /* Gauss-point coordinates: no record routine */
+  KVR_DATASET_SCAN = 31,              /* a load-case scan: no record routine */
+  KVR_DATASET_NODAL_AXES = 32,        /* nodal local axes: no record routine */
+  KVR_DATASET_ELEMENT_AXES = 33,      /* element local axes: dll_diexh, dll_diexd */
+  KVR_DATASET_GAUSS_AXES = 34,        /* Gauss-point local axes: dll_digxh, dll_digxd */
+  KVR_DATASET_CONSTRAINTS = 41,       /* nodal constraints: dll_dicon */
+  KVR_DATASET_MULTIPOINT = 42,        /* multi-point constraints: no record routine */
+  KVR_DATASET_AXIS_SYSTEMS = 43,      /* local axis systems: dll_dilxc */
+  KVR_DATASET_TRANSFORMATIONS = 50,   /* assembly transformations: no record routine */
+  KVR_DATASET_SYMBOL_SETS = 53,       /* symbol sets: no record routine */
+  KVR_DATASET_NODE_NAMES = 54,        /* node names: no record routine */
+  KVR_DATASET_ELEMENT_NAMES = 55,     /* element names: no record routine */
+  KVR_DATASET_RESULTS = 100,          /* results of a load case: dll_dirha and on */
+  KVR_DATASET_MODEL_LONG_NAME = 111,  /* model header, 20-character name: the header */
+  KVR_DATASET_RESULTS_2 = 300         /* results, blank name allowed: as 100 */
+};
+
+/* IOPCOD of a model header (keys 1 and 111); every other key takes 1. */
+enum { KVR_OPCODE_CREATE = 1, KVR_OPCODE_APPEND = 2, KVR_OPCODE_BUILD = 3 };
+
+/* Opens a dataset of key IKEY (KVR_DATASET_...) on temporary unit IUNT (one of IUNITS
+   of dll_diini2). Keys 1 and 111 open the model NAME (20 characters) with IOPCOD 1
+   create (its files must not exist), 2 append (they must), 3 build an assembly; the
+   previous model is closed. NAME is a path relative to the current directory (or
+   absolute), at most 20 characters: its trailing blanks dropped, in its file-name part
+   (after the last "/") letters upper-cased and each inner blank turned into "-", the
+   directory part kept as given, it gives the model's files NAME.M71 (index) and
+   NAME.V71 (data): "out/beam 1" gives "out/BEAM-1.M71" and "out/BEAM-1.V71". Every
+   other key takes IOPCOD 1 and NAME as the dataset's name: for key 100 the load case,
+   whose first six characters must not all be blank. HVALUE (a real), HNUMBR (a number:
+   a results dataset's load case is found by its name and HNUMBR), HTITLE (20
+   characters: the dataset's title, and a new model's), HFLAG (an integer) and HTEXT (10
+   characters) are carried into the header unchecked: a results dataset stores them with
+   its load case, the neutral text file shows them on the dataset's header line. IERR 0
+   when the header is accepted, else the code of the error line; 28 before dll_diini2 or
+   after dll_distp. */
 enum {
   KVR_DIHED2_NAME_LENGTH = 20,
   KVR_DIHED2_HTITLE_LENGTH = 20,
@@ -109,32 +173,132 @@ KVR_EXPORT void dll_dihed2(int32_t* ikey, int32_t* iopcod, char* name, float* hv
 
 /* Records of the writing road's datasets, each sent on the temporary unit IUNT that holds
    the dataset. IERR is 0 when the record is accepted, else the code of the error line
-   written to the message units. */
+   written to the message units. ISYS, where a record takes it, is the number of a local
+   axis system (of a KVR_DATASET_AXIS_SYSTEMS dataset), 0 none, at most 999999. */
 
-/* Model datasets: a node (coordinates X, Y, Z), an element (NODES holds the element
-   type's node count of numbers), set members (SETNAM 8 and STITLE 30 characters; NIDS
-   numbers in IDS), a nodal constraint, a local axis system (AXES nine reals; IDUM is set
-   to 0). */
+/* The element types (ITYPE of dll_ditop and of the element results and local-axes
+   headers), each with its name, node count, kind and order (the types between are no
+   element types). NODES of dll_ditop holds as many node numbers as the type has nodes;
+   KVR_ELEMENT_P_EL, the point element, is accepted and discarded. */
+enum {
+  KVR_ELEMENT_HE8 = 1,      /* HE8: 8 nodes, solid, linear */
+  KVR_ELEMENT_PE6 = 2,      /* PE6: 6 nodes, solid, linear */
+  KVR_ELEMENT_TE4 = 3,      /* TE4: 4 nodes, solid, linear */
+  KVR_ELEMENT_HE20 = 4,     /* HE20: 20 nodes, solid, quadratic */
+  KVR_ELEMENT_PE15 = 5,     /* PE15: 15 nodes, solid, quadratic */
+  KVR_ELEMENT_TE10 = 6,     /* TE10: 10 nodes, solid, quadratic */
+  KVR_ELEMENT_TR3 = 7,      /* TR3: 3 nodes, surface, linear */
+  KVR_ELEMENT_TR6 = 8,      /* TR6: 6 nodes, surface, quadratic */
+  KVR_ELEMENT_QU4 = 9,      /* QU4: 4 nodes, surface, linear */
+  KVR_ELEMENT_QU8 = 10,     /* QU8: 8 nodes, surface, quadratic */
+  KVR_ELEMENT_BE2 = 11,     /* BE2: 2 nodes, line, linear */
+  KVR_ELEMENT_BE3 = 12,     /* BE3: 3 nodes, line, quadratic */
+  KVR_ELEMENT_TYPE_13 = 13, /* no name: 5 nodes, solid, linear */
+  KVR_ELEMENT_TYPE_14 = 14, /* no name: 7 nodes, solid, linear */
+  KVR_ELEMENT_TYPE_15 = 15, /* no name: 12 nodes, solid, quadratic */
+  KVR_ELEMENT_TYPE_16 = 16, /* no name: 18 nodes, solid, quadratic */
+  KVR_ELEMENT_P_EL = 20,    /* P-EL: 1 node, point, linear */
+  KVR_ELEMENT_BE4 = 21,     /* BE4: 4 nodes, line, cubic */
+  KVR_ELEMENT_BE5 = 22,     /* BE5: 5 nodes, line, quartic */
+  KVR_ELEMENT_TR9 = 23,     /* TR9: 9 nodes, surface, cubic */
+  KVR_ELEMENT_QU12 = 24,    /* QU12: 12 nodes, surface, cubic */
+  KVR_ELEMENT_TR15 = 27,    /* TR15: 15 nodes, surface, quartic */
+  KVR_ELEMENT_TE16 = 28,    /* TE16: 16 nodes, solid, cubic */
+  KVR_ELEMENT_PE24 = 29,    /* PE24: 24 nodes, solid, cubic */
+  KVR_ELEMENT_HE32 = 30,    /* HE32: 32 nodes, solid, cubic */
+  KVR_ELEMENT_QU9 = 31,     /* QU9: 9 nodes, surface, quadratic */
+  KVR_ELEMENT_IP11 = 41,    /* IP11: 2 nodes, line, linear */
+  KVR_ELEMENT_IL22 = 42,    /* IL22: 4 nodes, surface, linear */
+  KVR_ELEMENT_IL32 = 43,    /* IL32: 5 nodes, surface, quadratic */
+  KVR_ELEMENT_IL33 = 44,    /* IL33: 6 nodes, surface, quadratic */
+  KVR_ELEMENT_IL44 = 45,    /* IL44: 8 nodes, surface, cubic */
+  KVR_ELEMENT_IL55 = 46,    /* IL55: 10 nodes, surface, quartic */
+  KVR_ELEMENT_IS33 = 47,    /* IS33: 6 nodes, solid, linear */
+  KVR_ELEMENT_IS44 = 48,    /* IS44: 8 nodes, solid, linear */
+  KVR_ELEMENT_IS84 = 49,    /* IS84: 12 nodes, solid, quadratic */
+  KVR_ELEMENT_IS66 = 50,    /* IS66: 12 nodes, solid, quadratic */
+  KVR_ELEMENT_IS88 = 51,    /* IS88: 16 nodes, solid, quadratic */
+  KVR_ELEMENT_SP8 = 60,     /* SP8: 8 nodes, surface, cubic */
+  KVR_ELEMENT_SP10 = 61     /* SP10: 10 nodes, surface, quartic */
+};
+
+/* A node (key 2): node number NODE (ascending within the dataset, from 1), coordinates X,
+   Y, Z and its system ISYS. */
 KVR_EXPORT void dll_dicor(int32_t* node, float* x, float* y, float* z, int32_t* isys,
                           int32_t* ierr, int32_t* iunt);
+
+/* An element (key 3): element number IELEM (from 1, in any order), element type ITYPE
+   (KVR_ELEMENT_...), two attribute numbers IEATT1 and IEATT2 of the host's choosing
+   carried unchecked into the model (the results and local-axes headers find an element
+   by its number and IEATT1), NODES its node numbers (as many as the type has nodes) and
+   its system ISYS. */
 KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ieatt2,
                           int32_t* nodes, int32_t* isys, int32_t* ierr, int32_t* iunt);
+
+/* Members of the set of a set dataset (key 18 nodes, 19 elements): its name SETNAM (8
+   characters, not blank) and title STITLE (30), taken from the first call of the
+   dataset; IDS holds NIDS node or element numbers. Several calls add their members. */
 enum { KVR_DISET_SETNAM_LENGTH = 8, KVR_DISET_STITLE_LENGTH = 30 };
 KVR_EXPORT void dll_diset(char* setnam, char* stitle, int32_t* ids, int32_t* nids,
                           int32_t* ierr, int32_t* iunt);
+
+/* A nodal constraint (key 41), nodes ascending: NODE, the constrained freedoms IDOF and
+   IEDOF (0 none, 9 all six, else the freedoms 1 to 6 as distinct digits: 123 the three
+   translations; not both 0) and the node's system ISYS. */
 KVR_EXPORT void dll_dicon(int32_t* node, int32_t* idof, int32_t* isys, int32_t* iedof,
                           int32_t* ierr, int32_t* iunt);
+
+/* A local axis system (key 43), numbers ascending: system number ISYS (1 to 999999),
+   AXES nine reals (a 3 x 3 matrix, carried unchanged); IDUM is set to 0. */
 KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, int32_t* ierr,
                           int32_t* iunt);
 
-/* Results datasets: the attribute header (ATTNAM 8 characters), its component
-   definitions (COMPNM, NCALC and COMPN2 8 characters each), nodal values (NUMRES reals
-   in VALUES), element entity headers and their repeats, and local axes per element or
-   Gauss point (AXES nine reals). NOTREAD of dll_dienh and dll_diech is never read and
-   may be a null pointer. */
+/* A results dataset (key 100 or 300) carries one attribute: its header (dll_dirha), one
+   definition per component (dll_dirhb), then its values as its results type says. */
+
+/* The results types (IRTYPE of dll_dirha), with the routines that send their values. */
+enum {
+  KVR_RESULTS_NODAL = 1,          /* one record per node: dll_dinia */
+  KVR_RESULTS_TYPE_2 = 2,         /* accepted; no record routine sends its values */
+  KVR_RESULTS_ELEMENT_NODES = 3,  /* per element node and layer: dll_dienh, dll_dienr */
+  KVR_RESULTS_POINTS = 4,         /* per element point and layer: dll_diegh, dll_diegr */
+  KVR_RESULTS_LAYERS = 5          /* per element layer: dll_diech, dll_diecr */
+};
+
+/* The component types (CTYPE of dll_dirhb) and the indices they take. A type plus
+   KVR_COMPONENT_TWO_VALUES (11 to 14 and 16) sends two values per record, not one. */
+enum {
+  KVR_COMPONENT_LIST = 0,        /* an enumerated list: IEXIST its length negated, -5..-1 */
+  KVR_COMPONENT_NO_INDEX = 1,    /* INDEX1 0 */
+  KVR_COMPONENT_INDEX_6 = 2,     /* INDEX1 1 to 6 */
+  KVR_COMPONENT_INDEX_4 = 3,     /* INDEX1 1 to 4 */
+  KVR_COMPONENT_PAIR_4 = 4,      /* INDEX1 and INDEX2 1 to 4 */
+  KVR_COMPONENT_PAIR_5 = 5,      /* INDEX1 and INDEX2 1 to 4 */
+  KVR_COMPONENT_PAIR_6 = 6,      /* INDEX1 and INDEX2 1 to 4 */
+  KVR_COMPONENT_TWO_VALUES = 10  /* added to 1 to 4 or 6 */
+};
+
+/* IEXIST of dll_dirhb for a type other than a list. */
+enum { KVR_COMPONENT_SENT = 0, KVR_COMPONENT_CALCULATED = 1 };
+
+/* The attribute header: its name ATTNAM (8 characters), NCOMPS components (1 to 20),
+   results type IRTYPE (KVR_RESULTS_...) and NUMVAR variants (0; an attribute with
+   variants cannot be completed through this library: its values answer 165). */
 enum { KVR_DIRHA_ATTNAM_LENGTH = 8 };
 KVR_EXPORT void dll_dirha(char* attnam, int32_t* ncomps, int32_t* irtype, int32_t* numvar,
                           int32_t* ierr, int32_t* iunt);
+
+/* One component definition, NCOMPS of them after dll_dirha: its name COMPNM (8
+   characters), INMENU 1 to show it in the post-processor's menu (else 0), its type CTYPE
+   (KVR_COMPONENT_...), INDEX1 and INDEX2 as its type takes them (checked when IEXIST is
+   0), IEXIST KVR_COMPONENT_SENT (its values are sent), KVR_COMPONENT_CALCULATED (the
+   post-processor calculates it; it sends no value) or a list's negated length, NCALC
+   (8 characters) the calculation of a calculated component, one of "ALL", "VONMISES",
+   "P1-STRES", "P2-STRES", "P3-STRES", "Q1-STRES", "Q2-STRES", "Q3-STRES", "QMAX",
+   "P-YIELD", "Q1-PRINC", "Q2-PRINC", "Q3-PRINC", "QMAX-PRN", "PRESSURE", "ALL-PRNC",
+   "ALL-STRS" (blank for any other), and COMPN2 (8 characters) a second name, carried.
+   Each record of values then holds one value per sent component (two for a type of
+   two values), in the order of the definitions: NUMRES below. */
 enum {
   KVR_DIRHB_COMPNM_LENGTH = 8,
   KVR_DIRHB_NCALC_LENGTH = 8,
@@ -143,8 +307,23 @@ enum {
 KVR_EXPORT void dll_dirhb(char* compnm, int32_t* inmenu, int32_t* ctype, int32_t* index1,
                           int32_t* index2, int32_t* iexist, char* ncalc, char* compn2,
                           int32_t* ierr, int32_t* iunt);
+
+/* The values of node NODE (results type 1): NUMRES reals in VALUES, as many as each
+   record holds. */
 KVR_EXPORT void dll_dinia(int32_t* node, float* values, int32_t* numres, int32_t* ierr,
                           int32_t* iunt);
+
+/* The element entity headers and their repeat records (results types 3, 4 and 5): the
+   header names element IELEM of type ITYPE (KVR_ELEMENT_...) and attribute IEATT1 (as
+   dll_ditop gave it), IVAR the variant (0), NLAYER the element's layers (0 counts as
+   1), ILOCAL 1 when the values are in the element's local axes, else 0. Then come
+   NLAYER x NPOINT repeat records, layer by layer, each with its number ID (from 1; the
+   node number for type 3) and NUMRES reals in VALUES. For dll_dienh NPOINT counts the
+   element's nodes (0: the type's node count); for dll_diegh NPOINT counts the points
+   (0 counts as 1), each repeat (dll_diegr) giving its point's coordinates X, Y, Z too,
+   which the post-processor reads when IGFLAG is 0 (give 0); dll_diech takes one repeat
+   per layer. A point element (type 20) is accepted and discarded. NOTREAD of dll_dienh
+   and dll_diech is never read and may be a null pointer. */
 KVR_EXPORT void dll_dienh(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ivar,
                           int32_t* npoint, int32_t* nlayer, int32_t* ilocal, int32_t* notRead,
                           int32_t* ierr, int32_t* iunt);
@@ -160,6 +339,11 @@ KVR_EXPORT void dll_diegh(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32
                           int32_t* ierr, int32_t* iunt);
 KVR_EXPORT void dll_diegr(int32_t* id, float* x, float* y, float* z, float* values,
                           int32_t* numres, int32_t* ierr, int32_t* iunt);
+
+/* Local axes per Gauss point (key 34: dll_digxh, dll_digxd) and per element node (key
+   33: dll_diexh, dll_diexd): the header names element IELEM of type ITYPE and attribute
+   IEATT1 with NPOINT points and NLAYER layers (0 counts as 1); NPOINT x NLAYER records
+   follow, each with its number ID and AXES, nine reals (a 3 x 3 matrix). */
 KVR_EXPORT void dll_digxh(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* npoint,
                           int32_t* nlayer, int32_t* ierr, int32_t* iunt);
 KVR_EXPORT void dll_digxd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt);
@@ -200,7 +384,9 @@ enum {
   KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
   KVR_IERR_OTHER_THREAD = 297, /* RUN IS OPEN IN ANOTHER THREAD: the call was not taken */
   KVR_IERR_RUN_STOPPED = 298,  /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
-  KVR_IERR_NOT_DETECTED = 299  /* a page, file or stream failure, named in the line */
+  KVR_IERR_NOT_DETECTED = 299, /* a page, file or stream failure, named in the line */
+  KVR_IERR_TEXT_TOO_LONG = 300 /* the Fortran module's answer for a text that does not
+                                  fit its length: the library was not called, no line */
 };
 
 /* Finishes the dataset sent on temporary unit IUNT: with database output it is loaded
@@ -221,11 +407,13 @@ KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
    with "LUNEU" when the neutral text file did not take its last line. */
 KVR_EXPORT void dll_distp(int32_t* ierr);
 
-/* Cleans up after an error: ILEVEL 1 abandons the dataset on temporary unit IUNT, which
-   may then take a new dataset header; ILEVEL 2 abandons the whole current model (IUNT is
-   not read), deleting the database files of a model being created or built. IERR 0, 211
-   for an unknown unit, 45 for another level, 46 when the unit needs level 2, 299 when the
-   model's files could not be deleted. */
+/* Cleans up after an error: ILEVEL 1 (KVR_ABANDON_DATASET) abandons the dataset on
+   temporary unit IUNT, which may then take a new dataset header; ILEVEL 2
+   (KVR_ABANDON_MODEL) abandons the whole current model (IUNT is not read), deleting the
+   database files of a model being created or built. IERR 0, 211 for an unknown unit, 45
+   for another level, 46 when the unit needs level 2, 299 when the model's files could
+   not be deleted. */
+enum { KVR_ABANDON_DATASET = 1, KVR_ABANDON_MODEL = 2 };
 KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
 
 /* ---- Reading a saved model: the query session --------------------------------------

@@ -227,6 +227,9 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
   if (refusedAfterStop(ierr)) return;
   ierr = 0;
   HeaderCall call(ierr, name);
+  // Before the road is started no unit is a temporary unit: the cause is the missing
+  // start, answered as dll_distp answers it, not the unit.
+  if (DISTAT.initialised != 1) return call.refuse(KVR_IERR_NOT_STARTED, kUnitFlagNone);
 
   call.k = findTempUnit(iunt);
   if (call.k == 0) {

@@ -196,6 +196,11 @@ void reportStop(std::string line) {
   MSGWRT(FText(line), static_cast<int32_t>(line.size()));
 }
 
+// The one line of a file that is no model this road can read: its name and why.
+void reportNotAModel(FixedText& file, const std::string& why) {
+  reportStop(" *** Model file " + file.trimmed() + " not loaded: not a model file, " + why);
+}
+
 }  // namespace
 
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
@@ -263,12 +268,14 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   std::array<int32_t, 1> first{};
   RANDIO(first, 1, 1, 0, unit);
   if (first[0] != 1) {
+    reportNotAModel(file, "its first word is not a model header's");
     status = KVR_USTRT2_NOT_A_MODEL;
     return;
   }
   HDRCHK(kUseMode, unit, stat);
   if (stat != 0) {
     forgetModel();
+    reportNotAModel(file, "its header check answered " + std::to_string(stat));
     status = KVR_USTRT2_NOT_A_MODEL;
     return;
   }

@@ -122,6 +122,16 @@ TEST_F(Headers, CodesOfTheChecksInTheirOrder) {
   }
 }
 
+// Before the start the missing start is the cause: 28, as dll_distp answers, not the
+// unknown unit (211); no unit's flag is raised, so the road then starts clean.
+TEST_F(Headers, HeaderBeforeTheStart) {
+  EXPECT_EQ(header(1, 1, "BEAM", 0), 28);
+  EXPECT_EQ(header(2, 1, "", kA), 28);
+  ASSERT_EQ(start(kOutputNeutral), 0);
+  EXPECT_EQ(flags(), (std::array<int32_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(header(1, 1, "BEAM", kA), 0);
+}
+
 TEST_F(Headers, FlagsOfTheRefusals) {
   begin(kOutputNeutral, false);
   EXPECT_EQ(header(1, 1, "BEAM", 0), 211);

@@ -1,14 +1,19 @@
 # Checks the Fortran module MODULE (kvr7dbio.f90) against the C header HEADER
 # (kvr7dbio.h) and the list of exported routines EXPORTS (tests/exports.txt):
-# - both declare exactly the routines of EXPORTS, each bound to its own name;
+# - both declare exactly the routines of EXPORTS: the module through a bind(C) interface
+#   bound to the routine's own name, named as the routine, or kvr_c_<name> for a routine
+#   that takes texts;
 # - each routine takes the same arguments in both: the same count, and at each position
 #   the same name (case aside) and the same kind: INTEGER (int32_t*), REAL (float*), text
 #   (char*, in Fortran character(kind=c_char)), or INTEGER by value;
 # - a text whose length the header names (KVR_<ROUTINE>_<ARGUMENT>_LENGTH) is declared
-#   in the module with that length, dimension(KVR_<ROUTINE>_<ARGUMENT>_LENGTH), so that a
-#   shorter text does not compile; any other text is dimension(*);
+#   in the interface with that length, dimension(KVR_<ROUTINE>_<ARGUMENT>_LENGTH); any
+#   other text is dimension(*);
+# - a routine that takes texts has a procedure of the module, dll_<name>, with the same
+#   arguments, whose texts are character(len=*) (any length), and only it: a routine
+#   without texts keeps its own name on its interface;
 # - every Fortran argument is declared once, with an intent;
-# - both define the same named constants (the text lengths) with the same values.
+# - both define the same named constants with the same values.
 cmake_policy(VERSION 3.25)
 foreach(var MODULE HEADER EXPORTS)
   if(NOT DEFINED ${var})
@@ -72,16 +77,73 @@ string(REPLACE "\n" ";" lines "${module}")
 
 set(f_routines "")
 set(f_constants "")
+set(f_wrapped "")
+set(f_procedures "")
 set(routine "")
+set(procedure "")
+set(contained OFF)
 foreach(line ${lines})
   string(STRIP "${line}" line)
   string(REGEX REPLACE "[ \t]+" " " line "${line}")
-  if(line MATCHES "^subroutine (dll_[a-z0-9]+) ?\\(([^)]*)\\) ?bind\\(C, ?name=\"([^\"]*)\"\\)$")
-    set(routine ${CMAKE_MATCH_1})
-    if(NOT CMAKE_MATCH_3 STREQUAL routine)
-      fault("${routine} in the module is bound to \"${CMAKE_MATCH_3}\"")
+  if(line STREQUAL "contains")
+    set(contained ON)
+  elseif(contained)
+    # The module's procedures: those named dll_ are the routines that take texts.
+    if(line MATCHES "^subroutine (dll_[a-z0-9]+) ?\\(([^)]*)\\)$")
+      set(procedure ${CMAKE_MATCH_1})
+      string(REPLACE " " "" arguments "${CMAKE_MATCH_2}")
+      string(REPLACE "," ";" arguments "${arguments}")
+      set(pargs_${procedure} "${arguments}")
+      list(APPEND f_procedures ${procedure})
+    elseif(procedure AND line MATCHES "^end subroutine")
+      set(shape "")
+      foreach(argument ${pargs_${procedure}})
+        if(NOT DEFINED pkind_${procedure}_${argument})
+          fault("${procedure}, the module's procedure: argument ${argument} is not declared")
+        endif()
+        list(APPEND shape "${argument}:${pkind_${procedure}_${argument}}")
+      endforeach()
+      set(p_${procedure} "${shape}")
+      set(procedure "")
+    elseif(procedure AND line MATCHES "^(integer\\(c_int32_t\\)|real\\(c_float\\)|character\\(len=\\*\\)|character\\(kind=c_char\\))(, ?[^:]*)? ?:: ?(.+)$")
+      set(type "${CMAKE_MATCH_1}")
+      set(attributes "${CMAKE_MATCH_2}")
+      string(REPLACE " " "" names "${CMAKE_MATCH_3}")
+      string(REPLACE "," ";" names "${names}")
+      # Declarations without an intent are the procedure's own copies.
+      if(attributes MATCHES "intent\\((in|out|inout)\\)")
+        if(type MATCHES "^integer")
+          set(kind integer)
+          if(attributes MATCHES "(^|,) ?value(,|$)")
+            set(kind integer-by-value)
+          endif()
+        elseif(type MATCHES "^real")
+          set(kind real)
+        elseif(type STREQUAL "character(len=*)")
+          set(kind text)
+        else()
+          set(kind text-of-fixed-length)
+        endif()
+        foreach(name ${names})
+          if(NOT name IN_LIST pargs_${procedure})
+            fault("${procedure}, the module's procedure, declares ${name}, which is not an argument")
+          endif()
+          set(pkind_${procedure}_${name} ${kind})
+        endforeach()
+      endif()
     endif()
-    string(REPLACE " " "" arguments "${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^subroutine ([a-z0-9_]+) ?\\(([^)]*)\\) ?bind\\(C, ?name=\"([^\"]*)\"\\)$")
+    set(routine ${CMAKE_MATCH_3})
+    set(interface ${CMAKE_MATCH_1})
+    set(arguments "${CMAKE_MATCH_2}")
+    if(NOT interface STREQUAL routine)
+      string(REGEX REPLACE "^dll_" "kvr_c_" wrapper "${routine}")
+      if(NOT interface STREQUAL wrapper)
+        fault("the module's interface ${interface} is bound to \"${routine}\"")
+      endif()
+      list(APPEND f_wrapped ${routine})
+    endif()
+    string(REPLACE " " "" arguments "${arguments}")
     string(REPLACE "," ";" arguments "${arguments}")
     set(args_${routine} "${arguments}")
     foreach(argument ${arguments})
@@ -178,6 +240,34 @@ foreach(routine ${c_routines})
     list(JOIN f_${routine} ", " f_shape)
     fault("${routine}: the header takes ${c_count} arguments (${c_shape}), "
           "the module ${f_count} (${f_shape})")
+  endif()
+endforeach()
+
+# The routines that take texts are reached through the module's procedures, the others
+# through their interfaces alone.
+foreach(routine ${f_routines})
+  set(texts OFF)
+  if(f_${routine} MATCHES ":text")
+    set(texts ON)
+  endif()
+  if(texts AND NOT routine IN_LIST f_wrapped)
+    fault("${routine} takes texts: its interface is kvr_c_ and a procedure dll_ takes them")
+  elseif(NOT texts AND routine IN_LIST f_wrapped)
+    fault("${routine} takes no text: its interface keeps its own name")
+  endif()
+  if(routine IN_LIST f_wrapped)
+    if(NOT routine IN_LIST f_procedures)
+      fault("${routine}: the module has no procedure of that name")
+    elseif(NOT p_${routine} STREQUAL f_${routine})
+      list(JOIN f_${routine} ", " f_shape)
+      list(JOIN p_${routine} ", " p_shape)
+      fault("${routine}: the interface takes (${f_shape}), the module's procedure (${p_shape})")
+    endif()
+  endif()
+endforeach()
+foreach(procedure ${f_procedures})
+  if(NOT procedure IN_LIST f_wrapped)
+    fault("the module's procedure ${procedure} stands for no interface of that routine")
   endif()
 endforeach()
 

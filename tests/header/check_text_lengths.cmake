@@ -1,7 +1,8 @@
 # Compiles small Fortran hosts against the module kvr7dbio (its kvr7dbio.mod in MODDIR)
-# with the compiler FC, in the empty directory DIR: the host that passes every text at
-# its length must compile; each host that passes a text shorter than its length (a
-# variable one character short, a short literal) must not.
+# with the compiler FC, in the empty directory DIR: the module's routines take texts of
+# any length, so hosts that pass texts at their length, shorter (a variable one character
+# short, a short literal), longer, of assumed or of deferred length must compile; a host
+# that passes a number for a text, or a text for a number, must not.
 cmake_policy(VERSION 3.25)
 foreach(var FC MODDIR DIR)
   if(NOT DEFINED ${var})
@@ -15,9 +16,13 @@ file(MAKE_DIRECTORY "${DIR}")
 # fields parted by "@", the lines of a field by "|".
 set(cases
   "right lengths@YES@character(len=KVR_USTRT2_NAME_LENGTH) :: name|character(len=KVR_OPNTLDBF_FNAME_LENGTH) :: fname|integer :: work(2), size, status@size = 2|name = 'model.DMP'|fname = 'out.dat'|call dll_ustrt2(name, work, size, status)|call dll_opntldbf(1, 1, fname, 1, 1, 1, 0, status)"
-  "a 79-character variable for an 80-character text@NO@character(len=79) :: name|integer :: work(2), size, status@size = 2|name = 'model.DMP'|call dll_ustrt2(name, work, size, status)"
-  "a short literal for an 80-character text@NO@integer :: status@call dll_opntldbf(1, 1, 'short.dat', 1, 1, 1, 0, status)"
-  "a 7-character variable for an 8-character name@NO@character(len=7) :: name|integer :: status@call dll_unamg2(3, 1, name, status)")
+  "a 79-character variable for an 80-character text@YES@character(len=79) :: name|integer :: work(2), size, status@size = 2|name = 'model.DMP'|call dll_ustrt2(name, work, size, status)"
+  "a short literal for an 80-character text@YES@integer :: status@call dll_opntldbf(1, 1, 'short.dat', 1, 1, 1, 0, status)"
+  "a 7-character variable for an 8-character name@YES@character(len=7) :: name|integer :: status@call dll_unamg2(3, 1, name, status)"
+  "a deferred-length name@YES@character(len=:), allocatable :: name|integer :: status@name = 'a.dat'|call dll_opntldbf(1, 1, name, 1, 1, 1, 0, status)"
+  "a 200-character title@YES@character(len=200) :: title|integer :: ierr@title = 'T'|call dll_dihed2(1, 1, 'BEAM', 0.0, 0, title, 0, '', ierr, 31)"
+  "a number for a text@NO@integer :: status@call dll_opntldbf(1, 1, 42, 1, 1, 1, 0, status)"
+  "a text for a number@NO@integer :: status@call dll_opntldbf('1', 1, 'a.dat', 1, 1, 1, 0, status)")
 
 set(faults "")
 set(n 0)

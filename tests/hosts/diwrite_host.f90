@@ -1,10 +1,11 @@
 ! Host program in Fortran: opens, writes, closes and deletes its files through the
-! exported file routines, passing blank-padded CHARACTER texts of 80 and 20 characters;
+! exported file routines, passing CHARACTER texts as they are (the module gives the
+! library copies at its lengths);
 ! then starts the writing road on a message file and two scratch temporary units, opens
 ! a model and its coordinates, and reads the message file back.
 program diwrite_host
   use kvr7dbio
-  use, intrinsic :: iso_c_binding, only: c_int32_t, c_char, c_float
+  use, intrinsic :: iso_c_binding, only: c_int32_t, c_float
   implicit none
 
   integer :: failures = 0
@@ -16,32 +17,32 @@ program diwrite_host
   integer :: ios
   integer(c_int32_t) :: ierr, opened, arg1, arg5
   integer(c_int32_t), dimension(2) :: units
-  character(kind=c_char), dimension(6) :: text6
-  character(kind=c_char), dimension(79) :: text79
+  character(len=6) :: text6
+  character(len=79) :: text79
   character(len=20) :: msgname
 
   logname = 'diwrite_fhost.log'
   tmpname = 'diwrite_fhost.tmp'
 
   ! Mode 2, formatted: a new, empty log.
-  call dll_opntldbf(40_c_int32_t, 2_c_int32_t, chars80(logname), 1_c_int32_t, 2_c_int32_t, &
+  call dll_opntldbf(40_c_int32_t, 2_c_int32_t, logname, 1_c_int32_t, 2_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'open log')
   ! Two scratch temporary streams; a file that must exist and does not.
-  call dll_opntldbf(41_c_int32_t, 0_c_int32_t, chars80(' '), 2_c_int32_t, 1_c_int32_t, &
+  call dll_opntldbf(41_c_int32_t, 0_c_int32_t, ' ', 2_c_int32_t, 1_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'scratch 1')
-  call dll_opntldbf(42_c_int32_t, 0_c_int32_t, chars80(' '), 2_c_int32_t, 1_c_int32_t, &
+  call dll_opntldbf(42_c_int32_t, 0_c_int32_t, ' ', 2_c_int32_t, 1_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'scratch 2')
-  call dll_opntldbf(43_c_int32_t, 4_c_int32_t, chars80('diwrite_fhost_missing.dat'), &
+  call dll_opntldbf(43_c_int32_t, 4_c_int32_t, 'diwrite_fhost_missing.dat', &
                     1_c_int32_t, 1_c_int32_t, 1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 1, 'missing file answers 1')
 
   typtxt = 'STATIC'
-  call dll_wrttllog(40_c_int32_t, 3_c_int32_t, 5_c_int32_t, 2_c_int32_t, chars20(typtxt))
-  call dll_wrttllog(40_c_int32_t, -7_c_int32_t, 0_c_int32_t, 0_c_int32_t, chars20(typtxt))
-  call dll_wrttllog(40_c_int32_t, 0_c_int32_t, 0_c_int32_t, 0_c_int32_t, chars20(typtxt))
+  call dll_wrttllog(40_c_int32_t, 3_c_int32_t, 5_c_int32_t, 2_c_int32_t, typtxt)
+  call dll_wrttllog(40_c_int32_t, -7_c_int32_t, 0_c_int32_t, 0_c_int32_t, typtxt)
+  call dll_wrttllog(40_c_int32_t, 0_c_int32_t, 0_c_int32_t, 0_c_int32_t, typtxt)
   call dll_clstldbf(40_c_int32_t, iostat)
   call check(iostat == 0, 'close log')
 
@@ -60,7 +61,7 @@ program diwrite_host
   call check(iostat == 0, 'close scratch')
   call dll_kvclose(42_c_int32_t)
 
-  call dll_opntldbf(44_c_int32_t, 0_c_int32_t, chars80(tmpname), 1_c_int32_t, 1_c_int32_t, &
+  call dll_opntldbf(44_c_int32_t, 0_c_int32_t, tmpname, 1_c_int32_t, 1_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'open named stream')
   inquire(file=trim(tmpname), exist=there)
@@ -72,13 +73,13 @@ program diwrite_host
   ! The writing road: LUOPT 2, number format 10, messages on unit 45.
   msgname = 'diwrite_fhost.msg'
   units = [46_c_int32_t, 47_c_int32_t]
-  call dll_opntldbf(45_c_int32_t, 2_c_int32_t, chars80(msgname), 1_c_int32_t, 2_c_int32_t, &
+  call dll_opntldbf(45_c_int32_t, 2_c_int32_t, msgname, 1_c_int32_t, 2_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'open message file')
-  call dll_opntldbf(units(1), 0_c_int32_t, chars80(' '), 2_c_int32_t, 1_c_int32_t, &
+  call dll_opntldbf(units(1), 0_c_int32_t, ' ', 2_c_int32_t, 1_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'scratch temporary unit 1')
-  call dll_opntldbf(units(2), 0_c_int32_t, chars80(' '), 2_c_int32_t, 1_c_int32_t, &
+  call dll_opntldbf(units(2), 0_c_int32_t, ' ', 2_c_int32_t, 1_c_int32_t, &
                     1_c_int32_t, 0_c_int32_t, iostat)
   call check(iostat == 0, 'scratch temporary unit 2')
   call dll_diini2(2_c_int32_t, 0_c_int32_t, 0_c_int32_t, 48_c_int32_t, units, 2_c_int32_t, &
@@ -89,17 +90,17 @@ program diwrite_host
   text6 = 'X'
   text79 = ' '
   call dll_didbi(arg1, opened, text6, text79, arg5, ierr)
-  call check(ierr == 0 .and. opened == 1 .and. all(text6 == 'X'), 'dll_didbi')
-  call dll_dihed2(1_c_int32_t, 1_c_int32_t, chars20('beam'), 1.5_c_float, 7_c_int32_t, &
-                  chars20('Mixed Case'), 3_c_int32_t, chars10('abc'), ierr, units(1))
+  call check(ierr == 0 .and. opened == 1 .and. text6 == 'X', 'dll_didbi')
+  call dll_dihed2(1_c_int32_t, 1_c_int32_t, 'beam', 1.5_c_float, 7_c_int32_t, &
+                  'Mixed Case', 3_c_int32_t, 'abc', ierr, units(1))
   call check(ierr == 0, 'model header')
-  call dll_dihed2(2_c_int32_t, 1_c_int32_t, chars20(' '), 0.0_c_float, 0_c_int32_t, &
-                  chars20(' '), 0_c_int32_t, chars10(' '), ierr, units(2))
+  call dll_dihed2(2_c_int32_t, 1_c_int32_t, ' ', 0.0_c_float, 0_c_int32_t, &
+                  ' ', 0_c_int32_t, ' ', ierr, units(2))
   call check(ierr == 0, 'coordinates header')
-  call dll_dihed2(3_c_int32_t, 1_c_int32_t, chars20(' '), 0.0_c_float, 0_c_int32_t, &
-                  chars20(' '), 0_c_int32_t, chars10(' '), ierr, units(2))
+  call dll_dihed2(3_c_int32_t, 1_c_int32_t, ' ', 0.0_c_float, 0_c_int32_t, &
+                  ' ', 0_c_int32_t, ' ', ierr, units(2))
   call check(ierr == 111, 'a second dataset on the same unit')
-  call dll_wrttllog(45_c_int32_t, 2_c_int32_t, 0_c_int32_t, 0_c_int32_t, chars20(' '))
+  call dll_wrttllog(45_c_int32_t, 2_c_int32_t, 0_c_int32_t, 0_c_int32_t, ' ')
   call dll_clstldbf(45_c_int32_t, iostat)
   call check(iostat == 0, 'close message file')
 
@@ -132,39 +133,6 @@ program diwrite_host
   print '(A)', 'all passed'
 
 contains
-
-  function chars80(s) result(c)
-    character(len=*), intent(in) :: s
-    character(kind=c_char), dimension(80) :: c
-    character(len=80) :: padded
-    integer :: k
-    padded = s
-    do k = 1, 80
-      c(k) = padded(k:k)
-    end do
-  end function
-
-  function chars10(s) result(c)
-    character(len=*), intent(in) :: s
-    character(kind=c_char), dimension(10) :: c
-    character(len=10) :: padded
-    integer :: k
-    padded = s
-    do k = 1, 10
-      c(k) = padded(k:k)
-    end do
-  end function
-
-  function chars20(s) result(c)
-    character(len=*), intent(in) :: s
-    character(kind=c_char), dimension(20) :: c
-    character(len=20) :: padded
-    integer :: k
-    padded = s
-    do k = 1, 20
-      c(k) = padded(k:k)
-    end do
-  end function
 
   subroutine check(ok, what)
     logical, intent(in) :: ok

@@ -67,7 +67,7 @@ set(expected
   ${CMAKEDIR}/Kvr7dbioConfigVersion.cmake
   ${CMAKEDIR}/Kvr7dbioTargets.cmake)
 if(FC)
-  list(APPEND expected ${INCLUDEDIR}/kvr7dbio.mod)
+  list(APPEND expected ${INCLUDEDIR}/kvr7dbio.mod ${LIBDIR}/libKvr7dbio_fortran.a)
 endif()
 # The documents: each where the source tree has it, under DOCDIR.
 file(GLOB pages RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
@@ -226,8 +226,9 @@ if(FC)
   # The libraries as pkg-config names them.
   set(libs ${pc_flags})
   list(FILTER libs INCLUDE REGEX "^-[lL]")
+  # The module's procedures come from their own archive, linked before the library.
   run("compiling the Fortran host" ${FC} "-I${includedir}" "${SOURCE}/tests/hosts/plate_host.f90"
-      ${libs} ${flags} -o "${DIR}/fortran/plate_host")
+      "-L${libdir}" -lKvr7dbio_fortran ${libs} ${flags} -o "${DIR}/fortran/plate_host")
   run("the Fortran host" ${CMAKE_COMMAND} "-DHOST=${DIR}/fortran/plate_host"
       "-DDIR=${DIR}/fortran/run" "-DGOLDEN=${SOURCE}/tests/hosts/plate.neu"
       -P "${SOURCE}/tests/hosts/check_plate_files.cmake")

@@ -33,13 +33,20 @@ TEST_F(Session, NamesThatOpenNoModelAnswerOne) {
 
 TEST_F(Session, FilesThatAreNoModelAnswerTwo) {
   // An empty file and a header whose status word is 0 are refused before the header
-  // check: no message.
+  // check: one line each, naming the file.
   writeFile(dir.file("empty.DMP"), "");
   EXPECT_EQ(open(dir.file("empty.DMP"), 100), 2);
   std::filesystem::copy_file(model, dir.file("zero.DMP"));
   setFileWord(dir.file("zero.DMP"), 1, 0);
   EXPECT_EQ(open(dir.file("zero.DMP"), 100), 2);
-  EXPECT_TRUE(gLines.empty());
+  ASSERT_EQ(gLines.size(), 2u);
+  EXPECT_NE(gLines[0].find("Model file " + dir.file("empty.DMP") + " not loaded: not a model file"),
+            std::string::npos)
+      << gLines[0];
+  EXPECT_NE(gLines[1].find("Model file " + dir.file("zero.DMP") + " not loaded: not a model file"),
+            std::string::npos)
+      << gLines[1];
+  gLines.clear();
 
   // An older format is refused by the header check with its messages.
   std::filesystem::copy_file(model, dir.file("old.DMP"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,38 @@ TEST_F(StopAnswer, AnAllocationThatFailsInTheStartIsAnswered) {
   EXPECT_GT(answeredStops, 0);
 }
 
+// A file that is no model answers 2 with one line naming the file and why, as a start
+// given up at a stop does: a text file, and a file whose header word is a model's but
+// whose header is nothing. The next start opens the model.
+TEST_F(StopAnswer, AFileThatIsNoModelIsAnsweredWithItsLine) {
+  const std::string folder = std::filesystem::path(model).parent_path().string();
+  const std::string text = folder + "/notes.DMP", empty = folder + "/empty.DMP";
+  {
+    std::ofstream out(text, std::ios::binary);
+    out << "not a model\n";
+  }
+  {
+    std::ofstream out(empty, std::ios::binary);
+    const std::vector<int32_t> words = [] {
+      std::vector<int32_t> w(2048, 0);
+      w[0] = 1;
+      return w;
+    }();
+    out.write(reinterpret_cast<const char*>(words.data()),
+              static_cast<std::streamsize>(words.size() * sizeof(int32_t)));
+  }
+  for (const std::string& file : {text, empty}) {
+    SCOPED_TRACE(file);
+    gLines.clear();
+    EXPECT_EQ(startExported(file), KVR_USTRT2_NOT_A_MODEL);
+    const std::vector<std::string> stops = stopLines();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NE(stops[0].find("Model file " + file + " not loaded: "), std::string::npos) << stops[0];
+    EXPECT_EQ(exportedSizes(), (std::array<int32_t, 50>{}));
+  }
+  EXPECT_EQ(startExported(model), 0);
+}
+
 // The store loses the line array under a session: a line query stops inside, answers its
 // refusal with a line naming the array, and the session stays for the other queries.
 TEST_F(StopAnswer, AQueryThatStopsAnswersItsRefusalAndKeepsTheSession) {
@@ -150,8 +183,8 @@ TEST_F(StopAnswer, AQueryNeverDumpsOverTheModelFile) {
 }
 
 // A load refused after its arrays were counted and released leaves none of them counted:
-// the names of the failed model are missing (kind 12 reads its array by the count), with no
-// stop to answer.
+// the names of the failed model are missing (kind 12 reads its array by the count); the
+// refusal wrote its one line, naming the file.
 TEST_F(StopAnswer, ALoadRefusedCountsNoRecords) {
   const std::string path = dir.file("short.DMP");
   std::filesystem::copy_file(model, path);
@@ -167,7 +200,9 @@ TEST_F(StopAnswer, ALoadRefusedCountsNoRecords) {
   char name[8];
   dll_unamg2(&kind, &one, name, &status);
   EXPECT_EQ(status, 2);
-  EXPECT_TRUE(stopLines().empty());
+  ASSERT_EQ(stopLines().size(), 1u);
+  EXPECT_NE(stopLines()[0].find("Model file " + path + " not loaded: "), std::string::npos)
+      << stopLines()[0];
 }
 
 }  // namespace
