@@ -19,7 +19,8 @@
 //  - BM_FaceSearch: dll_ufacg2 on the bottom face (k^2 elements, (k + 1)^2 nodes) of the
 //    block, whose carrier, the body, holds all k^3 elements. ns_per_face_element, the time
 //    of one search over the face's elements; cpu_ns_per_face_element, the same in the
-//    thread's CPU time.
+//    thread's CPU time; first_search_ms, the first search of the session, which makes the
+//    index of the elements at each node that the later ones use (untimed in the runs).
 //  - BM_FaceSearchSlab: the same on a slab of k x k x 1 elements, whose carrier grows with
 //    its face (faces of 1,681, 6,561 and 25,921 nodes).
 //  - BM_FaceCallsSlab: on the slab, a host's own dll_uefac2 calls after the search, one for
@@ -299,6 +300,18 @@ void faceSearch(benchmark::State& state, int k, int layers) {
     return;
   }
   std::vector<int32_t> work(kFaceWork);
+  // The first search of the session, untimed in the runs: it makes the elements' index.
+  const auto search = [&] {
+    int32_t kind = 3, number = BlockModel::kBottom, rkind = 0, rnumber = 0;
+    int32_t carrierKind = 0, carrier = 0, faceNodeCount = 0, face = 0, orientation = 0;
+    int32_t elementCount = 0, size = kFaceWork, status = -1;
+    int32_t faceNodes[16];
+    dll_ufacg2(&kind, &number, &rkind, &rnumber, &carrierKind, &carrier, &faceNodeCount,
+               faceNodes, &face, &orientation, &elementCount, work.data(), &size, &status);
+  };
+  const auto first = std::chrono::steady_clock::now();
+  search();
+  state.counters["first_search_ms"] = seconds(first) * 1e3;
   double total = 0.0;
   double cpu = 0.0;
   for (auto _ : state) {

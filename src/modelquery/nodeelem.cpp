@@ -56,55 +56,56 @@ struct Index {
 
 Index gIndex;
 
-// Visits every element whose record ELCONN reads, in increasing number, with its nodes.
-template <class Visit>
-void eachElement(Visit visit) {
+void make() {
+  Index index;
+  index.source = current();
+  const int32_t highest = std::max(index.source.highestNode, 0);
+  // One read of every record: its nodes kept in a run of their own, the elements' runs
+  // marked by where each begins; then the runs of the nodes counted and filled from them.
+  // The runs of the nodes reach as far as the highest node a record names, so that a
+  // damaged highest node cannot make the index larger than the records. An element that
+  // names a node twice is in its run twice; the searches take each element once.
+  std::vector<int32_t> named, owner;
+  int32_t top = 0;
   const int32_t held = elementsHeld();
+  // At most a node for each word of the records.
+  const auto words = static_cast<size_t>(std::max(index.source.length, 0));
+  named.reserve(words);
+  owner.reserve(words);
   std::array<int32_t, kElementNodes> nodes{};
   for (int32_t e = 1; e <= held; ++e) {
     int32_t count = 0, shape = 0, stat = 0;
     ELCONN(e, nodes, count, shape, stat);
     if (stat != 0 || count < 1 || count > kElementNodes) continue;
-    visit(e, std::span<const int32_t>(nodes).first(static_cast<size_t>(count)));
-  }
-}
-
-void make() {
-  Index index;
-  index.source = current();
-  const int32_t highest = std::max(index.source.highestNode, 0);
-  // Two passes: the run lengths, then the runs. The runs reach as far as the highest node
-  // a record names, so that a damaged highest node cannot make the index larger than the
-  // records. An element that names a node twice is in its run twice; the searches take
-  // each element once.
-  std::vector<int32_t> length(1, 0);
-  eachElement([&](int32_t e, std::span<const int32_t> nodes) {
-    for (const int32_t v : nodes) {
+    if (count != 4 && count != 6 && count != 8) index.otherCounts.push_back(e);
+    for (int32_t p = 0; p < count; ++p) {
+      const int32_t v = nodes[static_cast<size_t>(p)];
       if (v >= 1 && v <= highest) {
-        if (static_cast<size_t>(v) >= length.size()) length.resize(static_cast<size_t>(v) + 1, 0);
-        ++length[static_cast<size_t>(v)];
+        named.push_back(v);
+        owner.push_back(e);
+        top = std::max(top, v);
       } else {
         index.others.emplace_back(v, e);
       }
     }
-    if (nodes.size() != 4 && nodes.size() != 6 && nodes.size() != 8) index.otherCounts.push_back(e);
-  });
-  index.nodes = static_cast<int32_t>(length.size()) - 1;
-  index.start.assign(static_cast<size_t>(index.nodes) + 1, 0);
-  int64_t total = 0;
-  for (int32_t v = 1; v <= index.nodes; ++v) {
-    index.start[static_cast<size_t>(v - 1)] = static_cast<int32_t>(total);
-    total += length[static_cast<size_t>(v)];
   }
-  index.start[static_cast<size_t>(index.nodes)] = static_cast<int32_t>(total);
-  std::vector<int32_t>().swap(length);
+  index.nodes = top;
+  index.start.assign(static_cast<size_t>(top) + 1, 0);
+  for (const int32_t v : named) ++index.start[static_cast<size_t>(v)];
+  // start[v] counted node v's entries; summed, start[v - 1] is where its run begins.
+  int32_t total = 0;
+  for (int32_t v = 1; v <= top; ++v) {
+    const int32_t length = index.start[static_cast<size_t>(v)];
+    index.start[static_cast<size_t>(v - 1)] = total;
+    total += length;
+  }
+  index.start[static_cast<size_t>(top)] = total;
   index.entries.resize(static_cast<size_t>(total));
-  std::vector<int32_t> next(index.start.begin(), index.start.end());
-  eachElement([&](int32_t e, std::span<const int32_t> nodes) {
-    for (const int32_t v : nodes) {
-      if (v >= 1 && v <= index.nodes) index.entries[static_cast<size_t>(next[static_cast<size_t>(v - 1)]++)] = e;
-    }
-  });
+  std::vector<int32_t> next(index.start.begin(), index.start.end() - 1);
+  // The records were read in increasing element number: each node's run is in order.
+  for (size_t j = 0; j < named.size(); ++j) {
+    index.entries[static_cast<size_t>(next[static_cast<size_t>(named[j] - 1)]++)] = owner[j];
+  }
   std::sort(index.others.begin(), index.others.end());
   index.made = true;
   gIndex = std::move(index);
