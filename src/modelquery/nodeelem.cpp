@@ -56,56 +56,59 @@ struct Index {
 
 Index gIndex;
 
-void make() {
-  Index index;
-  index.source = current();
-  const int32_t highest = std::max(index.source.highestNode, 0);
-  // One read of every record: its nodes kept in a run of their own, the elements' runs
-  // marked by where each begins; then the runs of the nodes counted and filled from them.
-  // The runs of the nodes reach as far as the highest node a record names, so that a
-  // damaged highest node cannot make the index larger than the records. An element that
-  // names a node twice is in its run twice; the searches take each element once.
-  std::vector<int32_t> named, owner;
-  int32_t top = 0;
+// Visits every element whose record ELCONN reads, in increasing number, with its nodes.
+template <class Visit>
+void eachElement(Visit visit) {
   const int32_t held = elementsHeld();
-  // At most a node for each word of the records.
-  const auto words = static_cast<size_t>(std::max(index.source.length, 0));
-  named.reserve(words);
-  owner.reserve(words);
   std::array<int32_t, kElementNodes> nodes{};
   for (int32_t e = 1; e <= held; ++e) {
     int32_t count = 0, shape = 0, stat = 0;
     ELCONN(e, nodes, count, shape, stat);
     if (stat != 0 || count < 1 || count > kElementNodes) continue;
-    if (count != 4 && count != 6 && count != 8) index.otherCounts.push_back(e);
-    for (int32_t p = 0; p < count; ++p) {
-      const int32_t v = nodes[static_cast<size_t>(p)];
+    visit(e, std::span<const int32_t>(nodes).first(static_cast<size_t>(count)));
+  }
+}
+
+void make() {
+  Index index;
+  index.source = current();
+  const int32_t highest = std::max(index.source.highestNode, 0);
+  // Two reads of the records, the store's own words: the runs' lengths, then the runs,
+  // so that the memory taken is the index's alone. The runs reach as far as the highest
+  // node a record names, so that a damaged highest node cannot make the index larger
+  // than the records. An element that names a node twice is in its run twice; the
+  // searches take each element once.
+  std::vector<int32_t>& start = index.start;
+  start.assign(1, 0);
+  eachElement([&](int32_t e, std::span<const int32_t> nodes) {
+    for (const int32_t v : nodes) {
       if (v >= 1 && v <= highest) {
-        named.push_back(v);
-        owner.push_back(e);
-        top = std::max(top, v);
+        if (static_cast<size_t>(v) >= start.size()) start.resize(static_cast<size_t>(v) + 1, 0);
+        ++start[static_cast<size_t>(v)];
       } else {
         index.others.emplace_back(v, e);
       }
     }
-  }
+    if (nodes.size() != 4 && nodes.size() != 6 && nodes.size() != 8) index.otherCounts.push_back(e);
+  });
+  const auto top = static_cast<int32_t>(start.size()) - 1;
   index.nodes = top;
-  index.start.assign(static_cast<size_t>(top) + 1, 0);
-  for (const int32_t v : named) ++index.start[static_cast<size_t>(v)];
   // start[v] counted node v's entries; summed, start[v - 1] is where its run begins.
   int32_t total = 0;
   for (int32_t v = 1; v <= top; ++v) {
-    const int32_t length = index.start[static_cast<size_t>(v)];
-    index.start[static_cast<size_t>(v - 1)] = total;
+    const int32_t length = start[static_cast<size_t>(v)];
+    start[static_cast<size_t>(v - 1)] = total;
     total += length;
   }
-  index.start[static_cast<size_t>(top)] = total;
+  start[static_cast<size_t>(top)] = total;
   index.entries.resize(static_cast<size_t>(total));
-  std::vector<int32_t> next(index.start.begin(), index.start.end() - 1);
-  // The records were read in increasing element number: each node's run is in order.
-  for (size_t j = 0; j < named.size(); ++j) {
-    index.entries[static_cast<size_t>(next[static_cast<size_t>(named[j] - 1)]++)] = owner[j];
-  }
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  // The records are read in increasing element number: each node's run is in order.
+  eachElement([&](int32_t e, std::span<const int32_t> nodes) {
+    for (const int32_t v : nodes) {
+      if (v >= 1 && v <= top) index.entries[static_cast<size_t>(next[static_cast<size_t>(v - 1)]++)] = e;
+    }
+  });
   std::sort(index.others.begin(), index.others.end());
   index.made = true;
   gIndex = std::move(index);
