@@ -13,8 +13,14 @@
 //    taken but never touched, as the library never writes it.
 //  - BM_ReadFloor: that floor alone.
 //  - BM_QueryBlock: dll_unode over every node and dll_uelem over every element.
-//  - BM_FaceSearch: dll_ufacg2 on the bottom face (k^2 elements, (k + 1)^2 nodes); every
-//    element of the block is tested, as the search walks the carrier's elements.
+//    open_peak_x_file, the growth of the peak resident memory during one opening in a
+//    child process of its own (the store of the previous run given back first) over the
+//    file's bytes: what the opening itself takes, free of what the process held before.
+//  - BM_FaceSearch: dll_ufacg2 on the bottom face (k^2 elements, (k + 1)^2 nodes) of the
+//    block, whose carrier, the body, holds all k^3 elements. ns_per_face_element, the time
+//    of one search over the face's elements; cpu_ns_per_face_element, the same in the
+//    thread's CPU time; first_search_ms, the first search of the session, which makes the
+//    index of the elements at each node that the later ones use (untimed in the runs).
 //  - BM_FaceSearchSlab: the same on a slab of k x k x 1 elements, whose carrier grows with
 //    its face (faces of 1,681, 6,561 and 25,921 nodes).
 //  - BM_FaceCallsSlab: on the slab, a host's own dll_uefac2 calls after the search, one for
@@ -31,8 +37,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <utility>
@@ -76,6 +84,24 @@ std::string modelFile(int k, int layers = 0) {
     file = stem + ".DMP";
   }
   return known.emplace(std::make_pair(k, layers), file).first->second;
+}
+
+// The CPU time of the calling thread, in seconds: on a shared machine it moves less with
+// the load than the wall time does.
+double threadSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A word of /proc/self/status in bytes (0 unknown): "VmRSS:" or "VmHWM:".
+int64_t statusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(field.size())) * 1024;
+  }
+  return 0;
 }
 
 int64_t fileBytes(const std::string& file) {
@@ -149,6 +175,34 @@ std::string fileOrSkip(benchmark::State& state, int k, int layers = 0) {
   return file;
 }
 
+// The growth of the peak resident memory during one opening of FILE (a block of K), in a
+// child process of its own: the peak set back to what the child holds, then dll_ustrt2.
+// 0 when it could not be measured.
+int64_t openingPeak(const std::string& file, int k) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return 0;
+  releaseSession();
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    kvr::bench::resetPeakResident();
+    const int64_t before = statusBytes("VmRSS:");
+    int64_t grown = 0;
+    if (openModel(file, k) == 0) grown = statusBytes("VmHWM:") - before;
+    const bool sent = ::write(pipeEnds[1], &grown, sizeof(grown)) == static_cast<ssize_t>(sizeof(grown));
+    _exit(sent ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  int64_t grown = 0;
+  if (child < 0 || ::read(pipeEnds[0], &grown, sizeof(grown)) != static_cast<ssize_t>(sizeof(grown))) {
+    grown = 0;
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  return grown;
+}
+
 void BM_OpenBlock(benchmark::State& state) {
   const auto k = static_cast<int>(state.range(0));
   InWorkDirectory here;
@@ -179,6 +233,8 @@ void BM_OpenBlock(benchmark::State& state) {
   state.counters["rss_x_file"] =
       static_cast<double>(kvr::bench::peakResident()) / static_cast<double>(bytes);
   state.counters["held_x_file"] = static_cast<double>(before) / static_cast<double>(bytes);
+  state.counters["open_peak_x_file"] =
+      static_cast<double>(openingPeak(file, k)) / static_cast<double>(bytes);
 }
 
 void BM_ReadFloor(benchmark::State& state) {
@@ -244,15 +300,33 @@ void faceSearch(benchmark::State& state, int k, int layers) {
     return;
   }
   std::vector<int32_t> work(kFaceWork);
+  // The first search of the session, untimed in the runs: it makes the elements' index.
+  const auto search = [&] {
+    int32_t kind = 3, number = BlockModel::kBottom, rkind = 0, rnumber = 0;
+    int32_t carrierKind = 0, carrier = 0, faceNodeCount = 0, face = 0, orientation = 0;
+    int32_t elementCount = 0, size = kFaceWork, status = -1;
+    int32_t faceNodes[16];
+    dll_ufacg2(&kind, &number, &rkind, &rnumber, &carrierKind, &carrier, &faceNodeCount,
+               faceNodes, &face, &orientation, &elementCount, work.data(), &size, &status);
+  };
+  const auto first = std::chrono::steady_clock::now();
+  search();
+  state.counters["first_search_ms"] = seconds(first) * 1e3;
+  double total = 0.0;
+  double cpu = 0.0;
   for (auto _ : state) {
     int32_t kind = 3, number = BlockModel::kBottom, rkind = 0, rnumber = 0;
     int32_t carrierKind = 0, carrier = 0, faceNodeCount = 0, face = 0, orientation = 0;
     int32_t elementCount = 0, size = kFaceWork, status = -1;
     int32_t faceNodes[16];
     auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadSeconds();
     dll_ufacg2(&kind, &number, &rkind, &rnumber, &carrierKind, &carrier, &faceNodeCount,
                faceNodes, &face, &orientation, &elementCount, work.data(), &size, &status);
-    state.SetIterationTime(seconds(t0));
+    cpu += threadSeconds() - cpu0;
+    const double took = seconds(t0);
+    state.SetIterationTime(took);
+    total += took;
     if (status != 0 || elementCount != k * k) {
       state.SkipWithError(("dll_ufacg2 answered " + std::to_string(status) + " with " +
                            std::to_string(elementCount) + " elements")
@@ -261,6 +335,10 @@ void faceSearch(benchmark::State& state, int k, int layers) {
     }
   }
   state.counters["face_nodes"] = static_cast<double>((k + 1) * (k + 1));
+  const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double faceElements = static_cast<double>(k) * k;
+  state.counters["ns_per_face_element"] = total / runs / faceElements * 1e9;
+  state.counters["cpu_ns_per_face_element"] = cpu / runs / faceElements * 1e9;
 }
 
 // The calls of dll_uefac2 a host makes over the elements of the bottom face of the slab
@@ -327,7 +405,15 @@ void blockSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_OpenBlock)->Apply(blockSizes);
 BENCHMARK(BM_ReadFloor)->Apply(blockSizes);
 BENCHMARK(BM_QueryBlock)->Apply(blockSizes);
-BENCHMARK(BM_FaceSearch)->Apply(blockSizes);
+// Blocks whose face grows 4x and whose model grows 8x from one size to the next.
+BENCHMARK(BM_FaceSearch)
+    ->ArgName("k")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 // Slabs of one layer: the carrier's elements grow with the face, as the face itself.
 BENCHMARK(BM_FaceSearchSlab)
     ->ArgName("k")

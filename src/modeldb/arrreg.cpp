@@ -31,6 +31,9 @@ namespace {
 // Raised by every set-up and release of the model registry.
 uint64_t gGeneration = 0;
 
+// The writes through ARRIO to each named array.
+std::array<uint64_t, RegHed::kArrays> gWrites{};
+
 // Set-up modes.
 constexpr int32_t kWritingRoad = 1;
 constexpr int32_t kFullModel = 2;
@@ -347,6 +350,10 @@ void ARRREL() {
 
 uint64_t registryGeneration() { return gGeneration; }
 
+uint64_t arrayWrites(int32_t k) {
+  return k >= 1 && k <= RegHed::kArrays ? gWrites[static_cast<size_t>(k - 1)] : 0;
+}
+
 void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat) {
   stat = 0;
@@ -364,6 +371,7 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   const int64_t last = int64_t{i} + n - 1;
   int32_t status = 0;
   if (mode == kWrite) {
+    ++gWrites[static_cast<size_t>(k - 1)];
     if (last > REGHED.ARRLEN(k)) {
       if (last > std::numeric_limits<int32_t>::max()) {
         // No record number reaches that far: the store could not hold the range.

@@ -81,4 +81,8 @@ int32_t ARRFND(std::span<const int32_t, 2> key, int32_t k, int32_t hint, int32_t
 // named array knows by it that the array was made afresh.
 uint64_t registryGeneration();
 
+// Counts the writes through ARRIO to named array K (0 for a number outside 1..57): a
+// reader that keeps an index of the array's words knows by it that they may have changed.
+uint64_t arrayWrites(int32_t k);
+
 }  // namespace kvr

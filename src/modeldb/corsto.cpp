@@ -29,6 +29,15 @@ void* plainBlock(size_t size) { return mem::allocate(size); }
 void* resizedBlock(void* block, size_t size) { return mem::reallocate(block, size); }
 void releaseBlock(void* block) { mem::release(block); }
 
+// A new page of H, zeroed: mapped untouched from the system or taken from the heap, as
+// the array's pages come; ZEROED false lets a heap page come uncleared.
+int32_t* newPage(const CoreHeader& h, int64_t words, bool zeroed) {
+  const auto count = static_cast<size_t>(words);
+  if (h.mapped) return static_cast<int32_t*>(mem::allocateMapped(count * sizeof(int32_t)));
+  return static_cast<int32_t*>(zeroed ? zeroedBlock(count, sizeof(int32_t))
+                                      : plainBlock(count * sizeof(int32_t)));
+}
+
 // Entries of the page table that CoreCreate allocates; the recorded capacity stays 0, so
 // the first extension sizes the table.
 constexpr size_t kInitialTable = 500;
@@ -60,12 +69,20 @@ int64_t addressable(const CoreHeader& h) {
 // Frees the pages and the page table of an array.
 void releaseArray(CoreHeader& h) {
   if (h.pageTable != nullptr) {
-    for (int32_t p = 0; p <= h.lastPage; ++p) releaseBlock(h.pageTable[p]);
+    const auto bytes = static_cast<size_t>(pageWords(h)) * sizeof(int32_t);
+    for (int32_t p = 0; p <= h.lastPage; ++p) {
+      if (h.mapped) {
+        mem::releaseMapped(h.pageTable[p], bytes);
+      } else {
+        releaseBlock(h.pageTable[p]);
+      }
+    }
     releaseBlock(h.pageTable);
   }
   h.pageTable = nullptr;
   h.lastPage = -1;
   h.capacity = 0;
+  h.mapped = false;
 }
 
 // Grows the page table of H, when it must, to hold entry NEEDED (0-based); false when it
@@ -236,8 +253,7 @@ void CoreExtend(int32_t f, int32_t a, int32_t first, int32_t n, int32_t& stat) {
   }
   for (int64_t p = int64_t{h->lastPage} + 1; p <= needed; ++p) {
     if (h->pageTable[p] == nullptr) {
-      h->pageTable[p] =
-          static_cast<int32_t*>(zeroedBlock(static_cast<size_t>(words), sizeof(int32_t)));
+      h->pageTable[p] = newPage(*h, words, true);
       if (h->pageTable[p] == nullptr) {
         stat = 3;
         return;
@@ -273,12 +289,12 @@ void CoreLoad(int32_t f, int32_t a, int32_t n, const std::function<bool(std::spa
     const bool fresh = p > h->lastPage;
     if (fresh) {
       // The words the source writes are not cleared first: only those past record N.
-      if (page == nullptr) page = static_cast<int32_t*>(plainBlock(static_cast<size_t>(words) * sizeof(int32_t)));
+      if (page == nullptr) page = newPage(*h, words, false);
       if (page == nullptr) {
         stat = 3;
         return;
       }
-      std::fill(page + used, page + words, 0);
+      if (!h->mapped) std::fill(page + used, page + words, 0);
       h->lastPage = static_cast<int32_t>(p);
     }
     if (!fill(std::span<int32_t>(page, used))) {
@@ -287,6 +303,21 @@ void CoreLoad(int32_t f, int32_t a, int32_t n, const std::function<bool(std::spa
       return;
     }
   }
+}
+
+void CoreMapPages(int32_t f, int32_t a, int32_t& stat) {
+  CoreHeader* h = registeredArray(f, a);
+  if (h == nullptr) {
+    stat = 1;
+    return;
+  }
+  // Pages of both kinds in one array could not be given back each the way it came.
+  if (h->lastPage >= 0) {
+    stat = 2;
+    return;
+  }
+  h->mapped = true;
+  stat = 0;
 }
 
 void CorePut(int32_t f, int32_t a, int32_t first, int32_t n, int32_t mode,

@@ -38,6 +38,7 @@ struct CoreHeader {
   int32_t lastPage = -1;          // 3: 0-based index of the highest page allocated; -1: none
   int32_t** pageTable = nullptr;  // 4: entry p points at page p, or is null
   int32_t capacity = 0;           // 5: entries of the page table counted as present
+  bool mapped = false;            // pages mapped from the system untouched (CoreMapPages)
 };
 
 // CORSTO: array headers, array counts and registered flags, indexed by in-memory file F
@@ -74,6 +75,13 @@ void CoreCreate(int32_t f, int32_t w, int32_t r, int32_t& a, int32_t& stat);
 // grown (the array unchanged); 3 a page could not be allocated (the pages allocated
 // before the failure are kept and counted).
 void CoreExtend(int32_t f, int32_t a, int32_t first, int32_t n, int32_t& stat);
+
+// From now on the pages array (F, A) gains come mapped from the system, untouched until
+// written, instead of zeroed from the heap: an array of many records of which few may
+// ever be written holds in memory only the pages that are. STAT 0; 1 the array is not
+// registered; 2 it holds pages already (they keep coming from the heap). The array's
+// release ends it.
+void CoreMapPages(int32_t f, int32_t a, int32_t& stat);
 
 // Copies N records into array (F, A) from record FIRST on. A negative MODE takes the
 // words from IBUF, any other MODE from RBUF; the buffer holds N x W words from its first

@@ -12,6 +12,7 @@
 #include "geometry/ptonsh.h"
 #include "modeldb/entrec.h"
 #include "modeldb/loctop.h"
+#include "modelquery/nodeelem.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "runtime/machcn.h"
@@ -126,9 +127,14 @@ struct Words {
   bool holds(int64_t k) const { return k >= 1 && k <= static_cast<int64_t>(w.size()); }
 };
 
+// LIST(1..COUNT), as far as LIST holds.
+std::span<const int32_t> listedNodes(std::span<const int32_t> list, int32_t count) {
+  return list.first(static_cast<size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(list.size()))));
+}
+
 std::unordered_set<int32_t> nodeSet(std::span<const int32_t> list, int32_t count) {
-  const auto n = std::clamp<int64_t>(count, 0, static_cast<int64_t>(list.size()));
-  return {list.begin(), list.begin() + n};
+  const std::span<const int32_t> listed = listedNodes(list, count);
+  return {listed.begin(), listed.end()};
 }
 
 // The node set of the entity's list, so that each call costs the element's nodes, not
@@ -518,8 +524,9 @@ void EDGFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
   const auto room = static_cast<int32_t>(std::min<int64_t>(space, static_cast<int64_t>(list.size())));
   int32_t entries = 0;
   result = 0;
-  const int32_t held = elementsHeld();
-  for (int32_t e = std::max(first, 1); e <= second && e <= held; ++e) {
+  // Only an element that names a node of the list can have an edge with both ends in it.
+  for (const int32_t e : elementsAtNodes(listedNodes(list, nodeCount), std::max(first, 1),
+                                         std::min(second, elementsHeld()))) {
     Element el;
     if (!readElement(e, el)) continue;
     int32_t edges = 0;
@@ -615,8 +622,11 @@ void FACFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
   const auto room = static_cast<int32_t>(std::min<int64_t>(space, static_cast<int64_t>(list.size())));
   int32_t entries = 0;
   result = 0;
-  const int32_t held = elementsHeld();
-  for (int32_t e = std::max(p1, 1); e <= p2 && e <= held; ++e) {
+  // Only an element that names a node of the list can have a face on it; the walk over
+  // the range ends at its first element of another node count, whatever its nodes.
+  const int32_t from = std::max(p1, 1), to = std::min(p2, elementsHeld());
+  const int32_t stop = firstElementOtherThanFourSixOrEight(from, to);
+  for (const int32_t e : elementsAtNodes(listedNodes(list, nodeCount), from, stop != 0 ? stop : to)) {
     Element el;
     if (!readElement(e, el)) continue;
     int32_t faces = 0;
@@ -654,6 +664,11 @@ void FACFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
       w.at(at + 4) = 1;
       built.emplace(faceKey(nodes), ++entries);
     }
+  }
+  // The element of another node count ends the build, as when its nodes were listed.
+  if (stop != 0) {
+    result = 1;
+    return;
   }
   if (w.holds(countWord)) {
     w.at(countWord) = entries;

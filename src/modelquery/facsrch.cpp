@@ -18,6 +18,7 @@
 #include "modelquery/adjqry.h"
 #include "modelquery/elfaces.h"
 #include "modelquery/facsel.h"
+#include "modelquery/nodeelem.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/setlst.h"
@@ -167,26 +168,39 @@ bool search(int32_t kind, int32_t number, const Candidates& c, int32_t& carrier,
   return false;
 }
 
-// The nodes of an entity's list, for the test of every element of a carrier: a flag per
-// node number up to the highest node, a set for any other number the list holds.
+// The nodes of an entity's list, for the test of the elements of a carrier: a flag per
+// node number from the lowest to the highest of the list among 1..the highest node, so
+// that the flags cost the list's span, not the model; a set for any other number.
 class NodeFlags {
  public:
-  explicit NodeFlags(std::span<const int32_t> list)
-      : flags_(static_cast<size_t>(std::max(highestNode(), 0)) + 1, 0) {
+  explicit NodeFlags(std::span<const int32_t> list) {
+    const int32_t highest = highestNode();
+    int32_t low = 0, high = -1;
     for (const int32_t n : list) {
-      if (n >= 1 && static_cast<size_t>(n) < flags_.size()) {
-        flags_[static_cast<size_t>(n)] = 1;
+      if (n < 1 || n > highest) continue;
+      low = high < low ? n : std::min(low, n);
+      high = std::max(high, n);
+    }
+    base_ = low;
+    flags_.assign(high >= low ? static_cast<size_t>(high - low) + 1 : 0, 0);
+    for (const int32_t n : list) {
+      if (inFlags(n)) {
+        flags_[static_cast<size_t>(n - base_)] = 1;
       } else {
         others_.insert(n);
       }
     }
   }
   bool contains(int32_t n) const {
-    if (n >= 1 && static_cast<size_t>(n) < flags_.size()) return flags_[static_cast<size_t>(n)] != 0;
+    if (inFlags(n)) return flags_[static_cast<size_t>(n - base_)] != 0;
     return others_.contains(n);
   }
 
  private:
+  bool inFlags(int32_t n) const {
+    return n >= base_ && int64_t{n} - base_ < static_cast<int64_t>(flags_.size());
+  }
+  int32_t base_ = 0;
   std::vector<uint8_t> flags_;
   std::unordered_set<int32_t> others_;
 };
@@ -453,7 +467,9 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
         status = kNoCarrier;
         return;
       }
-      const NodeFlags on(std::span<const int32_t>(scratch).first(static_cast<size_t>(count)));
+      const std::span<const int32_t> nodeList =
+          std::span<const int32_t>(scratch).first(std::min(static_cast<size_t>(count), scratch.size()));
+      const NodeFlags on(nodeList);
       // The carrier's element type word as a solid shape code.
       int32_t solidShape = 0;
       if (carrier == kKindBody) {
@@ -470,8 +486,12 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
       const FaceListsHeld heldLists;
       const int32_t offset = elementOffset();
       int32_t callMode = 0;
-      const int32_t held = elementsHeld();
-      for (int32_t e = std::max(first, 1); e <= last && e <= held; ++e) {
+      // Only an element that names a node of the list can have its edges or faces on the
+      // entity: those of the carrier's range, in increasing number, as a walk over the
+      // whole range meets them.
+      const std::vector<int32_t> touching =
+          elementsAtNodes(nodeList, std::max(first, 1), std::min(last, elementsHeld()));
+      for (const int32_t e : touching) {
         Element el;
         if (!readElement(e, el)) continue;
         int32_t onCount = 0;

@@ -39,6 +39,7 @@
 #include "modelquery/install.h"
 #include "modelquery/linlen.h"
 #include "modelquery/loadeval.h"
+#include "modelquery/nodeelem.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/setlst.h"
@@ -79,8 +80,9 @@ constexpr int32_t kPageFactor2 = 1;
 constexpr int32_t kUseMode = 1;  // HDRCHK: load format 9071 only
 
 // The session caches of the queries, each emptied when a session starts.
-constexpr std::array<void (*)(), 5> kSessionResets = {
-    resetListCursor, resetOwnerCache, resetEntityCache, resetLoadEvaluation, resetFaceListFlag};
+constexpr std::array<void (*)(), 6> kSessionResets = {
+    resetListCursor,     resetOwnerCache,   resetEntityCache,
+    resetLoadEvaluation, resetFaceListFlag, resetNodeElementIndex};
 
 // Attribute types and kinds of the session data.
 constexpr int32_t kConditionType = 5;
@@ -106,11 +108,13 @@ class NodeRecords {
  public:
   explicit NodeRecords(int32_t n) : n_(n) {
     // The records the array holds already (a model saved during a session) are cleared;
-    // those it gains come zeroed from the extension.
+    // those it gains come zeroed from the extension, in pages mapped untouched: most
+    // records are never written, and a page none is written to holds no memory.
     const int32_t had = REGHED.ARRLEN(kArrNodeConditions);
     if (n > had) {
       int32_t first = 0;
       int32_t stat = 0;
+      CoreMapPages(REGHED.file, REGHED.ARRCOR(kArrNodeConditions), stat);
       ARRALC(kArrNodeConditions, n - had, first, stat);
     }
     records_ = CoreRecords(REGHED.file, REGHED.ARRCOR(kArrNodeConditions));

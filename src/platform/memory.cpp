@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -51,6 +53,16 @@ void* reallocate(void* block, std::size_t size) {
 }
 
 void release(void* block) { std::free(block); }
+
+void* allocateMapped(std::size_t size) {
+  if (requestFails(size) || size == 0) return nullptr;
+  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+void releaseMapped(void* block, std::size_t size) {
+  if (block != nullptr) ::munmap(block, size);
+}
 
 namespace hook {
 

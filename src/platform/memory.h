@@ -23,6 +23,13 @@ void* allocateZeroed(std::size_t count, std::size_t size);
 void* reallocate(void* block, std::size_t size);
 void release(void* block);
 
+// SIZE zero bytes mapped straight from the system, for a large block of which only parts
+// may ever be written: none of its bytes is touched, nor held in memory, before it is
+// written. One allocation request for the hook; SIZE 0 answers nullptr. Given back only
+// through releaseMapped, with the same SIZE (BLOCK nullptr is ignored).
+void* allocateMapped(std::size_t size);
+void releaseMapped(void* block, std::size_t size);
+
 // Test hook.
 namespace hook {
 

@@ -158,12 +158,18 @@ void buildBlockModel(int32_t k, int32_t layers) {
 }
 
 std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers) {
+  return writeBlockModel(stem, k, layers, {});
+}
+
+std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers,
+                            const std::function<void()>& edit) {
   SYSINI();
   CHRSET();
   installModelDbHooks();
   MDLCON();
   DSPRST(1, 0);
   buildBlockModel(k, layers == 0 ? k : layers);
+  if (edit) edit();
   gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";

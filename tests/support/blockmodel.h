@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kvr::test {
@@ -46,5 +47,10 @@ void buildBlockModel(int32_t k, int32_t layers);
 // ".DMP", whose name is answered (empty when the dump failed). Runs the start-up the dump
 // needs.
 std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers = 0);
+
+// As writeBlockModel, with EDIT run on the built block before it is written: a test's
+// changes to its records.
+std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers,
+                            const std::function<void()>& edit);
 
 }  // namespace kvr::test

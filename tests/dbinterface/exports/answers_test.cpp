@@ -13,7 +13,9 @@
 //    rest) so that one entity's data serve its later calls; dll_ufacg2 for every point,
 //    line and surface, unrestricted and restricted to every body.
 // The checksums were taken from the library before the opening and the face queries were
-// reworked for speed.
+// reworked for speed; those of the block with degenerate and mixed elements from the face
+// searches that walked every element of the carrier, before they walked only the elements
+// at the entity's nodes.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -24,6 +26,7 @@
 
 #include "blockmodel.h"
 #include "kvr7dbio.h"
+#include "modeldb/entrec.h"
 #include "modeldb/reghed.h"
 #include "modelquery/queries.h"
 #include "queryfixture.h"
@@ -204,6 +207,39 @@ TEST_F(ReadingRoadAnswers, OfABlock) {
   // The block holds no kind-46 entity: its size word answers 0, never -1.
   expectAnswers(answers(), {7445550751260669901ULL, 15780539728433161612ULL, 13932633029073364615ULL},
                 {1594, 2318, 5468});
+}
+
+TEST_F(ReadingRoadAnswers, OfABlockWithDegenerateAndMixedElements) {
+  // Elements of the floor's layer of other kinds: 1 a PE6 on three bottom corners and the
+  // three above them, 2 with a bottom corner named twice, 5 with its top face collapsed on
+  // one node, 3 with a top corner beyond the highest node, 6 with a top corner 0; 14, of
+  // the second layer, reaching down to share only an edge with the floor.
+  const std::string block = writeBlockModel(dir.file("mixed"), 3, 0, [] {
+    struct Edit {
+      int32_t element;
+      int32_t shape;
+      std::vector<int32_t> nodes;
+    };
+    const Edit edits[] = {
+        {1, 11, {1, 2, 6, 17, 18, 22}},
+        {2, 13, {2, 3, 3, 6, 18, 19, 19, 22}},
+        {5, 13, {6, 7, 11, 10, 22, 22, 22, 22}},
+        {3, 13, {3, 4, 8, 7, 19, 20, 24, 74}},
+        {6, 13, {7, 8, 12, 11, 23, 24, 28, 0}},
+        {14, 13, {6, 7, 27, 26, 38, 39, 43, 42}},
+    };
+    for (const Edit& e : edits) {
+      std::vector<int32_t> nodes = e.nodes;
+      int32_t count = static_cast<int32_t>(nodes.size()), shape = e.shape, stat = -1;
+      ELCONN(-e.element, nodes, count, shape, stat);
+      ASSERT_EQ(stat, 0) << e.element;
+    }
+  });
+  ASSERT_FALSE(block.empty());
+  reset();
+  ASSERT_EQ(open(block, 2 * static_cast<int32_t>(BlockModel::nodes(3))), 0);
+  expectAnswers(answers(), {14431244630553249847ULL, 2616178208324294953ULL, 3548253992954996285ULL},
+                {1594, 2319, 5465});
 }
 
 }  // namespace
