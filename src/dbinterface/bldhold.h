@@ -13,10 +13,38 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kvr {
+
+// An allocator whose resize leaves new elements default-initialised (for words, as they
+// were): for the held arrays that a step sizes and then writes whole, so their memory is
+// not cleared first.
+template <class T>
+struct ForOverwrite : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = ForOverwrite<U>;
+  };
+  ForOverwrite() = default;
+  template <class U>
+  ForOverwrite(const ForOverwrite<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+template <class T>
+using FlatVector = std::vector<T, ForOverwrite<T>>;
 
 struct BuildModel {
   // Per element.
@@ -26,7 +54,7 @@ struct BuildModel {
   std::vector<int32_t> ieatt1;
   std::vector<int32_t> ieatt2;
   std::vector<std::size_t> firstNode{0};  // where its nodes begin in SEQS; one more: the end
-  std::vector<int32_t> seqs;              // the sequence numbers of its nodes (NODSEQ)
+  FlatVector<int32_t> seqs;               // the sequence numbers of its nodes (NODSEQ)
   std::vector<std::size_t> firstFace{0};  // where its face keys begin in FACEKEYS
   std::vector<int32_t> faceKeys;  // per face the key of the element across (FACNGB of its
                                   // per-face words, set by BLDQDR); one 0 for a line or point
@@ -34,24 +62,32 @@ struct BuildModel {
   std::vector<bool> enclosed;
 
   // Node table records 1..R (count, id, s), as BLDTOP leaves them.
-  std::vector<std::array<int32_t, 3>> nodeTable;
+  FlatVector<std::array<int32_t, 3>> nodeTable;
 
   // The list of node s (1..N): capacity c and entries from listFirst[s - 1], of which
   // listFilled[s - 1] are filled: element indices, and once dataset 7 is written the
   // keys as the list answers them (listKey).
-  std::vector<std::size_t> listFirst;
-  std::vector<int32_t> listCapacity;
+  FlatVector<std::size_t> listFirst;
+  FlatVector<int32_t> listCapacity;
   std::vector<int32_t> listFilled;
-  std::vector<int32_t> listEntries;
+  FlatVector<int32_t> listEntries;
 
-  // The pages of dataset 9 as BLDQDR wrote them, each with its edge records only (from
-  // word H + 1 of the page), for BLDD4: they are not read back from the file.
-  std::vector<std::vector<int32_t>> edgePages;
+  // The pages of dataset 9 as BLDQDR wrote them, for BLDD4, which does not read them back
+  // from the file: the edge records of each page (from word H + 1 of the page) one page
+  // after the other in EDGEWORDS, page i ending before edgePageEnds[i].
+  FlatVector<int32_t> edgeWords;
+  std::vector<std::size_t> edgePageEnds;
 
   // The node coordinate array, three REALs a record, as the face test reads it.
-  std::vector<float> coordinates;
+  FlatVector<float> coordinates;
 
   std::size_t elements() const { return type.size(); }
+  std::size_t edgePages() const { return edgePageEnds.size(); }
+  // The edge records of page I (0..edgePages() - 1) of dataset 9.
+  std::span<const int32_t> edgePage(std::size_t i) const {
+    const std::size_t first = i == 0 ? 0 : edgePageEnds[i - 1];
+    return std::span(edgeWords).subspan(first, edgePageEnds[i] - first);
+  }
   std::span<const int32_t> nodesOf(std::size_t e) const {
     return std::span(seqs).subspan(firstNode[e], firstNode[e + 1] - firstNode[e]);
   }

@@ -72,7 +72,8 @@ void putModelCounts(int32_t nodes, int32_t elements, int32_t loadCases) {
 void holdCoordinates(BuildModel& held) {
   const RoadArray xyz(kNodeCoordinateHandle);
   const int32_t records = std::max(xyz.records(), 0);
-  held.coordinates.assign(3 * static_cast<std::size_t>(records), 0.0f);
+  held.coordinates.clear();
+  held.coordinates.resize(3 * static_cast<std::size_t>(records));
   if (records > 0 && !xyz.get(1, records, std::span(held.coordinates))) held.coordinates.clear();
 }
 
@@ -181,8 +182,8 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
   std::optional<FaceTest> arrayTest;
   FaceTest& test = fromHeld ? heldTest.emplace(held) : arrayTest.emplace(FaceTest::Memory::Elements);
   // The records of dataset 9 as BLDQDR kept them, page by page.
-  for (const std::vector<int32_t>& page : held.edgePages) {
-    const std::span<const int32_t> records(page);
+  for (std::size_t page = 0; page < held.edgePages(); ++page) {
+    const std::span<const int32_t> records = held.edgePage(page);
     const auto size = static_cast<int64_t>(records.size());
     for (int64_t q = 1; q <= size;) {
       const int32_t length = EDGRLN(records, static_cast<int32_t>(q));
