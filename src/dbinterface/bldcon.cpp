@@ -230,7 +230,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
   const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
-  for (std::vector<int32_t>* v :
+  for (FlatVector<int32_t>* v :
        {&held.type, &held.key, &held.listKey, &held.ieatt1, &held.ieatt2}) {
     v->reserve(expected);
   }
@@ -425,17 +425,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     held.enclosed.push_back(enclosed);
   };
 
-  // The edge records of the page in hand, kept for BLDD4 behind those of the pages before.
-  const auto keepPage = [&] {
-    const auto first = ldpage.begin() + DBLEVL.pageHeaderWords;
-    const auto last = ldpage.begin() + std::max(pages.lastUsed(), DBLEVL.pageHeaderWords);
-    if (first >= last) return;
-    held.edgeWords.insert(held.edgeWords.end(), first, last);
-    held.edgePageEnds.push_back(held.edgeWords.size());
-  };
-
-  held.edgeWords.clear();
-  held.edgePageEnds.clear();
   held.faceKeys.clear();
   held.faceKeys.reserve(ElShap::kMaxFaces * held.elements());
   held.enclosed.clear();
@@ -505,10 +494,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       const auto m = static_cast<int32_t>(locals.size());
       const int64_t length = int64_t{EDGLEN(m)} + static_cast<int64_t>(sharers.size());
       if (length > int64_t{p} - DBLEVL.pageHeaderWords) continue;  // no page holds it
-      if (pages.lastUsed() + length > p) {
-        keepPage();
-        pages.startNewPage();
-      }
+      if (pages.lastUsed() + length > p) pages.startNewPage();
       const int32_t at = pages.store(static_cast<int32_t>(length));
       pages.word(at) = m;
       pages.word(at + 1) = static_cast<int32_t>(length);
@@ -526,7 +512,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   cursor.writeBack();
   dropSlotClaim();
-  keepPage();
   pages.finish();
   pages.record();
 }

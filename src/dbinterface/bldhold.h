@@ -48,15 +48,15 @@ using FlatVector = std::vector<T, ForOverwrite<T>>;
 
 struct BuildModel {
   // Per element.
-  std::vector<int32_t> type;
-  std::vector<int32_t> key;      // its key in a list: sequence number, negated for dimension 1
-  std::vector<int32_t> listKey;  // that key as a list answers it (TRIPG1)
-  std::vector<int32_t> ieatt1;
-  std::vector<int32_t> ieatt2;
-  std::vector<std::size_t> firstNode{0};  // where its nodes begin in SEQS; one more: the end
+  FlatVector<int32_t> type;
+  FlatVector<int32_t> key;      // its key in a list: sequence number, negated for dimension 1
+  FlatVector<int32_t> listKey;  // that key as a list answers it (TRIPG1)
+  FlatVector<int32_t> ieatt1;
+  FlatVector<int32_t> ieatt2;
+  FlatVector<std::size_t> firstNode{0};  // where its nodes begin in SEQS; one more: the end
   FlatVector<int32_t> seqs;               // the sequence numbers of its nodes (NODSEQ)
-  std::vector<std::size_t> firstFace{0};  // where its face keys begin in FACEKEYS
-  std::vector<int32_t> faceKeys;  // per face the key of the element across (FACNGB of its
+  FlatVector<std::size_t> firstFace{0};  // where its face keys begin in FACEKEYS
+  FlatVector<int32_t> faceKeys;  // per face the key of the element across (FACNGB of its
                                   // per-face words, set by BLDQDR); one 0 for a line or point
   // A solid with an element across each of six faces: no face of it shows (set by BLDQDR).
   std::vector<bool> enclosed;
@@ -69,25 +69,13 @@ struct BuildModel {
   // keys as the list answers them (listKey).
   FlatVector<std::size_t> listFirst;
   FlatVector<int32_t> listCapacity;
-  std::vector<int32_t> listFilled;
+  FlatVector<int32_t> listFilled;
   FlatVector<int32_t> listEntries;
-
-  // The pages of dataset 9 as BLDQDR wrote them, for BLDD4, which does not read them back
-  // from the file: the edge records of each page (from word H + 1 of the page) one page
-  // after the other in EDGEWORDS, page i ending before edgePageEnds[i].
-  FlatVector<int32_t> edgeWords;
-  std::vector<std::size_t> edgePageEnds;
 
   // The node coordinate array, three REALs a record, as the face test reads it.
   FlatVector<float> coordinates;
 
   std::size_t elements() const { return type.size(); }
-  std::size_t edgePages() const { return edgePageEnds.size(); }
-  // The edge records of page I (0..edgePages() - 1) of dataset 9.
-  std::span<const int32_t> edgePage(std::size_t i) const {
-    const std::size_t first = i == 0 ? 0 : edgePageEnds[i - 1];
-    return std::span(edgeWords).subspan(first, edgePageEnds[i] - first);
-  }
   std::span<const int32_t> nodesOf(std::size_t e) const {
     return std::span(seqs).subspan(firstNode[e], firstNode[e + 1] - firstNode[e]);
   }
