@@ -6,16 +6,23 @@
 // writes the bytes of the files that run left, read once outside the timing, with fwrite.
 //
 // Both report bytes per second of those files. The writer also reports x_floor, its time
-// over the floor's; stop_s, the seconds of its stop (with LUOPT 1 the display build, the
-// datasets all processed before, and the closing of the database); sync_s and syncs, the
-// seconds and the number of the writes forced to the disk in a run (fdatasync of the two
-// database files at the close, of the neutral file after its last line: paid once a run,
-// whatever its size, and included in the run's time); ns_per_node; and
+// over the floor's; the seconds of each phase of a run: model_s (the start, the nodes and
+// the elements, each dataset processed), results_s (the results dataset, processed) and
+// stop_s (dll_distp: with LUOPT 1 the display build and the closing of the database);
+// build_s, the stop without the forced writes; sync_s and syncs, the seconds and the
+// number of the writes forced to the disk in a run (fdatasync of the two database files at
+// the close, of the neutral file after its last line: paid once a run, whatever its size,
+// and included in the run's time and its stop's); ns_per_node; and
 // rss_x_bytes, the peak resident memory of the process during its runs over the bytes of
 // the files. The peak is set back before the runs
 // (which also sets back what getrusage and time(1) report); it includes what the process
 // holds already, such as the named arrays an earlier LUOPT 1 run left, so read it from a
 // run of one benchmark alone. Arguments: LUOPT, k.
+//
+// With the netCDF library at hand (KVR_BENCH_NETCDF), BM_WriteBlockNetcdf writes the same
+// arrays of the block (node ids and coordinates, element ids, types, attributes and
+// nodes, the three result components) as a netCDF-4 file and forces it to the disk, as a
+// yardstick for the database road. Argument: k.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -66,25 +73,34 @@ class Session {
  public:
   bool ok() const { return failedAt_.empty(); }
   std::string failure() const { return failedAt_ + " answered " + std::to_string(code_); }
-  // The time the stop took in the last run, in seconds.
+  // The times of the phases of the last run, in seconds: the start with the model, the
+  // results, the stop.
+  double modelSeconds() const { return modelSeconds_; }
+  double resultsSeconds() const { return resultsSeconds_; }
   double stopSeconds() const { return stopSeconds_; }
 
   void run(int k, int32_t luopt) {
     open(gTempUnits[0], "");
     open(gTempUnits[1], "");
     if (luopt != 1) open(kNeutralUnit, "block.neu");
+    const auto since = [](std::chrono::steady_clock::time_point from) {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    const auto modelStart = std::chrono::steady_clock::now();
     start(luopt);
     nodes(k);
     elements(k);
+    modelSeconds_ = since(modelStart);
+    const auto resultsStart = std::chrono::steady_clock::now();
     displacements(k);
+    resultsSeconds_ = since(resultsStart);
     // The stop also ends a session that failed part way, so the next one can start.
     // Every dataset is processed by then: with LUOPT 1 the stop's time is the display
     // build's, with the closing of the database.
     int32_t ierr = -1;
     const auto stopStart = std::chrono::steady_clock::now();
     dll_distp(&ierr);
-    stopSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopStart)
-                       .count();
+    stopSeconds_ = since(stopStart);
     check(ierr, "dll_distp");
     if (luopt != 1) close(kNeutralUnit);
     close(gTempUnits[0]);
@@ -219,6 +235,8 @@ class Session {
 
   std::string failedAt_;
   int32_t code_ = 0;
+  double modelSeconds_ = 0.0;
+  double resultsSeconds_ = 0.0;
   double stopSeconds_ = 0.0;
 };
 
@@ -311,6 +329,8 @@ void BM_WriteBlock(benchmark::State& state) {
   }
   resetPeakResident();
   double total = 0.0;
+  double models = 0.0;
+  double results = 0.0;
   double stops = 0.0;
   const kvr::io::SyncStatistics syncsBefore = kvr::io::syncStatistics();
   for (auto _ : state) {
@@ -323,6 +343,8 @@ void BM_WriteBlock(benchmark::State& state) {
     const double took = seconds(t0);
     state.SetIterationTime(took);
     total += took;
+    models += session.modelSeconds();
+    results += session.resultsSeconds();
     stops += session.stopSeconds();
     if (!session.ok()) {
       state.SkipWithError(session.failure().c_str());
@@ -332,9 +354,13 @@ void BM_WriteBlock(benchmark::State& state) {
   const auto runs = static_cast<double>(state.iterations());
   state.SetBytesProcessed(state.iterations() * floor->bytes);
   state.counters["x_floor"] = total / runs / floor->seconds;
+  state.counters["model_s"] = models / runs;
+  state.counters["results_s"] = results / runs;
   state.counters["stop_s"] = stops / runs;
   const kvr::io::SyncStatistics syncsAfter = kvr::io::syncStatistics();
-  state.counters["sync_s"] = (syncsAfter.seconds - syncsBefore.seconds) / runs;
+  const double syncs = (syncsAfter.seconds - syncsBefore.seconds) / runs;
+  state.counters["sync_s"] = syncs;
+  state.counters["build_s"] = stops / runs - syncs;
   state.counters["syncs"] = static_cast<double>(syncsAfter.count - syncsBefore.count) / runs;
   state.counters["ns_per_node"] = total / runs / (static_cast<double>(k) * k * k) * 1e9;
   state.counters["rss_x_bytes"] =
@@ -362,7 +388,7 @@ void BM_WriteBlockFloor(benchmark::State& state) {
 }
 
 void blockSizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"luopt", "k"})->ArgsProduct({{1, 2}, {10, 22, 47, 100}});
+  b->ArgNames({"luopt", "k"})->ArgsProduct({{1, 2}, {10, 22, 50, 100}});
   b->Unit(benchmark::kMillisecond);
 }
 

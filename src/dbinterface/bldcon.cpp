@@ -227,11 +227,10 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
   // The elements using each node, counted here and added to the node table at the end.
   std::vector<int32_t> uses(records + 1, 0);
-  std::array<int32_t, kMaxElementNodes> seqs{};
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
   const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
-  for (std::vector<int32_t>* v :
+  for (FlatVector<int32_t>* v :
        {&held.type, &held.key, &held.listKey, &held.ieatt1, &held.ieatt2}) {
     v->reserve(expected);
   }
@@ -264,8 +263,10 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
     held.listKey.push_back(TRIPG1(listed, 1, 1));
     held.ieatt1.push_back(ENTW3(ldpage, q));
     held.ieatt2.push_back(ENTW4(ldpage, q));
-    ENNODS(ldpage, q, n, seqs);
-    held.seqs.insert(held.seqs.end(), seqs.begin(), seqs.begin() + n);
+    // The sequence numbers straight into the held array, which its reserve keeps in place.
+    const std::size_t from = held.seqs.size();
+    held.seqs.resize(from + static_cast<std::size_t>(n));
+    ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
     held.firstNode.push_back(held.seqs.size());
   }
   dropSlotClaim();
@@ -273,7 +274,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   held.nodeTable.resize(records);
   if (records == 0) return;
   const auto words = std::span(held.nodeTable.front().data(), kNodeRecordWords * records);
-  table.get(1, static_cast<int32_t>(records), words);
+  if (!table.get(1, static_cast<int32_t>(records), words)) std::fill(words.begin(), words.end(), 0);
   for (std::size_t s = 1; s <= records; ++s) held.nodeTable[s - 1][0] += uses[s];
   table.put(1, static_cast<int32_t>(records), words);
 }
@@ -300,8 +301,12 @@ void BLDNEL(BuildModel& held, int32_t& status) {
   const int32_t nodes = std::max(DICNT.nodeCount, 0);
   const int64_t room = int64_t{DBLEVL.dataPageSize} - DBLEVL.pageHeaderWords;
   const auto n = static_cast<std::size_t>(nodes);
-  held.listFirst.assign(n + 1, 0);
-  held.listCapacity.assign(n, 0);
+  // The first two are written whole by the walk below, the entries by BLDCON up to each
+  // list's filled count; only the counts start at 0.
+  held.listFirst.clear();
+  held.listFirst.resize(n + 1);
+  held.listCapacity.clear();
+  held.listCapacity.resize(n);
   held.listFilled.assign(n, 0);
   int64_t next = 1;  // the list's position in the list store
   std::size_t entries = 0;
@@ -328,7 +333,8 @@ void BLDNEL(BuildModel& held, int32_t& status) {
     next += length;
   }
   held.listFirst[n] = entries;
-  held.listEntries.assign(entries, 0);
+  held.listEntries.clear();
+  held.listEntries.resize(entries);
 }
 
 void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
@@ -378,7 +384,13 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   pages.finish();
   pages.record();
-  for (int32_t& entry : held.listEntries) entry = held.listKey[static_cast<std::size_t>(entry)];
+  // The filled entries become keys; those behind them were never written, nor are read.
+  for (std::size_t i = 0; i < held.listFilled.size(); ++i) {
+    const auto first = held.listEntries.begin() + static_cast<std::ptrdiff_t>(held.listFirst[i]);
+    for (auto entry = first; entry != first + held.listFilled[i]; ++entry) {
+      *entry = held.listKey[static_cast<std::size_t>(*entry)];
+    }
+  }
   DICNT.firstConnectivityCount = mostSecond;
   DICNT.secondConnectivityCount = mostThird;
 }
@@ -413,14 +425,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     held.enclosed.push_back(enclosed);
   };
 
-  // The edge records of the page in hand, kept for BLDD4.
-  const auto keepPage = [&] {
-    const auto first = ldpage.begin() + DBLEVL.pageHeaderWords;
-    const auto last = ldpage.begin() + std::max(pages.lastUsed(), DBLEVL.pageHeaderWords);
-    if (first < last) held.edgePages.emplace_back(first, last);
-  };
-
-  held.edgePages.clear();
   held.faceKeys.clear();
   held.faceKeys.reserve(ElShap::kMaxFaces * held.elements());
   held.enclosed.clear();
@@ -490,10 +494,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       const auto m = static_cast<int32_t>(locals.size());
       const int64_t length = int64_t{EDGLEN(m)} + static_cast<int64_t>(sharers.size());
       if (length > int64_t{p} - DBLEVL.pageHeaderWords) continue;  // no page holds it
-      if (pages.lastUsed() + length > p) {
-        keepPage();
-        pages.startNewPage();
-      }
+      if (pages.lastUsed() + length > p) pages.startNewPage();
       const int32_t at = pages.store(static_cast<int32_t>(length));
       pages.word(at) = m;
       pages.word(at + 1) = static_cast<int32_t>(length);
@@ -511,7 +512,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   cursor.writeBack();
   dropSlotClaim();
-  keepPage();
   pages.finish();
   pages.record();
 }

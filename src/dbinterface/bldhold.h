@@ -13,43 +13,67 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kvr {
 
+// An allocator whose resize leaves new elements default-initialised (for words, as they
+// were): for the held arrays that a step sizes and then writes whole, so their memory is
+// not cleared first.
+template <class T>
+struct ForOverwrite : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = ForOverwrite<U>;
+  };
+  ForOverwrite() = default;
+  template <class U>
+  ForOverwrite(const ForOverwrite<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+template <class T>
+using FlatVector = std::vector<T, ForOverwrite<T>>;
+
 struct BuildModel {
   // Per element.
-  std::vector<int32_t> type;
-  std::vector<int32_t> key;      // its key in a list: sequence number, negated for dimension 1
-  std::vector<int32_t> listKey;  // that key as a list answers it (TRIPG1)
-  std::vector<int32_t> ieatt1;
-  std::vector<int32_t> ieatt2;
-  std::vector<std::size_t> firstNode{0};  // where its nodes begin in SEQS; one more: the end
-  std::vector<int32_t> seqs;              // the sequence numbers of its nodes (NODSEQ)
-  std::vector<std::size_t> firstFace{0};  // where its face keys begin in FACEKEYS
-  std::vector<int32_t> faceKeys;  // per face the key of the element across (FACNGB of its
+  FlatVector<int32_t> type;
+  FlatVector<int32_t> key;      // its key in a list: sequence number, negated for dimension 1
+  FlatVector<int32_t> listKey;  // that key as a list answers it (TRIPG1)
+  FlatVector<int32_t> ieatt1;
+  FlatVector<int32_t> ieatt2;
+  FlatVector<std::size_t> firstNode{0};  // where its nodes begin in SEQS; one more: the end
+  FlatVector<int32_t> seqs;               // the sequence numbers of its nodes (NODSEQ)
+  FlatVector<std::size_t> firstFace{0};  // where its face keys begin in FACEKEYS
+  FlatVector<int32_t> faceKeys;  // per face the key of the element across (FACNGB of its
                                   // per-face words, set by BLDQDR); one 0 for a line or point
   // A solid with an element across each of six faces: no face of it shows (set by BLDQDR).
   std::vector<bool> enclosed;
 
   // Node table records 1..R (count, id, s), as BLDTOP leaves them.
-  std::vector<std::array<int32_t, 3>> nodeTable;
+  FlatVector<std::array<int32_t, 3>> nodeTable;
 
   // The list of node s (1..N): capacity c and entries from listFirst[s - 1], of which
   // listFilled[s - 1] are filled: element indices, and once dataset 7 is written the
   // keys as the list answers them (listKey).
-  std::vector<std::size_t> listFirst;
-  std::vector<int32_t> listCapacity;
-  std::vector<int32_t> listFilled;
-  std::vector<int32_t> listEntries;
-
-  // The pages of dataset 9 as BLDQDR wrote them, each with its edge records only (from
-  // word H + 1 of the page), for BLDD4: they are not read back from the file.
-  std::vector<std::vector<int32_t>> edgePages;
+  FlatVector<std::size_t> listFirst;
+  FlatVector<int32_t> listCapacity;
+  FlatVector<int32_t> listFilled;
+  FlatVector<int32_t> listEntries;
 
   // The node coordinate array, three REALs a record, as the face test reads it.
-  std::vector<float> coordinates;
+  FlatVector<float> coordinates;
 
   std::size_t elements() const { return type.size(); }
   std::span<const int32_t> nodesOf(std::size_t e) const {

@@ -72,7 +72,8 @@ void putModelCounts(int32_t nodes, int32_t elements, int32_t loadCases) {
 void holdCoordinates(BuildModel& held) {
   const RoadArray xyz(kNodeCoordinateHandle);
   const int32_t records = std::max(xyz.records(), 0);
-  held.coordinates.assign(3 * static_cast<std::size_t>(records), 0.0f);
+  held.coordinates.clear();
+  held.coordinates.resize(3 * static_cast<std::size_t>(records));
   if (records > 0 && !xyz.get(1, records, std::span(held.coordinates))) held.coordinates.clear();
 }
 
@@ -180,25 +181,24 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
   std::optional<FaceTest> heldTest;
   std::optional<FaceTest> arrayTest;
   FaceTest& test = fromHeld ? heldTest.emplace(held) : arrayTest.emplace(FaceTest::Memory::Elements);
-  // The records of dataset 9 as BLDQDR kept them, page by page.
-  for (const std::vector<int32_t>& page : held.edgePages) {
-    const std::span<const int32_t> records(page);
-    const auto size = static_cast<int64_t>(records.size());
-    for (int64_t q = 1; q <= size;) {
-      const int32_t length = EDGRLN(records, static_cast<int32_t>(q));
-      if (length < 1) break;
-      const auto at = static_cast<int32_t>(q);
-      q += length;
-      const int32_t k = std::clamp(ENTW2(records, at), 0, length);
-      const int32_t drawnLength = length - k;
-      if (!edgeDrawn(test, records, work, at, k)) continue;
-      if (!pages) pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
-      if (pages->lastUsed() + drawnLength > pages->pageSize()) pages->startNewPage();
-      const int32_t into = pages->store(drawnLength);
-      for (int32_t w = 0; w < drawnLength; ++w) pages->word(into + w) = RECW0(records, at + w);
-      pages->word(into + 1) = drawnLength;
-    }
+  // The records of dataset 9, each page read in its turn into slot 2 of LDPAGE: the words
+  // of BLDQDR, which wrote every page before.
+  dropSlotClaim();
+  for (EntryCursor cursor(ldpage, kQuickDrawDataset); cursor.atEntry(); cursor.next()) {
+    const std::span<const int32_t> records(ldpage);
+    const int32_t at = cursor.q();
+    const int32_t length = EDGRLN(records, at);
+    if (length < 1) break;
+    const int32_t k = std::clamp(ENTW2(records, at), 0, length);
+    const int32_t drawnLength = length - k;
+    if (!edgeDrawn(test, records, work, at, k)) continue;
+    if (!pages) pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
+    if (pages->lastUsed() + drawnLength > pages->pageSize()) pages->startNewPage();
+    const int32_t into = pages->store(drawnLength);
+    for (int32_t w = 0; w < drawnLength; ++w) pages->word(into + w) = RECW0(records, at + w);
+    pages->word(into + 1) = drawnLength;
   }
+  dropSlotClaim();
   if (pages) {
     pages->finish();
     pages->record();

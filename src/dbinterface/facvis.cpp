@@ -183,7 +183,7 @@ bool FaceTest::coordinates(const Element& e) {
   if (held_ == nullptr) {
     return readElementCoordinates(arrays_, std::span(e.sequences).first(nodes), xs, ys, zs);
   }
-  const std::vector<float>& xyz = held_->coordinates;
+  const FlatVector<float>& xyz = held_->coordinates;
   for (std::size_t j = 0; j < nodes; ++j) {
     const int64_t s = e.sequences[j];
     if (s < 1 || 3 * s > static_cast<int64_t>(xyz.size())) return false;

@@ -17,9 +17,13 @@ void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
   TmpChannel& c = TMPBUF.channel(k);
   int32_t position = c.position;
-  for (int32_t w : words) {
-    ++position;
-    c.word(position) = w;
+  // The words go into the buffer as many at a time as its record has room for.
+  while (!words.empty()) {
+    const auto room = static_cast<std::size_t>(kStreamRecordWords - position);
+    const std::size_t n = std::min(room, words.size());
+    std::copy_n(words.begin(), n, c.buffer.begin() + position);
+    position += static_cast<int32_t>(n);
+    words = words.subspan(n);
     if (position == kStreamRecordWords) {
       c.word(1) = kStreamRecordWords;
       if (io::writeUnformatted(unitOf(k), c.buffer) != io::kIosOk) {
@@ -37,9 +41,9 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
   TmpChannel& c = TMPBUF.channel(k);
   int32_t position = c.position;
   int32_t recordCount = c.recordCount;
-  for (int32_t& w : words) {
-    ++position;
-    if (position > recordCount) {
+  // The words come out of the buffer as many at a time as its record still holds.
+  while (!words.empty()) {
+    if (position >= recordCount) {
       int32_t count = 0;
       if (io::readUnformatted(unitOf(k), c.buffer, count) != io::kIosOk) {
         flag = 1;
@@ -52,9 +56,12 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
         flag = 1;
         return;
       }
-      position = 2;
+      position = 1;
     }
-    w = c.word(position);
+    const auto n = std::min(static_cast<std::size_t>(recordCount - position), words.size());
+    std::copy_n(c.buffer.begin() + position, n, words.begin());
+    position += static_cast<int32_t>(n);
+    words = words.subspan(n);
   }
   c.position = position;
   c.recordCount = recordCount;

@@ -31,6 +31,8 @@ void inParentAfterFork();
 void inChildAfterFork();
 
 constexpr std::size_t kRegularFileBuffer = 64 * 1024;
+// The direct writes to a file after which its write-back is started.
+constexpr int64_t kWriteBackStartBytes = 8 * 1024 * 1024;
 
 // A unit that the end of the process closes has no caller left to answer: what its
 // file refused then (the rest of its buffer on a full disk) is said on standard error.
@@ -57,6 +59,7 @@ struct Unit {
   bool lastWasRead = true;  // a write after a read or rewind first ends the file there
   bool openRecord = false;  // a non-advancing write left the record open
   int64_t appendStart = -1;  // the file's size when it was opened to append
+  int64_t unstartedBytes = 0;  // direct writes since the file's write-back was last started
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
 
   Unit() = default;
@@ -627,6 +630,14 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
     }
     if (w == 0) return kIosWriteError;
     done += static_cast<size_t>(w);
+  }
+  // Every few megabytes the kernel is asked to start writing the file back (and not to
+  // wait for it), so that a force at the close finds little left to write. A scratch file
+  // is never forced and goes with its unit.
+  u->unstartedBytes += static_cast<int64_t>(done);
+  if (u->unstartedBytes >= kWriteBackStartBytes) {
+    u->unstartedBytes = 0;
+    if (u->regular && !u->scratch) ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   return kIosOk;
 }

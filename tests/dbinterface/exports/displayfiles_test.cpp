@@ -1,13 +1,14 @@
-// The database files of two models sent through the exported routines, byte for byte: the
-// block of 10 x 10 x 10 nodes that the writer benchmark sends (HE8 elements, a nodal
-// results dataset, page size 2040), and a mixed model whose display build meets every
+// The files of models sent through the exported routines, byte for byte: blocks of
+// k x k x k nodes as the writer benchmark sends them (HE8 elements, a nodal results
+// dataset of three components, page size 2040; k = 10, 20 and 50), and a mixed model whose display build meets every
 // kind of neighbour: solids sharing faces (HE8 with HE8, HE8 with the quadrilateral face
 // of a wedge, tetrahedra with each other, an HE20 with a QU8 on its face), shells on
 // solid faces and shells folding against each other at 0, 20, 40, 90 and 180 degrees,
 // three shells on one edge, triangles splitting a flat quadrilateral, beams on a solid's
 // edge, a chain of three-node beams, and a point element. Node and element ids have gaps
-// (the node index is searched). The checksums and sizes of BLOCK.M71 and BLOCK.V71 are
-// those of the files the writing road has always made for them.
+// (the node index is searched). The checksums and sizes of BLOCK.M71 and BLOCK.V71 (with
+// LUOPT 1), or of the neutral text file (LUOPT 2, in two number formats), are those of
+// the files the writing road has always made for them.
 
 #include <gtest/gtest.h>
 
@@ -219,13 +220,19 @@ class MixedModel {
   std::vector<Pending> pending_;
 };
 
+// A file the session leaves, with the FNV-1a of its bytes and its size.
+struct FileSum {
+  const char* name;
+  uint64_t sum;
+  size_t bytes;
+};
+
 struct Case {
   const char* name;
   Model (*model)();
-  uint64_t m71Sum;
-  uint64_t v71Sum;
-  size_t m71Bytes;
-  size_t v71Bytes;
+  int32_t luopt;
+  int32_t nform;
+  std::vector<FileSum> files;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -254,20 +261,22 @@ class DisplayFiles : public test::SessionFixture, public ::testing::WithParamInt
 
   // The session as an analysis program runs it: the start, the nodes on the first unit,
   // the elements on the second, displacements at every node on the first, the stop.
-  void write(const Model& m) {
+  void write(const Model& m, int32_t luopt, int32_t nform) {
     std::array<int32_t, 4> units = kSessionUnits;
-    int32_t luopt = kOutputDatabase, ludb8 = kLudb8, ludb7 = kLudb7, luneu = kLuneu;
-    int32_t itfnum = 4, ikeep = 0, nform = 5, lumsg1 = kMessageUnit, lumsg2 = kNoMessageUnit;
+    int32_t ludb8 = kLudb8, ludb7 = kLudb7, luneu = kLuneu;
+    int32_t itfnum = 4, ikeep = 0, lumsg1 = kMessageUnit, lumsg2 = kNoMessageUnit;
     int32_t ipgsiz = 2040, ierr = -1;
     dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units.data(), &itfnum, &ikeep, &nform, &lumsg1,
                &lumsg2, &ipgsiz, &ierr);
     ASSERT_NO_FATAL_FAILURE(check(ierr, "dll_diini2"));
-    int32_t arg1 = 0, opened = 0, arg5 = 0;
-    char text6[KVR_DIDBI_TEXT6_LENGTH], text79[KVR_DIDBI_TEXT79_LENGTH];
-    pad(text6, "");
-    pad(text79, "");
-    dll_didbi(&arg1, &opened, text6, text79, &arg5, &ierr);
-    ASSERT_NO_FATAL_FAILURE(check(ierr, "dll_didbi"));
+    if (luopt != kOutputNeutral) {
+      int32_t arg1 = 0, opened = 0, arg5 = 0;
+      char text6[KVR_DIDBI_TEXT6_LENGTH], text79[KVR_DIDBI_TEXT79_LENGTH];
+      pad(text6, "");
+      pad(text79, "");
+      dll_didbi(&arg1, &opened, text6, text79, &arg5, &ierr);
+      ASSERT_NO_FATAL_FAILURE(check(ierr, "dll_didbi"));
+    }
 
     int32_t a = su(kA), b = su(kB), isys = 0;
     ASSERT_NO_FATAL_FAILURE(header(1, "BLOCK", a));
@@ -317,22 +326,42 @@ class DisplayFiles : public test::SessionFixture, public ::testing::WithParamInt
 
 TEST_P(DisplayFiles, SameBytesAsEver) {
   const Case& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(write(c.model()));
+  ASSERT_NO_FATAL_FAILURE(write(c.model(), c.luopt, c.nform));
   EXPECT_EQ(seen, std::vector<Message>{}) << "no database message";
-  const std::string m71 = test::readFile(dir.file("BLOCK.M71"));
-  const std::string v71 = test::readFile(dir.file("BLOCK.V71"));
-  EXPECT_EQ(fnv1a(m71), c.m71Sum) << std::hex << "0x" << fnv1a(m71);
-  EXPECT_EQ(fnv1a(v71), c.v71Sum) << std::hex << "0x" << fnv1a(v71);
-  EXPECT_EQ(m71.size(), c.m71Bytes);
-  EXPECT_EQ(v71.size(), c.v71Bytes);
+  io::unitFlush(kLuneu);
+  for (const FileSum& f : c.files) {
+    const std::string bytes = test::readFile(dir.file(f.name));
+    EXPECT_EQ(fnv1a(bytes), f.sum) << f.name << std::hex << " 0x" << fnv1a(bytes);
+    EXPECT_EQ(bytes.size(), f.bytes) << f.name;
+  }
+}
+
+Case database(const char* name, Model (*model)(), uint64_t m71Sum, uint64_t v71Sum,
+              size_t m71Bytes, size_t v71Bytes) {
+  return {name, model, kOutputDatabase, 5,
+          {{"BLOCK.M71", m71Sum, m71Bytes}, {"BLOCK.V71", v71Sum, v71Bytes}}};
+}
+
+Case neutral(const char* name, Model (*model)(), int32_t nform, uint64_t sum, size_t bytes) {
+  return {name, model, kOutputNeutral, nform, {{"out.neu", sum, bytes}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Models, DisplayFiles,
-    ::testing::Values(Case{"Block10", [] { return block(10); }, 0xdcb1452cbcd1f955ull,
-                           0x2140f8b304553c3cull, 2800, 359040},
-                      Case{"Mixed", [] { return MixedModel().build(); }, 0xcbb07e08bc609f4aull,
-                           0x7b1f5a1ad180ce32ull, 2800, 73440}),
+    ::testing::Values(
+        database("Block10", [] { return block(10); }, 0xdcb1452cbcd1f955ull,
+                 0x2140f8b304553c3cull, 2800, 359040),
+        database("Block20", [] { return block(20); }, 0x933808323f7cf672ull,
+                 0xef7ad13756054275ull, 2800, 2798880),
+        database("Block50", [] { return block(50); }, 0x625d07493adc7f21ull,
+                 0x9b4ed2c6680396c9ull, 2800, 46030560),
+        database("Mixed", [] { return MixedModel().build(); }, 0xcbb07e08bc609f4aull,
+                 0x7b1f5a1ad180ce32ull, 2800, 73440),
+        neutral("Block20Neutral", [] { return block(20); }, 5, 0xd2c6a363d06f4a14ull, 1295518),
+        neutral("Block20NeutralForm10", [] { return block(20); }, 10, 0xe17581b402f82576ull,
+                1684173),
+        neutral("MixedNeutral", [] { return MixedModel().build(); }, 5, 0xe29ce9014864ca8ull,
+                12627)),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
