@@ -196,7 +196,7 @@ TEST_F(Properties, NoReplacementBeyondTheCallersSize) {
 
 // ---- Text items --------------------------------------------------------------------------
 
-struct Lines {
+struct TextLines {
   int32_t count = -1;
   std::vector<int32_t> lengths;
   std::string lines;
@@ -206,8 +206,8 @@ struct Lines {
 
 float word(std::string_view four) { return std::bit_cast<float>(a4Word(four)); }
 
-Lines umate(std::vector<float> values, int32_t max, bool property = false) {
-  Lines l;
+TextLines umate(std::vector<float> values, int32_t max, bool property = false) {
+  TextLines l;
   const auto room = static_cast<size_t>(std::max(max, 1));
   l.lengths.assign(room, -5);
   l.lines.assign(80 * room, '#');
@@ -228,7 +228,7 @@ using TextItems = Materials;
 TEST_F(TextItems, EachWordOfAnItemIsALine) {
   for (const bool property : {false, true}) {
     SCOPED_TRACE(property);
-    Lines l = umate({1, 1, word("A B ")}, 3, property);
+    TextLines l = umate({1, 1, word("A B ")}, 3, property);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.count, 2);
     EXPECT_EQ(l.lengths, (std::vector<int32_t>{1, 1, 0}));
@@ -253,7 +253,7 @@ TEST_F(TextItems, AWordCountAbove20IsRead20) {
     all += w;
   }
   v.insert(v.end(), {1, word("NEXT")});
-  const Lines l = umate(v, 4);
+  const TextLines l = umate(v, 4);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(l.count, 2);
   EXPECT_EQ(l.lengths[0], 80);
@@ -262,7 +262,7 @@ TEST_F(TextItems, AWordCountAbove20IsRead20) {
 }
 
 TEST_F(TextItems, CountsWithoutItemsAndWithoutRoom) {
-  Lines l = umate({0, 1, word("A   ")}, 2);
+  TextLines l = umate({0, 1, word("A   ")}, 2);
   EXPECT_EQ(l.status, 1);
   EXPECT_EQ(l.count, 0);
   EXPECT_EQ(l.line(1), padded(""));
@@ -285,7 +285,7 @@ TEST_F(Materials, TheTextsOfAMaterialBecomeLines) {
   // Material TEXTS holds two items after its header: "A B " and "ABCDEFGH".
   const Material m = umat3(5, 6, 6);
   ASSERT_EQ(m.status, 0);
-  const Lines l = umate(m.values, 5);
+  const TextLines l = umate(m.values, 5);
   EXPECT_EQ(l.count, 3);
   EXPECT_EQ(l.lengths, (std::vector<int32_t>{1, 1, 8, 0, 0}));
   EXPECT_EQ(l.line(3), padded("ABCDEFGH"));
