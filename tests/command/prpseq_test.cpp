@@ -12,14 +12,14 @@
 namespace kvr {
 namespace {
 
-std::vector<int32_t> codesOf(const std::string& s) {
+std::vector<int32_t> textCodes(const std::string& s) {
   std::vector<int32_t> codes;
   for (char c : s) codes.push_back(codeOf(c));
   return codes;
 }
 
 TEST(FormatValue, PacksFourCharactersToAWordBlankPadded) {
-  const auto codes = codesOf("xxP7Q");  // pack positions 3..5
+  const auto codes = textCodes("xxP7Q");  // pack positions 3..5
   std::array<int32_t, 4> words{};
   words.fill(-1);
   int32_t end = -9;
@@ -37,7 +37,7 @@ TEST(FormatValue, PacksFourCharactersToAWordBlankPadded) {
 
 // A token longer than the caller's name words fills them and stops there.
 TEST(FormatValue, StopsAtTheCapacityOfItsWords) {
-  const auto codes = codesOf("ABCDEFGHIJKL");
+  const auto codes = textCodes("ABCDEFGHIJKL");
   std::array<int32_t, 2> name = {kBlankCode, kBlankCode};
   std::array<int32_t, 3> guard{};
   guard.fill(-7);
@@ -50,7 +50,7 @@ TEST(FormatValue, StopsAtTheCapacityOfItsWords) {
 }
 
 TEST(FormatValue, WritesNothingForAnEmptyOrOutsideRange) {
-  const auto codes = codesOf("ABCD");
+  const auto codes = textCodes("ABCD");
   std::array<int32_t, 2> words = {-1, -1};
   struct Case {
     int32_t first, last, position;
@@ -65,7 +65,7 @@ TEST(FormatValue, WritesNothingForAnEmptyOrOutsideRange) {
 }
 
 TEST(FormatValue, TakesAtMostEightyCharacters) {
-  const auto codes = codesOf(std::string(100, 'Z'));
+  const auto codes = textCodes(std::string(100, 'Z'));
   std::array<int32_t, 30> words{};
   words.fill(-1);
   int32_t end = -9;

@@ -24,13 +24,13 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kBlank = 0x20202020;
+constexpr int32_t kBlankWord = 0x20202020;
 
 // The lines handed to the host's message hook.
 std::vector<std::string> gHookLines;
 
 // An A4 name of up to eight characters.
-NameWords nameOf(std::string_view s) {
+NameWords nameWordsOf(std::string_view s) {
   std::string t(s);
   t.resize(8, ' ');
   NameWords w{};
@@ -83,7 +83,7 @@ class NameSequences : public test::ParseFixture {
   }
 
   static void putName(int32_t array, int32_t record, std::string_view name) {
-    NameWords w = nameOf(name);
+    NameWords w = nameWordsOf(name);
     int32_t stat = 0;
     ARRIO(-1, array, record, 1, -1, w, {}, stat);
   }
@@ -136,7 +136,7 @@ TEST_F(NameSequences, EightCharacterNamesSkipTakenNumbersUpToTheHighest) {
   DEFCOD(2);
   points({"P1"});
   // Above the highest number no lookup is made: P1 is given although a point carries it.
-  EXPECT_EQ(next(11), (NameWords{0x20203150, kBlank}));
+  EXPECT_EQ(next(11), (NameWords{0x20203150, kBlankWord}));
   EXPECT_EQ(VWDFLT.word(37), 2);
   EXPECT_EQ(VWDFLT.word(63), 1);
 
@@ -283,7 +283,7 @@ TEST_F(NameSequences, FourCharacterNamesCarryIntoTheLetter) {
     slot(1, c.alpha, c.next);
     const NameWords n = next(11);
     EXPECT_EQ(n[0], c.word) << c.alpha << " " << c.next << " " << textOf(n);
-    EXPECT_EQ(n[1], kBlank);
+    EXPECT_EQ(n[1], kBlankWord);
     EXPECT_EQ(seqNext(1), c.after) << c.alpha << " " << c.next;
   }
 
@@ -387,13 +387,13 @@ TEST_F(NameSequences, NotedAndReturnedNamesInFourCharacterMode) {
   points({});
   for (const Back& b : back) {
     slot(1, b.alpha, b.next);
-    SEQRET(nameOf(b.name), 11);
+    SEQRET(nameWordsOf(b.name), 11);
     EXPECT_EQ(seqNext(1), b.after) << b.alpha << " " << b.name;
   }
   // Nothing in 8-character mode.
   DEFCOD(2);
   slot(1, 36000000, 10, 10);
-  SEQRET(nameOf("P5"), 11);
+  SEQRET(nameWordsOf("P5"), 11);
   EXPECT_EQ(seqNext(1), 10);
 }
 
@@ -407,16 +407,16 @@ TEST_F(NameSequences, LookupsByName) {
     NameWords name;
     int32_t code, number;
   } cases[] = {
-      {1, nameOf("ALL"), 0, -1},
-      {2, nameOf("ALL"), 0, -1},
+      {1, nameWordsOf("ALL"), 0, -1},
+      {2, nameWordsOf("ALL"), 0, -1},
       {2, {std::bit_cast<int32_t>(12.0f), 0}, 5, 12},
       {2, {std::bit_cast<int32_t>(2.95f), 0}, 5, 3},
       {2, {std::bit_cast<int32_t>(-1.0e20f), 0}, 5, -2147483647 - 1},  // clamped
-      {1, nameOf("ROOF"), 11, 4},
-      {1, nameOf("TC1"), 37, 6},
-      {1, nameOf("ODD"), 99, 8},
-      {1, nameOf("SETA"), 15, 2},
-      {1, nameOf("NONE"), 0, 0},
+      {1, nameWordsOf("ROOF"), 11, 4},
+      {1, nameWordsOf("TC1"), 37, 6},
+      {1, nameWordsOf("ODD"), 99, 8},
+      {1, nameWordsOf("SETA"), 15, 2},
+      {1, nameWordsOf("NONE"), 0, 0},
   };
   for (const Case& c : cases) {
     int32_t code = -9;
@@ -430,9 +430,9 @@ TEST_F(NameSequences, LookupsByName) {
   int32_t record = -1;
   int32_t array = -1;
   int32_t fourth = -1;
-  seq::NAMFND(nameOf("ROOF"), record, array, fourth);
+  seq::NAMFND(nameWordsOf("ROOF"), record, array, fourth);
   EXPECT_EQ((std::array{record, array, fourth}), (std::array{0, 0, 0}));
-  seq::NAMFND(nameOf("SE1"), record, array, fourth);
+  seq::NAMFND(nameWordsOf("SE1"), record, array, fourth);
   EXPECT_EQ((std::array{record, array, fourth}), (std::array{1, 18, 0}));
 }
 
@@ -527,11 +527,11 @@ TEST_F(NameSequences, CodesWithoutASlotAndLettersOutsideTheTable) {
   DEFCOD(2);
   const VwDflt before = VWDFLT;
   for (int32_t code : {0, 10, 48, -1000, 2147483647, -2147483647 - 1}) {
-    EXPECT_EQ(next(code), (NameWords{kBlank, kBlank})) << code;
+    EXPECT_EQ(next(code), (NameWords{kBlankWord, kBlankWord})) << code;
     NameWords n{-1, -1};
     int32_t letters = -1;
     SEQNM8(n, code, 5, letters);
-    EXPECT_EQ(n, (NameWords{kBlank, kBlank})) << code;
+    EXPECT_EQ(n, (NameWords{kBlankWord, kBlankWord})) << code;
     EXPECT_EQ(letters, 0);
   }
   EXPECT_EQ(VWDFLT.words, before.words);

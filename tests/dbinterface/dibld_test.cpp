@@ -23,9 +23,9 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kHE8 = 1;
+constexpr int32_t kBrickHE8 = 1;
 constexpr int32_t kQU4 = 9;
-constexpr int32_t kBE2 = 11;
+constexpr int32_t kBeamBE2 = 11;
 
 struct Node {
   int32_t id;
@@ -253,7 +253,7 @@ TEST_F(DisplayBuild, SequenceNumbersConsecutiveAndBisected) {
     std::vector<Node> nodes;
     for (std::size_t k = 0; k < c.ids.size(); ++k) nodes.push_back({c.ids[k], float(k), 0, 0});
     // Node 2 (id 20) is used by both beams, node 4 by none.
-    load(nodes, {{7, kBE2, {c.ids[0], c.ids[1]}}, {8, kBE2, {c.ids[1], c.ids[2]}}});
+    load(nodes, {{7, kBeamBE2, {c.ids[0], c.ids[1]}}, {8, kBeamBE2, {c.ids[1], c.ids[2]}}});
     ASSERT_EQ(build(), 0);
     reopen(model);
     const std::vector<Record> n = nodeEntries(4);
@@ -271,11 +271,11 @@ TEST_F(DisplayBuild, SequenceNumbersConsecutiveAndBisected) {
 
 TEST_F(DisplayBuild, UnknownNodeFailsStepTwo) {
   load({{10, 0, 0, 0}, {20, 1, 0, 0}, {30, 2, 0, 0}},
-       {{5, kBE2, {10, 20}}, {6, kBE2, {20, 30}}});
+       {{5, kBeamBE2, {10, 20}}, {6, kBeamBE2, {20, 30}}});
   // An element naming node 25, which no node has: the record routines would refuse it,
   // so its entry is changed in place.
   DbPage pg = page(recorded(kElementDataset));
-  const int32_t q = DBLEVL.pageHeaderWords + 1 + RECCLS(kBE2);
+  const int32_t q = DBLEVL.pageHeaderWords + 1 + RECCLS(kBeamBE2);
   ASSERT_EQ(pg.word(q + 9), 30) << "node 2 at entry word 10";
   pg.word(q + 9) = 25;
   PAGWR(kElementDataset, recorded(kElementDataset), pg);
@@ -300,7 +300,7 @@ TEST_F(DisplayBuild, UnknownNodeFailsStepTwo) {
 
 TEST_F(DisplayBuild, NodeToElementListsInDatasetSeven) {
   load({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 2, 0, 0}},
-       {{1, kQU4, {1, 2, 3, 4}, 11, 12}, {2, kBE2, {2, 5}, 21, 22}});
+       {{1, kQU4, {1, 2, 3, 4}, 11, 12}, {2, kBeamBE2, {2, 5}, 21, 22}});
   ASSERT_EQ(build(), 0);
   reopen();
   EXPECT_EQ(records(kConnectivityDataset),
@@ -320,7 +320,7 @@ TEST_F(DisplayBuild, LongestListOnOnePage) {
     std::vector<Node> nodes;
     std::vector<Element> elements;
     for (int32_t k = 1; k <= beams + 1; ++k) nodes.push_back({k, float(k), 0, 0});
-    for (int32_t k = 1; k <= beams; ++k) elements.push_back({k, kBE2, {1, k + 1}});
+    for (int32_t k = 1; k <= beams; ++k) elements.push_back({k, kBeamBE2, {1, k + 1}});
     load(nodes, elements);
     const int32_t ierr = build();
     if (beams == 666) {
@@ -384,7 +384,7 @@ TEST_F(DisplayBuild, ShellEdgesSharedOnceAndDrawnByTheFaceTest) {
 }
 
 TEST_F(DisplayBuild, LineElementAloneIsDrawn) {
-  load({{1, 0, 0, 0}, {2, 1, 0, 0}}, {{1, kBE2, {1, 2}}});
+  load({{1, 0, 0, 0}, {2, 1, 0, 0}}, {{1, kBeamBE2, {1, 2}}});
   ASSERT_EQ(build(), 0);
   reopen();
   EXPECT_EQ(records(kQuickDrawDataset), (std::vector<Record>{{2, 6, 1, 1, 2, -1}}));
@@ -394,12 +394,12 @@ TEST_F(DisplayBuild, LineElementAloneIsDrawn) {
 TEST_F(DisplayBuild, BricksSharingAFace) {
   load({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 0, 0, 1}, {6, 1, 0, 1},
         {7, 1, 1, 1}, {8, 0, 1, 1}, {9, 2, 0, 0}, {10, 2, 1, 0}, {11, 2, 0, 1}, {12, 2, 1, 1}},
-       {{1, kHE8, {1, 2, 3, 4, 5, 6, 7, 8}}, {2, kHE8, {2, 9, 10, 3, 6, 11, 12, 7}}});
+       {{1, kBrickHE8, {1, 2, 3, 4, 5, 6, 7, 8}}, {2, kBrickHE8, {2, 9, 10, 3, 6, 11, 12, 7}}});
   ASSERT_EQ(build(), 0);
   reopen();
   const std::vector<Record> e = elementEntries(2);
   const auto faceWords = [](const Record& entry) {
-    const int32_t base = ELTBLN(kHE8);
+    const int32_t base = ELTBLN(kBrickHE8);
     return Record(entry.begin() + base, entry.begin() + base + 6);
   };
   EXPECT_EQ(faceWords(e[0]), (Record{0, 4, 0, 0, 0, 0})) << "face 2 of A: twice key 2";
@@ -425,7 +425,7 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
   for (int32_t hub = 1; hub <= 3; ++hub) {
     for (int32_t k = 0; k < 460; ++k, ++id) {
       nodes.push_back({id, float(id), 5, 0});
-      elements.push_back({id, kBE2, {hub, id}});
+      elements.push_back({id, kBeamBE2, {hub, id}});
     }
   }
   load(nodes, elements);
@@ -445,7 +445,7 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
 
 TEST_F(DisplayBuild, SummaryRecord) {
   load({{3, -1, 2, 0}, {5, 4, -3, 1}, {6, 0, 0, 7}, {7, 1, 1, 1}},
-       {{11, kBE2, {3, 5}, 1, 2}, {12, kBE2, {5, 6}, 1, 3}, {14, kQU4, {3, 5, 6, 7}, 4, 3}});
+       {{11, kBeamBE2, {3, 5}, 1, 2}, {12, kBeamBE2, {5, 6}, 1, 3}, {14, kQU4, {3, 5, 6, 7}, 4, 3}});
   DICNT.loadCaseCount = 2;
   ASSERT_EQ(build(), 0);
   reopen();

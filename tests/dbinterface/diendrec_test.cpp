@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/codtxt.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
@@ -23,10 +24,7 @@ std::vector<int32_t> end(int n, int32_t value = 0) {
   return w;
 }
 
-std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<int32_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using test::operator+;
 
 std::vector<int32_t> nameEnd() {
   std::vector<int32_t> w = end(1) + std::vector<int32_t>(8, kBlankCode);

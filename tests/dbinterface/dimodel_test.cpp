@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recordfixture.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
@@ -21,7 +22,7 @@ constexpr Flags kAll = {2, 2, 2};
 // A write failure is provoked on unit index 3 (/dev/full).
 constexpr Flags kFullOnly = {0, 0, 1};
 
-int32_t bits(float x) { return std::bit_cast<int32_t>(x); }
+using test::bits;
 
 class ModelRecords : public RecordFixture {
  protected:

@@ -32,6 +32,7 @@
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/ftext.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
@@ -40,17 +41,14 @@ using Words = std::vector<int32_t>;
 
 int32_t real(float x) { return std::bit_cast<int32_t>(x); }
 
-// The character codes of TEXT, blank-padded to N.
-Words codes(std::string_view text, size_t n) {
+// The character neuCodes of TEXT, blank-padded to N.
+Words neuCodes(std::string_view text, size_t n) {
   Words w(n, kBlankCode);
   for (size_t j = 0; j < n && j < text.size(); ++j) w[j] = codeOf(text[j]);
   return w;
 }
 
-Words operator+(Words a, const Words& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using test::operator+;
 
 Words range(int32_t first, int32_t last) {
   Words w(static_cast<size_t>(last - first + 1));
@@ -484,7 +482,7 @@ TEST_F(NeutralFile, DatasetOfOnlyItsEndRecordIsItsHeaderAndEndLine) {
 TEST_F(NeutralFile, RecordsLongerThanALineContinueOnMinusTwoLines) {
   // An assembly build: components of a name and integers, 12 to a line.
   header(1, 3, "ASSY");
-  append(Words{-1} + codes("PART1", 20) + Words{14} + range(1, 14));
+  append(Words{-1} + neuCodes("PART1", 20) + Words{14} + range(1, 14));
   ASSERT_EQ(process(), kNeutralOk);
   // A multi-point constraint of type 1: one term record and its node ids, 10 to a line.
   header(42);
@@ -760,10 +758,10 @@ TEST_F(NeutralFile, DatasetsWithoutRecordRoutinesInTwoNumberFormats) {
     Words load;
     for (int32_t j = 1; j <= 6; ++j) load.push_back(real(static_cast<float>(j)));
     dataset(28, {{-1, 10, 1, 1, 1, 0, 0, 0, 0}, {-2}, load, {-2}, load, {-2}, load});
-    dataset(29, {Words{-1} + codes("LOAD1", 6) + Words{1, real(1.5F)},
-                 Words{-1} + codes("LOAD2", 6) + Words{2, real(-0.5F)}});
-    dataset(31, {{-2, 0}, {-2, 0}, {-1, 3}, Words{-2} + codes("LOAD1", 6) + Words{1},
-                 Words{-2} + codes("LOAD2", 6) + Words{0}});
+    dataset(29, {Words{-1} + neuCodes("LOAD1", 6) + Words{1, real(1.5F)},
+                 Words{-1} + neuCodes("LOAD2", 6) + Words{2, real(-0.5F)}});
+    dataset(31, {{-2, 0}, {-2, 0}, {-1, 3}, Words{-2} + neuCodes("LOAD1", 6) + Words{1},
+                 Words{-2} + neuCodes("LOAD2", 6) + Words{0}});
     Words axis = {-2, 1};
     for (float a : kAxes) axis.push_back(real(a));
     dataset(32, {{-1, 4, 2, 0}, axis, axis});
@@ -773,18 +771,18 @@ TEST_F(NeutralFile, DatasetsWithoutRecordRoutinesInTwoNumberFormats) {
     for (int32_t j = 1; j <= 16; ++j) matrix.push_back(real(j % 5 == 1 ? 1.0F : 0.0F));
     dataset(50, {matrix});
     const auto symbol = [](int32_t tag, std::string_view shape) {
-      return Words{tag} + codes(shape, 8) + codes("ON", 3) + codes(">=", 7) +
-             Words{real(1.5F)} + codes("AND", 3) + codes("ABS<", 7) + Words{real(3.0F)} +
-             codes("RED", 8) + codes("SCALED", 6) + codes("High stress", 20);
+      return Words{tag} + neuCodes(shape, 8) + neuCodes("ON", 3) + neuCodes(">=", 7) +
+             Words{real(1.5F)} + neuCodes("AND", 3) + neuCodes("ABS<", 7) + Words{real(3.0F)} +
+             neuCodes("RED", 8) + neuCodes("SCALED", 6) + neuCodes("High stress", 20);
     };
-    dataset(53, {Words{-1} + codes("SYMSET1", 8) + codes("STRESS", 8) + Words{2, 0},
+    dataset(53, {Words{-1} + neuCodes("SYMSET1", 8) + neuCodes("STRESS", 8) + Words{2, 0},
                  symbol(-2, "TRIANGLE"), symbol(-1, "PLUS")});
-    dataset(54, {Words{-1, 1} + codes("CORNER", 8), Words{-1, 99999} + codes("TIP", 8)});
-    dataset(55, {Words{-1, 3} + codes("WEB", 8)});
+    dataset(54, {Words{-1, 1} + neuCodes("CORNER", 8), Words{-1, 99999} + neuCodes("TIP", 8)});
+    dataset(55, {Words{-1, 3} + neuCodes("WEB", 8)});
 
     header(111, 3, "ASSEMBLY OF TWO PART");
-    append(Words{-1} + codes("FIRST PART", 20) + Words{3, 1, 2, 3});
-    append(Words{-1} + codes("SECOND PART", 20) + Words{13} + range(101, 113));
+    append(Words{-1} + neuCodes("FIRST PART", 20) + Words{3, 1, 2, 3});
+    append(Words{-1} + neuCodes("SECOND PART", 20) + Words{13} + range(101, 113));
     ASSERT_EQ(process(), kNeutralOk);
     DISTAT.modelState = 1;
     ASSERT_EQ(writeNeutralEnd(), kNeutralOk);
@@ -811,8 +809,8 @@ TEST_F(NeutralFile, StreamCutShortAnswersAReadFailureAndKeepsTheLinesBeforeIt) {
   // Cut inside a record: a value record whose count runs past the stream.
   newFile("cut.neu");
   header(100, 1, "LOAD1");
-  append(Words{-4} + codes("STRESS", 8) + Words{1, 1, 0});
-  append(Words{-5} + codes("SX", 8) + Words{1, 1, 0, 0, 0} + codes("", 16));
+  append(Words{-4} + neuCodes("STRESS", 8) + Words{1, 1, 0});
+  append(Words{-5} + neuCodes("SX", 8) + Words{1, 1, 0, 0, 0} + neuCodes("", 16));
   append(Words{-1, 7, 1000000, real(1.0F)});
   TMPFLS(1, flag);
   TMPRST(1);

@@ -12,11 +12,12 @@
 #include "dbinterface/dipnc.h"
 #include "loaderfixture.h"
 #include "modeldb/arrreg.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
 
-int32_t bits(float v) { return std::bit_cast<int32_t>(v); }
+using test::bits;
 
 class BoundaryLoader : public test::LoaderFixture {
  protected:

@@ -14,17 +14,18 @@
 #include "dbinterface/dipnc.h"
 #include "dbinterface/diresult.h"
 #include "loaderfixture.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
 
-using Matrix = std::array<float, 9>;
+using Matrix3 = std::array<float, 9>;
 
-int32_t bits(float v) { return std::bit_cast<int32_t>(v); }
+using test::bits;
 
 // A matrix whose values all tell K apart.
-Matrix matrix(int32_t k) {
-  Matrix m{};
+Matrix3 matrix(int32_t k) {
+  Matrix3 m{};
   for (int32_t j = 0; j < 9; ++j) m[static_cast<std::size_t>(j)] = float(k) + 0.125f * float(j);
   return m;
 }
@@ -65,13 +66,13 @@ class AxisLoader : public test::LoaderFixture {
     (gauss ? DIGXH : DIEXH)(ielem, itype, 0, npoint, nlayer, ierr, unit(kA));
     ASSERT_EQ(ierr, 0);
   }
-  static void axes(bool gauss, int32_t id, const Matrix& m) {
+  static void axes(bool gauss, int32_t id, const Matrix3& m) {
     int32_t ierr = -1;
     (gauss ? DIGXD : DIEXD)(id, m, ierr, unit(kA));
     ASSERT_EQ(ierr, 0);
   }
   // A nodal sub-record as raw words: -2, the value word, the nine REALs.
-  static void nodalAxes(int32_t value, const Matrix& m) {
+  static void nodalAxes(int32_t value, const Matrix3& m) {
     std::vector<int32_t> r = {-2};
     const std::vector<int32_t> g = group(value, m);
     r.insert(r.end(), g.begin(), g.end());

@@ -8,11 +8,12 @@
 #include "dbinterface/symlst.h"
 #include "dbinterface/symtab.h"
 #include "loaderfixture.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
 
-int32_t word(float v) { return std::bit_cast<int32_t>(v); }
+using test::bits;
 
 // TEXT as N codes, blank-padded.
 void put(std::vector<int32_t>& r, const std::string& text, std::size_t n) {
@@ -32,10 +33,10 @@ struct Definition {
     put(r, shape, 8);
     put(r, state, 3);
     put(r, first, 7);
-    r.push_back(word(value1));
+    r.push_back(bits(value1));
     put(r, conjunction, 3);
     put(r, second, 7);
-    r.push_back(word(value2));
+    r.push_back(bits(value2));
     put(r, colour, 8);
     put(r, size, 6);
     put(r, description, 20);
@@ -142,7 +143,7 @@ TEST_F(SymbolSetLoader, DefinitionsGiveEntriesByTheOperatorAndNameTables) {
     SymTab t = sets[k];
     const SymbolEntry& e = t.entry(c.entry);
     EXPECT_EQ((std::vector<int32_t>{e.state, e.code, e.valueA, e.valueB, e.colour, e.sizeMode}),
-              (std::vector<int32_t>{c.state, c.code, word(c.a), word(c.b), c.colour, c.size}))
+              (std::vector<int32_t>{c.state, c.code, bits(c.a), bits(c.b), c.colour, c.size}))
         << "case " << k;
     EXPECT_EQ(t.orderAt(1), c.d.state == "ON" ? c.entry : 1) << "case " << k;
   }

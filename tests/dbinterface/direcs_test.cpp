@@ -10,32 +10,30 @@
 #include <vector>
 
 #include "dbinterface/diblocks.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
 
-std::vector<int32_t> codes(const std::string& s, std::size_t n) {
+std::vector<int32_t> recordCodes(const std::string& s, std::size_t n) {
   std::vector<int32_t> v(n, kBlankCode);
   for (std::size_t k = 0; k < s.size() && k < n; ++k) v[k] = codeOf(s[k]);
   return v;
 }
 
-std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<int32_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using test::operator+;
 
 std::vector<int32_t> wordsOf(const StreamRecord& r) { return {r.words().begin(), r.words().end()}; }
 
-int32_t bits(float x) { return std::bit_cast<int32_t>(x); }
+using test::bits;
 
 TEST(StreamRecords, DatasetHeaderCarriesNameAndTextUpperCasedAndTheTitleAsSent) {
   StreamRecord r;
   FixedText name(20, "beam"), title(20, "Mixed Case"), text(10, "abc");
   headerRecord(r, 1, opcodeLetter(1), name, 1.5f, title, 3, 7, text);
-  std::vector<int32_t> want = std::vector<int32_t>{1, 0x20202043} + codes("BEAM", 20) +
-                              std::vector<int32_t>{0x3FC00000} + codes("Mixed Case", 20) +
-                              std::vector<int32_t>{3, 7} + codes("ABC", 10);
+  std::vector<int32_t> want = std::vector<int32_t>{1, 0x20202043} + recordCodes("BEAM", 20) +
+                              std::vector<int32_t>{0x3FC00000} + recordCodes("Mixed Case", 20) +
+                              std::vector<int32_t>{3, 7} + recordCodes("ABC", 10);
   EXPECT_EQ(r.size(), kHeaderRecordWords);
   EXPECT_EQ(wordsOf(r), want);
 
@@ -44,11 +42,11 @@ TEST(StreamRecords, DatasetHeaderCarriesNameAndTextUpperCasedAndTheTitleAsSent) 
   headerRecord(r, 100, opcodeLetter(4), longName, 0.0f, title, 0, 0, FText());
   EXPECT_EQ(r.word(2), 0);
   EXPECT_EQ(std::vector<int32_t>(r.words().begin() + 2, r.words().begin() + 22),
-            codes("ABCDEFGHIJKLMNOPQRST", 20));
+            recordCodes("ABCDEFGHIJKLMNOPQRST", 20));
   EXPECT_EQ(r.word(55), kBlankCode);
   headerRecord(r, 100, opcodeLetter(2), ended, 0.0f, title, 0, 0, FText());
   EXPECT_EQ(r.word(2), codeOf('A'));
-  EXPECT_EQ(std::vector<int32_t>(r.words().begin() + 2, r.words().begin() + 22), codes("MY", 20));
+  EXPECT_EQ(std::vector<int32_t>(r.words().begin() + 2, r.words().begin() + 22), recordCodes("MY", 20));
   EXPECT_EQ(opcodeLetter(3), codeOf('B'));
 }
 
@@ -71,7 +69,7 @@ TEST(StreamRecords, LayoutsOfTheDataRecords) {
       {"element", [](StreamRecord& r) { elementRecord(r, 7, 21, 2, 5, 0); },
        {-1, 7, 21, 2, 5, 0, 0}},
       {"set header", [&](StreamRecord& r) { setHeaderRecord(r, set, setTitle); },
-       std::vector<int32_t>{-1} + codes("left", 8) + codes("Left edge", 30)},
+       std::vector<int32_t>{-1} + recordCodes("left", 8) + recordCodes("Left edge", 30)},
       {"set members", [&](StreamRecord& r) { setMemberRecord(r, ids); }, {-2, 3, 4, 5, 9}},
       {"no set members", [](StreamRecord& r) { setMemberRecord(r, {}); }, {-2, 0}},
       {"constraint", [](StreamRecord& r) { constraintRecord(r, 8, 123, 0, 9); },
@@ -79,11 +77,11 @@ TEST(StreamRecords, LayoutsOfTheDataRecords) {
       {"local system", [&](StreamRecord& r) { localSystemRecord(r, 4, axes); },
        std::vector<int32_t>{-1, 4, 0} + axisWords},
       {"attribute", [&](StreamRecord& r) { attributeRecord(r, comp, 6, 3, 0); },
-       std::vector<int32_t>{-4} + codes("SX", 8) + std::vector<int32_t>{6, 3, 0}},
+       std::vector<int32_t>{-4} + recordCodes("SX", 8) + std::vector<int32_t>{6, 3, 0}},
       {"component",
        [&](StreamRecord& r) { componentRecord(r, comp, 1, 11, 2, 3, 0, calc, comp2); },
-       std::vector<int32_t>{-5} + codes("SX", 8) + std::vector<int32_t>{1, 11, 2, 3, 0} +
-           codes("VONM", 8) + codes("", 8)},
+       std::vector<int32_t>{-5} + recordCodes("SX", 8) + std::vector<int32_t>{1, 11, 2, 3, 0} +
+           recordCodes("VONM", 8) + recordCodes("", 8)},
       {"nodal values", [](StreamRecord& r) { nodalValuesRecord(r, 15, 6); }, {-1, 15, 6}},
       {"values at points", [](StreamRecord& r) { elementValuesHeader(r, 3, 21, 1, 2, 4, 5, 6); },
        {-1, 3, 21, 1, 2, 4, 5, 0, -6, 0}},

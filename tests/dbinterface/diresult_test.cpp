@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recordfixture.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
@@ -14,11 +15,11 @@ using test::Flags;
 using test::RecordFixture;
 using test::RefusalCase;
 
-constexpr Flags kNone = {0, 0, 0};
-constexpr Flags kUnitOne = {1, 0, 0};
-constexpr Flags kFullOnly = {0, 0, 1};
+constexpr Flags kNoFlags = {0, 0, 0};
+constexpr Flags kUnitOneFlags = {1, 0, 0};
+constexpr Flags kFullOnlyFlags = {0, 0, 1};
 
-int32_t bits(float x) { return std::bit_cast<int32_t>(x); }
+using test::bits;
 
 
 class ResultRecords : public RecordFixture {
@@ -112,23 +113,23 @@ class ResultRecords : public RecordFixture {
 TEST_F(ResultRecords, DirhaRefusals) {
   runRefusals({
           {"wrong dataset", 1, 0, 1, [] { openDataset(1, 2); }, [] { return rha(3, 1); }, 156,
-           kUnitOne, errorLine(156, "DIRHA", 2)},
+           kUnitOneFlags, errorLine(156, "DIRHA", 2)},
           {"second attribute", 1, 0, 1, [] { ASSERT_EQ(rha(3, 1), 0); }, [] { return rha(3, 1); },
-           157, kUnitOne, errorLine(157, "DIRHA")},
-          {"IRTYPE 0", 1, 0, 1, [] {}, [] { return rha(3, 0); }, 182, kUnitOne,
+           157, kUnitOneFlags, errorLine(157, "DIRHA")},
+          {"IRTYPE 0", 1, 0, 1, [] {}, [] { return rha(3, 0); }, 182, kUnitOneFlags,
            errorLine(182, "DIRHA", 0)},
-          {"IRTYPE 6", 1, 0, 1, [] {}, [] { return rha(3, 6); }, 182, kUnitOne,
+          {"IRTYPE 6", 1, 0, 1, [] {}, [] { return rha(3, 6); }, 182, kUnitOneFlags,
            errorLine(182, "DIRHA", 6)},
-          {"NCOMPS 0", 1, 0, 1, [] {}, [] { return rha(0, 1); }, 183, kUnitOne,
+          {"NCOMPS 0", 1, 0, 1, [] {}, [] { return rha(0, 1); }, 183, kUnitOneFlags,
            errorLine(183, "DIRHA", 0)},
-          {"NCOMPS 21", 1, 0, 1, [] {}, [] { return rha(21, 1); }, 183, kUnitOne,
+          {"NCOMPS 21", 1, 0, 1, [] {}, [] { return rha(21, 1); }, 183, kUnitOneFlags,
            errorLine(183, "DIRHA", 21)},
-          {"NUMVAR -1", 1, 0, 1, [] {}, [] { return rha(3, 1, -1); }, 184, kUnitOne,
+          {"NUMVAR -1", 1, 0, 1, [] {}, [] { return rha(3, 1, -1); }, 184, kUnitOneFlags,
            errorLine(184, "DIRHA", -1)},
-          {"NUMVAR 6", 1, 0, 1, [] {}, [] { return rha(3, 1, 6); }, 184, kUnitOne,
+          {"NUMVAR 6", 1, 0, 1, [] {}, [] { return rha(3, 1, 6); }, 184, kUnitOneFlags,
            errorLine(184, "DIRHA", 6)},
           {"write failure", 1, 0, kFullUnit, [] { fillBuffer(kFullUnit); },
-           [] { return rha(3, 1, 0, kFullUnit); }, 129, kFullOnly, errorLine(129, "DIRHA", 43)},
+           [] { return rha(3, 1, 0, kFullUnit); }, 129, kFullOnlyFlags, errorLine(129, "DIRHA", 43)},
       },
       100);
 }
@@ -155,37 +156,37 @@ TEST_F(ResultRecords, DirhaWritesTheAttribute) {
 TEST_F(ResultRecords, DirhbRefusals) {
   const auto withAttribute = [] { ASSERT_EQ(rha(3, 1), 0); };
   std::vector<RefusalCase> cases = {
-      {"no attribute", 1, 0, 1, [] {}, [] { return rhb(1); }, 161, kUnitOne,
+      {"no attribute", 1, 0, 1, [] {}, [] { return rhb(1); }, 161, kUnitOneFlags,
        errorLine(161, "DIRHB")},
       {"fourth component", 1, 0, 1, [] { attribute(1, 3); }, [] { return rhb(1); }, 162,
-       kUnitOne, errorLine(162, "DIRHB")},
-      {"INMENU 2", 1, 0, 1, withAttribute, [] { return rhb(1, 0, "", 0, 1, 2); }, 185, kUnitOne,
+       kUnitOneFlags, errorLine(162, "DIRHB")},
+      {"INMENU 2", 1, 0, 1, withAttribute, [] { return rhb(1, 0, "", 0, 1, 2); }, 185, kUnitOneFlags,
        errorLine(185, "DIRHB", 2)},
-      {"list of length 0", 1, 0, 1, withAttribute, [] { return rhb(0, 0); }, 171, kUnitOne,
+      {"list of length 0", 1, 0, 1, withAttribute, [] { return rhb(0, 0); }, 171, kUnitOneFlags,
        errorLine(171, "DIRHB", 0)},
-      {"list of length 6", 1, 0, 1, withAttribute, [] { return rhb(0, -6); }, 171, kUnitOne,
+      {"list of length 6", 1, 0, 1, withAttribute, [] { return rhb(0, -6); }, 171, kUnitOneFlags,
        errorLine(171, "DIRHB", -6)},
-      {"IEXIST 2", 1, 0, 1, withAttribute, [] { return rhb(1, 2); }, 189, kUnitOne,
+      {"IEXIST 2", 1, 0, 1, withAttribute, [] { return rhb(1, 2); }, 189, kUnitOneFlags,
        errorLine(189, "DIRHB", 2)},
       {"IEXIST -1 of a sent type", 1, 0, 1, withAttribute, [] { return rhb(2, -1); }, 189,
-       kUnitOne, errorLine(189, "DIRHB", -1)},
+       kUnitOneFlags, errorLine(189, "DIRHB", -1)},
       {"unknown calculation", 1, 0, 1, withAttribute, [] { return rhb(1, 1, "vonmises"); }, 191,
-       kUnitOne, errorLine(191, "DIRHB", "vonmises")},
-      {"blank calculation", 1, 0, 1, withAttribute, [] { return rhb(1, 1, ""); }, 191, kUnitOne,
+       kUnitOneFlags, errorLine(191, "DIRHB", "vonmises")},
+      {"blank calculation", 1, 0, 1, withAttribute, [] { return rhb(1, 1, ""); }, 191, kUnitOneFlags,
        errorLine(191, "DIRHB", "")},
       {"calculation of a sent component", 1, 0, 1, withAttribute,
-       [] { return rhb(1, 0, "VONMISES"); }, 191, kUnitOne, errorLine(191, "DIRHB", "VONMISES")},
+       [] { return rhb(1, 0, "VONMISES"); }, 191, kUnitOneFlags, errorLine(191, "DIRHB", "VONMISES")},
       {"write failure", 1, 0, kFullUnit,
        [] {
          ASSERT_EQ(rha(3, 1, 0, kFullUnit), 0);
          fillBuffer(kFullUnit);
        },
-       [] { return rhb(1, 0, "", 0, 1, 1, kFullUnit); }, 129, kFullOnly,
+       [] { return rhb(1, 0, "", 0, 1, 1, kFullUnit); }, 129, kFullOnlyFlags,
        errorLine(129, "DIRHB", 43)},
   };
   for (int32_t ctype : {-1, 7, 10, 15, 17}) {
     cases.push_back({"CTYPE", 1, 0, 1, withAttribute, [ctype] { return rhb(ctype); }, 186,
-                     kUnitOne, errorLine(186, "DIRHB", ctype)});
+                     kUnitOneFlags, errorLine(186, "DIRHB", ctype)});
   }
   // The index rules of sent components: CTYPE, INDEX1, INDEX2 and the code.
   struct IndexCase {
@@ -198,7 +199,7 @@ TEST_F(ResultRecords, DirhbRefusals) {
                              IndexCase{5, 4, 5, 188}, IndexCase{6, 0, 0, 187},
                              IndexCase{16, 2, 5, 188}}) {
     cases.push_back({"index rule", 1, 0, 1, withAttribute,
-                     [i] { return rhb(i.ctype, 0, "", i.index1, i.index2); }, i.code, kUnitOne,
+                     [i] { return rhb(i.ctype, 0, "", i.index1, i.index2); }, i.code, kUnitOneFlags,
                      errorLine(i.code, "DIRHB", i.code == 187 ? i.index1 : i.index2)});
   }
   runRefusals(cases, 100);
@@ -278,34 +279,34 @@ TEST_F(ResultRecords, ValuesPerRecordFollowTheComponents) {
 
 TEST_F(ResultRecords, DiniaRefusals) {
   runRefusals({
-          {"no attribute", 1, 0, 1, [] {}, [] { return nia(1, 2); }, 165, kUnitOne,
+          {"no attribute", 1, 0, 1, [] {}, [] { return nia(1, 2); }, 165, kUnitOneFlags,
            errorLine(165, "DINIA")},
           {"components incomplete", 1, 0, 1,
            [] {
              ASSERT_EQ(rha(2, 1), 0);
              ASSERT_EQ(rhb(1), 0);
            },
-           [] { return nia(1, 2); }, 165, kUnitOne, errorLine(165, "DINIA")},
+           [] { return nia(1, 2); }, 165, kUnitOneFlags, errorLine(165, "DINIA")},
           {"attribute with variants", 1, 0, 1,
            [] {
              ASSERT_EQ(rha(1, 1, 1), 0);
              ASSERT_EQ(rhb(1), 0);
            },
-           [] { return nia(1, 1); }, 165, kUnitOne, errorLine(165, "DINIA")},
+           [] { return nia(1, 1); }, 165, kUnitOneFlags, errorLine(165, "DINIA")},
           {"element results", 1, 0, 1, [] { attribute(3); }, [] { return nia(1, 2); }, 166,
-           kUnitOne, errorLine(166, "DINIA", 3)},
+           kUnitOneFlags, errorLine(166, "DINIA", 3)},
           {"one value too many", 1, 0, 1, [] { attribute(1); }, [] { return nia(1, 3); }, 167,
-           kUnitOne, errorLine(167, "DINIA", 3)},
-          {"node 0", 1, 0, 1, [] { attribute(1); }, [] { return nia(0, 2); }, 141, kUnitOne,
+           kUnitOneFlags, errorLine(167, "DINIA", 3)},
+          {"node 0", 1, 0, 1, [] { attribute(1); }, [] { return nia(0, 2); }, 141, kUnitOneFlags,
            errorLine(141, "DINIA", 0)},
           {"node 100000, five digits", 2, 0, 1, [] { attribute(1); },
-           [] { return nia(100000, 2); }, 143, kUnitOne, errorLine(143, "DINIA", 100000)},
+           [] { return nia(100000, 2); }, 143, kUnitOneFlags, errorLine(143, "DINIA", 100000)},
           {"write failure", 1, 0, kFullUnit,
            [] {
              attribute(1, 2, kFullUnit);
              fillBuffer(kFullUnit);
            },
-           [] { return nia(1, 2, kFullUnit); }, 129, kFullOnly, errorLine(129, "DINIA", 43)},
+           [] { return nia(1, 2, kFullUnit); }, 129, kFullOnlyFlags, errorLine(129, "DINIA", 43)},
       },
       100);
 }
@@ -343,28 +344,28 @@ TEST_F(ResultRecords, EntityHeaderRefusals) {
     const auto ready = [irtype] { attribute(irtype); };
     runRefusals(
         {
-            {h.name, 1, 0, 1, [] {}, [call] { return call(1, 9, 0, 1); }, 165, kUnitOne,
+            {h.name, 1, 0, 1, [] {}, [call] { return call(1, 9, 0, 1); }, 165, kUnitOneFlags,
              errorLine(165, h.name)},
             {h.name, 1, 0, 1, [] { ASSERT_EQ(rha(1, 1, 1), 0); ASSERT_EQ(rhb(1), 0); },
-             [call] { return call(1, 9, 0, 1); }, 165, kUnitOne, errorLine(165, h.name)},
+             [call] { return call(1, 9, 0, 1); }, 165, kUnitOneFlags, errorLine(165, h.name)},
             {h.name, 1, 0, 1, [] { attribute(1); }, [call] { return call(1, 9, 0, 1); }, 166,
-             kUnitOne, errorLine(166, h.name, 1)},
+             kUnitOneFlags, errorLine(166, h.name, 1)},
             {h.name, 1, 0, 1, [ready, call] { ready(); ASSERT_EQ(call(1, 9, 0, 1), 0); },
-             [call] { return call(2, 9, 0, 1); }, 158, kUnitOne, errorLine(158, h.name)},
-            {h.name, 1, 0, 1, ready, [call] { return call(0, 9, 0, 1); }, 141, kUnitOne,
+             [call] { return call(2, 9, 0, 1); }, 158, kUnitOneFlags, errorLine(158, h.name)},
+            {h.name, 1, 0, 1, ready, [call] { return call(0, 9, 0, 1); }, 141, kUnitOneFlags,
              errorLine(141, h.name, 0)},
-            {h.name, 2, 0, 1, ready, [call] { return call(100000, 9, 0, 1); }, 143, kUnitOne,
+            {h.name, 2, 0, 1, ready, [call] { return call(100000, 9, 0, 1); }, 143, kUnitOneFlags,
              errorLine(143, h.name, 100000)},
-            {h.name, 1, 0, 1, ready, [call] { return call(1, 9, 2, 1); }, 177, kUnitOne,
+            {h.name, 1, 0, 1, ready, [call] { return call(1, 9, 2, 1); }, 177, kUnitOneFlags,
              errorLine(177, h.name, 2)},
-            {h.name, 1, 0, 1, ready, [call] { return call(1, 9, -1, 1); }, 177, kUnitOne,
+            {h.name, 1, 0, 1, ready, [call] { return call(1, 9, -1, 1); }, 177, kUnitOneFlags,
              errorLine(177, h.name, -1)},
             {h.name, 1, 0, kFullUnit,
              [irtype] {
                attribute(irtype, 2, kFullUnit);
                fillBuffer(kFullUnit);
              },
-             [call] { return call(1, 9, 0, kFullUnit); }, 129, kFullOnly,
+             [call] { return call(1, 9, 0, kFullUnit); }, 129, kFullOnlyFlags,
              errorLine(129, h.name, 43)},
         },
         100);
@@ -437,7 +438,7 @@ TEST_F(ResultRecords, PointElementResultsAreDiscarded) {
     EXPECT_EQ(DISTAT.entityHeaderEntered(1), 0) << h.name;
     EXPECT_EQ(DISTAT.groupStarted(1), 0) << h.name;
     EXPECT_EQ(DISTAT.results(1).repeatsExpected, 0) << h.name;
-    EXPECT_EQ(flags(), kNone);
+    EXPECT_EQ(flags(), kNoFlags);
   }
 }
 
@@ -468,7 +469,7 @@ TEST_F(ResultRecords, RepeatRefusals) {
     const int32_t textFormat = irtype == 4 ? 2 : 0;
     std::vector<RefusalCase> cases = {
         {r.name, 1, 0, 1, [irtype] { attribute(irtype); }, [call] { return call(1, 2, 1); },
-         198, kUnitOne, errorLine(198, r.name)},
+         198, kUnitOneFlags, errorLine(198, r.name)},
         {r.name, 1, 0, 1,
          [group, call] {
            group();
@@ -478,12 +479,12 @@ TEST_F(ResultRecords, RepeatRefusals) {
            // still marked entered with no repeat left answers 159.
            DISTAT.entityHeaderEntered(1) = 1;
          },
-         [call] { return call(3, 2, 1); }, 159, kUnitOne, errorLine(159, r.name)},
-        {r.name, 1, 0, 1, group, [call] { return call(1, 3, 1); }, 167, kUnitOne,
+         [call] { return call(3, 2, 1); }, 159, kUnitOneFlags, errorLine(159, r.name)},
+        {r.name, 1, 0, 1, group, [call] { return call(1, 3, 1); }, 167, kUnitOneFlags,
          errorLine(167, r.name, 3)},
-        {r.name, 1, 0, 1, group, [call] { return call(0, 2, 1); }, 141, kUnitOne,
+        {r.name, 1, 0, 1, group, [call] { return call(0, 2, 1); }, 141, kUnitOneFlags,
          errorLine(141, r.name, 0)},
-        {r.name, 2, textFormat, 1, group, [call] { return call(100000, 2, 1); }, 143, kUnitOne,
+        {r.name, 2, textFormat, 1, group, [call] { return call(100000, 2, 1); }, 143, kUnitOneFlags,
          errorLine(143, r.name, 100000)},
         {r.name, 1, 0, kFullUnit,
          [irtype] {
@@ -495,11 +496,11 @@ TEST_F(ResultRecords, RepeatRefusals) {
            ASSERT_EQ(ierr, 0);
            fillBuffer(kFullUnit);
          },
-         [call] { return call(1, 2, kFullUnit); }, 129, kFullOnly, errorLine(129, r.name, 43)},
+         [call] { return call(1, 2, kFullUnit); }, 129, kFullOnlyFlags, errorLine(129, r.name, 43)},
     };
     if (irtype == 4) {
       cases.push_back({r.name, 1, 0, 1, group, [call] { return call(1000000, 2, 1); }, 142,
-                       kUnitOne, errorLine(142, r.name, 1000000)});
+                       kUnitOneFlags, errorLine(142, r.name, 1000000)});
     }
     runRefusals(cases, 100);
   }
@@ -511,14 +512,14 @@ TEST_F(ResultRecords, RepeatsMustMatchTheHeadersPointRecords) {
   openDataset(1, 100);
   attribute(3);
   ASSERT_EQ(enh(1, 11, 0, 1), 0);
-  expectRefused("DIEGR after DIENH", 1, [] { return egr(1); }, 166, kUnitOne,
+  expectRefused("DIEGR after DIENH", 1, [] { return egr(1); }, 166, kUnitOneFlags,
                 errorLine(166, "DIEGR", 3));
 
   configure(1, 0);
   openDataset(1, 100);
   attribute(4);
   ASSERT_EQ(egh(1, 11, 2, 1), 0);
-  expectRefused("DIENR after DIEGH", 1, [] { return enr(1); }, 166, kUnitOne,
+  expectRefused("DIENR after DIEGH", 1, [] { return enr(1); }, 166, kUnitOneFlags,
                 errorLine(166, "DIENR", 4));
 
   // The element-point and layer repeats share their layout.
@@ -537,7 +538,7 @@ TEST_F(ResultRecords, HeaderOfAnAbandonedDatasetOpensNoGroup) {
   DISTAT.entityHeaderEntered(1) = 1;
   DISTAT.results(1).repeatsExpected = 3;
   DISTAT.valuesPerRecord(1) = 2;
-  expectRefused("stale header", 1, [] { return enr(1); }, 198, kUnitOne,
+  expectRefused("stale header", 1, [] { return enr(1); }, 198, kUnitOneFlags,
                 errorLine(198, "DIENR"));
 }
 
@@ -564,12 +565,12 @@ TEST_F(ResultRecords, ElementPointGroups) {
   configure(1, 0);
   openDataset(1, 100);
   attribute(3);
-  expectRefused("NPOINT 5 of type 10", 1, [] { return enh(1, 10, 5, 1); }, 171, kUnitOne,
+  expectRefused("NPOINT 5 of type 10", 1, [] { return enh(1, 10, 5, 1); }, 171, kUnitOneFlags,
                 errorLine(171, "DIENH", 5));
   configure(1, 0);
   openDataset(1, 100);
   attribute(3);
-  expectRefused("NPOINT -8 of type 10", 1, [] { return enh(1, 10, -8, 1); }, 171, kUnitOne,
+  expectRefused("NPOINT -8 of type 10", 1, [] { return enh(1, 10, -8, 1); }, 171, kUnitOneFlags,
                 errorLine(171, "DIENH", -8));
   configure(1, 0);
   openDataset(1, 100);
@@ -646,15 +647,15 @@ TEST_F(ResultRecords, LocalAxisHeaderRefusals) {
     runRefusals(
         {
             {h.name, 1, 0, 1, [other] { openDataset(1, other); }, [call] { return call(1, 1); },
-             194, kUnitOne, errorLine(194, h.name, other)},
+             194, kUnitOneFlags, errorLine(194, h.name, other)},
             {h.name, 1, 0, 1, [call] { ASSERT_EQ(call(1, 1), 0); },
-             [call] { return call(2, 1); }, 158, kUnitOne, errorLine(158, h.name)},
-            {h.name, 1, 0, 1, [] {}, [call] { return call(0, 1); }, 141, kUnitOne,
+             [call] { return call(2, 1); }, 158, kUnitOneFlags, errorLine(158, h.name)},
+            {h.name, 1, 0, 1, [] {}, [call] { return call(0, 1); }, 141, kUnitOneFlags,
              errorLine(141, h.name, 0)},
-            {h.name, 2, 0, 1, [] {}, [call] { return call(100000, 1); }, 143, kUnitOne,
+            {h.name, 2, 0, 1, [] {}, [call] { return call(100000, 1); }, 143, kUnitOneFlags,
              errorLine(143, h.name, 100000)},
             {h.name, 1, 0, kFullUnit, [] { fillBuffer(kFullUnit); },
-             [call] { return call(1, kFullUnit); }, 129, kFullOnly, errorLine(129, h.name, 43)},
+             [call] { return call(1, kFullUnit); }, 129, kFullOnlyFlags, errorLine(129, h.name, 43)},
         },
         h.key);
   }
@@ -695,16 +696,16 @@ TEST_F(ResultRecords, LocalAxisRecordRefusals) {
     std::vector<RefusalCase> cases = {
         // Before any header even the wrong dataset answers 159.
         {r.name, 1, 0, 1, [other] { openDataset(1, other); }, [call] { return call(1, 1); }, 159,
-         kUnitOne, errorLine(159, r.name)},
+         kUnitOneFlags, errorLine(159, r.name)},
         {r.name, 1, 0, 1,
          [group, other] {
            group();
            DISTAT.datasetKey(1) = other;
          },
-         [call] { return call(1, 1); }, 194, kUnitOne, errorLine(194, r.name, other)},
-        {r.name, 1, 0, 1, group, [call] { return call(0, 1); }, 141, kUnitOne,
+         [call] { return call(1, 1); }, 194, kUnitOneFlags, errorLine(194, r.name, other)},
+        {r.name, 1, 0, 1, group, [call] { return call(0, 1); }, 141, kUnitOneFlags,
          errorLine(141, r.name, 0)},
-        {r.name, 2, 0, 1, group, [call] { return call(100000, 1); }, 143, kUnitOne,
+        {r.name, 2, 0, 1, group, [call] { return call(100000, 1); }, 143, kUnitOneFlags,
          errorLine(143, r.name, 100000)},
         {r.name, 1, 0, kFullUnit,
          [key] {
@@ -714,14 +715,14 @@ TEST_F(ResultRecords, LocalAxisRecordRefusals) {
            ASSERT_EQ(ierr, 0);
            fillBuffer(kFullUnit);
          },
-         [call] { return call(1, kFullUnit); }, 129, kFullOnly, errorLine(129, r.name, 43)},
+         [call] { return call(1, kFullUnit); }, 129, kFullOnlyFlags, errorLine(129, r.name, 43)},
     };
     if (key == 34) {
       cases.push_back({r.name, 1, 0, 1, group, [call] { return call(1000000, 1); }, 142,
-                       kUnitOne, errorLine(142, r.name, 1000000)});
+                       kUnitOneFlags, errorLine(142, r.name, 1000000)});
       // Gauss-point ids must fit five digits in any text file.
       cases.push_back({r.name, 2, 1, 1, group, [call] { return call(100000, 1); }, 143,
-                       kUnitOne, errorLine(143, r.name, 100000)});
+                       kUnitOneFlags, errorLine(143, r.name, 100000)});
     }
     runRefusals(cases, key);
   }

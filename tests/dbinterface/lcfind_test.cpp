@@ -18,7 +18,7 @@
 namespace kvr {
 namespace {
 
-std::vector<int32_t> codes(const std::string& text, size_t n = 6) {
+std::vector<int32_t> caseCodes(const std::string& text, size_t n = 6) {
   std::vector<int32_t> line(n, kBlankCode);
   for (size_t k = 0; k < text.size() && k < n; ++k) line[k] = codeOf(text[k]);
   return line;
@@ -51,7 +51,7 @@ class LoadCaseList : public test::LoaderFixture {
   // LCADD with the REALs 1.5 and 0.0, the list 1001.. of 20 and 2001.. of 10.
   static int32_t add(const std::string& name, int32_t type = 2, int32_t number = 4) {
     int32_t status = -9;
-    LCADD(codes(name), LDSCR, 1.5f, 0.0f, type, number, numbers(1001, 20), numbers(2001, 10),
+    LCADD(caseCodes(name), LDSCR, 1.5f, 0.0f, type, number, numbers(1001, 20), numbers(2001, 10),
           status);
     return status;
   }
@@ -63,7 +63,7 @@ class LoadCaseList : public test::LoaderFixture {
   };
   static Found find(const std::string& name, int32_t number = kAnyLoadCaseNumber) {
     Found f;
-    LCFIND(codes(name), number, f.full, f.result, f.position);
+    LCFIND(caseCodes(name), number, f.full, f.result, f.position);
     return f;
   }
 
@@ -101,7 +101,7 @@ TEST_F(LoadCaseList, FindsExactAbbreviatedAmbiguousAndByNumber) {
   Found f = find("LOAD1");
   EXPECT_EQ(f.result, kLoadCaseExact);
   EXPECT_EQ(f.position, 1);
-  EXPECT_EQ(f.full, codes("LOAD1"));
+  EXPECT_EQ(f.full, caseCodes("LOAD1"));
   EXPECT_EQ(CTLREC.page(kLoadCaseClass), page);
   EXPECT_EQ(CTLREC.entry(kLoadCaseClass), 1);
   EXPECT_EQ(CTLREC.page(kResultsClass), storedLoadCase(page, 1)[7]);
@@ -109,7 +109,7 @@ TEST_F(LoadCaseList, FindsExactAbbreviatedAmbiguousAndByNumber) {
   EXPECT_EQ(find("LOAD2").position, 2);
   EXPECT_EQ(find("LOAD2", 4).result, kLoadCaseMissing);
   EXPECT_EQ(find("LOAD2", 5).result, kLoadCaseExact);
-  // The first token of the six codes is looked for; a blank name names nothing.
+  // The first token of the six caseCodes is looked for; a blank name names nothing.
   EXPECT_EQ(find(" LOAD1").result, kLoadCaseExact);
   EXPECT_EQ(find("").result, kLoadCaseMissing);
   EXPECT_EQ(find("LOAD3").result, kLoadCaseMissing);
@@ -119,7 +119,7 @@ TEST_F(LoadCaseList, FindsExactAbbreviatedAmbiguousAndByNumber) {
   f = find("LOA");
   EXPECT_EQ(f.result, 3);
   EXPECT_EQ(f.position, 1);
-  EXPECT_EQ(f.full, codes("LOAD1"));
+  EXPECT_EQ(f.full, caseCodes("LOAD1"));
   EXPECT_EQ(find("LOAD1", 5).result, kLoadCaseMissing);
   // The same name under two numbers is one name: still an abbreviation, of the first.
   ASSERT_EQ(add("LOAD1", 2, 5), 0);
@@ -150,11 +150,11 @@ TEST_F(LoadCaseList, AddStoresTheWholeRecordAndItsFirstAttributeRecord) {
   EXPECT_EQ(storedModel()[7], page) << "record 103 written back";
   const std::vector<int32_t> r = storedLoadCase(page, 1);
   EXPECT_EQ(r[0], -1) << "written deleted until the database is closed";
-  EXPECT_EQ(std::vector<int32_t>(r.begin() + 1, r.begin() + 7), codes("LOAD1"));
+  EXPECT_EQ(std::vector<int32_t>(r.begin() + 1, r.begin() + 7), caseCodes("LOAD1"));
   EXPECT_EQ((std::vector<int32_t>{r[8], r[9], r[10], r[11], r[12], r[13]}),
             (std::vector<int32_t>{0, 0, 2, 4, std::bit_cast<int32_t>(1.5f), 0}));
   EXPECT_EQ(std::vector<int32_t>(r.begin() + 14, r.begin() + 34), numbers(1001, 20));
-  EXPECT_EQ(std::vector<int32_t>(r.begin() + 34, r.begin() + 44), codes("FREQUENCY", 10));
+  EXPECT_EQ(std::vector<int32_t>(r.begin() + 34, r.begin() + 44), caseCodes("FREQUENCY", 10));
   EXPECT_EQ(std::vector<int32_t>(r.begin() + 44, r.end()), std::vector<int32_t>(4, 0));
   const int32_t attributes = r[7];
   EXPECT_GT(attributes, page);
@@ -170,8 +170,8 @@ TEST_F(LoadCaseList, AddStoresTheWholeRecordAndItsFirstAttributeRecord) {
     int32_t type;
     std::vector<int32_t> words;
   };
-  const std::vector<Case> cases = {{1, codes("TIME", 10)},   {3, codes("LOAD", 10)},
-                                   {0, codes("STATIC", 10)}, {-4, codes("STATIC", 10)},
+  const std::vector<Case> cases = {{1, caseCodes("TIME", 10)},   {3, caseCodes("LOAD", 10)},
+                                   {0, caseCodes("STATIC", 10)}, {-4, caseCodes("STATIC", 10)},
                                    {7, numbers(2001, 10)}};
   for (const Case& c : cases) {
     const std::string name = "T" + std::to_string(c.type);

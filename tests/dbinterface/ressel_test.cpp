@@ -62,7 +62,7 @@ TEST(Resops, TableByNameAndNumber) {
 }
 
 // One component of an attribute's header page.
-struct Comp {
+struct HeaderComp {
   int32_t menu, typeCode, index1, index2, indicator;
   std::string name, calculation = "", source = "";
 };
@@ -88,14 +88,14 @@ class Selection : public DbOpenFixture {
   // variants of one position word per component; COUNT in record word 14 unless given;
   // a last used word cut by SHORTBY) and its record 106. Answers the record's page.
   int32_t attribute(int32_t type, const std::string& name, int32_t results,
-                    const std::vector<Comp>& comps, int32_t variants = 1, int32_t count = -1,
+                    const std::vector<HeaderComp>& comps, int32_t variants = 1, int32_t count = -1,
                     int32_t shortBy = 0) {
     std::vector<int32_t> page(static_cast<size_t>(pageSize), 0);
     int32_t header = 0, freeHead = 0;
     PGNEW(buffer, kLastDataClass, header, freeHead);
     int32_t w = 39;
     const auto put = [&](int32_t v) { page[static_cast<size_t>(w++ - 1)] = v; };
-    for (const Comp& c : comps) {
+    for (const HeaderComp& c : comps) {
       for (int32_t v : {c.menu, c.typeCode, c.index1, c.index2, c.indicator}) put(v);
       for (const std::string& text : {c.name, c.calculation, c.source}) {
         for (int32_t code : name8(text)) put(code);
@@ -299,7 +299,7 @@ TEST_F(Selection, EntryPointsKeepTheirWordsOnFailure) {
 }
 
 TEST_F(Selection, StoredCountsNeverRunPastTheTablesOrThePage) {
-  std::vector<Comp> many;
+  std::vector<HeaderComp> many;
   for (int32_t k = 1; k <= 25; ++k) many.push_back({1, 1, k, 0, 0, "C" + std::to_string(k)});
   attribute(1, "MANY", 7, many, 7);
   attribute(1, "SHORT", 7, {{1, 1, 0, 0, 0, "A"}}, 1, -1, 1);  // the variant runs past

@@ -18,10 +18,9 @@
 #include "dbinterface/ressel.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlwords.h"
+#include "testsupport.h"
 
 namespace kvr::test {
-
-inline int32_t bits(float v) { return std::bit_cast<int32_t>(v); }
 
 // A component definition as DIRHB takes it.
 struct Comp {

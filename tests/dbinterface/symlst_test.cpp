@@ -12,6 +12,7 @@
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
+#include "testsupport.h"
 
 namespace kvr {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr int32_t kListUnit = 31;
 constexpr int32_t kSentinel = 0x5A5A5A5A;
 
-std::vector<int32_t> codes(const std::string& text, std::size_t length = 0) {
+std::vector<int32_t> symbolCodes(const std::string& text, std::size_t length = 0) {
   std::vector<int32_t> c(std::max(length, text.size()), kBlankCode);
   for (std::size_t k = 0; k < text.size(); ++k) c[k] = codeOf(text[k]);
   return c;
@@ -31,7 +32,7 @@ std::string textOf(std::span<const int32_t> c) {
   return s;
 }
 
-int32_t word(float v) { return std::bit_cast<int32_t>(v); }
+using test::bits;
 
 class SymbolList : public test::MessageFixture {
  protected:
@@ -56,9 +57,9 @@ class SymbolList : public test::MessageFixture {
   // The TRIANGLE entry that a definition ">= 1.5 AND ABS< 3.0, RED, SCALED, ON" makes.
   static void triangleSet(const std::string& attribute) {
     SymbolEntry& e = SYMTAB.entry(7);
-    e = {1, 312, word(1.5f), word(3.0f), 2, 1, e.description};
+    e = {1, 312, bits(1.5f), bits(3.0f), 2, 1, e.description};
     SYMMRU(7);
-    const std::vector<int32_t> a = codes(attribute, 8);
+    const std::vector<int32_t> a = symbolCodes(attribute, 8);
     std::copy(a.begin(), a.end(), SYMTAB.attribute.begin());
   }
 
@@ -115,20 +116,20 @@ TEST_F(SymbolList, RecentlyUsedOrder) {
 TEST_F(SymbolList, PackingThenUnpackingRestoresTheTable) {
   for (int32_t f = 1; f <= 18; ++f) {
     SymbolEntry& e = SYMTAB.entry(f);
-    e = {f % 2, 100 + f, word(float(f) / 4), 0x7FC00001 + f, f % 8, f % 3, {}};
+    e = {f % 2, 100 + f, bits(float(f) / 4), 0x7FC00001 + f, f % 8, f % 3, {}};
     for (int32_t c = 0; c < 20; ++c) e.description[static_cast<std::size_t>(c)] = codeOf(char('a' + (f + c) % 26));
   }
   for (int32_t e : {12, 3, 18}) SYMMRU(e);
-  const std::vector<int32_t> names = codes("STAR    RING    BOX", 80);
+  const std::vector<int32_t> names = symbolCodes("STAR    RING    BOX", 80);
   std::copy(names.begin(), names.end(), SYMTAB.userShapeNames.begin());
   SYMTAB.userShapeCount = 3;
-  const std::vector<int32_t> attribute = codes("STRS", 8);
+  const std::vector<int32_t> attribute = symbolCodes("STRS", 8);
   std::copy(attribute.begin(), attribute.end(), SYMTAB.attribute.begin());
   SYMTAB.headerWord = 5;
   const SymTab packed = SYMTAB;
 
   std::vector<int32_t> page(700, kSentinel);
-  const std::vector<int32_t> name = codes("SET1", 8);
+  const std::vector<int32_t> name = symbolCodes("SET1", 8);
   constexpr int32_t S = 10;
   int32_t position = S;
   SYMLST(kSymbolPack, name, page, position);
@@ -159,7 +160,7 @@ TEST_F(SymbolList, VersionOneBlockUnpacksWithBlankDescriptions) {
   constexpr int32_t S = 5;
   const auto at = [&](int32_t k) -> int32_t& { return page[static_cast<std::size_t>(S + k - 1)]; };
   at(0) = 1;
-  const std::vector<int32_t> attribute = codes("DISP", 8);
+  const std::vector<int32_t> attribute = symbolCodes("DISP", 8);
   std::copy(attribute.begin(), attribute.end(), &at(9));
   at(17) = 18;
   at(18) = 8;
@@ -168,11 +169,11 @@ TEST_F(SymbolList, VersionOneBlockUnpacksWithBlankDescriptions) {
   const int32_t entry9 = 38 + 6 * 8;
   at(entry9) = 1;
   at(entry9 + 1) = 21;
-  at(entry9 + 2) = word(1.5f);
-  at(entry9 + 3) = word(-2.0f);
+  at(entry9 + 2) = bits(1.5f);
+  at(entry9 + 3) = bits(-2.0f);
   at(entry9 + 4) = 4;
   at(entry9 + 5) = 1;
-  const std::vector<int32_t> star = codes("STAR", 8);
+  const std::vector<int32_t> star = symbolCodes("STAR", 8);
   std::copy(star.begin(), star.end(), &at(146));
   at(226) = 1;
 
@@ -181,7 +182,7 @@ TEST_F(SymbolList, VersionOneBlockUnpacksWithBlankDescriptions) {
   EXPECT_EQ(position, S + 227);
   const SymbolEntry& e = SYMTAB.entry(9);
   EXPECT_EQ((std::vector<int32_t>{e.state, e.code, e.valueA, e.valueB, e.colour, e.sizeMode}),
-            (std::vector<int32_t>{1, 21, word(1.5f), word(-2.0f), 4, 1}));
+            (std::vector<int32_t>{1, 21, bits(1.5f), bits(-2.0f), 4, 1}));
   std::array<int32_t, 20> blank{};
   blank.fill(kBlankCode);
   for (int32_t f = 1; f <= 18; ++f) EXPECT_EQ(SYMTAB.entry(f).description, blank) << f;
@@ -220,7 +221,7 @@ TEST_F(SymbolList, IncompatibleBlocksPostE5170AndAreSkippedWithinThePage) {
       const std::span<int32_t> array = std::span<int32_t>(page).first(static_cast<std::size_t>(d.size));
       std::vector<int32_t> whole(588);
       int32_t position = 1;
-      SYMLST(kSymbolPack, codes("SET1", 8), whole, position);
+      SYMLST(kSymbolPack, symbolCodes("SET1", 8), whole, position);
       std::copy_n(whole.begin(), std::min<int32_t>(588, d.size - d.s + 1), array.begin() + d.s - 1);
       for (auto [k, v] : d.words) array[static_cast<std::size_t>(d.s + k - 1)] = v;
       const test::Lines before = messages();
@@ -250,7 +251,7 @@ TEST_F(SymbolList, ListingOfASetInTheListingFileAndTheMessageLines) {
   triangleSet("STRS ALT");
   std::vector<int32_t> page(600);
   int32_t position = 1;
-  SYMLST(kSymbolPack, codes("SET1", 8), page, position);
+  SYMLST(kSymbolPack, symbolCodes("SET1", 8), page, position);
   gDspSta.listingSwitch = 1;
   gDspSta.resultsListingFile = 1;
   SYMLST(0, {}, page, position = 1);
@@ -283,16 +284,16 @@ TEST_F(SymbolList, ListingShowsUserShapesDescriptionsAndAMissingAttribute) {
   star.state = 1;
   star.colour = 9;
   star.sizeMode = 0;
-  const std::vector<int32_t> description = codes("peak stress", 20);
+  const std::vector<int32_t> description = symbolCodes("peak stress", 20);
   std::copy(description.begin(), description.end(), star.description.begin());
-  const std::vector<int32_t> name = codes("STAR", 8);
+  const std::vector<int32_t> name = symbolCodes("STAR", 8);
   std::copy(name.begin(), name.end(), SYMTAB.userShapeNames.begin());
   SYMTAB.userShapeCount = 1;
   SYMTAB.headerWord = 1;
   SYMMRU(9);
   std::vector<int32_t> page(600);
   int32_t position = 1;
-  SYMLST(kSymbolPack, codes("S", 8), page, position);
+  SYMLST(kSymbolPack, symbolCodes("S", 8), page, position);
 
   SYMLST(0, {}, page, position = 1);
   EXPECT_TRUE(messages().empty()) << "the listing switch is 0";
@@ -309,7 +310,7 @@ TEST_F(SymbolList, ListingShowsUserShapesDescriptionsAndAMissingAttribute) {
 }
 
 TEST_F(SymbolList, ListingLines) {
-  const std::vector<int32_t> text = codes("a b  c   ", 12);
+  const std::vector<int32_t> text = symbolCodes("a b  c   ", 12);
   const struct {
     int32_t mode, separator, listing, switchWord, maxLength;
     std::string file, message;

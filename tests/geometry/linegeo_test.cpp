@@ -17,7 +17,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -77.0f;
+constexpr float kLineSentinel = -77.0f;
 
 void expectPoints(const std::vector<float>& got, const std::vector<Point>& want,
                   const char* what) {
@@ -36,7 +36,7 @@ class LineGeometry : public GeoStore {
   // the sentinel).
   static std::pair<int32_t, std::vector<float>> points(int32_t rec, const std::vector<float>& t,
                                                        int32_t q = 1) {
-    std::vector<float> out(3 * t.size(), kSentinel);
+    std::vector<float> out(3 * t.size(), kLineSentinel);
     int32_t status = -1;
     LINPTS(static_cast<int32_t>(t.size()), t, q, rec, out, status);
     return {status, out};
@@ -53,7 +53,7 @@ TEST_F(LineGeometry, StraightDefinitions) {
   EXPECT_EQ(status, 0);
   expectPoints(p, {{1, 1.75f, 4}}, "skew");
 
-  std::array<float, 3> one{kSentinel, kSentinel, kSentinel};
+  std::array<float, 3> one{kLineSentinel, kLineSentinel, kLineSentinel};
   LINDEF(0.5f, 1, 1, one, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(one, (Point{1, 0, 0}));
@@ -66,11 +66,11 @@ TEST_F(LineGeometry, DefinitionsWithoutPoints) {
   for (int32_t rec : {1, 2}) {
     auto [status, p] = points(rec, {0.5f, 0.7f});
     EXPECT_EQ(status, 0) << rec;
-    EXPECT_TRUE(std::all_of(p.begin(), p.end(), [](float v) { return v == kSentinel; })) << rec;
-    std::array<float, 3> one{kSentinel, kSentinel, kSentinel};
+    EXPECT_TRUE(std::all_of(p.begin(), p.end(), [](float v) { return v == kLineSentinel; })) << rec;
+    std::array<float, 3> one{kLineSentinel, kLineSentinel, kLineSentinel};
     LINDEF(0.5f, 1, rec, one, status);
     EXPECT_EQ(status, 0) << rec;
-    EXPECT_EQ(one, (Point{kSentinel, kSentinel, kSentinel})) << rec;
+    EXPECT_EQ(one, (Point{kLineSentinel, kLineSentinel, kLineSentinel})) << rec;
   }
 }
 
@@ -166,12 +166,12 @@ TEST_F(LineGeometry, SplineRecordsOutsideTheStore) {
 TEST_F(LineGeometry, CountIsCutToTheArrays) {
   putGeoRecord(1, {{2, 101.001f}, {6, 1}});
   const std::vector<float> t = {1, 2, 3};
-  std::vector<float> out(7, kSentinel);  // room for two points
+  std::vector<float> out(7, kLineSentinel);  // room for two points
   int32_t status = -1;
   LINPTS(5, t, 1, 1, out, status);
   EXPECT_EQ(status, 0);
   expectPoints(out, {{1, 0, 0}, {2, 0, 0}}, "cut");
-  EXPECT_EQ(out[6], kSentinel);
+  EXPECT_EQ(out[6], kLineSentinel);
 }
 
 // Lines on the intersection of two surfaces: the shapes are records of the same array as

@@ -63,7 +63,7 @@ Lines unit(std::initializer_list<std::string> lines) {
   return out;
 }
 
-int gDumps = 0;
+int gDumpCalls = 0;
 
 // Reads back only the lines written since the last mark.
 class MeshTexts : public Catalogue {
@@ -84,11 +84,11 @@ class MeshTexts : public Catalogue {
 };
 
 TEST_F(MeshTexts, MeshTextsFatalAndCountedForms) {
-  gDumps = 0;
-  gMessageDatabaseHooks.dump = [] { ++gDumps; };
+  gDumpCalls = 0;
+  gMessageDatabaseHooks.dump = [] { ++gDumpCalls; };
   MSGQV4(9, 4, 7, 12);
   gMessageDatabaseHooks.dump = nullptr;
-  EXPECT_EQ(gDumps, 1);
+  EXPECT_EQ(gDumpCalls, 1);
   EXPECT_EQ(messages(), unit({"F0000: 9 4 7 12 . Please report error."}));
   EXPECT_EQ(journal1(), (Lines{"  * F0000: 9 4 7 12 . Please report error."}));
 

@@ -27,14 +27,14 @@ using test::readLines;
 using test::StopCalled;
 using test::writeFile;
 
-constexpr int32_t kIndexPage = 100;
+constexpr int32_t kFileIndexPage = 100;
 constexpr int32_t kSize8160 = 8160;
 
 class DbOpen : public DbOpenFixture {
  protected:
-  int32_t index(int32_t p, int32_t k) { return fileWord("M1.M71", kIndexPage, p, k); }
+  int32_t index(int32_t p, int32_t k) { return fileWord("M1.M71", kFileIndexPage, p, k); }
   int32_t data(int32_t k, int32_t size = kSize8160) { return fileWord("M1.V71", size, 1, k); }
-  void setIndex(int32_t p, int32_t k, int32_t v) { setFileWord("M1.M71", kIndexPage, p, k, v); }
+  void setIndex(int32_t p, int32_t k, int32_t v) { setFileWord("M1.M71", kFileIndexPage, p, k, v); }
   void setData(int32_t k, int32_t v, int32_t size = kSize8160) {
     setFileWord("M1.V71", size, 1, k, v);
   }

@@ -15,7 +15,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -77.0f;
+constexpr float kElcentSentinel = -77.0f;
 using V3 = std::array<float, 3>;
 
 // Nodes 1-16 of the query model moved to (k, 10 - k, k^2 / 4): mid-side nodes lie off the
@@ -74,7 +74,7 @@ struct Case {
 };
 
 void check(const Case& c) {
-  V3 centre = {kSentinel, kSentinel, kSentinel};
+  V3 centre = {kElcentSentinel, kElcentSentinel, kElcentSentinel};
   int32_t status = -1;
   const int32_t n = c.n >= 0 ? c.n : static_cast<int32_t>(c.face.size());
   ELCENT(c.shape, c.nodes, c.face, n, c.target, centre, status);

@@ -20,7 +20,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -9.0f;
+constexpr float kEntparSentinel = -9.0f;
 constexpr float kCallerTolerance = 0.01f;
 constexpr double kClose = 1.0e-5;
 constexpr int32_t kArrBodyNames = 7;
@@ -28,7 +28,7 @@ constexpr int32_t kArrBodyNames = 7;
 struct Answer {
   int32_t status = -7;
   int32_t count = -7;
-  std::array<float, 3> p = {kSentinel, kSentinel, kSentinel};
+  std::array<float, 3> p = {kEntparSentinel, kEntparSentinel, kEntparSentinel};
 };
 
 class Parametric : public LineModel {
@@ -57,8 +57,8 @@ class Parametric : public LineModel {
   static void expectUnwritten(const Answer& a, const std::string& what) {
     EXPECT_EQ(a.status, 1) << what;
     EXPECT_EQ(a.count, -7) << what;
-    EXPECT_EQ(a.p[0], kSentinel) << what;
-    EXPECT_EQ(a.p[2], kSentinel) << what;
+    EXPECT_EQ(a.p[0], kEntparSentinel) << what;
+    EXPECT_EQ(a.p[2], kEntparSentinel) << what;
   }
   static void expectAt(const Answer& a, std::array<double, 3> want, int32_t count,
                        const std::string& what) {

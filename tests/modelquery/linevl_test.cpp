@@ -18,14 +18,14 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -77.0f;
+constexpr float kLinevlSentinel = -77.0f;
 const float kHalf = std::sqrt(0.5f);
 
 class LineEvaluation : public LineModel {
  protected:
   struct Answer {
     bool written = false;
-    V point = {kSentinel, kSentinel, kSentinel};
+    V point = {kLinevlSentinel, kLinevlSentinel, kLinevlSentinel};
     float t = 0.0f;
     int32_t code = 0;
   };
@@ -195,7 +195,7 @@ TEST_F(LineEvaluation, CompositeAndUnusableDefinitionsWriteNothing) {
   for (int32_t l : {83, 84, 85, 86, 87, 88, 89}) {
     const Answer a = evaluate(l, 81, 82, 0.5f);
     EXPECT_FALSE(a.written) << l;
-    EXPECT_EQ(a.point, (V{kSentinel, kSentinel, kSentinel})) << l;
+    EXPECT_EQ(a.point, (V{kLinevlSentinel, kLinevlSentinel, kLinevlSentinel})) << l;
   }
   // A point the store does not hold.
   EXPECT_FALSE(evaluate(81, 81, 5000, 0.5f).written);

@@ -17,7 +17,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -77.0f;
+constexpr float kPrjpchSentinel = -77.0f;
 
 // The unit square (points 121-124 counter-clockwise from the origin) bounded by lines 121
 // to 124 in loop order, line 125 its third side stored reversed, and the triangle (0,1,0),
@@ -46,13 +46,13 @@ class Patches : public LineModel {
   }
   static V at(const Patch& patch, float u, float v, int32_t& status, float& distance) {
     BoundaryWork work;
-    V p = {kSentinel, kSentinel, kSentinel};
+    V p = {kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel};
     const V target = {0, 0, 5};
     PCHPNT(patch.sides, target, u, v, patch, work, p, distance, status);
     return p;
   }
   static V project(int32_t surface, V point, int32_t& status, bool four = true) {
-    V moved = {kSentinel, kSentinel, kSentinel};
+    V moved = {kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel};
     status = -1;
     if (four) {
       PRJQAD(surface, point, moved, status);
@@ -116,7 +116,7 @@ TEST_F(Patches, BoundariesThatDoNotMakeAPatch) {
     EXPECT_EQ(status, 1) << s;
     const V moved = project(s, {0.3f, 0.7f, 0.0f}, status);
     EXPECT_EQ(status, 1) << s;
-    EXPECT_EQ(moved, (V{kSentinel, kSentinel, kSentinel})) << s;
+    EXPECT_EQ(moved, (V{kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel})) << s;
   }
   // A patch of the other number of sides.
   int32_t status = -1;
@@ -159,10 +159,10 @@ TEST_F(Patches, FlatPatchesBlendToTheirParameters) {
   at(square, 1.25f, 0.5f, status, d);
   EXPECT_EQ(status, 1);
   BoundaryWork work;
-  V p = {kSentinel, kSentinel, kSentinel};
+  V p = {kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel};
   PCHPNT(5, V{0, 0, 0}, 0.5f, 0.5f, square, work, p, d, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(p, (V{kSentinel, kSentinel, kSentinel}));
+  EXPECT_EQ(p, (V{kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel}));
 }
 
 TEST_F(Patches, FourSidedSearch) {
@@ -236,7 +236,7 @@ TEST_F(Patches, PatchWhoseSideFailsBetweenItsEnds) {
   float d = 0.0f;
   at(p, 0.5f, 0.5f, status, d);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(project(130, {0.3f, 0.7f, 0.0f}, status), (V{kSentinel, kSentinel, kSentinel}));
+  EXPECT_EQ(project(130, {0.3f, 0.7f, 0.0f}, status), (V{kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel}));
   EXPECT_EQ(status, 1);
 }
 
@@ -246,7 +246,7 @@ TEST_F(Patches, LevelsEndOnTies) {
   const Patch triangle = patchOf(124, status);
   BoundaryWork work;
   PatchTies ties;
-  V result = {kSentinel, kSentinel, kSentinel};
+  V result = {kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel};
   patchLevels(4, square, V{0.5f, 0.5f, 0.0f}, work, ties, result);
   EXPECT_EQ(ties.count, 4);
   EXPECT_EQ(ties.u, (std::array<float, 3>{0.375f, 0.375f, 0.625f}));
@@ -323,14 +323,14 @@ TEST_F(Patches, BisectorThatMissesThePatchKeepsTheBestProbe) {
       {&triangle, 0.5f, 0.995f, 0.5f, 1.005f},  // v = 1: touches the corner only
   };
   for (const Case& c : cases) {
-    V result = {kSentinel, kSentinel, kSentinel};
+    V result = {kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel};
     status = -1;
     bisectorSearch(c.patch->sides, *c.patch, target, work, c.u1, c.v1, c.u2, c.v2, result, status);
     EXPECT_EQ(status, 0) << c.u1 << ", " << c.v1;
-    EXPECT_EQ(result, (V{kSentinel, kSentinel, kSentinel})) << c.u1 << ", " << c.v1;
+    EXPECT_EQ(result, (V{kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel})) << c.u1 << ", " << c.v1;
   }
   // A bisector through the patch: the nearest point along it.
-  V result = {kSentinel, kSentinel, kSentinel};
+  V result = {kPrjpchSentinel, kPrjpchSentinel, kPrjpchSentinel};
   bisectorSearch(4, square, target, work, 0.2f, 0.2f, 0.4f, 0.4f, result, status);
   EXPECT_EQ(status, 0);
   expectNear(result, {0.3f, 0.3f, 0.0f}, 1.0e-5f, "through");

@@ -16,7 +16,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -77.0f;
+constexpr float kPtonshSentinel = -77.0f;
 constexpr int32_t kArrSurfaceRecords = 6;
 
 // The unit square of points 121-124 and lines 121-124; shapes 121 the sphere of radius 2
@@ -46,14 +46,14 @@ class Shapes : public LineModel {
     putInts(kArrSurfaceRecords, (id - 1) * kSurfaceWords + 1, {shape * 100});
   }
   static V onShape(int32_t surface, V p, int32_t& status) {
-    V moved = {kSentinel, kSentinel, kSentinel};
+    V moved = {kPtonshSentinel, kPtonshSentinel, kPtonshSentinel};
     status = -1;
     PTONSH(surface, p, moved, status);
     return moved;
   }
   struct Parametric {
-    V moved = {kSentinel, kSentinel, kSentinel};
-    float u = kSentinel, v = kSentinel;
+    V moved = {kPtonshSentinel, kPtonshSentinel, kPtonshSentinel};
+    float u = kPtonshSentinel, v = kPtonshSentinel;
     int32_t status = -1;
   };
   static Parametric onParametric(int32_t shape, V p) {
@@ -240,7 +240,7 @@ TEST_F(Shapes, ParametricShapesThatFail) {
   for (int32_t s : {126, 127, 128, 129, 130, 131, 132, 133, 100000, 0}) {
     const Parametric r = onParametric(s, {0.25f, 0.75f, 3.0f});
     EXPECT_EQ(r.status, 1) << s;
-    EXPECT_EQ(r.moved, (V{kSentinel, kSentinel, kSentinel})) << s;
+    EXPECT_EQ(r.moved, (V{kPtonshSentinel, kPtonshSentinel, kPtonshSentinel})) << s;
   }
 }
 

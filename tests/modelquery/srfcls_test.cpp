@@ -16,13 +16,13 @@ namespace kvr::test {
 namespace {
 
 using D = std::array<double, 3>;
-constexpr double kSentinel = -77.0;
+constexpr double kSrfclsSentinel = -77.0;
 
 class PatchClasses : public LineModel {
  protected:
   static std::pair<int32_t, PatchGeometry> classify(int32_t s) {
     PatchGeometry g;
-    for (D* p : {&g.p1, &g.p2, &g.p3, &g.p4, &g.a, &g.b}) p->fill(kSentinel);
+    for (D* p : {&g.p1, &g.p2, &g.p3, &g.p4, &g.a, &g.b}) p->fill(kSrfclsSentinel);
     g.patchClass = -1;
     int32_t status = -1;
     SRFCLS(s, g, status);
@@ -33,8 +33,8 @@ class PatchClasses : public LineModel {
   }
   static void expectUntouched(const PatchGeometry& g, const std::string& what) {
     EXPECT_EQ(g.patchClass, -1) << what;
-    EXPECT_EQ(g.p1[0], kSentinel) << what;
-    EXPECT_EQ(g.b[2], kSentinel) << what;
+    EXPECT_EQ(g.p1[0], kSrfclsSentinel) << what;
+    EXPECT_EQ(g.b[2], kSrfclsSentinel) << what;
   }
   struct Bnd {
     int32_t status = -1, kind = -1, first = -1, second = -1, centre = -1;

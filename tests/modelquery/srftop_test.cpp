@@ -20,12 +20,12 @@
 namespace kvr::test {
 namespace {
 
-constexpr int32_t kArrBodyNames = 7;
+constexpr int32_t kBodyNamesArray = 7;
 constexpr int32_t kArrSetNames = 18;
 constexpr int32_t kArrSetHeaders = 19;
 constexpr int32_t kArrMemberBlocks = 20;
 constexpr int32_t kBlockWords = 63;
-constexpr int32_t kSentinel = -77;
+constexpr int32_t kSrftopSentinel = -77;
 
 class Topology : public LineModel {
  protected:
@@ -55,7 +55,7 @@ class Topology : public LineModel {
     putInts(kArrBodies, (id - 1) * kBodyWords + 1,
             record(kBodyWords, {{1, w[0]}, {2, w[1]}, {3, w[2]}, {4, w[3]}, {5, w[4]},
                                 {6, w[5]}, {7, w[6]}}));
-    putName(kArrBodyNames, id, "B" + std::to_string(id));
+    putName(kBodyNamesArray, id, "B" + std::to_string(id));
     MODCNT.word(kCntBodies) = std::max(MODCNT.word(kCntBodies), id);
     return id;
   }
@@ -136,7 +136,7 @@ class Topology : public LineModel {
   }
   static std::pair<int32_t, SidTab> srftop(int32_t s) {
     SidTab t;
-    t.chain(1).words.fill(kSentinel);
+    t.chain(1).words.fill(kSrftopSentinel);
     int32_t status = -9;
     SRFTOP(s, t, status);
     return {status, t};
@@ -150,7 +150,7 @@ TEST_F(Topology, StraightLineIsOneSegment) {
   point(102, {1, 0, 0});
   graded(101, 102, 101, 12, -3);
   SidChn c;
-  c.words.fill(kSentinel);
+  c.words.fill(kSrftopSentinel);
   int32_t status = -9;
   LINDIV(101, c, status);
   EXPECT_EQ(status, 0);
@@ -224,11 +224,11 @@ TEST_F(Topology, MoreMembersThanAChainHolds) {
   graded(104, 104, 101, 2);
   line(102, {{2, 102}, {3, 103}, {6, 21}, {7, 900}});
   SidTab t;
-  t.chain(3).words.fill(kSentinel);
+  t.chain(3).words.fill(kSrftopSentinel);
   int32_t status = -9;
   LINDIV(102, t.chain(2), status);
   EXPECT_EQ(status, 1);
-  for (int32_t w : t.chain(3).words) EXPECT_EQ(w, kSentinel);
+  for (int32_t w : t.chain(3).words) EXPECT_EQ(w, kSrftopSentinel);
 
   surface(101, 1, {101, 102, 103, 104});
   auto [s, table] = srftop(101);

@@ -32,7 +32,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-int gDumps = 0;
+int gDumpCalls = 0;
 Lines gMessages;  // every line handed to a line writer or the host's message hook
 
 // The registry, the store and the console in their load state; the message lines seen
@@ -47,7 +47,7 @@ class NamedArrays : public test::ConsoleFixture {
     ConsoleFixture::SetUp();
     resetBlocks();
     fresh();
-    gMessageDatabaseHooks.dump = [] { ++gDumps; };
+    gMessageDatabaseHooks.dump = [] { ++gDumpCalls; };
     setLineWriterObserver(
         [](LineWriter, int32_t, FText text) { gMessages.push_back(text.trimmed()); });
   }
@@ -87,7 +87,7 @@ class NamedArrays : public test::ConsoleFixture {
     IOUNIT.journal1Enable = 1;
     PLTALP();
     gMessages.clear();
-    gDumps = 0;
+    gDumpCalls = 0;
   }
 
   void openJournal(int32_t unit, const std::string& name) {
@@ -434,7 +434,7 @@ TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
     const test::StopCalled stop = stopOf([&] { ARRIO(c.mode, c.k, c.i, c.n, -1, ibuf, {}, stat); });
     EXPECT_TRUE(stop.abort) << c.what;
     EXPECT_EQ(gMessages, c.lines) << c.what;
-    EXPECT_EQ(gDumps, c.viewState == -1 || c.viewState == -2 ? 1 : 0) << c.what;
+    EXPECT_EQ(gDumpCalls, c.viewState == -1 || c.viewState == -2 ? 1 : 0) << c.what;
   }
 }
 
@@ -451,7 +451,7 @@ TEST_F(NamedArrays, ArrioOnAReleasedArrayReportsItUnregistered) {
   EXPECT_EQ(gMessages, (Lines{"M806: Error : Reading < 3 > records from array < 5 >. Start record < 1 >",
                               "E2100: Error with dynamic memory allocation",
                               "E2110: Array not registered for memory allocation"}));
-  EXPECT_EQ(gDumps, 0);
+  EXPECT_EQ(gDumpCalls, 0);
 }
 
 // ----- ARRFND -----------------------------------------------------------------------
@@ -490,7 +490,7 @@ TEST_F(Arrfnd, TheHintChoosesWhereTheSearchStarts) {
     EXPECT_EQ(ARRFND(kName, kNames, c.hint, c.last), c.found) << c.hint << " " << c.last;
   }
   EXPECT_TRUE(gMessages.empty());
-  EXPECT_EQ(gDumps, 0);
+  EXPECT_EQ(gDumpCalls, 0);
 }
 
 TEST_F(Arrfnd, ASearchOutsideTheStoreDumpsAndStops) {
@@ -512,7 +512,7 @@ TEST_F(Arrfnd, ASearchOutsideTheStoreDumpsAndStops) {
     const test::StopCalled stop = stopOf([&] { ARRFND(kName, c.k, 1, c.last); });
     EXPECT_TRUE(stop.abort) << c.k;
     EXPECT_EQ(gMessages, c.lines) << c.k;
-    EXPECT_EQ(gDumps, 1) << "whatever the view state";
+    EXPECT_EQ(gDumpCalls, 1) << "whatever the view state";
   }
 }
 
@@ -552,7 +552,7 @@ TEST_F(Arralc, ShortageShowsTheBoxAndAbortStopsAtOnce) {
     hook.failAll(false);
     EXPECT_FALSE(stop.abort) << "a stop without the orderly close";
     EXPECT_EQ(stop.status, 1);
-    EXPECT_EQ(gDumps, dump ? 1 : 0) << c.replyText;
+    EXPECT_EQ(gDumpCalls, dump ? 1 : 0) << c.replyText;
     EXPECT_EQ(gMessages, (Lines{"E2100: Error with dynamic memory allocation",
                                 "E2130: Insufficient memory currently available",
                                 std::string(" ") + kLine}));
@@ -644,7 +644,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   EXPECT_EQ(command.terminalReturns(), 1) << "command-file input ended";
   EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
   EXPECT_EQ(countOf(gMessages, "E2130: Insufficient memory currently available"), 1);
-  EXPECT_EQ(gDumps, 0);
+  EXPECT_EQ(gDumpCalls, 0);
 }
 
 TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
@@ -666,7 +666,7 @@ TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
   EXPECT_EQ(countOf(gMessages, "E2130: Insufficient memory currently available"), 2);
   EXPECT_EQ(countOf(journal1(), "  UTILITY SETUP UNDO OFF"), 1);
   EXPECT_EQ(countOf(journal2(), "  UTILITY SETUP UNDO OFF"), 0) << "channel 1 only";
-  EXPECT_EQ(gDumps, 0);
+  EXPECT_EQ(gDumpCalls, 0);
   int32_t a = 0;
   CoreCreate(REGHED.file, 1, 10, a, stat);
   EXPECT_EQ(a, 58);
@@ -708,7 +708,7 @@ TEST_F(Arralc, AnUnregisteredArrayStopsWithoutABox) {
                                 "E2110: Array not registered for memory allocation", line}))
         << c.k;
     EXPECT_EQ(output().find("Insufficient Memory"), std::string::npos);
-    EXPECT_EQ(gDumps, c.viewState == -1 ? 1 : 0);
+    EXPECT_EQ(gDumpCalls, c.viewState == -1 ? 1 : 0);
   }
 }
 

@@ -19,7 +19,7 @@ namespace kvr {
 namespace {
 
 // Bytes from hexadecimal pairs separated by blanks.
-std::string hex(const std::string& pairs) {
+std::string hexBytes(const std::string& pairs) {
   std::istringstream in(pairs);
   std::string out;
   std::string pair;
@@ -100,7 +100,7 @@ TEST_F(CgmEncoder, CharacterIntegersHaveTheBasicForm) {
     CGMBEG(kCgmMetafileVersion);
     CGCINT(c.value);
     CGMEND();
-    want += hex("31 20 " + c.bytes);
+    want += hexBytes("31 20 " + c.bytes);
   }
   // Values past 32 bits keep the form: the reader gets them back.
   CGMBEG(kCgmMetafileVersion);
@@ -132,7 +132,7 @@ TEST_F(CgmEncoder, BinaryIntegersAreClampedToTheirPrecision) {
   CGMVDC(-5.0f, -5);
   CGMVDC(1e9f, 1000000000);
   CGMEND();
-  EXPECT_EQ(bytes(), hex("10 2A FF FB 7F FF 80 00 FF FF 7F FF "
+  EXPECT_EQ(bytes(), hexBytes("10 2A FF FB 7F FF 80 00 FF FF 7F FF "
                          "11 26 00 FF FF FF 00 00 "
                          "51 E4 FF FB 7F FF"));
 }
@@ -147,7 +147,7 @@ TEST_F(CgmEncoder, ACharacterPointListWritesDifferences) {
   CGMPTS(3, x, y, ix, iy);
   CGMEND();
   // 100, 100, then 10, -10, then 0, 0.
-  EXPECT_EQ(bytes(), hex("20 63 44 63 44 4A 5A 40 40"));
+  EXPECT_EQ(bytes(), hexBytes("20 63 44 63 44 4A 5A 40 40"));
 }
 
 TEST_F(CgmEncoder, BinaryPointsAreWrittenWhole) {
@@ -159,7 +159,7 @@ TEST_F(CgmEncoder, BinaryPointsAreWrittenWhole) {
   CGMBEG(kCgmPolyline);
   CGMPTS(2, x, y, ix, iy);
   CGMEND();
-  EXPECT_EQ(bytes(), hex("40 28 00 64 00 64 00 6E FF FB"));
+  EXPECT_EQ(bytes(), hexBytes("40 28 00 64 00 64 00 6E FF FB"));
 }
 
 // An element of N parameter bytes (0x11 each) in the binary encoding.
@@ -195,7 +195,7 @@ TEST_F(CgmEncoder, BinaryHeadersAndPartitions) {
     binaryElement(kCgmPolyline, c.n);
     std::string want;
     for (size_t k = 0; k < c.pieces.size(); ++k) {
-      want += hex(c.pieces[k]);
+      want += hexBytes(c.pieces[k]);
       want += std::string(static_cast<size_t>(c.lengths[k]), '\x11');
     }
     if (c.pad) want.push_back('\0');
@@ -213,8 +213,8 @@ TEST_F(CgmEncoder, ABinaryTextOf20CharactersHasTheLongForm) {
     CGMEND();
   }
   // 4 bytes of point, 2 of flag, a length byte and the characters: 26, then 27.
-  const std::string want = hex("40 9A 00 01 00 02 00 01 13") + std::string(19, 'a') +
-                           hex("40 9F 00 1B 00 01 00 02 00 01 14") + std::string(20, 'b') +
+  const std::string want = hexBytes("40 9A 00 01 00 02 00 01 13") + std::string(19, 'a') +
+                           hexBytes("40 9F 00 1B 00 01 00 02 00 01 14") + std::string(20, 'b') +
                            std::string(1, '\0');
   EXPECT_EQ(bytes(), want);
 }
@@ -224,13 +224,13 @@ TEST_F(CgmEncoder, StringsAreNeverEscaped) {
   CGMBEG(kCgmBeginPicture);
   CGMSTR(std::string("a\x1B" "b\0c", 5));
   CGMEND();
-  EXPECT_EQ(bytes(), hex("30 22 1B 58 61 1B 62 00 63 1B 5C"));
+  EXPECT_EQ(bytes(), hexBytes("30 22 1B 58 61 1B 62 00 63 1B 5C"));
 
   start(kCgmBinary);
   CGMBEG(kCgmBeginPicture);
   CGMSTR(std::string("a\x1B" "b", 3));
   CGMEND();
-  EXPECT_EQ(bytes(), hex("00 64 03 61 1B 62"));
+  EXPECT_EQ(bytes(), hexBytes("00 64 03 61 1B 62"));
 }
 
 TEST_F(CgmEncoder, DirectColoursOfBothEncodings) {
@@ -243,7 +243,7 @@ TEST_F(CgmEncoder, DirectColoursOfBothEncodings) {
   CGMDCL({127, 0, 1}, 7);  // an odd precision: the last bits in a byte of their own
   CGMDCL({300, -4, 63}, 6);  // beyond the precision: held to 0..63
   CGMEND();
-  EXPECT_EQ(bytes(), hex("32 26 7F 7F 7F 40 40 40 60 40 40 40 40 5D 64 64 64 68 "
+  EXPECT_EQ(bytes(), hexBytes("32 26 7F 7F 7F 40 40 40 60 40 40 40 40 5D 64 64 64 68 "
                          "6D 6D 6D"));
 
   start(kCgmBinary);
@@ -251,7 +251,7 @@ TEST_F(CgmEncoder, DirectColoursOfBothEncodings) {
   CGMDCL({255, 110, 0}, 8);
   CGMDCL({256, -1, 7}, 8);
   CGMEND();
-  EXPECT_EQ(bytes(), hex("20 E6 FF 6E 00 FF 00 07"));
+  EXPECT_EQ(bytes(), hexBytes("20 E6 FF 6E 00 FF 00 07"));
 }
 
 TEST_F(CgmEncoder, RealsOfBothEncodings) {
@@ -262,7 +262,7 @@ TEST_F(CgmEncoder, RealsOfBothEncodings) {
   CGMREA(1.5f);
   CGMREA(-0.25f);
   CGMEND();
-  EXPECT_EQ(bytes(), hex("20 2E 00 00 00 00 00 00 00 01 80 00 FF FF C0 00"));
+  EXPECT_EQ(bytes(), hexBytes("20 2E 00 00 00 00 00 00 00 01 80 00 FF FF C0 00"));
 
   start(kCgmCharacter);
   CGMBEG(kCgmScalingMode);
@@ -270,7 +270,7 @@ TEST_F(CgmEncoder, RealsOfBothEncodings) {
   CGMREA(0.0f);
   CGMREA(1.5f);  // 1536
   CGMEND();
-  EXPECT_EQ(bytes(), hex("32 20 40 40 61 70 40"));
+  EXPECT_EQ(bytes(), hexBytes("32 20 40 40 61 70 40"));
 }
 
 TEST_F(CgmEncoder, ALongCharacterElementIsWrittenInPieces) {
@@ -322,7 +322,7 @@ TEST_F(CgmEncoder, AnAttributeIsWrittenOnceBeforeItsPrimitive) {
   cgmWriteAttributes(kCgmPolyline);
   cgmWriteAttributes(kCgmPolyline);
   cgmWriteAttributes(kCgmText);
-  EXPECT_EQ(bytes(), hex("50 82 00 42 51 E2 01 EC"));
+  EXPECT_EQ(bytes(), hexBytes("50 82 00 42 51 E2 01 EC"));
 
   // At a new picture what differs from its default is due again, in its order.
   start(kCgmBinary);
@@ -335,7 +335,7 @@ TEST_F(CgmEncoder, AnAttributeIsWrittenOnceBeforeItsPrimitive) {
   cgmPictureAttributes();
   cgmWriteAttributes(kCgmPolyline);
   cgmWriteAttributes(kCgmPolygon);
-  EXPECT_EQ(bytes(), hex("50 42 00 02 50 82 00 42 50 42 00 02 50 82 00 42"));
+  EXPECT_EQ(bytes(), hexBytes("50 42 00 02 50 82 00 42 50 42 00 02 50 82 00 42"));
 }
 
 }  // namespace

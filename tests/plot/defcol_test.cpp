@@ -14,11 +14,11 @@
 namespace kvr {
 namespace {
 
-struct Entry {
+struct ColourEntry {
   int32_t index, r, g, b;
 };
 
-void expectEntry(const Entry& e) {
+void expectEntry(const ColourEntry& e) {
   EXPECT_EQ(PLRGB.red(e.index), e.r) << e.index;
   EXPECT_EQ(PLRGB.green(e.index), e.g) << e.index;
   EXPECT_EQ(PLRGB.blue(e.index), e.b) << e.index;
@@ -45,12 +45,12 @@ class ColourSetUp : public test::PlotFixture {
 
 TEST_F(ColourSetUp, BuiltInPalette) {
   DEFCOL();
-  const Entry entries[] = {
+  const ColourEntry entries[] = {
       {1, 255, 255, 255}, {2, 210, 0, 0},    {8, 0, 0, 0},        {12, 210, 210, 210},
       {13, 73, 109, 255}, {22, 37, 235, 255}, {26, 36, 255, 109}, {29, 109, 255, 36},
       {33, 241, 255, 36}, {43, 255, 117, 72}, {64, 220, 220, 220}, {190, 255, 110, 255},
   };
-  for (const Entry& e : entries) expectEntry(e);
+  for (const ColourEntry& e : entries) expectEntry(e);
   for (int32_t i = 191; i <= 256; ++i) expectEntry({i, -1, -1, -1});
   EXPECT_EQ(PLRGB.highest, 190);
   for (int32_t i = 1; i <= 190; ++i) EXPECT_EQ(PLRGB.deviceColour(i), 64 + i) << i;

@@ -34,7 +34,7 @@ using test::kEscS;
 const std::string kRecord1 = kEscS + "&l1O" + kEscS + "%-1B;" + kEscS + ".I127;;17:" + kEscS +
                              ".N;19:" + "IN;NP256;PW0;SP1;SC 0,9999,0,7070,1;PA;TR0;";
 
-size_t occurrences(const std::string& text, const std::string& what) {
+size_t countOf(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
@@ -70,12 +70,12 @@ TEST_F(Hg2Driver, DefaultJobMatchesTheGoldenFile) {
   EXPECT_EQ(got[1], "IR5,5,90,90;PC064,255,255,255;PC065,210,000,000;PC066,255,178,000;");
   for (size_t r = 2; r < 48; ++r) {
     EXPECT_EQ(got[r].size(), 72U) << r + 1;
-    EXPECT_EQ(occurrences(got[r], "PC"), 4U) << r + 1;
+    EXPECT_EQ(countOf(got[r], "PC"), 4U) << r + 1;
   }
   EXPECT_EQ(got[48], "PC251,255,090,255;PC252,255,100,255;PC253,255,110,255;PW0.00;SP0;" +
                          kEscS + "E");
   const std::string all = commands();
-  EXPECT_EQ(occurrences(all, "PC"), 190U);
+  EXPECT_EQ(countOf(all, "PC"), 190U);
   EXPECT_EQ(all.find("VS10;"), std::string::npos);
   EXPECT_EQ(all.find("SR"), std::string::npos);
 
@@ -100,7 +100,7 @@ TEST_F(Hg2Driver, EmptyPaletteEntriesAreWrittenBlack) {
   start();
   PLTDSP(kOpClose);
   const std::string all = commands();
-  EXPECT_EQ(occurrences(all, "PC"), 200U);
+  EXPECT_EQ(countOf(all, "PC"), 200U);
   EXPECT_EQ(all.find('*'), std::string::npos);
   for (int32_t pen = 254; pen <= 263; ++pen) {
     EXPECT_NE(all.find("PC" + std::to_string(pen) + ",000,000,000;"), std::string::npos) << pen;
@@ -278,7 +278,7 @@ TEST_F(Hg2Driver, MonochromeChoosesFillShading) {
     start();
     const std::string first = fill(8, triangle);
     const std::string second = fill(8, triangle);
-    EXPECT_EQ(occurrences(first + second, "FT10,000;"), c.shaded ? 1U : 0U) << first << second;
+    EXPECT_EQ(countOf(first + second, "FT10,000;"), c.shaded ? 1U : 0U) << first << second;
     endJob();
     unsetenv("TL_GLMONO");
   }
@@ -502,8 +502,8 @@ TEST_F(Hg2Driver, ANewPageRepeatsTheJobStartAndTheCloseGivesTheTablesBack) {
   send(kOpClose);
 
   const std::string all = commands();
-  EXPECT_EQ(occurrences(all, "PC064,"), 2U);
-  EXPECT_EQ(occurrences(all, "LBRUN"), 2U);
+  EXPECT_EQ(countOf(all, "PC064,"), 2U);
+  EXPECT_EQ(countOf(all, "LBRUN"), 2U);
   EXPECT_TRUE(plotLines().back().ends_with("PUSP065;SP0;" + kEscS + "E"));
   EXPECT_TRUE(gHg2Buf.text.empty());
 
@@ -627,7 +627,7 @@ TEST_F(Hg2Driver, AnHpglReaderTakesAColourAndAMonochromeJob) {
          ++it, ++reported) {
       EXPECT_EQ((*it)[1], "TR") << log;
     }
-    EXPECT_EQ(reported, occurrences(job, "TR0;"));
+    EXPECT_EQ(reported, countOf(job, "TR0;"));
     EXPECT_EQ(reported, 2U);  // one job start per page
     std::smatch count;
     ASSERT_TRUE(std::regex_search(log, count, ignoredCount)) << log;

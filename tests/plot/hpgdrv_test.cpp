@@ -38,7 +38,7 @@ const std::string kLabelEnd = "\x03";
 bool hasReader() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
 
 // Runs COMMAND through the shell; answers its exit status and what it printed.
-std::pair<int, std::string> run(const std::string& command, const std::string& log) {
+std::pair<int, std::string> runReader(const std::string& command, const std::string& log) {
   const int status = std::system((command + " >" + log + " 2>&1 </dev/null").c_str());
   return {status, test::readFile(log)};
 }
@@ -136,7 +136,7 @@ class PenPlotter : public test::Hg2Fixture {
     test::writeFile(input, withoutEscapes(test::readFile(file)));
     const std::string output = dir.file("reader.png");
     std::filesystem::remove(output);
-    const auto [status, log] = run("hp2xx -m png -f " + output + " " + input, dir.file("reader.log"));
+    const auto [status, log] = runReader("hp2xx -m png -f " + output + " " + input, dir.file("reader.log"));
     EXPECT_EQ(status, 0) << log;
     ASSERT_TRUE(std::filesystem::exists(output)) << log;
     EXPECT_GT(std::filesystem::file_size(output), 0U) << log;

@@ -33,7 +33,7 @@ constexpr int32_t kFrameDevice = 3;
 constexpr int32_t kMove = 14;
 constexpr int32_t kDraw = 15;
 constexpr int32_t kFill = 16;
-constexpr int32_t kMarker = 19;
+constexpr int32_t kMarkerOpcode = 19;
 constexpr int32_t kPolyline = 29;
 
 // The segments of the acceptance frame, where 1 picture unit is 0.1 inch and the
@@ -117,7 +117,7 @@ class FrameDriver : public test::PlotFixture {
   }
   std::vector<std::string> marker(int32_t m) {
     PLTPAR.marker = m;
-    return send(kMarker);
+    return send(kMarkerOpcode);
   }
   static void points(const std::vector<std::pair<float, float>>& p) {
     PLTPAR.pointCount = static_cast<int32_t>(p.size());

@@ -34,7 +34,7 @@ using test::kBlankWord;
 using test::kMarkerWord;
 using test::Lines;
 using test::WriterLine;
-using Words = std::vector<int32_t>;
+using MeshWords = std::vector<int32_t>;
 
 class MeshCancel : public test::DisplayListFixture {
  protected:
@@ -85,15 +85,15 @@ class MeshCancel : public test::DisplayListFixture {
     DisplayListFixture::TearDown();
   }
 
-  static void put(int32_t array, int32_t id, Words w) { RECIO(-1, array, id, w); }
-  static Words get(int32_t array, int32_t id, size_t n) {
-    Words w(n);
+  static void put(int32_t array, int32_t id, MeshWords w) { RECIO(-1, array, id, w); }
+  static MeshWords get(int32_t array, int32_t id, size_t n) {
+    MeshWords w(n);
     RECIO(1, array, id, w);
     return w;
   }
   // Line ID of TYPE, its division stamped STAMP (word 13), words 8 and 9 set.
   static void line(int32_t id, int32_t type, int32_t stamp) {
-    Words w(16, 0);
+    MeshWords w(16, 0);
     w[7 - 1] = type * 100;
     w[8 - 1] = 11;
     w[9 - 1] = 12;
@@ -105,7 +105,7 @@ class MeshCancel : public test::DisplayListFixture {
   }
   static void set(int32_t id, int32_t head) { put(kArrSets, id, {head, 1, 0, 0}); }
   static void block(int32_t b, int32_t next) {
-    Words w(63, 0);
+    MeshWords w(63, 0);
     w[0] = 1;
     w[1] = b;
     w[63 - 1] = next;
@@ -113,7 +113,7 @@ class MeshCancel : public test::DisplayListFixture {
   }
   static int32_t link(int32_t b) { return get(kArrMemberBlocks, b, 63)[63 - 1]; }
   static int32_t head(int32_t id) { return get(kArrSets, id, 4)[0]; }
-  static Words setName(int32_t id) { return get(kArrSetNames, id, 2); }
+  static MeshWords setName(int32_t id) { return get(kArrSetNames, id, 2); }
 };
 
 TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
@@ -127,8 +127,8 @@ TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
   EXPECT_EQ(journal2(), Lines{"  * W0133:Mesh cancelled above NN= 10 and NE= 20"});
 
   EXPECT_EQ(list(), (Entries{{3, 1, 1, 0}, {4, 1, 4, 0}}));
-  EXPECT_EQ(setName(3), (Words{kMarkerWord, kBlankWord}));
-  EXPECT_EQ(setName(2), (Words{a4Word("SET2"), kBlankWord}));
+  EXPECT_EQ(setName(3), (MeshWords{kMarkerWord, kBlankWord}));
+  EXPECT_EQ(setName(2), (MeshWords{a4Word("SET2"), kBlankWord}));
   EXPECT_EQ(MODCNT.word(kCntDelSets), 1);
   EXPECT_EQ(head(1), 7);
 
@@ -145,10 +145,10 @@ TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
   EXPECT_EQ(get(4, 2, 16)[8], 12);
   EXPECT_EQ(get(4, 3, 16)[7], 11);  // stamp 5 kept
   EXPECT_EQ(get(4, 3, 16)[8], 12);
-  EXPECT_EQ(get(6, 1, 14), (Words{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
-  EXPECT_EQ(get(6, 2, 14), (Words{0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(get(8, 1, 15), (Words{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(get(8, 2, 15), (Words{0, 0, 0, 0, 0, 0, 0, 0, 4, 4, -1, 0, 0, 0, 0}));
+  EXPECT_EQ(get(6, 1, 14), (MeshWords{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(get(6, 2, 14), (MeshWords{0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(get(8, 1, 15), (MeshWords{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(get(8, 2, 15), (MeshWords{0, 0, 0, 0, 0, 0, 0, 0, 4, 4, -1, 0, 0, 0, 0}));
 }
 
 TEST_F(MeshCancel, AClosedRunChangesNothing) {
@@ -169,7 +169,7 @@ TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
   EXPECT_EQ(messages(), Lines{});
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
   EXPECT_EQ(gDslSta.count, 4);
-  EXPECT_EQ(setName(3), (Words{a4Word("BIN1"), kBlankWord}));
+  EXPECT_EQ(setName(3), (MeshWords{a4Word("BIN1"), kBlankWord}));
   EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
   EXPECT_EQ(MODCNT.word(kCntHighestNode), 10);
   EXPECT_EQ(MODCNT.word(kCntHighestElement), 35);
@@ -195,7 +195,7 @@ TEST_F(MeshCancel, ABinsetThatNoSetBearsEmptiesNothing) {
     GEOSTA.word(kGeoBinset) = c.first;
     GEOSTA.word(kGeoBinset + 1) = c.second;
     MSHCAN();
-    EXPECT_EQ(setName(3), (Words{a4Word("BIN1"), kBlankWord}));
+    EXPECT_EQ(setName(3), (MeshWords{a4Word("BIN1"), kBlankWord}));
     EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
     EXPECT_EQ(head(1), 4);
   }
@@ -230,7 +230,7 @@ TEST_F(SetDeletion, RemovesTheDisplayEntryAndFreesTheChain) {
   EXPECT_EQ(link(9), 4);
   EXPECT_EQ(head(1), 7);
   EXPECT_EQ(head(3), 7);  // the set's own head word stays
-  EXPECT_EQ(setName(3), (Words{kMarkerWord, kBlankWord}));
+  EXPECT_EQ(setName(3), (MeshWords{kMarkerWord, kBlankWord}));
   EXPECT_EQ(MODCNT.word(kCntSets), 3);
   EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
 
@@ -260,7 +260,7 @@ TEST_F(SetDeletion, ADamagedChainOrNoChainFreesNoBlock) {
     set(3, c.setHead);
     name(3, "BIN1", kBlankWord);
     SETDEL(3);
-    EXPECT_EQ(setName(3), (Words{kMarkerWord, kBlankWord})) << c.setHead;
+    EXPECT_EQ(setName(3), (MeshWords{kMarkerWord, kBlankWord})) << c.setHead;
     EXPECT_EQ(head(1), 4) << c.setHead;
     for (int32_t b = 1; b <= 9; ++b) EXPECT_NE(link(b), 4) << c.setHead << " block " << b;
   }
@@ -276,14 +276,14 @@ TEST_F(SetDeletion, AnOldFormatHeadHoldsTheBlockInItsLowBits) {
   set(2, -4103);
   SETDEL(2);
   EXPECT_EQ(head(1), 7);
-  EXPECT_EQ(setName(2), (Words{kMarkerWord, kBlankWord}));
+  EXPECT_EQ(setName(2), (MeshWords{kMarkerWord, kBlankWord}));
 }
 
 TEST_F(SetDeletion, SetsOutsideTheListChangeNothing) {
   for (int32_t s : {1, 0, -2, 4}) SETDEL(s);
   EXPECT_EQ(head(1), 4);
-  EXPECT_EQ(setName(1), (Words{kBlankWord, kBlankWord}));
-  EXPECT_EQ(setName(3), (Words{a4Word("BIN1"), kBlankWord}));
+  EXPECT_EQ(setName(1), (MeshWords{kBlankWord, kBlankWord}));
+  EXPECT_EQ(setName(3), (MeshWords{a4Word("BIN1"), kBlankWord}));
 }
 
 TEST_F(SetDeletion, GivesTheNumberBackToTheSetSequence) {

@@ -29,7 +29,7 @@ using test::kPaintjet;
 using test::PclJob;
 using test::readPcl;
 
-const std::string kEsc = "\x1b";
+const std::string kPclEsc = "\x1b";
 
 using PclDriver = test::PclFixture;
 
@@ -51,12 +51,12 @@ TEST_F(PclDriver, ALaserjetWithoutSettingsSendsOneBlankLandscapePage) {
 
   const std::string b = close();
   ASSERT_EQ(b.size(), 921036u);
-  EXPECT_EQ(b.substr(0, 30), kEsc + "E" + kEsc + "&a0128H" + kEsc + "&a0192V" + kEsc + "*t300R" + kEsc + "*r1A");
-  const std::string row = kEsc + "*b300W" + std::string(300, '\0');
+  EXPECT_EQ(b.substr(0, 30), kPclEsc + "E" + kPclEsc + "&a0128H" + kPclEsc + "&a0192V" + kPclEsc + "*t300R" + kPclEsc + "*r1A");
+  const std::string row = kPclEsc + "*b300W" + std::string(300, '\0');
   size_t wrongRows = 0;
   for (size_t k = 0; k < 3000; ++k) wrongRows += b.compare(30 + k * 307, 307, row) != 0;
   EXPECT_EQ(wrongRows, 0u);
-  EXPECT_EQ(b.substr(30 + 3000 * 307), kEsc + "*rB" + kEsc + "E");
+  EXPECT_EQ(b.substr(30 + 3000 * 307), kPclEsc + "*rB" + kPclEsc + "E");
   EXPECT_TRUE(unit6Lines().empty());
 }
 
@@ -444,7 +444,7 @@ TEST_F(PclDriver, EveryPageIsAJobOfItsOwn) {
   draw(90.0f, 20.0f);
   const auto [x2, r2] = pixelOf(50.0f, 20.0f);
   const std::string b = close();
-  EXPECT_EQ(b.compare(0, 2, kEsc + "E"), 0);
+  EXPECT_EQ(b.compare(0, 2, kPclEsc + "E"), 0);
   const PclJob job = readPcl(b);
   ASSERT_TRUE(job.wellFormed) << job.fault;
   ASSERT_EQ(job.pages.size(), 2u);

@@ -23,7 +23,7 @@ using test::kPaintjet;
 using test::PclJob;
 using test::readPcl;
 
-const std::string kEsc = "\x1b";
+const std::string kEscape = "\x1b";
 
 
 TEST(Pclrle, EncodesRunsAsCountAndBytePairs) {
@@ -69,7 +69,7 @@ TEST_F(PclJobs, APlaneRecordCountsItsPairs) {
   writePlaneRecord('W', std::vector<uint8_t>{1, 2, 3}, false);
   RasClose();
   EXPECT_EQ(test::readFile(dir.file("record.pcl")),
-            kEsc + "*b004V\xFF\x0B\x2B\x0B" + kEsc + "*b003W\x01\x02\x03");
+            kEscape + "*b004V\xFF\x0B\x2B\x0B" + kEscape + "*b003W\x01\x02\x03");
 }
 
 TEST_F(PclJobs, APaintjetAtNinetyDotsSendsItsPalette) {
@@ -91,13 +91,13 @@ TEST_F(PclJobs, APaintjetAtNinetyDotsSendsItsPalette) {
   EXPECT_EQ(std::vector<std::string>(controls.begin() + 67, controls.end()),
             (std::vector<std::string>{"&a0128H", "&a0192V", "*r0720S", "*r1A", "*b1M", "*r0B", "*b0M", "E"}));
   // A blank row: the pair (89, 0) in each of four planes.
-  const std::string row = kEsc + "*b002V\x59" + std::string(1, '\0') + kEsc + "*b002V\x59" + std::string(1, '\0') +
-                          kEsc + "*b002V\x59" + std::string(1, '\0') + kEsc + "*b002W\x59" + std::string(1, '\0');
-  const size_t first = b.find(kEsc + "*b1M") + 5;
+  const std::string row = kEscape + "*b002V\x59" + std::string(1, '\0') + kEscape + "*b002V\x59" + std::string(1, '\0') +
+                          kEscape + "*b002V\x59" + std::string(1, '\0') + kEscape + "*b002W\x59" + std::string(1, '\0');
+  const size_t first = b.find(kEscape + "*b1M") + 5;
   size_t wrongRows = 0;
   for (size_t k = 0; k < 896; ++k) wrongRows += b.compare(first + k * row.size(), row.size(), row) != 0;
   EXPECT_EQ(wrongRows, 0u);
-  EXPECT_EQ(b.substr(first + 896 * row.size()), kEsc + "*r0B" + kEsc + "*b0M" + kEsc + "E");
+  EXPECT_EQ(b.substr(first + 896 * row.size()), kEscape + "*r0B" + kEscape + "*b0M" + kEscape + "E");
 
   setenv("TL_RASRLE", "F", 1);
   open(kPaintjet);
@@ -122,7 +122,7 @@ TEST_F(PclJobs, APaintjetAtHighResolutionDithersInThreePlanes) {
                                                 "*r1440S", "*r1A", "*b1M", "*r0B", "*b0M", "E"}));
   // White paper is every plane on: 180 bytes FF, the pair (179, FF).
   EXPECT_EQ(job.count("*b002V"), 2u * 1800u);
-  EXPECT_NE(b.find(kEsc + "*b002V\xB3\xFF" + kEsc + "*b002V\xB3\xFF" + kEsc + "*b002W\xB3\xFF"), std::string::npos);
+  EXPECT_NE(b.find(kEscape + "*b002V\xB3\xFF" + kEscape + "*b002V\xB3\xFF" + kEscape + "*b002W\xB3\xFF"), std::string::npos);
   const std::vector<std::string> lines = unit6Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), " Presentation Mode is ON"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), " Transparency Mode is ON"), lines.end());

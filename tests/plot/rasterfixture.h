@@ -58,7 +58,7 @@ inline uint32_t be32(const std::string& b, size_t offset) {
 
 // One directory entry as the file holds it: field type, count and where its 4-byte value
 // field lies.
-struct Entry {
+struct DirectoryEntry {
   uint32_t type = 0;
   uint32_t count = 0;
   size_t field = 0;
@@ -67,7 +67,7 @@ struct Entry {
 struct Directory {
   uint32_t at = 0;
   std::vector<uint32_t> tags;  // in file order
-  std::map<uint32_t, Entry> entries;
+  std::map<uint32_t, DirectoryEntry> entries;
 };
 
 inline Directory directoryOf(const std::string& b) {

@@ -26,14 +26,14 @@ namespace {
 
 using test::Lines;
 
-struct Entry {
+struct SynonymEntry {
   std::string name;
   int32_t searchNumber;
   std::string substitution;
-  bool operator==(const Entry&) const = default;
+  bool operator==(const SynonymEntry&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Entry& e) {
+std::ostream& operator<<(std::ostream& os, const SynonymEntry& e) {
   return os << "{" << e.name << ", " << e.searchNumber << ", \"" << e.substitution << "\"}";
 }
 
@@ -95,18 +95,18 @@ class Synonyms : public test::ParseFixture {
     for (int32_t c : codes) s.push_back(charOf(c));
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  static Entry entry(int32_t i) {
+  static SynonymEntry entry(int32_t i) {
     return {trimmedCodes(SYNSTA.name(i)), SYNSTA.searchNumber(i), trimmedCodes(SYNSTA.substitution(i))};
   }
-  static std::vector<Entry> table() {
-    std::vector<Entry> t;
+  static std::vector<SynonymEntry> table() {
+    std::vector<SynonymEntry> t;
     for (int32_t i = 1; i <= SYNSTA.count; ++i) t.push_back(entry(i));
     return t;
   }
   // Puts the synonyms into the table as they stand.
-  static void define(const std::vector<Entry>& entries) {
+  static void define(const std::vector<SynonymEntry>& entries) {
     SYNSTA.count = 0;
-    for (const Entry& e : entries) {
+    for (const SynonymEntry& e : entries) {
       const int32_t i = ++SYNSTA.count;
       std::ranges::fill(SYNSTA.name(i), kBlankCode);
       std::ranges::fill(SYNSTA.substitution(i), kBlankCode);
@@ -119,7 +119,7 @@ class Synonyms : public test::ParseFixture {
   }
   // N synonyms S1, S2, ... with search number 1.
   static void fill(int32_t n) {
-    std::vector<Entry> entries;
+    std::vector<SynonymEntry> entries;
     for (int32_t k = 1; k <= n; ++k) entries.push_back({"S" + std::to_string(k), 1, "X"});
     define(entries);
   }
@@ -146,7 +146,7 @@ TEST_F(Synonyms, FileLinesAndTheirEffect) {
   struct Case {
     std::string line;
     int32_t status;
-    std::vector<Entry> entries;
+    std::vector<SynonymEntry> entries;
     std::string error;  // the syntax-error line, empty for none
   };
   const Case cases[] = {
@@ -193,28 +193,28 @@ TEST_F(Synonyms, FileLinesAndTheirEffect) {
 TEST_F(Synonyms, ASyntaxErrorStopsTheReadingAndKeepsWhatCameBefore) {
   writeSynonyms("! comment\n+ ST 2 UTILITY SETUP\nUTILITY SETUP SYNONYMS ADD ST 2 X\n+ LI 1 LIST\n");
   EXPECT_EQ(read(), 1);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"ST", 2, "UTILITY SETUP"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(taken(), (Lines{" SYNONYM FILE FOUND", " SYNONYMS ACTIVATED", " ",
                             " SYNTAX ERROR SYNONYM FILE LINE : 3 : CHARACTER : 15"}));
 
   // The file was closed: the next read starts again from its first line.
   writeSynonyms("+ LI 1 LIST\n");
   EXPECT_EQ(read(), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"LI", 1, "LIST"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"LI", 1, "LIST"}}));
 }
 
 TEST_F(Synonyms, RecordsAreEightyCharactersWithoutTheirCarriageReturn) {
   const std::string longText(90, 'Z');
   writeSynonyms("+ ST 2 UTILITY SETUP\r\n+ LO 1 " + longText + "\n");
   EXPECT_EQ(read(), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"ST", 2, "UTILITY SETUP"}, {"LO", 1, std::string(73, 'Z')}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}, {"LO", 1, std::string(73, 'Z')}}));
 }
 
 TEST_F(Synonyms, EveryReadStartsFromAnEmptyTable) {
   define({{"OLD", 1, "X"}, {"OLDER", 2, "Y"}});
   writeSynonyms("+ ST 2 UTILITY SETUP\n");
   EXPECT_EQ(read(), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"ST", 2, "UTILITY SETUP"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
 
   // Without a file: no synonyms, no message, and the active flag as it was.
   std::filesystem::remove(synonymFile());
@@ -235,7 +235,7 @@ TEST_F(Synonyms, TheThreeHundredAndFirstSynonymIsRefused) {
   writeSynonyms(text);
   EXPECT_EQ(read(), 0);
   EXPECT_EQ(SYNSTA.count, 300);
-  EXPECT_EQ(entry(300), (Entry{"S300", 1, "X300"}));
+  EXPECT_EQ(entry(300), (SynonymEntry{"S300", 1, "X300"}));
   EXPECT_EQ(gWarnings, (Lines{"W3170: Maximum number of synonyms exceeded"}));
   EXPECT_EQ(journal1().back(), "  * W3170: Maximum number of synonyms exceeded");
   EXPECT_EQ(journal2().back(), "  * W3170: Maximum number of synonyms exceeded");
@@ -253,7 +253,7 @@ TEST_F(Synonyms, LongLinesAndLongFilesAreReadToWhatIsUsed) {
     const char* what;
     std::string text;
     int32_t count;
-    Entry last;
+    SynonymEntry last;
   };
   const Case cases[] = {
       {"a line of 10 MB", "+ LO 1 " + std::string(10'000'000, 'Z') + "\n+ ST 2 UTILITY SETUP\n", 2,
@@ -278,7 +278,7 @@ TEST_F(Synonyms, TheCommandProcessorResetReadsTheFile) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(SYNSTA.active, 1);
   EXPECT_EQ(SYNSTA.echo, 1);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"ST", 2, "UTILITY SETUP"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(taken(), (Lines{" SYNONYM FILE FOUND", " SYNONYMS ACTIVATED"}));
 }
 
@@ -287,7 +287,7 @@ TEST_F(Synonyms, TheCommandProcessorResetReadsTheFile) {
 TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
   SYNSTA.echo = 1;
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ST 2 utility setup"), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"ST", 2, "UTILITY SETUP"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(SYNSTA.active, 1);
   EXPECT_EQ(taken(), (Lines{" Synonyms activated", " (ST) = UTILITY SETUP",
                             " Number of synonyms is now : 1"}));
@@ -295,7 +295,7 @@ TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
 
   define({{"AB", 1, "Q"}, {"ST", 2, "UTILITY SETUP"}, {"CD", 1, "R"}});
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD st 2 list"), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"AB", 1, "Q"}, {"ST", 2, "LIST"}, {"CD", 1, "R"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"AB", 1, "Q"}, {"ST", 2, "LIST"}, {"CD", 1, "R"}}));
   EXPECT_EQ(taken(), (Lines{" (ST) = LIST", " Synonym overwritten", " Number of synonyms is now : 3"}));
   EXPECT_EQ(gWarnings, (Lines{"W3150: Synonym match exists already", "New synonym will replace old"}));
 }
@@ -303,7 +303,7 @@ TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
 TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
   SYNSTA.echo = 1;
   SYNSTA.active = 1;
-  const std::vector<Entry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"}};
+  const std::vector<SynonymEntry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"}};
   struct Case {
     std::string command;
     Lines messages;
@@ -329,7 +329,7 @@ TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
   define(start);
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD S 1 X"), 0);
   EXPECT_EQ(SYNSTA.count, 3);
-  EXPECT_EQ(entry(3), (Entry{"S", 1, "X"}));
+  EXPECT_EQ(entry(3), (SynonymEntry{"S", 1, "X"}));
 }
 
 TEST_F(Synonyms, AddCutsNameAndSubstitution) {
@@ -337,7 +337,7 @@ TEST_F(Synonyms, AddCutsNameAndSubstitution) {
   define({{"ABCDEFGHIJKL", 1, "OLD"}});
   // Compared as it is stored: the first twelve characters name the entry it replaces.
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ABCDEFGHIJKLM 2 " + std::string(90, 'q')), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"ABCDEFGHIJKL", 2, std::string(80, 'Q')}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ABCDEFGHIJKL", 2, std::string(80, 'Q')}}));
   // Echo off: only the activation is reported.
   EXPECT_EQ(taken(), (Lines{" Synonyms activated"}));
 }
@@ -355,7 +355,7 @@ TEST_F(Synonyms, AddReportsTheCountAndTheRoomLeft) {
   fill(300);
   command(kSynonymAdd, "UT SE SY AD NEW 1 X");
   EXPECT_EQ(SYNSTA.count, 300);
-  EXPECT_EQ(entry(300), (Entry{"S300", 1, "X"}));
+  EXPECT_EQ(entry(300), (SynonymEntry{"S300", 1, "X"}));
   EXPECT_EQ(taken(), Lines{});
   EXPECT_EQ(gWarnings, (Lines{"W3170: Maximum number of synonyms exceeded"}));
 }
@@ -363,7 +363,7 @@ TEST_F(Synonyms, AddReportsTheCountAndTheRoomLeft) {
 // ---- LIST, DELETE, the listing ----------------------------------------------------------
 
 TEST_F(Synonyms, ListByText) {
-  const std::vector<Entry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"},
+  const std::vector<SynonymEntry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"},
                                     {"STOP", 1, "EXIT"}, {"X", 1, "COPY $3"}};
   define(start);
   EXPECT_EQ(command(kSynonymList, "UT SE SY LI"), 0);
@@ -385,7 +385,7 @@ TEST_F(Synonyms, DeleteTakesOnlyAnExactName) {
   SYNSTA.echo = 1;
   define({{"A", 1, "X"}, {"HELP", 7, "Y"}, {"STEP", 2, "Z"}, {"LAST", 1, "W"}});
   EXPECT_EQ(command(kSynonymDelete, "UT SE SY DE step"), 0);
-  EXPECT_EQ(table(), (std::vector<Entry>{{"A", 1, "X"}, {"HELP", 7, "Y"}, {"LAST", 1, "W"}}));
+  EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"A", 1, "X"}, {"HELP", 7, "Y"}, {"LAST", 1, "W"}}));
   EXPECT_EQ(taken(), (Lines{" Synonym deleted", " Number of synonyms is now : 3"}));
 
   EXPECT_EQ(command(kSynonymDelete, "UT SE SY DE HELP"), 0);
@@ -417,7 +417,7 @@ TEST_F(Synonyms, ListingLines) {
 // ---- SAVE ---------------------------------------------------------------------------
 
 TEST_F(Synonyms, SaveWritesTheTableSoThatItReadsBack) {
-  const std::vector<Entry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"},
+  const std::vector<SynonymEntry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"},
                                     {"NONE", 3, ""}};
   // An earlier, longer file keeps none of its lines.
   writeSynonyms(std::string(30, '\n') + "+ OLD 1 X\n");
@@ -441,7 +441,7 @@ TEST_F(Synonyms, SaveWritesTheTableSoThatItReadsBack) {
 
 TEST_F(Synonyms, ExpansionOfTypedLines) {
   struct Case {
-    Entry synonym;
+    SynonymEntry synonym;
     std::string typed;
     int32_t status;
     std::string pending;  // for status 0

@@ -32,7 +32,7 @@ using test::byteAt;
 using test::Directory;
 using test::directoryOf;
 
-constexpr int32_t kTiff = 12;
+constexpr int32_t kTiffDevice = 12;
 
 // The TIFF driver as the dispatcher reaches it (device 12), the plot file "picture.tif"
 // opened in the directory, the console's page extents (1..679 by 1..480) and the picture
@@ -45,7 +45,7 @@ class TiffDriver : public test::RasterFixture {
     unsetenv("TL_DEBUG");
     gTifSta = TifSta{};
     CMDLIN = CmdLin{};
-    useDriver(kTiff, TIFDRV);
+    useDriver(kTiffDevice, TIFDRV);
     PLTDEV.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
     PLTDEV.selectedTransform = 1;
   }
@@ -220,7 +220,7 @@ TEST_F(TiffDriver, ABlankCommandLineGivesABlankDescriptionAndTheVersionTheSoftwa
   const Directory d = directoryOf(b);
   EXPECT_EQ(d.entries.at(270).count, 2u);
   EXPECT_EQ(b.substr(d.entries.at(270).field, 4), std::string(" \0\0\0", 4));
-  const test::Entry software = d.entries.at(305);
+  const test::DirectoryEntry software = d.entries.at(305);
   EXPECT_EQ(software.count, 16u);
   EXPECT_EQ(b.substr(be32(b, software.field), 16), std::string("KAV 9.3.1-07.B \0", 16));
 }
@@ -229,7 +229,7 @@ TEST_F(TiffDriver, TheDescriptionIsTheCommandLineStripped) {
   commandLine("   draw the  beam " + std::string(100, 'x'));
   open();
   const std::string b = close();
-  const test::Entry e = directoryOf(b).entries.at(270);
+  const test::DirectoryEntry e = directoryOf(b).entries.at(270);
   const std::string want = "draw the  beam " + std::string(79 - 18, 'x');
   EXPECT_EQ(e.count, 78u);  // 76 characters, the NUL and a pad byte
   EXPECT_EQ(b.substr(be32(b, e.field), 78), want + std::string(2, '\0'));
@@ -494,7 +494,7 @@ TEST_F(GreyTiffDriver, TheCommandLineGoesToThePrivateBlockWithNulsForUnderscores
   commandLine("A_B");
   open();
   const std::string b = close();
-  const test::Entry e = directoryOf(b).entries.at(65003);
+  const test::DirectoryEntry e = directoryOf(b).entries.at(65003);
   EXPECT_EQ(e.count, 4u);
   EXPECT_EQ(b.substr(e.field, 4), std::string("A\0B\0", 4));
   test::expectTiffinfoReads(dir.file("picture.tif"));

@@ -22,11 +22,11 @@ using test::be32;
 using test::byteAt;
 using test::Directory;
 using test::directoryOf;
-using test::Entry;
+using test::DirectoryEntry;
 using test::readFile;
 
 // The bytes of a golden file written as hexadecimal pairs, "#" starting a comment.
-std::string goldenBytes(const std::string& name) {
+std::string tiffGoldenBytes(const std::string& name) {
   const char* source = std::getenv("KVR_TEST_SOURCE");
   EXPECT_NE(source, nullptr) << "KVR_TEST_SOURCE names the tests folder";
   std::istringstream in(test::readFile(std::string(source ? source : ".") + "/plot/golden/" + name));
@@ -108,8 +108,8 @@ TEST_F(TiffWriter, ImagesOfMoreThan8192BytesAreCutIntoStrips) {
     SCOPED_TRACE(c.width);
     const std::string b = palette(c.width, c.height);
     const Directory d = directoryOf(b);
-    const Entry offsets = d.entries.at(273);
-    const Entry counts = d.entries.at(279);
+    const DirectoryEntry offsets = d.entries.at(273);
+    const DirectoryEntry counts = d.entries.at(279);
     EXPECT_EQ(be32(b, d.entries.at(278).field), c.rows);
     ASSERT_EQ(offsets.count, c.strips);
     ASSERT_EQ(counts.count, c.strips);
@@ -148,7 +148,7 @@ TEST_F(TiffWriter, TextCountsHoldTheNulAndAnEvenPad) {
     SCOPED_TRACE(c.text);
     const std::string b = palette(4, 2, c.text);
     const Directory d = directoryOf(b);
-    const Entry e = d.entries.at(270);
+    const DirectoryEntry e = d.entries.at(270);
     EXPECT_EQ(e.count, c.count);
     const size_t kept = std::min<size_t>(c.text.substr(0, c.text.find('\0')).size(), 79);
     const std::string expected = c.text.substr(0, kept) + std::string(c.count - kept, '\0');
@@ -160,7 +160,7 @@ TEST_F(TiffWriter, TextCountsHoldTheNulAndAnEvenPad) {
 TEST_F(TiffWriter, AOneCharacterTextStandsInItsEntry) {
   const std::string b = palette(4, 2, "Q");
   const Directory d = directoryOf(b);
-  const Entry e = d.entries.at(270);
+  const DirectoryEntry e = d.entries.at(270);
   EXPECT_EQ(e.count, 2u);
   EXPECT_EQ(b.substr(e.field, 4), std::string("Q\0\0\0", 4));
   // The offset data then begins with the X resolution.
@@ -211,7 +211,7 @@ TEST_F(TiffWriter, GreyImageByteForByte) {
   TifSetHdr(96, 200, 1.5f, -0.25f, 0.004f);
   TifFlush();
   TifClose();
-  EXPECT_EQ(readFile(dir.file("grey.tif")), goldenBytes("grey2x1.hex"));
+  EXPECT_EQ(readFile(dir.file("grey.tif")), tiffGoldenBytes("grey2x1.hex"));
 }
 
 TEST_F(TiffWriter, GreyImageHasTwoBytesAPixelAndThePrivateTags) {
@@ -317,7 +317,7 @@ TEST_F(TiffWriter, APrivateBlockReplacesTheOneBeforeAndKeeps80Bytes) {
   TifFlush();
   TifClose();
   std::string b = readFile(dir.file("grey.tif"));
-  Entry e = directoryOf(b).entries.at(65003);
+  DirectoryEntry e = directoryOf(b).entries.at(65003);
   EXPECT_EQ(e.count, 4u);
   EXPECT_EQ(b.substr(e.field, 4), std::string("xyz\0", 4));
 

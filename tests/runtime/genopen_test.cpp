@@ -16,9 +16,9 @@ namespace {
 using kvr::test::TempDir;
 using kvr::test::writeFile;
 
-constexpr int32_t kFormatted = 1;
+constexpr int32_t kFormattedFile = 1;
 constexpr int32_t kUnformatted = 2;
-constexpr int32_t kDirect = 3;
+constexpr int32_t kDirectFile = 3;
 
 int32_t open(const std::string& name, int32_t unit, int32_t form, int32_t mode, int32_t recl = 0) {
   FixedText text(128, name);
@@ -46,15 +46,15 @@ class GenericOpen : public ::testing::Test {
 
 TEST_F(GenericOpen, StatusesOfTheModes) {
   writeFile("old.txt", "x\n");
-  EXPECT_EQ(open("missing.txt", 20, kFormatted, 2), 1);
+  EXPECT_EQ(open("missing.txt", 20, kFormattedFile, 2), 1);
   EXPECT_FALSE(io::unitIsOpen(20));
   EXPECT_FALSE(std::filesystem::exists("missing.txt"));
-  EXPECT_EQ(open("missing.txt", 20, kFormatted, 3), 1);
-  EXPECT_EQ(open("missing.txt", 20, kFormatted, -4), 1);
-  EXPECT_EQ(open("", 20, kFormatted, 1), -999);
-  EXPECT_EQ(open("old.txt", 20, kFormatted, 1), io::kIosFileExists);
-  EXPECT_EQ(open("old.txt", 20, kFormatted, 2), 0);
-  EXPECT_EQ(open("new.txt", 21, kFormatted, 6), 0);
+  EXPECT_EQ(open("missing.txt", 20, kFormattedFile, 3), 1);
+  EXPECT_EQ(open("missing.txt", 20, kFormattedFile, -4), 1);
+  EXPECT_EQ(open("", 20, kFormattedFile, 1), -999);
+  EXPECT_EQ(open("old.txt", 20, kFormattedFile, 1), io::kIosFileExists);
+  EXPECT_EQ(open("old.txt", 20, kFormattedFile, 2), 0);
+  EXPECT_EQ(open("new.txt", 21, kFormattedFile, 6), 0);
   EXPECT_TRUE(std::filesystem::exists("new.txt"));
 }
 
@@ -71,9 +71,9 @@ TEST_F(GenericOpen, ScratchOpenWithBlankNameLiesUnderTmpdirAndIsRemoved) {
 TEST_F(GenericOpen, DeniedAccessLeavesTheUnitOpen) {
   writeFile("old.txt", "x\n");
   setAccessCheck([](std::string_view, int32_t) { return -1; });
-  EXPECT_EQ(open("old.txt", 23, kFormatted, 2), -1);
+  EXPECT_EQ(open("old.txt", 23, kFormattedFile, 2), -1);
   EXPECT_TRUE(io::unitIsOpen(23));
-  EXPECT_EQ(open("", 24, kFormatted, 5), 0);  // no access check for scratch
+  EXPECT_EQ(open("", 24, kFormattedFile, 5), 0);  // no access check for scratch
 }
 
 TEST_F(GenericOpen, ReadAccessIsCheckedForReadModeAndWriteAccessOtherwise) {
@@ -83,9 +83,9 @@ TEST_F(GenericOpen, ReadAccessIsCheckedForReadModeAndWriteAccessOtherwise) {
     asked = want;
     return 0;
   });
-  EXPECT_EQ(open("old.txt", 23, kFormatted, 4), 0);
+  EXPECT_EQ(open("old.txt", 23, kFormattedFile, 4), 0);
   EXPECT_EQ(asked, 4);
-  EXPECT_EQ(open("old.txt", 23, kFormatted, 0), 0);
+  EXPECT_EQ(open("old.txt", 23, kFormattedFile, 0), 0);
   EXPECT_EQ(asked, 2);
 }
 
@@ -93,11 +93,11 @@ TEST_F(GenericOpen, OpenOfAWriteProtectedFileAnswersNine) {
   if (geteuid() == 0) GTEST_SKIP() << "root is never denied";
   writeFile("ro.txt", "x\n");
   chmod("ro.txt", 0444);
-  EXPECT_EQ(open("ro.txt", 20, kFormatted, 2), io::kIosPermission);
+  EXPECT_EQ(open("ro.txt", 20, kFormattedFile, 2), io::kIosPermission);
 }
 
 TEST_F(GenericOpen, DirectAccessWithoutRecordLengthUses64Words) {
-  EXPECT_EQ(open("d.dat", 25, kDirect, 0, 0), 0);
+  EXPECT_EQ(open("d.dat", 25, kDirectFile, 0, 0), 0);
   EXPECT_EQ(io::unitRecl(25), 64);
   // Form 5 opens unformatted sequential.
   EXPECT_EQ(open("s.dat", 26, 5, 0), 0);
@@ -108,7 +108,7 @@ TEST_F(GenericOpen, FullDescriptionOfASharedDirectOpen) {
   writeFile("a.dat", "");
   ioDebugWord().assign("TFM");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(open("a.dat", 41, kDirect, -2, 0), 0);
+  EXPECT_EQ(open("a.dat", 41, kDirectFile, -2, 0), 0);
   const std::vector<std::string> expected = {
       " Record length 0 detected",
       std::string(26, ' '),
@@ -130,7 +130,7 @@ TEST_F(GenericOpen, FullDescriptionOfASharedDirectOpen) {
 TEST_F(GenericOpen, AnnouncementAndFormLinesOfTheDescription) {
   ioDebugWord().assign("ON ");
   testing::internal::CaptureStdout();
-  open("b.txt", 20, kFormatted, 0);
+  open("b.txt", 20, kFormattedFile, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "    Trying to open file: b.txt\n");
 
   ioDebugWord().assign("TFM");
@@ -154,16 +154,16 @@ TEST_F(GenericOpen, AnnouncementAndFormLinesOfTheDescription) {
 TEST_F(GenericOpen, FreeUnitSearchStartsAt40) {
   FixedText name(20, "f1.txt");
   int32_t status = 0;
-  EXPECT_EQ(OPNFRE(name, kFormatted, 0, 0, status, 6), 40);
-  EXPECT_EQ(OPNFRE(name, kFormatted, 0, 0, status, 6), 41);
+  EXPECT_EQ(OPNFRE(name, kFormattedFile, 0, 0, status, 6), 40);
+  EXPECT_EQ(OPNFRE(name, kFormattedFile, 0, 0, status, 6), 41);
   io::unitClose(40);
-  EXPECT_EQ(OPNFRE(name, kFormatted, 0, 0, status, 6), 40);
-  EXPECT_EQ(OPNFRE(name, kFormatted, 2, 0, status, 2), -2);  // "f1" does not exist
+  EXPECT_EQ(OPNFRE(name, kFormattedFile, 0, 0, status, 6), 40);
+  EXPECT_EQ(OPNFRE(name, kFormattedFile, 2, 0, status, 2), -2);  // "f1" does not exist
   EXPECT_EQ(status, 1);
 
   for (int32_t unit = 42; unit <= 99; ++unit) ASSERT_EQ(open("", unit, kUnformatted, 5), 0);
   status = 77;
-  EXPECT_EQ(OPNFRE(name, kFormatted, 0, 0, status, 6), -1);
+  EXPECT_EQ(OPNFRE(name, kFormattedFile, 0, 0, status, 6), -1);
   EXPECT_EQ(status, 77);
 }
 
@@ -177,12 +177,12 @@ TEST_F(GenericOpen, ExistenceAndDeletion) {
   EXPECT_EQ(result, 0);
 
   int32_t status = -5;
-  FDELET(here, 40, 0, 0, 30, kFormatted, 0, 0, status);
+  FDELET(here, 40, 0, 0, 30, kFormattedFile, 0, 0, status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(std::filesystem::exists("here.dat"));
   EXPECT_FALSE(io::unitIsOpen(30));
 
-  FDELET(here, 40, 0, 0, 30, kFormatted, 2, 0, status);
+  FDELET(here, 40, 0, 0, 30, kFormattedFile, 2, 0, status);
   EXPECT_EQ(status, 1);
 }
 
@@ -195,14 +195,14 @@ TEST_F(GenericOpen, DeletionUsesTheWholeName) {
   writeFile(full, "drop");
   FixedText name(200, full);
   int32_t status = -5;
-  FDELET(name, 200, 0, 0, 31, kFormatted, 2, 0, status);
+  FDELET(name, 200, 0, 0, 31, kFormattedFile, 2, 0, status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(std::filesystem::exists(head));
   EXPECT_FALSE(std::filesystem::exists(full));
 
   // A name the platform cannot take deletes nothing and answers 1.
   FixedText tooLong(5000, std::string(5000, 'x'));
-  FDELET(tooLong, 5000, 0, 0, 31, kFormatted, 0, 0, status);
+  FDELET(tooLong, 5000, 0, 0, 31, kFormattedFile, 0, 0, status);
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(io::unitIsOpen(31));
 }

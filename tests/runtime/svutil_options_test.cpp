@@ -16,7 +16,7 @@ namespace {
 using svtest::SavedEnv;
 using svtest::StderrCapture;
 
-std::string envOr(const char* name) {
+std::string optionEnv(const char* name) {
   const char* v = env::get(name);
   return v ? v : "<unset>";
 }
@@ -95,12 +95,12 @@ TEST_F(SvOptions, SymbolWordsSetTheSymbolAndTheEnvironmentOthersArePassedOn) {
   EXPECT_EQ(words(out_, 4), (std::vector<std::string>{"Y=1", "--long", "-q", "plain"}));
   EXPECT_EQ(out_[4], nullptr);
   EXPECT_STREQ(table_[2].value, "1");
-  EXPECT_EQ(envOr("X"), "1");
-  EXPECT_EQ(envOr("Y"), "<unset>");
+  EXPECT_EQ(optionEnv("X"), "1");
+  EXPECT_EQ(optionEnv("Y"), "<unset>");
   EXPECT_EQ(verbose_, 1);
   EXPECT_EQ(scan({"X=2"}, 0), 0);  // kept without overwrite, and consumed
   EXPECT_STREQ(table_[2].value, "1");
-  EXPECT_EQ(envOr("X"), "1");
+  EXPECT_EQ(optionEnv("X"), "1");
 }
 
 TEST_F(SvOptions, ScanningErrorsPrintOneLineAndAnswerMinusOne) {
@@ -198,13 +198,13 @@ TEST_F(SvOptions, SvobinGoesInFrontOfPathOnce) {
   env::set("PATH", "/usr/bin:/bin");
   env::set("SVOBIN", "/opt/x/bin");
   configure({"prog"});
-  EXPECT_EQ(envOr("PATH"), "/opt/x/bin:/usr/bin:/bin");
+  EXPECT_EQ(optionEnv("PATH"), "/opt/x/bin:/usr/bin:/bin");
   configure({"prog"});
-  EXPECT_EQ(envOr("PATH"), "/opt/x/bin:/usr/bin:/bin");
+  EXPECT_EQ(optionEnv("PATH"), "/opt/x/bin:/usr/bin:/bin");
   env::unset("SVOBIN");
   env::set("PATH", "/usr/bin");
   configure({"prog"});
-  EXPECT_EQ(envOr("PATH"), "/usr/bin");
+  EXPECT_EQ(optionEnv("PATH"), "/usr/bin");
 }
 
 TEST_F(SvOptions, RcFileWordsDoNotOverrideTheCommandLine) {
@@ -233,9 +233,9 @@ TEST_F(SvOptions, ExportPutsEverySymbolWithAValueIntoTheEnvironment) {
   SvSetSymbol(table_, "1", "X", 1);
   SvSetSymbol(table_, "/a", "A", 1);
   SvExportSymbols(table_);
-  EXPECT_EQ(envOr("X"), "1");
-  EXPECT_EQ(envOr("A"), "/a");
-  EXPECT_EQ(envOr("B"), "<unset>");
+  EXPECT_EQ(optionEnv("X"), "1");
+  EXPECT_EQ(optionEnv("A"), "/a");
+  EXPECT_EQ(optionEnv("B"), "<unset>");
 }
 
 }  // namespace

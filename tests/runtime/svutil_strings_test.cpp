@@ -13,7 +13,7 @@
 namespace kvr {
 namespace {
 
-constexpr const char* kTag = "file=test line=1";
+constexpr const char* kStringsTag = "file=test line=1";
 
 // A heap copy of exactly the bytes of S and its NUL, so that a sanitizer sees any read
 // past them.
@@ -26,7 +26,7 @@ std::unique_ptr<char[]> exact(const char* s) {
 
 std::string take(char* s) {
   std::string out = s ? s : "<none>";
-  SvFree(s, kTag);
+  SvFree(s, kStringsTag);
   return out;
 }
 

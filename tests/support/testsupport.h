@@ -2,6 +2,7 @@
 // that turns a process stop into an exception the test can catch.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -10,6 +11,15 @@
 #include <vector>
 
 namespace kvr::test {
+
+// The word that holds the real V.
+inline int32_t bits(float v) { return std::bit_cast<int32_t>(v); }
+
+// The words of A followed by those of B.
+inline std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<int32_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // A fresh directory under the temporary directory, made the current directory for the
 // test's lifetime and removed afterwards.

@@ -20,6 +20,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -59,6 +60,16 @@ struct Answers {
 class ReadingRoadAnswers : public QuerySession {
  protected:
   static constexpr int32_t kWork = 80000;
+
+  // The work array of kWork words, zeroed for each call. The answers make thousands of
+  // calls: one array cleared by memset, where a fresh vector filled word by word (this
+  // test is compiled without optimisation) took nearly all of the test's time under the
+  // sanitizers.
+  static std::span<int32_t> zeroedWork() {
+    static std::vector<int32_t> work(kWork);
+    std::memset(work.data(), 0, work.size() * sizeof(int32_t));
+    return work;
+  }
 
   static void storeImage(Digest& d) {
     for (int32_t k = 1; k <= REGHED.top; ++k) {
@@ -109,12 +120,12 @@ class ReadingRoadAnswers : public QuerySession {
   // by the first call (HANDED false: by every call) or collected before and handed in.
   static void elementFaces(Digest& d, int32_t kind, int32_t number, int32_t target, bool handed,
                            const std::array<int32_t, 50>& sizes) {
-    std::vector<int32_t> work(kWork, 0);
+    const std::span<int32_t> work = zeroedWork();
     constexpr int32_t kStart = 100;
     int32_t count = 0;
     if (handed) {
       int32_t status = 0;
-      const std::span<int32_t> list = std::span<int32_t>(work).subspan(kStart);
+      const std::span<int32_t> list = work.subspan(kStart);
       if (kind == 3) {
         NDSRF(number, count, list, kWork - kStart, status);
       } else {
@@ -147,7 +158,7 @@ class ReadingRoadAnswers : public QuerySession {
   }
 
   static void faceSearch(Digest& d, int32_t kind, int32_t number, int32_t rkind, int32_t rnumber) {
-    std::vector<int32_t> work(kWork, 0);
+    const std::span<int32_t> work = zeroedWork();
     std::array<int32_t, 16> faceNodes{};
     int32_t k = kind, num = number, rk = rkind, rn = rnumber, carrierKind = -1, carrier = -1;
     int32_t faceNodeCount = -1, face = -1, orientation = -1, count = -1, size = kWork, status = -1;
@@ -156,7 +167,7 @@ class ReadingRoadAnswers : public QuerySession {
     d.add({kind, number, rkind, rnumber, status, carrierKind, carrier, faceNodeCount, face,
            orientation, count});
     d.add(faceNodes);
-    d.add(std::span<const int32_t>(work).first(static_cast<size_t>(std::clamp(count, 0, kWork))));
+    d.add(work.first(static_cast<size_t>(std::clamp(count, 0, kWork))));
   }
 
   static Answers answers() {

@@ -17,7 +17,7 @@
 namespace kvr::test {
 namespace {
 
-using Flags = std::array<int32_t, 16>;
+using ConnectionFlags = std::array<int32_t, 16>;
 
 constexpr int32_t kSentinel = -7;
 constexpr int32_t kRoomy = 100000;  // the chain way's scratch and the mesh collection
@@ -32,7 +32,7 @@ class Connections : public QuerySession {
  protected:
   struct Answer {
     std::vector<int32_t> list;
-    Flags flags{};
+    ConnectionFlags flags{};
     int32_t status = kSentinel;
   };
   static Answer uconct(int32_t number, int32_t size = kRoomy) {
@@ -64,7 +64,7 @@ TEST_F(Connections, FineAndCoarseEdgesPairAlongTheirMeshes) {
   Answer a = uconct(kConnect);
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(first(a.list, kEdgePairs.size()), kEdgePairs);
-  EXPECT_EQ(a.flags, (Flags{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(a.flags, (ConnectionFlags{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   // The coarse edge numbered the other way: its nodes are taken from its other end.
   a = uconct(kReversed);
   EXPECT_EQ(a.status, 0);

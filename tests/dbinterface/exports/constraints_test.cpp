@@ -14,11 +14,11 @@
 namespace kvr::test {
 namespace {
 
-using Flags = std::array<int32_t, 16>;
+using ConditionFlags = std::array<int32_t, 16>;
 
-// Flags with the positions given set to V, the rest 0.
-Flags flags(std::initializer_list<int32_t> positions, int32_t v = 1) {
-  Flags f{};
+// ConditionFlags with the positions given set to V, the rest 0.
+ConditionFlags flags(std::initializer_list<int32_t> positions, int32_t v = 1) {
+  ConditionFlags f{};
   for (const int32_t p : positions) f[static_cast<size_t>(p - 1)] = v;
   return f;
 }
@@ -33,7 +33,7 @@ TEST(FlagWords, TheMagnitudeCarriesThirtyOneFlagsAndTheSignIsNone) {
   EXPECT_EQ(decodeFlags(kLowest, FlagSign::kSigned), (std::array<int32_t, 31>{}));
   EXPECT_EQ(decodeFlags(kLowest + 1, FlagSign::kSigned)[30], -1);
   // Signed: the bits times the sign.
-  Flags f{};
+  ConditionFlags f{};
   flagHalf(-3, FlagSign::kSigned, FlagHalf::kLower, f);
   EXPECT_EQ(f, flags({1, 2}, -1));
   flagHalf(-3, FlagSign::kUnsigned, FlagHalf::kLower, f);
@@ -41,7 +41,7 @@ TEST(FlagWords, TheMagnitudeCarriesThirtyOneFlagsAndTheSignIsNone) {
   // The upper half: flags 17 to 31 in positions 1 to 15, position 16 cleared.
   f.fill(7);
   flagHalf(0x7FFF0000, FlagSign::kSigned, FlagHalf::kUpper, f);
-  Flags upper{};
+  ConditionFlags upper{};
   for (int32_t p = 1; p <= 15; ++p) upper[static_cast<size_t>(p - 1)] = 1;
   EXPECT_EQ(f, upper);
 }
@@ -54,7 +54,7 @@ class Constraints : public QuerySession {
   }
 
   struct Node {
-    Flags flags{};
+    ConditionFlags flags{};
     int32_t system = -7, spare = -7, status = -7;
   };
   static Node ucons3(int32_t node) {
@@ -91,7 +91,7 @@ class Constraints : public QuerySession {
   struct Boundary {
     std::string name = "########";
     int32_t type = -7, code1 = -7, code2 = -7, status = -7;
-    Flags flags1{}, flags2{};
+    ConditionFlags flags1{}, flags2{};
     float value = -7;
   };
   static Boundary ubdry3(int32_t number) {
@@ -106,7 +106,7 @@ class Constraints : public QuerySession {
   static constexpr int32_t kSentinel = -7;
   struct Beam {
     Words list;
-    Flags flags{};
+    ConditionFlags flags{};
     int32_t status = -7;
   };
   static Beam urbeam(int32_t number, int32_t size) {
@@ -120,7 +120,7 @@ class Constraints : public QuerySession {
   struct Equation {
     Words list;
     int32_t node = -7, terms = -7, status = -7;
-    Flags flags{};
+    ConditionFlags flags{};
     float value6 = -7, value4 = -7;
     Words termflags;
     std::vector<float> factors;
@@ -163,16 +163,16 @@ TEST_F(Constraints, ANodesFlagWordInTwoHalves) {
   EXPECT_EQ(ucons3(node).flags, flags({1}));
   EXPECT_EQ(ucone3(node).flags, flags({1}));
   setFlagWord(QueryModel::kFlagNode, std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(ucons3(node).flags, Flags{});
-  EXPECT_EQ(ucone3(node).flags, Flags{});
+  EXPECT_EQ(ucons3(node).flags, ConditionFlags{});
+  EXPECT_EQ(ucone3(node).flags, ConditionFlags{});
   setFlagWord(QueryModel::kFlagNode, 0x7FFFFFFF);
-  EXPECT_EQ(ucone3(node).flags, (Flags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(ucone3(node).flags, (ConditionFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
 
   // Out of range (node 1000 is internal node 0): status 1, the outputs untouched.
   for (const int32_t outside : {1000, 1001 + QueryModel::kAllNodes, -5}) {
     for (const Node& m : {ucons3(outside), ucone3(outside)}) {
       EXPECT_EQ(m.status, 1) << outside;
-      EXPECT_EQ(m.flags, (Flags{-7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7}));
+      EXPECT_EQ(m.flags, (ConditionFlags{-7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7}));
       EXPECT_EQ(m.system, -7);
       EXPECT_EQ(m.spare, -7);
     }
@@ -221,10 +221,10 @@ TEST_F(Constraints, BoundaryRecordsFieldByField) {
     int32_t number;
     std::string name;
     int32_t type, code1, code2;
-    Flags flags1, flags2;
+    ConditionFlags flags1, flags2;
     float value;
   };
-  const Flags kept = {0, 0, 0, 0, 0, 0, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7};
+  const ConditionFlags kept = {0, 0, 0, 0, 0, 0, -7, -7, -7, -7, -7, -7, -7, -7, -7, -7};
   const Case cases[] = {
       {21, "FLAGON  ", 1, 10338, 0, flags({1}), flags({1}), 0},     // flag 17 is upper
       {23, "BDRY2   ", 2, 10408, 10408, flags({1, 2}), flags({3, 4}), 1.5f},

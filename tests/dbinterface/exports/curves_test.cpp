@@ -9,11 +9,10 @@
 #include "modelquery/curvqry.h"
 #include "queryfixture.h"
 #include "runtime/machcn.h"
+#include "testsupport.h"
 
 namespace kvr::test {
 namespace {
-
-int32_t bits(float r) { return std::bit_cast<int32_t>(r); }
 
 struct Curve {
   std::string name;

@@ -66,7 +66,7 @@ TEST(FaceType, PlaneShapesListTheirCornersFirst) {
   }
 }
 
-struct Faces {
+struct FaceAnswer {
   std::array<int32_t, 6> list{};
   int32_t count = -1;
   int32_t status = -1;
@@ -81,10 +81,10 @@ class FaceSearch : public QuerySession {
   }
 
   // dll_uefac2 with the entity's NODES given in the work array from word START + 1.
-  static Faces uefac2(int32_t mode, int32_t element, int32_t shape, int32_t kind, int32_t number,
+  static FaceAnswer uefac2(int32_t mode, int32_t element, int32_t shape, int32_t kind, int32_t number,
                       int32_t target, std::vector<int32_t> nodes, int32_t rkind = 0,
                       int32_t rnumber = 0, int32_t size = 200, int32_t start = 10) {
-    Faces f;
+    FaceAnswer f;
     f.list.fill(-7);
     f.work.assign(static_cast<size_t>(std::max(size, 0)), -5);
     for (size_t k = 0; k < nodes.size() && start + k < f.work.size(); ++k) {
@@ -96,7 +96,7 @@ class FaceSearch : public QuerySession {
     return f;
   }
 
-  static std::vector<int32_t> faces(const Faces& f) {
+  static std::vector<int32_t> faces(const FaceAnswer& f) {
     return {f.list.begin(), f.list.begin() + std::clamp(f.count, 0, 6)};
   }
 
@@ -142,12 +142,12 @@ TEST_F(FaceSearch, EdgesOfAPlaneElementOnALine) {
       {{1, 3}, 6, {}},  // a diagonal is no edge
   };
   for (const Case& c : cases) {
-    const Faces f = uefac2(0, kE + 6, 5, 2, line, 2, c.nodes);
+    const FaceAnswer f = uefac2(0, kE + 6, 5, 2, line, 2, c.nodes);
     EXPECT_EQ(f.status, c.status) << c.nodes.size();
     EXPECT_EQ(faces(f), c.faces) << c.nodes.size();
   }
   // The QU8: corners 1 and 3 make edge 1 only with the mid position 2 between them.
-  Faces f = uefac2(0, kE + M::kQuad8, 9, 2, line, 2, {1, 5, 2});
+  FaceAnswer f = uefac2(0, kE + M::kQuad8, 9, 2, line, 2, {1, 5, 2});
   EXPECT_EQ(f.status, 0);
   EXPECT_EQ(faces(f), std::vector<int32_t>{1});
   f = uefac2(0, kE + M::kQuad8, 9, 2, line, 2, {1, 2});
@@ -159,12 +159,12 @@ TEST_F(FaceSearch, EdgesOfAPlaneElementOnALine) {
 
 TEST_F(FaceSearch, TheWholeElementABeamEndAndOtherTargets) {
   for (const int32_t target : {1, 3, 5, 6}) {
-    const Faces f = uefac2(0, kE + 6, 5, 2, M::kSharedLine, target, {});
+    const FaceAnswer f = uefac2(0, kE + 6, 5, 2, M::kSharedLine, target, {});
     EXPECT_EQ(f.status, 0) << target;
     EXPECT_EQ(f.count, 1) << target;
     EXPECT_EQ(f.list[0], 0) << target;
   }
-  Faces f = uefac2(0, kE + 6, 5, 2, M::kSharedLine, 9, {});
+  FaceAnswer f = uefac2(0, kE + 6, 5, 2, M::kSharedLine, 9, {});
   EXPECT_EQ(f.status, 0);
   EXPECT_EQ(f.count, 0);
   // Point PF1 at node 21: the first node of element 11; PF2 at node 25 the last of 14.
@@ -182,7 +182,7 @@ TEST_F(FaceSearch, TheWholeElementABeamEndAndOtherTargets) {
 
 TEST_F(FaceSearch, RefusesNodeListsBeyondTheWorkArray) {
   // Nothing read or written: the work array keeps its words and no face is given.
-  Faces f = uefac2(0, kE + 6, 5, 2, M::kSharedLine, 2, std::vector<int32_t>(20, 1), 0, 0, 100, 90);
+  FaceAnswer f = uefac2(0, kE + 6, 5, 2, M::kSharedLine, 2, std::vector<int32_t>(20, 1), 0, 0, 100, 90);
   EXPECT_EQ(f.status, 9);
   EXPECT_EQ(f.count, 0);
   EXPECT_EQ(f.work[0], -5);
@@ -196,7 +196,7 @@ TEST_F(FaceSearch, RefusesNodeListsBeyondTheWorkArray) {
 TEST_F(FaceSearch, FacesOfSolidsOnASurface) {
   const std::vector<int32_t> cube = {1, 2, 3, 4, 5, 6, 7, 8};
   // Without a neighbour list (body B2's word 8 asks for none) all distances are 0.
-  Faces f = uefac2(0, kE + 1, 13, 3, M::kFloor, 4, cube, 4, 2);
+  FaceAnswer f = uefac2(0, kE + 1, 13, 3, M::kFloor, 4, cube, 4, 2);
   EXPECT_EQ(f.status, 0);
   EXPECT_EQ(faces(f), (std::vector<int32_t>{1, 2, 3}));
   // With it (CUBE), the faces nearest the floor stay: face 1 lies in it, face 2 a unit off.
@@ -256,7 +256,7 @@ TEST_F(FaceSearch, AListRewrittenInPlaceAnswersAsInAFreshSession) {
   };
   constexpr int32_t kCount = 40, kStart = 10, kSize = 200, kUnused = 40;
   const Call calls[] = {
-      // Faces of the cube on the floor: its bottom, then all its corners, then its top.
+      // FaceAnswer of the cube on the floor: its bottom, then all its corners, then its top.
       {kE + 1, 13, 3, M::kFloor, 4, {{1, 1}, {3, 2}, {4, 3}, {6, 4}}, {1}, 0},
       {kE + 1, 13, 3, M::kFloor, 4, {{8, 5}, {9, 6}, {11, 7}, {12, 8}}, {1, 2, 3}, 0},
       {kE + 1, 13, 3, M::kFloor, 4, {{1, kUnused}, {3, kUnused}, {4, kUnused}, {6, kUnused}}, {2}, 0},
@@ -369,7 +369,7 @@ TEST_F(FaceSearch, TheNeighbourListIsReadBackFromTheWorkArray) {
   EDGFND(kListBuild, work, 9, 3, 6, 7, result);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(work[3], 1);
-  // Faces over element 1: the floor face once.
+  // FaceAnswer over element 1: the floor face once.
   std::vector<int32_t> fw(30, -1);
   std::copy_n(std::array{1, 2, 3, 4}.begin(), 4, fw.begin());
   FACFND(kListBuild, fw, 30, 4, 1, 1, 0, 0, result);
@@ -402,7 +402,7 @@ TEST_F(FaceSearch, ALookUpAnswersWhatTheListItReadsHolds) {
   EDGFND(kListLookUp, work, 10, 3, 6, 5, result);
   EXPECT_EQ(result, 1);
 
-  // Faces after nodes 1 to 7: a triangle once and a quadrilateral twice.
+  // FaceAnswer after nodes 1 to 7: a triangle once and a quadrilateral twice.
   std::vector<int32_t> fw = {1, 2, 3, 4, 5, 6, 7, 2, 1, 2, 3, 0, 1, 4, 5, 6, 7, 2};
   const struct {
     std::array<int32_t, 4> nodes;

@@ -9,14 +9,13 @@
 #include "kvr7dbio.h"
 #include "modelquery/loadeval.h"
 #include "queryfixture.h"
+#include "testsupport.h"
 
 namespace kvr::test {
 namespace {
 
 using F3 = std::array<float, 3>;
 using Axes = std::array<float, 9>;
-
-int32_t bits(float r) { return std::bit_cast<int32_t>(r); }
 
 constexpr int32_t kGiven = -5;  // the position holds the parametric coordinates
 

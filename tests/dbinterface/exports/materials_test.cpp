@@ -14,7 +14,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kUntouched = -7.0f;
+constexpr float kUntouchedReal = -7.0f;
 
 struct Material {
   std::string name = "########";
@@ -35,7 +35,7 @@ class Materials : public QuerySession {
   // dll_umat3 of NUMBER with a values array of ROOM reals and SIZE passed.
   static Material umat3(int32_t number, int32_t room, int32_t size) {
     Material m;
-    m.values.assign(static_cast<size_t>(room), kUntouched);
+    m.values.assign(static_cast<size_t>(room), kUntouchedReal);
     dll_umat3(&number, m.name.data(), m.name2.data(), &m.word, &m.count, m.values.data(), &size,
               &m.status);
     return m;
@@ -88,13 +88,13 @@ TEST_F(Materials, StatusesInTheOrderOfTheTests) {
 
 TEST_F(Materials, ACallersArrayOfNoRoomIsNeverWritten) {
   // Ten values pass the size test with size 0: the header values stay out of the array.
-  std::array<float, 3> guard = {kUntouched, kUntouched, kUntouched};
+  std::array<float, 3> guard = {kUntouchedReal, kUntouchedReal, kUntouchedReal};
   int32_t number = 4, size = 0, word = -1, count = -1, status = -1;
   char name[8], name2[8];
   dll_umat3(&number, name, name2, &word, &count, guard.data() + 1, &size, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(guard, (std::array<float, 3>{kUntouched, kUntouched, kUntouched}));
+  EXPECT_EQ(guard, (std::array<float, 3>{kUntouchedReal, kUntouchedReal, kUntouchedReal}));
   EXPECT_EQ(std::string(name2, 8), "GRADE   ");
 }
 
@@ -128,7 +128,7 @@ struct Property {
 
 Property uphys4(int32_t number, int32_t room) {
   Property p;
-  p.values.assign(static_cast<size_t>(room), kUntouched);
+  p.values.assign(static_cast<size_t>(room), kUntouchedReal);
   int32_t size = room;
   dll_uphys4(&number, p.name.data(), p.name2.data(), &p.w4, &p.w2, &p.w3, &p.count, p.values.data(),
              &size, &p.status);
@@ -176,18 +176,18 @@ TEST_F(Properties, PointReferencesBecomeCoordinates) {
 
 TEST_F(Properties, NoReplacementBeyondTheCallersSize) {
   // Size 9 for PBOTH, but the array holds one more: nothing is written past nine.
-  std::vector<float> v(10, kUntouched);
+  std::vector<float> v(10, kUntouchedReal);
   int32_t number = 1, size = 9, w2 = 0, w3 = 0, w4 = 0, count = 0, status = -1;
   char name[8], name2[8];
   dll_uphys4(&number, name, name2, &w4, &w2, &w3, &count, v.data(), &size, &status);
-  EXPECT_EQ(v[9], kUntouched);
+  EXPECT_EQ(v[9], kUntouchedReal);
 
   // Too small: status 9, the count, the names blank.
   const Property small = uphys4(1, 8);
   EXPECT_EQ(small.status, 9);
   EXPECT_EQ(small.count, 9);
   EXPECT_EQ(small.name, "        ");
-  EXPECT_EQ(small.values, std::vector<float>(8, kUntouched));
+  EXPECT_EQ(small.values, std::vector<float>(8, kUntouchedReal));
 
   const Property missing = uphys4(QueryModel::kProperties + 1, 9);
   EXPECT_EQ(missing.status, 1);
@@ -196,7 +196,7 @@ TEST_F(Properties, NoReplacementBeyondTheCallersSize) {
 
 // ---- Text items --------------------------------------------------------------------------
 
-struct Lines {
+struct TextLines {
   int32_t count = -1;
   std::vector<int32_t> lengths;
   std::string lines;
@@ -206,8 +206,8 @@ struct Lines {
 
 float word(std::string_view four) { return std::bit_cast<float>(a4Word(four)); }
 
-Lines umate(std::vector<float> values, int32_t max, bool property = false) {
-  Lines l;
+TextLines umate(std::vector<float> values, int32_t max, bool property = false) {
+  TextLines l;
   const auto room = static_cast<size_t>(std::max(max, 1));
   l.lengths.assign(room, -5);
   l.lines.assign(80 * room, '#');
@@ -228,7 +228,7 @@ using TextItems = Materials;
 TEST_F(TextItems, EachWordOfAnItemIsALine) {
   for (const bool property : {false, true}) {
     SCOPED_TRACE(property);
-    Lines l = umate({1, 1, word("A B ")}, 3, property);
+    TextLines l = umate({1, 1, word("A B ")}, 3, property);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.count, 2);
     EXPECT_EQ(l.lengths, (std::vector<int32_t>{1, 1, 0}));
@@ -253,7 +253,7 @@ TEST_F(TextItems, AWordCountAbove20IsRead20) {
     all += w;
   }
   v.insert(v.end(), {1, word("NEXT")});
-  const Lines l = umate(v, 4);
+  const TextLines l = umate(v, 4);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(l.count, 2);
   EXPECT_EQ(l.lengths[0], 80);
@@ -262,7 +262,7 @@ TEST_F(TextItems, AWordCountAbove20IsRead20) {
 }
 
 TEST_F(TextItems, CountsWithoutItemsAndWithoutRoom) {
-  Lines l = umate({0, 1, word("A   ")}, 2);
+  TextLines l = umate({0, 1, word("A   ")}, 2);
   EXPECT_EQ(l.status, 1);
   EXPECT_EQ(l.count, 0);
   EXPECT_EQ(l.line(1), padded(""));
@@ -285,7 +285,7 @@ TEST_F(Materials, TheTextsOfAMaterialBecomeLines) {
   // Material TEXTS holds two items after its header: "A B " and "ABCDEFGH".
   const Material m = umat3(5, 6, 6);
   ASSERT_EQ(m.status, 0);
-  const Lines l = umate(m.values, 5);
+  const TextLines l = umate(m.values, 5);
   EXPECT_EQ(l.count, 3);
   EXPECT_EQ(l.lengths, (std::vector<int32_t>{1, 1, 8, 0, 0}));
   EXPECT_EQ(l.line(3), padded("ABCDEFGH"));
