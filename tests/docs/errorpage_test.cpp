@@ -19,9 +19,14 @@
 #include "dbinterface/tlfiles.h"
 #include "modelquery/queries.h"
 #include "platform/unitio.h"
+#include "pagetable.h"
 
 namespace kvr {
 namespace {
+
+using docs::cells;
+using docs::trim;
+using docs::unquoted;
 
 using Codes = std::vector<std::pair<int32_t, std::string>>;
 
@@ -77,36 +82,6 @@ struct Row {
   std::string meaning;
   std::string advice;
 };
-
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
-// The cells of a table line "| a | b | c |"; empty for any other line.
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  if (line.size() < 2 || line.front() != '|' || line.back() != '|') return out;
-  std::string cell;
-  for (size_t k = 1; k < line.size(); ++k) {
-    if (line[k] == '|' && line[k - 1] != '\\') {
-      out.push_back(trim(cell));
-      cell.clear();
-    } else {
-      cell += line[k];
-    }
-  }
-  return out;
-}
-
-// The meaning as the page shows it: a text of the message table in backticks.
-std::string unquoted(const std::string& meaning) {
-  if (meaning.size() >= 2 && meaning.front() == '`' && meaning.back() == '`') {
-    return meaning.substr(1, meaning.size() - 2);
-  }
-  return meaning;
-}
 
 // The rows of each marked table of the page, by the marker's name.
 std::map<std::string, std::vector<Row>> pageTables(const std::string& file) {

@@ -20,6 +20,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
 #include "modeldb/elttab.h"
+#include "pagetable.h"
 
 namespace kvr {
 namespace {
@@ -45,26 +46,12 @@ std::vector<std::vector<std::string>> pageTable(const std::string& page, const s
   int lines = 0;
   while (std::getline(in, line) && !line.empty() && line.front() == '|') {
     if (++lines <= 2) continue;
-    std::vector<std::string> cells;
-    std::string cell;
-    for (size_t k = 1; k < line.size(); ++k) {
-      if (line[k] != '|') {
-        cell += line[k];
-        continue;
-      }
-      const auto first = cell.find_first_not_of(' ');
-      cells.push_back(first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
-      cell.clear();
-    }
-    rows.push_back(cells);
+    rows.push_back(docs::cells(line));
   }
   return rows;
 }
 
-std::string unquoted(const std::string& cell) {
-  if (cell.size() >= 2 && cell.front() == '`' && cell.back() == '`') return cell.substr(1, cell.size() - 2);
-  return cell;
-}
+using docs::unquoted;
 
 // The header's constants of PREFIX by value, with the comment that follows each.
 struct Constant {
