@@ -47,14 +47,6 @@ static int session(const char* kind, const char* loadCase, const char* answer) {
   return 0;
 }
 
-static const char* in(const char* dir, const char* name) {
-  static char paths[8][512];
-  static int next = 0;
-  char* path = paths[next++ % 8];
-  snprintf(path, sizeof paths[0], "%s/%s", dir, name);
-  return path;
-}
-
 /* Runs session KIND of CASE in DIR under FAULT (or none); its code, -1000 when killed. */
 static int32_t step(const char* dir, const char* kind, const char* loadCase, const Fault* fault) {
   char* args[5];
@@ -70,12 +62,6 @@ static int32_t step(const char* dir, const char* kind, const char* loadCase, con
   return kvwAnswered(answer);
 }
 
-static void removeDir(const char* dir) {
-  char command[600];
-  snprintf(command, sizeof command, "rm -rf '%s'", dir);
-  if (system(command) != 0) printf("could not remove %s\n", dir);
-}
-
 static void copyModel(const char* from, const char* to) {
   char a[600], b[600];
   const char* ext[2] = {"M71", "V71"};
@@ -87,16 +73,6 @@ static void copyModel(const char* from, const char* to) {
     snprintf(b, sizeof b, "%s/%s.%s", to, kModel, ext[k]);
     copyFile(a, b);
   }
-}
-
-static int fileHas(const char* path, const char* text) {
-  char line[512];
-  int found = 0;
-  FILE* f = fopen(path, "r");
-  if (f == NULL) return 0;
-  while (!found && fgets(line, sizeof line, f) != NULL) found = strstr(line, text) != NULL;
-  fclose(f);
-  return found;
 }
 
 /* What a run left of the model in DIR: the words of load case CASE (EXACT or by content)

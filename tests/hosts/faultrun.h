@@ -166,4 +166,33 @@ static inline long sweepPoints(const char* log, long count, long* points) {
   return chosen;
 }
 
+/* DIR/NAME, in one of eight buffers that take turns: a few such paths may be in use at
+   once. */
+static inline const char* in(const char* dir, const char* name) {
+  static char paths[8][1100];
+  static int next = 0;
+  char* path = paths[next++ % 8];
+  snprintf(path, sizeof paths[0], "%s/%s", dir, name);
+  return path;
+}
+
+static inline void removeDir(const char* dir) {
+  char command[1100];
+  snprintf(command, sizeof command, "rm -rf '%s'", dir);
+  if (system(command) != 0) printf("could not remove %s\n", dir);
+}
+
+/* The lines of FILE that hold TEXT. */
+static inline int linesWith(const char* file, const char* text) {
+  char line[512];
+  int n = 0;
+  FILE* f = fopen(file, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
+  fclose(f);
+  return n;
+}
+
+static inline int fileHas(const char* path, const char* text) { return linesWith(path, text) > 0; }
+
 #endif

@@ -225,14 +225,6 @@ static int forkSession(const char* how) {
 
 /* ---- the parent's steps ------------------------------------------------------------ */
 
-static const char* in(const char* dir, const char* name) {
-  static char paths[8][512];
-  static int next = 0;
-  char* path = paths[next++ % 8];
-  snprintf(path, sizeof paths[0], "%s/%s", dir, name);
-  return path;
-}
-
 /* Runs this program with ARGS (up to three) in DIR; END receives how it ended. Answers
    the code it left in answer.txt, -1000 when it left none. */
 static int32_t step(const char* dir, const char* a1, const char* a2, const char* a3,
@@ -243,23 +235,6 @@ static int32_t step(const char* dir, const char* a1, const char* a2, const char*
   ended = runStep("/proc/self/exe", args, NULL, dir, STEP_SECONDS);
   if (end != NULL) *end = ended;
   return kvwAnswered(in(dir, "answer.txt"));
-}
-
-static void removeDir(const char* dir) {
-  char command[1100];
-  snprintf(command, sizeof command, "rm -rf '%s'", dir);
-  if (system(command) != 0) printf("could not remove %s\n", dir);
-}
-
-/* The lines of FILE that hold TEXT. */
-static int linesWith(const char* file, const char* text) {
-  char line[512];
-  int n = 0;
-  FILE* f = fopen(file, "r");
-  if (f == NULL) return 0;
-  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
-  fclose(f);
-  return n;
 }
 
 /* Load case CASE of the model in DIR: the number listed in use; ATTRIBUTES receives its

@@ -60,14 +60,6 @@ static int session(const char* kind, const char* loadCase, const char* answer) {
 
 /* NAME in DIR, in one of a few buffers used in turn, so that a call may take the result
    of another; the paths here are short. */
-static const char* in(const char* dir, const char* name) {
-  static char paths[8][512];
-  static int next = 0;
-  char* path = paths[next++ % 8];
-  snprintf(path, sizeof paths[0], "%s/%s", dir, name);
-  return path;
-}
-
 /* Runs the session KIND of load case CASE in DIR under FAULT (or none); answers its
    code, or -1000 when it left none (killed). KILLED receives 1 when a signal ended it. */
 static int32_t step(const char* dir, const char* kind, const char* loadCase, const Fault* fault,
@@ -100,22 +92,6 @@ static void copyModel(const char* from, const char* to) {
     snprintf(b, sizeof b, "%s/%s.%s", to, kModel, ext[k]);
     copyFile(a, b);
   }
-}
-
-static void removeDir(const char* dir) {
-  char command[1100];
-  snprintf(command, sizeof command, "rm -rf '%s'", dir);
-  if (system(command) != 0) printf("could not remove %s\n", dir);
-}
-
-static int fileHas(const char* path, const char* text) {
-  char line[512];
-  int found = 0;
-  FILE* f = fopen(path, "r");
-  if (f == NULL) return 0;
-  while (!found && fgets(line, sizeof line, f) != NULL) found = strstr(line, text) != NULL;
-  fclose(f);
-  return found;
 }
 
 /* The words of load case CASE of the model in DIR (EXACT or by content) into OUT;

@@ -25,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "faultrun.h"
 #include "hostcheck.h"
 #include "modelreader.h"
 #include "modelwriter.h"
@@ -44,12 +45,6 @@ static double now(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
-}
-
-static void removeDir(const char* dir) {
-  char command[600];
-  snprintf(command, sizeof command, "rm -rf '%s'", dir);
-  if (system(command) != 0) printf("could not remove %s\n", dir);
 }
 
 /* Waits until the other end of the pipe whose read end is FD is closed. */
@@ -169,16 +164,6 @@ static void race(const char* first, const char* second, Outcome out[2]) {
     close(results[k][0]);
     if (pids[k] > 0) waitpid(pids[k], NULL, 0);
   }
-}
-
-static int fileHas(const char* path, const char* text) {
-  char line[512];
-  int found = 0;
-  FILE* f = fopen(path, "r");
-  if (f == NULL) return 0;
-  while (!found && fgets(line, sizeof line, f) != NULL) found = strstr(line, text) != NULL;
-  fclose(f);
-  return found;
 }
 
 static int gOverlaps = 0, gRefused = 0, gFailures = 0;
