@@ -41,7 +41,7 @@ using Words = std::vector<int32_t>;
 
 int32_t real(float x) { return std::bit_cast<int32_t>(x); }
 
-// The character neuCodes of TEXT, blank-padded to N.
+// The character codes of TEXT, blank-padded to N.
 Words neuCodes(std::string_view text, size_t n) {
   Words w(n, kBlankCode);
   for (size_t j = 0; j < n && j < text.size(); ++j) w[j] = codeOf(text[j]);

@@ -109,7 +109,7 @@ TEST_F(LoadCaseList, FindsExactAbbreviatedAmbiguousAndByNumber) {
   EXPECT_EQ(find("LOAD2").position, 2);
   EXPECT_EQ(find("LOAD2", 4).result, kLoadCaseMissing);
   EXPECT_EQ(find("LOAD2", 5).result, kLoadCaseExact);
-  // The first token of the six caseCodes is looked for; a blank name names nothing.
+  // The first token of the six codes is looked for; a blank name names nothing.
   EXPECT_EQ(find(" LOAD1").result, kLoadCaseExact);
   EXPECT_EQ(find("").result, kLoadCaseMissing);
   EXPECT_EQ(find("LOAD3").result, kLoadCaseMissing);

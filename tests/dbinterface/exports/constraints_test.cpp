@@ -16,7 +16,7 @@ namespace {
 
 using ConditionFlags = std::array<int32_t, 16>;
 
-// ConditionFlags with the positions given set to V, the rest 0.
+// Flags with the positions given set to V, the rest 0.
 ConditionFlags flags(std::initializer_list<int32_t> positions, int32_t v = 1) {
   ConditionFlags f{};
   for (const int32_t p : positions) f[static_cast<size_t>(p - 1)] = v;

@@ -256,7 +256,7 @@ TEST_F(FaceSearch, AListRewrittenInPlaceAnswersAsInAFreshSession) {
   };
   constexpr int32_t kCount = 40, kStart = 10, kSize = 200, kUnused = 40;
   const Call calls[] = {
-      // FaceAnswer of the cube on the floor: its bottom, then all its corners, then its top.
+      // Faces of the cube on the floor: its bottom, then all its corners, then its top.
       {kE + 1, 13, 3, M::kFloor, 4, {{1, 1}, {3, 2}, {4, 3}, {6, 4}}, {1}, 0},
       {kE + 1, 13, 3, M::kFloor, 4, {{8, 5}, {9, 6}, {11, 7}, {12, 8}}, {1, 2, 3}, 0},
       {kE + 1, 13, 3, M::kFloor, 4, {{1, kUnused}, {3, kUnused}, {4, kUnused}, {6, kUnused}}, {2}, 0},
@@ -369,7 +369,7 @@ TEST_F(FaceSearch, TheNeighbourListIsReadBackFromTheWorkArray) {
   EDGFND(kListBuild, work, 9, 3, 6, 7, result);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(work[3], 1);
-  // FaceAnswer over element 1: the floor face once.
+  // Faces over element 1: the floor face once.
   std::vector<int32_t> fw(30, -1);
   std::copy_n(std::array{1, 2, 3, 4}.begin(), 4, fw.begin());
   FACFND(kListBuild, fw, 30, 4, 1, 1, 0, 0, result);
@@ -402,7 +402,7 @@ TEST_F(FaceSearch, ALookUpAnswersWhatTheListItReadsHolds) {
   EDGFND(kListLookUp, work, 10, 3, 6, 5, result);
   EXPECT_EQ(result, 1);
 
-  // FaceAnswer after nodes 1 to 7: a triangle once and a quadrilateral twice.
+  // Faces after nodes 1 to 7: a triangle once and a quadrilateral twice.
   std::vector<int32_t> fw = {1, 2, 3, 4, 5, 6, 7, 2, 1, 2, 3, 0, 1, 4, 5, 6, 7, 2};
   const struct {
     std::array<int32_t, 4> nodes;
