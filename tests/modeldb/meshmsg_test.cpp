@@ -19,7 +19,7 @@ namespace {
 
 using test::Catalogue;
 using test::gCalls;
-using test::Lines;
+using JournalLines = test::Lines;
 
 int32_t bitsOf(float x) { return std::bit_cast<int32_t>(x); }
 
@@ -61,8 +61,8 @@ TEST_F(Catalogue, MeshMessageSeverityChoosesLetterWriterAndJournal) {
     MSGQ0(code);
     EXPECT_EQ(MSGARG.count(), 0) << code;
   }
-  EXPECT_EQ(messages(), (Lines{" E" + text, " M" + text}));
-  const Lines journal{"  * E" + text, "  *  " + text, "  * W" + text};
+  EXPECT_EQ(messages(), (JournalLines{" E" + text, " M" + text}));
+  const JournalLines journal{"  * E" + text, "  *  " + text, "  * W" + text};
   EXPECT_EQ(journal1(), journal);
   EXPECT_EQ(journal2(), journal);
   EXPECT_EQ(gCalls.size(), 3u);  // the warning went to the host's hook
@@ -81,7 +81,7 @@ TEST_F(Catalogue, MeshCountsAreRoundedBackOrCut) {
     MSGQIN(-2013, bitsOf(c.value));  // the bits of the real, as posted
     MSGQ0(2013);
     writeMeshMessage(2001, texts, slotsOf({bitsOf(c.value)}));
-    EXPECT_EQ(handed(), (Lines{"E0013:Next number for new node must be " + c.counted,
+    EXPECT_EQ(handed(), (JournalLines{"E0013:Next number for new node must be " + c.counted,
                                "E0001: " + c.counted + "/" + c.cut}))
         << c.value;
   }
@@ -93,7 +93,7 @@ TEST_F(Catalogue, MeshNotationPlacesPiecesAndValues) {
   struct Case {
     MeshText text;
     MeshSlots slots;
-    Lines lines;  // as the journals hold them, without the mark
+    JournalLines lines;  // as the journals hold them, without the mark
   };
   const Case cases[] = {
       {{1, R"("0001:Name" {N1} "end")"}, slotsOf({abc, blank}), {"E0001:Name ABC      end"}},
@@ -109,7 +109,7 @@ TEST_F(Catalogue, MeshNotationPlacesPiecesAndValues) {
       // A name in slot 10 reads its second word as blanks.
       {{1, R"("0001:" {N10} "|")"}, slotsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, abc}), {"E0001: ABC      |"}},
   };
-  Lines want;
+  JournalLines want;
   for (const Case& c : cases) {
     const MeshText texts[] = {c.text};
     writeMeshMessage(2001, texts, c.slots);
@@ -128,7 +128,7 @@ TEST_F(Catalogue, MeshVariantsAreChosenBySelector) {
   writeMeshMessage(2005, texts, slotsOf({bitsOf(4.0f)}));
   writeMeshMessage(2007, texts, slotsOf({}));
   writeMeshMessage(2006, texts, slotsOf({}));  // no description: the tag alone
-  EXPECT_EQ(handed(), (Lines{"E0005:none", "E0005: 4 found", "second line", "E0007:", "E0006:"}));
+  EXPECT_EQ(handed(), (JournalLines{"E0005:none", "E0005: 4 found", "second line", "E0007:", "E0006:"}));
 }
 
 TEST_F(Catalogue, LongMeshContinuationLinesAreKeptWhole) {
@@ -136,8 +136,8 @@ TEST_F(Catalogue, LongMeshContinuationLinesAreKeptWhole) {
   const std::string line2 = "\"" + longPiece + "\"";
   const MeshText own[] = {{69, R"("0069:Short")", line2}};
   writeMeshMessage(2069, own, slotsOf({}));
-  EXPECT_EQ(messages(), (Lines{" E0069:Short", " " + longPiece}));
-  EXPECT_EQ(journal1(), (Lines{journalled("E0069:Short"), journalled(longPiece.substr(0, 77))}));
+  EXPECT_EQ(messages(), (JournalLines{" E0069:Short", " " + longPiece}));
+  EXPECT_EQ(journal1(), (JournalLines{journalled("E0069:Short"), journalled(longPiece.substr(0, 77))}));
 }
 
 // The full model registry with named array 27, whose record 5 names section "ABC".
