@@ -1,6 +1,9 @@
 #include "platform/procid.h"
 
+#include <pthread.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace kvr::os {
 namespace {
@@ -10,11 +13,27 @@ std::optional<int32_t>& processIdOverride() {
   return id;
 }
 
+// The id asked of the system once, not at every call of an export (each ask is a system
+// call); a child of fork asks again before it runs on.
+std::atomic<int32_t> gCachedId{0};
+
+void renewAfterFork() { gCachedId.store(static_cast<int32_t>(::getpid()), std::memory_order_relaxed); }
+
+int32_t cachedId() {
+  static const bool watched = [] {
+    renewAfterFork();
+    ::pthread_atfork(nullptr, nullptr, renewAfterFork);
+    return true;
+  }();
+  (void)watched;
+  return gCachedId.load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 int32_t processId() {
   if (processIdOverride()) return *processIdOverride();
-  return static_cast<int32_t>(::getpid());
+  return cachedId();
 }
 
 void setProcessIdOverride(std::optional<int32_t> id) { processIdOverride() = id; }

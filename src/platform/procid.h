@@ -6,7 +6,7 @@
 
 namespace kvr::os {
 
-// The process id (getpid).
+// The process id (getpid, asked once and again in a child of fork).
 int32_t processId();
 
 // Test seam: while set, processId answers ID; std::nullopt restores the real id.
