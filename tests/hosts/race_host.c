@@ -32,7 +32,13 @@
 
 enum { NX = 10, NY = 10, NODES = (NX + 1) * (NY + 1), TRIALS = 100, KILLED_TRIALS = 50 };
 /* How long an admitted writer keeps the model open after its first processing. */
-enum { HOLD_MS = 30 };
+/* HOLD_MS, 30 unless KVR_RACE_HOLD_MS says otherwise: under the sanitizers an open takes
+   many times as long, and opens overlap only when each is shorter than the hold. */
+static int holdMs(void) {
+  const char* given = getenv("KVR_RACE_HOLD_MS");
+  const int ms = given != NULL ? atoi(given) : 0;
+  return ms > 0 ? ms : 30;
+}
 static const char* kModel = "RACE";
 static const char* kRoot = "race.run";
 
@@ -95,7 +101,7 @@ static Outcome timedAppend(const char* loadCase, const char* messages, int ready
   code = kvwFirst(code, kvwProcess(unit));
   o.l = now();
   if (code == 0) {
-    const struct timespec hold = {0, HOLD_MS * 1000000L};
+    const struct timespec hold = {holdMs() / 1000, (holdMs() % 1000) * 1000000L};
     nanosleep(&hold, NULL);
     code = kvwAttribute(loadCase, "TEMP", 1, NODES);
   }
@@ -207,8 +213,8 @@ static void trial(int t, int killed, const char* base) {
   }
   /* Their opens overlap: each processing that opens the model began before the other
      ended. An admitted writer holds the lock HOLD_MS beyond it, longer than either. */
-  overlap = o[0].d < o[1].l && o[1].d < o[0].l && o[0].l - o[0].d < HOLD_MS * 1e-3 &&
-            o[1].l - o[1].d < HOLD_MS * 1e-3;
+  overlap = o[0].d < o[1].l && o[1].d < o[0].l && o[0].l - o[0].d < holdMs() * 1e-3 &&
+            o[1].l - o[1].d < holdMs() * 1e-3;
   /* Two writers admitted whose holds certainly met. */
   if (admittedBoth(o) && o[0].l < o[1].s && o[1].l < o[0].s) fail(t, "both held the lock at once");
   if (getenv("RACE_TRACE") != NULL) {

@@ -65,6 +65,7 @@ program texts_host
   ! ---- A text the library returns, into variables shorter and longer than its length
   call returned()
 
+  deallocate(deferred)  ! a host's own text: the leak checker would count it at the end
   if (failures > 0) stop 1
   print '(a)', ' passed'
 
