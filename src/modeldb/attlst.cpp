@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeldb/arrreg.h"
+#include "modeldb/descriptors.h"
 #include "modeldb/entqry.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
@@ -178,6 +179,11 @@ void record7(int32_t handle, int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3
   a4 = r[6];
 }
 
+// The descriptor dispatchers of descriptors.h, MATDSC and PHYDSC.
+using DescriptorDispatch = void (*)(const int32_t& code, const int32_t& level,
+                                    std::span<const int32_t> slots, FTextArray records,
+                                    const int32_t& capacity, int32_t& count, int32_t& answer);
+
 void itemName(int32_t handle, DescriptorDispatch dispatch, int32_t mode, int32_t code,
               int32_t& out) {
   if (mode == 1) {
@@ -198,11 +204,6 @@ void itemName(int32_t handle, DescriptorDispatch dispatch, int32_t mode, int32_t
 }
 
 }  // namespace
-
-void noDescriptors(const int32_t&, const int32_t&, std::span<const int32_t>, FTextArray,
-                   const int32_t&, int32_t&, int32_t& answer) {
-  answer = 0;
-}
 
 void noNodes(const int32_t&, int32_t& count, std::span<int32_t>, const int32_t&,
              int32_t& status) {
@@ -461,11 +462,11 @@ void REC7B(int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int
 }
 
 void ITMNAM(int32_t mode, int32_t code, int32_t& out) {
-  itemName(kHandleRecord7A, gDscDsp.material, mode, code, out);
+  itemName(kHandleRecord7A, MATDSC, mode, code, out);
 }
 
 void ITMNA2(int32_t mode, int32_t code, int32_t& out) {
-  itemName(kHandleRecord7B, gDscDsp.property, mode, code, out);
+  itemName(kHandleRecord7B, PHYDSC, mode, code, out);
 }
 
 }  // namespace kvr

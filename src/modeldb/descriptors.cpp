@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "modeldb/attlst.h"
 #include "modeldb/descriptors.h"
 #include "platform/fmtedit.h"
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <unordered_set>
 
-#include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/nodlst.h"
 #include "modeldb/setrec.h"
 #include "runtime/msgarg.h"
 
@@ -25,13 +25,13 @@ constexpr int32_t kNoMesh = 1;  // MODCNT word 57 of a model without packed list
 NodeCollector collectorOf(int32_t kind) {
   switch (kind) {
     case 1:
-      return gDscDsp.pointNodes;
+      return NDPNT;
     case 2:
-      return gDscDsp.lineNodes;
+      return NDLIN;
     case 3:
-      return gDscDsp.surfaceNodes;
+      return NDSRF;
     case 4:
-      return gDscDsp.bodyNodes;
+      return NDBOD;
     default:
       return nullptr;
   }

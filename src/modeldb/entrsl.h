@@ -2,8 +2,8 @@
 // point, line, surface, body, set or single node as one list (ENTRSL, with SETNDL for
 // sets), and the merge of a signed bit mask into a node's flag word (FLGMRG).
 //
-// The nodes of a point, line, surface or body come from the node collectors of the model
-// queries (the table gDscDsp), each called with the list position and the room left.
+// The nodes of a point, line, surface or body come from the node collectors NDPNT ..
+// NDBOD (nodlst.h), each called with the list position and the room left.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,9 @@
 #include "modeldb/install.h"
 
 #include "messages/catalog.h"
-#include "modeldb/attlst.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"
-#include "modeldb/descriptors.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idxlay.h"
@@ -38,10 +36,6 @@ void installModelDbHooks() {
 
   // The catalogues' reads of the in-memory model.
   gModelTextHooks.recordIo = ARRREA;
-
-  // The attribute list's descriptor dispatchers (ITMNAM, ITMNA2).
-  gDscDsp.material = MATDSC;
-  gDscDsp.property = PHYDSC;
 }
 
 }  // namespace kvr

@@ -9,13 +9,15 @@
 #include <unordered_set>
 
 #include "modeldb/arrreg.h"
-#include "modeldb/attlst.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/nodlst.h"
 #include "modeldb/reghed.h"
+#include "modeldb/uelemg.h"
+#include "modeldb/uset2.h"
 
 namespace kvr {
 namespace {
@@ -188,6 +190,13 @@ int32_t elementClass(int32_t eltype) {
 
 }  // namespace
 
+void noLineMesh(const int32_t&, const int32_t&, int32_t&, int32_t&, int32_t& count,
+                std::span<int32_t, 9>, int32_t&, int32_t&, int32_t&, std::span<int32_t>,
+                const int32_t&, int32_t& status) {
+  count = 0;
+  status = 1;
+}
+
 void NODPNT(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, int32_t& stat) {
   Marker m(nmax, flags, limit, stat);
   // A number that is no point would stop the run in the record read.
@@ -296,8 +305,8 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
     std::array<char, kUSET2NameLength> name{};
     int32_t count = 0;
     int32_t ustat = 0;
-    gDscDsp.setMembers(id, 2, FText(name.data(), kUSET2NameLength),
-                      area.first(static_cast<size_t>(cap)), cap, count, ustat);
+    USET2(id, 2, FText(name.data(), kUSET2NameLength),
+          area.first(static_cast<size_t>(cap)), cap, count, ustat);
     if (ustat != 0) {
       stat = ustat == 9 ? 2 : 1;
       return;
@@ -341,16 +350,15 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       if (LINEXS(member) == 0) continue;
       int32_t okind = 0, onum = 0, count = 0, face = 0, word = 0, elements = 0, mstat = 0;
       std::array<int32_t, 9> positions{};
-      gDscDsp.lineMesh(2, member, okind, onum, count, positions, face, word, elements, meshArea,
-                      meshRoom, mstat);
+      gChainHooks.lineMesh(2, member, okind, onum, count, positions, face, word, elements,
+                           meshArea, meshRoom, mstat);
       if (mstat != 0) {
         stat = mstat == 9 ? 3 : 1;
         return;
       }
       int32_t first = 0, last = 0, eltype = 0, units = 0, material = 0, property = 0,
               group = 0, estat = 0;
-      gDscDsp.elementRange(okind, onum, first, last, eltype, units, material, property, group,
-                          estat);
+      UELEMG(okind, onum, first, last, eltype, units, material, property, group, estat);
       const int32_t c = elementClass(eltype);
       if (estat != 0 || c == 0 || (cls != 0 && c != cls)) {
         stat = 1;
@@ -431,7 +439,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
   auto query = [&](int32_t qkind, int32_t number, int32_t& n) {
     int32_t qstat = 0;
     n = 0;
-    gDscDsp.entityNodes(qkind, number, n, area, room, qstat);
+    UNODEG(qkind, number, n, area, room, qstat);
     n = std::clamp(n, 0, room);
     return qstat == 0;
   };

@@ -1,5 +1,5 @@
-// The text lengths of the query entries that the model database calls through its tables
-// (attlst.h) and that the model queries declare (modelquery/queries.h).
+// The text lengths of the query entries of the model database that the reading road
+// exports: the descriptor records (descriptors.h) and the set name of USET2 (uset2.h).
 #pragma once
 
 #include <cstdint>

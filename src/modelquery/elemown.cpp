@@ -1,4 +1,4 @@
-// Element ownership and element data: UELEMG, UGELEM with its owner cache, ELCORD.
+// Element ownership and element data: UGELEM with its owner cache, ELCORD.
 #include "modelquery/elemown.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include "geometry/inshape.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
-#include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/reghed.h"
 #include "modelquery/qrydata.h"
@@ -19,56 +18,26 @@ namespace {
 
 constexpr int32_t kRead = 1;
 
-// UELEMG statuses; UGELEM uses the first two.
+// UGELEM's statuses, those of UELEMG.
 constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
-constexpr int32_t kComposite = 3;
-constexpr int32_t kNotMeshed = 4;
 
-constexpr int32_t kWholeModel = 0;
 constexpr int32_t kPoint = 1;
-constexpr int32_t kLine = 2;
-constexpr int32_t kSurface = 3;
 constexpr int32_t kBody = 4;
 
-// The element type of a meshed point, and the steps from a surface's and a body's
-// element-type code to the element type.
-constexpr int32_t kPointElementType = 20;
-constexpr int32_t kSurfaceTypeStep = 2;
-constexpr int32_t kBodyTypeStep = 10;
-
-// The owner words of each kind: its record array and width, its count word, and the
-// words of the first and last element, the element-type code (the word mod 100), the
-// material and property and the group (group x 100 + units part). A point has one
-// element and its element-type code in its group word.
+// The record array, its width and the count word of each kind of owner.
 struct OwnerWords {
   int32_t array;
   int32_t width;
   int32_t countWord;
-  int32_t first;
-  int32_t last;
-  int32_t code;
-  int32_t materialProperty;
-  int32_t group;
 };
 
 constexpr std::array<OwnerWords, 4> kOwnerWords = {{
-    {kArrPoints, kPointWords, kCntPoints, 5, 5, 8, 7, 8},
-    {kArrLines, kLineWords, kCntLines, 8, 9, 7, 11, 12},
-    {kArrSurfaces, kSurfaceWords, kCntSurfaces, 7, 8, 6, 11, 10},
-    {kArrBodies, kBodyWords, kCntBodies, 9, 10, 8, 12, 13},
+    {kArrPoints, kPointWords, kCntPoints},
+    {kArrLines, kLineWords, kCntLines},
+    {kArrSurfaces, kSurfaceWords, kCntSurfaces},
+    {kArrBodies, kBodyWords, kCntBodies},
 }};
-
-// The record buffer of ENTBUF that holds an entity of KIND.
-std::span<int32_t> buffer(int32_t kind) {
-  switch (kind) {
-    case kPoint: return ENTBUF.point;
-    case kLine: return ENTBUF.line;
-    case kSurface: return ENTBUF.surface;
-    default: return ENTBUF.body;
-  }
-}
 
 // The entities of KIND a walk may visit: its count, but never more than the store holds.
 int32_t walkCount(int32_t kind) {
@@ -166,70 +135,6 @@ bool holds(const Region& r, float px, float py, float pz) {
 }  // namespace
 
 void resetOwnerCache() { gOwner = {}; }
-
-void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t& last,
-            int32_t& eltype, int32_t& units, int32_t& material, int32_t& property,
-            int32_t& group, int32_t& status) {
-  const int32_t offset = elementOffset();
-  if (kind == kWholeModel) {
-    first = clampWord(int64_t{offset} + 1);
-    last = clampWord(int64_t{highestElement()} + offset);
-    eltype = units = material = property = group = 0;
-    status = kDone;
-    return;
-  }
-  units = 0;
-  group = 0;
-  if (kind < kPoint || kind > kBody) {
-    status = kOutOfRange;
-    return;
-  }
-  const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
-  if (number < 1 || number > MODCNT.word(w.countWord)) {
-    status = kOutOfRange;
-    return;
-  }
-  // A record the store does not hold is no entity (reading it would end the run).
-  if (!entityHeld(w.array, w.width, number, MODCNT.word(w.countWord)) ||
-      ENTEXS(number, kind) == 0) {
-    status = kMissing;
-    return;
-  }
-  const std::span<int32_t> rec = buffer(kind);
-  RECIO(kRead, w.array, number, rec);
-  auto word = [&rec](int32_t k) { return rec[static_cast<std::size_t>(k - 1)]; };
-  if (kind == kLine && word(7) / 100 == kCompositeLine) {
-    status = kComposite;
-    return;
-  }
-  const int32_t firstElement = word(w.first);
-  if (firstElement == 0) {
-    first = 0;
-    last = kind == kPoint ? 0 : word(w.last);
-    status = kNotMeshed;
-    return;
-  }
-  const int32_t code = word(w.code) % 100;
-  const int32_t groupWord = word(w.group);
-  first = clampWord(int64_t{firstElement} + offset);
-  last = clampWord(int64_t{word(w.last)} + offset);
-  switch (kind) {
-    case kPoint:
-      eltype = code != 0 ? kPointElementType : 0;
-      units = code;
-      break;
-    case kLine: eltype = code; break;
-    case kSurface: eltype = code != 0 ? code + kSurfaceTypeStep : 0; break;
-    default: eltype = code != 0 ? code + kBodyTypeStep : 0; break;
-  }
-  if (kind != kPoint) units = groupWord % 100 == 0 ? 1 : groupWord % 100;
-  // Before start-up the modulus is 0: the word is then the material alone.
-  const int32_t modulus = IDPACK.modulus > 0 ? IDPACK.modulus : 1;
-  material = word(w.materialProperty) / modulus;
-  property = word(w.materialProperty) % modulus;
-  group = groupWord / 100;
-  status = kDone;
-}
 
 void UGELEM(const int32_t& element, int32_t& kind, int32_t& number, int32_t& eltype,
             int32_t& units, int32_t& material, int32_t& property, int32_t& group,

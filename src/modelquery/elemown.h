@@ -1,6 +1,6 @@
-// Element ownership: the element range and element data of a point, line, surface or
-// body (UELEMG, in queries.h), the owner of an element (UGELEM, in queries.h) with the
-// owner cache it keeps, and the element attribute regions (ELCORD) that override the
+// Element ownership: the owner of an element (UGELEM, in queries.h), found through the
+// element ranges of the model database's UELEMG (modeldb/uelemg.h), with the owner cache
+// it keeps, and the element attribute regions (ELCORD) that override the
 // material and property of single elements.
 //
 // The owner cache: the answer of UGELEM's last successful owner search (owner kind and

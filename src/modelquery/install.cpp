@@ -1,7 +1,7 @@
 #include "modelquery/install.h"
 
 #include "geometry/geodsp.h"
-#include "modeldb/attlst.h"
+#include "modeldb/nodcol.h"
 #include "modelquery/coordsys.h"
 #include "modelquery/linlen.h"
 #include "modelquery/queries.h"
@@ -11,16 +11,8 @@
 namespace kvr {
 
 void installModelQueryHooks() {
-  // The model database's queries: the node collectors, the set members, the element range
-  // and the mesh along a line.
-  gDscDsp.pointNodes = NDPNT;
-  gDscDsp.lineNodes = NDLIN;
-  gDscDsp.surfaceNodes = NDSRF;
-  gDscDsp.bodyNodes = NDBOD;
-  gDscDsp.setMembers = USET2;
-  gDscDsp.entityNodes = UNODEG;
-  gDscDsp.elementRange = UELEMG;
-  gDscDsp.lineMesh = CONMSH;
+  // The model database's chain walk: the mesh along a line.
+  gChainHooks.lineMesh = CONMSH;
 
   // The geometry kernel's reads of the model and its search work array.
   gGeoDsp.nodeCoordinates = UNODE;

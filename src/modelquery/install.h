@@ -1,5 +1,5 @@
 // installModelQueryHooks: puts this floor's entries into the tables that the floors below
-// it declare for reaching up to it (the model database's gDscDsp, the geometry kernel's
+// it declare for reaching up to it (the model database's gChainHooks, the geometry kernel's
 // gGeoDsp). The reading road runs it when it starts (USTRT2), after installSharedHooks; the
 // writing road goes without it. A test of a floor above this one runs it in its fixture.
 #pragma once

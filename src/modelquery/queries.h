@@ -10,9 +10,10 @@
 // Node and element numbers cross this interface in the host's numbering, shifted by the
 // model's numbering offsets (model-size positions 17 and 18).
 //
-// Beside the queries: the node collectors that the entity node collection calls, the
-// descriptor dispatchers of the item-name services, and the mesh collection of the
-// connection chains.
+// The queries that read only the model are the model database's, included here: USET2
+// (modeldb/uset2.h), UNODEG with the node lists NDPNT .. NDBOD (modeldb/nodlst.h) and
+// UELEMG (modeldb/uelemg.h). Beside the queries: the mesh collection of the connection
+// chains.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,10 @@
 
 #include "kvr7dbio.h"
 #include "modeldb/descriptors.h"
+#include "modeldb/nodlst.h"
 #include "modeldb/qrylen.h"
+#include "modeldb/uelemg.h"
+#include "modeldb/uset2.h"
 #include "runtime/ftext.h"
 #include "runtime/ftextarray.h"
 
@@ -112,29 +116,11 @@ void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> desc,
 
 // ---- Sets and entity node lists -------------------------------------------------------
 
-// kUSET2NameLength: modeldb/qrylen.h.
-void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_t> members,
-           const int32_t& size, int32_t& count, int32_t& status);
-
-void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
-            std::span<int32_t> nodes, const int32_t& size, int32_t& status);
-
-// The nodes of a point, line, surface or body (internal numbers, duplicates removed) into
-// LIST(1..COUNT); STATUS 0, or 9 when SIZE cannot hold them (COUNT 0).
-void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list,
-           const int32_t& size, int32_t& status);
-void NDLIN(const int32_t& line, int32_t& count, std::span<int32_t> list,
-           const int32_t& size, int32_t& status);
-void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
-           const int32_t& size, int32_t& status);
-void NDBOD(const int32_t& body, int32_t& count, std::span<int32_t> list,
-           const int32_t& size, int32_t& status);
+// USET2, UNODEG, NDPNT .. NDBOD: modeldb/uset2.h, modeldb/nodlst.h.
 
 // ---- Element ownership --------------------------------------------------------------
 
-void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t& last,
-            int32_t& eltype, int32_t& units, int32_t& material, int32_t& property,
-            int32_t& group, int32_t& status);
+// UELEMG: modeldb/uelemg.h.
 
 // PROPERTY (argument 7) is the exported routine's own copy of the host's value.
 void UGELEM(const int32_t& element, int32_t& kind, int32_t& number, int32_t& eltype,

@@ -1,4 +1,4 @@
-// The set queries: USET2, SETMBR, NDSET and NAWORD.
+// The set queries: SETMBR and NAWORD.
 #include "modelquery/setqry.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
-#include "modeldb/nodcol.h"
 #include "modeldb/setrec.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -23,9 +22,6 @@ namespace {
 constexpr int32_t kRead = 1;
 constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
-constexpr int32_t kMissing = 2;
-constexpr int32_t kNothing = 3;
-constexpr int32_t kTooSmall = 9;
 constexpr int32_t kGuardCode = 9;  // the first value of F0000: the set guard
 constexpr int32_t kGuardFactor = 5;
 
@@ -44,42 +40,6 @@ bool setRecord(int32_t s, SetRec& r) {
 }
 
 }  // namespace
-
-void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_t> members,
-           const int32_t& size, int32_t& count, int32_t& status) {
-  count = 0;
-  if (MODCNT.word(kCntSets) <= 1) {
-    status = kNothing;
-    return;
-  }
-  status = 0;
-  const int64_t s = int64_t{set} + 1;
-  SetRec r;
-  if (s < 1 || !setRecord(storedSet(s), r)) {
-    status = kMissing;
-    return;
-  }
-  std::array<int32_t, 2> label{};
-  if (nameWords(kArrSetNames, static_cast<int32_t>(s), label)) writeName(label, name);
-
-  const bool pairKinds = SETMXD(r.word(kSetType));
-  if (!pairKinds && r.word(kSetKind) != kind) {
-    status = kNothing;
-    return;
-  }
-  const auto room = static_cast<int32_t>(
-      std::clamp<int64_t>(size, 0, static_cast<int64_t>(members.size())));
-  walkSetMembers(r, [&](int32_t k, int32_t number) {
-    if (pairKinds && k != kind) return true;
-    if (count == room) {
-      status = kTooSmall;
-      return false;
-    }
-    members[static_cast<size_t>(count++)] = number;
-    return true;
-  });
-  if (status == 0 && count == 0) status = kNothing;
-}
 
 void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kind,
             int32_t& first, int32_t& last) {
@@ -162,26 +122,6 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
         break;
     }
   }
-}
-
-void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, int32_t& status) {
-  status = 0;
-  count = 0;
-  SetRec r;
-  if (!setRecord(storedSet(set), r)) return;
-  walkSetMembers(r, [&](int32_t k, int32_t number) {
-    // Members of other kinds (nodes, elements) have no nodes to mark.
-    if (k < 1 || k > 4 || ENTEXS(number, k) == 0) return true;
-    int32_t stat = 0;
-    switch (k) {
-      case 1: NODPNT(number, count, marks, size, stat); break;
-      case 2: NODLIN(number, count, marks, size, stat); break;
-      case 3: NODSRF(number, count, marks, size, stat); break;
-      default: NODBDY(number, count, marks, size, stat); break;
-    }
-    status = stat;
-    return stat == 0;
-  });
 }
 
 void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value) {

@@ -312,17 +312,14 @@ TEST_F(Entities, SevenWordRecordsAndItemNames) {
   ITMNAM(2, 0, out);
   EXPECT_EQ(out, 1);
 
-  static int32_t seen[3];
-  gDscDsp.material = [](const int32_t& code, const int32_t& level, std::span<const int32_t>,
-                       FTextArray, const int32_t&, int32_t& count, int32_t& answer) {
-    seen[0] = code;
-    seen[1] = level;
-    seen[2] = count;
-    answer = 100;
-  };
+  // Mode 1 probes the descriptor tables of the analysis program: 100 where it has them.
+  ITMNAM(1, 21, out);
+  EXPECT_EQ(out, 100);
   ITMNAM(1, 77, out);
-  EXPECT_EQ((std::array{seen[0], seen[1], seen[2], out}), (std::array{77, 0, 0, 100}));
-  ITMNA2(1, 77, out);  // the interim property dispatch
+  EXPECT_EQ(out, 0);
+  ITMNA2(1, 27, out);
+  EXPECT_EQ(out, 100);
+  ITMNA2(1, 4, out);
   EXPECT_EQ(out, 0);
 }
 

@@ -1,14 +1,12 @@
-// Entity node selection over a small model in the full model registry, with fake node
-// collectors installed in the query table, and the flag merge.
+// Entity node selection over a small model in the full model registry, its points, lines
+// and surfaces collected by the node lists, and the flag merge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "modeldb/attlst.h"
 #include "modeldb/entrsl.h"
 #include "nodemodelfixture.h"
 #include "modeldb/install.h"
@@ -19,47 +17,6 @@
 namespace kvr {
 namespace {
 
-std::map<int32_t, Words> gLineNodes;
-std::map<int32_t, Words> gSurfaceNodes;
-int32_t gCollectorCalls = 0;
-
-// As the model queries' own: reads the point's record and writes LIST(1) without looking
-// at the room.
-void fakeNDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const int32_t&,
-               int32_t& status) {
-  ++gCollectorCalls;
-  std::array<int32_t, kPointWords> rec{};
-  RECIO(1, kArrPoints, point, rec);
-  const int32_t n = std::abs(rec[5]);
-  count = 0;
-  status = 0;
-  if (n == 0 || n > MODCNT.word(kCntHighestNode)) return;
-  list.data()[0] = n;
-  count = 1;
-}
-
-void listed(const std::map<int32_t, Words>& nodes, int32_t id, int32_t& count,
-            std::span<int32_t> list, int32_t size, int32_t& status) {
-  ++gCollectorCalls;
-  count = 0;
-  const Words& w = nodes.at(id);
-  if (static_cast<int32_t>(w.size()) > size) {
-    status = 9;
-    return;
-  }
-  std::copy(w.begin(), w.end(), list.begin());
-  count = static_cast<int32_t>(w.size());
-  status = 0;
-}
-void fakeNDLIN(const int32_t& id, int32_t& count, std::span<int32_t> list, const int32_t& size,
-               int32_t& status) {
-  listed(gLineNodes, id, count, list, size, status);
-}
-void fakeNDSRF(const int32_t& id, int32_t& count, std::span<int32_t> list, const int32_t& size,
-               int32_t& status) {
-  listed(gSurfaceNodes, id, count, list, size, status);
-}
-
 class NodeSelection : public NodeModel {
  protected:
   static constexpr int32_t kSentinel = -9;
@@ -67,15 +24,15 @@ class NodeSelection : public NodeModel {
 
   void SetUp() override {
     NodeModel::SetUp();
-    gLineNodes = {{1, {1, 2, 3}}, {2, {7, 8}}};
-    gSurfaceNodes = {{1, {3, 4, 1, 5}}, {2, Words(30, 6)}};
-    gCollectorCalls = 0;
-    gDscDsp.pointNodes = fakeNDPNT;
-    gDscDsp.lineNodes = fakeNDLIN;
-    gDscDsp.surfaceNodes = fakeNDSRF;
     MODCNT.word(kCntNodeOffset) = 1000;
     MODCNT.word(kCntPackedListEnd) = 40;
     for (int32_t p = 1; p <= 60; ++p) point(p, p <= 50 ? p : 0);
+    // Lines 1 (nodes 1, 2, 3) and 2 (7, 8) and surface 1 (3, 4, 1, 5) of type 1, their
+    // nodes in packed lists.
+    packed(1, {1, 2, 3, 0, 7, 8, 0, 3, 4, 1, 5, 0});
+    line(1, {{7, 100}, {13, 1}});
+    line(2, {{7, 100}, {13, 5}});
+    surface(1, {{6, 100}, {13, 8}});
   }
   void TearDown() override {
     io::closeAllUnits();
@@ -147,22 +104,20 @@ TEST_F(NodeSelection, KindsWithoutNodesAndModelsWithoutMesh) {
     EXPECT_EQ(r.count, 0) << e.first;
     EXPECT_EQ(r.none, 1) << e.first;
   }
-  EXPECT_EQ(gCollectorCalls, 4);
 
-  // Until the model queries install their collectors, nothing is found.
+  // Entities without nodes find nothing: a line and a surface without list or mesh, a
+  // body without elements.
   MODCNT.word(kCntPackedListEnd) = 40;
-  gDscDsp = {};
-  for (int32_t kind : {1, 2, 3, 4}) EXPECT_EQ(select(kind, 1).none, 1) << kind;
+  for (const auto& e : {std::pair{2, 3}, {3, 2}, {4, 1}}) {
+    EXPECT_EQ(select(e.first, e.second).none, 1) << e.first;
+  }
   set(2, 1, 0, "S", pairs(1, {1, 2}), 1);
-  EXPECT_EQ(select(7, 2).none, 1);
+  EXPECT_EQ(select(7, 2).list, (Words{1, 2}));
 
   // A list without room calls no collector, which would write its first node past it.
-  gDscDsp.pointNodes = fakeNDPNT;
-  gCollectorCalls = 0;
   const Result r = select(1, 7, 0);
   EXPECT_EQ(r.none, 1);
   EXPECT_EQ(r.rest, Words(10, kSentinel));
-  EXPECT_EQ(gCollectorCalls, 0);
 }
 
 TEST_F(NodeSelection, SetMembersGiveEachNodeOnce) {

@@ -18,6 +18,7 @@
 #include "command/gridmd.h"
 #include "modeldb/incftb.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "runtime/displaystate.h"
@@ -73,7 +74,7 @@ class ModelFixture : public ::testing::Test {
     GFXDFS = {};
     IOMODE = {};
     gNapBlk = {};
-    gDscDsp = {};
+    gChainHooks = {};
   }
 
   static void put(int32_t k, int32_t first, Words w) {

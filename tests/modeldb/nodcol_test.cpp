@@ -1,13 +1,12 @@
 // Node markers, the packed list reader, the duplicate remover and the connection chains,
-// on a small model in the full model registry; the chains ask fakes of the model queries
-// installed in the query table.
+// on a small model in the full model registry; the chains ask a fake of the reading road's
+// mesh query installed in the chain table.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <map>
 #include <vector>
 
-#include "modeldb/attlst.h"
 #include "modeldb/nodcol.h"
 #include "nodemodelfixture.h"
 
@@ -269,30 +268,16 @@ TEST_F(NodeCollection, SurfacesAndBodies) {
 
 // ---- Connection chains ------------------------------------------------------------------
 
+// What the chain fixture changes of its model, and the answer of the fake mesh query.
 struct ChainModel {
   std::map<int32_t, Words> lineNodes;
   std::map<int32_t, int32_t> eltype;  // by line; 3 when absent
-  Words setLines;
-  int32_t setStatus = 0;
   int32_t meshStatus = 0;
-  bool nodesFail = false;
 };
 ChainModel gModel;
 
-void fakeUSET2(const int32_t&, const int32_t& kind, FText name, std::span<int32_t> members,
-               const int32_t& size, int32_t& count, int32_t& status) {
-  count = 0;
-  name.assign("CHAIN");
-  status = kind != 2 ? 3 : gModel.setStatus;
-  if (status != 0) return;
-  if (static_cast<int32_t>(gModel.setLines.size()) > size) {
-    status = 9;
-    return;
-  }
-  std::copy(gModel.setLines.begin(), gModel.setLines.end(), members.begin());
-  count = static_cast<int32_t>(gModel.setLines.size());
-}
-
+// The mesh along a line as the reading road answers it for a line with elements of its own;
+// a capacity below 80000 (or beyond LIST) answers 9.
 void fakeCONMSH(const int32_t&, const int32_t& id, int32_t& okind, int32_t& onum, int32_t& count,
                 std::span<int32_t, 9>, int32_t&, int32_t&, int32_t&, std::span<int32_t> list,
                 const int32_t& capacity, int32_t& status) {
@@ -304,28 +289,6 @@ void fakeCONMSH(const int32_t&, const int32_t& id, int32_t& okind, int32_t& onum
   okind = 2;
   onum = id;
   status = gModel.meshStatus;
-}
-
-void fakeUELEMG(const int32_t& kind, const int32_t& number, int32_t&, int32_t&, int32_t& eltype,
-                int32_t&, int32_t&, int32_t&, int32_t&, int32_t& status) {
-  const auto at = gModel.eltype.find(number);
-  eltype = at == gModel.eltype.end() ? 3 : at->second;
-  status = kind == 2 ? 0 : 1;
-}
-
-void fakeUNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
-                std::span<int32_t> nodes, const int32_t& size, int32_t& status) {
-  count = 0;
-  status = 2;
-  if (gModel.nodesFail) return;
-  const Words w = kind == 1 ? Words{100 + number} : gModel.lineNodes.at(number);
-  if (static_cast<int32_t>(w.size()) > size || w.size() > nodes.size()) {
-    status = 9;
-    return;
-  }
-  std::copy(w.begin(), w.end(), nodes.begin());
-  count = static_cast<int32_t>(w.size());
-  status = 0;
 }
 
 constexpr int32_t kSize = 80010;
@@ -342,28 +305,45 @@ struct Room {
 class Chains : public NodeModel {
  protected:
   static constexpr int32_t kSentinel = -9;
+  // The line ends: A (1-2), B (2-3), C (4-3), D (2-5), a closing line 3-1 and a type-4
+  // line 3-6.
+  static constexpr std::array<std::array<int32_t, 3>, 6> kEnds = {
+      {{1, 1, 2}, {2, 2, 3}, {3, 4, 3}, {4, 2, 5}, {5, 3, 1}, {6, 3, 6}}};
 
   void SetUp() override {
     NodeModel::SetUp();
     gModel = {};
-    gDscDsp.setMembers = fakeUSET2;
-    gDscDsp.lineMesh = fakeCONMSH;
-    gDscDsp.elementRange = fakeUELEMG;
-    gDscDsp.entityNodes = fakeUNODEG;
-    // A (1-2), B (2-3), C (4-3), D (2-5), a closing line 3-1, a type-4 line 3-6, and a
-    // composite line of A and B.
-    const std::array<std::array<int32_t, 3>, 6> ends = {
-        {{1, 1, 2}, {2, 2, 3}, {3, 4, 3}, {4, 2, 5}, {5, 3, 1}, {6, 3, 6}}};
-    for (const auto& e : ends) {
-      line(e[0], {{2, e[1]}, {3, e[2]}, {7, e[0] == 6 ? 400 : 100}});
-      gModel.lineNodes[e[0]] = {100 + e[1], 10 + e[0], 100 + e[2]};
-    }
-    line(7, {{7, 900}, {6, 2}, {8, 1}, {9, 2}});
-    MODCNT.word(kCntLines) = 7;
+    gChainHooks.lineMesh = fakeCONMSH;
+    MODCNT.word(kCntHighestNode) = 400000;
+    MODCNT.word(kCntNodeListBound) = 100000;
+    // Point p has node 100 + p; line l the nodes of its ends with 10 + l between.
+    for (int32_t p = 1; p <= 6; ++p) point(p, 100 + p);
+    for (const auto& e : kEnds) gModel.lineNodes[e[0]] = {100 + e[1], 10 + e[0], 100 + e[2]};
+    writeLines();
   }
   void TearDown() override {
     gModel = {};
     NodeModel::TearDown();
+  }
+
+  // Lines 1 to 6 as gModel describes them, each meshed (element 1) with its element type
+  // and its nodes in a packed list, and a composite line 7 of A and B.
+  static void writeLines() {
+    int32_t pos = 1;
+    for (const auto& e : kEnds) {
+      const auto at = gModel.eltype.find(e[0]);
+      const int32_t eltype = at == gModel.eltype.end() ? 3 : at->second;
+      Words nodes = gModel.lineNodes.at(e[0]);
+      nodes.push_back(0);
+      packed(pos, nodes);
+      line(e[0], {{2, e[1]}, {3, e[2]}, {7, (e[0] == 6 ? 400 : 100) + eltype}, {8, 1}, {9, 1},
+                  {13, pos}});
+      // The next list starts a record of its own.
+      const auto words = static_cast<int32_t>(nodes.size());
+      pos += (words + kListBlockWords - 1) / kListBlockWords * kListBlockWords;
+    }
+    line(7, {{7, 900}, {6, 2}, {8, 1}, {9, 2}});
+    MODCNT.word(kCntLines) = 7;
   }
 
   struct Result {
@@ -386,9 +366,12 @@ class Chains : public NodeModel {
     if (r.stat == 0) r.list.assign(list.begin(), list.begin() + r.nnod);
     return r;
   }
-  static Result runSet(Words lines, Room room = {}) {
-    gModel.setLines = std::move(lines);
-    return run(7, 2, room);
+  // The chain of set 2 (stored as set 3) of LINES; SET the set asked for.
+  static Result runSet(Words lines, Room room = {}, int32_t set = 2) {
+    Words members;
+    for (const int32_t l : lines) members.insert(members.end(), {2, l});
+    NodeModel::set(3, 1, 0, "CHAIN", members, 1);
+    return run(7, set, room);
   }
 };
 
@@ -410,6 +393,7 @@ TEST_F(Chains, LinesOfASetRunFromOneEndToTheOtherEachNodeOnce) {
   EXPECT_EQ(r.list, (Words{101, 11, 102}));
 
   gModel.eltype = {{1, 9}, {2, 10}, {3, 7}};
+  writeLines();
   r = runSet({1, 2, 3});
   EXPECT_EQ(r.stat, 0);
   EXPECT_EQ(r.cls, 2);
@@ -420,7 +404,7 @@ TEST_F(Chains, RefusedChainsAnswerOne) {
     const char* what;
     Words lines;
     std::map<int32_t, int32_t> eltype;
-    int32_t setStatus = 0;
+    int32_t set = 2;
     int32_t meshStatus = 0;
   };
   const Case cases[] = {
@@ -431,19 +415,21 @@ TEST_F(Chains, RefusedChainsAnswerOne) {
       {"an element type without class", {1, 2}, {{1, 4}}},
       {"no such lines", {8, 9}, {}},
       {"an empty set", {}, {}},
-      {"a missing set", {1}, {}, 2},
-      {"a mesh refused", {1, 2}, {}, 0, 5},
+      {"a missing set", {1}, {}, 7},
+      {"a mesh refused", {1, 2}, {}, 2, 5},
   };
   for (const Case& c : cases) {
     gModel.eltype = c.eltype;
-    gModel.setStatus = c.setStatus;
     gModel.meshStatus = c.meshStatus;
-    EXPECT_EQ(runSet(c.lines).stat, 1) << c.what;
+    writeLines();
+    EXPECT_EQ(runSet(c.lines, {}, c.set).stat, 1) << c.what;
   }
-  gModel = {};
+  gModel.eltype = {};
+  gModel.meshStatus = 0;
+  writeLines();
   EXPECT_EQ(run(3, 1).stat, 1);
-  // Until the model queries install theirs, the query table answers failure.
-  gDscDsp = {};
+  // Until the model queries install theirs, the mesh query answers failure.
+  gChainHooks = {};
   EXPECT_EQ(run(2, 1).stat, 1);
   EXPECT_EQ(runSet({1, 2}).stat, 1);
 }
@@ -452,9 +438,8 @@ TEST_F(Chains, WorkSpaceBoundsAnswerTwoAndWriteNothingPastThem) {
   Room room;
   room.lcap = 2;  // the set query finds no room for three lines
   EXPECT_EQ(runSet({1, 2, 3}, room).stat, 2);
-  gModel.setStatus = 9;
-  EXPECT_EQ(runSet({1}).stat, 2);
-  gModel.setStatus = 0;
+  room.lcap = 0;  // nor for one
+  EXPECT_EQ(runSet({1}, room).stat, 2);
 
   room = {};
   room.maxn = 6;
@@ -471,8 +456,7 @@ TEST_F(Chains, WorkSpaceBoundsAnswerTwoAndWriteNothingPastThem) {
   room = {};
   room.lcap = 1;
   room.lines = 200;  // a line of the set takes at most 20 entries
-  gModel.setLines = {7};
-  EXPECT_EQ(run(7, 2, room).stat, 0);
+  EXPECT_EQ(runSet({7}, room).stat, 0);
 
   // Three lines of 50000 nodes each: more than LIST holds once the chain is made.
   for (int32_t l = 1; l <= 3; ++l) {
@@ -484,6 +468,7 @@ TEST_F(Chains, WorkSpaceBoundsAnswerTwoAndWriteNothingPastThem) {
     for (int32_t k = 1; k <= 49998; ++k) w.push_back(l * 100000 + k);
     w.push_back(b);
   }
+  writeLines();
   room = {};
   room.maxn = 150000;
   r = runSet({1, 2, 3}, room);
@@ -502,7 +487,8 @@ TEST_F(Chains, MeshRoomAndNodeQueryFailures) {
   room.lsize = 80000;
   EXPECT_EQ(run(2, 1, room).stat, 3);
 
-  gModel.nodesFail = true;
+  // Points without a node: the node query of a chain end fails.
+  for (int32_t p = 1; p <= 6; ++p) point(p, 0);
   EXPECT_EQ(runSet({1, 2, 3}).stat, 9);
 }
 

@@ -496,10 +496,8 @@ TEST(Descriptors, DispatchByAnalysisProgramCode) {
   }
 }
 
-// The attribute list's item-name probe reaches the tables once the road has installed them.
+// The attribute list's item-name probe reaches the tables.
 TEST(Descriptors, ItemNameProbeReachesTheTables) {
-  const kvr::DscDsp saved = kvr::gDscDsp;
-  kvr::installModelDbHooks();
   int32_t out = -1;
   kvr::ITMNAM(1, 21, out);
   EXPECT_EQ(out, 100);
@@ -507,7 +505,6 @@ TEST(Descriptors, ItemNameProbeReachesTheTables) {
   EXPECT_EQ(out, 0);
   kvr::ITMNA2(1, 27, out);
   EXPECT_EQ(out, 100);
-  kvr::gDscDsp = saved;
 }
 
 }  // namespace

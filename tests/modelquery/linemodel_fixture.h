@@ -31,6 +31,7 @@
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/reghed.h"
 #include "modelquery/install.h"
 #include "modelquery/session.h"
@@ -76,7 +77,7 @@ class LineModel : public ::testing::Test {
     setArcLengthSearch(nullptr);
     gMessageDatabaseHooks.entityLabel = nullptr;
     gGeoDsp = {};
-    gDscDsp = {};
+    gChainHooks = {};
     GEOSTA = {};
     MSGARG = {};
     CoreFreeFile(-1);

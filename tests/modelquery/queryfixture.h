@@ -26,6 +26,7 @@
 #include "modeldb/idpack.h"
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
 #include "modelquery/queries.h"
@@ -93,7 +94,7 @@ class QuerySession : public SettingsFixture {
     gMdlFil = {};
     gDspSta = {};
     MSGARG = {};
-    gDscDsp = {};
+    gChainHooks = {};
     gGeoDsp = {};
     resetOwnerCache();
     SESCNT = {};

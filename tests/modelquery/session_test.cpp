@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geometry/install.h"
-#include "modeldb/attlst.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/entrec.h"
 #include "modeldb/install.h"
 #include "modeldb/linrec.h"
@@ -264,13 +264,7 @@ TEST_F(Session, AModelWithoutNodesOrLoads) {
 
 TEST_F(Session, TheQueriesReachTheDatabaseThroughItsTable) {
   start();
-  EXPECT_EQ(gDscDsp.pointNodes, &NDPNT);
-  EXPECT_EQ(gDscDsp.lineNodes, &NDLIN);
-  EXPECT_EQ(gDscDsp.surfaceNodes, &NDSRF);
-  EXPECT_EQ(gDscDsp.bodyNodes, &NDBOD);
-  EXPECT_EQ(gDscDsp.setMembers, &USET2);
-  EXPECT_EQ(gDscDsp.entityNodes, &UNODEG);
-  EXPECT_EQ(gDscDsp.lineMesh, &CONMSH);
+  EXPECT_EQ(gChainHooks.lineMesh, &CONMSH);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/catalog.h"
-#include "modeldb/attlst.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/parser.h"
 #include "plot/install.h"
 #include "runtime/cmdstate.h"
@@ -27,7 +27,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gMessageDatabaseHooks = {};
   gModelTextHooks = {};
   gParserHooks = {};
-  const DscDsp before = gDscDsp;
   installSharedHooks();
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
@@ -43,10 +42,8 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
   EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
-  EXPECT_NE(gDscDsp.material, noDescriptors);
-  EXPECT_NE(gDscDsp.property, noDescriptors);
-  // The node collectors are the model queries', which the shared floors leave alone.
-  EXPECT_EQ(gDscDsp.pointNodes, before.pointNodes);
+  // The mesh along a line is the model queries', which the shared floors leave alone.
+  EXPECT_EQ(gChainHooks.lineMesh, &noLineMesh);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Entity node lists: NDPNT, NDLIN, NDSRF, NDBOD and the host's node query UNODEG.
+// Entity node lists: NDPNT, NDLIN, NDSRF, NDBOD, NDSET and the host's node query UNODEG.
 //
 // A line or surface keeps its nodes in a packed list of named array 23 (a line of type 4
 // as a range of node numbers), a type-99 line or surface and every body in the
@@ -13,12 +13,15 @@
 #include <limits>
 #include <unordered_set>
 
+#include "modeldb/nodlst.h"
+
+#include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
-#include "modelquery/qrydata.h"
-#include "modelquery/queries.h"
-#include "modelquery/setqry.h"
+#include "modeldb/reghed.h"
+#include "modeldb/setrec.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {
@@ -39,6 +42,46 @@ constexpr int32_t kKindBody = 4;
 int32_t magnitude(int32_t v) {
   return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
                                                   : std::abs(v);
+}
+
+int32_t highestNode() { return MODCNT.word(kCntHighestNode); }
+int32_t highestElement() { return MODCNT.word(kCntHighestElement); }
+int32_t nodeOffset() { return MODCNT.word(kCntNodeOffset); }
+// L: the most nodes collected for one entity.
+int32_t nodeLimit() { return MODCNT.word(kCntNodeListBound); }
+
+int32_t clampWord(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// True when named array K of the registry in force holds records FIRST..LAST: no record
+// number taken from stored data reaches the store unless the store holds that record (a
+// read beyond it would end the run).
+bool recordsHeld(int32_t k, int64_t first, int64_t last) {
+  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
+}
+
+// True when entity ID of a one-word-record array K of records WIDTH words wide lies within
+// 1..COUNT and its words are held.
+bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
+  return id >= 1 && id <= count &&
+         recordsHeld(k, int64_t{id - 1} * width + 1, int64_t{id} * width);
+}
+
+// The highest element whose connectivity record the store holds, at most the highest
+// element: a walk over an element range stops there.
+int32_t elementsHeld() {
+  const int64_t words = int64_t{MODCNT.word(kCntElementNodes)} + 1;
+  if (words < 1 || REGHED.top < kArrConnectivity) return 0;
+  const int64_t held = REGHED.ARRLEN(kArrConnectivity) / words;
+  return static_cast<int32_t>(std::min<int64_t>(held, std::max(highestElement(), 0)));
+}
+
+// The stored number of set |SET|; 0 (no set) for the one value without a magnitude.
+int32_t storedSet(int64_t set) {
+  const int64_t s = std::abs(set);
+  return s > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(s);
 }
 
 // The list being collected: LIST(1..COUNT) within SIZE (held to what LIST holds). The
@@ -229,6 +272,29 @@ void NDBOD(const int32_t& body, int32_t& count, std::span<int32_t> list, const i
   if (!entityHeld(kArrBodies, kBodyWords, body, MODCNT.word(kCntBodies))) return;
   RECIO(kRead, kArrBodies, body, ENTBUF.body);
   collectElements(body, kKindBody, ENTBUF.body[8], ENTBUF.body[9], nodes);
+}
+
+void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, int32_t& status) {
+  status = 0;
+  count = 0;
+  // Stored set 1 heads the free chain and is never a set.
+  const int32_t s = storedSet(set);
+  if (SETEXS(s) == 0 || !recordsHeld(kArrSets, s, s)) return;
+  SetRec r;
+  RECIO(kRead, kArrSets, s, r.words);
+  walkSetMembers(r, [&](int32_t k, int32_t number) {
+    // Members of other kinds (nodes, elements) have no nodes to mark.
+    if (k < 1 || k > 4 || ENTEXS(number, k) == 0) return true;
+    int32_t stat = 0;
+    switch (k) {
+      case 1: NODPNT(number, count, marks, size, stat); break;
+      case 2: NODLIN(number, count, marks, size, stat); break;
+      case 3: NODSRF(number, count, marks, size, stat); break;
+      default: NODBDY(number, count, marks, size, stat); break;
+    }
+    status = stat;
+    return stat == 0;
+  });
 }
 
 void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,

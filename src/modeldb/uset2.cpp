@@ -1,0 +1,84 @@
+// The set member query USET2.
+#include "modeldb/uset2.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+#include "modeldb/entqry.h"
+#include "modeldb/entrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
+#include "modeldb/setrec.h"
+#include "runtime/codtxt.h"
+
+namespace kvr {
+namespace {
+
+constexpr int32_t kRead = 1;
+constexpr int32_t kMissing = 2;
+constexpr int32_t kNothing = 3;
+constexpr int32_t kTooSmall = 9;
+constexpr int32_t kNameWords = 2;
+constexpr int32_t kNameChars = 8;
+
+// True when named array K of the registry in force holds record ID: a record the store
+// does not hold would end the run.
+bool recordHeld(int32_t k, int64_t id) {
+  return k >= 1 && k <= REGHED.top && id >= 1 && id <= REGHED.ARRLEN(k);
+}
+
+// The record of stored set S when the set exists. Stored set 1 heads the free chain and
+// is never a set.
+bool setRecord(int64_t s, SetRec& r) {
+  if (s > std::numeric_limits<int32_t>::max()) return false;
+  const auto id = static_cast<int32_t>(s);
+  if (SETEXS(id) == 0 || !recordHeld(kArrSets, id)) return false;
+  RECIO(kRead, kArrSets, id, r.words);
+  return true;
+}
+
+}  // namespace
+
+void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_t> members,
+           const int32_t& size, int32_t& count, int32_t& status) {
+  count = 0;
+  if (MODCNT.word(kCntSets) <= 1) {
+    status = kNothing;
+    return;
+  }
+  status = 0;
+  const int64_t s = int64_t{set} + 1;
+  SetRec r;
+  if (s < 1 || !setRecord(s, r)) {
+    status = kMissing;
+    return;
+  }
+  // The name, when its record is held as two words.
+  if (recordHeld(kArrSetNames, s) && REGHED.ARRWID(kArrSetNames) == kNameWords) {
+    std::array<int32_t, kNameWords> label{};
+    RECIO(kRead, kArrSetNames, static_cast<int32_t>(s), label);
+    A4TXT(label, kNameChars, name);
+  }
+
+  const bool pairKinds = SETMXD(r.word(kSetType));
+  if (!pairKinds && r.word(kSetKind) != kind) {
+    status = kNothing;
+    return;
+  }
+  const auto room = static_cast<int32_t>(
+      std::clamp<int64_t>(size, 0, static_cast<int64_t>(members.size())));
+  walkSetMembers(r, [&](int32_t k, int32_t number) {
+    if (pairKinds && k != kind) return true;
+    if (count == room) {
+      status = kTooSmall;
+      return false;
+    }
+    members[static_cast<size_t>(count++)] = number;
+    return true;
+  });
+  if (status == 0 && count == 0) status = kNothing;
+}
+
+}  // namespace kvr
