@@ -7,13 +7,13 @@
 // distinct nodes, and a node that finds no room even then ends the collection with status
 // 9, unless it is among them already. A collection from elements stops with message 0025
 // as soon as it holds more than L/2 distinct nodes (L the node limit, MODCNT word 16).
+#include "modeldb/nodlst.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
 #include <unordered_set>
-
-#include "modeldb/nodlst.h"
 
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"

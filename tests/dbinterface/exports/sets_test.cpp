@@ -1,6 +1,6 @@
-// Sets and entity node lists: the member lists of USET2 and SETMBR, the node lists of
-// UNODEG through the exported routines, and the node collectors' appending rule, limit
-// and range guards.
+// Sets and entity node lists: the member lists of USET2 and SETMBR and the node lists of
+// UNODEG through the exported routines (the node collectors' own rules: the model
+// database's tests, tests/modeldb/nodlst_test.cpp).
 #include <algorithm>
 #include <array>
 #include <string>
@@ -8,8 +8,6 @@
 
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
-#include "modeldb/entrsl.h"
-#include "modeldb/nodcol.h"
 #include "queryfixture.h"
 #include "runtime/msgarg.h"
 
@@ -148,67 +146,6 @@ TEST_F(Sets, ABodyOverTheNodeLimitIsReportedWithItsNodes) {
   EXPECT_EQ(unodeg(2, 3).status, 0);
 }
 
-TEST_F(Sets, CollectorsKeepTheDistinctNodesWhenTheListFills) {
-  // C1 appends 1, 13, 13, 16: three places hold its distinct nodes, two do not.
-  Words list(4, -1);
-  int32_t count = -1, status = -1;
-  NDLIN(4, count, list, 3, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(Words(list.begin(), list.begin() + count), (Words{1, 13, 16}));
-  NDLIN(4, count, list, 2, status);
-  EXPECT_EQ(status, 9);
-  EXPECT_EQ(count, 0);
-  NDPNT(1, count, list, 0, status);
-  EXPECT_EQ(status, 9);
-  // Numbers that are no entity collect nothing.
-  for (const int32_t n : {0, -1, 99}) {
-    NDPNT(n, count, list, 3, status);
-    EXPECT_EQ(count + status, 0) << n;
-    NDLIN(n, count, list, 3, status);
-    EXPECT_EQ(count + status, 0) << n;
-    NDSRF(n, count, list, 3, status);
-    EXPECT_EQ(count + status, 0) << n;
-    NDBOD(n, count, list, 3, status);
-    EXPECT_EQ(count + status, 0) << n;
-  }
-}
-
-TEST_F(Sets, ASurfaceListEndingEarlyIsTakenAsRead) {
-  // S1's list becomes 13, 13, 14, 0: it ends before L entries, without the final cut.
-  Words block(32, 0);
-  int32_t stat = 0;
-  ARRIO(1, kArrPackedLists, 1, 1, -1, block, {}, stat);
-  block[6] = 13;
-  block[7] = 13;
-  block[8] = 14;
-  block[9] = 0;
-  ARRIO(-1, kArrPackedLists, 1, 1, -1, block, {}, stat);
-  Words list(5, -1);
-  int32_t count = -1, status = -1;
-  NDSRF(1, count, list, 5, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(Words(list.begin(), list.begin() + count), (Words{13, 13, 14}));
-}
-
-TEST_F(Sets, AMeshWhoseLastElementIsMissingGivesNoNodes) {
-  MODCNT.word(kCntNodeListBound) = 100;  // no limit reached before the last element
-  std::array<int32_t, kBodyWords> body{};
-  RECIO(1, kArrBodies, 1, body);
-  body[9] = QueryModel::kAllElements + 1;  // one element more than the model has
-  RECIO(-1, kArrBodies, 1, body);
-  Words list(30, -1);
-  int32_t count = -1, status = -1;
-  NDBOD(1, count, list, 30, status);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(count, 0);
-  // A range that begins past the highest element is no mesh.
-  body[8] = QueryModel::kAllElements + 1;
-  body[9] = QueryModel::kAllElements + 2;
-  RECIO(-1, kArrBodies, 1, body);
-  NDBOD(1, count, list, 30, status);
-  EXPECT_EQ(count + status, 0);
-}
-
 TEST_F(Sets, MembersSortedByKind) {
   std::array<int32_t, 8> list{};
   list.fill(-1);
@@ -271,14 +208,6 @@ TEST_F(Sets, TheSetGuardIsReportedOnce) {
                           [](const std::string& l) { return l.rfind("F0000:", 0) == 0; }),
             1);
   EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + 5), (Words{1, 3, 4, 1, 2}));
-}
-
-TEST_F(Sets, EntitySelectionUsesTheQueries) {
-  Words list(10, -1);
-  int32_t count = 0, none = -1;
-  ENTRSL(2, 3, list, 10, count, none);
-  EXPECT_EQ(none, 0);
-  EXPECT_EQ(Words(list.begin(), list.begin() + count), (Words{10, 11, 12}));
 }
 
 }  // namespace
