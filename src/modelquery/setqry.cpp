@@ -1,4 +1,4 @@
-// The set queries: USET2, SETMBR, NDSET and NAWORD.
+// The set queries: USET2, SETMBR and NDSET.
 #include "modelquery/setqry.h"
 
 #include <algorithm>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kRead = 1;
 constexpr int32_t kWrite = -1;
-constexpr int32_t kIntegers = -1;
 constexpr int32_t kMissing = 2;
 constexpr int32_t kNothing = 3;
 constexpr int32_t kTooSmall = 9;
@@ -182,12 +181,6 @@ void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, 
     status = stat;
     return stat == 0;
   });
-}
-
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value) {
-  if (operation != kRead && operation != kWrite) return;
-  int32_t stat = 0;
-  ARRIO(operation, k, index, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
 }
 
 }  // namespace kvr

@@ -1,6 +1,6 @@
 // The set queries: the members of a set sorted by kind (SETMBR, with their counts in
-// SETCNT), the nodes of a set's members marked in a flag array (NDSET), and the one-word
-// access to a named array through which the searches fill their work array (NAWORD).
+// SETCNT) and the nodes of a set's members marked in a flag array (NDSET). The searches
+// fill their work array through NAWORD (modeldb/arrreg.h).
 // USET2, the host's member list of one kind, is declared with the queries (queries.h).
 //
 // Sets are numbered in the store from 2: stored set 1 heads the chain of free member
@@ -33,10 +33,5 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
 // 0, or the first non-zero status of a marker (9 a node above SIZE, COUNT 0). A missing
 // set marks nothing.
 void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, int32_t& status);
-
-// One INTEGER word of named array K: OPERATION 1 reads word INDEX into VALUE, -1 writes
-// VALUE there (growing the array); any other operation does nothing. A bad index ends the
-// run as the store's transfer ends it.
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value);
 
 }  // namespace kvr

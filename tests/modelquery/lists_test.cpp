@@ -3,6 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "modeldb/arrreg.h"
+#include "modeldb/facsrc.h"
+#include "modeldb/setsrf.h"
 #include "modelquery/setlst.h"
 #include "queryfixture.h"
 

@@ -14,7 +14,6 @@
 
 #include "../runtime/settingsfixture.h"
 #include "command/gridmd.h"
-#include "geometry/geodsp.h"
 #include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -94,7 +93,6 @@ class QuerySession : public SettingsFixture {
     gDspSta = {};
     MSGARG = {};
     gDscDsp = {};
-    gGeoDsp = {};
     resetOwnerCache();
     SESCNT = {};
     SETCNT = {};
