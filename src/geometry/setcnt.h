@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "modeldb/setsrf.h"
-
 namespace kvr {
 
 // SETCNT: the member counts by kind of the set that SETMBR sorted last. Word 1 is the

@@ -13,6 +13,7 @@
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
 #include "modeldb/setrec.h"
+#include "modeldb/setsrf.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "runtime/msgarg.h"

@@ -10,6 +10,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/entrsl.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/setsrf.h"
 #include "queryfixture.h"
 #include "runtime/msgarg.h"
 
