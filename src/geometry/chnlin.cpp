@@ -9,8 +9,8 @@
 #include <limits>
 #include <utility>
 
-#include "geometry/geodsp.h"
 #include "geometry/linevl.h"
+#include "geometry/linlen.h"
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
 #include "runtime/machcn.h"
@@ -50,7 +50,7 @@ bool chainPosition(std::span<const int32_t> list, float t, int32_t& member, floa
   float total = 0.0f;
   for (int32_t k = 1; k <= n; ++k) {
     int32_t stat = kMeasureFailed;
-    gGeoDsp.lineLength(magnitude(list[at(k)]), lengths[at(k)], stat);
+    LINLEN(magnitude(list[at(k)]), lengths[at(k)], stat);
     if (stat == kMeasureFailed) return false;
     total += lengths[at(k)];
   }

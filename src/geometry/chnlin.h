@@ -4,7 +4,7 @@
 // A composite line's members are stored in any order and orientation. Its member list, as
 // CHNMEM answers it, is signed: a negative member is run from its second end point to its
 // first. The chain's relative position is shared among the members by their lengths
-// (LINLEN, reached through gGeoDsp).
+// (LINLEN).
 #pragma once
 
 #include <cstdint>

@@ -5,14 +5,12 @@
 #include <cstddef>
 
 #include "geometry/geocon.h"
-#include "geometry/geodsp.h"
 #include "geometry/vector3.h"
+#include "modeldb/entqry.h"
 #include "modeldb/geosta.h"
+#include "modeldb/unode.h"
 
 namespace kvr {
-
-void noNodeCoordinates(const int32_t&, std::span<float, 3>, int32_t& status) { status = 1; }
-
 namespace {
 
 // EDGMAT statuses.
@@ -54,10 +52,15 @@ struct EndFrame {
   int32_t normalAt = 0;
 };
 
+// The coordinates of node NODE, a host's number (the node offset taken off).
+void nodeXYZ(int32_t node, std::span<float, 3> xyz, int32_t& stat) {
+  nodeCoordinates(int64_t{node} - NODOFS(), xyz, stat);
+}
+
 bool coordinates(int32_t node, Vec& p) {
   std::array<float, 3> xyz{};
   int32_t stat = 1;
-  gGeoDsp.nodeCoordinates(node, xyz, stat);
+  nodeXYZ(node, xyz, stat);
   if (stat != 0) return false;
   p = {xyz[0], xyz[1], xyz[2]};
   return true;
@@ -229,10 +232,10 @@ void EDGMAT(int32_t a, int32_t b, int32_t& reversed, int32_t& agreement,
   // their first nodes and their last nodes cross.
   std::array<float, 3> first1{}, first2{}, last1{}, last2{}, point{};
   int32_t stat = 0;
-  gGeoDsp.nodeCoordinates(list[0], first1, stat);
-  if (stat == 0) gGeoDsp.nodeCoordinates(list[static_cast<std::size_t>(a)], first2, stat);
-  if (stat == 0) gGeoDsp.nodeCoordinates(list[static_cast<std::size_t>(a - 1)], last1, stat);
-  if (stat == 0) gGeoDsp.nodeCoordinates(list[static_cast<std::size_t>(a + b - 1)], last2, stat);
+  nodeXYZ(list[0], first1, stat);
+  if (stat == 0) nodeXYZ(list[static_cast<std::size_t>(a)], first2, stat);
+  if (stat == 0) nodeXYZ(list[static_cast<std::size_t>(a - 1)], last1, stat);
+  if (stat == 0) nodeXYZ(list[static_cast<std::size_t>(a + b - 1)], last2, stat);
   if (stat != 0) {
     status = kNoCoordinates;
     return;

@@ -34,7 +34,7 @@ void SEGINT(std::span<const float, 3> p1, std::span<const float, 3> p2,
 // or both, the segments joining the chains' first nodes and their last nodes decide
 // (SEGINT with the model tolerance): REVERSED 1 when they cross. STATUS 0; 1 a count
 // below 2, counts that do not match, or a LIST shorter than A + B; 2 a first matched
-// segment shorter than 0.001; 3 a node without coordinates (UNODE through gGeoDsp).
+// segment shorter than 0.001; 3 a node without coordinates.
 void EDGMAT(int32_t a, int32_t b, int32_t& reversed, int32_t& agreement,
             std::span<const int32_t> list, int32_t& status);
 

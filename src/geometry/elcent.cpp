@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "geometry/geodsp.h"
 #include "modeldb/entqry.h"
+#include "modeldb/unode.h"
 
 namespace kvr {
 namespace {
@@ -77,14 +77,16 @@ class FaceNodes {
       return {};
     }
     FV xyz{};
-    const int64_t external = int64_t{nodes_[static_cast<size_t>(e - 1)]} + NODOFS();
+    const int32_t node = nodes_[static_cast<size_t>(e - 1)];
+    // A node without a host number (beyond the integer range once offset) has none.
+    const int64_t external = int64_t{node} + NODOFS();
     if (external < std::numeric_limits<int32_t>::min() ||
         external > std::numeric_limits<int32_t>::max()) {
       status_ = 1;
       return {};
     }
     int32_t stat = 1;
-    gGeoDsp.nodeCoordinates(static_cast<int32_t>(external), xyz, stat);
+    nodeCoordinates(node, xyz, stat);
     if (stat != 0) status_ = stat;
     return xyz;
   }

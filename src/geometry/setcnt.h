@@ -1,5 +1,6 @@
 // The member counts of the last set sorted, which the set queries write and the surface
-// topology reads, and the named array of the searches' work, which both fill.
+// topology reads; the named array of the searches' work, which both fill, is the model
+// database's (kArrSearchWork, modeldb/setsrf.h).
 #pragma once
 
 #include <array>
@@ -33,8 +34,5 @@ inline void clearSetMemberCounts() {
   for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) SETCNT.word(k) = 0;
 }
 inline void countSetMember(int32_t k) { ++SETCNT.word(k); }
-
-// The work array of the face and adjacency searches.
-inline constexpr int32_t kArrSearchWork = 21;
 
 }  // namespace kvr

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "geometry/geodsp.h"
+#include "geometry/georec.h"
 #include "geometry/matrix4.h"
 #include "geometry/vector3.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/linrec.h"
+#include "modeldb/unode.h"
 #include "runtime/machcn.h"
 
 namespace kvr {
@@ -23,22 +24,19 @@ constexpr int32_t kStraight = 1;
 constexpr int32_t kArc = 2;
 constexpr int32_t kLargestMode = 1;
 constexpr int32_t kSmallestMode = 0;
-constexpr int32_t kDescWords = 16;
-constexpr int32_t kDescType = 14;
+constexpr int32_t kSurfaceWordType = 6;
 constexpr float kChordStart = 1.0e12f;
 constexpr float kToleranceShare = 1000.0f;
 constexpr float kStraightJoint = 0.1f;     // a joint bent by no more than this is straight
 constexpr float kRightAngleWindow = 0.1f;  // the cylinder's axis within this of square
-constexpr int32_t kNameLength = 8;
 
 float epsilon() { return MACHCN.real(kMachEpsilon); }
 float tiny() { return MACHCN.real(kMachTolerance); }
 
-// The coordinates of point P through the point query; false when it cannot be read.
+// The coordinates of point P; false when it cannot be read.
 bool pointOf(int32_t p, FV& xyz) {
-  char name[kNameLength];
   int32_t stat = 1;
-  gGeoDsp.pointCoordinates(p, FText(name, kNameLength), xyz, stat);
+  pointCoordinates(p, xyz, stat);
   return stat == 0;
 }
 
@@ -217,19 +215,17 @@ bool cylinder(const PatchGeometry& g, int32_t patchClass, float tol) {
 
 void SRFCLS(int32_t surface, PatchGeometry& patch, int32_t& status) {
   status = 1;
-  std::array<int32_t, kDescWords> desc{};
-  char name[kNameLength];
-  int32_t stat = 1;
-  gGeoDsp.surfaceDescription(surface, FText(name, kNameLength), desc, stat);
-  if (stat != 0) return;
-  const int32_t type = desc[kDescType - 1];
+  std::array<int32_t, kSurfaceWords> rec{};
+  if (!readSurfaceRecord(surface, rec)) return;
+  // The type is the hundreds of word 6, its boundary lines words 2 to 5.
+  const int32_t type = (rec[kSurfaceWordType - 1] / 100) % 100;
   if (type != 1 && type != 3) return;
 
   // 2. The sides, and the tolerance from the shortest chord.
   std::array<Side, 4> sides{};
   float shortest = kChordStart;
   for (size_t k = 0; k < 4; ++k) {
-    if (!sideOf(desc[k + 1], sides[k])) return;
+    if (!sideOf(rec[k + 1], sides[k])) return;
     FV a{}, b{};
     if (!pointOf(sides[k].first, a) || !pointOf(sides[k].second, b)) return;
     shortest = std::min(shortest, RDIST(a, b));

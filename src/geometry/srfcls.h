@@ -13,8 +13,8 @@
 //   5 cylindrical, arcs of equal radius on sides 2 and 4, sides 1 and 3 along the axis
 //   6 to 9 a circular sector: side 1, 2, 3 or 4 shrunk to a point, the opposite side an
 //     arc, the other two straight
-// The kernel reads the surfaces and the points through the query entries of gGeoDsp
-// (USURF2, UPNT2) and the lines through the line-record accessors.
+// The kernel reads the surface records, the points' coordinates and the lines through the
+// model database's record reads and line-record accessors.
 #pragma once
 
 #include <array>

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <utility>
 
-#include "geometry/geodsp.h"
+#include "geometry/frmaxn.h"
 #include "geometry/sixcyl.h"
 #include "geometry/srfwork.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/reghed.h"
+#include "modeldb/syspts.h"
 #include "platform/fmtedit.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
@@ -88,9 +89,9 @@ bool systemAxes(int32_t number, RowAxes& w, V3& origin) {
   if (number < 1) return true;
   V3 onAxis{}, inPlane{};
   int32_t stat = 0;
-  gGeoDsp.systemPoints(number, origin, onAxis, inPlane, stat);
+  systemPoints(number, origin, onAxis, inPlane, stat);
   if (stat != 0) return false;
-  gGeoDsp.frameFromPoints(origin, 3, onAxis, 2, inPlane, w, stat);
+  FRMAXN(origin, 3, onAxis, 2, inPlane, w, stat);
   return stat == 0;
 }
 
@@ -131,7 +132,7 @@ bool surfaceFrame(ShapeRecord s, InvFrame4R& m) {
         }
         RowAxes w;
         int32_t stat = 0;
-        gGeoDsp.frameFromPoints(p1, 1, p2, 3, p3, w, stat);
+        FRMAXN(p1, 1, p2, 3, p3, w, stat);
         if (stat != 0) return false;
         framedAt(w, p1, m);
         return true;
@@ -247,13 +248,13 @@ void SRFFRR(ShapeRecord s, std::array<float, 3>& origin, RowAxes& axes, float& l
         !readPoint(s, kWordThird, p5) || !readPoint(s, kWordFourth, p6)) {
       return;
     }
-    gGeoDsp.frameFromPoints(o, 1, p4, 3, p5, axes, stat);
+    FRMAXN(o, 1, p4, 3, p5, axes, stat);
     if (stat != 0) return;
-    gGeoDsp.localCoordinates(1, o, axes, p4, local, stat);
+    LCSCRD(1, o, axes, p4, local, stat);
     l1 = local[0];
-    if (stat == 0) gGeoDsp.localCoordinates(1, o, axes, p5, local, stat);
+    if (stat == 0) LCSCRD(1, o, axes, p5, local, stat);
     l2 = local[1];
-    if (stat == 0) gGeoDsp.localCoordinates(1, o, axes, p6, local, stat);
+    if (stat == 0) LCSCRD(1, o, axes, p6, local, stat);
     l3 = local[2];
     if (stat != 0) return;
   } else if (sub >= 1 && sub <= 3) {
@@ -267,7 +268,7 @@ void SRFFRR(ShapeRecord s, std::array<float, 3>& origin, RowAxes& axes, float& l
     if (sub == 1) {
       V3 corner{};
       if (!readPoint(s, kWordSecond, corner)) return;
-      gGeoDsp.localCoordinates(1, o, axes, corner, local, stat);
+      LCSCRD(1, o, axes, corner, local, stat);
       if (stat != 0) return;
       l1 = local[0];
       l2 = local[1];

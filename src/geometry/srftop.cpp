@@ -7,13 +7,15 @@
 #include <span>
 #include <vector>
 
-#include "geometry/geodsp.h"
 #include "geometry/georec.h"
 #include "geometry/setcnt.h"
+#include "modeldb/arrreg.h"
 #include "modeldb/entrec.h"
+#include "modeldb/facsrc.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
+#include "modeldb/setsrf.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
 
@@ -48,10 +50,6 @@ constexpr int32_t kListCount = 3;
 
 constexpr int32_t kNoBoundary = 99;
 constexpr int32_t kMaxBoundary = 4;  // boundary words 2 to 5 of a surface record
-
-// The list store operations of FACSRC.
-constexpr int32_t kListStart = 0;
-constexpr int32_t kListRead = 1;
 
 int32_t magnitude(int32_t v) {
   return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
@@ -113,8 +111,8 @@ int32_t readStoredList(int32_t type, int32_t set, int32_t count, int32_t positio
   int32_t at = position;
   int32_t got = 0;
   int32_t stat = 1;
-  gGeoDsp.listStore(kListStart, at, 0, {}, got, stat);
-  if (stat == 0) gGeoDsp.listStore(kListRead, at, wanted, values, got, stat);
+  FACSRC(kListStart, at, 0, {}, got, stat);
+  if (stat == 0) FACSRC(kListRead, at, wanted, values, got, stat);
   for (int32_t k = 0; k < wanted; ++k) {
     table.word(SidTab::kListFirst + k) = values[static_cast<size_t>(k)];
   }
@@ -147,17 +145,17 @@ int32_t appendStartSides(int32_t set, int32_t position) {
     if (pairKinds && first != kKindSurface) return true;
     if (at == std::numeric_limits<int32_t>::max()) return false;
     int32_t value = pairKinds ? s : clampToWord(int64_t{s} * first);
-    gGeoDsp.workWord(kWrite, kArrSearchWork, ++at, value);
+    NAWORD(kWrite, kArrSearchWork, ++at, value);
     return true;
   });
   if (s < 0) {
     for (int32_t a = position, b = at; a < b; ++a, --b) {
       int32_t x = 0;
       int32_t y = 0;
-      gGeoDsp.workWord(kRead, kArrSearchWork, a, x);
-      gGeoDsp.workWord(kRead, kArrSearchWork, b, y);
-      gGeoDsp.workWord(kWrite, kArrSearchWork, a, y);
-      gGeoDsp.workWord(kWrite, kArrSearchWork, b, x);
+      NAWORD(kRead, kArrSearchWork, a, x);
+      NAWORD(kRead, kArrSearchWork, b, y);
+      NAWORD(kWrite, kArrSearchWork, a, y);
+      NAWORD(kWrite, kArrSearchWork, b, x);
     }
   }
   return at - position + 1;
@@ -327,7 +325,7 @@ bool solidBody(const BodyWalk& walk, int32_t type, SidTab& bottom, SidTab& top, 
 std::vector<int32_t> workWords(int32_t first, int32_t n) {
   std::vector<int32_t> out(static_cast<size_t>(std::max(n, 0)), 0);
   for (int32_t k = 0; k < n; ++k) {
-    gGeoDsp.workWord(kRead, kArrSearchWork, first + k, out[static_cast<size_t>(k)]);
+    NAWORD(kRead, kArrSearchWork, first + k, out[static_cast<size_t>(k)]);
   }
   return out;
 }
@@ -405,15 +403,15 @@ bool sweptPass(const BodyWalk& walk, int32_t bottomSet, int32_t topSet, int32_t 
   SweptLoop loop;
   int32_t first = static_cast<int32_t>(p0) + 1;
   int32_t at = first;
-  gGeoDsp.setLines(bottomSet, at);
+  SETLIN(bottomSet, at);
   loop.bottom = workWords(first, at - first + 1);
   first = at + 1;
   at = first;
-  gGeoDsp.setLines(topSet, at);
+  SETLIN(topSet, at);
   loop.top = workWords(first, at - first + 1);
   first = at + 1;
   at = first;
-  gGeoDsp.setSurfaces(faceSet, at);
+  SETSRF(faceSet, at);
   loop.faces = workWords(first, at - first + 1);
   first = at + 1;
   const int32_t sides = appendStartSides(faceSet, first);

@@ -27,7 +27,7 @@
 // Messages (mesh and geometry, error severity): 2019 the surface and the line that could
 // not be divided or the point where the loop breaks; 2030 the body and a surface; 2082 the
 // line and the division limit. The sets, the list store and the search work array are
-// reached through gGeoDsp.
+// the model database's (SETSRF, SETLIN, FACSRC, NAWORD).
 #pragma once
 
 #include <array>

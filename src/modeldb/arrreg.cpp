@@ -1,6 +1,6 @@
 // The named-array registry: the handle words, the set-up and release of a layout, record
-// input and output, growth on demand with the memory-shortage dialogue, and the search by
-// name.
+// input and output (and the one-word access NAWORD), growth on demand with the
+// memory-shortage dialogue, and the search by name.
 #include "modeldb/arrreg.h"
 
 #include <algorithm>
@@ -40,7 +40,9 @@ constexpr int32_t kFullModel = 2;
 constexpr int32_t kTwoArrays = 3;
 constexpr int32_t kAnswerStore = 4;
 
+constexpr int32_t kRead = 1;
 constexpr int32_t kWrite = -1;
+constexpr int32_t kIntegers = -1;
 constexpr int32_t kRetry = 2;
 // The status with which ARRALC ends the process.
 constexpr int32_t kStopStatus = 1;
@@ -401,6 +403,12 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   stopRun(dump, std::string(mode == kWrite ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
                     number(n) + " records of array " + number(k) + " from record " + number(i) +
                     (status == kOutOfRange ? ": memory not allocated" : ": array not registered"));
+}
+
+void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value) {
+  if (operation != kRead && operation != kWrite) return;
+  int32_t stat = 0;
+  ARRIO(operation, k, index, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
 }
 
 void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {

@@ -62,6 +62,11 @@ void ARRREL();
 void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat);
 
+// One INTEGER word of named array K through ARRIO: OPERATION 1 reads word INDEX into
+// VALUE, -1 writes VALUE there (growing the array); any other operation does nothing. A
+// bad index ends the run as ARRIO ends it.
+void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value);
+
 // Makes NMORE more records of named array K addressable; FIRST receives the first new
 // record number (the old allocated count + 1). When memory is short the user is asked to
 // Abort or Retry ("Insufficient Memory Available"); with the dump offer (current view state

@@ -7,11 +7,14 @@
 #include <limits>
 #include <vector>
 
+#include "modeldb/arrreg.h"
 #include "modeldb/entrec.h"
+#include "modeldb/facsrc.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
+#include "modeldb/setsrf.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/setlst.h"

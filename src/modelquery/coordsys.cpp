@@ -1,5 +1,4 @@
-// Coordinate systems: UCSYS2, UCOCYL, LCSFRM, FRMAXN, LCSCRD, LCSAXP and the defining
-// points behind the surface frames of the geometry kernel.
+// Coordinate systems: UCSYS2, UCOCYL, LCSFRM and LCSAXP.
 #include "modelquery/coordsys.h"
 
 #include <algorithm>
@@ -9,13 +8,14 @@
 #include <vector>
 
 #include "geometry/geocon.h"
-#include "geometry/geodsp.h"
+#include "geometry/frmaxn.h"
 #include "geometry/matrix4.h"
 #include "geometry/vector3.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/syspts.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
@@ -30,7 +30,6 @@ constexpr int32_t kIntegers = -1;
 constexpr int32_t kSystemType = 8;     // attribute type of a coordinate system
 constexpr int32_t kSystemKind = 25;    // entity kind of a coordinate system
 constexpr int32_t kSystemValues = 4;
-constexpr float kNodeRounding = 0.1f;  // node numbers held as reals: value + 0.1, truncated
 
 constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
@@ -38,33 +37,10 @@ constexpr int32_t kMissing = 2;
 constexpr int32_t kNoNode = 3;
 constexpr int32_t kTooSmall = 9;
 
-constexpr int32_t kCartesian = 1;
-constexpr int32_t kSpherical = 2;
-constexpr int32_t kCylindrical = 3;
-constexpr int32_t kConical = 4;
-
-constexpr int32_t kGeoDegToRad = 2;
 constexpr int32_t kGeoTolerance = 3;  // 0.001: a direction this near B is taken as B
-constexpr float kNoAngle = 0.001f;    // degrees; a smaller angle is 0
 
 using F3 = std::array<float, 3>;
 using D3 = std::array<double, 3>;
-
-// The type and the three defining nodes of system NUMBER; false when it has no entry or
-// a node lies outside 1..the highest node (its coordinates could not be read).
-bool readSystem(int32_t number, int32_t& type, std::array<int32_t, 3>& nodes) {
-  std::array<float, kSystemValues> v{};
-  int32_t count = kSystemValues;
-  ATTVLR(kRead, kSystemType, number, 1, count, v);
-  if (count == 0) return false;
-  for (std::size_t k = 0; k < nodes.size(); ++k) {
-    const int32_t n = intOf(double{v[k + 1]} + kNodeRounding);
-    if (n < 1 || n > highestNode() || !recordsHeld(kArrNodeCoordinates, n, n)) return false;
-    nodes[k] = n;
-  }
-  type = intOf(v[0]);
-  return true;
-}
 
 F3 nodeXYZ(int32_t n) {
   F3 xyz{};
@@ -82,12 +58,6 @@ F3 normalised(const F3& v) {
 D3 toDouble(std::span<const float, 3> v) { return {v[0], v[1], v[2]}; }
 
 double dot(const D3& a, const D3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// An angle in radians in degrees, below the smallest angle 0.
-float degrees(float radians) {
-  const float deg = radians / GEOCON.real(kGeoDegToRad);
-  return std::fabs(deg) < kNoAngle ? 0.0f : deg;
-}
 
 }  // namespace
 
@@ -107,7 +77,7 @@ void UCSYS2(const int32_t& number, int32_t& type, std::span<float, 6> axes, int3
   std::array<int32_t, 3> defining{};
   // A defining node outside the model is answered as a missing system: its coordinates
   // would be read from outside the node array.
-  if (!readSystem(number, t, defining)) {
+  if (!systemDefinition(number, t, defining)) {
     status = kMissing;
     return;
   }
@@ -203,7 +173,7 @@ void LCSFRM(int32_t number, int32_t& type, std::span<float, 3> origin, ColumnAxe
   type = intOf(v[0]);
   int32_t t = 0;
   std::array<int32_t, 3> defining{};
-  if (!readSystem(number, t, defining)) {
+  if (!systemDefinition(number, t, defining)) {
     failed = 1;
     return;
   }
@@ -217,77 +187,6 @@ void LCSFRM(int32_t number, int32_t& type, std::span<float, 3> origin, ColumnAxe
     frame.setIdentity();
     failed = 1;
   }
-}
-
-void FRMAXN(std::span<const float, 3> origin, int32_t i, std::span<const float, 3> point1,
-            int32_t j, std::span<const float, 3> point2, RowAxes& frame, int32_t& status) {
-  frame.setIdentity();
-  status = 1;
-  if (i == j || i < 1 || i > 3 || j < 1 || j > 3) return;
-  const int32_t k = 6 - i - j;
-  const bool cyclic = i - k == -1 || i - k == 2;
-  const D3 o = toDouble(origin);
-  D3 a = {double{point1[0]} - o[0], double{point1[1]} - o[1], double{point1[2]} - o[2]};
-  D3 t = {double{point2[0]} - o[0], double{point2[1]} - o[1], double{point2[2]} - o[2]};
-  D3 nrm{}, c{};
-  int32_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-  DVUNIT(a, a, s1);
-  DVUNIT(t, t, s2);
-  if (s1 != 0 || s2 != 0) return;
-  if (cyclic) {
-    DVCRS(a, t, nrm);
-  } else {
-    DVCRS(t, a, nrm);
-  }
-  DVUNIT(nrm, nrm, s3);
-  if (cyclic) {
-    DVCRS(nrm, a, c);
-  } else {
-    DVCRS(a, nrm, c);
-  }
-  DVUNIT(c, c, s4);
-  if (s3 != 0 || s4 != 0) return;
-  for (int32_t m = 1; m <= 3; ++m) {
-    const auto x = static_cast<std::size_t>(m - 1);
-    frame(i, m) = static_cast<float>(a[x]);
-    frame(j, m) = static_cast<float>(nrm[x]);
-    frame(k, m) = static_cast<float>(c[x]);
-  }
-  status = 0;
-}
-
-void LCSCRD(int32_t type, std::span<const float, 3> origin, const RowAxes& frame,
-            std::span<const float, 3> point, std::span<float, 3> local, int32_t& status) {
-  status = 1;
-  if (type < kCartesian || type > kConical) return;
-  const F3 d = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
-  F3 l{};
-  for (int32_t k = 1; k <= 3; ++k) {
-    l[static_cast<std::size_t>(k - 1)] = frame(k, 1) * d[0] + frame(k, 2) * d[1] + frame(k, 3) * d[2];
-  }
-  const float x = l[0], y = l[1], z = l[2];
-  auto angle = [](float num, float den) {
-    return num == 0.0f && den == 0.0f ? 0.0f : degrees(std::atan2(num, den));
-  };
-  switch (type) {
-    case kCartesian:
-      break;
-    case kSpherical: {
-      const float across = std::sqrt(x * x + y * y);
-      float polar = angle(across, z);
-      if (polar < 0.0f) polar += 360.0f;
-      l = {std::sqrt(x * x + y * y + z * z), polar, angle(y, x)};
-      break;
-    }
-    default: {
-      float around = angle(y, x);
-      if (around < 0.0f) around += 360.0f;
-      l = {std::sqrt(x * x + y * y), around, z};
-      break;
-    }
-  }
-  std::copy(l.begin(), l.end(), local.begin());
-  status = 0;
 }
 
 void LCSAXP(int32_t type, std::span<const float, 3> origin, const ColumnAxes& frame, float slope,
@@ -348,21 +247,6 @@ void LCSAXP(int32_t type, std::span<const float, 3> origin, const ColumnAxes& fr
     }
   }
   axes = out;
-}
-
-void systemPoints(int32_t number, std::span<float, 3> origin, std::span<float, 3> onAxis,
-                  std::span<float, 3> inPlane, int32_t& status) {
-  status = 1;
-  int32_t type = 0;
-  std::array<int32_t, 3> nodes{};
-  if (number < 1 || !readSystem(number, type, nodes)) return;
-  const F3 p1 = nodeXYZ(nodes[0]);
-  const F3 p2 = nodeXYZ(nodes[1]);
-  const F3 p3 = nodeXYZ(nodes[2]);
-  std::copy(p1.begin(), p1.end(), origin.begin());
-  std::copy(p2.begin(), p2.end(), onAxis.begin());
-  std::copy(p3.begin(), p3.end(), inPlane.begin());
-  status = 0;
 }
 
 }  // namespace kvr

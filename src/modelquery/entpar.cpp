@@ -8,6 +8,7 @@
 
 #include "geometry/geocon.h"
 #include "geometry/linevl.h"
+#include "geometry/linlen.h"
 #include "geometry/matrix4.h"
 #include "geometry/srfcls.h"
 #include "geometry/srftop.h"
@@ -15,7 +16,6 @@
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/linrec.h"
-#include "modelquery/linlen.h"
 #include "modelquery/patchpar.h"
 #include "modelquery/queries.h"
 #include "runtime/machcn.h"

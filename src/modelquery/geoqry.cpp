@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdlib>
 
+#include "geometry/linlen.h"
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
-#include "modelquery/linlen.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 

@@ -7,8 +7,10 @@
 #include <cstddef>
 
 #include "geometry/axes3.h"
+#include "geometry/frmaxn.h"
 #include "modeldb/attlst.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/syspts.h"
 #include "modelquery/coordsys.h"
 #include "modelquery/entpar.h"
 #include "modelquery/qrydata.h"

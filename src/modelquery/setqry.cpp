@@ -1,4 +1,4 @@
-// The set queries: SETMBR and NAWORD.
+// The set queries: SETMBR.
 #include "modelquery/setqry.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
+#include "modeldb/setsrf.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "runtime/msgarg.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int32_t kRead = 1;
 constexpr int32_t kWrite = -1;
-constexpr int32_t kIntegers = -1;
 constexpr int32_t kGuardCode = 9;  // the first value of F0000: the set guard
 constexpr int32_t kGuardFactor = 5;
 
@@ -122,12 +122,6 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
         break;
     }
   }
-}
-
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value) {
-  if (operation != kRead && operation != kWrite) return;
-  int32_t stat = 0;
-  ARRIO(operation, k, index, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
 }
 
 }  // namespace kvr

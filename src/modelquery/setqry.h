@@ -1,7 +1,7 @@
 // The set queries: the members of a set sorted by kind (SETMBR, with their counts in
-// SETCNT) and the one-word access to a named array through which the searches fill their
-// work array (NAWORD). USET2, the host's member list of one kind, and NDSET, the nodes of a
-// set's members, are the model database's (modeldb/uset2.h, modeldb/nodlst.h).
+// SETCNT). USET2, the host's member list of one kind, and NDSET, the nodes of a set's
+// members, are the model database's (modeldb/uset2.h, modeldb/nodlst.h); the searches fill
+// their work array through NAWORD (modeldb/arrreg.h).
 //
 // Sets are numbered in the store from 2: stored set 1 heads the chain of free member
 // blocks and is never a set. The queries number sets one lower than the store. Members
@@ -28,9 +28,5 @@ namespace kvr {
 void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kind,
             int32_t& first, int32_t& last);
 
-// One INTEGER word of named array K: OPERATION 1 reads word INDEX into VALUE, -1 writes
-// VALUE there (growing the array); any other operation does nothing. A bad index ends the
-// run as the store's transfer ends it.
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value);
 
 }  // namespace kvr

@@ -11,6 +11,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/unode.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
@@ -21,11 +22,9 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
 constexpr int32_t kArrPointNames = 1;
-constexpr int32_t kArrPointCoordinates = 2;
 constexpr int32_t kArrShapeNames = 9;
 constexpr int32_t kArrSetNames = 18;
 constexpr int32_t kArrKind42Names = 27;
@@ -113,30 +112,14 @@ void USIZ2(std::span<int32_t, 50> out) {
 }
 
 void UPNT2(const int32_t& number, FText name, std::span<float, 3> xyz, int32_t& status) {
-  const int32_t points = MODCNT.word(kCntPoints);
-  if (number < 1 || number > points || !recordsHeld(kArrPointCoordinates, number, number)) {
-    status = kOutOfRange;
-    return;
-  }
-  if (ENTEXS(number, 1) == 0) {
-    status = kMissing;
-    return;
-  }
-  status = 0;
+  pointCoordinates(number, xyz, status);
+  if (status != 0) return;
   std::array<int32_t, 2> label{};
   if (nameWords(kArrPointNames, number, label)) writeName(label, name);
-  ARRREC(kRead, kArrPointCoordinates, number, xyz);
 }
 
 void UNODE(const int32_t& node, std::span<float, 3> xyz, int32_t& status) {
-  const int64_t internal = int64_t{node} - nodeOffset();
-  if (internal < 1 || internal > highestNode() ||
-      !recordsHeld(kArrNodeCoordinates, internal, internal)) {
-    status = kOutOfRange;
-    return;
-  }
-  status = 0;
-  ARRREC(kRead, kArrNodeCoordinates, static_cast<int32_t>(internal), xyz);
+  nodeCoordinates(int64_t{node} - nodeOffset(), xyz, status);
 }
 
 void UELEM(const int32_t& element, std::span<int32_t> nodes, int32_t& count, int32_t& status) {

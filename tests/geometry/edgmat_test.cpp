@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <vector>
 
 #include "geometry/geocon.h"
-#include "geometry/geodsp.h"
+#include "modeldb/arrreg.h"
+#include "modeldb/corsto.h"
+#include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
 
 namespace {
 
@@ -58,44 +61,46 @@ TEST(Segint, PointMayBeAnInput) {
   EXPECT_EQ(p3, (P{0.5f, 0, 0}));
 }
 
-// Node coordinates of the chains, by node number, read through the kernel's query table.
-std::map<int32_t, P> gNodes;
-
-void tableNode(const int32_t& node, std::span<float, 3> xyz, int32_t& status) {
-  const auto it = gNodes.find(node);
-  if (it == gNodes.end()) {
-    status = 1;
-    return;
-  }
-  std::copy(it->second.begin(), it->second.end(), xyz.begin());
-  status = 0;
-}
-
+// The chains' nodes are model nodes: the full model registry with their coordinates in
+// the node array, the node offset 1000 (host numbers 1101 on for nodes 101 on).
 class Edgmat : public ::testing::Test {
  protected:
+  static constexpr int32_t kOffset = 1000;
+
   void SetUp() override {
-    savedDsp_ = kvr::gGeoDsp;
     savedGeocon_ = kvr::GEOCON;
     savedGeosta_ = kvr::GEOSTA;
-    kvr::gGeoDsp.nodeCoordinates = tableNode;
+    savedCounts_ = kvr::MODCNT;
     kvr::GEOCON.setReal(3, 0.001f);
     kvr::GEOSTA.setReal(kvr::kGeoModelTolerance, 0.0001f);
-    gNodes.clear();
+    kvr::CoreFreeFile(-1);
+    kvr::REGHED = {};
+    int32_t stat = -1;
+    kvr::ARRNUM(1);
+    kvr::ARRREG(2, 1, stat);
+    ASSERT_EQ(stat, 0);
+    kvr::MODCNT.word(kvr::kCntNodeOffset) = kOffset;
   }
   void TearDown() override {
-    kvr::gGeoDsp = savedDsp_;
+    kvr::CoreFreeFile(-1);
+    kvr::REGHED = {};
+    kvr::MODCNT = savedCounts_;
     kvr::GEOCON = savedGeocon_;
     kvr::GEOSTA = savedGeosta_;
   }
 
-  // Numbers the points of both chains (from 101 on) and returns the list of both.
+  // Stores the points of both chains as nodes 101 on and returns the list of both, in the
+  // host's numbers.
   std::vector<int32_t> chains(const std::vector<P>& first, const std::vector<P>& second) {
     std::vector<int32_t> list;
     int32_t next = 101;
     for (const auto* chain : {&first, &second}) {
       for (const P& p : *chain) {
-        gNodes[next] = p;
-        list.push_back(next++);
+        std::vector<float> xyz(p.begin(), p.end());
+        int32_t stat = 0;
+        kvr::ARRIO(-1, kvr::kArrNodeCoordinates, next, 1, 1, {}, xyz, stat);
+        kvr::MODCNT.word(kvr::kCntHighestNode) = next;
+        list.push_back(kOffset + next++);
       }
     }
     return list;
@@ -113,9 +118,9 @@ class Edgmat : public ::testing::Test {
   }
 
  private:
-  kvr::GeoDsp savedDsp_;
   kvr::ConstantWords<10> savedGeocon_;
   kvr::GeoSta savedGeosta_;
+  kvr::ModCnt savedCounts_;
 };
 
 std::vector<P> reversedChain(std::vector<P> chain) {
@@ -200,13 +205,13 @@ TEST_F(Edgmat, ShortFirstSegmentAndMissingNodes) {
   EXPECT_EQ(r.status, 2);
 
   std::vector<int32_t> list = chains(three, three);
-  list[4] = 999;  // no such node
+  list[4] = kOffset + 999;  // no such node
   int32_t reversed = -1, agreement = -1, status = -1;
   kvr::EDGMAT(3, 3, reversed, agreement, list, status);
   EXPECT_EQ(status, 3);
-  // Before a session the kernel has no node coordinates.
-  kvr::gGeoDsp.nodeCoordinates = kvr::noNodeCoordinates;
+  // Without a model there are no node coordinates.
   list = chains(three, three);
+  kvr::MODCNT.word(kvr::kCntHighestNode) = 0;
   kvr::EDGMAT(3, 3, reversed, agreement, list, status);
   EXPECT_EQ(status, 3);
 }

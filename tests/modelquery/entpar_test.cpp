@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "linemodel_fixture.h"
+#include "../geometry/linemodel_fixture.h"
+#include "modelquery/install.h"
 #include "modelquery/patchpar.h"
+#include "modelquery/session.h"
 #include "queryfixture.h"
 
 namespace kvr::test {
@@ -35,6 +37,7 @@ class Parametric : public LineModel {
  protected:
   void SetUp() override {
     LineModel::SetUp();
+    installModelQueryHooks();
     resetEntityCache();
     GEOSTA.setReal(kGeoModelTolerance, kCallerTolerance);
   }

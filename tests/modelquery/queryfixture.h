@@ -14,7 +14,6 @@
 
 #include "../runtime/settingsfixture.h"
 #include "command/gridmd.h"
-#include "geometry/geodsp.h"
 #include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -95,7 +94,6 @@ class QuerySession : public SettingsFixture {
     gDspSta = {};
     MSGARG = {};
     gChainHooks = {};
-    gGeoDsp = {};
     resetOwnerCache();
     SESCNT = {};
     SETCNT = {};

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "modeldb/facsrc.h"
 #include "modelquery/adjqry.h"
-#include "modelquery/setlst.h"
 #include "queryfixture.h"
 
 namespace kvr::test {

@@ -114,7 +114,6 @@ TEST_F(ElementOwnership, UnitsPartZeroCountsAsOne) {
 }
 
 TEST_F(ElementOwnership, TheModelDatabaseAndTheKernelReachTheQueries) {
-  EXPECT_EQ(gGeoDsp.nodeCoordinates, &UNODE);
   // The edge matching reads the model's nodes: two L-shaped chains one above the other.
   const std::vector<int32_t> chains = {1001, 1002, 1003, 1005, 1006, 1007};
   int32_t reversed = -1, agreement = -1, status = -1;

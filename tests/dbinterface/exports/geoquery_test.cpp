@@ -12,11 +12,11 @@
 
 #include "geometry/georec.h"
 #include "geometry/linegeo.h"
+#include "geometry/linlen.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcon.h"
-#include "modelquery/linlen.h"
 #include "queryfixture.h"
 #include "runtime/codtxt.h"
 

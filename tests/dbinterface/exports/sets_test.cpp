@@ -8,6 +8,9 @@
 
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/entrsl.h"
+#include "modeldb/nodcol.h"
+#include "modeldb/setsrf.h"
 #include "queryfixture.h"
 #include "runtime/msgarg.h"
 

@@ -12,7 +12,6 @@
 
 #include "geometry/conic.h"
 #include "geometry/geocon.h"
-#include "geometry/geodsp.h"
 #include "geometry/install.h"
 #include "geometry/isxtyp.h"
 #include "geometry/sixcyl.h"
@@ -26,10 +25,8 @@
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
-#include "modelquery/coordsys.h"
-#include "../geometry/placement.h"
+#include "placement.h"
 #include "querymodel.h"
-#include "modelquery/install.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/hostcb.h"
@@ -67,7 +64,6 @@ class SurfaceIntersection : public ::testing::Test {
     buildQueryModel();
     MODCNT.word(kCntPoints) = kLastPoint;
     MODCNT.word(kCntShapes) = 0;
-    installModelQueryHooks();
     MSGARG = {};
     lines.clear();
     setLineWriterObserver([](LineWriter, int32_t, FText text) { lines.push_back(text.trimmed()); });
@@ -75,7 +71,6 @@ class SurfaceIntersection : public ::testing::Test {
   void TearDown() override {
     setLineWriterObserver(nullptr);
     gMessageDatabaseHooks.entityLabel = nullptr;
-    gGeoDsp = {};
     MSGARG = {};
     CoreFreeFile(-1);
     REGHED = {};

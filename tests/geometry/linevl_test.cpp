@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "geometry/linegeo.h"
+#include "geometry/linlen.h"
 #include "linemodel_fixture.h"
-#include "../geometry/placement.h"
+#include "placement.h"
 
 namespace kvr::test {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(LineEvaluation, EllipticArcsAcrossTheNegativeFirstAxis) {
       const double whole = ellipseLength(a, b, t0, t1);
       float measured = 0.0f;
       int32_t status = -1;
-      gGeoDsp.lineLength(81, measured, status);
+      LINLEN(81, measured, status);
       EXPECT_EQ(status, 0) << what;
       EXPECT_NEAR(measured, whole, 1.0e-4) << what;
       for (double t : {0.25, 0.5, 0.75}) {

@@ -1,9 +1,9 @@
 // The fixture of the kernel routines that evaluate model lines and classify surfaces: the
 // query model built into the full model registry after the reading road's start-up
-// constants, with the entity labels and the query entries of the kernel installed, the
-// model size 10 and the tolerance 0.001. A test adds the points, lines, surfaces, shapes
-// and geometry records it needs, numbered 81 to 100 (nodes 81 to 100 for the stored points
-// of polylines), and may read the messages it posts in MSGARG.
+// constants, with the entity labels installed, the model size 10 and the tolerance 0.001.
+// A test adds the points, lines, surfaces, shapes and geometry records it needs, numbered
+// 81 to 100 (nodes 81 to 100 for the stored points of polylines), and may read the
+// messages it posts in MSGARG.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 
 #include "geometry/curent.h"
 #include "geometry/geocon.h"
-#include "geometry/geodsp.h"
 #include "geometry/georec.h"
 #include "geometry/install.h"
 #include "geometry/linevl.h"
@@ -33,8 +32,6 @@
 #include "modeldb/modcon.h"
 #include "modeldb/nodcol.h"
 #include "modeldb/reghed.h"
-#include "modelquery/install.h"
-#include "modelquery/session.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
@@ -66,7 +63,6 @@ class LineModel : public ::testing::Test {
     installGeometryHooks();
     MDLCON();
     buildQueryModel();
-    installModelQueryHooks();
     GEOSTA = {};
     GEOSTA.setReal(kGeoModelSize, 10.0f);
     GEOSTA.setReal(kGeoModelTolerance, 0.001f);
@@ -76,7 +72,6 @@ class LineModel : public ::testing::Test {
   void TearDown() override {
     setArcLengthSearch(nullptr);
     gMessageDatabaseHooks.entityLabel = nullptr;
-    gGeoDsp = {};
     gChainHooks = {};
     GEOSTA = {};
     MSGARG = {};

@@ -1,6 +1,6 @@
 // LINLEN: the length of a line by its type, and the length code it keeps in the line
 // record.
-#include "modelquery/linlen.h"
+#include "geometry/linlen.h"
 
 #include <array>
 #include <bit>
@@ -15,7 +15,6 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
-#include "modelquery/qrydata.h"
 #include "platform/fmtedit.h"
 #include "runtime/machcn.h"
 
@@ -151,7 +150,7 @@ bool throughNodes(const Vec& a, const Vec& b, int32_t i1, int32_t i2, float& len
     length = distance(a, b);
     return true;
   }
-  if (i1 < 1 || i2 > highestNode() || !geoRecordsHeld(kArrGeoNodes, i1, i2)) return false;
+  if (i1 < 1 || i2 > MODCNT.word(kCntHighestNode) || !geoRecordsHeld(kArrGeoNodes, i1, i2)) return false;
   Vec from = a;
   length = 0.0f;
   for (int32_t i = i1; i <= i2; ++i) {
@@ -222,7 +221,10 @@ Curve modelCurve(const Vec& a, const Vec& b, LinRec& rec, float& length) {
 void LINLEN(const int32_t& line, float& length, int32_t& status) {
   length = 0.0f;
   status = kNoType;
-  if (!entityHeld(kArrLines, kLineWords, line, MODCNT.word(kCntLines))) return;
+  if (line < 1 || line > MODCNT.word(kCntLines) ||
+      !geoRecordsHeld(kArrLines, int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
+    return;
+  }
   LinRec rec;
   RECIO(kRead, kArrLines, line, rec.words);
   // The type straight from word 7: types 7 and 8 are measured, though the line accessors

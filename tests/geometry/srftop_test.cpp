@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "linemodel_fixture.h"
+#include "modeldb/arrreg.h"
+#include "modeldb/facsrc.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
-#include "modelquery/setlst.h"
-#include "modelquery/setqry.h"
+#include "modeldb/setsrf.h"
 
 namespace kvr::test {
 namespace {

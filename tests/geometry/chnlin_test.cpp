@@ -14,7 +14,7 @@
 namespace kvr::test {
 namespace {
 
-constexpr float kSentinel = -77.0f;
+constexpr float kChainSentinel = -77.0f;
 
 // Points 121-124 at x = 0, 1, 3 and 4 on the x axis; lines 122 (121-122), 123 (122-123),
 // 124 (123-124) and 129, line 123 run backwards (123-122).
@@ -45,7 +45,7 @@ class ChainLines : public LineModel {
     return m;
   }
   static V pointAt(int32_t line, float t, int32_t& status) {
-    V p = {kSentinel, kSentinel, kSentinel};
+    V p = {kChainSentinel, kChainSentinel, kChainSentinel};
     status = -1;
     CHNPNT(line, t, p, status);
     return p;
@@ -148,7 +148,7 @@ TEST_F(ChainLines, PointsThatCannotBePlaced) {
     int32_t status = -1;
     const V p = pointAt(c.line, c.t, status);
     EXPECT_EQ(status, 1) << c.line << " at " << c.t;
-    EXPECT_EQ(p, (V{kSentinel, kSentinel, kSentinel})) << c.line << " at " << c.t;
+    EXPECT_EQ(p, (V{kChainSentinel, kChainSentinel, kChainSentinel})) << c.line << " at " << c.t;
   }
 }
 

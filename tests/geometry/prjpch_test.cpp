@@ -12,7 +12,7 @@
 
 #include "geometry/chnlin.h"
 #include "linemodel_fixture.h"
-#include "../geometry/placement.h"
+#include "placement.h"
 
 namespace kvr::test {
 namespace {

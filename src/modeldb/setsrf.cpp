@@ -1,0 +1,97 @@
+// SETSRF and SETLIN: a set's surface or line members into the search work array.
+#include "modeldb/setsrf.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "modeldb/arrreg.h"
+#include "modeldb/entqry.h"
+#include "modeldb/entrec.h"
+#include "modeldb/linrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
+#include "modeldb/setrec.h"
+
+namespace kvr {
+namespace {
+
+constexpr int32_t kRead = 1;
+constexpr int32_t kWrite = -1;
+constexpr int32_t kKindLine = 2;
+constexpr int32_t kKindSurface = 3;
+
+int32_t magnitude(int32_t v) {
+  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                  : std::abs(v);
+}
+
+// True when named array K holds records FIRST..LAST (FIRST at least 1).
+bool held(int32_t k, int64_t first, int64_t last) {
+  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
+}
+
+// V held to the int32_t range.
+int32_t clampWord(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// The writer of both: the members of KIND (2 lines, 3 surfaces) of stored set |SET| with
+// direction S into the search work array from POSITION on.
+void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
+  const int32_t first = position;
+  if (first < 1) return;
+  position = first - 1;
+  const int32_t stored = magnitude(set);
+  SetRec r;
+  if (SETEXS(stored) == 0 || !held(kArrSets, stored, stored)) return;
+  RECIO(kRead, kArrSets, stored, r.words);
+
+  const bool pairKinds = SETMXD(r.word(kSetType));
+  if (!pairKinds && r.word(kSetKind) != kind) return;
+  int32_t at = first - 1;
+  walkSetPairs(r, [&](int32_t word, int32_t member) {
+    int64_t value = int64_t{s} * member;
+    if (pairKinds) {
+      if (word != kind) return true;
+    } else if (kind == kKindSurface) {
+      if (word < 0) value = -value;
+    } else {
+      value *= word;
+    }
+    if (kind == kKindLine && member >= 1 && member <= MODCNT.word(kCntLines) &&
+        held(kArrLines, int64_t{member - 1} * kLineWords + 1, int64_t{member} * kLineWords) &&
+        LNG07B(member) == kCompositeLine) {
+      return true;
+    }
+    // The array grows one word at a time; the set walk bounds how far.
+    if (at == std::numeric_limits<int32_t>::max()) return false;
+    int32_t v = clampWord(value);
+    NAWORD(kWrite, kArrSearchWork, ++at, v);
+    return true;
+  });
+  position = at;
+
+  if (s > 0) return;
+  for (int32_t a = first, b = at; a < b; ++a, --b) {
+    int32_t x = 0;
+    int32_t y = 0;
+    NAWORD(kRead, kArrSearchWork, a, x);
+    NAWORD(kRead, kArrSearchWork, b, y);
+    NAWORD(kWrite, kArrSearchWork, a, y);
+    NAWORD(kWrite, kArrSearchWork, b, x);
+  }
+}
+
+}  // namespace
+
+void SETSRF(int32_t set, int32_t& position) {
+  writeSetMembers(set, position, kKindSurface, set < 0 ? -1 : 1);
+}
+
+void SETLIN(int32_t set, int32_t& position) {
+  writeSetMembers(set, position, kKindLine, set <= 0 ? -1 : 1);
+}
+
+}  // namespace kvr

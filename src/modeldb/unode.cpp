@@ -1,0 +1,47 @@
+// The coordinate reads of nodes and points.
+#include "modeldb/unode.h"
+
+#include "modeldb/arrreg.h"
+#include "modeldb/entrec.h"
+#include "modeldb/modcnt.h"
+#include "modeldb/reghed.h"
+
+namespace kvr {
+namespace {
+
+constexpr int32_t kRead = 1;
+constexpr int32_t kOutOfRange = 1;
+constexpr int32_t kMissing = 2;
+constexpr int32_t kArrPointCoordinates = 2;
+constexpr int32_t kKindPoint = 1;
+
+// True when named array K holds record ID (the store ends the run on one it does not).
+bool held(int32_t k, int64_t id) {
+  return k >= 1 && k <= REGHED.top && id >= 1 && id <= REGHED.ARRLEN(k);
+}
+
+}  // namespace
+
+void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
+  if (node < 1 || node > MODCNT.word(kCntHighestNode) || !held(kArrNodeCoordinates, node)) {
+    status = kOutOfRange;
+    return;
+  }
+  status = 0;
+  ARRREC(kRead, kArrNodeCoordinates, static_cast<int32_t>(node), xyz);
+}
+
+void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
+  if (point < 1 || point > MODCNT.word(kCntPoints) || !held(kArrPointCoordinates, point)) {
+    status = kOutOfRange;
+    return;
+  }
+  if (ENTEXS(point, kKindPoint) == 0) {
+    status = kMissing;
+    return;
+  }
+  status = 0;
+  ARRREC(kRead, kArrPointCoordinates, point, xyz);
+}
+
+}  // namespace kvr
