@@ -38,8 +38,6 @@ namespace {
 // File types and the codes of the opener.
 constexpr int32_t kIndexFile = 7;
 constexpr int32_t kDataFile = 8;
-// The writing road's answer to a close whose writes the disk did not take.
-constexpr int32_t kCloseFailed = 299;
 constexpr int32_t kFormDirect = 3;
 constexpr int32_t kModeNew = 1;
 constexpr int32_t kModeOld = 2;
@@ -750,7 +748,7 @@ void DBCLOS() {
         failure = forceMarksAndCreation();
       }
       if (!failure.empty()) {
-        noteStopCause(kCloseFailed, failure);
+        noteStopCause(kTransferFailedCode, failure);
         processStop(1, true);
       }
     }

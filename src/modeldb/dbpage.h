@@ -34,6 +34,10 @@
 
 namespace kvr {
 
+// The code a stop of the model database notes for a page or a file that could not be
+// read, written or forced to the disk: what the writing road answers for it.
+inline constexpr int32_t kTransferFailedCode = 299;
+
 // The words of the largest page.
 inline constexpr int32_t kLargestPageWords = 32640;
 

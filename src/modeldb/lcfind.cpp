@@ -14,6 +14,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbpage.h"
 #include "modeldb/dicnt.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -529,7 +530,7 @@ namespace {
 void noteFailedTransfer(const char* routine, int32_t status, int32_t unit, int32_t page) {
   FixedText message(80);
   IOSMSG(status, message);
-  noteStopCause(299, std::string(routine) + ": " + message.trimmed() + " (file " +
+  noteStopCause(kTransferFailedCode, std::string(routine) + ": " + message.trimmed() + " (file " +
                          io::unitFileName(unit) + ", page " + std::to_string(page) + ")");
 }
 
