@@ -317,7 +317,7 @@ struct Match {
   int32_t keyword = 0;  // the keyword matched
   int32_t kind = kMatchNone;
   int32_t link = 0;
-  int32_t result = 0;
+  int32_t result = kTokenTaken;
   int32_t status = 0;  // the first failed put
   bool ended = false;
 
@@ -338,14 +338,14 @@ struct Match {
   }
 };
 
-// An ambiguous or refused token: its record cleared and given back, no link, result 1.
+// An ambiguous or refused token: its record cleared and given back, no link.
 void refuse(Match& m) {
   m.put(P4ITEM, 0);
   m.put(P4MNOF, 0);
   m.put(P4OPER, 0);
   --MNUCTL.answerCount;
   m.link = 0;
-  m.result = 1;
+  m.result = kTokenRefused;
   m.ended = true;
 }
 
@@ -521,18 +521,18 @@ void storeChecked(Match& m, int32_t kind, const ArgumentCheck& check) {
 // A check that failed below -1000: the line is dropped, after a message for the memory
 // failures (which also end command-file input) and the warnings.
 void checkFailed(Match& m, int32_t status) {
-  m.result = -2;
+  m.result = kLineDropped;
   m.ended = true;
   switch (status) {
     case -1001:
     case -1003:
       MSGE1(kE2100);
-      m.result = -3;
+      m.result = kLineDroppedFileEnds;
       break;
     case -1002:
     case -1004:
       MSGE1(kE2130);
-      m.result = -3;
+      m.result = kLineDroppedFileEnds;
       break;
     case -1010:
       MSGW1(kW2310);
@@ -669,7 +669,7 @@ void MNUMAT(int32_t inputMode, std::span<int32_t> context, int32_t tokenKind, in
             int32_t& result) {
   matchKind = kMatchNone;
   nextLink = 0;
-  result = 0;
+  result = kTokenTaken;
   const int32_t record = CMDLIN.currentMenu;
   if (record == 0) return;
   first = std::clamp(first, 1, kLineCodes);
@@ -700,10 +700,10 @@ void MNUMAT(int32_t inputMode, std::span<int32_t> context, int32_t tokenKind, in
     }
   }
 
-  if (m.result == 0 && m.status == 0 && m.kind != kMatchNone) afterMatch(m, inputMode);
+  if (m.result == kTokenTaken && m.status == 0 && m.kind != kMatchNone) afterMatch(m, inputMode);
   // A failed put leaves the answer incomplete: the line is dropped.
-  if (m.status != 0) m.result = -3;
-  matchKind = m.result == 0 ? m.kind : kMatchNone;
+  if (m.status != 0) m.result = kLineDroppedFileEnds;
+  matchKind = m.result == kTokenTaken ? m.kind : kMatchNone;
   nextLink = m.link;
   result = m.result;
 }
@@ -766,19 +766,22 @@ void MNUCHK(int32_t menuId, std::span<const int32_t> line, int32_t first, int32_
   found = abbreviations == 1 ? 1 : 0;
 }
 
-void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inputMode,
-            int32_t& nextLink) {
-  nextLink = 0;
-  if (inputMode == kParseKeyboard) CMDLIN.pending = 0;
-  const bool fromFile = IOMODE.inputMode != kInputTerminal;
-  const int32_t state = MNUCTL.inputState;
+namespace {
+
+// The steps of PRSLIN, in order.
+
+// 1. The command and its line: a new command started unless the line continues one (a
+// line of input mode 1 after ":", or after "=" from a command file), the echo line
+// emptied, and TEXT made the command line unless a rest of it is pending. False when the
+// command could not be started (the line rejected).
+bool beginLine(int32_t menuId, FText text, int32_t inputMode, bool fromFile, int32_t state) {
   // A reply typed at a prompt always starts a new command: after ":" or "=" the prompt
   // parses the whole answer line again.
   const bool continued = inputMode != kParseKeyboard &&
                          (state == kStateColon || (state == kStateEquals && fromFile));
   if (!continued && !startCommand(menuId)) {
     reject();
-    return;
+    return false;
   }
 
   gEchoLine.codes.fill(kBlankCode);
@@ -790,45 +793,57 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
     CMDLIN.pending = 1;
   }
   CMDLIN.parseStart = CMDLIN.pending;
-  const int32_t end = lineEnd();
+  return true;
+}
 
-  Token t = readToken(CMDLIN.pending, kLexPick);
-  bool taken = false;
-  int32_t link = 0;
+// The line rejected for token T, which MNUMAT answered with RESULT and MATCHKIND, unless
+// it was taken: true then.
+bool tokenTaken(int32_t result, int32_t matchKind, int32_t inputMode, const Token& t) {
+  if (result == kLineDropped) {
+    reject();
+    return false;
+  }
+  if (result == kLineDroppedFileEnds) {
+    leaveCommandFile();
+    reject();
+    return false;
+  }
+  if (result > kTokenTaken) {
+    leaveCommandFile();
+    if (inputMode == kParsePending) showRejected(t.first);
+    reject();
+    return false;
+  }
+  if (matchKind == kMatchNone) {
+    leaveCommandFile();
+    reject();
+    reportIncorrect(inputMode, t.first);
+    return false;
+  }
+  return true;
+}
+
+// 2. The tokens from T on, each matched against the current menu record and its answer
+// stored, up to the end of the command or of the line: T is then the token that ended it,
+// LINK the link of the last item matched, TAKEN whether any was. False when the parse
+// ends there: the line rejected, or a graphics item reached (NEXTLINK then its link).
+bool matchTokens(std::span<int32_t> context, int32_t inputMode, Token& t, bool& taken,
+                 int32_t& link, int32_t& nextLink) {
+  const int32_t end = lineEnd();
   for (;;) {
     if (t.kind == kTokenNone || t.kind == kTokenSemicolon || t.kind == kTokenColon ||
         t.kind == kTokenEquals || t.kind == kTokenStar) {
       break;
     }
     int32_t matchKind = kMatchNone;
-    int32_t result = 0;
+    int32_t result = kTokenTaken;
     int32_t last = t.last;
     MNUMAT(inputMode, context, t.kind, t.first, last, t.ivalue, t.rvalue, matchKind, link, result);
-    if (result == -2) {
-      reject();
-      return;
-    }
-    if (result == -3) {
-      leaveCommandFile();
-      reject();
-      return;
-    }
-    if (result > 0) {
-      leaveCommandFile();
-      if (inputMode == kParsePending) showRejected(t.first);
-      reject();
-      return;
-    }
-    if (matchKind == kMatchNone) {
-      leaveCommandFile();
-      reject();
-      reportIncorrect(inputMode, t.first);
-      return;
-    }
+    if (!tokenTaken(result, matchKind, inputMode, t)) return false;
     if (matchKind == kMatchPick || matchKind == kMatchCursor || matchKind == kMatchGraphics) {
       MNUCTL.inputState = kStateGraphics;
       nextLink = link;
-      return;
+      return false;
     }
     ANSSET(matchKind, t.first, last, gEchoLine.length, gEchoLine.codes);
     last = std::max(last, t.first);
@@ -850,20 +865,29 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
       t = readToken(last + 1, kLexPick);
     }
   }
+  return true;
+}
 
-  if (!taken) {
-    if (t.kind == kTokenNone || t.kind == kTokenSemicolon) {
-      if (menuId >= 0) {
-        reject();
-        return;
-      }
-    } else {
+// 3. A line that matched nothing: taken when it is empty (or ends at a ";") and the
+// answer is optional (MENUID below 0); otherwise rejected, a token being reported
+// incorrect.
+bool nothingTakenAccepted(int32_t menuId, int32_t inputMode, const Token& t) {
+  if (t.kind == kTokenNone || t.kind == kTokenSemicolon) {
+    if (menuId >= 0) {
       reject();
-      reportIncorrect(inputMode, t.first);
-      return;
+      return false;
     }
+    return true;
   }
+  reject();
+  reportIncorrect(inputMode, t.first);
+  return false;
+}
 
+// 4. The input state that the token T which ended the parse leaves, after LINK, the link
+// of the last item matched, with the rest of the line pending after a ";" and the echo
+// line ended by ";" or ":".
+int32_t endState(const Token& t, int32_t link) {
   int32_t newState = kStateComplete;
   if (link >= 1) {
     newState = t.kind == kTokenEquals ? kStateEquals
@@ -889,8 +913,15 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
     CMDLIN.pending = 0;
     ++CMDLIN.continuations;
   }
-  MNUCTL.inputState = newState;
+  return newState;
+}
 
+// 5. What follows the line's end in NEWSTATE: a command ended or continued is echoed to
+// the host and logged, and at the keyboard the prompt of LINK built; a command that needs
+// more builds that prompt, asks for a pick or tells the host, or from a command file after
+// "=" is logged and echoed.
+void afterLine(std::span<int32_t> context, int32_t inputMode, bool fromFile, int32_t newState,
+               int32_t link) {
   if (newState == kStateMorePending || newState == kStateComplete || newState == kStateColon) {
     if (SYNSTA.echo != 0) {
       std::string echo = echoText();
@@ -924,6 +955,26 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
       }
     }
   }
+}
+
+}  // namespace
+
+void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inputMode,
+            int32_t& nextLink) {
+  nextLink = 0;
+  if (inputMode == kParseKeyboard) CMDLIN.pending = 0;
+  const bool fromFile = IOMODE.inputMode != kInputTerminal;
+  if (!beginLine(menuId, text, inputMode, fromFile, MNUCTL.inputState)) return;
+
+  Token t = readToken(CMDLIN.pending, kLexPick);
+  bool taken = false;
+  int32_t link = 0;
+  if (!matchTokens(context, inputMode, t, taken, link, nextLink)) return;
+  if (!taken && !nothingTakenAccepted(menuId, inputMode, t)) return;
+
+  const int32_t newState = endState(t, link);
+  MNUCTL.inputState = newState;
+  afterLine(context, inputMode, fromFile, newState, link);
   nextLink = link;
 }
 

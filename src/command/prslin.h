@@ -42,6 +42,12 @@ inline constexpr int32_t kMatchPick = 4;
 inline constexpr int32_t kMatchCursor = 5;
 inline constexpr int32_t kMatchGraphics = 8;
 
+// Results of MNUMAT.
+inline constexpr int32_t kTokenTaken = 0;
+inline constexpr int32_t kTokenRefused = 1;          // ambiguous or refused (E3210)
+inline constexpr int32_t kLineDropped = -2;
+inline constexpr int32_t kLineDroppedFileEnds = -3;  // a memory failure: command-file input ends
+
 // Switches of the parse loop that its caller sets. While FREETEXTASTYPED is 1 a free-text
 // item (item 0) stores its word as typed instead of upper-cased, whole up to the next
 // blank ("/" included: a path): the answer-line reader sets it for a caller that keeps the
@@ -68,9 +74,10 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
 // IVALUE and RVALUE, against the items of the current menu record, in their order, and
 // stores its answer in a new answer record. MATCHKIND: 0 none, 1 text, 2 integer, 3 real,
 // 4, 5 and 8 graphics items, 6 keyword, 7 typed argument; NEXTLINK the matched item's
-// link. After a text or file class item LAST becomes the end of the text taken. RESULT 0;
-// 1 the token was refused (ambiguous, E3210); -2 the line is dropped; -3 the line is
-// dropped and command-file input ends (a memory failure).
+// link. After a text or file class item LAST becomes the end of the text taken. RESULT 0
+// (kTokenTaken); 1 the token was refused (kTokenRefused: ambiguous, E3210); -2 the line is
+// dropped (kLineDropped); -3 the line is dropped and command-file input ends (a memory
+// failure, kLineDroppedFileEnds).
 void MNUMAT(int32_t inputMode, std::span<int32_t> context, int32_t tokenKind, int32_t first,
             int32_t& last, int32_t ivalue, float rvalue, int32_t& matchKind, int32_t& nextLink,
             int32_t& result);

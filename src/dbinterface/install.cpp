@@ -2,7 +2,7 @@
 
 #include "dbinterface/diini.h"
 #include "dbinterface/ldframe.h"
-#include "modeldb/dbopen.h"
+#include "modeldb/dbevent.h"
 #include "runtime/setget.h"
 
 namespace kvr {

@@ -10,6 +10,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
 #include "modeldb/reghed.h"
 #include "runtime/ftext.h"
@@ -19,6 +20,9 @@ namespace {
 
 // The registry set-up mode of the writing road: only the road's own arrays are released.
 constexpr int32_t kRoadRegistry = 1;
+
+// The model database notes its failed transfers with the code the host receives for them.
+static_assert(kTransferFailedCode == KVR_IERR_NOT_DETECTED);
 
 // The longest routine name a cause may begin with ("PAGWR: ...").
 constexpr std::size_t kRoutineLength = 6;

@@ -11,6 +11,7 @@
 #include "messages/catalog.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbevent.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
@@ -28,7 +29,6 @@
 #include "runtime/fouvre.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
-#include "runtime/msglin.h"
 #include "runtime/pltops.h"
 #include "runtime/setget.h"
 
@@ -38,8 +38,6 @@ namespace {
 // File types and the codes of the opener.
 constexpr int32_t kIndexFile = 7;
 constexpr int32_t kDataFile = 8;
-// The writing road's answer to a close whose writes the disk did not take.
-constexpr int32_t kCloseFailed = 299;
 constexpr int32_t kFormDirect = 3;
 constexpr int32_t kModeNew = 1;
 constexpr int32_t kModeOld = 2;
@@ -102,11 +100,6 @@ LevelName levelName(const char* literal) {
   int32_t last = 0;
   TXTCOD(FText(text), 1, name.codes, last);
   return name;
-}
-
-uint64_t& openings() {
-  static uint64_t count = 0;
-  return count;
 }
 
 // The write lock of the open database between processes: a lock of the index file, held
@@ -447,7 +440,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   const LevelName noname = levelName("NONAME*.");
   DBCLOS();
   releaseLockAtEnds();
-  ++openings();
+  countDatabaseOpening();
 
   const ModelName modelName{name.first(
       static_cast<size_t>(std::min(kModelNameCodes, static_cast<int32_t>(name.size()))))};
@@ -559,7 +552,7 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
   status = 1;
   DBCLOS();
   releaseLockAtEnds();
-  ++openings();
+  countDatabaseOpening();
 
   length = std::clamp(length, 0, static_cast<int32_t>(name.size()));
   const ModelName model{name.first(static_cast<size_t>(length))};
@@ -577,8 +570,6 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
   status = 0;
 }
 
-uint64_t databaseOpenings() { return openings(); }
-
 namespace {
 
 // The dataset key of the model summary, the last dataset a create or a build writes.
@@ -588,9 +579,8 @@ constexpr int32_t kDeleteForm = 3;
 constexpr int32_t kDeleteExisting = -2;
 
 // Record 103 of a plain model holds 1 in its state word; the summary record counts the
-// load cases its run had added when it was written, in word 47.
+// load cases its run had added when it was written (kSummaryCounterWord).
 constexpr int32_t kPlainModel = 1;
-constexpr int32_t kSummaryCounterWord = 47;
 constexpr int32_t kLoadCaseStateWord = 1;
 
 // True when the open index file holds the model MODEL with its summary record (its first
@@ -758,7 +748,7 @@ void DBCLOS() {
         failure = forceMarksAndCreation();
       }
       if (!failure.empty()) {
-        noteStopCause(kCloseFailed, failure);
+        noteStopCause(kTransferFailedCode, failure);
         processStop(1, true);
       }
     }
@@ -775,11 +765,11 @@ void DBCLOS() {
   DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
   DBPARM.fileSlot(kDataFileSlot).unsynced = false;
   // Counted last: the load cases of the database closed are marked whole above.
-  ++openings();
+  countDatabaseOpening();
 }
 
 void dropDatabase() {
-  ++openings();
+  countDatabaseOpening();
   releaseOwnLockOnce(false);
   DBPARM.fileSlot(kDataFileSlot).headerBehind = false;
   FILCLS(kIndexFile);
@@ -798,18 +788,6 @@ void DBENDS() {
   FILCLS(kCloseAll);
   writeLock().release();
   lockState() = LockState::None;
-}
-
-void dbNotice(std::string_view text, std::string_view name, int32_t number) {
-  if (gNoticeHooks.line != nullptr) {
-    gNoticeHooks.line(text, name, number);
-    return;
-  }
-  // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
-  std::string line = std::string(" ").append(text).append(" ");
-  line += name.empty() ? std::to_string(number) : std::string(name);
-  MSGWRT(FixedText(static_cast<int32_t>(line.size()), line).text(),
-         static_cast<int32_t>(line.size()));
 }
 
 void JRNEND() {

@@ -26,7 +26,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 namespace kvr {
 
@@ -117,10 +116,6 @@ void DBCLOS();
 // holder forgotten. Nothing else is written.
 void dropDatabase();
 
-// Counts the creates, opens and closes of a database in this process: what a reader keeps
-// of the open database's records in memory holds while the count stays.
-uint64_t databaseOpenings();
-
 // The end of the database session: the archive ended (JRNEND), the plot output closed
 // (GFXCLS(1)), this process's lock released, every open file closed.
 void DBENDS();
@@ -141,17 +136,5 @@ void DBSTAT(int32_t& value);
 // Words 13, 14 and 15 of the loaded model record: node count, element count and
 // load-case counter.
 void DBCTRW(int32_t& nodes, int32_t& elements, int32_t& loadCases);
-
-// gNoticeHooks: where the notices of the database routines go (a lock taken over, a
-// load-case list put right), one line each: TEXT (at most 50 characters) with NAME, or
-// with NUMBER when NAME is empty. The writing road fills it in installDbInterfaceHooks
-// when it starts, so that they reach its message file; while it is empty they go to the
-// message unit (MSGWRT).
-struct NoticeHooks {
-  void (*line)(std::string_view text, std::string_view name, int32_t number) = nullptr;
-};
-inline NoticeHooks gNoticeHooks;
-
-void dbNotice(std::string_view text, std::string_view name, int32_t number);
 
 }  // namespace kvr

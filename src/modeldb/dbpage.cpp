@@ -35,8 +35,6 @@ constexpr int32_t kBoxTextLength = 255;
 constexpr int32_t kRetry = 2;
 constexpr int32_t kCancel = 2;
 constexpr int32_t kAbortRun = 1;
-// The writing road's answer to a database transfer that failed.
-constexpr int32_t kTransferFailed = 299;
 
 // The words of the first N of BUFFER, cut at its capacity (N below 0 counts as 0).
 std::span<int32_t> head(std::span<int32_t> buffer, int64_t n) {
@@ -65,7 +63,7 @@ int32_t defaultButton() { return plotOutputMode() == kOutputConsole ? 1 : 2; }
   }
   io::writeRecord(out, fmt::format1("(' PAGE NUMBER =',I10,10X,'UNIT =',I4)", {page, unit}));
   io::writeRecord(out, " *** RUN TERMINATED ***");
-  noteStopCause(kTransferFailed, std::string(write ? "PAGWR" : "PAGRD") + ": page " +
+  noteStopCause(kTransferFailedCode, std::string(write ? "PAGWR" : "PAGRD") + ": page " +
                                      std::to_string(page) + " outside the range of file " +
                                      io::unitFileName(unit));
   if (!write) {
@@ -105,7 +103,7 @@ int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, 
                                  {unit, record, size, status}));
     if (insideGuestCall()) {
       // A host's run has no operator to retry: the failed transfer ends the call.
-      noteStopCause(kTransferFailed,
+      noteStopCause(kTransferFailedCode,
                     std::string(write == 0 ? "PAGRD" : "PAGWR") + ": " + message.trimmed() +
                         " (file " + io::unitFileName(unit) + ", page " +
                         std::to_string(record) + ")");

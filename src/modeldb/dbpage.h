@@ -15,11 +15,15 @@
 // next-page word and free-page head, which live in DBPARM while the file is open.
 //
 // Invariants:
-//  - a page number of 0 or below is never transferred: PAGRD and PAGWR end the run with
-//    the "ERROR 300" block instead;
-//  - a transfer that fails never returns with an error: RANDIO asks the operator to retry
-//    or to end the run. A read past the end of a file is no failure: it answers -1 with
-//    the buffer zero-filled, so nothing stale is ever read;
+//  - a page number of 0 or below is never transferred: PAGRD and PAGWR write the
+//    "ERROR 300" block and stop instead;
+//  - a transfer that fails never returns to its caller. Inside a call of an exported
+//    routine it notes its cause (kTransferFailedCode, the routine, the OS error, the file
+//    and the page) and stops, which unwinds to the export that was called: no dialogue,
+//    and the process goes on. Outside one, RANDIO asks the operator to retry or to end
+//    the run. A read past the end of a file is no failure: it answers -1 with the buffer
+//    zero-filled, so nothing stale is ever read;
+//  - a stop here never ends a host's process: the process stop unwinds (platform/stop.h);
 //  - no routine writes past the buffer it is given: a transfer is cut at its capacity.
 //
 // Units below 0 are pseudo-units, which keep logical pages on scratch files (PAGDSP).
@@ -33,6 +37,10 @@
 #include <vector>
 
 namespace kvr {
+
+// The code a stop of the model database notes for a page or a file that could not be
+// read, written or forced to the disk: what the writing road answers for it.
+inline constexpr int32_t kTransferFailedCode = 299;
 
 // The words of the largest page.
 inline constexpr int32_t kLargestPageWords = 32640;
@@ -115,10 +123,12 @@ void resetPseudoUnits();
 
 // Transfers SIZE words (a negative size counts as 0; at most BUFFER's capacity) between
 // BUFFER and record PAGE of the direct-access unit UNIT: WRITE 0 reads, any other value
-// writes. A failed transfer writes the " !RANDIO Error:" line to the log file and asks
-// Abort/Retry: Retry repeats the transfer, Abort asks for confirmation, and a confirmed
-// Abort ends the run (a cancelled one asks Abort/Retry again). Answers the status of the
-// transfer that ended it: 0, or -1 for a read past the end (the words zero-filled).
+// writes. A failed transfer writes the " !RANDIO Error:" line to the log file; inside a
+// call of an exported routine it then notes its cause and stops at once. Outside one it
+// asks Abort/Retry: Retry repeats the transfer, Abort asks for confirmation, and a
+// confirmed Abort ends the run (a cancelled one asks Abort/Retry again). Answers the
+// status of the transfer that ended it: 0, or -1 for a read past the end (the words
+// zero-filled).
 int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,
                int32_t unit);
 
@@ -153,8 +163,8 @@ int32_t PAGCLS(int32_t cls);
 int32_t CLSPSZ(int32_t cls);
 
 // Read or write page PAGE of the file that holds class CLS, with that file's unit and
-// page size. A page of 0 or below writes the "ERROR 300" block to the terminal output
-// and ends the run without a transfer.
+// page size. A page of 0 or below writes the "ERROR 300" block to the terminal output,
+// notes its cause (kTransferFailedCode) and stops without a transfer.
 void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer);
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 

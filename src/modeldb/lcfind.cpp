@@ -13,7 +13,8 @@
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
-#include "modeldb/dbopen.h"
+#include "modeldb/dbevent.h"
+#include "modeldb/dbpage.h"
 #include "modeldb/dicnt.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -516,9 +517,7 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
     }
     changed = true;
   }
-  int32_t state = 0;
-  DBSTAT(state);
-  if (state == kStateBeforeLoadCase) {
+  if (CTLREC.word(kModelClass, kStateWord) == kStateBeforeLoadCase) {
     S103W1(kStateWithLoadCase);
     changed = true;
   }
@@ -531,7 +530,7 @@ namespace {
 void noteFailedTransfer(const char* routine, int32_t status, int32_t unit, int32_t page) {
   FixedText message(80);
   IOSMSG(status, message);
-  noteStopCause(299, std::string(routine) + ": " + message.trimmed() + " (file " +
+  noteStopCause(kTransferFailedCode, std::string(routine) + ": " + message.trimmed() + " (file " +
                          io::unitFileName(unit) + ", page " + std::to_string(page) + ")");
 }
 
@@ -661,7 +660,6 @@ bool repairAttributeChain(const std::string& name, int64_t bound) {
 // record cannot be read.
 int32_t summaryLoadCases() {
   constexpr int32_t kSummaryDataset = 10;
-  constexpr int32_t kSummaryCounterWord = 47;
   int32_t page = 0;
   DSDIRF(kSummaryDataset, page);
   const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);

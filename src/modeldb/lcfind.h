@@ -29,6 +29,10 @@ inline constexpr int32_t kLoadCaseMissing = -1;
 inline constexpr int32_t kLoadCaseAmbiguous = -2;
 inline constexpr int32_t kAnyLoadCaseNumber = -1;
 
+// The word of the model summary record (dataset 10) that counts the load cases its run
+// had added when it was written; for an assembly, its first component's.
+inline constexpr int32_t kSummaryCounterWord = 47;
+
 // Looks up the first token of codes 1-6 of NAME among the load cases in use (those this
 // process is adding included), only those of number NUMBER unless it is -1. RESULT 0 for
 // an exact match (FULLNAME then receives NAME's 6 codes), n above 0 when the token

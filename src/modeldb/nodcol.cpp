@@ -282,21 +282,17 @@ void LSTUNQ(std::span<int32_t> list, int32_t n, int32_t& nout) {
   nout = static_cast<int32_t>(kept);
 }
 
-void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, int32_t& nnod,
-            int32_t& cls, int32_t lcap, int32_t maxn, std::span<int32_t> ltab,
-            std::span<int32_t> ptab, std::span<int32_t> nodes, int32_t& stat) {
-  nnod = 0;
-  cls = 0;
-  // Nothing is ever written past LSIZE nor past what LIST holds.
-  const auto room = static_cast<int32_t>(
-      std::clamp<int64_t>(lsize, 0, static_cast<int64_t>(list.size())));
-  std::span<int32_t> area = list.first(static_cast<size_t>(room));
+namespace {
 
-  // 1. The lines: ID alone, or the line members of set ID at the front of LIST.
-  std::array<int32_t, 1> single{id};
-  std::span<const int32_t> lines;
-  int32_t used = 0;  // words of LIST the line numbers take
-  int64_t lineEntries = kMembersMax;
+// The steps of LNCHAN, in order: each answers false when the chain ends there, with STAT
+// as LNCHAN answers it.
+
+// 1. The lines: ID alone (SINGLE), or the line members of set ID at the front of AREA
+// (ROOM words, at most LCAP of them). USED: the words of AREA the line numbers take;
+// LINEENTRIES: the most line entries the set's lines may make.
+bool chainLines(int32_t kind, int32_t id, std::span<int32_t> area, int32_t room, int32_t lcap,
+                std::span<const int32_t> single, std::span<const int32_t>& lines,
+                int32_t& used, int64_t& lineEntries, int32_t& stat) {
   if (kind == 2) {
     lines = single;
     used = std::min(room, 1);
@@ -309,27 +305,27 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
           area.first(static_cast<size_t>(cap)), cap, count, ustat);
     if (ustat != 0) {
       stat = ustat == 9 ? 2 : 1;
-      return;
+      return false;
     }
     used = std::clamp(count, 0, cap);
     lines = area.first(static_cast<size_t>(used));
     lineEntries = int64_t{std::max(lcap, 0)} * kMembersMax;
   } else {
     stat = 1;
-    return;
+    return false;
   }
   if (lines.empty()) {
     stat = 1;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // 3. Each line's members become line entries, with their mesh checked for one class.
-  // The tables never take more entries than the caller's work space holds.
-  LineTable lt(ltab, lineEntries);
-  PointTable pt(ptab, 2 * lineEntries);
-  std::span<int32_t> meshArea = area.subspan(static_cast<size_t>(used));
-  const int32_t meshRoom = room - used;
-  int32_t entries = 0;
+// 2. Each line's members become line entries of LT (ENTRIES), with their mesh checked for
+// one element class (CLS); MESHAREA (MESHROOM words) is the mesh collection's work space.
+bool makeLineEntries(std::span<const int32_t> lines, std::span<int32_t> meshArea,
+                     int32_t meshRoom, LineTable& lt, int32_t& entries, int32_t& cls,
+                     int32_t& stat) {
   for (const int32_t line : lines) {
     if (LINEXS(line) == 0) continue;
     const int32_t type = LNG07B(line);
@@ -343,7 +339,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       nm = 1;
     } else {
       stat = 1;
-      return;
+      return false;
     }
     for (int32_t k = 0; k < nm; ++k) {
       const int32_t member = members[static_cast<size_t>(k)];
@@ -354,7 +350,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
                            meshArea, meshRoom, mstat);
       if (mstat != 0) {
         stat = mstat == 9 ? 3 : 1;
-        return;
+        return false;
       }
       int32_t first = 0, last = 0, eltype = 0, units = 0, material = 0, property = 0,
               group = 0, estat = 0;
@@ -362,12 +358,12 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       const int32_t c = elementClass(eltype);
       if (estat != 0 || c == 0 || (cls != 0 && c != cls)) {
         stat = 1;
-        return;
+        return false;
       }
       cls = c;
       if (entries == lt.capacity()) {
         stat = 2;
-        return;
+        return false;
       }
       ++entries;
       for (int32_t w = 1; w <= LineTable::kWords; ++w) lt.word(entries, w) = 0;
@@ -378,11 +374,15 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
   }
   if (entries == 0) {
     stat = 1;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // 4. The point table: each end point once, with the lines that end there.
-  int32_t points = 0;
+// 3. The point table PT (POINTS entries): each end point of the ENTRIES line entries of
+// LT once, with the lines that end there.
+bool makePointTable(LineTable& lt, int32_t entries, PointTable& pt, int32_t& points,
+                    int32_t& stat) {
   std::unordered_map<int32_t, int32_t> entryOf;
   entryOf.reserve(static_cast<size_t>(2 * entries));
   for (int32_t j = 1; j <= entries; ++j) {
@@ -394,7 +394,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       if (fresh) {
         if (points == pt.capacity()) {
           stat = 2;
-          return;
+          return false;
         }
         ++points;
         pt.word(e, PointTable::kPoint) = point;
@@ -406,7 +406,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       } else {
         if (pt.word(e, PointTable::kEnds) == 2) {
           stat = 1;  // a third line end at one point: no chain
-          return;
+          return false;
         }
         pt.word(e, PointTable::kEnds) = 2;
         pt.word(e, PointTable::kLine2) = line;
@@ -415,25 +415,34 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
       lt.word(j, end == LineTable::kEnd1 ? LineTable::kPoint1 : LineTable::kPoint2) = e;
     }
   }
+  return true;
+}
 
-  // 5. The chain ends: exactly two points with one line end.
-  std::array<int32_t, 2> ends{};
+// 4. The chain ends: exactly two of the POINTS entries of PT with one line end.
+bool findChainEnds(PointTable& pt, int32_t points, std::array<int32_t, 2>& ends,
+                   int32_t& stat) {
   int32_t nends = 0;
   for (int32_t e = 1; e <= points; ++e) {
     if (pt.word(e, PointTable::kEnds) != 1) continue;
     if (nends == 2) {
       stat = 1;
-      return;
+      return false;
     }
     ends[static_cast<size_t>(nends++)] = e;
   }
   if (nends != 2) {
     stat = 1;
-    return;
+    return false;
   }
+  return true;
+}
 
-  // 6. The walk from the first end, each line's nodes turned to run on from the node
-  // reached. The node queries answer into LIST.
+// 5. The walk from the first end, each line's nodes turned to run on from the node
+// reached, into NODES (at most MAXN); NNOD the nodes reached. The node queries answer into
+// AREA (ROOM words).
+bool walkChain(LineTable& lt, PointTable& pt, int32_t entries, const std::array<int32_t, 2>& ends,
+               std::span<int32_t> area, int32_t room, int32_t maxn, std::span<int32_t> nodes,
+               int32_t& nnod, int32_t& stat) {
   const auto cap = static_cast<int32_t>(
       std::clamp<int64_t>(maxn, 0, static_cast<int64_t>(nodes.size())));
   auto query = [&](int32_t qkind, int32_t number, int32_t& n) {
@@ -453,7 +462,7 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
   int32_t current = 0;
   if (!pointNode(e, current)) {
     stat = 9;
-    return;
+    return false;
   }
   int32_t j = pt.word(e, PointTable::kEntry1);
   int64_t reached = 0;
@@ -461,17 +470,17 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
     // A chain visits each line once; more steps would only go round a ring.
     if (steps == entries) {
       stat = 1;
-      return;
+      return false;
     }
     int32_t n = 0;
     if (!query(2, lt.word(j, LineTable::kLine), n)) {
       stat = 9;
-      return;
+      return false;
     }
     if (reached + n > cap) {
       nnod = static_cast<int32_t>(std::min<int64_t>(reached + n, kInt32Max));
       stat = 2;
-      return;
+      return false;
     }
     const bool forward = n > 0 && area[0] == current;
     for (int32_t k = 0; k < n; ++k) {
@@ -483,19 +492,23 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
     const int32_t next = p1 == e ? lt.word(j, LineTable::kPoint2) : p1;
     if (!pointNode(next, current)) {
       stat = 9;
-      return;
+      return false;
     }
     if (next == ends[1]) break;
     const int32_t first = pt.word(next, PointTable::kEntry1);
     j = first == j ? pt.word(next, PointTable::kEntry2) : first;
     if (j < 1) {
       stat = 1;
-      return;
+      return false;
     }
     e = next;
   }
+  return true;
+}
 
-  // 7. The nodes into LIST, the node two lines share kept once.
+// 6. The NNOD nodes of NODES into AREA (ROOM words), the node two lines share kept once.
+void putChainNodes(std::span<const int32_t> nodes, std::span<int32_t> area, int32_t room,
+                   int32_t& nnod, int32_t& stat) {
   int32_t out = 0;
   for (int32_t k = 0; k < nnod; ++k) {
     const int32_t node = nodes[static_cast<size_t>(k)];
@@ -505,6 +518,39 @@ void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, in
   }
   nnod = out;
   stat = out > room ? 2 : 0;
+}
+
+}  // namespace
+
+void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, int32_t& nnod,
+            int32_t& cls, int32_t lcap, int32_t maxn, std::span<int32_t> ltab,
+            std::span<int32_t> ptab, std::span<int32_t> nodes, int32_t& stat) {
+  nnod = 0;
+  cls = 0;
+  // Nothing is ever written past LSIZE nor past what LIST holds.
+  const auto room = static_cast<int32_t>(
+      std::clamp<int64_t>(lsize, 0, static_cast<int64_t>(list.size())));
+  std::span<int32_t> area = list.first(static_cast<size_t>(room));
+
+  const std::array<int32_t, 1> single{id};
+  std::span<const int32_t> lines;
+  int32_t used = 0;  // words of LIST the line numbers take
+  int64_t lineEntries = kMembersMax;
+  if (!chainLines(kind, id, area, room, lcap, single, lines, used, lineEntries, stat)) return;
+  // The tables never take more entries than the caller's work space holds.
+  LineTable lt(ltab, lineEntries);
+  PointTable pt(ptab, 2 * lineEntries);
+  int32_t entries = 0;
+  if (!makeLineEntries(lines, area.subspan(static_cast<size_t>(used)), room - used, lt, entries,
+                       cls, stat)) {
+    return;
+  }
+  int32_t points = 0;
+  if (!makePointTable(lt, entries, pt, points, stat)) return;
+  std::array<int32_t, 2> ends{};
+  if (!findChainEnds(pt, points, ends, stat)) return;
+  if (!walkChain(lt, pt, entries, ends, area, room, maxn, nodes, nnod, stat)) return;
+  putChainNodes(nodes, area, room, nnod, stat);
 }
 
 }  // namespace kvr

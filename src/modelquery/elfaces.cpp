@@ -20,12 +20,18 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
-constexpr int32_t kUnreadable = 1;
-constexpr int32_t kCornersOff = 2;
-constexpr int32_t kNoFaceFound = 3;
-constexpr int32_t kConnectivityFails = 4;
-constexpr int32_t kFull = 9;
+// FACEXT's statuses (elfaces.h), its own scale: UEFAC2 answers the host each failure
+// kFacextToHost higher, 4 the element cannot be read (KVR_UEFAC2_UNREADABLE), 5 its
+// corners, 6 no face.
+constexpr int32_t kFacextDone = 0;
+constexpr int32_t kFacextUnreadable = 1;
+constexpr int32_t kFacextCornersOff = 2;
+constexpr int32_t kFacextNoFace = 3;
+constexpr int32_t kFacextToHost = KVR_UEFAC2_UNREADABLE - kFacextUnreadable;
+// UEFAC2's statuses as the host receives them (those of its neighbour search and node
+// lists pass through).
+constexpr int32_t kDone = KVR_QUERY_DONE;
+constexpr int32_t kFull = KVR_QUERY_TOO_SMALL;
 constexpr int32_t kCornersFirst = 2;  // the local topology's numbering of the stored order
 constexpr int32_t kNoPosition = 100;
 constexpr int32_t kKindSurface = 3;
@@ -243,7 +249,7 @@ void planeEdges(const Element& el, EntityNodes& on, int32_t listFlag,
   }
   const auto c = static_cast<int32_t>(at.corners.size());
   if (c < 2 || c > 4 || (c == 4 && triangle)) {
-    status = kCornersOff;
+    status = kFacextCornersOff;
     return;
   }
   std::vector<EdgeCandidate> candidates;
@@ -321,7 +327,7 @@ void solidFaces(const Element& el, EntityNodes& on, int32_t surface,
   const OnEntity at = solidPositions(el, on, true);
   const auto f = static_cast<int32_t>(at.corners.size());
   if (f < 3 || (f == 3 && c.corners == 8)) {
-    status = kCornersOff;
+    status = kFacextCornersOff;
     return;
   }
   const bool nearest = !(c.order > 0 || (f == 4 && (c.corners == 8 || c.corners == 6)) ||
@@ -389,7 +395,7 @@ void solidEdges(const Element& el, EntityNodes& on, int32_t listFlag,
   const SolidClass c = solidClassOf(el.shape);
   const OnEntity at = solidPositions(el, on, false);
   if (at.corners.size() < 2) {
-    status = kCornersOff;
+    status = kFacextCornersOff;
     return;
   }
   const std::span<const CornerRow> rows = cornerTable(el.shape, true);
@@ -684,10 +690,10 @@ void FACEXT(int32_t element, int32_t surface, int32_t target, int32_t nodeCount,
             int32_t& count, int32_t& status) {
   faces.fill(0);
   count = 0;
-  status = kDone;
+  status = kFacextDone;
   Element el;
   if (!readElement(element, el)) {
-    status = kUnreadable;
+    status = kFacextUnreadable;
     return;
   }
   const auto held = static_cast<int32_t>(std::min<int64_t>(size, static_cast<int64_t>(work.size())));
@@ -709,7 +715,7 @@ void FACEXT(int32_t element, int32_t surface, int32_t target, int32_t nodeCount,
     default:
       break;
   }
-  if (status == kDone && count == 0) status = kNoFaceFound;
+  if (status == kFacextDone && count == 0) status = kFacextNoFace;
 }
 
 void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
@@ -751,7 +757,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
       if (status != kDone) return;
       Element el;
       if (!readElement(internal, el)) {
-        status = kConnectivityFails;
+        status = KVR_UEFAC2_UNREADABLE;
         return;
       }
       if (n < 1) return;
@@ -788,9 +794,9 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
       int32_t st = 0;
       FACEXT(internal, number, target, count, flag, work, start, held, found, faceCount, st);
       savedListFlag = flag;
-      if (st != 0) {
+      if (st != kFacextDone) {
         faceCount = 0;
-        status = st + 3;
+        status = st + kFacextToHost;
         return;
       }
       for (int32_t k = 0; k < faceCount; ++k) {

@@ -68,7 +68,8 @@ void FAC4EQ(std::span<const int32_t, 4> nodes, std::span<const int32_t> entry, i
 // that lie on the entity whose NODECOUNT nodes are in WORK from word START + 1. LISTFLAG 1
 // when the neighbour list after them is valid. SURFACE names the surface that the faces
 // of a solid are measured against. STATUS 0; 1 element unreadable; 2 too few or too many
-// corners on the entity; 3 no face found. At most six faces are kept.
+// corners on the entity; 3 no face found (UEFAC2 answers these three to the host as 4, 5
+// and 6). At most six faces are kept.
 void FACEXT(int32_t element, int32_t surface, int32_t target, int32_t nodeCount, int32_t listFlag,
             std::span<int32_t> work, int32_t start, int32_t size, FaceList& faces,
             int32_t& count, int32_t& status);

@@ -270,6 +270,392 @@ void NODORD(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t direc
   reversed = flip;
 }
 
+namespace {
+
+// The restriction of a face search: none (open mode), an entity (entity mode) or a set
+// (set mode).
+enum class Mode { kOpen, kEntity, kSet };
+
+// One face search, carried from step to step: the entity and its restriction, the work
+// words, the carrier and its element range, the elements listed so far (internal numbers)
+// and the answers that the steps write.
+struct FaceSearch {
+  FaceSearch(int32_t kind, int32_t number, int32_t rkind, int32_t rnumber,
+             std::span<int32_t> work, int32_t room, int32_t& faceNodeCount,
+             std::span<int32_t> faceNodes, int32_t& face, int32_t& orientation, int32_t& status)
+      : kind(kind), number(number), rkind(rkind), rnumber(rnumber), work(work), room(room),
+        limit(std::min(kFaceSearchElements, room)), carrier(kind), id(number),
+        faceNodeCount(faceNodeCount), faceNodes(faceNodes), face(face),
+        orientation(orientation), status(status) {}
+
+  int32_t kind;
+  int32_t number;
+  int32_t rkind;
+  int32_t rnumber;
+  std::span<int32_t> work;
+  int32_t room;   // the words of WORK the search may use
+  int32_t limit;  // the most elements the list may hold
+  Mode mode = Mode::kOpen;
+  int32_t carrier;
+  int32_t id;
+  int32_t first = 0;  // the carrier's element range
+  int32_t last = 0;
+  std::span<int32_t> scratch;  // the words after the element list
+  std::vector<int32_t> listed;
+  int32_t& faceNodeCount;
+  std::span<int32_t> faceNodes;
+  int32_t& face;
+  int32_t& orientation;
+  int32_t& status;
+};
+
+// Step 2: the restriction, its entity or set the carrier. False, with status 1, for a
+// restriction out of range.
+bool takeRestriction(FaceSearch& s) {
+  if (s.rnumber <= 0) return true;
+  if (s.rkind >= kKindPoint && s.rkind <= kKindBody) {
+    if (s.rnumber > countOf(s.rkind)) {
+      s.status = kOutOfRange;
+      return false;
+    }
+    s.mode = Mode::kEntity;
+    s.carrier = s.rkind;
+    s.id = s.rnumber;
+    return true;
+  }
+  if (s.rkind == kKindSet) {
+    const int64_t stored = int64_t{s.rnumber} + 1;
+    if (stored < 2 || stored > MODCNT.word(kCntSets)) {
+      s.status = kOutOfRange;
+      return false;
+    }
+    s.mode = Mode::kSet;
+    s.carrier = kKindSet;
+    s.id = static_cast<int32_t>(stored);
+    return true;
+  }
+  s.status = kOutOfRange;
+  return false;
+}
+
+// The members of set S.id as candidates, read into the scratch words. False, with status
+// 9, when they do not fit.
+bool setCandidates(FaceSearch& s, Candidates& c) {
+  const std::span<int32_t> scratch = s.scratch;
+  if (SETNMB(s.id) > static_cast<int32_t>(scratch.size())) {
+    s.status = kFull;
+    return false;
+  }
+  int32_t mkind = 0, a = 0, b = 0;
+  SETMBR(s.id, scratch, static_cast<int32_t>(scratch.size()), mkind, a, b);
+  const int32_t points = SETCNT.word(kSetCntPoints), lines = SETCNT.word(kSetCntLines);
+  const int32_t composites = SETCNT.word(kSetCntComposites);
+  const int32_t surfaces = SETCNT.word(kSetCntSurfaces), bodies = SETCNT.word(kSetCntBodies);
+  auto slice = [&](int32_t skip, int32_t n) {
+    const auto total = static_cast<int64_t>(scratch.size());
+    const int64_t from = std::clamp<int64_t>(skip, 0, total);
+    const int64_t to = std::clamp<int64_t>(int64_t{skip} + n, from, total);
+    return std::vector<int32_t>(scratch.begin() + from, scratch.begin() + to);
+  };
+  c.fromSet = true;
+  c.lines = slice(points, lines);
+  c.surfaces = slice(points + lines + composites, surfaces);
+  c.bodies = slice(points + lines + composites + surfaces, bodies);
+  return true;
+}
+
+// Step 4: the carrier and the way its elements are listed: the restricting entity, the
+// entity itself when it is meshed (open mode), else the first candidate that carries it
+// (the set's members in set mode). CARRIERKIND and CARRIERNUMBER follow a searched
+// carrier. Case::kNone, with the status set, when there is none.
+Case findCarrier(FaceSearch& s, int32_t& carrierKind, int32_t& carrierNumber) {
+  if (s.mode == Mode::kEntity) {
+    if (s.first <= 0) {
+      s.status = kNoCarrier;
+      return Case::kNone;
+    }
+    const Case how = caseOf(s.kind, s.carrier);
+    if (how == Case::kNone) s.status = kNoCarrier;
+    return how;
+  }
+  if (s.mode == Mode::kOpen && s.first > 0) {
+    const Case how = caseOf(s.kind, s.kind);
+    if (how == Case::kNone) s.status = kNoCarrier;
+    return how;
+  }
+  Candidates c;
+  if (s.mode == Mode::kSet && !setCandidates(s, c)) return Case::kNone;
+  if (!search(s.kind, s.number, c, s.carrier, s.id)) {
+    carrierKind = s.carrier = 0;
+    carrierNumber = s.id = 0;
+    s.status = kNoCarrier;
+    return Case::kNone;
+  }
+  carrierKind = s.carrier;
+  carrierNumber = s.id;
+  elementRange(s.carrier, s.id, s.first, s.last);
+  const Case how = caseOf(s.kind, s.carrier);
+  if (how == Case::kNone) s.status = kNoCarrier;
+  return how;
+}
+
+// The carrier's whole element range listed. False when it has none, or (status 9) when
+// it is longer than the list may be.
+bool listFullRange(FaceSearch& s) {
+  if (s.first <= 0) return false;
+  if (int64_t{s.last} - s.first + 1 > s.limit) {
+    s.status = kFull;
+    return false;
+  }
+  for (int32_t e = s.first; e <= s.last; ++e) s.listed.push_back(e);
+  return true;
+}
+
+// The steps of step 5, one per way of listing: each answers false when the search ends
+// there, its status as it stands.
+
+// A point meshed: its element, and its one node.
+bool listPointElement(FaceSearch& s) {
+  if (s.first > 0) s.listed.push_back(s.first);
+  s.faceNodeCount = 1;
+  if (!s.faceNodes.empty()) s.faceNodes[0] = 1;
+  return true;
+}
+
+// A point on a meshed line: the line's elements that end at the point's node, the face
+// (1 the first node, 2 the last) of the first. A point without a node has no element ends.
+bool listLineEnds(FaceSearch& s) {
+  RECIO(kRead, kArrPoints, s.number, ENTBUF.point);
+  const int32_t node = ENTBUF.point[kPointNodeWord - 1];
+  if (node < 1) return false;
+  s.faceNodeCount = 1;
+  const int32_t held = elementsHeld();
+  for (int32_t e = std::max(s.first, 1); e <= s.last && e <= held; ++e) {
+    Element el;
+    if (!readElement(e, el)) continue;
+    const auto end = el.nodes.begin() + el.count;
+    const auto at = std::find(el.nodes.begin(), end, node);
+    if (at == end) continue;
+    if (static_cast<int32_t>(s.listed.size()) == s.limit) {
+      s.status = kFull;
+      return false;
+    }
+    if (s.listed.empty() && !s.faceNodes.empty()) {
+      const bool lastNode = at == end - 1;
+      s.face = lastNode ? 2 : 1;
+      s.faceNodes[0] = lastNode ? el.count : 1;
+    }
+    s.listed.push_back(e);
+  }
+  return true;
+}
+
+// A meshed line: its elements, and as face nodes the first one's ends, then its inner nodes.
+bool listLineElements(FaceSearch& s) {
+  if (!listFullRange(s)) return true;
+  Element el;
+  if (!readElement(s.first, el)) {
+    s.status = kNoCarrier;
+    return false;
+  }
+  s.faceNodeCount = el.count;
+  std::vector<int32_t> order = {1};
+  if (el.count > 1) order.push_back(el.count);
+  for (int32_t p = 2; p < el.count; ++p) order.push_back(p);
+  std::copy_n(order.begin(), std::min(order.size(), s.faceNodes.size()), s.faceNodes.begin());
+  return true;
+}
+
+// A meshed surface: its elements, the face nodes of the first in the plane face order,
+// and its face and orientation as FACSEL finds them.
+bool listSurfaceElements(FaceSearch& s) {
+  if (!listFullRange(s)) return true;
+  Element el;
+  if (!readElement(s.first, el)) {
+    s.status = kNoCarrier;
+    return false;
+  }
+  std::array<int32_t, kMarkedPositions> marked{};
+  const int32_t n = planeFaceOrder(el.shape, el.count, marked);
+  s.faceNodeCount = el.count;
+  std::copy_n(marked.begin(), std::min<size_t>(static_cast<size_t>(n), s.faceNodes.size()),
+              s.faceNodes.begin());
+  int32_t fs = 0;
+  FACSEL(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)), el.count,
+         el.shape, el.count, marked, s.face, s.orientation, fs);
+  return true;
+}
+
+// The target of UEFAC2 for edges on a meshed surface, edges on a body, faces on a body.
+int32_t targetOf(Case how) {
+  return how == Case::kSurfaceEdges ? kTargetPlaneEdges
+         : how == Case::kBodyEdges  ? kTargetSolidEdges
+                                    : kTargetSolidFaces;
+}
+
+// Whether element EL may have an edge or face on the entity, by its nodes on it (ON): its
+// boundary nodes in the walk order for the edges on a surface, else the corners of the
+// carrier's solid (CORNER, SC): two of them for an edge, three for a face (four when the
+// solid has eight corners).
+bool mayLieOnEntity(const Element& el, Case how, const NodeFlags& on,
+                    const std::array<bool, kElementNodes + 1>& corner, const SolidClass& sc) {
+  int32_t onCount = 0;
+  if (how == Case::kSurfaceEdges) {
+    std::array<int32_t, kMaxElementNodes> walk{};
+    int32_t stat = 0;
+    ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
+           ShapeCode{el.shape}, walk, stat);
+    if (stat != 0) return false;
+    const int32_t boundary = el.count - (el.shape == kQU9 ? 1 : el.shape == kTR15 ? 3 : 0);
+    for (int32_t p = 1; p <= boundary; ++p) onCount += on.contains(walk[static_cast<size_t>(p - 1)]) ? 1 : 0;
+  } else {
+    for (int32_t p = 1; p <= el.count; ++p) {
+      if (corner[static_cast<size_t>(p)]) onCount += on.contains(el.nodes[static_cast<size_t>(p - 1)]) ? 1 : 0;
+    }
+  }
+  return how == Case::kBodyFaces ? onCount > 2 && !(onCount == 3 && sc.corners == 8)
+                                 : onCount > 1;
+}
+
+// The orientation of element EL's node walk: -1 when NODORD turns it, else 1.
+int32_t walkOrientation(const Element& el) {
+  std::array<int32_t, kMaxElementNodes> walk{}, turned{};
+  int32_t stat = 0;
+  ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
+         ShapeCode{el.shape}, walk, stat);
+  for (int32_t k = 0; k < el.count; ++k) {
+    walk[static_cast<size_t>(k)] = clampWord(int64_t{walk[static_cast<size_t>(k)]} + nodeOffset());
+  }
+  int32_t reversed = 0;
+  NODORD(el.shape, walk, el.count, 1, turned, reversed);
+  return reversed != 0 ? -1 : 1;
+}
+
+// The face nodes (the first N of FACENODES) of an end face of solid EL turned the other
+// way round: its corners after the first, and after them the rest.
+void turnEndFace(const Element& el, int32_t n, std::span<int32_t> faceNodes) {
+  const SolidClass ec = solidClassOf(el.shape);
+  const int32_t corners = ec.corners == 8 ? 4 : 3;
+  const auto span = std::min<size_t>(static_cast<size_t>(n), faceNodes.size());
+  if (static_cast<size_t>(corners) <= span) {
+    std::reverse(faceNodes.begin() + 1, faceNodes.begin() + corners);
+    if (el.shape >= 49 && el.shape <= 51 && span > static_cast<size_t>(corners)) {
+      std::reverse(faceNodes.begin() + corners, faceNodes.begin() + static_cast<std::ptrdiff_t>(span));
+    }
+  }
+}
+
+// The edge or face of the first listed element, asked of UEFAC2 once more (COUNT nodes
+// in the entity's list, TARGET its target, OFFSET the element numbering offset), with its
+// face nodes and orientation.
+bool firstFaceOnEntity(FaceSearch& s, Case how, int32_t target, int32_t count, int32_t offset) {
+  Element el;
+  if (!readElement(s.listed.front(), el)) {
+    s.status = kNoCarrier;
+    return false;
+  }
+  FaceList faces{};
+  int32_t fc = 0, st = 0;
+  UEFAC2(1, clampWord(int64_t{s.listed.front()} + offset), el.shape, s.kind, s.number, s.rkind,
+         s.rnumber, target, count, s.work, s.room, kFaceSearchElements, faces, fc, st);
+  s.face = how == Case::kBodyEdges ? -faces[0] : faces[0];
+  std::array<int32_t, kMaxLocalList> local{};
+  int32_t n = 0;
+  LOCTOP(el.shape, s.face, kEdgeWalk, local, n, st);
+  if (st != 0) n = 0;
+  s.faceNodeCount = n;
+  std::copy_n(local.begin(), std::min<size_t>(static_cast<size_t>(n), s.faceNodes.size()),
+              s.faceNodes.begin());
+  if (how == Case::kSurfaceEdges) {
+    s.orientation = 0;
+    return true;
+  }
+  s.orientation = walkOrientation(el);
+  // The corners turned the other way round after the first.
+  if (how == Case::kBodyFaces && (s.face == 1 || s.face == 2) && s.orientation == -1) {
+    turnEndFace(el, n, s.faceNodes);
+  }
+  return true;
+}
+
+// Edges on a meshed surface or body, faces on a body: the elements of the carrier that
+// UEFAC2 finds an edge or face of on the entity, then the face of the first.
+bool listOnEntity(FaceSearch& s, Case how) {
+  const int32_t target = targetOf(how);
+  const std::span<int32_t> scratch = s.scratch;
+  int32_t count = 0;
+  if (how == Case::kBodyFaces) {
+    NDSRF(s.number, count, scratch, static_cast<int32_t>(scratch.size()), s.status);
+  } else {
+    NDLIN(s.number, count, scratch, static_cast<int32_t>(scratch.size()), s.status);
+  }
+  if (s.status != kDone) return false;
+  if (count <= 0) {
+    s.status = kNoCarrier;
+    return false;
+  }
+  const std::span<const int32_t> nodeList =
+      std::span<const int32_t>(scratch).first(std::min(static_cast<size_t>(count), scratch.size()));
+  const NodeFlags on(nodeList);
+  // The carrier's element type word as a solid shape code.
+  int32_t solidShape = 0;
+  if (s.carrier == kKindBody) {
+    RECIO(kRead, kArrBodies, s.id, ENTBUF.body);
+    solidShape = ENTBUF.body[kBodyTypeWord - 1] % 100 + 10;
+  }
+  const SolidClass sc = solidClassOf(solidShape);
+  // The corner positions of the carrier's solid, the same for each of its elements.
+  std::array<bool, kElementNodes + 1> corner{};
+  for (int32_t p = 1; p <= kElementNodes; ++p) {
+    corner[static_cast<size_t>(p)] = solidCorner(solidShape, p, how == Case::kBodyFaces);
+  }
+  // The node list and the neighbour list stay as UEFAC2 leaves them through the calls.
+  const FaceListsHeld heldLists;
+  const int32_t offset = elementOffset();
+  int32_t callMode = 0;
+  // Only an element that names a node of the list can have its edges or faces on the
+  // entity: those of the carrier's range, in increasing number, as a walk over the whole
+  // range meets them.
+  const std::vector<int32_t> touching =
+      elementsAtNodes(nodeList, std::max(s.first, 1), std::min(s.last, elementsHeld()));
+  for (const int32_t e : touching) {
+    Element el;
+    if (!readElement(e, el)) continue;
+    if (!mayLieOnEntity(el, how, on, corner, sc)) continue;
+    FaceList faces{};
+    int32_t fc = 0, st = 0;
+    const int32_t host = clampWord(int64_t{e} + offset);
+    UEFAC2(callMode, host, el.shape, s.kind, s.number, s.rkind, s.rnumber, target, count,
+           s.work, s.room, kFaceSearchElements, faces, fc, st);
+    callMode = 1;
+    if (st != kDone) continue;
+    if (static_cast<int32_t>(s.listed.size()) == s.limit) {
+      s.status = kFull;
+      return false;
+    }
+    s.listed.push_back(e);
+  }
+  if (s.listed.empty()) return true;
+  return firstFaceOnEntity(s, how, target, count, offset);
+}
+
+// Step 5: the element list and the face of its first element, in the way HOW.
+bool listElements(FaceSearch& s, Case how) {
+  switch (how) {
+    case Case::kPointElement: return listPointElement(s);
+    case Case::kLineEnds: return listLineEnds(s);
+    case Case::kLineElements: return listLineElements(s);
+    case Case::kSurfaceElements: return listSurfaceElements(s);
+    case Case::kSurfaceEdges:
+    case Case::kBodyEdges:
+    case Case::kBodyFaces: return listOnEntity(s, how);
+    case Case::kNone: break;
+  }
+  return true;
+}
+
+}  // namespace
+
 void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
             const int32_t& rnumber, int32_t& carrierKind, int32_t& carrierNumber,
             int32_t& faceNodeCount, std::span<int32_t> faceNodes, int32_t& face,
@@ -285,305 +671,33 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
     status = kFull;
     return;
   }
+  FaceSearch s(kind, number, rkind, rnumber, work, room, faceNodeCount, faceNodes, face,
+               orientation, status);
   // 2. The restriction: none (open mode), an entity (entity mode) or a set (set mode).
-  enum class Mode { kOpen, kEntity, kSet } mode = Mode::kOpen;
-  int32_t carrier = kind, id = number;
-  if (rnumber > 0) {
-    if (rkind >= kKindPoint && rkind <= kKindBody) {
-      if (rnumber > countOf(rkind)) {
-        status = kOutOfRange;
-        return;
-      }
-      mode = Mode::kEntity;
-      carrier = rkind;
-      id = rnumber;
-    } else if (rkind == kKindSet) {
-      const int64_t stored = int64_t{rnumber} + 1;
-      if (stored < 2 || stored > MODCNT.word(kCntSets)) {
-        status = kOutOfRange;
-        return;
-      }
-      mode = Mode::kSet;
-      carrier = kKindSet;
-      id = static_cast<int32_t>(stored);
-    } else {
-      status = kOutOfRange;
-      return;
-    }
-  }
+  if (!takeRestriction(s)) return;
   // 3. The outputs cleared; is the carrier meshed?
-  carrierKind = carrier;
-  carrierNumber = id;
+  carrierKind = s.carrier;
+  carrierNumber = s.id;
   elementCount = 0;
   faceNodeCount = 0;
   face = 0;
   orientation = 1;
   std::fill_n(faceNodes.begin(), std::min<size_t>(kFaceNodesCleared, faceNodes.size()), 0);
   status = kDone;
-  int32_t first = 0, last = 0;
-  if (mode != Mode::kSet) elementRange(carrier, id, first, last);
-  const std::span<int32_t> scratch =
-      work.subspan(kFaceSearchElements, static_cast<size_t>(room - kFaceSearchElements));
-
+  if (s.mode != Mode::kSet) elementRange(s.carrier, s.id, s.first, s.last);
+  s.scratch = work.subspan(kFaceSearchElements, static_cast<size_t>(room - kFaceSearchElements));
   // 4. The carrier and the way its elements are listed.
-  Case how = Case::kNone;
-  if (mode == Mode::kEntity) {
-    if (first <= 0) {
-      status = kNoCarrier;
-      return;
-    }
-    how = caseOf(kind, carrier);
-  } else if (mode == Mode::kOpen && first > 0) {
-    how = caseOf(kind, kind);
-  } else {
-    Candidates c;
-    if (mode == Mode::kSet) {
-      // The members go into the scratch words, at most as many as they hold.
-      if (SETNMB(id) > static_cast<int32_t>(scratch.size())) {
-        status = kFull;
-        return;
-      }
-      int32_t mkind = 0, a = 0, b = 0;
-      SETMBR(id, scratch, static_cast<int32_t>(scratch.size()), mkind, a, b);
-      const int32_t points = SETCNT.word(kSetCntPoints), lines = SETCNT.word(kSetCntLines);
-      const int32_t composites = SETCNT.word(kSetCntComposites);
-      const int32_t surfaces = SETCNT.word(kSetCntSurfaces), bodies = SETCNT.word(kSetCntBodies);
-      auto slice = [&](int32_t skip, int32_t n) {
-        const auto total = static_cast<int64_t>(scratch.size());
-        const int64_t from = std::clamp<int64_t>(skip, 0, total);
-        const int64_t to = std::clamp<int64_t>(int64_t{skip} + n, from, total);
-        return std::vector<int32_t>(scratch.begin() + from, scratch.begin() + to);
-      };
-      c.fromSet = true;
-      c.lines = slice(points, lines);
-      c.surfaces = slice(points + lines + composites, surfaces);
-      c.bodies = slice(points + lines + composites + surfaces, bodies);
-    }
-    if (!search(kind, number, c, carrier, id)) {
-      carrierKind = carrier = 0;
-      carrierNumber = id = 0;
-      status = kNoCarrier;
-      return;
-    }
-    carrierKind = carrier;
-    carrierNumber = id;
-    elementRange(carrier, id, first, last);
-    how = caseOf(kind, carrier);
-  }
-  if (how == Case::kNone) {
-    status = kNoCarrier;
-    return;
-  }
-
+  const Case how = findCarrier(s, carrierKind, carrierNumber);
+  if (how == Case::kNone) return;
   // 5. The element list and the face of its first element.
-  const int32_t limit = std::min(kFaceSearchElements, room);
-  std::vector<int32_t> listed;
-  auto fullRange = [&]() {
-    if (first <= 0) return false;
-    if (int64_t{last} - first + 1 > limit) {
-      status = kFull;
-      return false;
-    }
-    for (int32_t e = first; e <= last; ++e) listed.push_back(e);
-    return true;
-  };
-  switch (how) {
-    case Case::kPointElement:
-      if (first > 0) listed.push_back(first);
-      faceNodeCount = 1;
-      if (!faceNodes.empty()) faceNodes[0] = 1;
-      break;
-    case Case::kLineEnds: {
-      RECIO(kRead, kArrPoints, number, ENTBUF.point);
-      const int32_t node = ENTBUF.point[kPointNodeWord - 1];
-      // A point without a node has no element ends.
-      if (node < 1) return;
-      faceNodeCount = 1;
-      const int32_t held = elementsHeld();
-      for (int32_t e = std::max(first, 1); e <= last && e <= held; ++e) {
-        Element el;
-        if (!readElement(e, el)) continue;
-        const auto end = el.nodes.begin() + el.count;
-        const auto at = std::find(el.nodes.begin(), end, node);
-        if (at == end) continue;
-        if (static_cast<int32_t>(listed.size()) == limit) {
-          status = kFull;
-          return;
-        }
-        if (listed.empty() && !faceNodes.empty()) {
-          const bool lastNode = at == end - 1;
-          face = lastNode ? 2 : 1;
-          faceNodes[0] = lastNode ? el.count : 1;
-        }
-        listed.push_back(e);
-      }
-      break;
-    }
-    case Case::kLineElements: {
-      if (!fullRange()) break;
-      Element el;
-      if (!readElement(first, el)) {
-        status = kNoCarrier;
-        return;
-      }
-      faceNodeCount = el.count;
-      std::vector<int32_t> order = {1};
-      if (el.count > 1) order.push_back(el.count);
-      for (int32_t p = 2; p < el.count; ++p) order.push_back(p);
-      std::copy_n(order.begin(), std::min(order.size(), faceNodes.size()), faceNodes.begin());
-      break;
-    }
-    case Case::kSurfaceElements: {
-      if (!fullRange()) break;
-      Element el;
-      if (!readElement(first, el)) {
-        status = kNoCarrier;
-        return;
-      }
-      std::array<int32_t, kMarkedPositions> marked{};
-      const int32_t n = planeFaceOrder(el.shape, el.count, marked);
-      faceNodeCount = el.count;
-      std::copy_n(marked.begin(), std::min<size_t>(static_cast<size_t>(n), faceNodes.size()),
-                  faceNodes.begin());
-      int32_t fs = 0;
-      FACSEL(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)), el.count,
-             el.shape, el.count, marked, face, orientation, fs);
-      break;
-    }
-    case Case::kSurfaceEdges:
-    case Case::kBodyEdges:
-    case Case::kBodyFaces: {
-      const int32_t target = how == Case::kSurfaceEdges ? kTargetPlaneEdges
-                             : how == Case::kBodyEdges  ? kTargetSolidEdges
-                                                        : kTargetSolidFaces;
-      int32_t count = 0;
-      if (how == Case::kBodyFaces) {
-        NDSRF(number, count, scratch, static_cast<int32_t>(scratch.size()), status);
-      } else {
-        NDLIN(number, count, scratch, static_cast<int32_t>(scratch.size()), status);
-      }
-      if (status != kDone) return;
-      if (count <= 0) {
-        status = kNoCarrier;
-        return;
-      }
-      const std::span<const int32_t> nodeList =
-          std::span<const int32_t>(scratch).first(std::min(static_cast<size_t>(count), scratch.size()));
-      const NodeFlags on(nodeList);
-      // The carrier's element type word as a solid shape code.
-      int32_t solidShape = 0;
-      if (carrier == kKindBody) {
-        RECIO(kRead, kArrBodies, id, ENTBUF.body);
-        solidShape = ENTBUF.body[kBodyTypeWord - 1] % 100 + 10;
-      }
-      const SolidClass sc = solidClassOf(solidShape);
-      // The corner positions of the carrier's solid, the same for each of its elements.
-      std::array<bool, kElementNodes + 1> corner{};
-      for (int32_t p = 1; p <= kElementNodes; ++p) {
-        corner[static_cast<size_t>(p)] = solidCorner(solidShape, p, how == Case::kBodyFaces);
-      }
-      // The node list and the neighbour list stay as UEFAC2 leaves them through the calls.
-      const FaceListsHeld heldLists;
-      const int32_t offset = elementOffset();
-      int32_t callMode = 0;
-      // Only an element that names a node of the list can have its edges or faces on the
-      // entity: those of the carrier's range, in increasing number, as a walk over the
-      // whole range meets them.
-      const std::vector<int32_t> touching =
-          elementsAtNodes(nodeList, std::max(first, 1), std::min(last, elementsHeld()));
-      for (const int32_t e : touching) {
-        Element el;
-        if (!readElement(e, el)) continue;
-        int32_t onCount = 0;
-        if (how == Case::kSurfaceEdges) {
-          std::array<int32_t, kMaxElementNodes> walk{};
-          int32_t stat = 0;
-          ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
-                 ShapeCode{el.shape}, walk, stat);
-          if (stat != 0) continue;
-          const int32_t boundary = el.count - (el.shape == kQU9 ? 1 : el.shape == kTR15 ? 3 : 0);
-          for (int32_t p = 1; p <= boundary; ++p) onCount += on.contains(walk[static_cast<size_t>(p - 1)]) ? 1 : 0;
-        } else {
-          for (int32_t p = 1; p <= el.count; ++p) {
-            if (corner[static_cast<size_t>(p)]) onCount += on.contains(el.nodes[static_cast<size_t>(p - 1)]) ? 1 : 0;
-          }
-        }
-        const bool candidate = how == Case::kBodyFaces
-                                   ? onCount > 2 && !(onCount == 3 && sc.corners == 8)
-                                   : onCount > 1;
-        if (!candidate) continue;
-        FaceList faces{};
-        int32_t fc = 0, st = 0;
-        const int32_t host = clampWord(int64_t{e} + offset);
-        UEFAC2(callMode, host, el.shape, kind, number, rkind, rnumber, target, count, work, room,
-               kFaceSearchElements, faces, fc, st);
-        callMode = 1;
-        if (st != kDone) continue;
-        if (static_cast<int32_t>(listed.size()) == limit) {
-          status = kFull;
-          return;
-        }
-        listed.push_back(e);
-      }
-      if (listed.empty()) break;
-      // The face of the first listed element, asked once more.
-      Element el;
-      if (!readElement(listed.front(), el)) {
-        status = kNoCarrier;
-        return;
-      }
-      FaceList faces{};
-      int32_t fc = 0, st = 0;
-      UEFAC2(1, clampWord(int64_t{listed.front()} + offset), el.shape, kind, number, rkind,
-             rnumber, target, count, work, room, kFaceSearchElements, faces, fc, st);
-      face = how == Case::kBodyEdges ? -faces[0] : faces[0];
-      std::array<int32_t, kMaxLocalList> local{};
-      int32_t n = 0;
-      LOCTOP(el.shape, face, kEdgeWalk, local, n, st);
-      if (st != 0) n = 0;
-      faceNodeCount = n;
-      std::copy_n(local.begin(), std::min<size_t>(static_cast<size_t>(n), faceNodes.size()),
-                  faceNodes.begin());
-      if (how == Case::kSurfaceEdges) {
-        orientation = 0;
-        break;
-      }
-      std::array<int32_t, kMaxElementNodes> walk{}, turned{};
-      int32_t stat = 0;
-      ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
-             ShapeCode{el.shape}, walk, stat);
-      for (int32_t k = 0; k < el.count; ++k) {
-        walk[static_cast<size_t>(k)] = clampWord(int64_t{walk[static_cast<size_t>(k)]} + nodeOffset());
-      }
-      int32_t reversed = 0;
-      NODORD(el.shape, walk, el.count, 1, turned, reversed);
-      orientation = reversed != 0 ? -1 : 1;
-      if (how == Case::kBodyFaces && (face == 1 || face == 2) && orientation == -1) {
-        // The corners turned the other way round after the first.
-        const SolidClass ec = solidClassOf(el.shape);
-        const int32_t corners = ec.corners == 8 ? 4 : 3;
-        const auto span = std::min<size_t>(static_cast<size_t>(n), faceNodes.size());
-        if (static_cast<size_t>(corners) <= span) {
-          std::reverse(faceNodes.begin() + 1, faceNodes.begin() + corners);
-          if (el.shape >= 49 && el.shape <= 51 && span > static_cast<size_t>(corners)) {
-            std::reverse(faceNodes.begin() + corners, faceNodes.begin() + static_cast<std::ptrdiff_t>(span));
-          }
-        }
-      }
-      break;
-    }
-    case Case::kNone:
-      break;
-  }
-  if (status != kDone) return;
-
+  if (!listElements(s, how) || status != kDone) return;
   // 6. The elements in the host's numbering.
-  if (listed.empty()) {
+  if (s.listed.empty()) {
     status = kNoCarrier;
     return;
   }
-  for (size_t k = 0; k < listed.size(); ++k) work[k] = clampWord(int64_t{listed[k]} + elementOffset());
-  elementCount = static_cast<int32_t>(listed.size());
+  for (size_t k = 0; k < s.listed.size(); ++k) work[k] = clampWord(int64_t{s.listed[k]} + elementOffset());
+  elementCount = static_cast<int32_t>(s.listed.size());
 }
 
 }  // namespace kvr

@@ -11,6 +11,7 @@
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbevent.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "runtime/dattim.h"

@@ -10,6 +10,7 @@
 
 #include "dbopenfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbevent.h"
 #include "modeldb/dbpage.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"

@@ -1,0 +1,13 @@
+#include "dbinterface/diresult.h"
+#include "exports/hostcall.h"
+#include "dbinterface/roadstop.h"
+#include "kvr7dbio.h"
+
+extern "C" KVR_EXPORT void dll_diexh(int32_t* ielem, int32_t* itype, int32_t* ieatt1,
+                                     int32_t* npoint, int32_t* nlayer, int32_t* ierr,
+                                     int32_t* iunt) {
+  // A record that could not be finished is refused.
+  kvr::forwardCall([&] { kvr::DIEXH(*ielem, *itype, *ieatt1, *npoint, *nlayer, *ierr, *iunt); },
+                   [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
+                   kvr::writingRoadStop);
+}

@@ -1,0 +1,16 @@
+#include "dbinterface/dimodel.h"
+#include "exports/hostcall.h"
+#include "dbinterface/roadstop.h"
+#include "kvr7dbio.h"
+
+extern "C" KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, int32_t* ierr,
+                                     int32_t* iunt) {
+  // A record that could not be finished is refused.
+  kvr::forwardCall(
+      [&] {
+        kvr::DILXC(*isys, *idum, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals),
+                   *ierr, *iunt);
+      },
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
+                   kvr::writingRoadStop);
+}

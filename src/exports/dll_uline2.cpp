@@ -1,0 +1,20 @@
+#include <cstdint>
+
+#include "exports/hostcall.h"
+#include "kvr7dbio.h"
+#include "modelquery/queries.h"
+#include "modelquery/session.h"
+
+// The query takes the text at the length the host is given.
+static_assert(kvr::kULINE2NameLength == KVR_ULINE2_NAME_LENGTH);
+
+// A line that could not be read is answered as a missing one.
+extern "C" KVR_EXPORT void dll_uline2(int32_t* number, char* name, int32_t* desc, float* length,
+                                      int32_t* status) {
+  kvr::forwardCall(
+      [&] {
+        kvr::ULINE2(*number, kvr::FText(name, KVR_ULINE2_NAME_LENGTH),
+                    std::span<int32_t, 16>(desc, 16), *length, *status);
+      },
+      [&] { *status = KVR_QUERY_MISSING; }, kvr::endStoppedQuery);
+}

@@ -1,0 +1,18 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "exports/hostcall.h"
+#include "kvr7dbio.h"
+#include "modelquery/queries.h"
+#include "modelquery/session.h"
+
+// A rigid beam that could not be read is answered as a missing one.
+extern "C" KVR_EXPORT void dll_urbeam(int32_t* number, int32_t* list, int32_t* size,
+                                      int32_t* flags, int32_t* status) {
+  kvr::forwardCall(
+      [&] {
+        kvr::URBEAM(*number, std::span<int32_t>(list, static_cast<size_t>(std::max(*size, 0))),
+                    *size, std::span<int32_t, 16>(flags, 16), *status);
+      },
+      [&] { *status = KVR_QUERY_MISSING; }, kvr::endStoppedQuery);
+}

@@ -1,0 +1,11 @@
+#include <cstdint>
+
+#include "exports/hostcall.h"
+#include "kvr7dbio.h"
+#include "modelquery/queries.h"
+#include "modelquery/session.h"
+
+extern "C" KVR_EXPORT void dll_usiz2(int32_t* sizes) {
+  kvr::forwardCall([&] { kvr::USIZ2(std::span<int32_t, 50>(sizes, 50)); }, [] {},
+                   kvr::endStoppedQuery);
+}

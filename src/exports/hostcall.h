@@ -1,0 +1,80 @@
+// The one way an exported routine calls into the library: nothing unwinds into the host
+// and nothing ends its process.
+//
+// forwardCall holds the one mutex of the calls for the whole call (serialiseCall), so
+// that one thread at a time is inside the library; it makes sure the floors' tables are
+// filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). A call
+// of the writing road (its recovery writingRoadStop or writingRoadEnd) while a run opened
+// by another thread is open answers the refusal KVR_IERR_OTHER_THREAD instead, and after
+// each such call the run's owner is settled (dbinterface/runowner.h). A stop inside it unwinds back
+// here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state right and
+// answers the code the call gives for the stop (0 for the routine's own refusal); any
+// other exception answers the refusal. REFUSAL answers the routine's refusal (a code that
+// tells the host the call was not taken); when it also takes an int32_t it is given the
+// recovery's code instead, so that a road's calls can answer the code of the failure. The
+// one exception let through is the stop's test hook's (setStopHook), which tests throw to
+// come back from a stop; a normal build sets no hook.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <type_traits>
+
+#include "exports/install.h"
+#include "dbinterface/roadstop.h"
+#include "dbinterface/runowner.h"
+#include "platform/stop.h"
+
+namespace kvr {
+
+// A road's clean-up after a stop inside one of its calls: answers the code of the failure,
+// or 0 for the routine's own refusal. It must not stop again.
+using StopRecovery = int32_t (*)(const GuestStop& stop);
+
+template <class Refusal>
+void answerRefusal(Refusal& refusal, int32_t code) {
+  if constexpr (std::is_invocable_v<Refusal&, int32_t>) {
+    if (code != 0) {
+      refusal(code);
+      return;
+    }
+  }
+  if constexpr (std::is_invocable_v<Refusal&>) refusal();
+}
+
+template <class Body, class Refusal>
+void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr) {
+  const auto serial = serialiseCall();
+  installLibraryHooks();
+  GuestCall guest;
+  const bool road = recovery == writingRoadStop || recovery == writingRoadEnd;
+  try {
+    if (road && runOfAnotherThread()) {
+      answerRefusal(refusal, refuseOtherThread());
+      return;
+    }
+    body();
+  } catch (const GuestStop& stop) {
+    int32_t code = 0;
+    if (recovery != nullptr) {
+      try {
+        code = recovery(stop);
+      } catch (...) {
+        // A clean-up that failed in its turn leaves the refusal to answer.
+      }
+    }
+    answerRefusal(refusal, code);
+  } catch (...) {
+    if (thrownByStopHook(std::current_exception())) throw;
+    answerRefusal(refusal, 0);
+  }
+  if (road) settleRunOwner();
+}
+
+// A routine without an out-argument: a failed call simply has no effect.
+template <class Body>
+void forwardCall(Body&& body) {
+  forwardCall(static_cast<Body&&>(body), [] {});
+}
+
+}  // namespace kvr

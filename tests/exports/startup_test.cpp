@@ -1,0 +1,541 @@
+#include "runtime/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "../runtime/consolefixture.h"
+#include "kvr7dbio.h"
+#include "modeldb/corsto.h"
+#include "modeldb/dblevl.h"
+#include "modeldb/dbopen.h"
+#include "plot/pltdsp.h"
+#include "plot/pltopt.h"
+#include "runtime/chrset.h"
+#include "runtime/codtxt.h"
+#include "runtime/console.h"
+#include "runtime/dattim.h"
+#include "runtime/displaystate.h"
+#include "runtime/eltnam.h"
+#include "runtime/fouvre.h"
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
+#include "runtime/interrupt.h"
+#include "runtime/iomode.h"
+#include "runtime/iounit.h"
+#include "runtime/machcn.h"
+#include "runtime/modelstate.h"
+#include "runtime/msgarg.h"
+#include "modeldb/reghed.h"
+#include "plot/pltopt.h"
+#include "runtime/slttab.h"
+#include "runtime/sysini.h"
+
+namespace kvr {
+namespace {
+
+TEST(Vrpre, AfterInitialisationGivesReleaseOneAndNoLetter) {
+  IOMODE = {};
+  INICON();
+  EXPECT_EQ(IOMODE.databaseConstant, 5000);
+  setClockOverride(LocalTime{2024, 2, 29, 13, 5, 9});
+  int32_t v[6] = {};
+  float version = -1.0f;
+  int32_t letter = 0;
+  dll_vrpre(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &version, &letter);
+  setClockOverride(std::nullopt);
+  EXPECT_EQ(v[0], 29);
+  EXPECT_EQ(v[1], 2);
+  EXPECT_EQ(v[2], 2024);
+  EXPECT_EQ(v[3], 13);
+  EXPECT_EQ(v[4], 5);
+  EXPECT_EQ(v[5], 9);
+  EXPECT_EQ(version, 0.0001f);
+  EXPECT_EQ(letter, 0x20202020);
+  IOMODE = {};
+}
+
+TEST(Vrpre, TheLetterIsACapitalOnly) {
+  struct Case {
+    int32_t index;
+    int32_t letter;
+  };
+  const Case cases[] = {
+      {1, codeOf('A')}, {2, codeOf('B')}, {26, codeOf('Z')}, {27, kBlankCode}, {-1, kBlankCode}};
+  for (const Case& c : cases) {
+    IOMODE = {};
+    IOMODE.releaseLetter = c.index;
+    IOMODE.release = 3;
+    IOMODE.version = 93;
+    int32_t d, m, y, h, mi, s, letter;
+    float version;
+    VRPRE(d, m, y, h, mi, s, version, letter);
+    EXPECT_EQ(letter, c.letter) << c.index;
+    EXPECT_EQ(version, 933.0f / 10000.0f);
+  }
+  IOMODE = {};
+}
+
+TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
+  struct sigaction previous {};
+  ::sigaction(SIGINT, nullptr, &previous);
+  gInterrupt.flag = 3;
+  gInterrupt.value = 7;
+  SIGSET();
+  EXPECT_EQ(gInterrupt.flag, 0);
+  std::raise(SIGINT);
+  EXPECT_EQ(gInterrupt.flag, 7);
+  // The handler stays installed for the next interrupt.
+  gInterrupt.flag = 0;
+  std::raise(SIGINT);
+  EXPECT_EQ(gInterrupt.flag, 7);
+  ::sigaction(SIGINT, &previous, nullptr);
+  resetInterrupt();
+}
+
+TEST(Viewid, BothViewMatricesBecomeTheIdentity) {
+  VIEWMT.view[1][2] = 5.0f;
+  VIEWMT.view2[3][3] = 0.0f;
+  VIEWID();
+  for (const Matrix4* m : {&VIEWMT.view, &VIEWMT.view2}) {
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) EXPECT_EQ((*m)[i][j], i == j ? 1.0f : 0.0f);
+    }
+  }
+}
+
+TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
+  gDspOpt.records[4][49][98] = 7;
+  gDspOpt.words[2][3] = 7;
+  gDspOpt.records11[10][0] = 7;
+  OPTRST();
+  EXPECT_EQ(gDspOpt.records[4][49][98], 0);
+  EXPECT_EQ(gDspOpt.words[2][3], 0);
+  EXPECT_EQ(gDspOpt.records11[10][0], 0);
+  for (int32_t s : gDspOpt.switches) EXPECT_EQ(s, 1);
+  for (int32_t s : gDspOpt.list) EXPECT_EQ(s, 1);
+}
+
+TEST(Setdef, IndexPageSize) {
+  DBPARM.fileSlot(2).unit = 8;
+  DBPARM.fileSlot(2).freeHead = 3;
+  SETDEF();
+  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
+  EXPECT_EQ(DBPARM.fileSlot(2).unit, 0);
+  EXPECT_EQ(DBPARM.fileSlot(2).freeHead, 0);
+  IOUNIT = {};
+}
+
+TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
+  test::TempDir dir;
+  gVwpTab = {};
+  for (int32_t k = 0; k < 50; ++k)
+    gDspSta.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
+  VWPSET(3, 2, 0);
+  Viewport& p = gVwpTab.viewport(2);
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.name[0], codeOf('a'));
+  EXPECT_EQ(p.name[19], codeOf('t'));
+  EXPECT_EQ(p.directoryText().trimmed(), dir.path().string());
+  VWPSET(4, 0, 2);
+  EXPECT_EQ(gVwpTab.viewport(0).status, 1);
+  EXPECT_EQ(gVwpTab.viewport(0).name, p.name);
+  VWPSET(1, 2, 0);
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.name[0], kBlankCode);
+  EXPECT_TRUE(p.directoryText().isBlank());
+  VWPSET(5, 2, 0);
+  EXPECT_EQ(p.status, 3);
+  EXPECT_EQ(p.name[0], kBlankCode);
+  VWPSET(6, 2, 0);
+  EXPECT_EQ(p.status, 4);
+  VWPSET(2, 5, 0);   // no viewport 5
+  VWPSET(4, 1, -1);  // nor a source -1
+  EXPECT_EQ(gVwpTab.viewport(1).status, 0);
+  gVwpTab = {};
+  gDspSta = {};
+}
+
+using Logopn = test::ConsoleFixture;
+
+TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
+  PLTPAR = {};
+  LOGOPN(1, 1);
+  EXPECT_EQ(PLTDEV.outputMode, kOutputConsole);
+  EXPECT_EQ(PLTPAR.outUnit, 6);
+  EXPECT_EQ(PLTPAR.inUnit, 5);
+  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha");
+  EXPECT_EQ(PLTCAP.xMax, 679.0f);
+  EXPECT_EQ(PLTCAP.yMax, 480.0f);
+  EXPECT_EQ(PLTDEV.cellsAcross, 96);
+  EXPECT_EQ(PLTDEV.cellsDown, 53);
+}
+
+// A close request reaches the console only where it is sent: a console record while the
+// graphics record count is set stops the process, which makes the request visible.
+TEST_F(Logopn, TheCloseRequestSparesTheConsoleOnlyForTwo) {
+  test::StopTrap trap;
+  LOGOPN(1, 1);
+  PLTDEV.recordCount = 1;
+  EXPECT_NO_THROW(GFXCLS(2));
+  EXPECT_NO_THROW(GFXRQ2(2));
+  EXPECT_THROW(GFXCLS(1), test::StopCalled);
+}
+
+class Dsprst : public ::testing::Test {
+ protected:
+  void SetUp() override { DSPRST(1, 0); }
+  void TearDown() override { DSPRST(1, 0); }
+  static int32_t slotOf(int32_t key) {
+    int32_t s = 0;
+    SLTFND(key, s);
+    return s;
+  }
+};
+
+TEST_F(Dsprst, AKeySavedTwiceKeepsItsSlot) {
+  DSPRST(3, 7);
+  DSPRST(3, 7);
+  EXPECT_EQ(SLTTAB.count, 1);
+  EXPECT_EQ(slotOf(7), 1);
+  EXPECT_EQ(SLTTAB.age(1), 1);
+}
+
+TEST_F(Dsprst, AFullTableReusesTheSlotSavedLongestAgo) {
+  for (int32_t key = 1; key <= 20; ++key) DSPRST(3, key);
+  EXPECT_EQ(SLTTAB.count, 20);
+  EXPECT_EQ(SLTTAB.age(slotOf(1)), 20);
+  DSPRST(3, 21);
+  EXPECT_EQ(slotOf(21), 1);
+  EXPECT_EQ(slotOf(1), 0);
+  EXPECT_EQ(SLTTAB.count, 20);
+  EXPECT_EQ(SLTTAB.age(1), 1);
+  // Key 2 is now the oldest, so it goes next.
+  DSPRST(3, 22);
+  EXPECT_EQ(slotOf(22), 2);
+  EXPECT_EQ(SLTTAB.count, 20);
+  // Saving a slot again makes it the youngest and ages only the younger ones.
+  DSPRST(3, 20);
+  EXPECT_EQ(SLTTAB.age(slotOf(20)), 1);
+  EXPECT_EQ(SLTTAB.age(slotOf(22)), 2);
+  EXPECT_EQ(SLTTAB.age(slotOf(21)), 3);
+  EXPECT_EQ(SLTTAB.age(slotOf(3)), 20);
+}
+
+TEST_F(Dsprst, RestoreBringsBackTheSavedView) {
+  gDspSta.state.view = {10.0f, 20.0f, 30.0f};
+  DSPRST(3, 9);
+  gDspSta.state.view = {};
+  DSPRST(4, 0);
+  EXPECT_EQ(gDspSta.state.view.distance, 0.0f) << "key 0 does nothing";
+  DSPRST(4, 8);
+  EXPECT_EQ(gDspSta.state.view.distance, 0.0f) << "a key no slot holds does nothing";
+  DSPRST(4, 9);
+  EXPECT_EQ(gDspSta.state.view.distance, 30.0f);
+}
+
+TEST_F(Dsprst, KeyZeroSavesNothing) {
+  DSPRST(3, 0);
+  EXPECT_EQ(SLTTAB.count, 0);
+  EXPECT_EQ(SLTTAB.key(1), 0);
+}
+
+TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
+  DSPRST(3, 5);
+  gDspSta.state.windowDefaults = {1, 1, 1};
+  gDspSta.state.title[3] = codeOf('X');
+  gDspSel.counts[4] = 9;
+  DSPSL2.count = 1;
+  DSPSL2.setNumber(1) = 3;
+  gDspSta.state.workText(2).assign("work");
+  DSPRST(1, 0);
+  EXPECT_EQ(SLTTAB.count, 0);
+  EXPECT_EQ(SLTTAB.key(1), 0);
+  EXPECT_EQ(SLTTAB.current, 0);
+  EXPECT_EQ(SLTTAB.companion, 1);
+  EXPECT_EQ(gDspSta.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
+  EXPECT_EQ(gDspSta.state.title[3], kBlankCode);
+  EXPECT_EQ(gDspSel.counts[4], 0);
+  EXPECT_EQ(DSPSL2.count, 0);
+  EXPECT_EQ(DSPSL2.setNumber(1), 0);
+  EXPECT_TRUE(gDspSta.state.workText(2).isBlank());
+  EXPECT_TRUE(WINSTA.slot(1).state.workText(1).isBlank());
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// Start-up with no settings but those a test writes.
+class StartupSettings : public test::SettingsFixture {
+ protected:
+  void TearDown() override {
+    struct sigaction dflt {};
+    dflt.sa_handler = SIG_DFL;
+    ::sigaction(SIGINT, &dflt, nullptr);
+    PLTOPT = {};
+    IOMODE = {};
+    gDspSta = {};
+    SettingsFixture::TearDown();
+  }
+  void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
+};
+
+// The start-up's slots into the model database and the geometry kernel, as a counting
+// stand-in for them fills them.
+struct SlotCalls {
+  int32_t modelConstants = 0;
+  int32_t geometryConstants = 0;
+  int32_t indexLayout = 0;
+  int32_t cleared = 0;
+  std::vector<int32_t> saved;
+  std::vector<int32_t> restored;
+};
+SlotCalls gSlotCalls;
+
+class ModelStateSlots : public StartupSettings {
+ protected:
+  void SetUp() override {
+    StartupSettings::SetUp();
+    saved_ = gModelStateHooks;
+    gSlotCalls = {};
+    DSPRST(1, 0);
+  }
+  void TearDown() override {
+    gModelStateHooks = saved_;
+    DSPRST(1, 0);
+    StartupSettings::TearDown();
+  }
+  static void fill() {
+    gModelStateHooks.resetModelConstants = [] { ++gSlotCalls.modelConstants; };
+    gModelStateHooks.resetGeometryConstants = [] { ++gSlotCalls.geometryConstants; };
+    gModelStateHooks.resetIndexLayout = [] { ++gSlotCalls.indexLayout; };
+    gModelStateHooks.clearSavedRegistries = [] { ++gSlotCalls.cleared; };
+    gModelStateHooks.saveRegistry = [](int32_t s) { gSlotCalls.saved.push_back(s); };
+    gModelStateHooks.restoreRegistry = [](int32_t s) { gSlotCalls.restored.push_back(s); };
+  }
+
+ private:
+  ModelStateHooks saved_;
+};
+
+TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
+  gModelStateHooks = {};
+  MACHCN.word(14) = 0;
+  MDLCON();
+  SETDEF();
+  DSPRST(3, 7);
+  DSPRST(4, 7);
+  DSPRST(1, 0);
+  EXPECT_EQ(MACHCN.word(14), 15000) << "the runtime's own words are set all the same";
+  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
+  IOUNIT = {};
+}
+
+TEST_F(ModelStateSlots, StartUpAndWindowSlotsCallTheirSlots) {
+  fill();
+  MDLCON();
+  EXPECT_EQ(gSlotCalls.modelConstants, 1);
+  EXPECT_EQ(gSlotCalls.geometryConstants, 1);
+  SETDEF();
+  EXPECT_EQ(gSlotCalls.indexLayout, 1);
+  DSPRST(3, 7);
+  DSPRST(3, 8);
+  DSPRST(3, 7);
+  DSPRST(4, 8);
+  DSPRST(4, 9);  // a key no slot holds restores nothing
+  DSPRST(4, 0);
+  EXPECT_EQ(gSlotCalls.saved, (std::vector<int32_t>{1, 2, 1}));
+  EXPECT_EQ(gSlotCalls.restored, (std::vector<int32_t>{2}));
+  DSPRST(2, 0);
+  EXPECT_EQ(gSlotCalls.cleared, 0) << "mode 2 keeps the slots";
+  DSPRST(1, 0);
+  EXPECT_EQ(gSlotCalls.cleared, 1);
+  IOUNIT = {};
+}
+
+TEST_F(StartupSettings, MdlconSetsTheRuntimeStartWords) {
+  MSGARG.word(1) = 1;
+  MSGARG.word(30) = 1;
+  MDLCON();
+  for (int32_t k = 1; k <= MsgArg::kWords; ++k) EXPECT_EQ(MSGARG.word(k), k == 3 ? 3 : 0) << k;
+  EXPECT_EQ(gDspSta.state.title[49], kBlankCode);
+  EXPECT_EQ(MACHCN.word(14), 15000);
+  EXPECT_EQ(MACHCN.word(15), 9);
+  EXPECT_EQ(ELTNAM.count, 31);
+  EXPECT_EQ(gDspSel.itemCount, 31);
+  EXPECT_EQ(DSPSL2.count, 0);
+  EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
+}
+
+TEST_F(StartupSettings, MdlconPacksTheElementNamesListByList) {
+  MDLCON();
+  FixedText names(4 * EltNam::kNameWords);
+  A4TXT(ELTNAM.names, 4 * EltNam::kNameWords, names);
+  EXPECT_EQ(std::string(names.view()),
+            "BE2 BE3 BE4 BE5 P-ELTR3 ----QU4 ----TR6 QU7 QU8 QU9 PE6 TE4 HE8 PE15HE16TE10HE20"
+            "HE27TR9 QU12TR12QU16TR15    TE16PE24HE32IP11IL22IL32IL33IL44IL55IS33IS44IS84"
+            "IS66IS88SP8  SP10   ALL     SUP ");
+  FixedText kinds(4 * EltNam::kKindCodes);
+  A4TXT(ELTNAM.kindCodes, 4 * EltNam::kKindCodes, kinds);
+  EXPECT_EQ(std::string(kinds.view()),
+            "T   G   M   P   L   S   B   SH  E   N   CS  LO  MA  "
+            "CO  PH  SE  ET  FE  D   ME  xxxxEQ  AX  PA  xxxx");
+  EXPECT_EQ(ELTNAM.blank, kBlankCode);
+}
+
+TEST_F(StartupSettings, DatabaseStartValuesFollowTheUnitSlots) {
+  SYSINI();
+  MDLCON();
+  EXPECT_EQ(DBPARM.formatCode, 9071);
+  EXPECT_EQ(DBPARM.pageFactor1, 2000);
+  EXPECT_EQ(DBPARM.pageFactor2, 1);
+  EXPECT_EQ(DBPARM.type18Unit, 22);
+  EXPECT_EQ(DBPARM.pageHeaderLength, 4);
+  EXPECT_EQ(DBPARM.bufferSize, 4000);
+}
+
+TEST_F(StartupSettings, SplineTolerancesComeFromTheMeshSettings) {
+  // The host's resource reader answers nothing here, so both keep their default.
+  ELTNAM.splineAngleTolerance = 5.0f;
+  ELTNAM.splineWarpTolerance = 5.0f;
+  MDLCON();
+  EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
+  EXPECT_EQ(ELTNAM.splineWarpTolerance, 0.0f);
+}
+
+TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
+  struct Case {
+    std::string value;
+    int32_t device;
+    int32_t colour;  // the HP-GL/2 colour switch afterwards (starting at 5)
+  };
+  const Case cases[] = {
+      {"hpgl2 colour", 8, -1}, {"HPGL2 Mono", 8, 0}, {"TIFF ", 12, 5},  {"Tiff file", 1, 5},
+      {"CGM", 10, 5},          {"", 1, 5},           {"Neutral", 1, 5}, {"postscript COLOUR", 4, 5},
+      {"Hardcopy", 11, 5},     {"Deskjet", 9, 5},    {"HPGL", 7, 5},
+  };
+  for (const Case& c : cases) {
+    settings(c.value.empty() ? "" : "Quorin.*.PLOTS.DefaultPlotter: " + c.value + "\n");
+    PLTOPT.word(kOptHpgl2Colour) = 5;
+    int32_t device = -1;
+    PLTFMT(device);
+    EXPECT_EQ(device, c.device) << c.value;
+    EXPECT_EQ(PLTOPT.word(kOptHpgl2Colour), c.colour) << c.value;
+  }
+}
+
+TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
+  IOMODE.inputUnit = 12;
+  IOMODE.inputMode = 1;
+  PLTDEV.openState1 = 2;
+  PLTDEV.outputMode = kOutputConsole;
+  gInterrupt.value = 4;
+  gInterrupt.flag = 4;
+  DBLEVL.lockHolder = 1234;
+  const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
+  MACHCN.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
+  settings("Quorin.Telvora.P-TRACK.ALGORITHM: BUFFERED\nQuorin.*.PLOTS.DefaultPlotter: CGM\n");
+  GFXDEF();
+  EXPECT_EQ(IOMODE.inputUnit, 5);
+  EXPECT_EQ(IOMODE.inputMode, 0);
+  EXPECT_EQ(PLTOPT.word(1), -1);
+  EXPECT_EQ(PLTOPT.word(2), 1);
+  EXPECT_EQ(PLTOPT.word(3), 4);
+  EXPECT_EQ(PLTOPT.word(4), 120);
+  EXPECT_EQ(PLTOPT.word(15), 1);
+  EXPECT_EQ(PLTOPT.word(17), 100);
+  EXPECT_EQ(PLTOPT.word(19), 5001);
+  EXPECT_EQ(PLTOPT.word(33), 2000);
+  EXPECT_EQ(PLTDEV.openState1, 1);
+  EXPECT_EQ(PLTDEV.openState2, 1);
+  EXPECT_EQ(PLTDEV.outputMode, 0);
+  EXPECT_EQ(PLTDEV.plotFileDevice, 1);
+  EXPECT_EQ(PLTDEV.device, 10);
+  EXPECT_EQ(gDspSta.pathTracking, 2);
+  EXPECT_EQ(gInterrupt.value, 0);
+  EXPECT_EQ(gInterrupt.flag, 0);
+  EXPECT_EQ(gDspSta.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
+  EXPECT_EQ(gDspSta.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
+  EXPECT_EQ(gViewDf.angle, 30.0f);
+  int32_t holder = 0;
+  DBLOCK(1, holder);
+  EXPECT_EQ(holder, 0) << "the lock holder is forgotten";
+  EXPECT_EQ(DBLEVL.currentTypeCode, 5006);
+  EXPECT_EQ(DBLEVL.pageHeaderWords, 38);
+  EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
+  MACHCN.word(kMachWordsPerReal) = wordsPerReal;
+
+  gInterrupt.value = 7;
+  std::raise(SIGINT);
+  EXPECT_EQ(gInterrupt.flag, 7);
+  gInterrupt.flag = 0;
+  std::raise(SIGINT);
+  EXPECT_EQ(gInterrupt.flag, 7);
+}
+
+TEST_F(StartupSettings, GfxdefCentresTheViewOnThePageAsItStands) {
+  PLTDEV.window = {1.0f, 679.0f, 1.0f, 480.0f};
+  PLTDEV.coordMax = 32767.0f;
+  GFXDEF();
+  EXPECT_EQ(gDspSta.state.view.centreX, 340.0f);
+  EXPECT_EQ(gDspSta.state.view.centreY, 240.5f);
+  EXPECT_EQ(gDspSta.state.view.distance, 65534.0f);
+  GFXDEF();
+  EXPECT_EQ(gDspSta.pathTracking, 1);
+  EXPECT_EQ(PLTDEV.device, 1);
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+using Roads = test::ConsoleFixture;
+
+// The start-up sequences of the two roads leave the console ready for a dialogue.
+TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
+  struct sigaction previous {};
+  ::sigaction(SIGINT, nullptr, &previous);
+  for (int32_t road = 1; road <= 2; ++road) {
+    freshConsole();
+    SYSINI();
+    CHRSET();
+    int32_t status = -1;
+    if (road == 1) {
+      PLTDEV.openState1 = 2;  // left by an earlier session: the writing road resets it
+      PLTDEV.openState2 = 2;
+      INICON();
+      GFXDEF();
+      LOGOPN(1, 1);
+      SETDEF();
+      VIEWID();
+    } else {
+      MDLCON();
+      USEMPT();
+      FOUVRE(1, {}, 0, 1, 1, status);
+      FOUVRE(2, {}, 0, 1, 1, status);
+      LOGOPN(1, 1);
+      DSPRST(1, 0);
+      EXPECT_EQ(IOUNIT.openFlag(1), 1);
+    }
+    EXPECT_EQ(PLTDEV.outputMode, kOutputConsole) << road;
+    EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha") << road;
+    replies("y\n");
+    EXPECT_EQ(MSGBOX(FixedText(4, "Road"), FixedText(8, "Go on?"), 3, 3, 2), 1) << road;
+    EXPECT_NE(output().find(" > Yes/No ? [No] : "), std::string::npos) << road;
+  }
+  ::sigaction(SIGINT, &previous, nullptr);
+  PLTOPT = {};
+}
+
+}  // namespace
+}  // namespace kvr
