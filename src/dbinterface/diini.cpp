@@ -16,9 +16,12 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/dbwords.h"
 #include "modeldb/descriptors.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
 #include "modeldb/install.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
@@ -89,15 +92,21 @@ int32_t blankCode() {
   return code[0];
 }
 
-// The database side: page size, database units, constants, display defaults, the host's
+// The database side: page size, database units, each floor's start words, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
   installModelDbHooks();
   setHostPageSize(ipgsiz);
   setFileTypeUnit(kDataFileType, ludb8);
   setFileTypeUnit(kIndexFileType, ludb7);
+  // The start words of the floors, from the runtime up: the version, display, view and
+  // input words; the database words, the window slots' registry heads and the index
+  // layout.
   INICON();
   GFXDEF();
+  resetDatabaseWords();
+  clearSavedRegistries();
+  resetIndexLayout();
   int32_t status = 0;  // the terminal types are only marked open; nothing can fail
   FOUVRE(kTerminalInputType, {}, 0, kFormFormatted, kModeReadOnly, status);
   FOUVRE(kTerminalOutputType, {}, 0, kFormFormatted, kModeAppend, status);

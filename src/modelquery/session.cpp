@@ -19,6 +19,7 @@
 #include "command/gridmd.h"
 #include "command/mnutab.h"
 #include "plot/install.h"
+#include "geometry/geocon.h"
 #include "geometry/geodsp.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -28,8 +29,10 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrsl.h"
+#include "modeldb/incftb.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modelquery/coordsys.h"
@@ -212,10 +215,15 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   installSharedHooks();
   installModelQueryHooks();
   forgetModel();
+  // The start words of the floors, from the runtime up: the runtime's, the model
+  // database's constants and window slots' registry heads, the geometric constants.
   SYSINI();
   CHRSET();
   MDLCON();
   USEMPT();
+  resetModelConstants();
+  clearSavedRegistries();
+  resetGeometryConstants();
 
   // 2. The host's terminal types are only marked open; nothing can fail.
   int32_t stat = 0;

@@ -1,7 +1,6 @@
 #include "plot/install.h"
 
 #include "command/install.h"
-#include "geometry/install.h"
 #include "messages/install.h"
 #include "modeldb/install.h"
 #include "plot/pltdsp.h"
@@ -23,7 +22,6 @@ void installPlotHooks() {
 void installSharedHooks() {
   installMessagesHooks();
   installModelDbHooks();
-  installGeometryHooks();
   installCommandHooks();
   installPlotHooks();
 }

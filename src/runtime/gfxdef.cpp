@@ -107,8 +107,6 @@ void GFXDEF() {
   IOMODE.inputUnit = IOUNIT.slot(kSlotTerminalInput);
   IOMODE.inputMode = kInputTerminal;
 
-  if (gRunHooks.resetDatabase != nullptr) gRunHooks.resetDatabase();
-
   resetPlotDefaults();
 
   SETGT1(kPathTrackingSetting, gDspSta.pathTracking);

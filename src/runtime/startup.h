@@ -10,13 +10,10 @@
 
 namespace kvr {
 
-// gRunHooks: the model database's part of the start and the end of a run. The model
-// database stands above the runtime and fills the table in installModelDbHooks. A slot
-// left empty (nullptr) stands for a library without a model database.
+// gRunHooks: the model database's part of the end of a run. The model database stands
+// above the runtime and fills the table in installModelDbHooks. A slot left empty
+// (nullptr) stands for a library without a model database.
 struct RunHooks {
-  // The database-side words that GFXDEF puts into their start state (resetDatabaseWords).
-  // Empty: there are none to reset.
-  void (*resetDatabase)() = nullptr;
   // DBENDS, which STOPRN runs first: the archive ended, the plot output closed, this
   // process's lock released, every file closed. Empty: STOPRN goes straight on (the
   // process stop still flushes and closes every unit).

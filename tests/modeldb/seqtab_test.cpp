@@ -7,6 +7,7 @@
 #include "command/inpsrc.h"
 #include "command/synsta.h"
 #include "modeldb/install.h"
+#include "modeldb/modcon.h"
 #include "modeldb/seqtab.h"
 #include "runtime/displaystate.h"
 #include "runtime/iomode.h"
@@ -21,6 +22,7 @@ class Sequences : public ::testing::Test {
   void SetUp() override {
     installModelDbHooks();
     MDLCON();
+    resetModelConstants();
     VWDFLT = {};
   }
   void TearDown() override {

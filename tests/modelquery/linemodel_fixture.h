@@ -20,7 +20,6 @@
 #include "geometry/geocon.h"
 #include "geometry/geodsp.h"
 #include "geometry/georec.h"
-#include "geometry/install.h"
 #include "geometry/linevl.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -62,8 +61,9 @@ class LineModel : public ::testing::Test {
     SYSINI();
     CHRSET();
     installModelDbHooks();
-    installGeometryHooks();
     MDLCON();
+    resetModelConstants();
+    resetGeometryConstants();
     buildQueryModel();
     installModelQueryHooks();
     GEOSTA = {};

@@ -14,8 +14,8 @@
 
 #include "../runtime/settingsfixture.h"
 #include "command/gridmd.h"
+#include "geometry/geocon.h"
 #include "geometry/geodsp.h"
-#include "geometry/install.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -24,8 +24,10 @@
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idpack.h"
+#include "modeldb/incftb.h"
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
 #include "modelquery/queries.h"
@@ -118,9 +120,11 @@ class QuerySession : public SettingsFixture {
     SYSINI();
     CHRSET();
     installModelDbHooks();
-    installGeometryHooks();
     MDLCON();
+    resetModelConstants();
+    resetGeometryConstants();
     DSPRST(1, 0);
+    clearSavedRegistries();
     buildQueryModel();
     change();
     gMdlFil.text().assign(dir.file(stem));

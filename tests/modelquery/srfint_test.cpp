@@ -13,7 +13,6 @@
 #include "geometry/conic.h"
 #include "geometry/geocon.h"
 #include "geometry/geodsp.h"
-#include "geometry/install.h"
 #include "geometry/isxtyp.h"
 #include "geometry/sixcyl.h"
 #include "geometry/srfint.h"
@@ -62,8 +61,9 @@ class SurfaceIntersection : public ::testing::Test {
     SYSINI();
     CHRSET();
     installModelDbHooks();
-    installGeometryHooks();
     MDLCON();
+    resetModelConstants();
+    resetGeometryConstants();
     buildQueryModel();
     MODCNT.word(kCntPoints) = kLastPoint;
     MODCNT.word(kCntShapes) = 0;

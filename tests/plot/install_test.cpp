@@ -34,10 +34,10 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gDispatcherHooks.graphics, nullptr);
   EXPECT_NE(gPlotStateHooks.outputMode, nullptr);
   EXPECT_NE(gPlotStateHooks.messageBox, nullptr);
-  EXPECT_NE(gModelStateHooks.resetModelConstants, nullptr);
+  EXPECT_NE(gModelStateHooks.highestNumbers, nullptr);
+  EXPECT_NE(gModelStateHooks.saveRegistry, nullptr);
   EXPECT_NE(gCommandStateHooks.promptListCount, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
-  EXPECT_NE(gRunHooks.resetDatabase, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);

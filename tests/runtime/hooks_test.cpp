@@ -61,9 +61,9 @@ TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
   EXPECT_EQ(gDispatcherHooks.record, nullptr);
   EXPECT_EQ(gDispatcherHooks.console, nullptr);
   EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
-  EXPECT_EQ(gModelStateHooks.resetModelConstants, nullptr);
+  EXPECT_EQ(gModelStateHooks.highestNumbers, nullptr);
+  EXPECT_EQ(gModelStateHooks.saveRegistry, nullptr);
   EXPECT_EQ(gCatalogueHooks.compose, nullptr);
-  EXPECT_EQ(gRunHooks.resetDatabase, nullptr);
   EXPECT_EQ(gRunHooks.endDatabase, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.dump, nullptr);
