@@ -23,10 +23,10 @@
 #include "modeldb/codcmp.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
+#include "runtime/console.h"
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
-#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -632,7 +632,7 @@ void fixedSwitches(int32_t& link) {
 void afterMatch(Match& m, int32_t inputMode) {
   const int32_t number = m.kind == kMatchKeyword ? m.keyword : 0;
   if (number >= kFirstPickKeyword && number <= kLastPickKeyword) {
-    if (IOMODE.inputMode == kInputTerminal && plotRecordCount() == 0) {
+    if (IOMODE.inputMode == kInputTerminal && consoleState().recordCount == 0) {
       // No graphics device takes a pick: the keyword is refused.
       refuse(m);
       return;

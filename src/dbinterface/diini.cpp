@@ -23,6 +23,7 @@
 #include "modeldb/idxlay.h"
 #include "modeldb/incftb.h"
 #include "modeldb/install.h"
+#include "plot/pltdef.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
@@ -101,12 +102,13 @@ void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
   setFileTypeUnit(kIndexFileType, ludb7);
   // The start words of the floors, from the runtime up: the version, display, view and
   // input words; the database words, the window slots' registry heads and the index
-  // layout.
+  // layout; the plot defaults and the device of the plotter format.
   INICON();
   GFXDEF();
   resetDatabaseWords();
   clearSavedRegistries();
   resetIndexLayout();
+  resetPlotDefaults();
   int32_t status = 0;  // the terminal types are only marked open; nothing can fail
   FOUVRE(kTerminalInputType, {}, 0, kFormFormatted, kModeReadOnly, status);
   FOUVRE(kTerminalOutputType, {}, 0, kFormFormatted, kModeAppend, status);

@@ -6,15 +6,6 @@ int32_t gridVocabulary() {
   return gCommandStateHooks.gridVocabulary != nullptr ? gCommandStateHooks.gridVocabulary() : 0;
 }
 
-int32_t promptListCount() {
-  return gCommandStateHooks.promptListCount != nullptr ? gCommandStateHooks.promptListCount() : 0;
-}
-
-FText promptListEntry(int32_t k) {
-  return gCommandStateHooks.promptListEntry != nullptr ? gCommandStateHooks.promptListEntry(k)
-                                                       : FText();
-}
-
 int32_t commandEcho() {
   return gCommandStateHooks.echo != nullptr ? gCommandStateHooks.echo() : 0;
 }

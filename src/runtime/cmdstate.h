@@ -19,9 +19,6 @@ namespace kvr {
 struct CommandStateHooks {
   // GRIDMD: 1 in the grid vocabulary, else 0.
   int32_t (*gridVocabulary)() = nullptr;
-  // The value list shown with a prompt (PRMLST): its count, and its entry K (1..count).
-  int32_t (*promptListCount)() = nullptr;
-  FText (*promptListEntry)(int32_t k) = nullptr;
   // The command echo switch of SYNSTA, read and set.
   int32_t (*echo)() = nullptr;
   void (*setEcho)(int32_t value) = nullptr;
@@ -34,11 +31,6 @@ inline CommandStateHooks gCommandStateHooks;
 // 1 while the command interpreter speaks the grid vocabulary (vertices and cells for
 // nodes and elements), else 0.
 int32_t gridVocabulary();
-
-// The number of entries of the prompt's value list, and entry K of it (a blank text of no
-// length where there is none).
-int32_t promptListCount();
-FText promptListEntry(int32_t k);
 
 // The command echo switch (1: the command line is echoed and the M messages of the meshing
 // catalogue are written), and its writer.

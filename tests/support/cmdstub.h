@@ -1,7 +1,7 @@
 // The command interpreter's state as a test of a floor below it sets it: words of the
-// test's own in the runtime's command-state table, so that the grid vocabulary, the echo
-// switch and a prompt's value list can be had, and the return of the input to the terminal
-// seen, without the command interpreter. The table is emptied again when the stub goes.
+// test's own in the runtime's command-state table, so that the grid vocabulary and the echo
+// switch can be had, and the return of the input to the terminal seen, without the command
+// interpreter. The table is emptied again when the stub goes.
 #pragma once
 
 #include <algorithm>
@@ -18,18 +18,11 @@ namespace kvr::test {
 
 class CommandStateStub {
  public:
-  static constexpr size_t kEntryLength = 25;
-
   CommandStateStub() {
     words() = {};
     gCommandStateHooks.gridVocabulary = [] { return words().grid; };
     gCommandStateHooks.echo = [] { return words().echo; };
     gCommandStateHooks.setEcho = [](int32_t value) { words().echo = value; };
-    gCommandStateHooks.promptListCount = [] { return static_cast<int32_t>(words().list.size()); };
-    gCommandStateHooks.promptListEntry = [](int32_t k) {
-      std::string& entry = words().list[static_cast<size_t>(k - 1)];
-      return FText(entry.data(), static_cast<int32_t>(entry.size()));
-    };
     // As the command-input switch does: no name sends the input back to the terminal.
     gCommandStateHooks.inputSource = [](std::span<const int32_t>, int32_t n) {
       if (n > 0) return;
@@ -50,19 +43,12 @@ class CommandStateStub {
   int32_t& echo() { return words().echo; }
   // How often the input was sent back to the terminal.
   int32_t terminalReturns() const { return words().terminalReturns; }
-  // The value list of the prompt: one entry per text, blank-padded to the 25 characters of
-  // the command interpreter's entries.
-  void promptList(std::vector<std::string> entries) {
-    for (std::string& e : entries) e.resize(std::max<size_t>(e.size(), kEntryLength), ' ');
-    words().list = std::move(entries);
-  }
 
  private:
   struct Words {
     int32_t grid = 0;
     int32_t echo = 0;
     int32_t terminalReturns = 0;
-    std::vector<std::string> list;
   };
   static Words& words() {
     static Words w;

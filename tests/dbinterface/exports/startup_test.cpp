@@ -13,6 +13,7 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"
+#include "plot/pltdef.h"
 #include "plot/pltdsp.h"
 #include "plot/pltopt.h"
 #include "runtime/chrset.h"
@@ -439,7 +440,9 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
   }
 }
 
-TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
+// The writing road's start words: the runtime's (GFXDEF), the database's and the plot
+// output's.
+TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   IOMODE.inputUnit = 12;
   IOMODE.inputMode = 1;
   PLTDEV.openState1 = 2;
@@ -452,6 +455,7 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   settings("Quorin.Telvora.P-TRACK.ALGORITHM: BUFFERED\nQuorin.*.PLOTS.DefaultPlotter: CGM\n");
   GFXDEF();
   resetDatabaseWords();
+  resetPlotDefaults();
   EXPECT_EQ(IOMODE.inputUnit, 5);
   EXPECT_EQ(IOMODE.inputMode, 0);
   EXPECT_EQ(PLTOPT.word(1), -1);
@@ -489,14 +493,16 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(gInterrupt.flag, 7);
 }
 
-TEST_F(StartupSettings, GfxdefCentresTheViewOnThePageAsItStands) {
+TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
   PLTDEV.window = {1.0f, 679.0f, 1.0f, 480.0f};
   PLTDEV.coordMax = 32767.0f;
   GFXDEF();
+  resetPlotDefaults();
   EXPECT_EQ(gDspSta.state.view.centreX, 340.0f);
   EXPECT_EQ(gDspSta.state.view.centreY, 240.5f);
   EXPECT_EQ(gDspSta.state.view.distance, 65534.0f);
   GFXDEF();
+  resetPlotDefaults();
   EXPECT_EQ(gDspSta.pathTracking, 1);
   EXPECT_EQ(PLTDEV.device, 1);
 }
@@ -523,6 +529,7 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
       PLTDEV.openState2 = 2;
       INICON();
       GFXDEF();
+      resetPlotDefaults();
       LOGOPN(1, 1);
       SETDEF();
       VIEWID();
