@@ -1,7 +1,6 @@
 #include "command/install.h"
 
 #include "command/getinp.h"
-#include "command/gridmd.h"
 #include "command/inpsrc.h"
 #include "command/synsta.h"
 #include "modeldb/parser.h"
@@ -12,7 +11,6 @@ namespace kvr {
 void installCommandHooks() {
   // The command interpreter's state as the runtime, the message catalogues and the model
   // database ask for it (runtime/cmdstate.h).
-  gCommandStateHooks.gridVocabulary = GRIDMD;
   gCommandStateHooks.echo = [] { return SYNSTA.echo; };
   gCommandStateHooks.setEcho = setEchoSwitch;
   gCommandStateHooks.inputSource = INPSRC;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "command/cmdini.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/mnutab.h"
 #include "plot/install.h"
 #include "geometry/geocon.h"

@@ -2,10 +2,6 @@
 
 namespace kvr {
 
-int32_t gridVocabulary() {
-  return gCommandStateHooks.gridVocabulary != nullptr ? gCommandStateHooks.gridVocabulary() : 0;
-}
-
 int32_t commandEcho() {
   return gCommandStateHooks.echo != nullptr ? gCommandStateHooks.echo() : 0;
 }

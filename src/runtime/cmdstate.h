@@ -1,12 +1,11 @@
-// The command interpreter as the floors below it see it: its grid-vocabulary test, the
-// value list of its prompt, its echo switch, and the switch of its input back to the
-// terminal. The command interpreter stands above them and fills gCommandStateHooks in
-// installCommandHooks(); the runtime, the message catalogues and the model database ask
-// through the routines below, never the table's slots themselves.
+// The command interpreter as the floors below it see it: its echo switch, and the switch
+// of its input back to the terminal. The command interpreter stands above them and fills
+// gCommandStateHooks in installCommandHooks(); the message catalogues and the model
+// database ask through the routines below, never the table's slots themselves.
 //
-// A slot left empty stands for a library without a command interpreter, and the routines
-// answer as its state would stand: the ordinary vocabulary, no value list, the echo switch
-// off (a change to it is dropped), and the input at the terminal already.
+// A slot left empty (nullptr) stands for a library without a command interpreter, and the
+// routines answer as its state would stand: the echo switch off (a change to it is
+// dropped), and the input at the terminal already.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +16,6 @@
 namespace kvr {
 
 struct CommandStateHooks {
-  // GRIDMD: 1 in the grid vocabulary, else 0.
-  int32_t (*gridVocabulary)() = nullptr;
   // The command echo switch of SYNSTA, read and set.
   int32_t (*echo)() = nullptr;
   void (*setEcho)(int32_t value) = nullptr;
@@ -27,10 +24,6 @@ struct CommandStateHooks {
 };
 
 inline CommandStateHooks gCommandStateHooks;
-
-// 1 while the command interpreter speaks the grid vocabulary (vertices and cells for
-// nodes and elements), else 0.
-int32_t gridVocabulary();
 
 // The command echo switch (1: the command line is echoed and the M messages of the meshing
 // catalogue are written), and its writer.

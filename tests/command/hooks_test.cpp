@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/install.h"
 #include "command/synsta.h"
 #include "runtime/cmdstate.h"
@@ -32,18 +32,12 @@ const bool kListening = [] {
 TEST(CommandHooks, InstallFillsEverySlot) {
   gCommandStateHooks = {};
   installCommandHooks();
-  EXPECT_NE(gCommandStateHooks.gridVocabulary, nullptr);
   EXPECT_NE(gCommandStateHooks.echo, nullptr);
   EXPECT_NE(gCommandStateHooks.setEcho, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
 }
 
 TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
-  gApplicationMode = kGridVocabularyMode;
-  EXPECT_EQ(gridVocabulary(), 1);
-  gApplicationMode = 0;
-  EXPECT_EQ(gridVocabulary(), 0);
-
   SYNSTA.echo = 1;
   EXPECT_EQ(commandEcho(), 1);
   setCommandEcho(0);
@@ -54,7 +48,7 @@ TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {
   gApplicationMode = kGridVocabularyMode;
   SYNSTA.echo = 1;
   gCommandStateHooks = {};
-  EXPECT_EQ(gridVocabulary(), 0);
+  EXPECT_EQ(GRIDMD(), 1) << "the application mode word is the runtime's";
   EXPECT_EQ(commandEcho(), 0);
   setCommandEcho(5);
   EXPECT_EQ(SYNSTA.echo, 1) << "the change is dropped";

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../runtime/settingsfixture.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "geometry/geocon.h"
 #include "geometry/geodsp.h"
 #include "modeldb/arrreg.h"
@@ -36,7 +36,7 @@
 #include "platform/unitio.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "modeldb/geosta.h"
 #include "runtime/displaystate.h"
 #include "runtime/hostcb.h"

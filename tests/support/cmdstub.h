@@ -1,7 +1,7 @@
 // The command interpreter's state as a test of a floor below it sets it: words of the
-// test's own in the runtime's command-state table, so that the grid vocabulary and the echo
-// switch can be had, and the return of the input to the terminal seen, without the command
-// interpreter. The table is emptied again when the stub goes.
+// test's own in the runtime's command-state table, so that the echo switch can be had and
+// the return of the input to the terminal seen without the command interpreter; and the
+// grid vocabulary switched through the runtime's application mode word. The table is emptied again when the stub goes.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/cmdstate.h"
+#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 
@@ -20,7 +21,6 @@ class CommandStateStub {
  public:
   CommandStateStub() {
     words() = {};
-    gCommandStateHooks.gridVocabulary = [] { return words().grid; };
     gCommandStateHooks.echo = [] { return words().echo; };
     gCommandStateHooks.setEcho = [](int32_t value) { words().echo = value; };
     // As the command-input switch does: no name sends the input back to the terminal.
@@ -32,13 +32,15 @@ class CommandStateStub {
   }
   ~CommandStateStub() {
     gCommandStateHooks = {};
+    gApplicationMode = 0;
     words() = {};
   }
   CommandStateStub(const CommandStateStub&) = delete;
   CommandStateStub& operator=(const CommandStateStub&) = delete;
 
-  // The grid vocabulary on or off.
-  void grid(bool on) { words().grid = on ? 1 : 0; }
+  // The grid vocabulary on or off (the application mode word of the runtime, which the
+  // stub puts back to 0 when it goes).
+  void grid(bool on) { gApplicationMode = on ? kGridVocabularyMode : 0; }
   // The echo switch, to set or to look at.
   int32_t& echo() { return words().echo; }
   // How often the input was sent back to the terminal.
@@ -46,7 +48,6 @@ class CommandStateStub {
 
  private:
   struct Words {
-    int32_t grid = 0;
     int32_t echo = 0;
     int32_t terminalReturns = 0;
   };
