@@ -11,8 +11,6 @@ namespace kvr {
 void installCommandHooks() {
   // The command interpreter's state as the runtime, the message catalogues and the model
   // database ask for it (runtime/cmdstate.h).
-  gCommandStateHooks.echo = [] { return SYNSTA.echo; };
-  gCommandStateHooks.setEcho = setEchoSwitch;
   gCommandStateHooks.inputSource = INPSRC;
   // The model database's dump prompt: the answer line of the parser.
   gParserHooks.answer = GETINP;

@@ -22,6 +22,7 @@
 #include "modeldb/attlst.h"
 #include "modeldb/codcmp.h"
 #include "platform/fmtedit.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/hostcb.h"
@@ -892,7 +893,7 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
   MNUCTL.inputState = newState;
 
   if (newState == kStateMorePending || newState == kStateComplete || newState == kStateColon) {
-    if (SYNSTA.echo != 0) {
+    if (commandEcho() != 0) {
       std::string echo = echoText();
       HCCMD1(FText(echo));
     }
@@ -918,7 +919,7 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
       }
     } else if (newState == kStateEquals) {
       logEcho(kLogAppend);
-      if (SYNSTA.echo != 0) {
+      if (commandEcho() != 0) {
         std::string echo = echoText(" =");
         HCCMD1(FText(echo));
       }

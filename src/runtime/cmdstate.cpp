@@ -1,14 +1,15 @@
 #include "runtime/cmdstate.h"
 
 namespace kvr {
+namespace {
 
-int32_t commandEcho() {
-  return gCommandStateHooks.echo != nullptr ? gCommandStateHooks.echo() : 0;
-}
+int32_t gEcho = 0;
 
-void setCommandEcho(int32_t value) {
-  if (gCommandStateHooks.setEcho != nullptr) gCommandStateHooks.setEcho(value);
-}
+}  // namespace
+
+int32_t commandEcho() { return gEcho; }
+
+void setCommandEcho(int32_t value) { gEcho = value; }
 
 void commandInputToTerminal() {
   if (gCommandStateHooks.inputSource != nullptr) gCommandStateHooks.inputSource({}, 0);

@@ -9,6 +9,8 @@
 #include "command/install.h"
 #include "command/synsta.h"
 #include "runtime/cmdstate.h"
+#include "runtime/iomode.h"
+#include "runtime/iounit.h"
 
 namespace kvr {
 namespace {
@@ -19,6 +21,7 @@ class CommandState : public ::testing::EmptyTestEventListener {
   static void reset() {
     installCommandHooks();
     SYNSTA = {};
+    setCommandEcho(0);
     gApplicationMode = 0;
   }
 };
@@ -32,27 +35,35 @@ const bool kListening = [] {
 TEST(CommandHooks, InstallFillsEverySlot) {
   gCommandStateHooks = {};
   installCommandHooks();
-  EXPECT_NE(gCommandStateHooks.echo, nullptr);
-  EXPECT_NE(gCommandStateHooks.setEcho, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
 }
 
+// The model database sends the input back to the terminal through the command-input
+// switch; the echo switch is one word for every floor.
 TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
-  SYNSTA.echo = 1;
+  const int32_t terminal = IOUNIT.slot(kSlotTerminalInput);
+  setCommandInput(terminal + 7, kInputCommandFile);
+  commandInputToTerminal();
+  EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
+  EXPECT_EQ(IOMODE.inputUnit, terminal);
+
+  setCommandEcho(1);
   EXPECT_EQ(commandEcho(), 1);
   setCommandEcho(0);
-  EXPECT_EQ(SYNSTA.echo, 0);
+  EXPECT_EQ(commandEcho(), 0);
 }
 
 TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {
   gApplicationMode = kGridVocabularyMode;
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   gCommandStateHooks = {};
   EXPECT_EQ(GRIDMD(), 1) << "the application mode word is the runtime's";
-  EXPECT_EQ(commandEcho(), 0);
-  setCommandEcho(5);
-  EXPECT_EQ(SYNSTA.echo, 1) << "the change is dropped";
+  EXPECT_EQ(commandEcho(), 1) << "so is the echo switch";
+  const int32_t terminal = IOUNIT.slot(kSlotTerminalInput);
+  setCommandInput(terminal + 7, kInputCommandFile);
   commandInputToTerminal();  // nothing to do
+  EXPECT_EQ(IOMODE.inputMode, kInputCommandFile);
+  setCommandInput(terminal, kInputTerminal);
 }
 
 }  // namespace

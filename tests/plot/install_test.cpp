@@ -36,7 +36,7 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gConsoleHooks.prompt, nullptr);
   EXPECT_NE(gModelStateHooks.highestNumbers, nullptr);
   EXPECT_NE(gModelStateHooks.saveRegistry, nullptr);
-  EXPECT_NE(gCommandStateHooks.echo, nullptr);
+  EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.entityLabel, nullptr);

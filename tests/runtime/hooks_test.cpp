@@ -10,6 +10,7 @@
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "plot/pltsta.h"
+#include "runtime/cmdstate.h"
 #include "runtime/console.h"
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
@@ -37,7 +38,7 @@ class Hooks : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    command_.echo() = 1;
+    setCommandEcho(1);
     gRecords.clear();
     gOperands.clear();
     gDatabaseEnds = 0;

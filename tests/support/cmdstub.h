@@ -1,7 +1,8 @@
-// The command interpreter's state as a test of a floor below it sets it: words of the
-// test's own in the runtime's command-state table, so that the echo switch can be had and
-// the return of the input to the terminal seen without the command interpreter; and the
-// grid vocabulary switched through the runtime's application mode word. The table is emptied again when the stub goes.
+// The command interpreter's state as a test of a floor below it sets it: a stand-in of the
+// command-input switch in the runtime's command-state table, so that the return of the
+// input to the terminal is seen without the command interpreter; the grid vocabulary
+// switched through the runtime's application mode word; the echo switch off. The table is
+// emptied, and both words put back to 0, when the stub goes.
 #pragma once
 
 #include <algorithm>
@@ -21,8 +22,7 @@ class CommandStateStub {
  public:
   CommandStateStub() {
     words() = {};
-    gCommandStateHooks.echo = [] { return words().echo; };
-    gCommandStateHooks.setEcho = [](int32_t value) { words().echo = value; };
+    setCommandEcho(0);
     // As the command-input switch does: no name sends the input back to the terminal.
     gCommandStateHooks.inputSource = [](std::span<const int32_t>, int32_t n) {
       if (n > 0) return;
@@ -32,6 +32,7 @@ class CommandStateStub {
   }
   ~CommandStateStub() {
     gCommandStateHooks = {};
+    setCommandEcho(0);
     gApplicationMode = 0;
     words() = {};
   }
@@ -41,14 +42,11 @@ class CommandStateStub {
   // The grid vocabulary on or off (the application mode word of the runtime, which the
   // stub puts back to 0 when it goes).
   void grid(bool on) { gApplicationMode = on ? kGridVocabularyMode : 0; }
-  // The echo switch, to set or to look at.
-  int32_t& echo() { return words().echo; }
   // How often the input was sent back to the terminal.
   int32_t terminalReturns() const { return words().terminalReturns; }
 
  private:
   struct Words {
-    int32_t echo = 0;
     int32_t terminalReturns = 0;
   };
   static Words& words() {
