@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "command/install.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/install.h"
 #include "dbinterface/dimsg.h"
@@ -11,7 +10,6 @@
 #include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
-#include "plot/install.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
@@ -22,7 +20,6 @@
 #include "modeldb/entrec.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/incftb.h"
-#include "modeldb/install.h"
 #include "plot/pltdef.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
@@ -96,7 +93,6 @@ int32_t blankCode() {
 // The database side: page size, database units, each floor's start words, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
-  installModelDbHooks();
   setHostPageSize(ipgsiz);
   setFileTypeUnit(kDataFileType, ludb8);
   setFileTypeUnit(kIndexFileType, ludb7);
@@ -130,10 +126,8 @@ void databaseNotice(std::string_view text, std::string_view name, int32_t number
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {
-  installSharedHooks();
   DIBLNK = blankCode();
   CHRSET();
-  installCommandHooks();
 
   DICTL.luneu = luneu;
   DICTL.ludb8 = ludb8;

@@ -18,7 +18,6 @@
 #include "command/cmdini.h"
 #include "runtime/gridmd.h"
 #include "command/mnutab.h"
-#include "plot/install.h"
 #include "geometry/geocon.h"
 #include "geometry/geodsp.h"
 #include "modeldb/arrreg.h"
@@ -212,7 +211,6 @@ void reportNotAModel(FixedText& file, const std::string& why) {
 
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
   // 1. Start-up, and the entries through which the floors below reach the queries.
-  installSharedHooks();
   installModelQueryHooks();
   forgetModel();
   // The start words of the floors, from the runtime up: the runtime's, the model
