@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {

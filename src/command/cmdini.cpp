@@ -4,6 +4,7 @@
 #include "command/mnuctl.h"
 #include "command/syncmd.h"
 #include "command/synsta.h"
+#include "runtime/cmdstate.h"
 #include "runtime/ftext.h"
 #include "runtime/setget.h"
 
@@ -31,7 +32,7 @@ void CMDINI(int32_t& status) {
   if (expert == 1) MNUCTL.menuLevel = kExpertMenuLevel;
 
   gLastValues = {};
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   SYNSTA.active = 0;
 
   int32_t synonymStatus = 0;

@@ -13,6 +13,7 @@
 #include "command/pckprm.h"
 #include "command/synsta.h"
 #include "modeldb/reghed.h"
+#include "runtime/cmdstate.h"
 #include "runtime/journal.h"
 #include "runtime/msglin.h"
 #include "runtime/nxttkn.h"
@@ -57,7 +58,7 @@ int32_t magnitude(int32_t k) {
 // line is left alone: flushing it would print a blank line and could never make room.
 void makeRoom(int32_t extra, int32_t& length, std::span<int32_t> echo) {
   if (length + extra < kEchoCodes || length == 0) return;
-  if (SYNSTA.echo != 0) {
+  if (commandEcho() != 0) {
     PLTOBJ(kEchoObjectKind);
     PLTCOL(kEchoColour);
     CODPRT(echo, length);

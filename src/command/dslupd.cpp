@@ -20,7 +20,6 @@
 #include "runtime/ftext.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
-#include "runtime/plotstate.h"
 #include "runtime/pltops.h"
 #include "modeldb/reghed.h"
 
@@ -41,8 +40,6 @@ constexpr int32_t kItemCode22 = 24;      // the item of the entries of code -22
 constexpr int32_t kItemPicture = 25;     // the item cleared on every call but compaction
 constexpr int32_t kAllGroups = -1;
 constexpr int32_t kRedraw = 2;  // a drawing flag asking for a redraw
-constexpr int32_t kOpStatus = 7;  // the plot opcode that carries a drawing status code
-constexpr int32_t kCapStatusOpcode = 8;  // PLTCAP word that lets opcode 7 be sent
 
 constexpr int32_t kW1640ListFull = 640;
 constexpr int32_t kW0323NotIndependent = 1323;
@@ -409,9 +406,9 @@ void DRWCLR(int32_t k, int32_t g) {
   if (flag == nullptr) return;
   const int32_t was = *flag;
   setDrawingFlag(flagGroup, window, k, 0);
-  if (was == 0 || plotCapabilityWord(kCapStatusOpcode) == 0) return;
-  setPlotOperand(kOperandStatus, k + 100 * window + 10000 * g);
-  sendPlotRecord(kOpStatus);
+  // The drawing status code goes to a device that takes status records (pltops.h).
+  if (was == 0) return;
+  sendPlotRecord(kOpStatus, k + 100 * window + 10000 * g);
 }
 
 void DRWMRK(int32_t k, int32_t g) {

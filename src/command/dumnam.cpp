@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "command/ansrec.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/mnuctl.h"
 #include "runtime/codtxt.h"
 

@@ -131,8 +131,8 @@ bool askKeyboard(int32_t echo, int32_t listMode, int32_t menuId, FText title,
     std::string shown = promptText(prompt, optional);
     if (echo > 0) MSGWRT(FText(shown), static_cast<int32_t>(shown.size()));
     const bool graphics = state == kStateGraphics;
-    if (MENPRM(graphics ? kShowNoList : listMode, graphics ? graphicsTitle.text() : title,
-               FText(shown)) == 0) {
+    if (consolePrompt(graphics ? kShowNoList : listMode,
+                      graphics ? graphicsTitle.text() : title, FText(shown)) == 0) {
       return false;
     }
     std::string_view reply = REPLYB.replyText().view();

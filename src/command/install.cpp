@@ -1,11 +1,7 @@
 #include "command/install.h"
 
-#include <algorithm>
-
 #include "command/getinp.h"
-#include "command/gridmd.h"
 #include "command/inpsrc.h"
-#include "command/prmlst.h"
 #include "command/synsta.h"
 #include "modeldb/parser.h"
 #include "runtime/cmdstate.h"
@@ -15,13 +11,6 @@ namespace kvr {
 void installCommandHooks() {
   // The command interpreter's state as the runtime, the message catalogues and the model
   // database ask for it (runtime/cmdstate.h).
-  gCommandStateHooks.gridVocabulary = GRIDMD;
-  gCommandStateHooks.promptListCount = [] {
-    return std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
-  };
-  gCommandStateHooks.promptListEntry = [](int32_t k) { return PRMLST.text(k); };
-  gCommandStateHooks.echo = [] { return SYNSTA.echo; };
-  gCommandStateHooks.setEcho = setEchoSwitch;
   gCommandStateHooks.inputSource = INPSRC;
   // The model database's dump prompt: the answer line of the parser.
   gParserHooks.answer = GETINP;

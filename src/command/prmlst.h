@@ -1,6 +1,6 @@
 // PRMLST: the value list shown with a prompt. The prompt builder fills it from the current
-// menu; the console prompt (MENPRM, below this floor) prints entries 1..count above the
-// prompt, one per line, reading them through the runtime's command-state table.
+// menu; the console prompt (MENPRM, plot/alpbox.h) prints entries 1..count above the
+// prompt, one per line.
 #pragma once
 
 #include <array>

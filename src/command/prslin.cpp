@@ -22,11 +22,12 @@
 #include "modeldb/attlst.h"
 #include "modeldb/codcmp.h"
 #include "platform/fmtedit.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
+#include "runtime/console.h"
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
-#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -632,7 +633,7 @@ void fixedSwitches(int32_t& link) {
 void afterMatch(Match& m, int32_t inputMode) {
   const int32_t number = m.kind == kMatchKeyword ? m.keyword : 0;
   if (number >= kFirstPickKeyword && number <= kLastPickKeyword) {
-    if (IOMODE.inputMode == kInputTerminal && plotRecordCount() == 0) {
+    if (IOMODE.inputMode == kInputTerminal && consoleState().recordCount == 0) {
       // No graphics device takes a pick: the keyword is refused.
       refuse(m);
       return;
@@ -923,7 +924,7 @@ int32_t endState(const Token& t, int32_t link) {
 void afterLine(std::span<int32_t> context, int32_t inputMode, bool fromFile, int32_t newState,
                int32_t link) {
   if (newState == kStateMorePending || newState == kStateComplete || newState == kStateColon) {
-    if (SYNSTA.echo != 0) {
+    if (commandEcho() != 0) {
       std::string echo = echoText();
       HCCMD1(FText(echo));
     }
@@ -949,7 +950,7 @@ void afterLine(std::span<int32_t> context, int32_t inputMode, bool fromFile, int
       }
     } else if (newState == kStateEquals) {
       logEcho(kLogAppend);
-      if (SYNSTA.echo != 0) {
+      if (commandEcho() != 0) {
         std::string echo = echoText(" =");
         HCCMD1(FText(echo));
       }

@@ -17,6 +17,7 @@
 #include "messages/catalog.h"
 #include "modeldb/codcmp.h"
 #include "platform/unitio.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/filcls.h"
 #include "runtime/filtyp.h"
@@ -293,7 +294,7 @@ void add() {
   std::copy_n(name.begin(), SynSta::kNameCodes, stored.begin());
   upperAnswer(kSubstitutionAnswer, SynSta::kSubstitutionCodes, SYNSTA.substitution(target));
 
-  if (SYNSTA.echo != 1) return;
+  if (commandEcho() != 1) return;
   SYNLST(target);
   if (replacing) {
     MSGW3(kOverwritten);
@@ -351,7 +352,7 @@ void remove(int32_t& status) {
     PLTCOL(kColourNotice);
     PLTOBJ(kObjectMessage);
     message("Synonym deleted");
-    if (SYNSTA.echo == 1) countReport();
+    if (commandEcho() == 1) countReport();
     return;
   }
   MSGW3(kNoMatch);

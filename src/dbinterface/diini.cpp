@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "command/install.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/install.h"
 #include "dbinterface/dimsg.h"
@@ -11,15 +10,17 @@
 #include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
-#include "plot/install.h"
 #include "modeldb/dbdump.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/dbwords.h"
 #include "modeldb/descriptors.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
-#include "modeldb/install.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
+#include "plot/pltdef.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
@@ -89,15 +90,21 @@ int32_t blankCode() {
   return code[0];
 }
 
-// The database side: page size, database units, constants, display defaults, the host's
+// The database side: page size, database units, each floor's start words, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
-  installModelDbHooks();
   setHostPageSize(ipgsiz);
   setFileTypeUnit(kDataFileType, ludb8);
   setFileTypeUnit(kIndexFileType, ludb7);
+  // The start words of the floors, from the runtime up: the version, display, view and
+  // input words; the database words, the window slots' registry heads and the index
+  // layout; the plot defaults and the device of the plotter format.
   INICON();
   GFXDEF();
+  resetDatabaseWords();
+  clearSavedRegistries();
+  resetIndexLayout();
+  resetPlotDefaults();
   int32_t status = 0;  // the terminal types are only marked open; nothing can fail
   FOUVRE(kTerminalInputType, {}, 0, kFormFormatted, kModeReadOnly, status);
   FOUVRE(kTerminalOutputType, {}, 0, kFormFormatted, kModeAppend, status);
@@ -119,10 +126,8 @@ void databaseNotice(std::string_view text, std::string_view name, int32_t number
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {
-  installSharedHooks();
   DIBLNK = blankCode();
   CHRSET();
-  installCommandHooks();
 
   DICTL.luneu = luneu;
   DICTL.ludb8 = ludb8;

@@ -28,10 +28,10 @@ namespace kvr {
 // table is built, the temporary channels are reset and each temporary unit that is open
 // is rewound (a unit restarted after a stop begins an empty stream), the level flags of
 // the database session are set, the system start-up runs and this floor's entries in the
-// tables of the floors below are installed (the shared floors' go in first of all,
-// installSharedHooks). Unless only the neutral
-// text file is written, the page size and the database units are installed and the
-// database constants, the display defaults and the console output are set up.
+// tables of the floors below are installed (the shared floors' are in already,
+// installLibraryHooks). Unless only the neutral text file is written, the page size and
+// the database units are installed, each floor's start words are set (the runtime's, the
+// model database's, the plot output's) and the console output is opened.
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr);

@@ -35,7 +35,6 @@
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
 #include "runtime/nxttkn.h"
-#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -219,7 +218,7 @@ struct Dumping {
 
 void dumpToMessageUnit() {
   if (gDumping) return;
-  DBDUMP(consoleOutputUnit());
+  DBDUMP(consoleState().outputUnit);
 }
 
 void DMPVST(std::span<int32_t, kStateIntegerWords> integers,

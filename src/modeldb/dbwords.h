@@ -1,6 +1,6 @@
-// The database-side words that the writing road's start-up (GFXDEF) puts into their
-// start state, all through one routine so that each block's owner adds its own words
-// here: new databases get the current type code 5006, the loader pages get their header
+// The database-side words that the writing road's start (DIINI, after GFXDEF) puts into
+// their start state, all through one routine so that each block's owner adds its own
+// words here: new databases get the current type code 5006, the loader pages get their header
 // area of 38 words and their node entries 3w + 4 words (w the integer words per REAL of
 // MACHCN), the database session forgets the write-lock holder, and the pseudo-units start
 // with nothing written.

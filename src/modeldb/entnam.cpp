@@ -15,6 +15,7 @@
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
+#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 
@@ -163,7 +164,7 @@ int32_t K42CL2() { return kind42ClassCount(2); }
 int32_t K42CL3() { return kind42ClassCount(3); }
 int32_t K42CL4() { return kind42ClassCount(4); }
 
-int32_t GRIDLG() { return gridVocabulary() == 1 ? -1 : 0; }
+int32_t GRIDLG() { return GRIDMD() == 1 ? -1 : 0; }
 
 int32_t VWSCOD() {
   switch (currentViewState()) {

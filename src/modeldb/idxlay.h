@@ -21,8 +21,8 @@ struct IdxLay {
 
 inline IdxLay IDXLAY;
 
-// The index-file layout words 39-82 put into their start state (SETDEF reaches it through
-// its start-up table); words 73-79 are the record lengths of classes 101-107.
+// The index-file layout words 39-82 put into their start state (DIINI runs it with
+// SETDEF); words 73-79 are the record lengths of classes 101-107.
 void resetIndexLayout();
 
 }  // namespace kvr

@@ -2,7 +2,8 @@
 // (REGHED): its set-up mode, its highest array number, the store file it keeps its arrays
 // in (0 when none was saved), and the six per-array words of arrays 1 to that number. The
 // block is zero at load. The display state's slot routine (DSPRST) saves and restores
-// through the three routines at the end, which it reaches through its start-up table.
+// through the last two routines, which it reaches through the runtime's model-state table;
+// each road's start clears every slot with the first (DIINI, USTRT2).
 #pragma once
 
 #include <array>

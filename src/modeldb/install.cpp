@@ -17,17 +17,13 @@
 namespace kvr {
 
 void installModelDbHooks() {
-  // gModelStateHooks (runtime/modelstate.h): the start-up's words of the model database,
-  // the registry heads of the window slots, the model words the settings read.
-  gModelStateHooks.resetModelConstants = resetModelConstants;
-  gModelStateHooks.resetIndexLayout = resetIndexLayout;
-  gModelStateHooks.clearSavedRegistries = clearSavedRegistries;
+  // gModelStateHooks (runtime/modelstate.h): the registry heads of the window slots, the
+  // model words the settings read.
   gModelStateHooks.saveRegistry = saveRegistry;
   gModelStateHooks.restoreRegistry = restoreRegistry;
   gModelStateHooks.highestNumbers = highestNumbers;
   gModelStateHooks.modelTolerance = currentModelTolerance;
-  // The runtime's start and end of a run.
-  gRunHooks.resetDatabase = resetDatabaseWords;
+  // The runtime's end of a run.
   gRunHooks.endDatabase = DBENDS;
 
   // The runtime's message posting: entity labels and the dump before a fatal end.

@@ -1,4 +1,4 @@
-// The model constants MODCON, set by the model start-up (MDLCON, through
+// The model constants MODCON, set by the reading road's start (USTRT2, through
 // resetModelConstants). REAL words are held as their bits.
 //
 // MODCON, 57 words: 4; the count 47; the code-line words of the 47 characters
@@ -34,8 +34,8 @@ inline constexpr int32_t kModLongestLine = 53;
 
 inline ConstantWords<57> MODCON;
 
-// The model start-up's words of the model database (MDLCON reaches it through its start-up
-// table): MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA
+// The reading road's start words of the model database (USTRT2 runs it after MDLCON):
+// MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA
 // (words 17 and 18) blank; and IDPACK: the packing modulus from the setting Pre7005
 // (1000 when it begins with "T" or "t", else 10000) and the id limit 100000000.
 void resetModelConstants();

@@ -9,6 +9,7 @@
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
+#include "runtime/gridmd.h"
 #include "runtime/journal.h"
 
 namespace kvr {
@@ -160,8 +161,8 @@ void DEFCOD(int32_t mode) {
   const int32_t factor = eight ? kEightDigitFactor : 1;
   VWDFLT.word(kSeqForm) = eight ? 1 : 0;
   for (int32_t k = 1; k <= kSequences; ++k) alpha(k) = kDefaultCodes[static_cast<std::size_t>(k - 1)] * factor;
-  if (gridVocabulary() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
-  if (gridVocabulary() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
+  if (GRIDMD() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
+  if (GRIDMD() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
   for (int32_t k = 1; k <= kSequences; ++k) number(k) = eight ? 1 : kShortNumber;
   if (!eight) {
     for (int32_t k : kLongNumberSlots) number(k) = kLongNumber;

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "command/cmdini.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/mnutab.h"
 #include "plot/install.h"
+#include "geometry/geocon.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -27,8 +28,10 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrsl.h"
+#include "modeldb/incftb.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modelquery/coordsys.h"
@@ -207,13 +210,17 @@ void reportNotAModel(FixedText& file, const std::string& why) {
 
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
   // 1. Start-up, and the entries through which the floors below reach the queries.
-  installSharedHooks();
   installModelQueryHooks();
   forgetModel();
+  // The start words of the floors, from the runtime up: the runtime's, the model
+  // database's constants and window slots' registry heads, the geometric constants.
   SYSINI();
   CHRSET();
   MDLCON();
   USEMPT();
+  resetModelConstants();
+  clearSavedRegistries();
+  resetGeometryConstants();
 
   // 2. The host's terminal types are only marked open; nothing can fail.
   int32_t stat = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/unitio.h"
+#include "plot/alpbox.h"
 #include "plot/defcol.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"

@@ -1,7 +1,6 @@
 #include "plot/install.h"
 
 #include "command/install.h"
-#include "geometry/install.h"
 #include "messages/install.h"
 #include "modeldb/install.h"
 #include "plot/pltdsp.h"
@@ -9,21 +8,28 @@
 #include "runtime/pltops.h"
 
 namespace kvr {
+namespace {
+
+// A record of the floors below: its operand into PLTPAR, then the record to the device.
+void sendRecord(int32_t opcode, int32_t operand) {
+  if (putRecordOperand(opcode, operand)) PLTDSP(opcode);
+}
+
+}  // namespace
 
 void installPlotHooks() {
   // The runtime's plot call protocol: the device dispatcher.
-  gDispatcherHooks.record = PLTDSP;
+  gDispatcherHooks.record = sendRecord;
   gDispatcherHooks.console = PLTALP;
   gDispatcherHooks.graphics = PLTGRA;
 
-  // The plot state as the floors below read and change it (runtime/plotstate.h).
-  fillPlotStateHooks();
+  // The console as the floors below reach it (runtime/console.h).
+  fillConsoleHooks();
 }
 
 void installSharedHooks() {
   installMessagesHooks();
   installModelDbHooks();
-  installGeometryHooks();
   installCommandHooks();
   installPlotHooks();
 }

@@ -1,6 +1,6 @@
 // installPlotHooks: puts this floor's entries into the tables that the floors below it
-// declare for reaching up to it. Both roads run it when they start, before their first
-// call goes down; a test of a floor above this one runs it in its fixture.
+// declare for reaching up to it. installSharedHooks runs it, once in a process, before the
+// first call goes down; a test of a floor above this one runs it in its fixture.
 #pragma once
 
 namespace kvr {
@@ -8,8 +8,9 @@ namespace kvr {
 void installPlotHooks();
 
 // The installs of every floor from the message catalogues up to the plot output, which
-// both roads share: each road's start runs it first of all, before the installs of its
-// own floor.
+// both roads share. The library's entry runs it once in a process, before the first call
+// of an exported routine (installLibraryHooks); a road's start does not run it again, and
+// installs only its own floor's entries.
 void installSharedHooks();
 
 }  // namespace kvr

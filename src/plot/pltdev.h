@@ -20,7 +20,7 @@
 #include <array>
 #include <cstdint>
 
-#include "runtime/plotstate.h"
+#include "runtime/console.h"
 
 namespace kvr {
 
@@ -75,7 +75,7 @@ struct PltDev {
 inline PltDev PLTDEV;
 
 // The writer of the floors above: the graphics record count back to 0, as both roads
-// start. The floors below change the device words through runtime/plotstate.h.
+// start. The floors below read the device words through runtime/console.h.
 void resetPlotRecordCount();
 
 }  // namespace kvr

@@ -1,27 +1,15 @@
 #include "runtime/cmdstate.h"
 
 namespace kvr {
+namespace {
 
-int32_t gridVocabulary() {
-  return gCommandStateHooks.gridVocabulary != nullptr ? gCommandStateHooks.gridVocabulary() : 0;
-}
+int32_t gEcho = 0;
 
-int32_t promptListCount() {
-  return gCommandStateHooks.promptListCount != nullptr ? gCommandStateHooks.promptListCount() : 0;
-}
+}  // namespace
 
-FText promptListEntry(int32_t k) {
-  return gCommandStateHooks.promptListEntry != nullptr ? gCommandStateHooks.promptListEntry(k)
-                                                       : FText();
-}
+int32_t commandEcho() { return gEcho; }
 
-int32_t commandEcho() {
-  return gCommandStateHooks.echo != nullptr ? gCommandStateHooks.echo() : 0;
-}
-
-void setCommandEcho(int32_t value) {
-  if (gCommandStateHooks.setEcho != nullptr) gCommandStateHooks.setEcho(value);
-}
+void setCommandEcho(int32_t value) { gEcho = value; }
 
 void commandInputToTerminal() {
   if (gCommandStateHooks.inputSource != nullptr) gCommandStateHooks.inputSource({}, 0);

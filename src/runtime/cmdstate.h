@@ -1,47 +1,29 @@
-// The command interpreter as the floors below it see it: its grid-vocabulary test, the
-// value list of its prompt, its echo switch, and the switch of its input back to the
-// terminal. The command interpreter stands above them and fills gCommandStateHooks in
-// installCommandHooks(); the runtime, the message catalogues and the model database ask
-// through the routines below, never the table's slots themselves.
+// The command interpreter as the floors below it see it: the command echo switch, and the
+// switch of its input back to the terminal.
 //
-// A slot left empty stands for a library without a command interpreter, and the routines
-// answer as its state would stand: the ordinary vocabulary, no value list, the echo switch
-// off (a change to it is dropped), and the input at the terminal already.
+// The echo switch is read by the command interpreter, the message catalogues and the
+// display-switch save of the model database, so it is kept here, below all of them; its
+// writer is the one routine below. The return of the input to the terminal is the command
+// interpreter's (INPSRC): it fills gCommandStateHooks in installCommandHooks(), and the
+// model database asks through commandInputToTerminal(), never the slot itself. The slot
+// left empty (nullptr) stands for a library without a command interpreter, whose input is
+// at the terminal already.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "runtime/ftext.h"
-
 namespace kvr {
 
 struct CommandStateHooks {
-  // GRIDMD: 1 in the grid vocabulary, else 0.
-  int32_t (*gridVocabulary)() = nullptr;
-  // The value list shown with a prompt (PRMLST): its count, and its entry K (1..count).
-  int32_t (*promptListCount)() = nullptr;
-  FText (*promptListEntry)(int32_t k) = nullptr;
-  // The command echo switch of SYNSTA, read and set.
-  int32_t (*echo)() = nullptr;
-  void (*setEcho)(int32_t value) = nullptr;
   // INPSRC, the command-input switch, with its arguments.
   void (*inputSource)(std::span<const int32_t> name, int32_t n) = nullptr;
 };
 
 inline CommandStateHooks gCommandStateHooks;
 
-// 1 while the command interpreter speaks the grid vocabulary (vertices and cells for
-// nodes and elements), else 0.
-int32_t gridVocabulary();
-
-// The number of entries of the prompt's value list, and entry K of it (a blank text of no
-// length where there is none).
-int32_t promptListCount();
-FText promptListEntry(int32_t k);
-
-// The command echo switch (1: the command line is echoed and the M messages of the meshing
-// catalogue are written), and its writer.
+// The command echo switch (1: the command line is echoed, synonym changes are reported,
+// and the M messages of the meshing catalogue are written; 0 at load), and its writer.
 int32_t commandEcho();
 void setCommandEcho(int32_t value);
 

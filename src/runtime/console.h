@@ -1,15 +1,12 @@
-// The console dialogues: the message box, the prompt and the menu prompt, the run's end
-// and the driver stops.
+// The console as the floors below the plot output reach it: the plot output's words they
+// read, the message box and the menu prompt; and the run's end and the driver stops.
 //
-// Replies are read from the console input unit (PLTPAR word 2) and everything is written
-// to the console output unit (PLTPAR word 1), each line behind one blank; both are read
-// through runtime/plotstate.h. A message box request goes through the plot output, whose
-// console device (plot/alpdrv.h) shows it with ALPBOX.
-//
-// End of input is a reply of its own: a read that meets it leaves the reply blank and
-// sets the end-of-input word of IOMODE, which the next successful read clears. A box
-// whose default would repeat an action (Retry of Abort/Retry) answers Abort there, so
-// that no dialogue waits for ever.
+// The console itself (the framed box, the prompt-and-read, the output and input units in
+// PLTPAR) belongs to the plot output, which stands above these floors: they reach it
+// through gConsoleHooks, which the plot output fills in installPlotHooks, and only through
+// the routines below, never the slots themselves. A slot left empty (nullptr) stands for
+// a library without plot output: the words read as they stand before anything sets them
+// (0, no output mode), a message box answers 0, and a prompt meets the end of input.
 //
 // The driver stops end the process with a failure status through the process stop.
 #pragma once
@@ -19,6 +16,36 @@
 #include "runtime/ftext.h"
 
 namespace kvr {
+
+// Output modes.
+inline constexpr int32_t kOutputNone = 0;
+inline constexpr int32_t kOutputConsole = 1;
+inline constexpr int32_t kOutputGraphics = 2;
+
+// The words of the plot output that the floors below read, as they stand at the call.
+struct ConsoleState {
+  int32_t outputUnit = 0;           // the console output unit (PLTPAR word 1)
+  int32_t outputMode = kOutputNone;  // the output mode (PLTDEV)
+  int32_t device = 0;               // the device number
+  int32_t rasterFormat = 0;         // the hard-copy raster format: 1 bitmaps, else PNG
+  int32_t objectKind = 0;           // the object kind of the last opcode 25
+  int32_t recordCount = 0;          // the graphics record count
+};
+
+struct ConsoleHooks {
+  ConsoleState (*state)() = nullptr;
+  // The message-box request: built in PLTPAR and sent as opcode 49; answers the answer
+  // word.
+  int32_t (*messageBox)(FText title, FText text, int32_t icon, int32_t buttons,
+                        int32_t defaultButton) = nullptr;
+  // MENPRM (plot/alpbox.h), with its arguments.
+  int32_t (*prompt)(int32_t noList, FText title, FText prompt) = nullptr;
+};
+
+inline ConsoleHooks gConsoleHooks;
+
+// The words of the plot output through gConsoleHooks (all 0 without it).
+ConsoleState consoleState();
 
 // Message-box icon styles, button sets and answers.
 inline constexpr int32_t kIconError = 1;
@@ -36,35 +63,17 @@ inline constexpr int32_t kBadIcon = -1;
 inline constexpr int32_t kBadButtons = -2;
 inline constexpr int32_t kBadDefault = -3;
 
-// The console message box: TITLE and TEXT ("#" separates its lines) framed with "=",
-// then a prompt naming the choices of button set BUTTONS and the default button, read
-// until the reply names a button. Answers the button (1..3), the default for an empty
-// reply, 1 for the OK set whatever the reply, or -3, -2, -1 for a default, button set or
-// icon style out of range (then nothing is shown).
-int32_t ALPBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton);
-
-// The host's dialogue entry: here the console box.
-int32_t HCMBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton);
-
-// Builds the message-box request in PLTPAR (the title cut at 200 codes, the text at 255)
-// and sends it as opcode 49; answers the pressed button. A request out of range answers
-// -3 (a default button outside 0..3, or above 1 with the OK set), -2 (button set outside
-// 1..5) or -1 (icon style outside 1..6), in this order, and nothing is sent.
+// The message box: the request goes to the plot output (gConsoleHooks), whose console
+// device shows it framed on the console (plot/alpbox.h); answers the pressed button. A
+// request out of range answers -3 (a default button outside 0..3, or above 1 with the OK
+// set), -2 (button set outside 1..5) or -1 (icon style outside 1..6), in this order, and
+// nothing is sent. Inside a call of an exported routine nobody sits at the console: the
+// box answers the refusal of its button set (OK, Cancel, No, Abort, Cancel) unshown.
 int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton);
 
-// Prompts with the first N characters of PROMPT (at most its length and 255) behind one
-// blank, without a new line, and reads one line from INUNIT into REPLY, which is blank
-// first. A read error is retried, the prompt shown again in the first 10 attempts, up to
-// 1000 attempts. End of input, or no input after 1000 attempts, leaves the reply blank
-// and sets the end-of-input word.
-void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText reply);
-
-// The menu prompt: unless NOLIST is set, every entry of the value list PRMLST as a line
-// (trimmed, at least one character); then PROMPT, trimmed, without a new line; then one
-// reply from the console input unit into REPLYB. Answers 1, or 0 at the end of input, on
-// a read error, or for a reply that is a "/" or "//" standing alone (followed by a blank
-// or nothing); a reply that begins with a path ("/tmp/x") is taken. TITLE is not used.
-int32_t MENPRM(int32_t noList, FText title, FText prompt);
+// The menu prompt of the console (MENPRM, plot/alpbox.h) through gConsoleHooks; without
+// the plot output the reply buffer is blank, the end-of-input word set, and the answer 0.
+int32_t consolePrompt(int32_t noList, FText title, FText prompt);
 
 // Ends the run: closes the database and every file, then, when ABORTFLAG is non-zero,
 // aborts the process with "That's it- I'm outta here"; otherwise returns.

@@ -15,6 +15,13 @@ bool inDisplayedSets(int32_t j) { return j >= 1 && j <= DspSl2::kEntries; }
 
 }  // namespace
 
+void centreView(float xMin, float xMax, float yMin, float yMax, float coordMax) {
+  ViewWords& view = gDspSta.state.view;
+  view.centreX = (xMin + xMax) / 2.0f;
+  view.centreY = (yMin + yMax) / 2.0f;
+  view.distance = 2.0f * coordMax;
+}
+
 void clearDisplayFilters() {
   gDspSta.elementFilter = 0;
   gDspSta.displacementSwitch = 0;

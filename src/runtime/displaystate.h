@@ -263,6 +263,10 @@ inline int32_t currentViewState() {
 
 // gDspSta: the element filter and the displacement switch off, as a display build starts.
 void clearDisplayFilters();
+
+// The view words of the current display state centred on a page from XMIN to XMAX and
+// YMIN to YMAX, the eye at twice the upper coordinate limit COORDMAX.
+void centreView(float xMin, float xMax, float yMin, float yMax, float coordMax);
 // gDspSta: sets the displacement switch; answers the value it had.
 int32_t setDisplacementSwitch(int32_t value);
 // gDspSta: voids the picture: the picture-validity words that the selector words name,

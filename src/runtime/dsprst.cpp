@@ -51,7 +51,6 @@ void resetAll() {
     slot.counts = {};
     slot.lists = {};
   }
-  if (gModelStateHooks.clearSavedRegistries != nullptr) gModelStateHooks.clearSavedRegistries();
   resetCurrent();
 }
 
@@ -90,7 +89,7 @@ void save(int32_t key) {
   slot.counts = gDspSel.counts;
   slot.lists = gDspSel.lists;
 
-  if (gModelStateHooks.saveRegistry != nullptr) gModelStateHooks.saveRegistry(s);
+  saveWindowRegistry(s);
 }
 
 void restore(int32_t key) {
@@ -98,7 +97,7 @@ void restore(int32_t key) {
   SLTFND(key, s);
   if (s == 0) return;
   gDspSta.state.view = WINSTA.slot(s).state.view;
-  if (gModelStateHooks.restoreRegistry != nullptr) gModelStateHooks.restoreRegistry(s);
+  restoreWindowRegistry(s);
 }
 
 void nameFromTitle(Viewport& p) {

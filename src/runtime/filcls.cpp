@@ -7,9 +7,9 @@
 #include "platform/fmtedit.h"
 #include "platform/oscmd.h"
 #include "platform/unitio.h"
+#include "runtime/console.h"
 #include "runtime/filtyp.h"
 #include "runtime/iounit.h"
-#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -42,7 +42,7 @@ void plotFileCommand(int32_t unit) {
   // Without a command the shell would run the plot file itself.
   if (command.empty()) return;
 
-  const int32_t device = plotDevice();
+  const int32_t device = consoleState().device;
   gLastCommandLine = plotCommandLine(command, name, device);
   std::string deviceText = trimBoth(fmt::editI(device, 11));
   os::spawnProgram("/bin/sh", {"-c", command + " \"$1\" \"$2\"", "sh", name, deviceText}, true);

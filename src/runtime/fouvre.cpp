@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "runtime/codtxt.h"
+#include "runtime/console.h"
 #include "runtime/envpath.h"
 #include "runtime/filext.h"
 #include "runtime/filtyp.h"
 #include "runtime/genopen.h"
 #include "runtime/iounit.h"
 #include "runtime/modelname.h"
-#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -39,9 +39,10 @@ std::string plotExtension() {
     std::string_view extension;
   };
   Driver d{"", "dat"};
-  switch (plotDevice()) {
+  const ConsoleState plot = consoleState();
+  switch (plot.device) {
     case 0:
-    case 11: d = {"Hardcopy", plotRasterFormat() == kRasterBmp ? "bmp" : "png"}; break;
+    case 11: d = {"Hardcopy", plot.rasterFormat == kRasterBmp ? "bmp" : "png"}; break;
     case 2:
     case 4: d = {"Postscript", "ps"}; break;
     case 3: d = {"Interleaf", "int"}; break;

@@ -1,9 +1,6 @@
-// The writing road's display, plot and input defaults, the output mode switch, and the
+// The writing road's display, view and input defaults, the output mode switch, and the
 // display options.
 #include <array>
-#include <cctype>
-#include <string>
-#include <string_view>
 
 #include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
@@ -11,7 +8,6 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/journal.h"
-#include "runtime/plotstate.h"
 #include "runtime/pltops.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
@@ -25,7 +21,6 @@ constexpr int32_t kEndGraphics = 2;
 int32_t gPlotFormatWord = 0;
 
 constexpr int32_t kPathTrackingSetting = 6;
-constexpr int32_t kPlotterSetting = 19;
 constexpr int32_t kTextLength = 255;
 constexpr int32_t kViewports = 5;
 constexpr float kViewAngle = 30.0f;
@@ -37,40 +32,6 @@ constexpr int32_t kWindowDefault2 = 4;
 // The entries of the picture-validity row that a change of the display selection voids.
 constexpr std::array<int32_t, DspSta::kValiditySelectors> kValiditySelectors = {1, 2, 8, 10};
 
-// The plotter formats, compared without regard to case; any other value is device 1.
-struct PlotterFormat {
-  std::string_view name;
-  int32_t device;
-  int32_t colour;  // the HP-GL/2 colour switch it sets, or 1 for none
-};
-constexpr int32_t kNoColour = 1;
-constexpr PlotterFormat kPLTDNO[] = {
-    {"Neutral", 1, kNoColour},
-    {"Postscript Mono", 2, kNoColour},
-    {"Interleaf", 3, kNoColour},
-    {"Postscript Colour", 4, kNoColour},
-    {"Laserjet", 5, kNoColour},
-    {"Paintjet", 6, kNoColour},
-    {"HPGL", 7, kNoColour},
-    {"HPGL2 Mono", 8, 0},
-    {"HPGL2 Colour", 8, -1},
-    {"Deskjet", 9, kNoColour},  // 10
-    {"CGM", 10, kNoColour},
-    {"Hardcopy", 11, kNoColour},
-    {"TIFF", 12, kNoColour},
-};
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (std::toupper(static_cast<unsigned char>(a[k])) !=
-        std::toupper(static_cast<unsigned char>(b[k]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void viewDefaults() {
   gViewDf.angle = kViewAngle;
   gViewDf.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
@@ -80,12 +41,6 @@ void viewDefaults() {
     table[kTableSixth - 1] = 1.0f;
   }
   for (auto& table : gViewDf.zeroTables) table.fill(0.0f);
-  // The page as the plot device words stand now.
-  const PlotPage page = plotPage();
-  ViewWords& view = gDspSta.state.view;
-  view.centreX = (page.xMin + page.xMax) / 2.0f;
-  view.centreY = (page.yMin + page.yMax) / 2.0f;
-  view.distance = 2.0f * page.coordMax;
 }
 
 }  // namespace
@@ -107,14 +62,7 @@ void GFXDEF() {
   IOMODE.inputUnit = IOUNIT.slot(kSlotTerminalInput);
   IOMODE.inputMode = kInputTerminal;
 
-  if (gRunHooks.resetDatabase != nullptr) gRunHooks.resetDatabase();
-
-  resetPlotDefaults();
-
   SETGT1(kPathTrackingSetting, gDspSta.pathTracking);
-  int32_t device = 0;
-  PLTFMT(device);
-  setPlotDevice(device);
   resetInterrupt();
   SIGSET();
   PFWCLR();
@@ -126,27 +74,12 @@ void SETGT1(int32_t number, int32_t& value) {
   SETGET(number, value, real, text);
 }
 
-void PLTFMT(int32_t& device) {
-  int32_t status = 0;
-  float real = 0.0f;
-  FixedText value(kTextLength);
-  SETGET(kPlotterSetting, status, real, value);
-  const std::string format = value.trimmed();
-  device = 1;
-  for (const PlotterFormat& f : kPLTDNO) {
-    if (!sameIgnoringCase(format, f.name)) continue;
-    device = f.device;
-    if (f.colour != kNoColour) setHpgl2Colour(f.colour);
-    return;
-  }
-}
-
 void LOGOPN(int32_t mode, int32_t end) {
   if (end == kEndGraphics) GFXCLS(kEndGraphics);
   if (mode == kGraphicsMode) {
-    if (gDispatcherHooks.graphics != nullptr) gDispatcherHooks.graphics();
+    enterGraphicsMode();
   } else {
-    if (gDispatcherHooks.console != nullptr) gDispatcherHooks.console();
+    enterConsoleMode();
   }
 }
 

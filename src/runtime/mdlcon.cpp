@@ -9,7 +9,6 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
-#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
@@ -91,9 +90,6 @@ float realSetting(int32_t number) {
 }  // namespace
 
 void MDLCON() {
-  if (gModelStateHooks.resetGeometryConstants != nullptr) {
-    gModelStateHooks.resetGeometryConstants();
-  }
   MSGARG = {};
   MSGARG.third() = 3;
   BLKCOD(gDspSta.state.title, 1, DisplayCopy::kTitleCodes);
@@ -106,7 +102,6 @@ void MDLCON() {
   ELTNAM.count = kEltNamCount;
   gDspSel.itemCount = kSelectionItems;
   gDspSta.further = 0;
-  if (gModelStateHooks.resetModelConstants != nullptr) gModelStateHooks.resetModelConstants();
   MACHCN.word(kMachLineScale) = kLineScale;
   MACHCN.word(kMachLineLimit) = kLineLimit;
   USEMPT();
@@ -121,7 +116,6 @@ void INICON() {
 void USEMPT() {}
 
 void SETDEF() {
-  if (gModelStateHooks.resetIndexLayout != nullptr) gModelStateHooks.resetIndexLayout();
   DBPARM.fileSlot(1).pageSize = kIndexPageWords;
   DBPARM.fileSlot(2) = {};
 }

@@ -1,10 +1,13 @@
-// The start-up's reach into the model database and the geometry kernel: the words the
-// reading road's and the writing road's start put into their start state, the registry
-// head that the window slots save and restore, and the model words that the numbered
-// settings read. Those floors stand above the runtime and fill this table in their
-// install routines (installModelDbHooks, installGeometryHooks). A slot left empty stands
-// for a library without that floor: its words are not there to set, a registry not there
-// to save, and the model words read as zero, as they are before any model is loaded.
+// What the runtime reads and keeps of the model database: the model words that the
+// numbered settings read, and the registry head that the window slots save and restore.
+// The model database stands above the runtime and fills gModelStateHooks in
+// installModelDbHooks; the runtime asks through the routines below, never the slots
+// themselves. A slot left empty (nullptr) stands for a library without a model database:
+// the model words read as zero, as they are before any model is loaded, and there is no
+// registry to save or restore.
+//
+// The start state of the model database's and the geometry kernel's words is not set
+// from here: each road's start resets every floor in turn (DIINI, USTRT2).
 #pragma once
 
 #include <cstdint>
@@ -12,25 +15,24 @@
 namespace kvr {
 
 struct ModelStateHooks {
-  // MDLCON: MODCON, the analysis-program word of MODCNT, the BINSET name of GEOSTA and
-  // the two words of IDPACK (model database).
-  void (*resetModelConstants)() = nullptr;
-  // MDLCON: GEOCON (geometry kernel).
-  void (*resetGeometryConstants)() = nullptr;
-  // SETDEF: the index-file layout words 39-82 of IDXLAY (model database).
-  void (*resetIndexLayout)() = nullptr;
-  // DSPRST: every window slot's saved registry head cleared (mode 1), the registry head
-  // in force saved into window slot S (mode 3) and put back from it (mode 4) (model
-  // database).
-  void (*clearSavedRegistries)() = nullptr;
-  void (*saveRegistry)(int32_t s) = nullptr;
-  void (*restoreRegistry)(int32_t s) = nullptr;
   // SETGET: the highest node and element numbers with their numbering offsets added,
-  // and the model tolerance (model database).
+  // and the model tolerance.
   void (*highestNumbers)(int64_t& node, int64_t& element) = nullptr;
   float (*modelTolerance)() = nullptr;
+  // DSPRST: the registry head in force saved into window slot S (mode 3) and put back
+  // from it (mode 4).
+  void (*saveRegistry)(int32_t s) = nullptr;
+  void (*restoreRegistry)(int32_t s) = nullptr;
 };
 
 inline ModelStateHooks gModelStateHooks;
+
+// The highest node and element numbers of the model (0 and 0 without one).
+void readHighestNumbers(int64_t& node, int64_t& element);
+// The model tolerance (0 without a model).
+float readModelTolerance();
+// The registry head in force saved into window slot S, and put back from it.
+void saveWindowRegistry(int32_t s);
+void restoreWindowRegistry(int32_t s);
 
 }  // namespace kvr

@@ -7,10 +7,10 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
+#include "runtime/console.h"
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
-#include "runtime/plotstate.h"
 
 namespace kvr {
 namespace {
@@ -45,7 +45,7 @@ void MSGWRT(FText text, int32_t n) {
   MSGLIN.text().assign(line);
 
   int32_t flag = IOMODE.inputMode == 1 ? 0 : 1;
-  switch (plotObjectKind()) {
+  switch (consoleState().objectKind) {
     case kObjectKindLn1:
       WRTLN1(1, MSGLIN.text());
       break;

@@ -1,6 +1,6 @@
 #include "runtime/pltops.h"
 
-#include "runtime/plotstate.h"
+#include "runtime/console.h"
 
 namespace kvr {
 namespace {
@@ -9,24 +9,26 @@ constexpr int32_t kKeepConsole = 2;
 
 }  // namespace
 
-void sendPlotRecord(int32_t opcode) {
-  if (gDispatcherHooks.record != nullptr) gDispatcherHooks.record(opcode);
+void sendPlotRecord(int32_t opcode, int32_t operand) {
+  if (gDispatcherHooks.record != nullptr) gDispatcherHooks.record(opcode, operand);
 }
 
-void PLTOBJ(int32_t kind) {
-  setPlotOperand(kOperandObjectKind, kind);
-  sendPlotRecord(kOpObjectKind);
+void enterConsoleMode() {
+  if (gDispatcherHooks.console != nullptr) gDispatcherHooks.console();
 }
 
-void PLTCOL(int32_t index) {
-  setPlotOperand(kOperandColour, index);
-  sendPlotRecord(kOpColour);
+void enterGraphicsMode() {
+  if (gDispatcherHooks.graphics != nullptr) gDispatcherHooks.graphics();
 }
+
+void PLTOBJ(int32_t kind) { sendPlotRecord(kOpObjectKind, kind); }
+
+void PLTCOL(int32_t index) { sendPlotRecord(kOpColour, index); }
 
 void GFXCLS(int32_t x) { GFXRQ2(x); }
 
 void GFXRQ2(int32_t x) {
-  if (plotOutputMode() == kOutputConsole && x == kKeepConsole) return;
+  if (consoleState().outputMode == kOutputConsole && x == kKeepConsole) return;
   sendPlotRecord(kOpClose);
 }
 

@@ -1,6 +1,8 @@
 // The plot call protocol as the floors below the plot output use it: every picture
 // element and every console request is one opcode record (one word, the opcode; the
-// operands in PLTPAR) sent to the device dispatcher of the plot output.
+// operands in PLTPAR) sent to the device dispatcher of the plot output. The floors below
+// give the one operand of the records they send (an object kind, a colour index, a
+// status code) with the record, and the plot output puts it into its word of PLTPAR.
 //
 // The dispatcher stands above every floor that sends records to it, so they reach it
 // through gDispatcherHooks, which the plot output fills in installPlotHooks.
@@ -14,6 +16,7 @@ namespace kvr {
 // or treat specially.
 inline constexpr int32_t kOpOpen = 1;
 inline constexpr int32_t kOpClose = 2;
+inline constexpr int32_t kOpStatus = 7;
 inline constexpr int32_t kOpNewPage = 8;
 inline constexpr int32_t kOpColour = 10;
 inline constexpr int32_t kOpLineAttribute = 11;
@@ -35,10 +38,12 @@ inline constexpr int32_t kOpTextOutput2 = 48;
 // gDispatcherHooks: the entries of the device dispatcher. A slot left empty (nullptr) stands for
 // a library without plot output: the call does nothing.
 struct DispatcherHooks {
-  // PLTDSP: sends one opcode record to the output device. Empty: the record is dropped,
-  // as the dispatcher drops one for a device without a driver; a message box then answers
-  // the answer word of PLTPAR as it stands.
-  void (*record)(int32_t opcode) = nullptr;
+  // PLTDSP: sends one opcode record to the output device, OPERAND first put into the
+  // operand word of the opcode (the object kind of 25, the colour index of 10, the status
+  // code of 7, which goes only to a device that takes status records; other opcodes carry
+  // none). Empty: the record is dropped, operand and all, as the dispatcher drops one for
+  // a device without a driver.
+  void (*record)(int32_t opcode, int32_t operand) = nullptr;
   // PLTALP: enters the console output mode. Empty: the mode words stay as they are.
   void (*console)() = nullptr;
   // PLTGRA: enters the graphics output mode. Empty: the mode words stay as they are.
@@ -47,8 +52,13 @@ struct DispatcherHooks {
 
 inline DispatcherHooks gDispatcherHooks;
 
-// Sends opcode record OPCODE through gDispatcherHooks (PLTDSP).
-void sendPlotRecord(int32_t opcode);
+// Sends opcode record OPCODE with OPERAND through gDispatcherHooks (PLTDSP).
+void sendPlotRecord(int32_t opcode, int32_t operand = 0);
+
+// Enters the console output mode (PLTALP) and the graphics output mode (PLTGRA) through
+// gDispatcherHooks; without the plot output the mode words stay as they are.
+void enterConsoleMode();
+void enterGraphicsMode();
 
 // Records object kind KIND (opcode 25) and colour index INDEX (opcode 10).
 void PLTOBJ(int32_t kind);

@@ -124,9 +124,7 @@ void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
         if (beginsWith(v, "LOW")) {
           int64_t node = 0;
           int64_t element = 0;
-          if (gModelStateHooks.highestNumbers != nullptr) {
-            gModelStateHooks.highestNumbers(node, element);
-          }
+          readHighestNumbers(node, element);
           integer = lowFormat(node, element);
         } else {
           integer = row.defaultValue;
@@ -152,8 +150,7 @@ void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
       }
       case SettingConversion::ReadReal:
         real = found > 0 ? TXTREL(value, found)
-                         : 3.0f * (gModelStateHooks.modelTolerance != nullptr
-                                       ? gModelStateHooks.modelTolerance() : 0.0f);
+                         : 3.0f * readModelTolerance();
         break;
       case SettingConversion::ReadInteger:
         integer = found > 0 ? TXTINT(value, found) : row.defaultValue;

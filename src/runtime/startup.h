@@ -3,20 +3,18 @@
 //
 // The writing road runs CHRSET, INICON, GFXDEF, LOGOPN(1, 1), SETDEF and VIEWID among its
 // initialisation; the reading road's model opening runs CHRSET, MDLCON, USEMPT,
-// LOGOPN(1, 1) and DSPRST(1). Every routine sets its words afresh at each call.
+// LOGOPN(1, 1) and DSPRST(1). Every routine sets its words afresh at each call, and only
+// the runtime's: each road's start (DIINI, USTRT2) resets the floors above in one list.
 #pragma once
 
 #include <cstdint>
 
 namespace kvr {
 
-// gRunHooks: the model database's part of the start and the end of a run. The model
-// database stands above the runtime and fills the table in installModelDbHooks. A slot
-// left empty (nullptr) stands for a library without a model database.
+// gRunHooks: the model database's part of the end of a run. The model database stands
+// above the runtime and fills the table in installModelDbHooks. A slot left empty
+// (nullptr) stands for a library without a model database.
 struct RunHooks {
-  // The database-side words that GFXDEF puts into their start state (resetDatabaseWords).
-  // Empty: there are none to reset.
-  void (*resetDatabase)() = nullptr;
   // DBENDS, which STOPRN runs first: the archive ended, the plot output closed, this
   // process's lock released, every file closed. Empty: STOPRN goes straight on (the
   // process stop still flushes and closes every unit).
@@ -29,26 +27,25 @@ inline RunHooks gRunHooks;
 // constant 5000 of a new database's index page 1.
 void INICON();
 
-// Resets the display, view, plot, input and database words of the writing road, reads
-// the path-tracking setting and the plotter format, and installs the interrupt handler.
+// Resets the runtime's display, view and input words of the writing road, reads the
+// path-tracking setting, and installs the interrupt handler. The database's and the plot
+// output's words are theirs to reset (DIINI runs each floor's reset after this).
 void GFXDEF();
 
 // END 2 first ends the graphics output (GFXCLS(2)). Then MODE 2 enters the graphics
 // output mode, any other mode the console output mode (which opens the console).
 void LOGOPN(int32_t mode, int32_t end);
 
-// The index-file layout words 39-82 of IDXLAY (through gModelStateHooks); the index
-// file's page size 100 and the data file's six slot words 0 in DBPARM.
+// The index file's page size 100 and the data file's six slot words 0 in DBPARM.
 void SETDEF();
 
 // The view matrices of VIEWMT become the identity.
 void VIEWID();
 
-// The reading road's constants: GEOCON, the message queue reset, the display title blank,
-// the DBPARM start values, ELTNAM with the two spline tolerances of numbered settings 13
-// and 14, then the model database's constants (MODCON, the model's analysis-program code
-// 38, the packing modulus and the id limit of IDPACK), and the two line limits of MACHCN.
-// GEOCON and the model database's words are set through gModelStateHooks.
+// The reading road's constants: the message queue reset, the display title blank, the
+// DBPARM start values, ELTNAM with the two spline tolerances of numbered settings 13 and
+// 14, and the two line limits of MACHCN. GEOCON and the model database's constants are
+// theirs to reset (USTRT2 runs each floor's reset after this).
 void MDLCON();
 
 // Does nothing; the model opening and MDLCON call it.
@@ -62,7 +59,7 @@ void USEMPT();
 // the slot saved longest ago; the slot becomes the youngest. MODE 4 restores the view
 // words and the registry head from the slot of KEY. KEY 0 does nothing in modes 3 and 4,
 // nor does a key that no slot holds in mode 4. The registry heads are the model
-// database's, cleared, saved and restored through gModelStateHooks.
+// database's, saved and restored through gModelStateHooks; the road's start clears them.
 void DSPRST(int32_t mode, int32_t key);
 
 // The viewport table: MODE 1 clears viewport V (0..4) and tells the host display;
@@ -78,13 +75,6 @@ void OPTRST();
 
 // Numbered setting NUMBER read as an integer into VALUE.
 void SETGT1(int32_t number, int32_t& value);
-
-// DEVICE from the plotter format (numbered setting 19, compared without regard to case):
-// "Neutral" 1, "Postscript Mono" 2, "Interleaf" 3, "Postscript Colour" 4, "Laserjet" 5,
-// "Paintjet" 6, "HPGL" 7, "HPGL2 Mono" and "HPGL2 Colour" 8, "Deskjet" 9, "CGM" 10,
-// "Hardcopy" 11, "TIFF" 12; any other value, or none, 1. The two HP-GL/2 formats also
-// set the colour switch of PLTOPT: 0 for Mono, -1 for Colour.
-void PLTFMT(int32_t& device);
 
 // The saved plot-format word: cleared (GFXDEF), set and read.
 void PFWCLR();

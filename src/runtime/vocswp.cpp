@@ -1,3 +1,4 @@
+#include "runtime/gridmd.h"
 #include "runtime/vocswp.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ std::string swapped(const std::string& word) {
 }  // namespace
 
 void VOCSWP(std::span<int32_t> codes, int32_t& n) {
-  if (gridVocabulary() != 1 || n < 1) return;
+  if (GRIDMD() != 1 || n < 1) return;
   // A replacement longer than its word could carry the line past its end: it is cut there.
   int32_t capacity = std::min(static_cast<int32_t>(codes.size()), kMaxTextCodes);
   FixedText text(kMaxTextCodes);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "command/elttxt.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {

@@ -9,6 +9,7 @@
 #include "command/mnuctl.h"
 #include "command/synsta.h"
 #include "runtime/chrset.h"
+#include "runtime/cmdstate.h"
 #include "runtime/iomode.h"
 
 namespace {
@@ -21,7 +22,7 @@ class Cmdini : public kvr::test::SettingsFixture {
   void SetUp() override {
     SettingsFixture::SetUp();
     kvr::CHRSET();
-    kvr::SYNSTA.echo = 0;
+    kvr::setCommandEcho(0);
     kvr::SYNSTA.active = 1;
     kvr::SYNSTA.count = 5;
     // Every word CMDINI resets holds something else.
@@ -40,6 +41,7 @@ class Cmdini : public kvr::test::SettingsFixture {
     CMDLIN = {};
     kvr::gLastValues = {};
     kvr::SYNSTA = {};
+    kvr::setCommandEcho(0);
     SettingsFixture::TearDown();
   }
 };
@@ -68,7 +70,7 @@ TEST_F(Cmdini, ResetsTheCommandProcessor) {
   EXPECT_EQ(last.z, 0.0f);
   EXPECT_EQ(last.ndc[0], 0.0f);
   EXPECT_EQ(last.ndc[1], 0.0f);
-  EXPECT_EQ(kvr::SYNSTA.echo, 1);
+  EXPECT_EQ(kvr::commandEcho(), 1);
   EXPECT_EQ(kvr::SYNSTA.active, 0);
   // The synonym file was read: there is none here, so the table is empty.
   EXPECT_EQ(kvr::SYNSTA.count, 0);

@@ -11,6 +11,7 @@
 #include "command/synsta.h"
 #include "platform/memory.h"
 #include "plot/pltpar.h"
+#include "runtime/cmdstate.h"
 
 namespace kvr {
 namespace {
@@ -25,7 +26,7 @@ class EchoAndLog : public test::CommandFixture {
     gEchoLine = {};
     gCommandLog = {};
     gPickCounters = {};
-    SYNSTA.echo = 1;
+    setCommandEcho(1);
     MNUCTL.answerCount = 1;
     MNUCTL.integerCount = 1;
     MNUCTL.realCount = 1;
@@ -117,7 +118,7 @@ TEST_F(EchoAndLog, ANumberThatDoesNotFitFlushesTheLine) {
   EXPECT_EQ(echo().substr(245), "12");
 
   // Without the echo flag the line still goes to the log, but is not shown.
-  SYNSTA.echo = 0;
+  setCommandEcho(0);
   echoOf(246);
   answerSet(kMatchInteger);
   EXPECT_EQ(echo(), "12");

@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/install.h"
-#include "command/prmlst.h"
 #include "command/synsta.h"
 #include "runtime/cmdstate.h"
+#include "runtime/iomode.h"
+#include "runtime/iounit.h"
 
 namespace kvr {
 namespace {
@@ -20,6 +21,7 @@ class CommandState : public ::testing::EmptyTestEventListener {
   static void reset() {
     installCommandHooks();
     SYNSTA = {};
+    setCommandEcho(0);
     gApplicationMode = 0;
   }
 };
@@ -33,52 +35,35 @@ const bool kListening = [] {
 TEST(CommandHooks, InstallFillsEverySlot) {
   gCommandStateHooks = {};
   installCommandHooks();
-  EXPECT_NE(gCommandStateHooks.gridVocabulary, nullptr);
-  EXPECT_NE(gCommandStateHooks.promptListCount, nullptr);
-  EXPECT_NE(gCommandStateHooks.promptListEntry, nullptr);
-  EXPECT_NE(gCommandStateHooks.echo, nullptr);
-  EXPECT_NE(gCommandStateHooks.setEcho, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
 }
 
+// The model database sends the input back to the terminal through the command-input
+// switch; the echo switch is one word for every floor.
 TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
-  gApplicationMode = kGridVocabularyMode;
-  EXPECT_EQ(gridVocabulary(), 1);
-  gApplicationMode = 0;
-  EXPECT_EQ(gridVocabulary(), 0);
+  const int32_t terminal = IOUNIT.slot(kSlotTerminalInput);
+  setCommandInput(terminal + 7, kInputCommandFile);
+  commandInputToTerminal();
+  EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
+  EXPECT_EQ(IOMODE.inputUnit, terminal);
 
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   EXPECT_EQ(commandEcho(), 1);
   setCommandEcho(0);
-  EXPECT_EQ(SYNSTA.echo, 0);
-
-  PRMLST = {};
-  PRMLST.count = 2;
-  PRMLST.text(2).assign("SURFACE");
-  EXPECT_EQ(promptListCount(), 2);
-  EXPECT_EQ(promptListEntry(2).trimmed(), "SURFACE");
-  EXPECT_EQ(promptListEntry(2).length(), PrmLst::kEntryLength);
-  // A count beyond the list is cut to it, so that no entry past the table is asked for.
-  PRMLST.count = PrmLst::kMaxEntries + 5;
-  EXPECT_EQ(promptListCount(), PrmLst::kMaxEntries);
-  PRMLST.count = -3;
-  EXPECT_EQ(promptListCount(), 0);
-  PRMLST = {};
+  EXPECT_EQ(commandEcho(), 0);
 }
 
 TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {
   gApplicationMode = kGridVocabularyMode;
-  SYNSTA.echo = 1;
-  PRMLST.count = 1;
+  setCommandEcho(1);
   gCommandStateHooks = {};
-  EXPECT_EQ(gridVocabulary(), 0);
-  EXPECT_EQ(commandEcho(), 0);
-  setCommandEcho(5);
-  EXPECT_EQ(SYNSTA.echo, 1) << "the change is dropped";
-  EXPECT_EQ(promptListCount(), 0);
-  EXPECT_EQ(promptListEntry(1).length(), 0);
+  EXPECT_EQ(GRIDMD(), 1) << "the application mode word is the runtime's";
+  EXPECT_EQ(commandEcho(), 1) << "so is the echo switch";
+  const int32_t terminal = IOUNIT.slot(kSlotTerminalInput);
+  setCommandInput(terminal + 7, kInputCommandFile);
   commandInputToTerminal();  // nothing to do
-  PRMLST = {};
+  EXPECT_EQ(IOMODE.inputMode, kInputCommandFile);
+  setCommandInput(terminal, kInputTerminal);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "command/synsta.h"
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
@@ -125,17 +126,17 @@ TEST_F(Inpsrc, NoNameReturnsToTheTerminal) {
 // The return to the terminal restores the display switches that a save holds, the echo
 // switch of the synonym state among them.
 TEST_F(Inpsrc, ReturnToTheTerminalRestoresTheSavedSwitches) {
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   JRNFLG.channel2.enable = 1;
   DSPSAV(1);
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);
-  EXPECT_EQ(SYNSTA.echo, 0);
+  EXPECT_EQ(commandEcho(), 0);
   EXPECT_EQ(JRNFLG.channel2.enable, 0);
   IOMODE.inputMode = 2;
   INPSRC({}, 0);
   expectTerminal();
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 0);
-  EXPECT_EQ(SYNSTA.echo, 1);
+  EXPECT_EQ(commandEcho(), 1);
   EXPECT_EQ(JRNFLG.channel2.enable, 1);
   JRNFLG = {};
   VWDFLT = {};

@@ -19,6 +19,7 @@
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
 #include "plot/pltpar.h"
+#include "runtime/cmdstate.h"
 #include "runtime/hostcb.h"
 #include "runtime/interrupt.h"
 #include "runtime/iounit.h"
@@ -46,7 +47,7 @@ class ParseFixture : public CommandFixture {
     IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;
     IOUNIT.slot(kSlotLogFile) = kLogUnit;
     clearParseBlocks();
-    SYNSTA.echo = 1;
+    setCommandEcho(1);
     PLTPAR.inUnit = io::kStdinUnit;
     gHostCalls.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t, FText first,

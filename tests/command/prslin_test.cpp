@@ -15,6 +15,7 @@
 #include "command/synsta.h"
 #include "parsefixture.h"
 #include "plot/pltdev.h"
+#include "runtime/cmdstate.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
 
@@ -152,7 +153,7 @@ TEST_F(ParseLoop, AWholeCommandWithTextsIntegerAndEcho) {
   EXPECT_EQ(log(), " " + command);
   EXPECT_EQ(callsOf(HostCommand::HCCMD1), (std::vector<HostCall>{{HostCommand::HCCMD1, command, 0, ""}}));
 
-  SYNSTA.echo = 0;
+  setCommandEcho(0);
   test::gHostCalls.clear();
   parse(100, "ut se sy ad st 2 x");
   EXPECT_TRUE(test::gHostCalls.empty());

@@ -24,6 +24,7 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "parsefixture.h"
+#include "runtime/cmdstate.h"
 #include "runtime/platrtn.h"
 #include "valuecalls.h"
 
@@ -59,6 +60,7 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
     DOFNAM = {};
     XLTSTA = {};
     SYNSTA = {};
+    setCommandEcho(0);
   }
 
   // ----- The model ----------------------------------------------------------------------

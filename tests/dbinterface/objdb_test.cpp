@@ -12,7 +12,7 @@
 
 #include "resultsfixture.h"
 #include "command/dspfnd.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/objrec.h"
 #include "dbinterface/symtab.h"
 #include "dbinterface/toparr.h"
@@ -23,7 +23,7 @@
 #include "modeldb/reghed.h"
 #include "../command/objfixture.h"
 #include "runtime/chrset.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "modeldb/reghed.h"
 
 namespace kvr {

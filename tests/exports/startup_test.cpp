@@ -12,6 +12,8 @@
 #include "modeldb/corsto.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/dbwords.h"
+#include "plot/pltdef.h"
 #include "plot/pltdsp.h"
 #include "plot/pltopt.h"
 #include "runtime/chrset.h"
@@ -21,10 +23,12 @@
 #include "runtime/displaystate.h"
 #include "runtime/eltnam.h"
 #include "runtime/fouvre.h"
+#include "geometry/geocon.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idpack.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/incftb.h"
+#include "modeldb/modcon.h"
 #include "runtime/interrupt.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
@@ -288,13 +292,9 @@ class StartupSettings : public test::SettingsFixture {
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
 };
 
-// The start-up's slots into the model database and the geometry kernel, as a counting
-// stand-in for them fills them.
+// The window slots' reach into the model database, as a counting stand-in for it fills
+// the slots.
 struct SlotCalls {
-  int32_t modelConstants = 0;
-  int32_t geometryConstants = 0;
-  int32_t indexLayout = 0;
-  int32_t cleared = 0;
   std::vector<int32_t> saved;
   std::vector<int32_t> restored;
 };
@@ -314,10 +314,6 @@ class ModelStateSlots : public StartupSettings {
     StartupSettings::TearDown();
   }
   static void fill() {
-    gModelStateHooks.resetModelConstants = [] { ++gSlotCalls.modelConstants; };
-    gModelStateHooks.resetGeometryConstants = [] { ++gSlotCalls.geometryConstants; };
-    gModelStateHooks.resetIndexLayout = [] { ++gSlotCalls.indexLayout; };
-    gModelStateHooks.clearSavedRegistries = [] { ++gSlotCalls.cleared; };
     gModelStateHooks.saveRegistry = [](int32_t s) { gSlotCalls.saved.push_back(s); };
     gModelStateHooks.restoreRegistry = [](int32_t s) { gSlotCalls.restored.push_back(s); };
   }
@@ -339,13 +335,25 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
   IOUNIT = {};
 }
 
-TEST_F(ModelStateSlots, StartUpAndWindowSlotsCallTheirSlots) {
+// The runtime's start-up sets its own words only: each road's start resets the model
+// database's and the geometry kernel's words itself. The window slots save and restore
+// the registry head through their slots.
+TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots) {
   fill();
+  const auto modcon = MODCON;
+  const auto geocon = GEOCON;
+  const IdxLay idxlay = IDXLAY;
+  MODCON.word(1) = 77;
+  GEOCON.word(1) = 78;
+  IDXLAY.word(39) = 79;
   MDLCON();
-  EXPECT_EQ(gSlotCalls.modelConstants, 1);
-  EXPECT_EQ(gSlotCalls.geometryConstants, 1);
   SETDEF();
-  EXPECT_EQ(gSlotCalls.indexLayout, 1);
+  EXPECT_EQ(MODCON.word(1), 77);
+  EXPECT_EQ(GEOCON.word(1), 78);
+  EXPECT_EQ(IDXLAY.word(39), 79);
+  MODCON = modcon;
+  GEOCON = geocon;
+  IDXLAY = idxlay;
   DSPRST(3, 7);
   DSPRST(3, 8);
   DSPRST(3, 7);
@@ -355,9 +363,9 @@ TEST_F(ModelStateSlots, StartUpAndWindowSlotsCallTheirSlots) {
   EXPECT_EQ(gSlotCalls.saved, (std::vector<int32_t>{1, 2, 1}));
   EXPECT_EQ(gSlotCalls.restored, (std::vector<int32_t>{2}));
   DSPRST(2, 0);
-  EXPECT_EQ(gSlotCalls.cleared, 0) << "mode 2 keeps the slots";
   DSPRST(1, 0);
-  EXPECT_EQ(gSlotCalls.cleared, 1);
+  EXPECT_EQ(gSlotCalls.saved.size(), 3U) << "a reset saves nothing";
+  EXPECT_EQ(gSlotCalls.restored.size(), 1U) << "a reset restores nothing";
   IOUNIT = {};
 }
 
@@ -432,7 +440,9 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
   }
 }
 
-TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
+// The writing road's start words: the runtime's (GFXDEF), the database's and the plot
+// output's.
+TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   IOMODE.inputUnit = 12;
   IOMODE.inputMode = 1;
   PLTDEV.openState1 = 2;
@@ -444,6 +454,8 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   MACHCN.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
   settings("Quorin.Telvora.P-TRACK.ALGORITHM: BUFFERED\nQuorin.*.PLOTS.DefaultPlotter: CGM\n");
   GFXDEF();
+  resetDatabaseWords();
+  resetPlotDefaults();
   EXPECT_EQ(IOMODE.inputUnit, 5);
   EXPECT_EQ(IOMODE.inputMode, 0);
   EXPECT_EQ(PLTOPT.word(1), -1);
@@ -481,14 +493,16 @@ TEST_F(StartupSettings, GfxdefResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(gInterrupt.flag, 7);
 }
 
-TEST_F(StartupSettings, GfxdefCentresTheViewOnThePageAsItStands) {
+TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
   PLTDEV.window = {1.0f, 679.0f, 1.0f, 480.0f};
   PLTDEV.coordMax = 32767.0f;
   GFXDEF();
+  resetPlotDefaults();
   EXPECT_EQ(gDspSta.state.view.centreX, 340.0f);
   EXPECT_EQ(gDspSta.state.view.centreY, 240.5f);
   EXPECT_EQ(gDspSta.state.view.distance, 65534.0f);
   GFXDEF();
+  resetPlotDefaults();
   EXPECT_EQ(gDspSta.pathTracking, 1);
   EXPECT_EQ(PLTDEV.device, 1);
 }
@@ -515,6 +529,7 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
       PLTDEV.openState2 = 2;
       INICON();
       GFXDEF();
+      resetPlotDefaults();
       LOGOPN(1, 1);
       SETDEF();
       VIEWID();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/settingsfixture.h"
-#include "geometry/install.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -11,10 +10,9 @@ namespace {
 
 using GeoconStart = test::SettingsFixture;
 
-TEST_F(GeoconStart, MdlconSetsTheGeometricConstants) {
+TEST_F(GeoconStart, TheStartSetsTheGeometricConstants) {
   GEOCON = {};
-  installGeometryHooks();
-  MDLCON();
+  resetGeometryConstants();
   EXPECT_EQ(GEOCON.word(1), 0x40490FDC);
   const float reals[] = {0.01745329f, 0.001f, 0.001f, 1.0e-5f, 1.0e-7f};
   for (int32_t k = 2; k <= 6; ++k) EXPECT_EQ(GEOCON.real(k), reals[k - 2]) << k;

@@ -19,7 +19,6 @@
 #include "geometry/curent.h"
 #include "geometry/geocon.h"
 #include "geometry/georec.h"
-#include "geometry/install.h"
 #include "geometry/linevl.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -60,8 +59,9 @@ class LineModel : public ::testing::Test {
     SYSINI();
     CHRSET();
     installModelDbHooks();
-    installGeometryHooks();
     MDLCON();
+    resetModelConstants();
+    resetGeometryConstants();
     buildQueryModel();
     GEOSTA = {};
     GEOSTA.setReal(kGeoModelSize, 10.0f);

@@ -12,7 +12,6 @@
 
 #include "geometry/conic.h"
 #include "geometry/geocon.h"
-#include "geometry/install.h"
 #include "geometry/isxtyp.h"
 #include "geometry/sixcyl.h"
 #include "geometry/srfint.h"
@@ -59,8 +58,9 @@ class SurfaceIntersection : public ::testing::Test {
     SYSINI();
     CHRSET();
     installModelDbHooks();
-    installGeometryHooks();
     MDLCON();
+    resetModelConstants();
+    resetGeometryConstants();
     buildQueryModel();
     MODCNT.word(kCntPoints) = kLastPoint;
     MODCNT.word(kCntShapes) = 0;

@@ -8,6 +8,7 @@
 #include "catfixture.h"
 #include "cmdstub.h"
 #include "messages/catline.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/txtutil.h"
 
@@ -315,7 +316,7 @@ TEST_F(Catalogue, MeshMessagesAreRoutedBySeverity) {
   Lines unit, journal;
   test::CommandStateStub command;
   for (const Case& c : cases) {
-    command.echo() = c.echo ? 1 : 0;
+    setCommandEcho(c.echo ? 1 : 0);
     MSGQIN(-1, 0);
     MSGQ0(c.code);
     EXPECT_EQ(MSGARG.count(), 0) << c.code;

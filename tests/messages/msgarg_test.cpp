@@ -1,3 +1,4 @@
+#include "runtime/cmdstate.h"
 #include "runtime/msgarg.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class Posting : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    command_.echo() = 1;
+    setCommandEcho(1);
   }
   test::CommandStateStub command_;
 };

@@ -21,6 +21,7 @@ class CtlWords : public ::testing::Test {
     reset();
     installModelDbHooks();
     SETDEF();
+    resetIndexLayout();
   }
   void TearDown() override { reset(); }
   static void reset() {

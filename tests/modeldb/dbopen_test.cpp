@@ -337,6 +337,7 @@ TEST_F(DbOpen, EachStartUpBeginsThePseudoUnitsAfresh) {
   for (int32_t run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     GFXDEF();
+    resetDatabaseWords();
     DBPARM.recordLength = 100;
     DBPARM.scratchSize1 = 600;
     DBPARM.scratchSize2 = 300;

@@ -20,8 +20,10 @@
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/dbwords.h"
 #include "modeldb/elttab.h"
 #include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
 #include "modeldb/install.h"
 #include "platform/cmdline.h"
 #include "platform/exedir.h"
@@ -83,9 +85,12 @@ class DbOpenFixture : public ::testing::Test {
     CHRSET();
     INICON();
     GFXDEF();
+    resetDatabaseWords();
+    clearSavedRegistries();
     LOGOPN(1, 1);
     installModelDbHooks();
     SETDEF();
+    resetIndexLayout();
     // The catalogue lines go to the message unit.
     openText(kMessageUnit, "messages.txt");
     PLTPAR.outUnit = kMessageUnit;

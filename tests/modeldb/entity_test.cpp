@@ -23,7 +23,7 @@
 #include "modelfixture.h"
 #include "modeldb/install.h"
 #include "runtime/codtxt.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "modeldb/idpack.h"
 #include "modeldb/incftb.h"
 #include "runtime/displaystate.h"

@@ -11,6 +11,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
 #include "modeldb/reghed.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
 
@@ -46,12 +47,12 @@ TEST_F(Catalogue, MeshMessageSeverityChoosesLetterWriterAndJournal) {
   ASSERT_EQ(gCalls.size(), 1u);
   EXPECT_EQ(gCalls[0].writer, LineWriter::WRTLN1);
   EXPECT_EQ(gCalls[0].flag, 1);
-  command.echo() = 1;
+  setCommandEcho(1);
   MSGQRL(13, 25);
   EXPECT_EQ(MSGARG.count(), 0);
   ASSERT_EQ(gCalls.size(), 2u);
   EXPECT_EQ(gCalls[1].writer, LineWriter::WRTLIN);
-  command.echo() = 0;
+  setCommandEcho(0);
   MSGQRL(13, 25);  // dropped, the queue emptied all the same
   EXPECT_EQ(MSGARG.count(), 0);
   MSGQRL(4013, 25);

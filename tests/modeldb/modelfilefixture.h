@@ -49,6 +49,7 @@ class ModelFileFixture : public DbOpenFixture {
     resetModel();
     installModelDbHooks();
     MDLCON();
+    resetModelConstants();
     freshRegistry();
     openText(kJournal1Unit, "journal1.txt");
     IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;

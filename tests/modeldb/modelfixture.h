@@ -15,7 +15,7 @@
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entqry.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "modeldb/incftb.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"

@@ -61,8 +61,9 @@ class ModelStart : public test::SettingsFixture {
   }
 };
 
-TEST_F(ModelStart, MdlconSetsTheModelConstants) {
+TEST_F(ModelStart, TheStartSetsTheModelConstants) {
   MDLCON();
+  resetModelConstants();
   EXPECT_EQ(MODCON.word(1), 4);
   EXPECT_EQ(MODCON.word(2), 47);
   const std::string characters = " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
@@ -99,6 +100,7 @@ TEST_F(ModelStart, PackingModulusFromPre7005) {
     setArguments(c.args);
     settings(c.settings);
     MDLCON();
+    resetModelConstants();
     EXPECT_EQ(IDPACK.modulus, c.modulus) << c.settings;
   }
 }
@@ -106,6 +108,7 @@ TEST_F(ModelStart, PackingModulusFromPre7005) {
 TEST_F(ModelStart, SetdefSetsTheIndexLayout) {
   IDXLAY.word(39) = 5;
   SETDEF();
+  resetIndexLayout();
   const int32_t lengths[] = {8, 11, 60, 48, 96, 96, 96};
   for (int32_t cls = 101; cls <= 107; ++cls)
     EXPECT_EQ(IDXLAY.recordLength(cls), lengths[cls - 101]);
@@ -151,6 +154,8 @@ TEST_F(ModelStart, ResetEmptiesTheSavedRegistryHeads) {
   DSPRST(3, 5);
   EXPECT_EQ(INCFTB.storeFile(1), 6);
   DSPRST(1, 0);
+  EXPECT_EQ(INCFTB.storeFile(1), 6) << "the display reset leaves the model database alone";
+  clearSavedRegistries();
   EXPECT_EQ(INCFTB.storeFile(1), 0);
 }
 

@@ -7,7 +7,9 @@
 #include "command/inpsrc.h"
 #include "command/synsta.h"
 #include "modeldb/install.h"
+#include "modeldb/modcon.h"
 #include "modeldb/seqtab.h"
+#include "runtime/cmdstate.h"
 #include "runtime/displaystate.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
@@ -21,6 +23,7 @@ class Sequences : public ::testing::Test {
   void SetUp() override {
     installModelDbHooks();
     MDLCON();
+    resetModelConstants();
     VWDFLT = {};
   }
   void TearDown() override {
@@ -137,7 +140,7 @@ class Switches : public Sequences {
  protected:
   void setAll(int32_t v) {
     for (int32_t k = 1; k <= 4; ++k) gDspTab.switchWord(k) = v + k;
-    command_.echo() = v + 5;
+    setCommandEcho(v + 5);
     JRNFLG.channel2.enable = v + 6;
     JRNFLG.channel1.enable = v + 7;
     gDspSta.state.windowDefaults = {v + 8, v + 9, v + 11};
@@ -145,7 +148,7 @@ class Switches : public Sequences {
   }
   std::vector<int32_t> all() {
     return {gDspTab.switchWord(1), gDspTab.switchWord(2), gDspTab.switchWord(3),
-            gDspTab.switchWord(4), command_.echo(), JRNFLG.channel2.enable,
+            gDspTab.switchWord(4), commandEcho(), JRNFLG.channel2.enable,
             JRNFLG.channel1.enable, gDspSta.state.windowDefaults[0],
             gDspSta.state.windowDefaults[1], WINSTA.undoOn, gDspSta.state.windowDefaults[2]};
   }
@@ -163,7 +166,7 @@ TEST_F(Switches, SaveClearsAndRestoreBringsBack) {
   DSPSAV(1);
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);
   EXPECT_EQ(all(), std::vector<int32_t>(11, 0));
-  command_.echo() = 1;  // changed while saved
+  setCommandEcho(1);  // changed while saved
   DSPSAV(1);        // a second save keeps the first values
   EXPECT_EQ(all(), std::vector<int32_t>(11, 0));
   DSPSAV(0);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../runtime/settingsfixture.h"
-#include "command/gridmd.h"
-#include "geometry/install.h"
+#include "runtime/gridmd.h"
+#include "geometry/geocon.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -23,9 +23,11 @@
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idpack.h"
+#include "modeldb/incftb.h"
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
 #include "modelquery/queries.h"
@@ -34,7 +36,7 @@
 #include "platform/unitio.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "modeldb/geosta.h"
 #include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
@@ -117,9 +119,11 @@ class QuerySession : public SettingsFixture {
     SYSINI();
     CHRSET();
     installModelDbHooks();
-    installGeometryHooks();
     MDLCON();
+    resetModelConstants();
+    resetGeometryConstants();
     DSPRST(1, 0);
+    clearSavedRegistries();
     buildQueryModel();
     change();
     gMdlFil.text().assign(dir.file(stem));

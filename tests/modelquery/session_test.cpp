@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "geometry/install.h"
 #include "modeldb/nodcol.h"
+#include "geometry/geocon.h"
+#include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/install.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
 #include "queryfixture.h"
 #include "modeldb/modcnt.h"
 #include "modelquery/install.h"
@@ -131,8 +133,9 @@ TEST_F(Session, NodeRecordsTheStoreHeldAlreadyAreBuiltAfresh) {
   SYSINI();
   CHRSET();
   installModelDbHooks();
-  installGeometryHooks();
   MDLCON();
+  resetModelConstants();
+  resetGeometryConstants();
   buildQueryModel();
   installModelQueryHooks();
   Words stale(static_cast<size_t>(kN + 2) * kNodeConditionWords, 7);

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cmdstub.h"
 #include "../runtime/consolefixture.h"
+#include "command/prmlst.h"
 #include "platform/stop.h"
+#include "plot/alpbox.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
@@ -157,19 +158,36 @@ TEST_F(Console, AlpboxChecksTheDefaultFirst) {
 }
 
 TEST_F(Console, MenprmListsTheValuesAndReadsTheReply) {
-  test::CommandStateStub command;
-  command.promptList({"  LINE", "", "SURFACE   x"});
+  PRMLST = {};
+  PRMLST.count = 3;
+  PRMLST.text(1).assign("  LINE");
+  PRMLST.text(3).assign("SURFACE   x");
   replies("abc\n");
   EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
   EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
   EXPECT_EQ(output(), "   LINE\n  \n SURFACE   x\nChoose:");
-}
-
-// Without a command interpreter there is no value list: the prompt alone is shown.
-TEST_F(Console, MenprmWithoutACommandInterpreterShowsNoList) {
+  // A count beyond the list is cut to it, so that no entry past the table is shown.
+  freshConsole();
+  PRMLST.count = PrmLst::kMaxEntries + 5;
   replies("abc\n");
   EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
-  EXPECT_EQ(output(), "Choose:");
+  size_t lines = 0;
+  for (char c : output()) lines += c == '\n' ? 1 : 0;
+  EXPECT_EQ(lines, static_cast<size_t>(PrmLst::kMaxEntries));
+  PRMLST = {};
+}
+
+// An empty value list, or a count below 0, shows the prompt alone.
+TEST_F(Console, MenprmWithoutAValueListShowsThePromptAlone) {
+  for (int32_t count : {0, -3}) {
+    freshConsole();
+    PRMLST = {};
+    PRMLST.count = count;
+    replies("abc\n");
+    EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
+    EXPECT_EQ(output(), "Choose:") << count;
+  }
+  PRMLST = {};
 }
 
 TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
@@ -198,8 +216,9 @@ TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
 // In a host's call the console is the host's: the prompt neither shows nor reads, even
 // with a reply waiting, and meets the end of input.
 TEST_F(Console, MenprmInsideAHostsCallReadsNothing) {
-  test::CommandStateStub command;
-  command.promptList({"LINE"});
+  PRMLST = {};
+  PRMLST.count = 1;
+  PRMLST.text(1).assign("LINE");
   replies("abc\n");
   REPLYB.replyText().assign("stale");
   {
@@ -211,6 +230,7 @@ TEST_F(Console, MenprmInsideAHostsCallReadsNothing) {
   EXPECT_EQ(output(), "");
   EXPECT_EQ(MENPRM(1, FixedText(1), FixedText(3, "?")), 1) << "the reply is still there";
   EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
+  PRMLST = {};
 }
 
 TEST_F(Console, DriverStopsWriteTheirLineAndFail) {

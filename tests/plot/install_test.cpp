@@ -9,7 +9,6 @@
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
 #include "runtime/modelstate.h"
-#include "runtime/plotstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/pltops.h"
 #include "runtime/startup.h"
@@ -19,7 +18,7 @@ namespace {
 
 TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gDispatcherHooks = {};
-  gPlotStateHooks = {};
+  gConsoleHooks = {};
   gModelStateHooks = {};
   gCommandStateHooks = {};
   gCatalogueHooks = {};
@@ -31,12 +30,13 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
   EXPECT_NE(gDispatcherHooks.graphics, nullptr);
-  EXPECT_NE(gPlotStateHooks.outputMode, nullptr);
-  EXPECT_NE(gPlotStateHooks.messageBox, nullptr);
-  EXPECT_NE(gModelStateHooks.resetModelConstants, nullptr);
-  EXPECT_NE(gCommandStateHooks.promptListCount, nullptr);
+  EXPECT_NE(gConsoleHooks.state, nullptr);
+  EXPECT_NE(gConsoleHooks.messageBox, nullptr);
+  EXPECT_NE(gConsoleHooks.prompt, nullptr);
+  EXPECT_NE(gModelStateHooks.highestNumbers, nullptr);
+  EXPECT_NE(gModelStateHooks.saveRegistry, nullptr);
+  EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
-  EXPECT_NE(gRunHooks.resetDatabase, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);

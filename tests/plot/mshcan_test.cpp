@@ -21,6 +21,7 @@
 #include "modeldb/setrec.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "modeldb/geosta.h"
 #include "plot/pltdev.h"
@@ -41,7 +42,7 @@ class MeshCancel : public test::DisplayListFixture {
   void SetUp() override {
     DisplayListFixture::SetUp();
     PLTDEV.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
-    SYNSTA.echo = 1;
+    setCommandEcho(1);
     DBFMT = kFormatCurrent;
 
     MODCNT.word(kCntLines) = 3;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command/gridmd.h"
+#include "runtime/gridmd.h"
 #include "command/install.h"
 #include "plot/defcol.h"
 #include "plot/pltctb.h"

@@ -14,6 +14,7 @@
 #include "command/synsta.h"
 #include "../command/parsefixture.h"
 #include "platform/unitio.h"
+#include "runtime/cmdstate.h"
 #include "runtime/console.h"
 #include "runtime/iounit.h"
 #include "plot/pltdev.h"
@@ -69,6 +70,7 @@ class Synonyms : public test::ParseFixture {
   void TearDown() override {
     gWarnings.clear();
     SYNSTA = {};
+    setCommandEcho(0);
     ParseFixture::TearDown();
   }
 
@@ -277,7 +279,7 @@ TEST_F(Synonyms, TheCommandProcessorResetReadsTheFile) {
   CMDINI(status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(SYNSTA.active, 1);
-  EXPECT_EQ(SYNSTA.echo, 1);
+  EXPECT_EQ(commandEcho(), 1);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(taken(), (Lines{" SYNONYM FILE FOUND", " SYNONYMS ACTIVATED"}));
 }
@@ -285,7 +287,7 @@ TEST_F(Synonyms, TheCommandProcessorResetReadsTheFile) {
 // ---- ADD --------------------------------------------------------------------------
 
 TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ST 2 utility setup"), 0);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(SYNSTA.active, 1);
@@ -301,7 +303,7 @@ TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
 }
 
 TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   SYNSTA.active = 1;
   const std::vector<SynonymEntry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"}};
   struct Case {
@@ -333,7 +335,7 @@ TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
 }
 
 TEST_F(Synonyms, AddCutsNameAndSubstitution) {
-  SYNSTA.echo = 0;
+  setCommandEcho(0);
   define({{"ABCDEFGHIJKL", 1, "OLD"}});
   // Compared as it is stored: the first twelve characters name the entry it replaces.
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ABCDEFGHIJKLM 2 " + std::string(90, 'q')), 0);
@@ -343,7 +345,7 @@ TEST_F(Synonyms, AddCutsNameAndSubstitution) {
 }
 
 TEST_F(Synonyms, AddReportsTheCountAndTheRoomLeft) {
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   SYNSTA.active = 1;
   fill(288);
   command(kSynonymAdd, "UT SE SY AD NEW 1 X");
@@ -382,7 +384,7 @@ TEST_F(Synonyms, ListByText) {
 }
 
 TEST_F(Synonyms, DeleteTakesOnlyAnExactName) {
-  SYNSTA.echo = 1;
+  setCommandEcho(1);
   define({{"A", 1, "X"}, {"HELP", 7, "Y"}, {"STEP", 2, "Z"}, {"LAST", 1, "W"}});
   EXPECT_EQ(command(kSynonymDelete, "UT SE SY DE step"), 0);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"A", 1, "X"}, {"HELP", 7, "Y"}, {"LAST", 1, "W"}}));

@@ -9,12 +9,14 @@
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
+#include "plot/pltsta.h"
+#include "runtime/cmdstate.h"
 #include "runtime/console.h"
+#include "runtime/iomode.h"
 #include "runtime/msgarg.h"
 #include "runtime/modelstate.h"
-#include "runtime/plotstate.h"
 #include "runtime/pltops.h"
-#include "plot/pltpar.h"
+#include "runtime/replyb.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
 
@@ -22,9 +24,13 @@ namespace kvr {
 namespace {
 
 std::vector<int32_t> gRecords;
+std::vector<int32_t> gOperands;
 int32_t gDatabaseEnds = 0;
 
-void recordOpcode(int32_t opcode) { gRecords.push_back(opcode); }
+void recordOpcode(int32_t opcode, int32_t operand) {
+  gRecords.push_back(opcode);
+  gOperands.push_back(operand);
+}
 void countDatabaseEnd() { ++gDatabaseEnds; }
 
 // Each test changes the tables; the filled ones come back after it.
@@ -32,15 +38,16 @@ class Hooks : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    command_.echo() = 1;
+    setCommandEcho(1);
     gRecords.clear();
+    gOperands.clear();
     gDatabaseEnds = 0;
   }
   void TearDown() override {
     gDispatcherHooks = savedDispatcher_;
     gCatalogueHooks = savedCatalogue_;
     gRunHooks = savedRun_;
-    gPlotStateHooks = savedPlotState_;
+    gConsoleHooks = savedConsole_;
     PLTDEV = {};
     PLTCAP = {};
     MessageFixture::TearDown();
@@ -50,47 +57,47 @@ class Hooks : public test::MessageFixture {
   DispatcherHooks savedDispatcher_ = gDispatcherHooks;
   CatalogueHooks savedCatalogue_ = gCatalogueHooks;
   RunHooks savedRun_ = gRunHooks;
-  PlotStateHooks savedPlotState_ = gPlotStateHooks;
+  ConsoleHooks savedConsole_ = gConsoleHooks;
 
  protected:
   test::CommandStateStub command_;
 };
 
-// Without the floors above, every slot is empty.
+// Without the floors above, every slot is empty but the plot output's stand-ins of this
+// program (the console table, and the record slot that keeps the operands).
 TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
-  EXPECT_EQ(gDispatcherHooks.record, nullptr);
   EXPECT_EQ(gDispatcherHooks.console, nullptr);
   EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
-  EXPECT_EQ(gModelStateHooks.resetModelConstants, nullptr);
+  EXPECT_EQ(gModelStateHooks.highestNumbers, nullptr);
+  EXPECT_EQ(gModelStateHooks.saveRegistry, nullptr);
   EXPECT_EQ(gCatalogueHooks.compose, nullptr);
-  EXPECT_EQ(gRunHooks.resetDatabase, nullptr);
   EXPECT_EQ(gRunHooks.endDatabase, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.dump, nullptr);
   EXPECT_EQ(gSettingsHooks.writtenHighest, nullptr);
 }
 
-// The operand goes into PLTPAR and one record to the dispatcher; the graphics close is
-// held back in console mode only for X = 2.
+// Each record goes to the dispatcher slot with its operand; the graphics close is held
+// back in console mode only for X = 2.
 TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
   gDispatcherHooks.record = recordOpcode;
   PLTOBJ(3);
-  EXPECT_EQ(PLTPAR.objectKind, 3);
   PLTCOL(4);
-  EXPECT_EQ(PLTPAR.colour, 4);
   PLTDEV.outputMode = kOutputConsole;
   GFXCLS(2);
   GFXCLS(1);
   PLTDEV.outputMode = kOutputGraphics;
   GFXRQ2(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpObjectKind, kOpColour, kOpClose, kOpClose}));
+  EXPECT_EQ(gOperands, (std::vector<int32_t>{3, 4, 0, 0}));
 }
 
 TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
   gDispatcherHooks = {};
   PLTPAR.answer = 5;
+  PLTPAR.objectKind = 0;
   PLTOBJ(7);
-  EXPECT_EQ(PLTPAR.objectKind, 7);
+  EXPECT_EQ(PLTPAR.objectKind, 0) << "the operand is dropped with the record";
   GFXCLS(1);
   FixedText title(8, "Title");
   FixedText text(8, "Text");
@@ -99,57 +106,63 @@ TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
   EXPECT_EQ(PLTDEV.outputMode, kOutputNone);
 }
 
-// The plot state as the floors below see it: the words of the plot output's blocks while
-// it is linked; the load values, and changes dropped, without it.
-TEST_F(Hooks, ThePlotStateIsReadAndChangedThroughItsSlots) {
+// The plot output puts the operand of a record into its word of PLTPAR; a status record
+// goes only to a device whose description takes them.
+TEST_F(Hooks, ThePlotOutputKeepsTheOperandOfARecord) {
+  PLTPAR.marker = 0;
+  EXPECT_TRUE(putRecordOperand(kOpObjectKind, 9));
+  EXPECT_TRUE(putRecordOperand(kOpColour, 6));
+  EXPECT_TRUE(putRecordOperand(kOpMarker, 12));  // carries no operand of the floors below
+  EXPECT_EQ(PLTPAR.objectKind, 9);
+  EXPECT_EQ(PLTPAR.colour, 6);
+  EXPECT_EQ(PLTPAR.marker, 0);
+  PLTPAR.status = 0;
+  PLTCAP.word(8) = 0;
+  EXPECT_FALSE(putRecordOperand(kOpStatus, 11));
+  EXPECT_EQ(PLTPAR.status, 0);
+  PLTCAP.word(8) = 3;
+  EXPECT_TRUE(putRecordOperand(kOpStatus, 11));
+  EXPECT_EQ(PLTPAR.status, 11);
+}
+
+// The console as the floors below see it: the words of the plot output's blocks while it
+// is linked; the load values, a box answering 0 and a prompt meeting the end of input,
+// without it.
+TEST_F(Hooks, TheConsoleIsReadThroughItsTable) {
   PLTDEV.outputMode = kOutputGraphics;
   PLTDEV.device = 4;
   PLTDEV.rasterFormat = 1;
   PLTDEV.objectKind = 9;
   PLTDEV.recordCount = 2;
-  PLTDEV.window = {1.0f, 679.0f, 2.0f, 480.0f};
-  PLTDEV.coordMax = 100.0f;
   PLTPAR.outUnit = 6;
-  PLTPAR.inUnit = 5;
-  PLTCAP.word(8) = 3;
-  EXPECT_EQ(plotOutputMode(), kOutputGraphics);
-  EXPECT_EQ(plotDevice(), 4);
-  EXPECT_EQ(plotRasterFormat(), 1);
-  EXPECT_EQ(plotObjectKind(), 9);
-  EXPECT_EQ(plotRecordCount(), 2);
-  EXPECT_EQ(plotPage().xMax, 679.0f);
-  EXPECT_EQ(plotPage().yMin, 2.0f);
-  EXPECT_EQ(plotPage().coordMax, 100.0f);
-  EXPECT_EQ(consoleOutputUnit(), 6);
-  EXPECT_EQ(consoleInputUnit(), 5);
-  EXPECT_EQ(plotCapabilityWord(8), 3);
-  EXPECT_EQ(plotCapabilityWord(19), 0) << "beyond the description words";
-  setPlotOperand(kOperandStatus, 11);
-  setPlotOperand(4, 12);  // not one the floors below set
-  EXPECT_EQ(PLTPAR.status, 11);
-  EXPECT_EQ(PLTPAR.marker, 0);
-  setPlotDevice(7);
-  EXPECT_EQ(PLTDEV.device, 7);
+  const ConsoleState state = consoleState();
+  EXPECT_EQ(state.outputMode, kOutputGraphics);
+  EXPECT_EQ(state.device, 4);
+  EXPECT_EQ(state.rasterFormat, 1);
+  EXPECT_EQ(state.objectKind, 9);
+  EXPECT_EQ(state.recordCount, 2);
+  EXPECT_EQ(state.outputUnit, 6);
 
-  gPlotStateHooks = {};
+  gConsoleHooks = {};
   gDispatcherHooks.record = recordOpcode;
-  EXPECT_EQ(plotOutputMode(), kOutputNone);
-  EXPECT_EQ(plotDevice(), 0);
-  EXPECT_EQ(plotRecordCount(), 0);
-  EXPECT_EQ(plotPage().xMax, 0.0f);
-  EXPECT_EQ(consoleOutputUnit(), 0);
-  EXPECT_EQ(consoleInputUnit(), 0);
-  EXPECT_EQ(plotCapabilityWord(8), 0);
-  PLTOBJ(5);
-  setPlotDevice(3);
-  resetPlotDefaults();
-  EXPECT_EQ(PLTPAR.objectKind, 0);
-  EXPECT_EQ(PLTDEV.device, 7);
-  EXPECT_EQ(PLTDEV.outputMode, kOutputGraphics);
+  const ConsoleState none = consoleState();
+  EXPECT_EQ(none.outputMode, kOutputNone);
+  EXPECT_EQ(none.device, 0);
+  EXPECT_EQ(none.recordCount, 0);
+  EXPECT_EQ(none.outputUnit, 0);
   EXPECT_EQ(MSGBOX(FixedText(5, "Title"), FixedText(4, "Text"), kIconError, kButtonsOk, 0), 0);
+  REPLYB.replyText().assign("stale");
+  IOMODE.endOfInput = 0;
+  EXPECT_EQ(consolePrompt(0, FixedText(1), FixedText(3, "?")), 0);
+  EXPECT_TRUE(REPLYB.replyText().isBlank());
+  EXPECT_EQ(IOMODE.endOfInput, 1);
+  IOMODE.endOfInput = 0;
   // The close is not held back: without the plot output there is no console mode.
+  PLTDEV.outputMode = kOutputConsole;
   GFXCLS(2);
-  EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpObjectKind, kOpClose}));
+  EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpClose}));
+  PLTDEV = {};
+  PLTPAR = {};
 }
 
 TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {

@@ -16,8 +16,10 @@
 #include "modeldb/dbdump.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
+#include "modeldb/incftb.h"
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modelwords.h"
 #include "runtime/chrset.h"
@@ -167,7 +169,9 @@ std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers,
   CHRSET();
   installModelDbHooks();
   MDLCON();
+  resetModelConstants();
   DSPRST(1, 0);
+  clearSavedRegistries();
   buildBlockModel(k, layers == 0 ? k : layers);
   if (edit) edit();
   gMdlFil.text().assign(stem);

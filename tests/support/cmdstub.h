@@ -1,7 +1,8 @@
-// The command interpreter's state as a test of a floor below it sets it: words of the
-// test's own in the runtime's command-state table, so that the grid vocabulary, the echo
-// switch and a prompt's value list can be had, and the return of the input to the terminal
-// seen, without the command interpreter. The table is emptied again when the stub goes.
+// The command interpreter's state as a test of a floor below it sets it: a stand-in of the
+// command-input switch in the runtime's command-state table, so that the return of the
+// input to the terminal is seen without the command interpreter; the grid vocabulary
+// switched through the runtime's application mode word; the echo switch off. The table is
+// emptied, and both words put back to 0, when the stub goes.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "runtime/cmdstate.h"
+#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 
@@ -18,18 +20,9 @@ namespace kvr::test {
 
 class CommandStateStub {
  public:
-  static constexpr size_t kEntryLength = 25;
-
   CommandStateStub() {
     words() = {};
-    gCommandStateHooks.gridVocabulary = [] { return words().grid; };
-    gCommandStateHooks.echo = [] { return words().echo; };
-    gCommandStateHooks.setEcho = [](int32_t value) { words().echo = value; };
-    gCommandStateHooks.promptListCount = [] { return static_cast<int32_t>(words().list.size()); };
-    gCommandStateHooks.promptListEntry = [](int32_t k) {
-      std::string& entry = words().list[static_cast<size_t>(k - 1)];
-      return FText(entry.data(), static_cast<int32_t>(entry.size()));
-    };
+    setCommandEcho(0);
     // As the command-input switch does: no name sends the input back to the terminal.
     gCommandStateHooks.inputSource = [](std::span<const int32_t>, int32_t n) {
       if (n > 0) return;
@@ -39,30 +32,22 @@ class CommandStateStub {
   }
   ~CommandStateStub() {
     gCommandStateHooks = {};
+    setCommandEcho(0);
+    gApplicationMode = 0;
     words() = {};
   }
   CommandStateStub(const CommandStateStub&) = delete;
   CommandStateStub& operator=(const CommandStateStub&) = delete;
 
-  // The grid vocabulary on or off.
-  void grid(bool on) { words().grid = on ? 1 : 0; }
-  // The echo switch, to set or to look at.
-  int32_t& echo() { return words().echo; }
+  // The grid vocabulary on or off (the application mode word of the runtime, which the
+  // stub puts back to 0 when it goes).
+  void grid(bool on) { gApplicationMode = on ? kGridVocabularyMode : 0; }
   // How often the input was sent back to the terminal.
   int32_t terminalReturns() const { return words().terminalReturns; }
-  // The value list of the prompt: one entry per text, blank-padded to the 25 characters of
-  // the command interpreter's entries.
-  void promptList(std::vector<std::string> entries) {
-    for (std::string& e : entries) e.resize(std::max<size_t>(e.size(), kEntryLength), ' ');
-    words().list = std::move(entries);
-  }
 
  private:
   struct Words {
-    int32_t grid = 0;
-    int32_t echo = 0;
     int32_t terminalReturns = 0;
-    std::vector<std::string> list;
   };
   static Words& words() {
     static Words w;

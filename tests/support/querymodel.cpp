@@ -1,4 +1,5 @@
 // The query model, built record by record into the model store and written by the dump.
+#include "modeldb/incftb.h"
 #include "querymodel.h"
 
 #include <algorithm>
@@ -664,7 +665,9 @@ std::string writeQueryModel(const std::string& stem) {
   CHRSET();
   installModelDbHooks();
   MDLCON();
+  resetModelConstants();
   DSPRST(1, 0);
+  clearSavedRegistries();
   buildQueryModel();
   gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeldb/ctlwords.h"
+#include "modeldb/idxlay.h"
 #include "modeldb/install.h"
 #include "psfixture.h"
 #include "runtime/startup.h"
@@ -55,6 +56,7 @@ TEST_F(PsSetup, ThePrologWithoutSettings) {
 TEST_F(PsSetup, TheUserKeyOnlyWhenTheUserLevelWasFound) {
   installModelDbHooks();
   SETDEF();
+  resetIndexLayout();
   std::array<int32_t, 6> name{};
   for (size_t k = 0; k < name.size(); ++k) name[k] = codeOf("NONAME"[k]);
   S101W2(name);

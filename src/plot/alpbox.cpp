@@ -1,17 +1,17 @@
-// The console dialogues: the framed message box, the checks of a message-box request, and
-// the prompt-and-read of one line.
+#include "plot/alpbox.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "command/prmlst.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
-#include "runtime/cmdstate.h"
+#include "plot/pltpar.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/iomode.h"
-#include "runtime/plotstate.h"
 #include "runtime/replyb.h"
 
 namespace kvr {
@@ -23,10 +23,6 @@ constexpr int32_t kMaxAttempts = 1000;
 constexpr int32_t kPromptAttempts = 10;
 constexpr int32_t kAbort = 1;
 constexpr int32_t kRetry = 2;
-// The refusal of each button set (OK, Cancel, No, Abort, Cancel): the answer of a box
-// shown while the library is a guest in a host's process, where nobody sits at the
-// console and the host's own input must not be read.
-constexpr int32_t kRefusal[] = {1, 2, 2, 1, 3};
 // The characters stripped from both ends of a reply.
 constexpr std::string_view kStripped(" \t\0", 3);
 
@@ -51,7 +47,7 @@ std::string_view trimmed(std::string_view s) {
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
-void writeLine(const std::string& line) { io::writeRecord(consoleOutputUnit(), " " + line); }
+void writeLine(const std::string& line) { io::writeRecord(PLTPAR.outUnit, " " + line); }
 
 // The box lines: the title line, the text lines framed with "=" at both ends, and the
 // bottom line, all T + 8 characters wide.
@@ -108,8 +104,8 @@ int32_t ALPBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
   FixedText replyText(ReplyB::kLength);
   FText reply = replyText;
   for (;;) {
-    PRMRDL(promptText, static_cast<int32_t>(prompt.size()), consoleInputUnit(),
-           consoleOutputUnit(), reply);
+    PRMRDL(promptText, static_cast<int32_t>(prompt.size()), PLTPAR.inUnit,
+           PLTPAR.outUnit, reply);
     if (buttons == kButtonsOk) return 1;
     // A Retry taken by default at the end of input would retry for ever.
     if (IOMODE.endOfInput != 0 && buttons == kButtonsAbortRetry && defaultButton == kRetry) {
@@ -129,16 +125,6 @@ int32_t ALPBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
 
 int32_t HCMBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton) {
   return ALPBOX(title, text, icon, buttons, defaultButton);
-}
-
-int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton) {
-  if (buttons == kButtonsOk && defaultButton > 1) return kBadDefault;
-  if (defaultButton < 0 || defaultButton > 3) return kBadDefault;
-  if (buttons < kButtonsOk || buttons > kButtonsYesNoCancel) return kBadButtons;
-  if (icon < kIconError || icon > kIconWarning) return kBadIcon;
-  if (insideGuestCall()) return kRefusal[buttons - 1];
-
-  return plotMessageBox(title, text, icon, buttons, defaultButton);
 }
 
 void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText reply) {
@@ -177,16 +163,16 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
     return 0;
   }
   if (noList == 0) {
-    const int32_t count = promptListCount();
+    const int32_t count = std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
     for (int32_t k = 1; k <= count; ++k) {
-      FText entry = promptListEntry(k);
+      FText entry = PRMLST.text(k);
       const int32_t n = std::max(entry.trimmedLength(), 1);
       writeLine(std::string(entry.view().substr(0, static_cast<size_t>(n))));
     }
   }
-  io::writeNonAdvancing(consoleOutputUnit(), trimmed(prompt.view()));
+  io::writeNonAdvancing(PLTPAR.outUnit, trimmed(prompt.view()));
   FText reply = REPLYB.replyText();
-  const int32_t status = io::readRecord(consoleInputUnit(), reply.data(), reply.length());
+  const int32_t status = io::readRecord(PLTPAR.inUnit, reply.data(), reply.length());
   if (status != io::kIosOk) {
     // Nothing of an earlier reply may be taken for this one.
     reply.fill(' ');

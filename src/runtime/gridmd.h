@@ -1,7 +1,7 @@
 // The grid vocabulary: while the application mode word is 7, the terminology switch of
-// the journals (and the other callers of GRIDMD) speak of vertices and cells instead of
-// nodes and elements. No routine of the library sets the word. The floors below the
-// command interpreter ask through the runtime's command-state table (gridVocabulary()).
+// the journals, the plot texts, the keyword forms of the command interpreter and the
+// other callers of GRIDMD speak of vertices and cells instead of nodes and elements. No
+// routine of the library sets the word; every floor reads it here.
 #pragma once
 
 #include <cstdint>
