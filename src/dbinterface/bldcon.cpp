@@ -55,91 +55,83 @@ int32_t differentValues(std::span<int32_t> values) {
   return static_cast<int32_t>(std::unique(values.begin(), values.end()) - values.begin());
 }
 
-// The node-to-element lists of one element's nodes, as BLDQDR reads them: the keys of
-// each list in its order, and sorted where that order does not ascend.
+// The node-to-element lists of one element's nodes, as BLDQDR reads them. For every
+// element standing in one of them a word of the model's elements marks the local nodes
+// (bit l - 1 for local node l) whose lists hold it: the words are set for the element in
+// hand and cleared before the next, so the elements that the lists of an edge's nodes
+// share are found in one walk over the first list.
 class ElementLists {
  public:
-  // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding keys);
-  // false when they would not fit in WORDS words (the work area of two page lengths the
-  // lists are read into). A node without a list has an empty one.
+  explicit ElementLists(std::size_t elements) : locals_(elements, 0) {}
+
+  // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding element
+  // indices); false when they would not fit in WORDS words (the work area of two page
+  // lengths the lists are read into). A node without a list has an empty one.
   bool take(const BuildModel& held, std::span<const int32_t> seqs, int32_t nodes, int64_t words) {
+    release();
     int64_t used = 0;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
-      keys_[i] = {};
-      sorted_[i].clear();
+      lists_[i] = {};
       const int32_t s = seqs[i];
       if (s < 1 || s > nodes) continue;
       const int64_t length =
           kTripleWords * int64_t{held.listCapacity[static_cast<std::size_t>(s - 1)]} + kListHeadWords;
       if (length > words - used) return false;
       used += length;
-      const std::span<const int32_t> keys = held.listOf(s);
-      keys_[i] = keys;
-      // A list holds its elements in the order of the topology, so its keys mostly come
-      // sorted already; only the others are sorted, into a copy.
-      if (!std::is_sorted(keys.begin(), keys.end())) {
-        sorted_[i].assign(keys.begin(), keys.end());
-        std::sort(sorted_[i].begin(), sorted_[i].end());
-      }
+      lists_[i] = held.listOf(s);
+    }
+    taken_ = seqs.size();
+    for (std::size_t i = 0; i < taken_; ++i) {
+      for (const int32_t e : lists_[i]) locals_[static_cast<std::size_t>(e)] |= uint32_t{1} << i;
     }
     return true;
   }
 
-  // Of the list of local node L (1..n): its keys in order.
-  std::span<const int32_t> keys(int32_t l) const { return keys_[index(l)]; }
+  // Of the list of local node L (1..n): its elements in order.
+  std::span<const int32_t> elements(int32_t l) const { return lists_[index(l)]; }
 
-  // The keys of the list of local node LOCALS[0], in its order, that the lists of all the
-  // other nodes of LOCALS hold, into SHARED. With STOP above 0 the search ends at the
-  // first key smaller than STOP in absolute value (true; SHARED then holds only part).
-  bool common(std::span<const int32_t> locals, std::vector<int32_t>& shared,
-              int64_t stop = 0) const {
+  // The local nodes LOCALS as marks.
+  static uint32_t marks(std::span<const int32_t> locals) {
+    uint32_t all = 0;
+    for (const int32_t l : locals) all |= uint32_t{1} << index(l);
+    return all;
+  }
+  // Element E stands in the lists of all the local nodes of MARKS.
+  bool inAll(int32_t e, uint32_t marks) const {
+    return (locals_[static_cast<std::size_t>(e)] & marks) == marks;
+  }
+
+  // The keys of the elements of the list of local node LOCALS[0], in its order, that the
+  // lists of all the other nodes of LOCALS hold, into SHARED. With STOP above 0 the
+  // search ends at the first key smaller than STOP in absolute value (true; SHARED then
+  // holds only part).
+  bool common(const BuildModel& held, std::span<const int32_t> locals,
+              std::vector<int32_t>& shared, int64_t stop = 0) const {
     shared.clear();
-    const auto below = [stop](int32_t k) { return (k < 0 ? -int64_t{k} : int64_t{k}) < stop; };
-    const std::size_t h = index(locals[0]);
-    const std::span<const int32_t> others = locals.subspan(1);
-    if (!sorted_[h].empty()) {
-      for (const int32_t k : keys_[h]) {
-        if (std::all_of(others.begin(), others.end(), [&](int32_t l) {
-              const std::span<const int32_t> keys = sortedKeys(l);
-              return std::binary_search(keys.begin(), keys.end(), k);
-            })) {
-          shared.push_back(k);
-          if (below(k)) return true;
-        }
-      }
-      return false;
-    }
-    // The head's keys ascend: each other list is walked once beside them.
-    std::array<std::span<const int32_t>, ElShap::kEdgeNodes> lists{};
-    std::array<std::size_t, ElShap::kEdgeNodes> at{};
-    for (std::size_t r = 0; r < others.size(); ++r) lists[r] = sortedKeys(others[r]);
-    for (const int32_t k : keys_[h]) {
-      bool all = true;
-      for (std::size_t r = 0; r < others.size() && all; ++r) {
-        const std::span<const int32_t> keys = lists[r];
-        std::size_t& p = at[r];
-        while (p < keys.size() && keys[p] < k) ++p;
-        // A list walked to its end holds none of the keys that follow.
-        if (p == keys.size()) return false;
-        all = keys[p] == k;
-      }
-      if (!all) continue;
+    const uint32_t all = marks(locals);
+    for (const int32_t e : lists_[index(locals[0])]) {
+      if (!inAll(e, all)) continue;
+      const int32_t k = held.listKey[static_cast<std::size_t>(e)];
       shared.push_back(k);
-      if (below(k)) return true;
+      if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) return true;
     }
     return false;
   }
 
  private:
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
-  std::span<const int32_t> sortedKeys(int32_t l) const {
-    const std::size_t i = index(l);
-    return sorted_[i].empty() ? keys_[i] : std::span<const int32_t>(sorted_[i]);
+  void release() {
+    for (std::size_t i = 0; i < taken_; ++i) {
+      for (const int32_t e : lists_[i]) locals_[static_cast<std::size_t>(e)] = 0;
+    }
+    taken_ = 0;
   }
 
-  std::array<std::span<const int32_t>, kMaxElementNodes> keys_;  // each list's keys (TRIPG1)
-  std::array<std::vector<int32_t>, kMaxElementNodes> sorted_;  // sorted, unless keys_ is
+  std::vector<uint32_t> locals_;  // per element of the model: the local nodes listing it
+  std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
+  std::size_t taken_ = 0;  // the lists whose elements are marked
 };
+static_assert(kMaxElementNodes <= 32, "a local node is a bit of a word");
 
 // The shape of the element type in hand: its nodes, its edges and faces as the shape
 // tables hold them (none for a type without tables) and its base record length.
@@ -384,13 +376,6 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   pages.finish();
   pages.record();
-  // The filled entries become keys; those behind them were never written, nor are read.
-  for (std::size_t i = 0; i < held.listFilled.size(); ++i) {
-    const auto first = held.listEntries.begin() + static_cast<std::ptrdiff_t>(held.listFirst[i]);
-    for (auto entry = first; entry != first + held.listFilled[i]; ++entry) {
-      *entry = held.listKey[static_cast<std::size_t>(*entry)];
-    }
-  }
   DICNT.firstConnectivityCount = mostSecond;
   DICNT.secondConnectivityCount = mostThird;
 }
@@ -402,11 +387,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // The lists of an element's nodes must fit in a work area of two page lengths.
   const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
-  ElementLists lists;
+  ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
   TypeShape shape;
   std::vector<int32_t> sharers;
-  std::vector<int32_t> sortedSharers;
   bool warned = false;
 
   // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
@@ -462,23 +446,19 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       if (locals.size() == 1) {
         sharers.assign(1, self);
       } else {
-        leftToOther = lists.common(locals, sharers, j <= shape.faces ? 0 : own);
+        leftToOther = lists.common(held, locals, sharers, j <= shape.faces ? 0 : own);
       }
 
       if (j <= shape.faces) {
         // The element across face j: the first other element of the start node's list
-        // that shares edge j.
-        const std::vector<int32_t>* sorted = &sharers;
-        if (!std::is_sorted(sharers.begin(), sharers.end())) {
-          sortedSharers = sharers;
-          std::sort(sortedSharers.begin(), sortedSharers.end());
-          sorted = &sortedSharers;
-        }
+        // that shares edge j (none for an edge of one node, which only the element has).
+        const uint32_t edge = ElementLists::marks(locals);
         const int32_t start = elshap().startNode[static_cast<std::size_t>(j - 1)];
         int32_t across = 0;
-        if (start >= 1 && start <= n) {
-          for (const int32_t k : lists.keys(start)) {
-            if (k != self && std::binary_search(sorted->begin(), sorted->end(), k)) {
+        if (start >= 1 && start <= n && locals.size() > 1) {
+          for (const int32_t e : lists.elements(start)) {
+            const int32_t k = held.listKey[static_cast<std::size_t>(e)];
+            if (k != self && lists.inAll(e, edge)) {
               across = k;
               break;
             }
