@@ -49,10 +49,25 @@ bool present(int32_t type, std::string_view line) {
   return false;
 }
 
-// The number of different values among VALUES (which it sorts).
-int32_t differentValues(std::span<int32_t> values) {
-  std::sort(values.begin(), values.end());
-  return static_cast<int32_t>(std::unique(values.begin(), values.end()) - values.begin());
+// The number of different values of WORDS (a word per element) among the elements of
+// LIST. A short list is compared pair by pair; a longer one is sorted in WORK.
+int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>& words,
+                        std::vector<int32_t>& work) {
+  constexpr std::size_t kFew = 16;
+  if (list.size() <= kFew) {
+    int32_t different = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const int32_t value = words[static_cast<std::size_t>(list[i])];
+      std::size_t j = 0;
+      while (j < i && words[static_cast<std::size_t>(list[j])] != value) ++j;
+      if (j == i) ++different;
+    }
+    return different;
+  }
+  work.clear();
+  for (const int32_t e : list) work.push_back(words[static_cast<std::size_t>(e)]);
+  std::sort(work.begin(), work.end());
+  return static_cast<int32_t>(std::unique(work.begin(), work.end()) - work.begin());
 }
 
 // The node-to-element lists of one element's nodes, as BLDQDR reads them. For every
@@ -348,8 +363,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // Dataset 7: the lists of nodes 1..N in order, each whole on one page; the triples a
   // list has room for but no element filled are 0.
   LoaderPages pages(ldpage, ldscr, kConnectivityDataset);
-  std::vector<int32_t> second;
-  std::vector<int32_t> third;
+  std::vector<int32_t> work;
   int32_t mostSecond = 1;
   int32_t mostThird = 1;
   for (int32_t s = 1; s <= nodes; ++s) {
@@ -360,19 +374,18 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const int32_t at = pages.store(length);
     pages.word(at) = held.listFilled[i];
     pages.word(at + 1) = length;
-    second.clear();
-    third.clear();
+    const std::span<const int32_t> list = held.listOf(s);
     int32_t w = at + kListHeadWords;
-    for (const int32_t e : held.listOf(s)) {
+    for (const int32_t e : list) {
       const auto k = static_cast<std::size_t>(e);
       pages.word(w++) = held.key[k];
       pages.word(w++) = held.ieatt2[k];
       pages.word(w++) = held.ieatt1[k];
-      second.push_back(held.ieatt2[k]);
-      third.push_back(held.ieatt1[k]);
     }
-    mostSecond = std::max(mostSecond, differentValues(second));
-    mostThird = std::max(mostThird, differentValues(third));
+    // A list of no more elements than the largest count so far cannot raise it.
+    const auto filled = static_cast<int32_t>(list.size());
+    if (filled > mostSecond) mostSecond = std::max(mostSecond, differentValues(list, held.ieatt2, work));
+    if (filled > mostThird) mostThird = std::max(mostThird, differentValues(list, held.ieatt1, work));
   }
   pages.finish();
   pages.record();
