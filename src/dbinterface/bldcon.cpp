@@ -453,13 +453,13 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       if (locals.empty()) continue;
       // The elements sharing the edge: those of the first node's list that stand in the
       // lists of all its other nodes. The edge belongs to the sharing element of smallest
-      // key: past the face edges the search ends as soon as it meets a smaller one.
+      // key: the search ends as soon as it meets a smaller one.
       const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
       bool leftToOther = false;
       if (locals.size() == 1) {
         sharers.assign(1, self);
       } else {
-        leftToOther = lists.common(held, locals, sharers, j <= shape.faces ? 0 : own);
+        leftToOther = lists.common(held, locals, sharers, own);
       }
 
       if (j <= shape.faces) {
@@ -469,9 +469,9 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         const int32_t start = elshap().startNode[static_cast<std::size_t>(j - 1)];
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
-          for (const int32_t e : lists.elements(start)) {
-            const int32_t k = held.listKey[static_cast<std::size_t>(e)];
-            if (k != self && lists.inAll(e, edge)) {
+          for (const int32_t other : lists.elements(start)) {
+            const int32_t k = held.listKey[static_cast<std::size_t>(other)];
+            if (k != self && lists.inAll(other, edge)) {
               across = k;
               break;
             }
@@ -480,9 +480,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         FACPUT(ldpage, q + shape.base, j, across);
       }
 
-      leftToOther = leftToOther || std::any_of(sharers.begin(), sharers.end(), [own](int32_t k) {
-                      return (k < 0 ? -int64_t{k} : int64_t{k}) < own;
-                    });
       if (leftToOther) continue;
       const auto m = static_cast<int32_t>(locals.size());
       const int64_t length = int64_t{EDGLEN(m)} + static_cast<int64_t>(sharers.size());
