@@ -173,6 +173,9 @@ struct TypeShape {
     edges = std::clamp(ELTEDG(t), 0, elshap().edgeCount);
     if (ELTDIM(t) != 1) faces = std::clamp(ELTFAC(t), 0, ElShap::kMaxFaces);
     for (int32_t j = 1; j <= edges; ++j) edgeNodes(j);
+    for (int32_t j = 1; j <= faces; ++j) {
+      faceStarts[static_cast<std::size_t>(j - 1)] = elshap().startNode[static_cast<std::size_t>(j - 1)];
+    }
   }
 
   // The local nodes of edge J (1..edges); empty when one of them is no node of the type.
@@ -180,6 +183,8 @@ struct TypeShape {
     const auto e = static_cast<std::size_t>(j - 1);
     return std::span(edgeLocals[e]).first(edgeLocalCount[e]);
   }
+  // The start node of face J (1..faces), as the shape tables give it.
+  int32_t startNode(int32_t j) const { return faceStarts[static_cast<std::size_t>(j - 1)]; }
 
  private:
   void edgeNodes(int32_t j) {
@@ -197,6 +202,7 @@ struct TypeShape {
 
   std::array<std::array<int32_t, ElShap::kEdgeNodes>, ElShap::kMaxEdges> edgeLocals{};
   std::array<std::size_t, ElShap::kMaxEdges> edgeLocalCount{};
+  std::array<int32_t, ElShap::kMaxFaces> faceStarts{};
 };
 
 // Puts after each node of the element entry at Q, of N nodes, its sequence number, for a
@@ -466,12 +472,13 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         // The element across face j: the first other element of the start node's list
         // that shares edge j (none for an edge of one node, which only the element has).
         const uint32_t edge = ElementLists::marks(locals);
-        const int32_t start = elshap().startNode[static_cast<std::size_t>(j - 1)];
+        const int32_t start = shape.startNode(j);
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
           for (const int32_t other : lists.elements(start)) {
+            if (!lists.inAll(other, edge)) continue;
             const int32_t k = held.listKey[static_cast<std::size_t>(other)];
-            if (k != self && lists.inAll(other, edge)) {
+            if (k != self) {
               across = k;
               break;
             }
