@@ -72,9 +72,10 @@ int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>
 
 // The node-to-element lists of one element's nodes, as BLDQDR reads them. For every
 // element standing in one of them a word of the model's elements marks the local nodes
-// (bit l - 1 for local node l) whose lists hold it: the words are set for the element in
-// hand and cleared before the next, so the elements that the lists of an edge's nodes
-// share are found in one walk over the first list.
+// (bit l - 1 for local node l) whose lists hold it, so the elements that the lists of an
+// edge's nodes share are found in one walk over the first list. The high half of the
+// word tells for which taking of lists its marks were set: marks of an earlier one count
+// as none, and no word is cleared between elements.
 class ElementLists {
  public:
   explicit ElementLists(std::size_t elements) : locals_(elements, 0) {}
@@ -83,7 +84,6 @@ class ElementLists {
   // indices); false when they would not fit in WORDS words (the work area of two page
   // lengths the lists are read into). A node without a list has an empty one.
   bool take(const BuildModel& held, std::span<const int32_t> seqs, int32_t nodes, int64_t words) {
-    release();
     int64_t used = 0;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
       lists_[i] = {};
@@ -95,9 +95,13 @@ class ElementLists {
       used += length;
       lists_[i] = held.listOf(s);
     }
-    taken_ = seqs.size();
-    for (std::size_t i = 0; i < taken_; ++i) {
-      for (const int32_t e : lists_[i]) locals_[static_cast<std::size_t>(e)] |= uint32_t{1} << i;
+    // A taking per element of the model: the count cannot come back to a tag in use.
+    tag_ += uint64_t{1} << 32;
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+      for (const int32_t e : lists_[i]) {
+        uint64_t& word = locals_[static_cast<std::size_t>(e)];
+        word = ((word & kTagBits) == tag_ ? word : tag_) | uint64_t{1} << i;
+      }
     }
     return true;
   }
@@ -113,19 +117,18 @@ class ElementLists {
   }
   // Element E stands in the lists of all the local nodes of MARKS.
   bool inAll(int32_t e, uint32_t marks) const {
-    return (locals_[static_cast<std::size_t>(e)] & marks) == marks;
+    return (locals_[static_cast<std::size_t>(e)] & (kTagBits | marks)) == (tag_ | marks);
   }
 
   // The keys of the elements of the list of local node LOCALS[0], in its order, that the
-  // lists of all the other nodes of LOCALS hold, into SHARED. With STOP above 0 the
-  // search ends at the first key smaller than STOP in absolute value (true; SHARED then
-  // holds only part).
-  bool common(const BuildModel& held, std::span<const int32_t> locals,
+  // lists of all the nodes of MARKS (LOCALS as marks) hold, into SHARED. With STOP above
+  // 0 the search ends at the first key smaller than STOP in absolute value (true; SHARED
+  // then holds only part).
+  bool common(const BuildModel& held, std::span<const int32_t> locals, uint32_t marks,
               std::vector<int32_t>& shared, int64_t stop = 0) const {
     shared.clear();
-    const uint32_t all = marks(locals);
     for (const int32_t e : lists_[index(locals[0])]) {
-      if (!inAll(e, all)) continue;
+      if (!inAll(e, marks)) continue;
       const int32_t k = held.listKey[static_cast<std::size_t>(e)];
       shared.push_back(k);
       if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) return true;
@@ -134,17 +137,12 @@ class ElementLists {
   }
 
  private:
+  static constexpr uint64_t kTagBits = ~uint64_t{0} << 32;
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
-  void release() {
-    for (std::size_t i = 0; i < taken_; ++i) {
-      for (const int32_t e : lists_[i]) locals_[static_cast<std::size_t>(e)] = 0;
-    }
-    taken_ = 0;
-  }
 
-  std::vector<uint32_t> locals_;  // per element of the model: the local nodes listing it
+  std::vector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
   std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
-  std::size_t taken_ = 0;  // the lists whose elements are marked
+  uint64_t tag_ = 0;  // of the last taking, in the high half
 };
 static_assert(kMaxElementNodes <= 32, "a local node is a bit of a word");
 
@@ -172,7 +170,10 @@ struct TypeShape {
     ELFAM(t);
     edges = std::clamp(ELTEDG(t), 0, elshap().edgeCount);
     if (ELTDIM(t) != 1) faces = std::clamp(ELTFAC(t), 0, ElShap::kMaxFaces);
-    for (int32_t j = 1; j <= edges; ++j) edgeNodes(j);
+    for (int32_t j = 1; j <= edges; ++j) {
+      edgeNodes(j);
+      edgeMarks[static_cast<std::size_t>(j - 1)] = ElementLists::marks(locals(j));
+    }
     for (int32_t j = 1; j <= faces; ++j) {
       faceStarts[static_cast<std::size_t>(j - 1)] = elshap().startNode[static_cast<std::size_t>(j - 1)];
     }
@@ -185,6 +186,8 @@ struct TypeShape {
   }
   // The start node of face J (1..faces), as the shape tables give it.
   int32_t startNode(int32_t j) const { return faceStarts[static_cast<std::size_t>(j - 1)]; }
+  // The local nodes of edge J as marks of ElementLists.
+  uint32_t marks(int32_t j) const { return edgeMarks[static_cast<std::size_t>(j - 1)]; }
 
  private:
   void edgeNodes(int32_t j) {
@@ -203,6 +206,7 @@ struct TypeShape {
   std::array<std::array<int32_t, ElShap::kEdgeNodes>, ElShap::kMaxEdges> edgeLocals{};
   std::array<std::size_t, ElShap::kMaxEdges> edgeLocalCount{};
   std::array<int32_t, ElShap::kMaxFaces> faceStarts{};
+  std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
 // Puts after each node of the element entry at Q, of N nodes, its sequence number, for a
@@ -454,24 +458,24 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       continue;
     }
     const int32_t self = held.key[e];
+    const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
     for (int32_t j = 1; j <= shape.edges; ++j) {
       const std::span<const int32_t> locals = shape.locals(j);
       if (locals.empty()) continue;
       // The elements sharing the edge: those of the first node's list that stand in the
       // lists of all its other nodes. The edge belongs to the sharing element of smallest
       // key: the search ends as soon as it meets a smaller one.
-      const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
+      const uint32_t edge = shape.marks(j);
       bool leftToOther = false;
       if (locals.size() == 1) {
         sharers.assign(1, self);
       } else {
-        leftToOther = lists.common(held, locals, sharers, own);
+        leftToOther = lists.common(held, locals, edge, sharers, own);
       }
 
       if (j <= shape.faces) {
         // The element across face j: the first other element of the start node's list
         // that shares edge j (none for an edge of one node, which only the element has).
-        const uint32_t edge = ElementLists::marks(locals);
         const int32_t start = shape.startNode(j);
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
