@@ -9,6 +9,9 @@
 // over the floor's; the seconds of each phase of a run: model_s (the start, the nodes and
 // the elements, each dataset processed), results_s (the results dataset, processed) and
 // stop_s (dll_distp: with LUOPT 1 the display build and the closing of the database);
+// the same by routine: diini2_s (dll_diini2 with dll_didbi), dicor_s, ditop_s and dinia_s
+// (the records of the nodes, the elements and the results, each with its dataset's
+// header), dilim_nodes_s, dilim_elements_s and dilim_results_s (dll_dilim of each);
 // build_s, the stop without the forced writes; sync_s and syncs, the seconds and the
 // number of the writes forced to the disk in a run (fdatasync of the two database files at
 // the close, of the neutral file after its last line: paid once a run, whatever its size,
@@ -28,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +82,14 @@ class Session {
   double modelSeconds() const { return modelSeconds_; }
   double resultsSeconds() const { return resultsSeconds_; }
   double stopSeconds() const { return stopSeconds_; }
+  // The same run by routine: dll_diini2 with dll_didbi; the records of the nodes
+  // (dll_dicor), of the elements (dll_ditop) and of the results (dll_dirha, dll_dirhb,
+  // dll_dinia), each dataset's header (dll_dihed2) with them; dll_dilim of each dataset.
+  double startSeconds() const { return startSeconds_; }
+  double nodeSeconds() const { return nodeSeconds_; }
+  double elementSeconds() const { return elementSeconds_; }
+  double resultRecordSeconds() const { return resultRecordSeconds_; }
+  double processSeconds(int dataset) const { return processSeconds_[dataset]; }
 
   void run(int k, int32_t luopt) {
     open(gTempUnits[0], "");
@@ -88,6 +100,7 @@ class Session {
     };
     const auto modelStart = std::chrono::steady_clock::now();
     start(luopt);
+    startSeconds_ = since(modelStart);
     nodes(k);
     elements(k);
     modelSeconds_ = since(modelStart);
@@ -160,16 +173,26 @@ class Session {
     check(ierr, "dll_dihed2");
   }
 
-  void process(int32_t unit) {
+  // Processes the dataset on UNIT, the DATASET'th of the run (0 nodes, 1 elements, 2
+  // results), timed apart.
+  void process(int32_t unit, int dataset) {
     int32_t ierr = -1;
+    const auto t0 = std::chrono::steady_clock::now();
     if (ok()) dll_dilim(&ierr, &unit);
+    processSeconds_[dataset] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     check(ierr, "dll_dilim");
+  }
+
+  static double secondsSince(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
   }
 
   static int32_t nodeAt(int k, int i, int j, int l) { return 1 + i + k * (j + k * l); }
 
   void nodes(int k) {
     int32_t unit = gTempUnits[0], isys = 0, ierr = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     header(1, "BLOCK", unit);
     header(2, "", unit);
     for (int l = 0; l < k && ok(); ++l) {
@@ -182,11 +205,13 @@ class Session {
         }
       }
     }
-    process(unit);
+    nodeSeconds_ = secondsSince(t0);
+    process(unit, 0);
   }
 
   void elements(int k) {
     int32_t unit = gTempUnits[1], itype = kHe8, ieatt = 1, isys = 0, ierr = 0, elem = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     header(3, "", unit);
     for (int l = 0; l + 1 < k && ok(); ++l) {
       for (int j = 0; j + 1 < k; ++j) {
@@ -201,11 +226,13 @@ class Session {
         }
       }
     }
-    process(unit);
+    elementSeconds_ = secondsSince(t0);
+    process(unit, 1);
   }
 
   void displacements(int k) {
     int32_t unit = gTempUnits[0], ierr = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     header(100, "LOAD1", unit);
     char attnam[KVR_DIRHA_ATTNAM_LENGTH];
     pad(attnam, "DISPL");
@@ -230,7 +257,8 @@ class Session {
       dll_dinia(&node, values, &numres, &ierr, &unit);
       check(ierr, "dll_dinia");
     }
-    process(unit);
+    resultRecordSeconds_ = secondsSince(t0);
+    process(unit, 2);
   }
 
   std::string failedAt_;
@@ -238,6 +266,11 @@ class Session {
   double modelSeconds_ = 0.0;
   double resultsSeconds_ = 0.0;
   double stopSeconds_ = 0.0;
+  double startSeconds_ = 0.0;
+  double nodeSeconds_ = 0.0;
+  double elementSeconds_ = 0.0;
+  double resultRecordSeconds_ = 0.0;
+  std::array<double, 3> processSeconds_{};
 };
 
 std::vector<std::vector<char>> readOutput(int32_t luopt) {
@@ -332,6 +365,8 @@ void BM_WriteBlock(benchmark::State& state) {
   double models = 0.0;
   double results = 0.0;
   double stops = 0.0;
+  // By routine, in the order of the counters below.
+  std::array<double, 7> routines{};
   const kvr::io::SyncStatistics syncsBefore = kvr::io::syncStatistics();
   for (auto _ : state) {
     // A create over the files of the previous run would be refused; their removal is
@@ -346,6 +381,11 @@ void BM_WriteBlock(benchmark::State& state) {
     models += session.modelSeconds();
     results += session.resultsSeconds();
     stops += session.stopSeconds();
+    const std::array<double, 7> times{session.startSeconds(),      session.nodeSeconds(),
+                                      session.processSeconds(0),   session.elementSeconds(),
+                                      session.processSeconds(1),   session.resultRecordSeconds(),
+                                      session.processSeconds(2)};
+    for (std::size_t r = 0; r < times.size(); ++r) routines[r] += times[r];
     if (!session.ok()) {
       state.SkipWithError(session.failure().c_str());
       break;
@@ -357,6 +397,11 @@ void BM_WriteBlock(benchmark::State& state) {
   state.counters["model_s"] = models / runs;
   state.counters["results_s"] = results / runs;
   state.counters["stop_s"] = stops / runs;
+  const char* const routineCounters[] = {"diini2_s", "dicor_s",  "dilim_nodes_s", "ditop_s",
+                                         "dilim_elements_s", "dinia_s", "dilim_results_s"};
+  for (std::size_t r = 0; r < routines.size(); ++r) {
+    state.counters[routineCounters[r]] = routines[r] / runs;
+  }
   const kvr::io::SyncStatistics syncsAfter = kvr::io::syncStatistics();
   const double syncs = (syncsAfter.seconds - syncsBefore.seconds) / runs;
   state.counters["sync_s"] = syncs;

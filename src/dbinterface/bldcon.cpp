@@ -49,97 +49,102 @@ bool present(int32_t type, std::string_view line) {
   return false;
 }
 
-// The number of different values among VALUES (which it sorts).
-int32_t differentValues(std::span<int32_t> values) {
-  std::sort(values.begin(), values.end());
-  return static_cast<int32_t>(std::unique(values.begin(), values.end()) - values.begin());
+// The number of different values of WORDS (a word per element) among the elements of
+// LIST. A short list is compared pair by pair; a longer one is sorted in WORK.
+int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>& words,
+                        std::vector<int32_t>& work) {
+  constexpr std::size_t kFew = 16;
+  if (list.size() <= kFew) {
+    int32_t different = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const int32_t value = words[static_cast<std::size_t>(list[i])];
+      std::size_t j = 0;
+      while (j < i && words[static_cast<std::size_t>(list[j])] != value) ++j;
+      if (j == i) ++different;
+    }
+    return different;
+  }
+  work.clear();
+  for (const int32_t e : list) work.push_back(words[static_cast<std::size_t>(e)]);
+  std::sort(work.begin(), work.end());
+  return static_cast<int32_t>(std::unique(work.begin(), work.end()) - work.begin());
 }
 
-// The node-to-element lists of one element's nodes, as BLDQDR reads them: the keys of
-// each list in its order, and sorted where that order does not ascend.
+// The node-to-element lists of one element's nodes, as BLDQDR reads them. For every
+// element standing in one of them a word of the model's elements marks the local nodes
+// (bit l - 1 for local node l) whose lists hold it, so the elements that the lists of an
+// edge's nodes share are found in one walk over the first list. The high half of the
+// word tells for which taking of lists its marks were set: marks of an earlier one count
+// as none, and no word is cleared between elements.
 class ElementLists {
  public:
-  // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding keys);
-  // false when they would not fit in WORDS words (the work area of two page lengths the
-  // lists are read into). A node without a list has an empty one.
+  explicit ElementLists(std::size_t elements) : locals_(elements, 0) {}
+
+  // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding element
+  // indices); false when they would not fit in WORDS words (the work area of two page
+  // lengths the lists are read into). A node without a list has an empty one.
   bool take(const BuildModel& held, std::span<const int32_t> seqs, int32_t nodes, int64_t words) {
     int64_t used = 0;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
-      keys_[i] = {};
-      sorted_[i].clear();
+      lists_[i] = {};
       const int32_t s = seqs[i];
       if (s < 1 || s > nodes) continue;
       const int64_t length =
           kTripleWords * int64_t{held.listCapacity[static_cast<std::size_t>(s - 1)]} + kListHeadWords;
       if (length > words - used) return false;
       used += length;
-      const std::span<const int32_t> keys = held.listOf(s);
-      keys_[i] = keys;
-      // A list holds its elements in the order of the topology, so its keys mostly come
-      // sorted already; only the others are sorted, into a copy.
-      if (!std::is_sorted(keys.begin(), keys.end())) {
-        sorted_[i].assign(keys.begin(), keys.end());
-        std::sort(sorted_[i].begin(), sorted_[i].end());
+      lists_[i] = held.listOf(s);
+    }
+    // A taking per element of the model: the count cannot come back to a tag in use.
+    tag_ += uint64_t{1} << 32;
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+      for (const int32_t e : lists_[i]) {
+        uint64_t& word = locals_[static_cast<std::size_t>(e)];
+        word = ((word & kTagBits) == tag_ ? word : tag_) | uint64_t{1} << i;
       }
     }
     return true;
   }
 
-  // Of the list of local node L (1..n): its keys in order.
-  std::span<const int32_t> keys(int32_t l) const { return keys_[index(l)]; }
+  // Of the list of local node L (1..n): its elements in order.
+  std::span<const int32_t> elements(int32_t l) const { return lists_[index(l)]; }
 
-  // The keys of the list of local node LOCALS[0], in its order, that the lists of all the
-  // other nodes of LOCALS hold, into SHARED. With STOP above 0 the search ends at the
-  // first key smaller than STOP in absolute value (true; SHARED then holds only part).
-  bool common(std::span<const int32_t> locals, std::vector<int32_t>& shared,
-              int64_t stop = 0) const {
+  // The local nodes LOCALS as marks.
+  static uint32_t marks(std::span<const int32_t> locals) {
+    uint32_t all = 0;
+    for (const int32_t l : locals) all |= uint32_t{1} << index(l);
+    return all;
+  }
+  // Element E stands in the lists of all the local nodes of MARKS.
+  bool inAll(int32_t e, uint32_t marks) const {
+    return (locals_[static_cast<std::size_t>(e)] & (kTagBits | marks)) == (tag_ | marks);
+  }
+
+  // The keys of the elements of the list of local node LOCALS[0], in its order, that the
+  // lists of all the nodes of MARKS (LOCALS as marks) hold, into SHARED. With STOP above
+  // 0 the search ends at the first key smaller than STOP in absolute value (true; SHARED
+  // then holds only part).
+  bool common(const BuildModel& held, std::span<const int32_t> locals, uint32_t marks,
+              std::vector<int32_t>& shared, int64_t stop = 0) const {
     shared.clear();
-    const auto below = [stop](int32_t k) { return (k < 0 ? -int64_t{k} : int64_t{k}) < stop; };
-    const std::size_t h = index(locals[0]);
-    const std::span<const int32_t> others = locals.subspan(1);
-    if (!sorted_[h].empty()) {
-      for (const int32_t k : keys_[h]) {
-        if (std::all_of(others.begin(), others.end(), [&](int32_t l) {
-              const std::span<const int32_t> keys = sortedKeys(l);
-              return std::binary_search(keys.begin(), keys.end(), k);
-            })) {
-          shared.push_back(k);
-          if (below(k)) return true;
-        }
-      }
-      return false;
-    }
-    // The head's keys ascend: each other list is walked once beside them.
-    std::array<std::span<const int32_t>, ElShap::kEdgeNodes> lists{};
-    std::array<std::size_t, ElShap::kEdgeNodes> at{};
-    for (std::size_t r = 0; r < others.size(); ++r) lists[r] = sortedKeys(others[r]);
-    for (const int32_t k : keys_[h]) {
-      bool all = true;
-      for (std::size_t r = 0; r < others.size() && all; ++r) {
-        const std::span<const int32_t> keys = lists[r];
-        std::size_t& p = at[r];
-        while (p < keys.size() && keys[p] < k) ++p;
-        // A list walked to its end holds none of the keys that follow.
-        if (p == keys.size()) return false;
-        all = keys[p] == k;
-      }
-      if (!all) continue;
+    for (const int32_t e : lists_[index(locals[0])]) {
+      if (!inAll(e, marks)) continue;
+      const int32_t k = held.listKey[static_cast<std::size_t>(e)];
       shared.push_back(k);
-      if (below(k)) return true;
+      if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) return true;
     }
     return false;
   }
 
  private:
+  static constexpr uint64_t kTagBits = ~uint64_t{0} << 32;
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
-  std::span<const int32_t> sortedKeys(int32_t l) const {
-    const std::size_t i = index(l);
-    return sorted_[i].empty() ? keys_[i] : std::span<const int32_t>(sorted_[i]);
-  }
 
-  std::array<std::span<const int32_t>, kMaxElementNodes> keys_;  // each list's keys (TRIPG1)
-  std::array<std::vector<int32_t>, kMaxElementNodes> sorted_;  // sorted, unless keys_ is
+  std::vector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
+  std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
+  uint64_t tag_ = 0;  // of the last taking, in the high half
 };
+static_assert(kMaxElementNodes <= 32, "a local node is a bit of a word");
 
 // The shape of the element type in hand: its nodes, its edges and faces as the shape
 // tables hold them (none for a type without tables) and its base record length.
@@ -165,7 +170,13 @@ struct TypeShape {
     ELFAM(t);
     edges = std::clamp(ELTEDG(t), 0, elshap().edgeCount);
     if (ELTDIM(t) != 1) faces = std::clamp(ELTFAC(t), 0, ElShap::kMaxFaces);
-    for (int32_t j = 1; j <= edges; ++j) edgeNodes(j);
+    for (int32_t j = 1; j <= edges; ++j) {
+      edgeNodes(j);
+      edgeMarks[static_cast<std::size_t>(j - 1)] = ElementLists::marks(locals(j));
+    }
+    for (int32_t j = 1; j <= faces; ++j) {
+      faceStarts[static_cast<std::size_t>(j - 1)] = elshap().startNode[static_cast<std::size_t>(j - 1)];
+    }
   }
 
   // The local nodes of edge J (1..edges); empty when one of them is no node of the type.
@@ -173,6 +184,10 @@ struct TypeShape {
     const auto e = static_cast<std::size_t>(j - 1);
     return std::span(edgeLocals[e]).first(edgeLocalCount[e]);
   }
+  // The start node of face J (1..faces), as the shape tables give it.
+  int32_t startNode(int32_t j) const { return faceStarts[static_cast<std::size_t>(j - 1)]; }
+  // The local nodes of edge J as marks of ElementLists.
+  uint32_t marks(int32_t j) const { return edgeMarks[static_cast<std::size_t>(j - 1)]; }
 
  private:
   void edgeNodes(int32_t j) {
@@ -190,6 +205,8 @@ struct TypeShape {
 
   std::array<std::array<int32_t, ElShap::kEdgeNodes>, ElShap::kMaxEdges> edgeLocals{};
   std::array<std::size_t, ElShap::kMaxEdges> edgeLocalCount{};
+  std::array<int32_t, ElShap::kMaxFaces> faceStarts{};
+  std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
 // Puts after each node of the element entry at Q, of N nodes, its sequence number, for a
@@ -356,8 +373,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // Dataset 7: the lists of nodes 1..N in order, each whole on one page; the triples a
   // list has room for but no element filled are 0.
   LoaderPages pages(ldpage, ldscr, kConnectivityDataset);
-  std::vector<int32_t> second;
-  std::vector<int32_t> third;
+  std::vector<int32_t> work;
   int32_t mostSecond = 1;
   int32_t mostThird = 1;
   for (int32_t s = 1; s <= nodes; ++s) {
@@ -368,29 +384,21 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const int32_t at = pages.store(length);
     pages.word(at) = held.listFilled[i];
     pages.word(at + 1) = length;
-    second.clear();
-    third.clear();
+    const std::span<const int32_t> list = held.listOf(s);
     int32_t w = at + kListHeadWords;
-    for (const int32_t e : held.listOf(s)) {
+    for (const int32_t e : list) {
       const auto k = static_cast<std::size_t>(e);
       pages.word(w++) = held.key[k];
       pages.word(w++) = held.ieatt2[k];
       pages.word(w++) = held.ieatt1[k];
-      second.push_back(held.ieatt2[k]);
-      third.push_back(held.ieatt1[k]);
     }
-    mostSecond = std::max(mostSecond, differentValues(second));
-    mostThird = std::max(mostThird, differentValues(third));
+    // A list of no more elements than the largest count so far cannot raise it.
+    const auto filled = static_cast<int32_t>(list.size());
+    if (filled > mostSecond) mostSecond = std::max(mostSecond, differentValues(list, held.ieatt2, work));
+    if (filled > mostThird) mostThird = std::max(mostThird, differentValues(list, held.ieatt1, work));
   }
   pages.finish();
   pages.record();
-  // The filled entries become keys; those behind them were never written, nor are read.
-  for (std::size_t i = 0; i < held.listFilled.size(); ++i) {
-    const auto first = held.listEntries.begin() + static_cast<std::ptrdiff_t>(held.listFirst[i]);
-    for (auto entry = first; entry != first + held.listFilled[i]; ++entry) {
-      *entry = held.listKey[static_cast<std::size_t>(*entry)];
-    }
-  }
   DICNT.firstConnectivityCount = mostSecond;
   DICNT.secondConnectivityCount = mostThird;
 }
@@ -402,11 +410,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // The lists of an element's nodes must fit in a work area of two page lengths.
   const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
-  ElementLists lists;
+  ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
   TypeShape shape;
   std::vector<int32_t> sharers;
-  std::vector<int32_t> sortedSharers;
   bool warned = false;
 
   // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
@@ -451,34 +458,31 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       continue;
     }
     const int32_t self = held.key[e];
+    const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
     for (int32_t j = 1; j <= shape.edges; ++j) {
       const std::span<const int32_t> locals = shape.locals(j);
       if (locals.empty()) continue;
       // The elements sharing the edge: those of the first node's list that stand in the
       // lists of all its other nodes. The edge belongs to the sharing element of smallest
-      // key: past the face edges the search ends as soon as it meets a smaller one.
-      const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
+      // key: the search ends as soon as it meets a smaller one.
+      const uint32_t edge = shape.marks(j);
       bool leftToOther = false;
       if (locals.size() == 1) {
         sharers.assign(1, self);
       } else {
-        leftToOther = lists.common(locals, sharers, j <= shape.faces ? 0 : own);
+        leftToOther = lists.common(held, locals, edge, sharers, own);
       }
 
       if (j <= shape.faces) {
         // The element across face j: the first other element of the start node's list
-        // that shares edge j.
-        const std::vector<int32_t>* sorted = &sharers;
-        if (!std::is_sorted(sharers.begin(), sharers.end())) {
-          sortedSharers = sharers;
-          std::sort(sortedSharers.begin(), sortedSharers.end());
-          sorted = &sortedSharers;
-        }
-        const int32_t start = elshap().startNode[static_cast<std::size_t>(j - 1)];
+        // that shares edge j (none for an edge of one node, which only the element has).
+        const int32_t start = shape.startNode(j);
         int32_t across = 0;
-        if (start >= 1 && start <= n) {
-          for (const int32_t k : lists.keys(start)) {
-            if (k != self && std::binary_search(sorted->begin(), sorted->end(), k)) {
+        if (start >= 1 && start <= n && locals.size() > 1) {
+          for (const int32_t other : lists.elements(start)) {
+            if (!lists.inAll(other, edge)) continue;
+            const int32_t k = held.listKey[static_cast<std::size_t>(other)];
+            if (k != self) {
               across = k;
               break;
             }
@@ -487,9 +491,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         FACPUT(ldpage, q + shape.base, j, across);
       }
 
-      leftToOther = leftToOther || std::any_of(sharers.begin(), sharers.end(), [own](int32_t k) {
-                      return (k < 0 ? -int64_t{k} : int64_t{k}) < own;
-                    });
       if (leftToOther) continue;
       const auto m = static_cast<int32_t>(locals.size());
       const int64_t length = int64_t{EDGLEN(m)} + static_cast<int64_t>(sharers.size());

@@ -65,8 +65,7 @@ struct BuildModel {
   FlatVector<std::array<int32_t, 3>> nodeTable;
 
   // The list of node s (1..N): capacity c and entries from listFirst[s - 1], of which
-  // listFilled[s - 1] are filled: element indices, and once dataset 7 is written the
-  // keys as the list answers them (listKey).
+  // listFilled[s - 1] are filled: element indices (listKey answers their keys).
   FlatVector<std::size_t> listFirst;
   FlatVector<int32_t> listCapacity;
   FlatVector<int32_t> listFilled;

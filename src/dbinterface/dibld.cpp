@@ -106,17 +106,24 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
 
 // The edge record at word Q of BUFFER (the records of a page of dataset 9) is drawn:
 // exactly one of its keys is positive, or none is and one is negative (an edge of line
-// elements only); two or more positive keys leave it to the face test.
-bool edgeDrawn(FaceTest& test, std::span<const int32_t> buffer, std::span<int32_t> work,
-               int32_t q, int32_t k) {
+// elements only); two or more positive keys leave it to the face test. With the elements
+// of HELD (else null) and no element filter, an edge whose positive keys are all of solids
+// enclosed on every face is not drawn: the face test passes such elements by.
+bool edgeDrawn(FaceTest& test, const BuildModel* held, std::span<const int32_t> buffer,
+               std::span<int32_t> work, int32_t q, int32_t k) {
   int32_t positive = 0;
+  int32_t enclosed = 0;
   bool negative = false;
   for (int32_t i = 1; i <= k; ++i) {
     const int32_t key = NODOFF(buffer, q, i);
-    if (key > 0) ++positive;
+    if (key > 0) {
+      ++positive;
+      if (held != nullptr && held->isEnclosed(static_cast<std::size_t>(key - 1))) ++enclosed;
+    }
     if (key < 0) negative = true;
   }
   if (positive == 1 || (positive == 0 && negative)) return true;
+  if (held != nullptr && enclosed == positive && gDspSta.elementFilter == 0) return false;
   return test.drawn(buffer, work, q) != 0;
 }
 
@@ -191,7 +198,7 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
     if (length < 1) break;
     const int32_t k = std::clamp(ENTW2(records, at), 0, length);
     const int32_t drawnLength = length - k;
-    if (!edgeDrawn(test, records, work, at, k)) continue;
+    if (!edgeDrawn(test, fromHeld ? &held : nullptr, records, work, at, k)) continue;
     if (!pages) pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
     if (pages->lastUsed() + drawnLength > pages->pageSize()) pages->startNewPage();
     const int32_t into = pages->store(drawnLength);
