@@ -12,6 +12,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -57,37 +58,41 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// Iw.m into the W blanks at FIELD (W of 1 or more): the digits are written from the right;
+// a number that turns out too wide gives the asterisks instead.
+void fillIm(char* const field, int64_t value, int w, int m) {
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  char* at = field + w;
+  while (magnitude >= 100 && at - field >= 2) {
+    const auto pair = static_cast<size_t>(magnitude % 100);
+    magnitude /= 100;
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * pair, 2);
+  }
+  while (magnitude != 0 && at != field) {
+    *--at = char('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  while (field + w - at < m && at != field) *--at = '0';
+  const bool fits = magnitude == 0 && field + w - at >= m && (value >= 0 || at != field);
+  if (!fits) {
+    std::fill(field, field + w, '*');
+  } else if (value < 0) {
+    *--at = '-';
+  }
+}
+
 // Iw.m appended to OUT: at least M digits (leading zeros), right-justified; W = 0 gives
 // the minimal width. Iw.0 of zero is all blanks, and I0.0 of zero one blank.
 void appendIm(std::string& out, int64_t value, int w, int m) {
   if (w < 0) return;
-  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
   if (w > 0) {
-    // The field is laid out first and the digits written into it from the right; a
-    // number that turns out too wide gives the asterisks instead.
     const size_t start = out.size();
     out.append(size_t(w), ' ');
-    char* const field = out.data() + start;
-    char* at = field + w;
-    while (magnitude >= 100 && at - field >= 2) {
-      const auto pair = static_cast<size_t>(magnitude % 100);
-      magnitude /= 100;
-      at -= 2;
-      std::memcpy(at, kDigitPairs + 2 * pair, 2);
-    }
-    while (magnitude != 0 && at != field) {
-      *--at = char('0' + magnitude % 10);
-      magnitude /= 10;
-    }
-    while (field + w - at < m && at != field) *--at = '0';
-    const bool fits = magnitude == 0 && field + w - at >= m && (value >= 0 || at != field);
-    if (!fits) {
-      std::fill(field, field + w, '*');
-    } else if (value < 0) {
-      *--at = '-';
-    }
+    fillIm(out.data() + start, value, w, m);
     return;
   }
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
   char digits[20];
   int count = 0;
   while (magnitude != 0) {
@@ -316,6 +321,104 @@ void appendE(std::string& out, double value, int w, int d) {
   } else if (!appendFiniteE(value, w, d, out)) {
     out.append(size_t(w), '*');
   }
+}
+
+namespace {
+
+// The room in which putI and putE lay out a common field before it is copied out.
+constexpr int kFieldRoom = 32;
+constexpr char kBlankRoom[kFieldRoom + 1] = "                                ";
+
+// The last W characters of the room ROOM (W of 1 to kFieldRoom) copied to AT, in two
+// overlapping copies of a fixed length rather than one of a variable length.
+void copyTail(char* at, const char* room, int w) {
+  const char* from = room + (kFieldRoom - w);
+  if (w >= 16) {
+    std::memcpy(at, from, 16);
+    std::memcpy(at + w - 16, room + kFieldRoom - 16, 16);
+  } else if (w >= 8) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + w - 8, room + kFieldRoom - 8, 8);
+  } else if (w >= 4) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + w - 4, room + kFieldRoom - 4, 4);
+  } else if (w >= 2) {
+    std::memcpy(at, from, 2);
+    std::memcpy(at + w - 2, room + kFieldRoom - 2, 2);
+  } else {
+    *at = *from;
+  }
+}
+
+}  // namespace
+
+char* putI(char* at, int64_t value, int w) {
+  if (w <= 0) return at;
+  const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  if (w <= kFieldRoom && magnitude <= UINT32_MAX) {
+    char room[kFieldRoom];
+    std::memcpy(room, kBlankRoom, kFieldRoom);
+    char* p = room + kFieldRoom;
+    auto v = static_cast<uint32_t>(magnitude);
+    while (v >= 100) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+      v /= 100;
+    }
+    if (v >= 10) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * v, 2);
+    } else {
+      *--p = char('0' + v);
+    }
+    if (value < 0) *--p = '-';
+    if (room + kFieldRoom - p <= w) {
+      copyTail(at, room, w);
+      return at + w;
+    }
+  }
+  std::memset(at, ' ', size_t(w));
+  fillIm(at, value, w, 1);
+  return at + w;
+}
+
+char* putE(char* at, double value, int w, int d) {
+  if (w <= 0) return at;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  // Sign, "0.", the digits and "E+xx".
+  const int length = (negative ? 1 : 0) + 2 + d + 4;
+  uint64_t n = 0;
+  int exponent = 0;
+  // NaN and the infinities fail the quick rounding, as do more digits than it serves.
+  const bool common = d >= 1 && length <= w && w <= kFieldRoom &&
+                      (magnitude == 0.0 || quickDigits(magnitude, d, n, exponent)) &&
+                      exponent >= -99 && exponent <= 99;
+  if (!common) {
+    std::string field;
+    appendE(field, value, w, d);
+    std::memcpy(at, field.data(), size_t(w));
+    return at + w;
+  }
+  char room[kFieldRoom];
+  std::memcpy(room, kBlankRoom, kFieldRoom);
+  char* p = room + kFieldRoom - length;
+  if (negative) *p++ = '-';
+  *p++ = '0';
+  *p++ = '.';
+  // N has at most kQuickDigits digits: 32 bits hold it.
+  auto m = static_cast<uint32_t>(n);
+  for (int k = d - 1; k >= 0; --k) {
+    p[k] = char('0' + m % 10);
+    m /= 10;
+  }
+  p += d;
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const auto pair = static_cast<size_t>(exponent < 0 ? -exponent : exponent);
+  std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  copyTail(at, room, w);
+  return at + w;
 }
 
 std::string editG(double value, int w, int d) {
