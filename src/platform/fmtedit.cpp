@@ -325,29 +325,35 @@ void appendE(std::string& out, double value, int w, int d) {
 
 namespace {
 
-// The room in which putI and putE lay out a common field before it is copied out.
-constexpr int kFieldRoom = 32;
-constexpr char kBlankRoom[kFieldRoom + 1] = "                                ";
+// Blanks for the fields putI and putE lay out in place.
+constexpr int kBlankRoom = 32;
+constexpr char kBlanks[kBlankRoom + 1] = "                                ";
 
-// The last W characters of the room ROOM (W of 1 to kFieldRoom) copied to AT, in two
-// overlapping copies of a fixed length rather than one of a variable length.
-void copyTail(char* at, const char* room, int w) {
-  const char* from = room + (kFieldRoom - w);
+// W blanks (W of 1 to kBlankRoom) at AT, in two overlapping copies of a fixed length
+// rather than one of a variable length.
+void blank(char* at, int w) {
   if (w >= 16) {
-    std::memcpy(at, from, 16);
-    std::memcpy(at + w - 16, room + kFieldRoom - 16, 16);
+    std::memcpy(at, kBlanks, 16);
+    std::memcpy(at + w - 16, kBlanks, 16);
   } else if (w >= 8) {
-    std::memcpy(at, from, 8);
-    std::memcpy(at + w - 8, room + kFieldRoom - 8, 8);
+    std::memcpy(at, kBlanks, 8);
+    std::memcpy(at + w - 8, kBlanks, 8);
   } else if (w >= 4) {
-    std::memcpy(at, from, 4);
-    std::memcpy(at + w - 4, room + kFieldRoom - 4, 4);
+    std::memcpy(at, kBlanks, 4);
+    std::memcpy(at + w - 4, kBlanks, 4);
   } else if (w >= 2) {
-    std::memcpy(at, from, 2);
-    std::memcpy(at + w - 2, room + kFieldRoom - 2, 2);
+    std::memcpy(at, kBlanks, 2);
+    std::memcpy(at + w - 2, kBlanks, 2);
   } else {
-    *at = *from;
+    *at = ' ';
   }
+}
+
+// The decimal digits of V.
+int digitCount(uint32_t v) {
+  int count = 1;
+  for (uint32_t bound = 10; v >= bound && count < 10; bound *= 10) ++count;
+  return count;
 }
 
 }  // namespace
@@ -355,25 +361,24 @@ void copyTail(char* at, const char* room, int w) {
 char* putI(char* at, int64_t value, int w) {
   if (w <= 0) return at;
   const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-  if (w <= kFieldRoom && magnitude <= UINT32_MAX) {
-    char room[kFieldRoom];
-    std::memcpy(room, kBlankRoom, kFieldRoom);
-    char* p = room + kFieldRoom;
+  if (w <= kBlankRoom && magnitude <= UINT32_MAX) {
     auto v = static_cast<uint32_t>(magnitude);
-    while (v >= 100) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
-      v /= 100;
-    }
-    if (v >= 10) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * v, 2);
-    } else {
-      *--p = char('0' + v);
-    }
-    if (value < 0) *--p = '-';
-    if (room + kFieldRoom - p <= w) {
-      copyTail(at, room, w);
+    if (digitCount(v) + (value < 0 ? 1 : 0) <= w) {
+      blank(at, w);
+      // The digits from the right, two at a time.
+      char* p = at + w;
+      while (v >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+      }
+      if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * v, 2);
+      } else {
+        *--p = char('0' + v);
+      }
+      if (value < 0) *--p = '-';
       return at + w;
     }
   }
@@ -391,7 +396,7 @@ char* putE(char* at, double value, int w, int d) {
   uint64_t n = 0;
   int exponent = 0;
   // NaN and the infinities fail the quick rounding, as do more digits than it serves.
-  const bool common = d >= 1 && length <= w && w <= kFieldRoom &&
+  const bool common = d >= 1 && length <= w && w <= kBlankRoom &&
                       (magnitude == 0.0 || quickDigits(magnitude, d, n, exponent)) &&
                       exponent >= -99 && exponent <= 99;
   if (!common) {
@@ -400,12 +405,11 @@ char* putE(char* at, double value, int w, int d) {
     std::memcpy(at, field.data(), size_t(w));
     return at + w;
   }
-  char room[kFieldRoom];
-  std::memcpy(room, kBlankRoom, kFieldRoom);
-  char* p = room + kFieldRoom - length;
+  if (length < w) blank(at, w - length);
+  char* p = at + (w - length);
   if (negative) *p++ = '-';
-  *p++ = '0';
-  *p++ = '.';
+  std::memcpy(p, "0.", 2);
+  p += 2;
   // N has at most kQuickDigits digits: 32 bits hold it.
   auto m = static_cast<uint32_t>(n);
   for (int k = d - 1; k >= 0; --k) {
@@ -417,7 +421,6 @@ char* putE(char* at, double value, int w, int d) {
   *p++ = exponent < 0 ? '-' : '+';
   const auto pair = static_cast<size_t>(exponent < 0 ? -exponent : exponent);
   std::memcpy(p, kDigitPairs + 2 * pair, 2);
-  copyTail(at, room, w);
   return at + w;
 }
 
