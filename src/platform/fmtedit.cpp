@@ -175,7 +175,8 @@ constexpr int kQuickDigits = 9;
 // rounding asks for. False, with nothing decided, for a value so close to a tie that
 // only its exact digits can decide (to_chars then gives them), and for a scale no exact
 // power reaches.
-bool quickDigits(double magnitude, int d, uint64_t& n, int& exponent) {
+[[gnu::always_inline]] inline bool quickDigits(double magnitude, int d, uint64_t& n,
+                                               int& exponent) {
   if (d > kQuickDigits || !(magnitude >= 1e-15 && magnitude < 1e15)) return false;
   // The binary exponent E of MAGNITUDE (a normal number here) places it in
   // [2**E, 2**(E+1)), so its decimal exponent is E log10(2) + 1 or one more.
@@ -410,13 +411,17 @@ char* putE(char* at, double value, int w, int d) {
   if (negative) *p++ = '-';
   std::memcpy(p, "0.", 2);
   p += 2;
-  // N has at most kQuickDigits digits: 32 bits hold it.
+  // N has at most kQuickDigits digits: 32 bits hold it. Its digits from the right, two at
+  // a time.
   auto m = static_cast<uint32_t>(n);
-  for (int k = d - 1; k >= 0; --k) {
-    p[k] = char('0' + m % 10);
-    m /= 10;
-  }
   p += d;
+  char* digit = p;
+  for (int left = d; left >= 2; left -= 2) {
+    digit -= 2;
+    std::memcpy(digit, kDigitPairs + 2 * (m % 100), 2);
+    m /= 100;
+  }
+  if (digit != p - d) *--digit = char('0' + m);
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
   const auto pair = static_cast<size_t>(exponent < 0 ? -exponent : exponent);
