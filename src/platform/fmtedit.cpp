@@ -332,7 +332,7 @@ constexpr char kBlanks[kBlankRoom + 1] = "                                ";
 
 // W blanks (W of 1 to kBlankRoom) at AT, in two overlapping copies of a fixed length
 // rather than one of a variable length.
-void blank(char* at, int w) {
+[[gnu::always_inline]] inline void blank(char* at, int w) {
   if (w >= 16) {
     std::memcpy(at, kBlanks, 16);
     std::memcpy(at + w - 16, kBlanks, 16);
