@@ -74,4 +74,21 @@ void BM_SnprintfI10_3E12_5Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_SnprintfI10_3E12_5Floor);
 
+// The same line laid out in place, as the neutral-file writer lays out its lines.
+void BM_PutI10_3E12_5(benchmark::State& state) {
+  const std::vector<double> values = sampleValues();
+  char line[64];
+  for (auto _ : state) {
+    for (size_t k = 0; k + 3 <= values.size(); k += 3) {
+      char* at = kvr::fmt::putI(line, int64_t(k) * 977, 10);
+      at = kvr::fmt::putE(at, values[k], 12, 5);
+      at = kvr::fmt::putE(at, values[k + 1], 12, 5);
+      kvr::fmt::putE(at, values[k + 2], 12, 5);
+      benchmark::DoNotOptimize(line);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(values.size() / 3));
+}
+BENCHMARK(BM_PutI10_3E12_5);
+
 }  // namespace

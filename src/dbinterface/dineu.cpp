@@ -5,6 +5,8 @@
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,70 +49,79 @@ struct Rec {
   }
 };
 
-// A line of the file: one blank, then its fields, each of exactly its width.
+// A line of the file: one blank, then its fields, each of exactly its width. The fields
+// are laid out in place in the line's own room, which holds the longest line of every
+// dataset; a longer one moves to the heap.
 constexpr std::size_t kLineRoom = 160;
 
 class Line {
  public:
-  // Room for the longest line at once: growing field by field would reallocate the text
-  // several times on every line. The texts of lines written go back to a few spares for
-  // the next lines, so that a file of many lines allocates for its first few only.
-  // One blank put in as a fill: GCC 12 at -O3 warns of a false overlap in assigning " ".
-  Line() : text_(spareText()) { text_.assign(1, ' '); }
-  // A copy keeps the room too: a line handed on is still built field by field.
-  Line(const Line& other) : text_(spareText()) { text_ = other.text_; }
-  Line& operator=(const Line&) = default;
-  ~Line() {
-    std::vector<std::string>& spares = spareTexts();
-    if (spares.size() < kSpareTexts) spares.push_back(std::move(text_));
+  Line() : size_(1) { room_[0] = ' '; }
+  // Only the characters written are copied, not the whole room.
+  Line(const Line& other) : size_(other.size_), long_(other.long_) {
+    if (long_.empty()) std::memcpy(room_.data(), other.room_.data(), size_);
+  }
+  Line& operator=(const Line& other) {
+    if (this == &other) return *this;
+    size_ = other.size_;
+    long_ = other.long_;
+    if (long_.empty()) std::memcpy(room_.data(), other.room_.data(), size_);
+    return *this;
   }
 
   Line& i(int64_t value, int w) {
-    fmt::appendI(text_, value, w);
+    fmt::putI(field(w), value, w);
     return *this;
   }
   // Ew.d of the real whose 32-bit pattern is WORD.
   Line& e(int32_t word, int w, int d) {
-    fmt::appendE(text_, std::bit_cast<float>(word), w, d);
+    fmt::putE(field(w), std::bit_cast<float>(word), w, d);
     return *this;
   }
   // nA1: one character per code word.
   Line& a(std::span<const int32_t> codes) {
-    for (int32_t c : codes) text_ += charOf(c);
+    char* at = field(static_cast<int>(codes.size()));
+    for (int32_t c : codes) *at++ = charOf(c);
     return *this;
   }
   Line& x(int n) {
-    text_.append(static_cast<std::size_t>(n), ' ');
+    std::memset(field(n), ' ', static_cast<std::size_t>(n));
     return *this;
   }
   Line& literal(std::string_view s) {
-    text_ += s;
+    std::memcpy(field(static_cast<int>(s.size())), s.data(), s.size());
     return *this;
   }
-  const std::string& text() const { return text_; }
+  std::string_view text() const {
+    return {long_.empty() ? room_.data() : long_.data(), size_};
+  }
 
  private:
-  static constexpr std::size_t kSpareTexts = 4;
-
-  static std::vector<std::string>& spareTexts() {
-    static std::vector<std::string>& spares = *new std::vector<std::string>;
-    return spares;
+  // The next W characters of the line (W of 0 or more), for a field to fill.
+  char* field(int w) {
+    const auto n = static_cast<std::size_t>(w);
+    if (size_ + n > kLineRoom || !long_.empty()) return longField(n);
+    char* at = room_.data() + size_;
+    size_ += n;
+    return at;
   }
-  // A spare text, or a new one with the room of a line.
-  static std::string spareText() {
-    std::vector<std::string>& spares = spareTexts();
-    std::string text;
-    if (spares.empty()) {
-      text.reserve(kLineRoom);
-    } else {
-      text = std::move(spares.back());
-      spares.pop_back();
-    }
-    return text;
+  [[gnu::noinline]] char* longField(std::size_t n) {
+    if (long_.empty()) long_.assign(room_.data(), size_);
+    long_.resize(size_ + n);
+    char* at = long_.data() + size_;
+    size_ += n;
+    return at;
   }
 
-  std::string text_;
+  std::array<char, kLineRoom> room_;
+  std::size_t size_;
+  std::string long_;  // the whole line, once it outgrew its room
 };
+
+// The lines of a dataset are gathered in blocks of about this many bytes, each handed to
+// the unit at once; the block's room holds one line (and its line end) more.
+constexpr std::size_t kLineBlock = 256 * 1024;
+constexpr std::size_t kBlockRoom = kLineBlock + kLineRoom + 1;
 
 // A count read from a stream, as a number of reads: never below 0.
 int64_t countOf(int64_t n) { return std::max<int64_t>(n, 0); }
@@ -125,6 +136,9 @@ class Writer {
 
   int32_t run() {
     if (datasets()) put(Line().i(kTagEnd, 2));
+    // The lines put before a failure still reach the file, as each would alone.
+    const bool written = handOn();
+    if (!written && status_ == kNeutralOk) status_ = kNeutralWriteFailed;
     return status_;
   }
 
@@ -150,12 +164,39 @@ class Writer {
     if (r.word(1) == kTagEnd) return Next::End;
     return read(all.subspan(1)) ? Next::Record : Next::Failed;
   }
+  // Adds LINE to the block, which goes to the unit once it is full.
   bool put(const Line& line) {
-    if (io::writeRecord(unit_, line.text()) != io::kIosOk) {
-      status_ = kNeutralWriteFailed;
-      return false;
+    const std::string_view text = line.text();
+    if (text.size() > kLineRoom) return putLong(text);
+    // The whole room is copied, a copy of a fixed length; what follows the line is
+    // overwritten by the next one, or never handed on.
+    std::memcpy(lines_.get() + used_, text.data(), kLineRoom);
+    used_ += text.size();
+    lines_[used_++] = '\n';
+    return used_ < kLineBlock || handOn() || failedWrite();
+  }
+  // A line longer than the room: copied alone, into a block emptied first when needed, or
+  // written alone when no block holds it.
+  bool putLong(std::string_view text) {
+    if (used_ + text.size() + 1 > kBlockRoom && !handOn()) return failedWrite();
+    if (text.size() + 1 > kBlockRoom) {
+      return io::writeRecord(unit_, text) == io::kIosOk || failedWrite();
     }
-    return true;
+    std::memcpy(lines_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+    lines_[used_++] = '\n';
+    return used_ < kLineBlock || handOn() || failedWrite();
+  }
+  bool failedWrite() {
+    status_ = kNeutralWriteFailed;
+    return false;
+  }
+  // Hands the lines of the block to the unit; false when it refuses them.
+  bool handOn() {
+    if (used_ == 0) return true;
+    const bool written = io::writeRecords(unit_, std::string_view(lines_.get(), used_)) == io::kIosOk;
+    used_ = 0;
+    return written;
   }
 
   // ---- field widths of the number format
@@ -262,6 +303,9 @@ class Writer {
   int32_t unit_;
   int32_t format_;
   int32_t status_ = kNeutralOk;
+  // Whole lines, each with its line end, not yet handed on: the first USED_ characters.
+  std::unique_ptr<char[]> lines_ = std::make_unique_for_overwrite<char[]>(kBlockRoom);
+  std::size_t used_ = 0;
 };
 
 // The header loop: a model header (key 1 or 111) is followed in its stream by the dataset

@@ -12,6 +12,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -57,37 +58,41 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// Iw.m into the W blanks at FIELD (W of 1 or more): the digits are written from the right;
+// a number that turns out too wide gives the asterisks instead.
+void fillIm(char* const field, int64_t value, int w, int m) {
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  char* at = field + w;
+  while (magnitude >= 100 && at - field >= 2) {
+    const auto pair = static_cast<size_t>(magnitude % 100);
+    magnitude /= 100;
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * pair, 2);
+  }
+  while (magnitude != 0 && at != field) {
+    *--at = char('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  while (field + w - at < m && at != field) *--at = '0';
+  const bool fits = magnitude == 0 && field + w - at >= m && (value >= 0 || at != field);
+  if (!fits) {
+    std::fill(field, field + w, '*');
+  } else if (value < 0) {
+    *--at = '-';
+  }
+}
+
 // Iw.m appended to OUT: at least M digits (leading zeros), right-justified; W = 0 gives
 // the minimal width. Iw.0 of zero is all blanks, and I0.0 of zero one blank.
 void appendIm(std::string& out, int64_t value, int w, int m) {
   if (w < 0) return;
-  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
   if (w > 0) {
-    // The field is laid out first and the digits written into it from the right; a
-    // number that turns out too wide gives the asterisks instead.
     const size_t start = out.size();
     out.append(size_t(w), ' ');
-    char* const field = out.data() + start;
-    char* at = field + w;
-    while (magnitude >= 100 && at - field >= 2) {
-      const auto pair = static_cast<size_t>(magnitude % 100);
-      magnitude /= 100;
-      at -= 2;
-      std::memcpy(at, kDigitPairs + 2 * pair, 2);
-    }
-    while (magnitude != 0 && at != field) {
-      *--at = char('0' + magnitude % 10);
-      magnitude /= 10;
-    }
-    while (field + w - at < m && at != field) *--at = '0';
-    const bool fits = magnitude == 0 && field + w - at >= m && (value >= 0 || at != field);
-    if (!fits) {
-      std::fill(field, field + w, '*');
-    } else if (value < 0) {
-      *--at = '-';
-    }
+    fillIm(out.data() + start, value, w, m);
     return;
   }
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
   char digits[20];
   int count = 0;
   while (magnitude != 0) {
@@ -170,7 +175,8 @@ constexpr int kQuickDigits = 9;
 // rounding asks for. False, with nothing decided, for a value so close to a tie that
 // only its exact digits can decide (to_chars then gives them), and for a scale no exact
 // power reaches.
-bool quickDigits(double magnitude, int d, uint64_t& n, int& exponent) {
+[[gnu::always_inline]] inline bool quickDigits(double magnitude, int d, uint64_t& n,
+                                               int& exponent) {
   if (d > kQuickDigits || !(magnitude >= 1e-15 && magnitude < 1e15)) return false;
   // The binary exponent E of MAGNITUDE (a normal number here) places it in
   // [2**E, 2**(E+1)), so its decimal exponent is E log10(2) + 1 or one more.
@@ -316,6 +322,111 @@ void appendE(std::string& out, double value, int w, int d) {
   } else if (!appendFiniteE(value, w, d, out)) {
     out.append(size_t(w), '*');
   }
+}
+
+namespace {
+
+// Blanks for the fields putI and putE lay out in place.
+constexpr int kBlankRoom = 32;
+constexpr char kBlanks[kBlankRoom + 1] = "                                ";
+
+// W blanks (W of 1 to kBlankRoom) at AT, in two overlapping copies of a fixed length
+// rather than one of a variable length.
+[[gnu::always_inline]] inline void blank(char* at, int w) {
+  if (w >= 16) {
+    std::memcpy(at, kBlanks, 16);
+    std::memcpy(at + w - 16, kBlanks, 16);
+  } else if (w >= 8) {
+    std::memcpy(at, kBlanks, 8);
+    std::memcpy(at + w - 8, kBlanks, 8);
+  } else if (w >= 4) {
+    std::memcpy(at, kBlanks, 4);
+    std::memcpy(at + w - 4, kBlanks, 4);
+  } else if (w >= 2) {
+    std::memcpy(at, kBlanks, 2);
+    std::memcpy(at + w - 2, kBlanks, 2);
+  } else {
+    *at = ' ';
+  }
+}
+
+// The decimal digits of V.
+int digitCount(uint32_t v) {
+  int count = 1;
+  for (uint32_t bound = 10; v >= bound && count < 10; bound *= 10) ++count;
+  return count;
+}
+
+}  // namespace
+
+char* putI(char* at, int64_t value, int w) {
+  if (w <= 0) return at;
+  const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  if (w <= kBlankRoom && magnitude <= UINT32_MAX) {
+    auto v = static_cast<uint32_t>(magnitude);
+    if (digitCount(v) + (value < 0 ? 1 : 0) <= w) {
+      blank(at, w);
+      // The digits from the right, two at a time.
+      char* p = at + w;
+      while (v >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+      }
+      if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * v, 2);
+      } else {
+        *--p = char('0' + v);
+      }
+      if (value < 0) *--p = '-';
+      return at + w;
+    }
+  }
+  std::memset(at, ' ', size_t(w));
+  fillIm(at, value, w, 1);
+  return at + w;
+}
+
+char* putE(char* at, double value, int w, int d) {
+  if (w <= 0) return at;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  // Sign, "0.", the digits and "E+xx".
+  const int length = (negative ? 1 : 0) + 2 + d + 4;
+  uint64_t n = 0;
+  int exponent = 0;
+  // NaN and the infinities fail the quick rounding, as do more digits than it serves.
+  const bool common = d >= 1 && length <= w && w <= kBlankRoom &&
+                      (magnitude == 0.0 || quickDigits(magnitude, d, n, exponent)) &&
+                      exponent >= -99 && exponent <= 99;
+  if (!common) {
+    std::string field;
+    appendE(field, value, w, d);
+    std::memcpy(at, field.data(), size_t(w));
+    return at + w;
+  }
+  if (length < w) blank(at, w - length);
+  char* p = at + (w - length);
+  if (negative) *p++ = '-';
+  std::memcpy(p, "0.", 2);
+  p += 2;
+  // N has at most kQuickDigits digits: 32 bits hold it. Its digits from the right, two at
+  // a time.
+  auto m = static_cast<uint32_t>(n);
+  p += d;
+  char* digit = p;
+  for (int left = d; left >= 2; left -= 2) {
+    digit -= 2;
+    std::memcpy(digit, kDigitPairs + 2 * (m % 100), 2);
+    m /= 100;
+  }
+  if (digit != p - d) *--digit = char('0' + m);
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const auto pair = static_cast<size_t>(exponent < 0 ? -exponent : exponent);
+  std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  return at + w;
 }
 
 std::string editG(double value, int w, int d) {

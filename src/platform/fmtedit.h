@@ -36,6 +36,12 @@ std::string editG(double value, int w, int d);
 // editI and editE appended to OUT, for a caller that builds a line of many fields.
 void appendI(std::string& out, int64_t value, int w);
 void appendE(std::string& out, double value, int w, int d);
+// Iw and Ew.d written in place, for a caller that lays out millions of fields: exactly
+// the W characters editI and editE give (W of 1 or more), at AT; answer the character
+// after the field. The common Ew.d field (a finite value, a two-digit exponent, room for
+// the leading zero) is laid out here directly; any other goes through editE.
+char* putI(char* at, int64_t value, int w);
+char* putE(char* at, double value, int w, int d);
 
 // Input editing of one field. Answer true and set VALUE, or false on a bad field (VALUE
 // is then left alone). Blanks anywhere in the field are ignored; an all-blank field reads

@@ -31,7 +31,7 @@ void inParentAfterFork();
 void inChildAfterFork();
 
 constexpr std::size_t kRegularFileBuffer = 64 * 1024;
-// The direct writes to a file after which its write-back is started.
+// The bytes written to a file after which its write-back is started.
 constexpr int64_t kWriteBackStartBytes = 8 * 1024 * 1024;
 
 // A unit that the end of the process closes has no caller left to answer: what its
@@ -59,7 +59,7 @@ struct Unit {
   bool lastWasRead = true;  // a write after a read or rewind first ends the file there
   bool openRecord = false;  // a non-advancing write left the record open
   int64_t appendStart = -1;  // the file's size when it was opened to append
-  int64_t unstartedBytes = 0;  // direct writes since the file's write-back was last started
+  int64_t unstartedBytes = 0;  // bytes written since the file's write-back was last started
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
 
   Unit() = default;
@@ -462,7 +462,9 @@ int32_t unitFlush(int32_t unit) {
 
 namespace {
 
-int32_t writeText(int32_t unit, std::string_view text, bool advance) {
+// TEXT as a record (ADVANCE) or the open start of one; ENDED: TEXT is whole records, each
+// with its line end already.
+int32_t writeText(int32_t unit, std::string_view text, bool advance, bool ended = false) {
   Unit* u = find(unit);
   if (int32_t rc = checkWritable(u, Form::Formatted, Access::Sequential)) return rc;
   if (int32_t rc = prepareSequentialWrite(*u)) return rc;
@@ -471,7 +473,7 @@ int32_t writeText(int32_t unit, std::string_view text, bool advance) {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) {
       return writeErrno(errno);
     }
-    if (advance && std::fputc('\n', u->stream) == EOF) return writeErrno(errno);
+    if (advance && !ended && std::fputc('\n', u->stream) == EOF) return writeErrno(errno);
   } else {
     // A file unit's stream is the library's own, used from one thread at a time: its lock
     // is not taken per record.
@@ -479,7 +481,17 @@ int32_t writeText(int32_t unit, std::string_view text, bool advance) {
         fwrite_unlocked(text.data(), 1, text.size(), u->stream) != text.size()) {
       return writeErrno(errno);
     }
-    if (advance && putc_unlocked('\n', u->stream) == EOF) return writeErrno(errno);
+    if (advance && !ended && putc_unlocked('\n', u->stream) == EOF) return writeErrno(errno);
+    // A long file written record by record has its write-back started every few
+    // megabytes, as a direct-access file has, so that a force at its end finds little
+    // left to write.
+    u->unstartedBytes += static_cast<int64_t>(text.size());
+    if (u->unstartedBytes >= kWriteBackStartBytes) {
+      u->unstartedBytes = 0;
+      if (u->regular && !u->scratch) {
+        ::sync_file_range(fileno(u->stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+      }
+    }
   }
   u->openRecord = !advance;
   // Standard output is shared with the host and the terminal: keep it in order.
@@ -492,6 +504,10 @@ int32_t writeText(int32_t unit, std::string_view text, bool advance) {
 }  // namespace
 
 int32_t writeRecord(int32_t unit, std::string_view text) { return writeText(unit, text, true); }
+
+int32_t writeRecords(int32_t unit, std::string_view lines) {
+  return writeText(unit, lines, true, true);
+}
 
 int32_t writeNonAdvancing(int32_t unit, std::string_view text) {
   return writeText(unit, text, false);

@@ -120,6 +120,9 @@ int32_t unitFlush(int32_t unit);
 // Formatted sequential records. A write of a text is one record ending in "\n"; a
 // non-advancing write (prompts) leaves the record open and writes no "\n".
 int32_t writeRecord(int32_t unit, std::string_view text);
+// Many whole records at once: LINES is records each ending in "\n", written as they stand,
+// the bytes that a writeRecord of each would write.
+int32_t writeRecords(int32_t unit, std::string_view lines);
 int32_t writeNonAdvancing(int32_t unit, std::string_view text);
 // Reads the next record without its line end (and without a trailing "\r").
 int32_t readRecord(int32_t unit, std::string& record);

@@ -146,6 +146,114 @@ TEST(EditAppend, AppendsTheSameFields) {
   EXPECT_EQ(line, "   -42 0.50000E+00*****  NaN7");
 }
 
+// The in-place fields against the general edits: every value, width and digit count
+// gives exactly editI's or editE's characters, and nothing is written past the field.
+// The values: zeros of both signs, the denormals, NaN and the infinities, powers of ten
+// and their neighbours, exact ties and their neighbours, floats across their range,
+// arbitrary doubles and three-digit exponents; the widths run from one column (every
+// field then overflowing to asterisks) to more than the in-place room.
+std::string placed(int64_t value, int w) {
+  std::string buffer(static_cast<size_t>(w) + 8, '#');
+  const char* end = putI(buffer.data(), value, w);
+  EXPECT_EQ(end, buffer.data() + w) << value << " I" << w;
+  EXPECT_EQ(buffer.substr(static_cast<size_t>(w)), "########") << value << " I" << w;
+  return buffer.substr(0, static_cast<size_t>(w));
+}
+
+std::string placed(double value, int w, int d) {
+  std::string buffer(static_cast<size_t>(w) + 8, '#');
+  const char* end = putE(buffer.data(), value, w, d);
+  EXPECT_EQ(end, buffer.data() + w) << std::hexfloat << value << " E" << w << "." << d;
+  EXPECT_EQ(buffer.substr(static_cast<size_t>(w)), "########") << std::hexfloat << value;
+  return buffer.substr(0, static_cast<size_t>(w));
+}
+
+TEST(EditInPlace, FieldsAreThoseOfTheGeneralEdits) {
+  std::vector<int64_t> integers = {0,
+                                   std::numeric_limits<int64_t>::min(),
+                                   std::numeric_limits<int64_t>::max(),
+                                   std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max(),
+                                   int64_t{std::numeric_limits<uint32_t>::max()},
+                                   int64_t{std::numeric_limits<uint32_t>::max()} + 1,
+                                   -int64_t{std::numeric_limits<uint32_t>::max()},
+                                   -int64_t{std::numeric_limits<uint32_t>::max()} - 1};
+  for (int64_t p = 1; p <= 1000000000000000000; p *= 10) {
+    for (const int64_t v : {p - 1, p, p + 1, 5 * p, -(p - 1), -p, -(p + 1), -5 * p}) {
+      integers.push_back(v);
+    }
+  }
+  for (const int64_t v : integers) {
+    for (int w = 1; w <= 36; ++w) ASSERT_EQ(placed(v, w), editI(v, w)) << v << " I" << w;
+  }
+  EXPECT_EQ(placed(-12, 3), "-12");
+  EXPECT_EQ(placed(-123, 3), "***");
+  EXPECT_EQ(placed(4294967296, 10), "4294967296");
+
+  std::vector<double> reals = {0.0,
+                               -0.0,
+                               kNaN,
+                               -kNaN,
+                               kInf,
+                               -kInf,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::max(),
+                               1.03125,  // 0.103125E+01: a tie at five digits
+                               1.09375,
+                               0.25,
+                               0.75,
+                               9.999996,
+                               99999.5,
+                               1e99,
+                               9.99995e99,
+                               1e-99,
+                               1e-100,
+                               1e-15,
+                               1e15};
+  for (int e = -30; e <= 30; ++e) {
+    const double p = std::pow(10.0, e);
+    for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300),
+                           static_cast<double>(static_cast<float>(p))}) {
+      reals.push_back(v);
+    }
+  }
+  for (int64_t m = 0; m < 500; ++m) {
+    const double tie = (static_cast<double>(m * 37 % 100000) + 0.5) * std::pow(2.0, -static_cast<int>(m % 9));
+    reals.push_back(tie);
+    reals.push_back(std::nextafter(tie, 0.0));
+    reals.push_back(std::nextafter(tie, 1e300));
+  }
+  for (uint64_t bits = 1; bits < 0x7f800000u; bits += 0xfffffu) {
+    reals.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+  }
+  uint64_t state = 0x2545f4914f6cdd1dull;
+  for (int k = 0; k < 1000; ++k) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    reals.push_back(std::bit_cast<double>(state >> 1));
+  }
+  // Every width up to 18, and those about the in-place room of 32 columns.
+  std::vector<int> widths;
+  for (int w = 1; w <= 18; ++w) widths.push_back(w);
+  for (const int w : {31, 32, 33, 40}) widths.push_back(w);
+  for (const double v : reals) {
+    for (const double signed_ : {v, -v}) {
+      for (const int d : {0, 1, 2, 5, 7, 9, 10}) {
+        for (const int w : widths) {
+          ASSERT_EQ(placed(signed_, w, d), editE(signed_, w, d))
+              << std::hexfloat << signed_ << " E" << w << "." << d;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(placed(-1.5, 14, 7), "-0.1500000E+01");
+  EXPECT_EQ(placed(12345.0, 10, 5), ".12345E+05");
+  EXPECT_EQ(placed(-0.0, 12, 5), "-0.00000E+00");
+}
+
 TEST(EditF, RoundsTiesToEvenAndDropsTheZeroOnlyToFit) {
   const RealCase cases[] = {
       {0.125, 5, 2, " 0.12"},

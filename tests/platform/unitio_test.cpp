@@ -121,6 +121,41 @@ TEST_F(UnitIo, WriteAfterRewindEndsTheFileThere) {
   EXPECT_EQ(readFile("f.txt"), "one\nnew\n");
 }
 
+// Records handed on many at once are the bytes a write of each would give, beside single
+// records, past the megabytes after which the file's write-back is started, and after a
+// rewind, where they end the file as a single record does.
+TEST_F(UnitIo, ManyRecordsAtOnceAreTheBytesOfEachAlone) {
+  ASSERT_EQ(unitOpen(20, want("one.txt", Form::Formatted)), kIosOk);
+  ASSERT_EQ(unitOpen(21, want("many.txt", Form::Formatted)), kIosOk);
+  std::string block;
+  for (int k = 0; k < 200'000; ++k) {
+    const std::string line =
+        " -1" + std::to_string(k) + std::string(static_cast<size_t>(k % 90), '.');
+    ASSERT_EQ(writeRecord(20, line), kIosOk);
+    block += line + "\n";
+    if (k % 1000 == 999) {
+      ASSERT_EQ(writeRecords(21, block), kIosOk);
+      block.clear();
+      ASSERT_EQ(writeRecord(20, "single"), kIosOk);
+      ASSERT_EQ(writeRecord(21, "single"), kIosOk);
+    }
+  }
+  unitClose(20);
+  unitClose(21);
+  const std::string one = readFile("one.txt");
+  EXPECT_GT(one.size(), 8u * 1024 * 1024);
+  EXPECT_TRUE(one == readFile("many.txt"));
+
+  ASSERT_EQ(unitOpen(21, want("many.txt", Form::Formatted, Access::Sequential, Status::Old)),
+            kIosOk);
+  std::string rec;
+  EXPECT_EQ(readRecord(21, rec), kIosOk);
+  EXPECT_EQ(writeRecords(21, "a\nb\n"), kIosOk);
+  unitClose(21);
+  EXPECT_EQ(readFile("many.txt"), " -10\na\nb\n");
+  EXPECT_EQ(writeRecords(21, "x\n"), kIosNotConnected);
+}
+
 TEST_F(UnitIo, UnformattedRecordsCarryLengthMarkers) {
   ASSERT_EQ(unitOpen(30, want("u.bin", Form::Unformatted)), kIosOk);
   std::vector<int32_t> big(1024);
