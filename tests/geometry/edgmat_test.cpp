@@ -114,7 +114,7 @@ class Edgmat : public ::testing::Test {
 
  private:
   kvr::GeoDsp savedDsp_;
-  kvr::ConstantWords<10> savedGeocon_;
+  kvr::GeoCon savedGeocon_;
   kvr::GeoSta savedGeosta_;
 };
 
