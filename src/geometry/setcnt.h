@@ -33,7 +33,9 @@ inline SetCnt SETCNT;
 // The writers of the member counts, for the set queries that sort a set (SETMBR): all
 // counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.
 inline void clearSetMemberCounts() {
-  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) SETCNT.words[static_cast<std::size_t>(k - 1)] = 0;
+  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) {
+    SETCNT.words[static_cast<std::size_t>(k - 1)] = 0;
+  }
 }
 inline void countSetMember(int32_t k) { ++SETCNT.words[static_cast<std::size_t>(k - 1)]; }
 
