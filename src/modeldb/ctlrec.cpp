@@ -272,6 +272,8 @@ void clearControlRecord(int32_t cls) {
   std::ranges::fill(CTLREC.record(cls), 0);
 }
 
+void restoreControlRecords(const CtlRec& saved) { CTLREC = saved; }
+
 void readIndexPage(int32_t cls, int32_t page) { PAGRD(cls, page, PGCUR.page()); }
 
 void writeNewIndexPage(int32_t cls, int32_t page) {

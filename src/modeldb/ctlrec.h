@@ -130,6 +130,10 @@ void SPAIRS(int32_t cls, int32_t page, int32_t entry);
 // Every word of the record of class CLS in memory 0; its (page, entry) kept.
 void clearControlRecord(int32_t cls);
 
+// The records in memory, with their (page, entry) pairs, put back as SAVED (a copy of
+// CTLREC) holds them: a walk of an assembly's components reopens the assembly after it.
+void restoreControlRecords(const CtlRec& saved);
+
 // Reads index page PAGE of class CLS into PGCUR (PAGRD).
 void readIndexPage(int32_t cls, int32_t page);
 
