@@ -52,9 +52,10 @@ int32_t fieldWord(int32_t i, int32_t field) {
 int32_t access(int32_t direction, int32_t i, int32_t field, std::span<int32_t> words,
                std::string_view name) {
   int32_t status = 0;
+  int32_t size = ARRDSC.ARRLEN(kAnswerArray);
   ANSACC(direction, ARRDSC.file, ARRDSC.top, ARRDSC.ARRCOR(kAnswerArray), fieldWord(i, field),
-         static_cast<int32_t>(words.size()), kIntegerMode, ARRDSC.ARRLEN(kAnswerArray), words, {},
-         status);
+         static_cast<int32_t>(words.size()), kIntegerMode, size, words, {}, status);
+  setAnswerArrayLength(kAnswerArray, size);
   if (status != kAnswerDone) reportStoreFailure(status, i, name);
   return status;
 }

@@ -80,9 +80,10 @@ void appendCodes(std::span<const int32_t> codes, int32_t& length, std::span<int3
 // The spill area, words FIRST.. through WORDS; answers the status of ANSACC.
 int32_t spill(int32_t direction, int32_t first, std::span<int32_t> words) {
   int32_t status = 0;
+  int32_t size = ARRDSC.ARRLEN(kSpillArray);
   ANSACC(direction, ARRDSC.file, ARRDSC.top, ARRDSC.ARRCOR(kSpillArray), first,
-         static_cast<int32_t>(words.size()), kIntegerMode, ARRDSC.ARRLEN(kSpillArray), words, {},
-         status);
+         static_cast<int32_t>(words.size()), kIntegerMode, size, words, {}, status);
+  setAnswerArrayLength(kSpillArray, size);
   return status;
 }
 

@@ -27,7 +27,10 @@ struct MnuTab {
   static constexpr int32_t kWords = 15000;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_COMMAND
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline MnuTab MNUTAB;

@@ -116,7 +116,7 @@ void emptyBinset() {
   const int32_t s = ARRFND(name, kArrSetNames, 1, sets);
   // Counting and reporting a set that was already deleted would count it twice.
   if (s == 0 || !deleteSet(s)) return;
-  addModelCount(kCntDelSets, 1);
+  countDeletedSet();
   MSGQIN(-kM0084Emptied, name[0]);
   MSGQIN(kM0084Emptied, name[1]);
 }
@@ -173,12 +173,8 @@ void MSHCAN() {
     DSLUPD(-2, 0, -1, 19, 0, status);
     emptyBinset();
   }
-  setModelCount(kCntHighestElement, MODCNT.word(kCntSavedElements));
-  setModelCount(kCntHighestNode, MODCNT.word(kCntSavedNodes));
+  cancelMeshRun();
   setCurrentViewState(1);
-  setModelCount(kCntMeshState, 0);
-  setModelCount(kCntMeshStamp, MODCNT.word(kCntSavedMeshStamp));
-  setModelCount(kCntMeshOpen, 0);
   clearDivisions();
 }
 

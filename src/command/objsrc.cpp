@@ -42,7 +42,7 @@ class SeenPages {
     if (page <= 0 || page >= static_cast<int32_t>(seen_.size())) return false;
     if (seen_[static_cast<std::size_t>(page)]) return false;
     seen_[static_cast<std::size_t>(page)] = true;
-    PAGRD(kResultsClass, page, PGCUR.page());
+    readIndexPage(kResultsClass, page);
     if (PGCUR.word(kPageClassWord) != kResultsClass) return false;
     CTLGET(kResultsClass, 1);
     return true;

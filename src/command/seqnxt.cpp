@@ -324,7 +324,7 @@ void SEQNXT(NameWords& name, int32_t code) {
   }
   // Every number below 0 names the bare letters, as 0 does: the search starts at 0 rather
   // than walking up from far below.
-  seqNext(slot) = std::max(seqNext(slot), 0);
+  setSeqNext(slot, std::max(seqNext(slot), 0));
   int32_t letters = 0;
   SEQNM8(name, code, 0, letters);
   // A sequence already past its last number asks for the next before any name is built;
@@ -341,15 +341,15 @@ void SEQNXT(NameWords& name, int32_t code) {
   while (seqNext(slot) <= seqHighest(slot) || seqNext(slot) < 1) {
     if (!taken(name)) break;
     if (SEQLIM(slot, letters)) {
-      ++seqNext(slot);
+      setSeqNext(slot, seqNext(slot) + 1);
     } else if (SEQPRM(slot) == kSequenceCancelled) {
       return;
     }
     SEQNM8(name, code, seqNext(slot), letters);
   }
-  seqHighest(slot) = std::max(seqNext(slot), seqHighest(slot));
+  setSeqHighest(slot, std::max(seqNext(slot), seqHighest(slot)));
   if (SEQLIM(slot, letters)) {
-    ++seqNext(slot);
+    setSeqNext(slot, seqNext(slot) + 1);
   } else {
     SEQPRM(slot);
   }
@@ -362,7 +362,7 @@ void SEQNX4(NameWords& name, int32_t code) {
   int64_t m = magnitude(seqNext(slot));
   const int64_t round = fourRound(slot);
   for (int64_t tried = 1;; ++tried, ++m) {
-    seqNext(slot) = clampToInt(m + 1);
+    setSeqNext(slot, clampToInt(m + 1));
     buildFour(name, slot, m);
     if (!taken(name) || tried >= round) return;
   }
@@ -373,13 +373,13 @@ void SEQUPD(int32_t code) {
   const int32_t slot = slotOf(code);
   if (slot == 0) return;
   int64_t m = magnitude(seqNext(slot));
-  seqNext(slot) = clampToInt(m);
+  setSeqNext(slot, clampToInt(m));
   const int64_t round = fourRound(slot);
   NameWords name{};
   for (int64_t tried = 0; tried < round; ++tried) {
     buildFour(name, slot, m);
     if (!taken(name)) return;
-    seqNext(slot) = clampToInt(++m);
+    setSeqNext(slot, clampToInt(++m));
   }
 }
 
@@ -455,18 +455,18 @@ void SEQCHK(int32_t slot, std::span<const int32_t> alpha, int32_t letters, int32
           return;
         }
       }
-      seqAlpha(slot) = packed;
+      setSeqAlpha(slot, packed);
     }
     limit = limitOf(letters);
   } else {
-    seqAlpha(slot) = index[0] * kFourLetterFactor + index[1];
+    setSeqAlpha(slot, index[0] * kFourLetterFactor + index[1]);
     limit = kFourLimits[letters - 1];
   }
   if (number > limit) {
     MSGE1(kE1430TooManyDigits);
     return;
   }
-  seqNext(slot) = number;
+  setSeqNext(slot, number);
   if (changed) {
     int32_t scanned = 0;
     SEQSCN(slot, scanned);
@@ -501,7 +501,7 @@ void SEQHIT(std::span<const int32_t, 2> name, int32_t slot) {
   }
   int32_t n = 0;
   if (!integerAt(codes, letters + 1, kNameChars, n)) return;
-  seqHighest(slot) = std::max(seqHighest(slot), n);
+  setSeqHighest(slot, std::max(seqHighest(slot), n));
 }
 
 void SEQNOT(std::span<const int32_t> typed, int32_t length, int32_t code, int32_t commit,
@@ -536,7 +536,7 @@ void SEQNOT(std::span<const int32_t> typed, int32_t length, int32_t code, int32_
     }
     int32_t n = 0;
     if (integerAt(typed.first(static_cast<std::size_t>(length)), letters + 1, length, n) && n == remainder) {
-      seqNext(slot) = clampToInt(m + 1);
+      setSeqNext(slot, clampToInt(m + 1));
     }
     return;
   }
@@ -550,9 +550,9 @@ void SEQNOT(std::span<const int32_t> typed, int32_t length, int32_t code, int32_
     for (int32_t k = 1; k <= letters && match; ++k) match = at(k) == words[static_cast<std::size_t>(k - 1)];
     int32_t n = 0;
     if (!match || !integerAt(typed.first(static_cast<std::size_t>(length)), letters + 1, length, n)) continue;
-    if (n == seqNext(slot) && commit == 1) seqNext(slot) = clampToInt(int64_t{n} + 1);
+    if (n == seqNext(slot) && commit == 1) setSeqNext(slot, clampToInt(int64_t{n} + 1));
     if (n > seqHighest(slot)) {
-      if (commit == 1) seqHighest(slot) = n;
+      if (commit == 1) setSeqHighest(slot, n);
       result = 0;
     } else {
       result = n == 0 ? 1 : n;
@@ -586,7 +586,7 @@ void SEQRET(std::span<const int32_t, 2> name, int32_t code) {
   } else {
     return;
   }
-  if (number < seqNext(slot)) seqNext(slot) = clampToInt(number);
+  if (number < seqNext(slot)) setSeqNext(slot, clampToInt(number));
 }
 
 void NAMXLT(std::span<int32_t> line, int32_t start, int32_t& length, int32_t kind,

@@ -59,10 +59,12 @@ class PerUnit {
 template <int32_t N>
 struct WordRow {
   std::array<int32_t, N> words{};
+#ifdef KVR_FLOOR_DBINTERFACE
   int32_t& word(int32_t k) {
     assert(k >= 1 && k <= N);
     return words[static_cast<std::size_t>(k - 1)];
   }
+#endif
   int32_t word(int32_t k) const {
     assert(k >= 1 && k <= N);
     return words[static_cast<std::size_t>(k - 1)];

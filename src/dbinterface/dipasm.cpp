@@ -414,7 +414,7 @@ void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, i
   }
   status = reopenAssembly(ldpage);
   if (status != 0) return;
-  R3SW54(a.firstListPage);
+  S103W54(a.firstListPage);
   S103WB(a.summary.nodeCount, a.summary.elementCount, a.summary.loadCaseCount);
   CRPUT(kModelClass);
   Dicnt summary = a.summary;

@@ -212,7 +212,7 @@ class EntityWalk {
     int32_t level = -1, results = 0, second = 0, done = 0, error = 0;
     RESLVL(work_, work_, 0, level, results, second, done, error);
     if (error != 0) return false;
-    CTLREC = saved_;
+    restoreControlRecords(saved_);
     return true;
   }
 

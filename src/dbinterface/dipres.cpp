@@ -111,7 +111,6 @@ void DIPAV(int32_t /*key*/, int32_t /*i*/, int32_t ncomps, int32_t& id, int32_t&
 
 namespace {
 
-constexpr int32_t kRecordWords = 96;
 constexpr int32_t kRecordLinkWord = 1;
 constexpr int32_t kRowsPerRecord = 10;
 constexpr int32_t kEndOfChain = -1;
@@ -173,7 +172,7 @@ bool carriesValues(int32_t iexist) { return iexist <= 0; }
 // none.
 bool loadAttributeRecord(int32_t page) {
   if (page <= 0) return false;
-  PAGRD(kResultsClass, page, PGCUR.page());
+  readIndexPage(kResultsClass, page);
   if (PGCUR.word(kPageClassWord) != kResultsClass) return false;
   CTLGET(kResultsClass, 1);
   return true;
@@ -184,8 +183,7 @@ bool loadAttributeRecord(int32_t page) {
 int32_t newAttributePage(std::span<int32_t> work) {
   int32_t page = 0, freeHead = 0;
   PGNEW(work, kResultsClass, page, freeHead);
-  PGINIT(kResultsClass, page, PGCUR.page());
-  PAGWR(kResultsClass, page, PGCUR.page());
+  writeNewIndexPage(kResultsClass, page);
   return page;
 }
 
@@ -255,8 +253,7 @@ bool takeAttributeRecord(std::span<int32_t> work, int32_t& page) {
 // The current record 106 receives an attribute: all its words cleared, then link 0, the
 // TYPE, NAME, header page HEADER, no values yet (-1) and the key-300 FLAG.
 void startRecord(std::span<const int32_t> name, int32_t type, int32_t header, int32_t flag) {
-  std::span<int32_t> record = CTLREC.record(kResultsClass);
-  std::fill_n(record.begin(), kRecordWords, 0);
+  clearControlRecord(kResultsClass);
   R6PW1(0);
   R6PW3N(name);
   R6PW11(header);

@@ -87,7 +87,7 @@ bool readList(int32_t page) {
   w.nextPage = 0;
   w.nameCodes = DBLEVL.openTypeCode < kShortNameBelow ? kShortName : kLongName;
   if (page <= 0) return true;
-  PAGRD(kComponentClass, page, PGCUR.page());
+  readIndexPage(kComponentClass, page);
   if (PGCUR.word(kPageClassWord) != kComponentClass) {
     IDXERR(kIndexErrorNonFatal, kComponentClass, page);
     return false;

@@ -76,7 +76,7 @@ bool sameName(std::span<const int32_t> stored, std::span<const int32_t> name) {
 
 // Loads the record 106 on index page PAGE; false when the page holds none.
 bool loadAttributeRecord(int32_t page) {
-  PAGRD(kResultsClass, page, PGCUR.page());
+  readIndexPage(kResultsClass, page);
   if (PGCUR.word(kPageClassWord) != kResultsClass) return false;
   CTLGET(kResultsClass, 1);
   return true;
@@ -394,7 +394,6 @@ void RESSL2(std::span<int32_t> resultsPage, int32_t& status) {
 }
 
 void R3GW54(int32_t& value) { value = CTLREC.word(kModelClass, kListPageWord); }
-void R3SW54(int32_t value) { CTLREC.word(kModelClass, kListPageWord) = value; }
 void R6GW11(int32_t& value) { value = CTLREC.word(kResultsClass, kComponentPageWord); }
 void R6GW12(int32_t, int32_t& value) { value = CTLREC.word(kResultsClass, kResultsWord); }
 void R6GW13(int32_t& value) { value = CTLREC.word(kResultsClass, kKeyFlagWord); }

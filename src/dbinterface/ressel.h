@@ -120,9 +120,8 @@ void RESSL1(std::span<int32_t> resultsPage, int32_t& status);
 // As RESSL1 for gSecondSelection; its operator word takes the operator chosen only on success.
 void RESSL2(std::span<int32_t> resultsPage, int32_t& status);
 
-// Word 54 of record 103 (the first page of the model's component list).
+// Word 54 of record 103 (the first page of the model's component list; S103W54 sets it).
 void R3GW54(int32_t& value);
-void R3SW54(int32_t value);
 // Words 11, 12, 13 and 14 of record 106. R6GW12 does not read its first argument.
 void R6GW11(int32_t& value);
 void R6GW12(int32_t unused, int32_t& value);

@@ -28,10 +28,16 @@ struct TmpChannel {
   int32_t recordCount = 1;
   std::array<int32_t, kStreamRecordWords> buffer{};
 
+  int32_t word(int32_t k) const {
+    assert(k >= 1 && k <= kStreamRecordWords);
+    return buffer[static_cast<std::size_t>(k - 1)];
+  }
+#ifdef KVR_FLOOR_DBINTERFACE
   int32_t& word(int32_t k) {
     assert(k >= 1 && k <= kStreamRecordWords);
     return buffer[static_cast<std::size_t>(k - 1)];
   }
+#endif
 };
 
 struct TmpBuf {

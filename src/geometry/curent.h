@@ -17,7 +17,10 @@ struct CurEntTable {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..kWords).
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_GEOMETRY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline constexpr int32_t kReinforcementClass = 801;

@@ -4,11 +4,26 @@
 // integer 10, 15.0, 165.0, the integer 12. REAL words are held as their bits.
 #pragma once
 
-#include "modeldb/modcon.h"
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 
 namespace kvr {
 
-inline ConstantWords<10> GEOCON;
+struct GeoCon {
+  static constexpr int32_t kWords = 10;
+  std::array<int32_t, kWords> words{};
+
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+  float real(int32_t k) const { return std::bit_cast<float>(word(k)); }
+#ifdef KVR_FLOOR_GEOMETRY
+  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
+#endif
+};
+
+inline GeoCon GEOCON;
 
 // Puts the ten words of GEOCON into their start state.
 void resetGeometryConstants();

@@ -15,7 +15,10 @@ namespace kvr {
 struct SetCnt {
   static constexpr int32_t kWords = 10;
   std::array<int32_t, kWords> words{};
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_GEOMETRY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline constexpr int32_t kSetCntPoints = 2;
@@ -31,8 +34,10 @@ inline SetCnt SETCNT;
 // The writers of the member counts, for the set queries that sort a set (SETMBR): all
 // counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.
 inline void clearSetMemberCounts() {
-  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) SETCNT.word(k) = 0;
+  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) {
+    SETCNT.words[static_cast<std::size_t>(k - 1)] = 0;
+  }
 }
-inline void countSetMember(int32_t k) { ++SETCNT.word(k); }
+inline void countSetMember(int32_t k) { ++SETCNT.words[static_cast<std::size_t>(k - 1)]; }
 
 }  // namespace kvr

@@ -267,6 +267,20 @@ void CTLCLR(int32_t k) {
   }
 }
 
+void clearControlRecord(int32_t cls) {
+  if (!CtlRec::isClass(cls)) return;
+  std::ranges::fill(CTLREC.record(cls), 0);
+}
+
+void restoreControlRecords(const CtlRec& saved) { CTLREC = saved; }
+
+void readIndexPage(int32_t cls, int32_t page) { PAGRD(cls, page, PGCUR.page()); }
+
+void writeNewIndexPage(int32_t cls, int32_t page) {
+  PGINIT(cls, page, PGCUR.page());
+  PAGWR(cls, page, PGCUR.page());
+}
+
 void SPAIRS(int32_t cls, int32_t page, int32_t entry) {
   if (!CtlRec::isClass(cls)) return;
   CTLREC.page(cls) = page;

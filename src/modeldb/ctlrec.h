@@ -54,8 +54,12 @@ inline constexpr int32_t kDirectoryTriples = 32;
 struct PgCur {
   std::array<int32_t, kIndexPageSize> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
+  std::span<const int32_t> page() const { return words; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<size_t>(k - 1)]; }
   std::span<int32_t> page() { return words; }
+#endif
 };
 
 inline PgCur PGCUR;
@@ -73,11 +77,17 @@ struct CtlRec {
   static constexpr bool isClass(int32_t cls) {
     return cls >= kFirstControlClass && cls <= kLastControlClass;
   }
+  int32_t page(int32_t cls) const { return pages[index(cls)]; }
+  int32_t entry(int32_t cls) const { return entries[index(cls)]; }
+  int32_t word(int32_t cls, int32_t k) const { return records[index(cls)][static_cast<size_t>(k - 1)]; }
+  std::span<const int32_t> record(int32_t cls) const { return records[index(cls)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& page(int32_t cls) { return pages[index(cls)]; }
   int32_t& entry(int32_t cls) { return entries[index(cls)]; }
   // Word K (1..96) of the record of class CLS.
   int32_t& word(int32_t cls, int32_t k) { return records[index(cls)][static_cast<size_t>(k - 1)]; }
   std::span<int32_t> record(int32_t cls) { return records[index(cls)]; }
+#endif
 
  private:
   static size_t index(int32_t cls) { return static_cast<size_t>(cls - kFirstControlClass); }
@@ -116,6 +126,19 @@ void CTLCLR(int32_t k);
 
 // Sets the (page, entry) pair of class CLS.
 void SPAIRS(int32_t cls, int32_t page, int32_t entry);
+
+// Every word of the record of class CLS in memory 0; its (page, entry) kept.
+void clearControlRecord(int32_t cls);
+
+// The records in memory, with their (page, entry) pairs, put back as SAVED (a copy of
+// CTLREC) holds them: a walk of an assembly's components reopens the assembly after it.
+void restoreControlRecords(const CtlRec& saved);
+
+// Reads index page PAGE of class CLS into PGCUR (PAGRD).
+void readIndexPage(int32_t cls, int32_t page);
+
+// PGCUR set up as the new, empty index page PAGE of class CLS and written (PGINIT, PAGWR).
+void writeNewIndexPage(int32_t cls, int32_t page);
 
 // Writes the record of class K (101..107) back into its page: the page of its (page,
 // entry) pair is read into PGCUR unless the buffer holds it already, the record's words

@@ -29,6 +29,7 @@ constexpr int32_t kTitleWords = 20;
 constexpr int32_t kCountersWord = 13;  // record 103: node, element and load-case counts
 constexpr int32_t kCreationWord = 44;
 constexpr int32_t kFirstLoadCaseWord = 49;  // record 103: date and time of the first load case
+constexpr int32_t kListPageWord = 54;        // record 103: an assembly's component list
 constexpr int32_t kResultsTypeWord = 2;
 constexpr int32_t kResultsNameWord = 3;
 constexpr int32_t kResultsHeaderWord = 11;
@@ -120,6 +121,7 @@ void S103WC(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minu
   const int32_t first[] = {day, month, year, hour, minute};
   copyIn(kModelClass, kFirstLoadCaseWord, 5, first);
 }
+void S103W54(int32_t page) { at(kModelClass, kListPageWord) = page; }
 
 void G104W1(int32_t& value) { value = at(kLoadCaseClass, kStateWord); }
 void S104W1(int32_t value) { at(kLoadCaseClass, kStateWord) = value; }

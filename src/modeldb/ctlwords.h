@@ -28,7 +28,8 @@ void S102W9(int32_t v1, int32_t v2, int32_t v3);
 // Record 103, the model: its state (word 1), name, first load-case page (word 8),
 // dataset-directory page (word 9), the node count, element count and load-case counter
 // (words 13-15), word 16, the 20-word title list (words 19-38), the date and time of
-// creation (words 44-48) and of the first load case (words 49-53).
+// creation (words 44-48) and of the first load case (words 49-53), and the first page of
+// an assembly's component list (word 54).
 void S103W1(int32_t value);
 void G103W2(std::span<int32_t> name);
 void S103W2(std::span<const int32_t> name);
@@ -41,6 +42,7 @@ void S103LS(std::span<const int32_t> list);
 void S103WB(int32_t nodes, int32_t elements, int32_t loadCases);
 void S103WS(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute);
 void S103WC(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute);
+void S103W54(int32_t page);
 
 // Record 104, the load case: state, name, first results-attribute page (word 8), first
 // scan or combination page (word 9), first beam-load page (word 10), type and number

@@ -72,8 +72,12 @@ struct DbHead {
   std::array<int32_t, kTitleCodes> title{};
   std::array<int32_t, kDisplayWords> display{};
 
+  int32_t word(int32_t k) const { return page[static_cast<std::size_t>(k - 1)]; }
+  int32_t recordWord(int32_t k) const { return record[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return page[static_cast<std::size_t>(k - 1)]; }
   int32_t& recordWord(int32_t k) { return record[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline DbHead DBHEAD;

@@ -81,9 +81,14 @@ struct DbLevl {
   std::array<int32_t, kLevelNameCodes>& levelName(int32_t k) { return k == 1 ? levelName1 : levelName2; }
 
   // Words of page-buffer slot S (1 or 2).
+  int32_t slotOffset(int32_t s) const { return slotOffsets[index(s)]; }
+  int32_t heldPage(int32_t s) const { return heldPages[index(s)]; }
+  int32_t heldClass(int32_t s) const { return heldClasses[index(s)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& slotOffset(int32_t s) { return slotOffsets[index(s)]; }
   int32_t& heldPage(int32_t s) { return heldPages[index(s)]; }
   int32_t& heldClass(int32_t s) { return heldClasses[index(s)]; }
+#endif
 
   static constexpr bool isBufferSlot(int32_t s) { return s >= 1 && s <= kBufferSlots; }
 
@@ -114,12 +119,14 @@ inline void setNumberingOffsets(int32_t node, int32_t element) {
 }
 
 // The page held by page-buffer slot S becomes PAGE (negative: held and modified).
-inline void setHeldPage(int32_t s, int32_t page) { DBLEVL.heldPage(s) = page; }
+inline void setHeldPage(int32_t s, int32_t page) {
+  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = page;
+}
 
 // Page-buffer slot S holds no page.
 inline void releaseHeldPage(int32_t s) {
-  DBLEVL.heldPage(s) = 0;
-  DBLEVL.heldClass(s) = 0;
+  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = 0;
+  DBLEVL.heldClasses[static_cast<size_t>(s - 1)] = 0;
 }
 
 // No load case is selected.

@@ -22,9 +22,14 @@ struct GeoSta {
   static constexpr int32_t kWords = 83;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<size_t>(k - 1)]; }
+#endif
   float real(int32_t k) const { return std::bit_cast<float>(words[static_cast<size_t>(k - 1)]); }
+#ifdef KVR_FLOOR_MODELDB
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
+#endif
 };
 
 inline constexpr int32_t kGeoModelSize = 7;
@@ -33,13 +38,25 @@ inline constexpr int32_t kGeoBinset = 17;  // and 18
 
 inline GeoSta GEOSTA;
 
-// The writer routines of GEOSTA for the floors above the model database.
+// The operations of GEOSTA for the floors above the model database, which read its words
+// but do not write them.
 
-// Word K becomes VALUE (a REAL word given as its bits).
-inline void setGeometryStateWord(int32_t k, int32_t value) { GEOSTA.word(k) = value; }
+// The model tolerance (REAL word 8) becomes VALUE.
+inline void setModelTolerance(float value) {
+  GEOSTA.words[static_cast<size_t>(kGeoModelTolerance - 1)] = std::bit_cast<int32_t>(value);
+}
 
-// REAL word K becomes VALUE.
-inline void setGeometryStateReal(int32_t k, float value) { GEOSTA.setReal(k, value); }
+// Keeps the model tolerance as it is made and puts it back, bit for bit, as it ends.
+class ModelToleranceKept {
+ public:
+  ModelToleranceKept() : saved_(GEOSTA.word(kGeoModelTolerance)) {}
+  ~ModelToleranceKept() { GEOSTA.words[static_cast<size_t>(kGeoModelTolerance - 1)] = saved_; }
+  ModelToleranceKept(const ModelToleranceKept&) = delete;
+  ModelToleranceKept& operator=(const ModelToleranceKept&) = delete;
+
+ private:
+  int32_t saved_;
+};
 
 // The model tolerance (word 8), which the numbered settings read.
 inline float currentModelTolerance() { return GEOSTA.real(kGeoModelTolerance); }

@@ -14,9 +14,13 @@ struct IdxLay {
   static constexpr int32_t kWords = 82;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t recordLength(int32_t cls) const { return word(73 + cls - 101); }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
   // The record length of control-record class 101..107.
   int32_t& recordLength(int32_t cls) { return word(73 + cls - 101); }
+#endif
 };
 
 inline IdxLay IDXLAY;

@@ -43,7 +43,7 @@ inline int32_t storeAppend(int32_t k, int32_t n, int32_t& first) {
   if (int64_t{first} + n - 1 > INT32_MAX) return 2;
   int32_t stat = 0;
   CoreExtend(REGHED.file, REGHED.ARRCOR(k), first, n, stat);
-  if (stat == 0) REGHED.ARRLEN(k) += n;
+  if (stat == 0) REGHED.words[1][static_cast<std::size_t>(k - 1)] += n;  // its ARRLEN
   return stat;
 }
 

@@ -15,7 +15,10 @@ struct ModCnt {
   static constexpr int32_t kWords = 93;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 // Counts of entities per kind (entity kinds as the existence test numbers them).
@@ -32,6 +35,10 @@ inline constexpr int32_t kCntNodeListBound = 16;    // entries of a packed node 
 inline constexpr int32_t kCntNodeFloor = 19;        // every node below it exists
 inline constexpr int32_t kCntNodeFloorNext = 20;    // kept, not interpreted
 inline constexpr int32_t kCntCoordSystems = 21;     // kind 25
+inline constexpr int32_t kCntLoadTargets = 44;       // the target-record runs of a query
+inline constexpr int32_t kCntConditionTargets = 45;  // session (clearTargetCounts)
+inline constexpr int32_t kCntEntryTargets = 46;
+inline constexpr int32_t kCntTargetsSpare = 47;
 inline constexpr int32_t kCntKind5 = 48;
 inline constexpr int32_t kCntMaterials = 49;        // kind 10
 inline constexpr int32_t kCntProperties = 50;       // kind 11
@@ -102,18 +109,41 @@ struct ModSta {
   static constexpr int32_t kWords = 69;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline ModSta gModSta;
 
-// The writer routines of MODCNT and gModSta for the floors above the model database.
+// The operations of MODCNT and gModSta for the floors above the model database, which
+// read the words but do not write them.
 
-// Count word K becomes VALUE.
-inline void setModelCount(int32_t k, int32_t value) { MODCNT.word(k) = value; }
+// The mesh run is cancelled: the highest element and node numbers go back to those saved
+// as the run began, the mesh stamp to its saved value, and the mesh-state and mesh-open
+// words to 0.
+inline void cancelMeshRun() {
+  auto at = [](int32_t k) -> int32_t& { return MODCNT.words[static_cast<std::size_t>(k - 1)]; };
+  at(kCntHighestElement) = at(kCntSavedElements);
+  at(kCntHighestNode) = at(kCntSavedNodes);
+  at(kCntMeshState) = 0;
+  at(kCntMeshStamp) = at(kCntSavedMeshStamp);
+  at(kCntMeshOpen) = 0;
+}
 
-// Count word K goes up by BY.
-inline void addModelCount(int32_t k, int32_t by) { MODCNT.word(k) += by; }
+// One more deleted set.
+inline void countDeletedSet() { ++MODCNT.words[static_cast<std::size_t>(kCntDelSets - 1)]; }
+
+// The target records of the loads, of the conditions and of the type -6 entries that the
+// node conditions of a query session build are counted in words 44, 45 and 46, word 47
+// cleared beside them: all four 0, and one more record of the run counted in word RUN.
+inline void clearTargetCounts() {
+  for (int32_t k = kCntLoadTargets; k <= kCntTargetsSpare; ++k) {
+    MODCNT.words[static_cast<std::size_t>(k - 1)] = 0;
+  }
+}
+inline void countTargetRecord(int32_t run) { ++MODCNT.words[static_cast<std::size_t>(run - 1)]; }
 
 // Every word of MODCNT and of gModSta zero, as before any model was loaded.
 inline void resetModelCounts() {

@@ -19,11 +19,16 @@ struct ConstantWords {
   static constexpr int32_t kWords = N;
   std::array<int32_t, N> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
   float real(int32_t k) const {
     return std::bit_cast<float>(words[static_cast<std::size_t>(k - 1)]);
   }
+#ifdef KVR_FLOOR_MODELDB
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
+#endif
 };
 
 inline constexpr int32_t kModCharacters = 47;

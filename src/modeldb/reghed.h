@@ -26,6 +26,15 @@ struct RegHed {
   int32_t top = 0;   // REGTOP
   int32_t file = 0;  // REGFIL
 
+  int32_t word(int32_t w, int32_t k) const {
+    return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
+  }
+  int32_t ARRSGN(int32_t k) const { return word(1, k); }
+  int32_t ARRLEN(int32_t k) const { return word(2, k); }
+  int32_t ARRWID(int32_t k) const { return word(3, k); }
+  int32_t ARRCOR(int32_t k) const { return word(4, k); }
+  int32_t ARRPPG(int32_t k) const { return word(5, k); }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t w, int32_t k) {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
@@ -34,18 +43,20 @@ struct RegHed {
   int32_t& ARRWID(int32_t k) { return word(3, k); }
   int32_t& ARRCOR(int32_t k) { return word(4, k); }
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
+#endif
 };
 
 inline RegHed REGHED;
 
-// The writer routines of REGHED for the floors above the model database.
+// The operations of REGHED for the floors above the model database, which read its words
+// but do not write them.
 
-// The records allocated so far of named array K (its ARRLEN) become RECORDS.
-inline void setArrayLength(int32_t k, int32_t records) { REGHED.ARRLEN(k) = records; }
+// Named array K counts no record (its ARRLEN 0; the store keeps its pages).
+inline void forgetArrayRecords(int32_t k) { REGHED.words[1][static_cast<std::size_t>(k - 1)] = 0; }
 
 // No named array counts a record.
 inline void forgetArrayLengths() {
-  for (int32_t k = 1; k <= RegHed::kArrays; ++k) REGHED.ARRLEN(k) = 0;
+  REGHED.words[1].fill(0);
 }
 
 struct ArrDsc {
@@ -57,6 +68,15 @@ struct ArrDsc {
   int32_t top = 0;   // the highest array number
   int32_t file = 0;  // the store file
 
+  int32_t word(int32_t w, int32_t k) const {
+    return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
+  }
+  int32_t ARRSGN(int32_t k) const { return word(1, k); }
+  int32_t ARRLEN(int32_t k) const { return word(2, k); }
+  int32_t ARRWID(int32_t k) const { return word(3, k); }
+  int32_t ARRCOR(int32_t k) const { return word(4, k); }
+  int32_t ARRPPG(int32_t k) const { return word(5, k); }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t w, int32_t k) {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
@@ -65,8 +85,15 @@ struct ArrDsc {
   int32_t& ARRWID(int32_t k) { return word(3, k); }
   int32_t& ARRCOR(int32_t k) { return word(4, k); }
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
+#endif
 };
 
 inline ArrDsc ARRDSC;
+
+// The size word (ARRLEN) of array K of the answer store becomes WORDS: the command
+// interpreter's store access grows it.
+inline void setAnswerArrayLength(int32_t k, int32_t words) {
+  ARRDSC.words[1][static_cast<std::size_t>(k - 1)] = words;
+}
 
 }  // namespace kvr

@@ -25,7 +25,10 @@ struct VwDflt {
   static constexpr int32_t kWords = 91;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline VwDflt VWDFLT;
@@ -40,12 +43,20 @@ inline constexpr int32_t kLoadSequence = 11;
 
 // The words of SEQBLK (VWDFLT from word 12 on) by slot (1..25): the alpha part, the next
 // number, the name mode and the highest number in use. The name sequences of the command
-// interpreter keep them through these, and nothing else outside this folder writes them.
-inline int32_t& SEQBLK(int32_t w) { return VWDFLT.word(kSeqAlphaBefore + w); }
-inline int32_t& seqAlpha(int32_t slot) { return VWDFLT.word(kSeqAlphaBefore + slot); }
-inline int32_t& seqNext(int32_t slot) { return VWDFLT.word(kSeqNumberBefore + slot); }
-inline int32_t& seqNameMode() { return VWDFLT.word(kSeqForm); }
-inline int32_t& seqHighest(int32_t slot) { return VWDFLT.word(kSeqFurtherBefore + slot); }
+// interpreter keep them through these, and change them only through the three setters.
+inline int32_t seqAlpha(int32_t slot) { return VWDFLT.word(kSeqAlphaBefore + slot); }
+inline int32_t seqNext(int32_t slot) { return VWDFLT.word(kSeqNumberBefore + slot); }
+inline int32_t seqNameMode() { return VWDFLT.word(kSeqForm); }
+inline int32_t seqHighest(int32_t slot) { return VWDFLT.word(kSeqFurtherBefore + slot); }
+inline void setSeqAlpha(int32_t slot, int32_t packed) {
+  VWDFLT.words[static_cast<std::size_t>(kSeqAlphaBefore + slot - 1)] = packed;
+}
+inline void setSeqNext(int32_t slot, int32_t number) {
+  VWDFLT.words[static_cast<std::size_t>(kSeqNumberBefore + slot - 1)] = number;
+}
+inline void setSeqHighest(int32_t slot, int32_t number) {
+  VWDFLT.words[static_cast<std::size_t>(kSeqFurtherBefore + slot - 1)] = number;
+}
 
 // Fills SEQTAB with the default sequences: MODE 2 in the 8-digit form with every number
 // 1, any other MODE in the 4-digit form with every number -1 but -2 for slots 5 and 24.

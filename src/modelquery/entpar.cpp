@@ -76,18 +76,6 @@ struct EntityCache {
 
 EntityCache gCache;
 
-// Keeps the caller's model tolerance and puts it back, bit for bit, on every return.
-class ToleranceGuard {
- public:
-  ToleranceGuard() : saved_(GEOSTA.word(kGeoModelTolerance)) {}
-  ~ToleranceGuard() { setGeometryStateWord(kGeoModelTolerance, saved_); }
-  ToleranceGuard(const ToleranceGuard&) = delete;
-  ToleranceGuard& operator=(const ToleranceGuard&) = delete;
-
- private:
-  int32_t saved_;
-};
-
 P toDouble(std::span<const float, 3> p) { return {p[0], p[1], p[2]}; }
 
 // ---- Lines ---------------------------------------------------------------------------
@@ -174,7 +162,7 @@ bool surfaceParameters(int32_t& flag, int32_t surface, std::span<const float, 3>
   } else if (gCache.kind != kEntitySurface) {
     return false;
   }
-  setGeometryStateReal(kGeoModelTolerance, static_cast<float>(gCache.size));
+  setModelTolerance(static_cast<float>(gCache.size));
   return patchParameters(gCache.patch, toDouble(point), u, v);
 }
 
@@ -285,7 +273,7 @@ bool bodyParameters(int32_t& flag, int32_t body, std::span<const float, 3> point
 
 void ENTPAR(int32_t& flag, int32_t kind, int32_t entity, std::span<const float, 3> point,
             std::span<float, 3> parameters, int32_t& count, int32_t& status) {
-  const ToleranceGuard guard;
+  const ModelToleranceKept kept;  // the caller's, on every return
   if (flag != 0 && flag != 1) flag = 0;
   status = 1;
   switch (kind) {

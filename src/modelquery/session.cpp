@@ -432,7 +432,7 @@ void UNDATR() {
 void ULDATR() {
   int64_t r = std::max(highestNode(), 0);
   std::vector<int32_t> out;
-  for (int32_t w = kCntLoadTargets; w <= kCntTargetsSpare; ++w) setModelCount(w, 0);
+  clearTargetCounts();
   std::vector<int32_t> members(64);
 
   // Appends the records of OWNER's target CODE to run RUN; word 3 is THIRD when given,
@@ -441,7 +441,7 @@ void ULDATR() {
     const int32_t c = clampWord(code);
     out.insert(out.end(), {owner, c, third.value_or(c)});
     ++r;
-    addModelCount(run, 1);
+    countTargetRecord(run);
   };
   auto targets = [&](int32_t owner, int32_t code, std::optional<int32_t> third, bool loads,
                      int32_t run) {

@@ -31,17 +31,16 @@ namespace kvr {
 struct SesCnt {
   static constexpr int32_t kWords = 2;
   std::array<int32_t, kWords> words{};
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_MODELQUERY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline SesCnt SESCNT;
 
 inline constexpr int32_t kArrNodeConditions = 22;
 inline constexpr int32_t kNodeConditionWords = 3;
-inline constexpr int32_t kCntLoadTargets = 44;
-inline constexpr int32_t kCntConditionTargets = 45;
-inline constexpr int32_t kCntEntryTargets = 46;
-inline constexpr int32_t kCntTargetsSpare = 47;
 
 // The node condition records: flags and last condition from the conditions' targets,
 // coordinate systems from the owning bodies, surfaces, lines and points.

@@ -39,7 +39,10 @@ struct PltCap {
   int32_t hostDialogue = 0;
 
   // Integer word K (1..18).
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_PLOT
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
   FText deviceName() { return FText(name.data(), kNameLength); }
 
  private:

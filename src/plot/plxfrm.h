@@ -31,7 +31,10 @@ struct PlXfrm {
   float cellHeight = 0.0f;
 
   // Saved device description word K (1..18).
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_PLOT
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline PlXfrm PLXFRM;

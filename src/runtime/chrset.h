@@ -17,7 +17,10 @@ namespace kvr {
 template <int32_t N>
 struct CodeTable {
   std::array<int32_t, N> words{};
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_RUNTIME
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
 };
 
 inline CodeTable<16> LEXCOD;

@@ -55,7 +55,12 @@ struct DbParm {
   int32_t scratchSize1 = 0;      // scratch-area size S1 (half-buffer file)
   int32_t scratchSize2 = 0;      // scratch-area size S2 (streams)
 
+  const DbFileSlot& fileSlot(int32_t k) const { return fileSlots[static_cast<size_t>(k - 1)]; }
+  // The file slots are the page layer's (model database), which keeps them; the runtime's
+  // start-up puts them into their start state.
+#if defined(KVR_FLOOR_RUNTIME) || defined(KVR_FLOOR_MODELDB)
   DbFileSlot& fileSlot(int32_t k) { return fileSlots[static_cast<size_t>(k - 1)]; }
+#endif
   // The page size of model files and dumps: the product of the two factors.
   int32_t modelPageSize() const {
     return static_cast<int32_t>(static_cast<int64_t>(pageFactor1) * pageFactor2);
@@ -89,8 +94,12 @@ struct IoUnit {
 
   int32_t journal1Enable = 0;  // channel 1's second enable word
 
+  int32_t slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
+  int32_t openFlag(int32_t type) const { return openFlags[static_cast<size_t>(type - 1)]; }
+#ifdef KVR_FLOOR_RUNTIME
   int32_t& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
   int32_t& openFlag(int32_t type) { return openFlags[static_cast<size_t>(type - 1)]; }
+#endif
   FText ioDebugWord() { return FText(ioDebug.data(), 3); }
   FText plotModeWord() { return FText(plotMode.data(), 4); }
   FText plotCommandText() { return FText(plotCommand.data(), kCommandLength); }

@@ -22,11 +22,16 @@ struct MachCn {
   static constexpr int32_t kWords = 15;
   std::array<int32_t, kWords> words{};
 
+  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+#ifdef KVR_FLOOR_RUNTIME
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+#endif
   float real(int32_t k) const {
     return std::bit_cast<float>(words[static_cast<std::size_t>(k - 1)]);
   }
+#ifdef KVR_FLOOR_RUNTIME
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
+#endif
 };
 
 inline constexpr int32_t kMachBitsLessOne = 1;

@@ -37,7 +37,10 @@ struct MsgCnt {
   std::array<int32_t, kPrefixCodes> prefix{};  // a code line
   int32_t prefixLength = 0;
 
+  int32_t count(int32_t severity) const { return counts[static_cast<std::size_t>(severity)]; }
+#ifdef KVR_FLOOR_RUNTIME
   int32_t& count(int32_t severity) { return counts[static_cast<std::size_t>(severity)]; }
+#endif
 };
 
 inline MsgCnt MSGCNT;

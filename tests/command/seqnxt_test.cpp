@@ -102,9 +102,9 @@ class NameSequences : public test::ParseFixture {
   }
 
   static void slot(int32_t k, int32_t alpha, int32_t next, int32_t highest = 0) {
-    seqAlpha(k) = alpha;
-    seqNext(k) = next;
-    seqHighest(k) = highest;
+    setSeqAlpha(k, alpha);
+    setSeqNext(k, next);
+    setSeqHighest(k, highest);
   }
   static NameWords next(int32_t code) {
     NameWords n{-1, -1};
@@ -561,7 +561,7 @@ TEST_F(NameSequences, PackedCharactersAndLimits) {
                {99999, 3, false},  {9998, 4, true},     {9999, 4, false},  {1, 0, false},
                {1, 5, false}};
   for (const Case& c : cases) {
-    seqNext(3) = c.next;
+    setSeqNext(3, c.next);
     EXPECT_EQ(SEQLIM(3, c.letters), c.below) << c.next << " " << c.letters;
   }
 }

@@ -75,7 +75,7 @@ class SpecialKinds : public test::SpecialFixture {
 };
 
 TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
-  seqHighest(1) = 7;
+  setSeqHighest(1, 7);
   struct Case {
     std::vector<std::string_view> points, lines;
     const char* token;
@@ -93,7 +93,7 @@ TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
   for (const Case& k : cases) {
     points(k.points);
     names(3, kCntLines, k.lines);
-    seqHighest(1) = 7;
+    setSeqHighest(1, 7);
     expectOutcome(check(21, k.token), k.want, k.token);
   }
   // The copy stops at the room left in the text store.
@@ -104,7 +104,7 @@ TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
   EXPECT_EQ(c.check.listValue, 1);
   EXPECT_EQ(c.text(), "P");
   // A typed name at the next number moves the sequence on.
-  seqNext(1) = 8;
+  setSeqNext(1, 8);
   check(21, "P8");
   EXPECT_EQ(seqNext(1), 9);
   EXPECT_EQ(seqHighest(1), 8);
@@ -115,8 +115,8 @@ TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
 // as the "#" name is.
 TEST_F(SpecialKinds, ANewDefinitionNameNotesItsFirstEightCharacters) {
   for (const char* token : {"MD12345678", "#MD12345678"}) {
-    seqHighest(16) = 7;
-    seqNext(16) = 8;
+    setSeqHighest(16, 7);
+    setSeqNext(16, 8);
     const Checked c = check(37, token);
     EXPECT_EQ(c.check.status, 0) << token;
     EXPECT_EQ(c.text(), "MD123456") << token;
@@ -126,7 +126,7 @@ TEST_F(SpecialKinds, ANewDefinitionNameNotesItsFirstEightCharacters) {
 
 TEST_F(SpecialKinds, NamesMustNotBeCommandWordsOrSynonyms) {
   points({"P3", "UTI", "FIL", "STEPS"});
-  seqHighest(1) = 3;
+  setSeqHighest(1, 3);
   struct Case {
     int32_t kind;
     const char* token;
@@ -265,12 +265,12 @@ TEST_F(SpecialKinds, ExistingObjectsOfEveryLookup) {
   attribute(-7, 2, "TC2", {0});
   MODCNT.word(kCntKind5) = 4;
   MODCNT.word(kCntCurves) = 2;
-  seqHighest(1) = 1;
-  seqHighest(2) = 2;
-  seqHighest(5) = 1;
-  seqHighest(24) = 1;
-  seqHighest(7) = 4;
-  seqHighest(19) = 2;
+  setSeqHighest(1, 1);
+  setSeqHighest(2, 2);
+  setSeqHighest(5, 1);
+  setSeqHighest(24, 1);
+  setSeqHighest(7, 4);
+  setSeqHighest(19, 2);
   struct Case {
     int32_t kind;
     const char* token;
@@ -383,7 +383,7 @@ TEST_F(SpecialKinds, MaterialsAndPropertiesSetUpTheirSequences) {
 TEST_F(SpecialKinds, LoadsAndInitialConditionsSetUpTheirSequences) {
   attribute(9, 4, "LO4", {}, {6.0f});
   MODCNT.word(kCntLoads) = 4;
-  seqHighest(11) = 4;
+  setSeqHighest(11, 4);
   struct Case {
     std::vector<int32_t> values;
     int32_t kind;
@@ -551,11 +551,11 @@ TEST_F(SpecialKinds, TranslatedHashNamesComeFromTheSequences) {
 TEST_F(SpecialKinds, TranslatedNamesGoThroughTheNameMap) {
   translation(1);
   points({"P1"});
-  seqHighest(1) = 1;
+  setSeqHighest(1, 1);
   // An existing-object name must be mapped.
   EXPECT_EQ(check(1, "QQ").check.status, -1);
   // A new name is mapped to the next of its sequence and marks the kind's flag.
-  seqNext(1) = 2;
+  setSeqNext(1, 2);
   Checked c = check(21, "CORNER");
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.text(), "P2");
@@ -609,7 +609,7 @@ TEST_F(SpecialKinds, TranslatedReferencesMoveByTheFileOffset) {
 
 TEST_F(SpecialKinds, TheLastNameOfASequenceAsksForTheNext) {
   translation(1);
-  seqNext(2) = 9999999;
+  setSeqNext(2, 9999999);
   replies("LN 5\n");
   Checked c = check(22, "#NEW");
   EXPECT_EQ(c.check.status, 0);
@@ -618,8 +618,8 @@ TEST_F(SpecialKinds, TheLastNameOfASequenceAsksForTheNext) {
   c = check(22, "#NEWER");
   EXPECT_EQ(c.text(), "LN5");
   // Cancelled: the sequence stays and its last name is given again.
-  seqAlpha(2) = 32000000;
-  seqNext(2) = 9999999;
+  setSeqAlpha(2, 32000000);
+  setSeqNext(2, 9999999);
   replies("/\n");
   EXPECT_EQ(check(22, "#THIRD").text(), "L9999999");
   EXPECT_EQ(seqAlpha(2), 32000000);

@@ -178,7 +178,7 @@ class Constants : public ::testing::Test {
   void TearDown() override { GEOCON = saved_; }
 
  private:
-  ConstantWords<10> saved_;
+  GeoCon saved_;
 };
 
 class LocalDirections : public Constants {};

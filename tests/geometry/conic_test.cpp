@@ -41,7 +41,7 @@ class Conic : public MachineConstants {
   }
 
  private:
-  ConstantWords<10> saved_;
+  GeoCon saved_;
 };
 
 // P(k) set from K = 1..10.

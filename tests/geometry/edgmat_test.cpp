@@ -118,7 +118,7 @@ class Edgmat : public ::testing::Test {
   }
 
  private:
-  kvr::ConstantWords<10> savedGeocon_;
+  kvr::GeoCon savedGeocon_;
   kvr::GeoSta savedGeosta_;
   kvr::ModCnt savedCounts_;
 };

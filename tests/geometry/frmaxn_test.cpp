@@ -27,7 +27,7 @@ class LocalCoordinates : public ::testing::Test {
   void TearDown() override { GEOCON = saved_; }
 
  private:
-  ConstantWords<10> saved_;
+  GeoCon saved_;
 };
 
 TEST(FrameFromPoints, TheNormalInRowJ) {

@@ -213,7 +213,7 @@ class IntersectionLines : public LineGeometry {
   }
 
  private:
-  ConstantWords<10> savedGeometry_;
+  GeoCon savedGeometry_;
   ModCnt savedCounts_;
 };
 

@@ -134,7 +134,7 @@ class SurfaceIntersection : public ::testing::Test {
 
  private:
   MachCn savedMachine_;
-  ConstantWords<10> savedGeometry_;
+  GeoCon savedGeometry_;
   ConstantWords<57> savedModel_;
 };
 

@@ -297,9 +297,9 @@ TEST_F(SetDeletion, GivesTheNumberBackToTheSetSequence) {
   int32_t slot = 0;
   CODMAP(1, 15, slot);
   ASSERT_GT(slot, 0);
-  seqNameMode() = 0;
-  seqAlpha(slot) = 3925;  // "SE"
-  seqNext(slot) = 300;
+  VWDFLT.word(kSeqForm) = 0;
+  setSeqAlpha(slot, 3925);  // "SE"
+  setSeqNext(slot, 300);
   name(3, "SE5", kBlankWord);
   SETDEL(3);
   EXPECT_EQ(seqNext(slot), 5);

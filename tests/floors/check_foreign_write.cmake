@@ -1,0 +1,53 @@
+# A block's words are written only by its owner's floor: a write of each block, compiled
+# as code of its owner's floor, compiles; the same write compiled as code of another floor
+# is refused at the write. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
+# scratch directory).
+foreach(var CXX SRC DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_foreign_write.cmake: ${var} not given")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+
+# Each case: a name, the owner floor, a floor above it, the header and the write.
+set(cases
+  "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
+  "registry|MODELDB|MODELQUERY|modeldb/reghed.h|kvr::REGHED.ARRLEN(1) += 1"
+  "tolerance|MODELDB|MODELQUERY|modeldb/geosta.h|kvr::GEOSTA.setReal(8, 0.5f)"
+  "sequences|MODELDB|COMMAND|modeldb/seqtab.h|++kvr::VWDFLT.word(kvr::kSeqForm)"
+  "index_page|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::CTLREC.word(103, 54) = 1"
+  "held_page|MODELDB|DBINTERFACE|modeldb/dblevl.h|kvr::DBLEVL.heldPage(2) = 0"
+  "messages|RUNTIME|MODELQUERY|runtime/msgarg.h|kvr::MSGARG.errorFlag() = 0"
+  "units|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::IOUNIT.slot(1) = 5"
+  "display|RUNTIME|MODELDB|runtime/displaystate.h|kvr::DSPSL2.typeWord(1) = -1"
+  "set_counts|GEOMETRY|MODELQUERY|geometry/setcnt.h|++kvr::SETCNT.word(2)"
+  "device|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.word(8) = 0"
+  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0")
+
+foreach(case ${cases})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 owner)
+  list(GET fields 2 other)
+  list(GET fields 3 header)
+  list(GET fields 4 write)
+  set(source ${DIR}/${name}.cpp)
+  file(WRITE ${source} "#include \"${header}\"\n\nvoid write() {\n  ${write};\n}\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${owner} ${source}
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: the owner's floor (${owner}) cannot write:\n${err}")
+  endif()
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${other} ${source}
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "${name}: the floor ${other} writes a block of ${owner}")
+  endif()
+  # Refused at the write (line 4), not for a fault elsewhere.
+  string(FIND "${err}" "${name}.cpp:4:" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
+  endif()
+  message(STATUS "${name}: written by ${owner}, refused to ${other}")
+endforeach()
