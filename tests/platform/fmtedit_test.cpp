@@ -178,10 +178,13 @@ TEST(EditInPlace, FieldsAreThoseOfTheGeneralEdits) {
                                    int64_t{std::numeric_limits<uint32_t>::max()} + 1,
                                    -int64_t{std::numeric_limits<uint32_t>::max()},
                                    -int64_t{std::numeric_limits<uint32_t>::max()} - 1};
-  for (int64_t p = 1; p <= 1000000000000000000; p *= 10) {
+  // The powers of ten up to 10^18, the last that an int64_t holds: the loop stops there
+  // rather than multiply past it.
+  for (int64_t p = 1;; p *= 10) {
     for (const int64_t v : {p - 1, p, p + 1, 5 * p, -(p - 1), -p, -(p + 1), -5 * p}) {
       integers.push_back(v);
     }
+    if (p == 1000000000000000000) break;
   }
   for (const int64_t v : integers) {
     for (int w = 1; w <= 36; ++w) ASSERT_EQ(placed(v, w), editI(v, w)) << v << " I" << w;
