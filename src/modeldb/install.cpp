@@ -4,6 +4,7 @@
 #include "modeldb/dbdump.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"
+#include "modeldb/dicnt.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idxlay.h"
@@ -12,9 +13,17 @@
 #include "modeldb/modcon.h"
 #include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
+#include "runtime/setget.h"
 #include "runtime/startup.h"
 
 namespace kvr {
+namespace {
+
+// The highest numbers the writing road has written: DICNT's last node id and highest
+// element id (0 and 0 before its loaders ran).
+WrittenHighest dicntHighest() { return {DICNT.lastNodeId, DICNT.highestElementId}; }
+
+}  // namespace
 
 void installModelDbHooks() {
   // gModelStateHooks (runtime/modelstate.h): the registry heads of the window slots, the
@@ -32,6 +41,9 @@ void installModelDbHooks() {
 
   // The catalogues' reads of the in-memory model.
   gModelTextHooks.recordIo = ARRREA;
+
+  // The runtime's numbered settings: the highest numbers written.
+  gSettingsHooks.writtenHighest = dicntHighest;
 }
 
 }  // namespace kvr

@@ -44,8 +44,9 @@ void LSTUNQ(std::span<int32_t> list, int32_t n, int32_t& nout);
 // The mesh along a line, which the chain walk asks for each line: the reading road's
 // CONMSH (modelquery/queries.h), which finds the surface a line bounds through the
 // adjacency search and names the face of its elements through the face tables of that
-// road. gChainHooks: the reading road fills it in installModelQueryHooks (the query
-// session start runs it); until then the entry answers count 0, status 1, nothing written.
+// road. gChainHooks: the reading road fills it in installModelQueryHooks, which the
+// library's entry runs once in a process; until then the entry answers count 0, status 1,
+// nothing written.
 using LineMesh = void (*)(const int32_t& kind, const int32_t& id, int32_t& okind,
                           int32_t& onum, int32_t& count, std::span<int32_t, 9> positions,
                           int32_t& face, int32_t& word, int32_t& elements,

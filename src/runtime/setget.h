@@ -36,9 +36,9 @@ struct WrittenHighest {
 };
 using WrittenHighestSource = WrittenHighest (*)();
 
-// gSettingsHooks: what the numbered settings take from the writing road, which stands
-// above the runtime and fills the table in installDbInterfaceHooks. A slot left empty
-// (nullptr) stands for a library without the writing road: the answer is 0 and 0.
+// gSettingsHooks: what the numbered settings take from the model summary counters of the
+// model database, which stands above the runtime and fills the table in
+// installModelDbHooks. A slot left empty (nullptr) answers 0 and 0.
 struct SettingsHooks {
   WrittenHighestSource writtenHighest = nullptr;
 };

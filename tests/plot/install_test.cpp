@@ -11,6 +11,7 @@
 #include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/pltops.h"
+#include "runtime/setget.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -26,6 +27,7 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gMessageDatabaseHooks = {};
   gModelTextHooks = {};
   gParserHooks = {};
+  gSettingsHooks = {};
   installSharedHooks();
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
@@ -42,6 +44,7 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
   EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
+  EXPECT_NE(gSettingsHooks.writtenHighest, nullptr);
   // The mesh along a line is the model queries', which the shared floors leave alone.
   EXPECT_EQ(gChainHooks.lineMesh, &noLineMesh);
 }
