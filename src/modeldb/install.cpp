@@ -8,10 +8,8 @@
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idxlay.h"
-#include "modeldb/incftb.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
-#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
@@ -26,12 +24,6 @@ WrittenHighest dicntHighest() { return {DICNT.lastNodeId, DICNT.highestElementId
 }  // namespace
 
 void installModelDbHooks() {
-  // gModelStateHooks (runtime/modelstate.h): the registry heads of the window slots, the
-  // model words the settings read.
-  gModelStateHooks.saveRegistry = saveRegistry;
-  gModelStateHooks.restoreRegistry = restoreRegistry;
-  gModelStateHooks.highestNumbers = highestNumbers;
-  gModelStateHooks.modelTolerance = currentModelTolerance;
   // The runtime's end of a run.
   gRunHooks.endDatabase = DBENDS;
 
@@ -42,8 +34,11 @@ void installModelDbHooks() {
   // The catalogues' reads of the in-memory model.
   gModelTextHooks.recordIo = ARRREA;
 
-  // The runtime's numbered settings: the highest numbers written.
+  // The runtime's numbered settings: the highest numbers written, the model's highest
+  // numbers and its tolerance.
   gSettingsHooks.writtenHighest = dicntHighest;
+  gSettingsHooks.modelHighest = highestNumbers;
+  gSettingsHooks.modelTolerance = currentModelTolerance;
 }
 
 }  // namespace kvr

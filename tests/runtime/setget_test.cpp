@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "runtime/chrset.h"
-#include "runtime/modelstate.h"
 #include "settingsfixture.h"
 
 namespace {
@@ -69,7 +68,7 @@ class Setget : public kvr::test::SettingsFixture {
   void SetUp() override {
     SettingsFixture::SetUp();
     kvr::CHRSET();
-    savedHooks_ = kvr::gModelStateHooks;
+    savedHooks_ = kvr::gSettingsHooks;
     gModelNode = 0;
     gModelElement = 0;
     gModelTolerance = 0.0f;
@@ -78,8 +77,7 @@ class Setget : public kvr::test::SettingsFixture {
   }
   void TearDown() override {
     kvr::setHostResourceReader(nullptr);
-    kvr::gSettingsHooks.writtenHighest = nullptr;
-    kvr::gModelStateHooks = savedHooks_;
+    kvr::gSettingsHooks = savedHooks_;
     SettingsFixture::TearDown();
   }
 
@@ -100,12 +98,12 @@ class Setget : public kvr::test::SettingsFixture {
 
   // The model database's slots answering from the test's model words.
   static void answerModelWords() {
-    kvr::gModelStateHooks.highestNumbers = modelHighest;
-    kvr::gModelStateHooks.modelTolerance = modelTolerance;
+    kvr::gSettingsHooks.modelHighest = modelHighest;
+    kvr::gSettingsHooks.modelTolerance = modelTolerance;
   }
 
  private:
-  kvr::ModelStateHooks savedHooks_;
+  kvr::SettingsHooks savedHooks_;
 };
 
 TEST_F(Setget, PageSizesOfTheDatabaseGenerations) {
