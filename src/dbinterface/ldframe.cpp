@@ -18,6 +18,7 @@
 #include "modeldb/recwords.h"
 #include "runtime/ftext.h"
 #include "runtime/iounit.h"
+#include "runtime/setget.h"
 
 namespace kvr {
 namespace {
@@ -41,6 +42,8 @@ void forgetHeldPage(int32_t page) {
 }
 
 }  // namespace
+
+WrittenHighest dicntHighest() { return {DICNT.lastNodeId, DICNT.highestElementId}; }
 
 bool readLoaderRecord(std::span<int32_t> words, int32_t& ierr) {
   int32_t flag = 0;

@@ -31,6 +31,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/dicnt.h"
 #include "runtime/codtxt.h"  // ISLCPY
+#include "runtime/setget.h"
 
 namespace kvr {
 
@@ -56,6 +57,10 @@ inline LoaderPageBuffer LDPAGE{};
 inline LoaderScratchBuffer LDSCR{};
 
 // DICNT, the model summary counters: modeldb/dicnt.h.
+
+// The highest numbers written (the numbered setting of the number format asks for them):
+// DICNT's last node id and highest element id.
+WrittenHighest dicntHighest();
 
 // Reads the next WORDS of the current unit's stream. A failed read reports 225 under
 // "DILIM " with the unit (IERR = 225) and answers false.

@@ -7,6 +7,7 @@
 
 #include "runtime/codtxt.h"
 #include "runtime/hostcb.h"
+#include "runtime/modelstate.h"
 #include "runtime/nxttkn.h"
 #include "runtime/resget.h"
 #include "runtime/setnum.h"
@@ -60,16 +61,6 @@ void setHostResourceReader(HostResourceReader reader) { gReader = reader; }
 WrittenHighest writtenHighest() {
   return gSettingsHooks.writtenHighest != nullptr ? gSettingsHooks.writtenHighest()
                                                   : WrittenHighest{};
-}
-
-void readHighestNumbers(int64_t& node, int64_t& element) {
-  node = 0;
-  element = 0;
-  if (gSettingsHooks.modelHighest != nullptr) gSettingsHooks.modelHighest(node, element);
-}
-
-float readModelTolerance() {
-  return gSettingsHooks.modelTolerance != nullptr ? gSettingsHooks.modelTolerance() : 0.0f;
 }
 
 void RESRD(FText section, FText key, FText value) {

@@ -36,24 +36,16 @@ struct WrittenHighest {
 };
 using WrittenHighestSource = WrittenHighest (*)();
 
-// gSettingsHooks: what the numbered settings take from the model database, which stands
-// above the runtime and fills the table in installModelDbHooks: the highest numbers the
-// writing road has written (its model summary counters), the model's highest node and
-// element numbers with their numbering offsets added, and the model tolerance. The
-// settings ask through the routines below, never the slots themselves. A slot left empty
-// (nullptr) answers zero, as the words read before any model is loaded.
+// gSettingsHooks: what the numbered settings take from the writing road, which stands
+// above the runtime and fills the table in installDbInterfaceHooks (the library's entry
+// runs it once in a process). A slot left empty (nullptr), as before any run of the road
+// loaded a node, answers 0 and 0.
 struct SettingsHooks {
   WrittenHighestSource writtenHighest = nullptr;
-  void (*modelHighest)(int64_t& node, int64_t& element) = nullptr;
-  float (*modelTolerance)() = nullptr;
 };
 inline SettingsHooks gSettingsHooks;
 
 // The highest numbers written, through gSettingsHooks.
 WrittenHighest writtenHighest();
-// The highest node and element numbers of the model (0 and 0 without one).
-void readHighestNumbers(int64_t& node, int64_t& element);
-// The model tolerance (0 without a model).
-float readModelTolerance();
 
 }  // namespace kvr

@@ -33,7 +33,7 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
-#include "runtime/setget.h"
+#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "modeldb/reghed.h"
 #include "plot/pltopt.h"
@@ -298,13 +298,13 @@ class ModelStateSlots : public StartupSettings {
  protected:
   void SetUp() override {
     StartupSettings::SetUp();
-    saved_ = gSettingsHooks;
+    saved_ = gModelStateHooks;
     savedRegistry_ = REGHED;
     DSPRST(1, 0);
     clearSavedRegistries();
   }
   void TearDown() override {
-    gSettingsHooks = saved_;
+    gModelStateHooks = saved_;
     REGHED = savedRegistry_;
     DSPRST(1, 0);
     clearSavedRegistries();
@@ -312,12 +312,12 @@ class ModelStateSlots : public StartupSettings {
   }
 
  private:
-  SettingsHooks saved_;
+  ModelStateHooks saved_;
   RegHed savedRegistry_;
 };
 
 TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
-  gSettingsHooks = {};
+  gModelStateHooks = {};
   MACHCN.word(14) = 0;
   MDLCON();
   SETDEF();

@@ -8,9 +8,9 @@
 #include "plot/install.h"
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
+#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/pltops.h"
-#include "runtime/setget.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -19,13 +19,13 @@ namespace {
 TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gDispatcherHooks = {};
   gConsoleHooks = {};
+  gModelStateHooks = {};
   gCommandStateHooks = {};
   gCatalogueHooks = {};
   gRunHooks = {};
   gMessageDatabaseHooks = {};
   gModelTextHooks = {};
   gParserHooks = {};
-  gSettingsHooks = {};
   installSharedHooks();
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
@@ -33,6 +33,8 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gConsoleHooks.state, nullptr);
   EXPECT_NE(gConsoleHooks.messageBox, nullptr);
   EXPECT_NE(gConsoleHooks.prompt, nullptr);
+  EXPECT_NE(gModelStateHooks.highestNumbers, nullptr);
+  EXPECT_NE(gModelStateHooks.modelTolerance, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
@@ -40,9 +42,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
   EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
-  EXPECT_NE(gSettingsHooks.writtenHighest, nullptr);
-  EXPECT_NE(gSettingsHooks.modelHighest, nullptr);
-  EXPECT_NE(gSettingsHooks.modelTolerance, nullptr);
   // The mesh along a line is the model queries', which the shared floors leave alone.
   EXPECT_EQ(gChainHooks.lineMesh, &noLineMesh);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/chrset.h"
+#include "runtime/modelstate.h"
 #include "settingsfixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ class Setget : public kvr::test::SettingsFixture {
   void SetUp() override {
     SettingsFixture::SetUp();
     kvr::CHRSET();
-    savedHooks_ = kvr::gSettingsHooks;
+    savedHooks_ = kvr::gModelStateHooks;
     gModelNode = 0;
     gModelElement = 0;
     gModelTolerance = 0.0f;
@@ -77,7 +78,8 @@ class Setget : public kvr::test::SettingsFixture {
   }
   void TearDown() override {
     kvr::setHostResourceReader(nullptr);
-    kvr::gSettingsHooks = savedHooks_;
+    kvr::gSettingsHooks.writtenHighest = nullptr;
+    kvr::gModelStateHooks = savedHooks_;
     SettingsFixture::TearDown();
   }
 
@@ -98,12 +100,12 @@ class Setget : public kvr::test::SettingsFixture {
 
   // The model database's slots answering from the test's model words.
   static void answerModelWords() {
-    kvr::gSettingsHooks.modelHighest = modelHighest;
-    kvr::gSettingsHooks.modelTolerance = modelTolerance;
+    kvr::gModelStateHooks.highestNumbers = modelHighest;
+    kvr::gModelStateHooks.modelTolerance = modelTolerance;
   }
 
  private:
-  kvr::SettingsHooks savedHooks_;
+  kvr::ModelStateHooks savedHooks_;
 };
 
 TEST_F(Setget, PageSizesOfTheDatabaseGenerations) {
