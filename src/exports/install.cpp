@@ -1,7 +1,6 @@
 #include "exports/install.h"
 
 #include "dbinterface/install.h"
-#include "modelquery/install.h"
 #include "plot/install.h"
 
 namespace kvr {
@@ -10,7 +9,6 @@ void installLibraryHooks() {
   static const bool installed = [] {
     installSharedHooks();
     installDbInterfaceHooks();
-    installModelQueryHooks();
     return true;
   }();
   static_cast<void>(installed);

@@ -17,7 +17,7 @@
 #include "modeldb/setrec.h"
 #include "modelquery/adjqry.h"
 #include "modelquery/elfaces.h"
-#include "modelquery/facsel.h"
+#include "modeldb/facsel.h"
 #include "modelquery/nodeelem.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"

@@ -12,6 +12,7 @@
 
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "runtime/ftext.h"
 
@@ -23,26 +24,6 @@ inline int32_t nodeOffset() { return MODCNT.word(kCntNodeOffset); }
 inline int32_t elementOffset() { return MODCNT.word(kCntElementOffset); }
 // L: the most nodes collected for one entity.
 inline int32_t nodeLimit() { return MODCNT.word(kCntNodeListBound); }
-
-// V held to the int32_t range.
-inline int32_t clampWord(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
-// True when named array K of the registry in force holds records FIRST..LAST (FIRST at
-// least 1).
-inline bool recordsHeld(int32_t k, int64_t first, int64_t last) {
-  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
-}
-
-// True when entity ID of a one-word-record array K of records WIDTH words wide lies within
-// 1..COUNT and its words are held.
-inline bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
-  return id >= 1 && id <= count &&
-         recordsHeld(k, int64_t{id - 1} * width + 1, int64_t{id} * width);
-}
 
 // The highest element whose connectivity record the store holds, at most the highest
 // element: a walk over an element range stops there, so that a damaged count or range

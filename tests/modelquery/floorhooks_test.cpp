@@ -3,7 +3,6 @@
 // empty or faked sets it and puts it back.
 #include <gtest/gtest.h>
 
-#include "modelquery/install.h"
 #include "plot/install.h"
 
 namespace {
@@ -12,7 +11,6 @@ class FloorHooks : public ::testing::Environment {
  public:
   void SetUp() override {
     kvr::installSharedHooks();
-    kvr::installModelQueryHooks();
   }
 };
 

@@ -30,7 +30,6 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
-#include "modelquery/install.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
 #include "modelquery/setqry.h"
@@ -96,7 +95,6 @@ class QuerySession : public SettingsFixture {
     gMdlFil = {};
     gDspSta = {};
     MSGARG = {};
-    gChainHooks = {};
     resetOwnerCache();
     SESCNT = {};
     SETCNT = {};
@@ -105,10 +103,8 @@ class QuerySession : public SettingsFixture {
     gApplicationMode = 0;
   }
 
-  // USTRT2 on NAME with a work array of SIZE words, this floor's entry in the chain table
-  // put in first as the library's entry does; answers the status.
+  // USTRT2 on NAME with a work array of SIZE words; answers the status.
   static int32_t open(const std::string& name, int32_t size) {
-    installModelQueryHooks();
     FixedText text(kUSTRT2NameLength, name);
     std::vector<int32_t> work(static_cast<size_t>(std::max(size, 0)), -7);
     int32_t status = -1;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "messages/catalog.h"
-#include "modeldb/nodcol.h"
 #include "modeldb/parser.h"
 #include "plot/install.h"
 #include "runtime/cmdstate.h"
@@ -42,8 +41,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
   EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
-  // The mesh along a line is the model queries', which the shared floors leave alone.
-  EXPECT_EQ(gChainHooks.lineMesh, &noLineMesh);
 }
 
 }  // namespace

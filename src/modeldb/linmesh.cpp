@@ -1,6 +1,8 @@
 // CONMSH: the mesh along a line, which the chain builder of the connections asks for
 // every line of a chain: the line's own elements, or those elements of the first surface
 // bounded by the line that have two or more nodes on it.
+#include "modeldb/linmesh.h"
+
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -8,12 +10,11 @@
 
 #include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
+#include "modeldb/facsel.h"
 #include "modeldb/modcnt.h"
-#include "modelquery/adjqry.h"
-#include "modelquery/connect.h"
-#include "modelquery/facsel.h"
-#include "modelquery/qrydata.h"
-#include "modelquery/queries.h"
+#include "modeldb/nodlst.h"
+#include "modeldb/recheld.h"
+#include "modeldb/srflin.h"
 
 namespace kvr {
 namespace {
@@ -116,7 +117,8 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
     }
     okind = kSurfaceKind;
     onum = surface;
-    std::vector<int32_t> lineNodes(static_cast<size_t>(std::max(highestNode(), 1)));
+    std::vector<int32_t> lineNodes(
+        static_cast<size_t>(std::max(MODCNT.word(kCntHighestNode), 1)));
     int32_t n = 0, stat = 0;
     NDLIN(id, n, lineNodes, static_cast<int32_t>(lineNodes.size()), stat);
     const std::unordered_set<int32_t> onLine(lineNodes.begin(),
@@ -169,7 +171,8 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
     status = kNoElements;
     return;
   }
-  for (size_t k = 0; k < listed.size(); ++k) list[k] = clampWord(int64_t{listed[k]} + elementOffset());
+  const int32_t offset = MODCNT.word(kCntElementOffset);
+  for (size_t k = 0; k < listed.size(); ++k) list[k] = clampWord(int64_t{listed[k]} + offset);
   elements = static_cast<int32_t>(listed.size());
   status = kDone;
 }
