@@ -19,8 +19,6 @@
 #include <span>
 #include <vector>
 
-#include "modeldb/srflin.h"
-
 namespace kvr {
 
 // Searches the neighbours of entity NUMBER of KIND. COUNT is the number found (0 none);

@@ -15,6 +15,7 @@
 #include "modeldb/loctop.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
+#include "modeldb/srflin.h"
 #include "modelquery/adjqry.h"
 #include "modelquery/elfaces.h"
 #include "modeldb/facsel.h"
