@@ -117,8 +117,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
     }
     okind = kSurfaceKind;
     onum = surface;
-    std::vector<int32_t> lineNodes(
-        static_cast<size_t>(std::max(MODCNT.word(kCntHighestNode), 1)));
+    std::vector<int32_t> lineNodes(static_cast<size_t>(std::max(highestNode(), 1)));
     int32_t n = 0, stat = 0;
     NDLIN(id, n, lineNodes, static_cast<int32_t>(lineNodes.size()), stat);
     const std::unordered_set<int32_t> onLine(lineNodes.begin(),
@@ -171,8 +170,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
     status = kNoElements;
     return;
   }
-  const int32_t offset = MODCNT.word(kCntElementOffset);
-  for (size_t k = 0; k < listed.size(); ++k) list[k] = clampWord(int64_t{listed[k]} + offset);
+  for (size_t k = 0; k < listed.size(); ++k) list[k] = clampWord(int64_t{listed[k]} + elementOffset());
   elements = static_cast<int32_t>(listed.size());
   status = kDone;
 }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <limits>
 
 #include "modeldb/arrreg.h"
 #include "modeldb/entrec.h"
@@ -28,11 +26,6 @@ constexpr int32_t kSrfLineSet = 2;
 constexpr int32_t kSrfListCount = 3;
 constexpr int32_t kSrfListStart = 4;
 constexpr int32_t kSrfCode = 6;
-
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
 
 bool lineHeld(int32_t l) { return entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); }
 
@@ -83,7 +76,7 @@ std::vector<int32_t> setMembers(SetWriter write, int32_t set, int32_t n, int32_t
   for (int32_t k = 1; k <= last; ++k) {
     int32_t v = 0;
     NAWORD(kRead, kArrSearchWork, k, v);
-    members.push_back(magnitude(v));
+    members.push_back(absWord(v));
   }
   return members;
 }
