@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "dbinterface/diblocks.h"
-#include "dbinterface/install.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
 #include "dbinterface/ldframe.h"
@@ -116,11 +115,13 @@ void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
 
 }  // namespace
 
-void databaseNotice(std::string_view text, std::string_view name, int32_t number) {
+bool databaseNotice(std::string_view text, std::string_view name, int32_t number) {
+  if (DISTAT.initialised != 1) return false;
   FixedText routnm(6, "TLBOPN");
   FixedText line(kDiTextLength, text);
   FixedText value(static_cast<int32_t>(name.size()), name);
   DIINF(routnm, line, name.empty() ? kDiNumber : kDiName, value, number);
+  return true;
 }
 
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
@@ -170,7 +171,6 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   restartStreams();
 
   SYSINI();
-  installDbInterfaceHooks();
   startNeutralSession();
   if (luopt == kOutputNeutral) return;
   prepareDatabaseSide(ludb8, ludb7, ipgsiz);

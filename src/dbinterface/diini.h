@@ -27,18 +27,20 @@ namespace kvr {
 // Once started: the state of every unit and of the model is cleared, the element-type
 // table is built, the temporary channels are reset and each temporary unit that is open
 // is rewound (a unit restarted after a stop begins an empty stream), the level flags of
-// the database session are set, the system start-up runs and this floor's entries in the
-// tables of the floors below are installed (the shared floors' are in already,
-// installLibraryHooks). Unless only the neutral text file is written, the page size and
-// the database units are installed, each floor's start words are set (the runtime's, the
-// model database's, the plot output's) and the console output is opened.
+// the database session are set and the system start-up runs (the tables of the floors
+// below were filled once, by installLibraryHooks). Unless only the neutral text file is
+// written, the page size and the database units are installed, each floor's start words
+// are set (the runtime's, the model database's, the plot output's) and the console output
+// is opened.
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr);
 
 // A notice of the database routines (a lock taken over, a load-case list put right): an
 // information line of the writing road, in its message file, under the name of the open.
-void databaseNotice(std::string_view text, std::string_view name, int32_t number);
+// False, and nothing written, when no run of the road is open: the line is then the
+// message unit's (modeldb/dbevent.h).
+bool databaseNotice(std::string_view text, std::string_view name, int32_t number);
 
 // Marks the database ready for dataset headers: the model-active flag 0, the
 // database-ready flag 1. OPENED becomes 1 and IERR 0; after a stop ended the road's run,

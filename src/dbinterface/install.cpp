@@ -8,7 +8,8 @@
 namespace kvr {
 
 void installDbInterfaceHooks() {
-  // The model database's notices: information lines in the writing road's message file.
+  // The model database's notices: information lines in the writing road's message file
+  // while one of its runs is open.
   gNoticeHooks.line = databaseNotice;
 
   // The runtime's numbered settings: the highest numbers written.

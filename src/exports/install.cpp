@@ -1,5 +1,6 @@
 #include "exports/install.h"
 
+#include "dbinterface/install.h"
 #include "plot/install.h"
 
 namespace kvr {
@@ -7,6 +8,7 @@ namespace kvr {
 void installLibraryHooks() {
   static const bool installed = [] {
     installSharedHooks();
+    installDbInterfaceHooks();
     return true;
   }();
   static_cast<void>(installed);

@@ -20,10 +20,7 @@ uint64_t databaseOpenings() { return openings(); }
 void countDatabaseOpening() { ++openings(); }
 
 void dbNotice(std::string_view text, std::string_view name, int32_t number) {
-  if (gNoticeHooks.line != nullptr) {
-    gNoticeHooks.line(text, name, number);
-    return;
-  }
+  if (gNoticeHooks.line != nullptr && gNoticeHooks.line(text, name, number)) return;
   // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
   std::string line = std::string(" ").append(text).append(" ");
   line += name.empty() ? std::to_string(number) : std::string(name);

@@ -19,11 +19,12 @@ void countDatabaseOpening();
 
 // gNoticeHooks: where the notices of the database routines go (a lock taken over, a
 // load-case list put right), one line each: TEXT (at most 50 characters) with NAME, or
-// with NUMBER when NAME is empty. The writing road fills it in installDbInterfaceHooks
-// when it starts, so that they reach its message file; while it is empty they go to the
-// message unit (MSGWRT).
+// with NUMBER when NAME is empty. The writing road's entry takes the line into its
+// message file while one of its runs is open and answers true; when it answers false, or
+// the slot is empty, the line goes to the message unit (MSGWRT). installLibraryHooks
+// fills it, once in a process.
 struct NoticeHooks {
-  void (*line)(std::string_view text, std::string_view name, int32_t number) = nullptr;
+  bool (*line)(std::string_view text, std::string_view name, int32_t number) = nullptr;
 };
 inline NoticeHooks gNoticeHooks;
 

@@ -4,15 +4,18 @@
 #include <algorithm>
 
 #include "modeldb/reghed.h"
+#include "runtime/startup.h"
 
 namespace kvr {
 namespace {
 
 int32_t savedTop(int32_t top) { return std::clamp(top, 0, RegHed::kArrays); }
 
-}  // namespace
-
-void clearSavedRegistries() { INCFTB = {}; }
+int32_t slotOf(int32_t key) {
+  int32_t s = 0;
+  SLTFND(key, s);
+  return s;
+}
 
 void saveRegistry(int32_t s) {
   SavedRegistry& saved = INCFTB.registry(s);
@@ -36,6 +39,24 @@ void restoreRegistry(int32_t s) {
       REGHED.word(w, k) = saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)];
     }
   }
+}
+
+}  // namespace
+
+void clearSavedRegistries() { INCFTB = {}; }
+
+void saveWindow(int32_t key) {
+  if (key == 0) return;
+  DSPRST(3, key);
+  saveRegistry(slotOf(key));
+}
+
+void restoreWindow(int32_t key) {
+  if (key == 0) return;
+  const int32_t s = slotOf(key);
+  if (s == 0) return;
+  DSPRST(4, key);
+  restoreRegistry(s);
 }
 
 }  // namespace kvr

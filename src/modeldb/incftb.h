@@ -1,9 +1,9 @@
 // INCFTB: per window slot, the head of the named-array registry saved with that slot
 // (REGHED): its set-up mode, its highest array number, the store file it keeps its arrays
 // in (0 when none was saved), and the six per-array words of arrays 1 to that number. The
-// block is zero at load. The display state's slot routine (DSPRST) saves and restores
-// through the last two routines, which it reaches through the runtime's model-state table;
-// each road's start clears every slot with the first (DIINI, USTRT2).
+// block is zero at load. A window slot is saved and restored with its registry head by
+// saveWindow and restoreWindow, which run the display state's slot routine (DSPRST); each
+// road's start clears every slot (DIINI, USTRT2).
 #pragma once
 
 #include <array>
@@ -37,12 +37,15 @@ inline SlotRegistryTable INCFTB{};
 // Every slot's saved registry head cleared.
 void clearSavedRegistries();
 
-// The registry head in force saved into slot S: its mode, its highest array number (held
-// to 0..57), its store file, and the per-array words of arrays 1 to that number.
-void saveRegistry(int32_t s);
+// The display state saved into the window slot of KEY (DSPRST mode 3), and with it the
+// registry head in force: its mode, its highest array number (held to 0..57), its store
+// file, and the per-array words of arrays 1 to that number. KEY 0 saves nothing.
+void saveWindow(int32_t key);
 
-// The registry head in force put back from slot S: its mode, highest array number and
-// store file, and the per-array words of arrays 1 to that number (held to 0..57).
-void restoreRegistry(int32_t s);
+// The view words restored from the window slot of KEY (DSPRST mode 4), and the registry
+// head put back from it: its mode, highest array number and store file, and the per-array
+// words of arrays 1 to that number (held to 0..57). KEY 0, or a key that no slot holds,
+// restores nothing.
+void restoreWindow(int32_t key);
 
 }  // namespace kvr

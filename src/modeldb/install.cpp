@@ -7,7 +7,6 @@
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idxlay.h"
-#include "modeldb/incftb.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "runtime/modelstate.h"
@@ -17,10 +16,7 @@
 namespace kvr {
 
 void installModelDbHooks() {
-  // gModelStateHooks (runtime/modelstate.h): the registry heads of the window slots, the
-  // model words the settings read.
-  gModelStateHooks.saveRegistry = saveRegistry;
-  gModelStateHooks.restoreRegistry = restoreRegistry;
+  // gModelStateHooks (runtime/modelstate.h): the model words the settings read.
   gModelStateHooks.highestNumbers = highestNumbers;
   gModelStateHooks.modelTolerance = currentModelTolerance;
   // The runtime's end of a run.

@@ -12,6 +12,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
+#include "modeldb/linmesh.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
@@ -190,13 +191,6 @@ int32_t elementClass(int32_t eltype) {
 
 }  // namespace
 
-void noLineMesh(const int32_t&, const int32_t&, int32_t&, int32_t&, int32_t& count,
-                std::span<int32_t, 9>, int32_t&, int32_t&, int32_t&, std::span<int32_t>,
-                const int32_t&, int32_t& status) {
-  count = 0;
-  status = 1;
-}
-
 void NODPNT(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, int32_t& stat) {
   Marker m(nmax, flags, limit, stat);
   // A number that is no point would stop the run in the record read.
@@ -346,8 +340,8 @@ bool makeLineEntries(std::span<const int32_t> lines, std::span<int32_t> meshArea
       if (LINEXS(member) == 0) continue;
       int32_t okind = 0, onum = 0, count = 0, face = 0, word = 0, elements = 0, mstat = 0;
       std::array<int32_t, 9> positions{};
-      gChainHooks.lineMesh(2, member, okind, onum, count, positions, face, word, elements,
-                           meshArea, meshRoom, mstat);
+      CONMSH(2, member, okind, onum, count, positions, face, word, elements, meshArea, meshRoom,
+             mstat);
       if (mstat != 0) {
         stat = mstat == 9 ? 3 : 1;
         return false;

@@ -41,24 +41,6 @@ void LSTNXT(int32_t& pos, std::span<int32_t, kListBlockWords> block, int32_t& va
 // order; NOUT the number kept (1 for N below 0, as for N = 1).
 void LSTUNQ(std::span<int32_t> list, int32_t n, int32_t& nout);
 
-// The mesh along a line, which the chain walk asks for each line: the reading road's
-// CONMSH (modelquery/queries.h), which finds the surface a line bounds through the
-// adjacency search and names the face of its elements through the face tables of that
-// road. gChainHooks: the reading road fills it in installModelQueryHooks (the query
-// session start runs it); until then the entry answers count 0, status 1, nothing written.
-using LineMesh = void (*)(const int32_t& kind, const int32_t& id, int32_t& okind,
-                          int32_t& onum, int32_t& count, std::span<int32_t, 9> positions,
-                          int32_t& face, int32_t& word, int32_t& elements,
-                          std::span<int32_t> list, const int32_t& capacity, int32_t& status);
-void noLineMesh(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onum,
-                int32_t& count, std::span<int32_t, 9> positions, int32_t& face, int32_t& word,
-                int32_t& elements, std::span<int32_t> list, const int32_t& capacity,
-                int32_t& status);
-struct ChainHooks {
-  LineMesh lineMesh = noLineMesh;  // CONMSH
-};
-inline ChainHooks gChainHooks;
-
 // The nodes of the chain of line ID (KIND 2) or of the lines of set ID (KIND 7) into
 // LIST(1..NNOD) in order from one chain end to the other, each node once; CLASS the element
 // class of the mesh (1 for element types 3 and 5, 2 for 7, 9 and 10). LSIZE is the room of
@@ -71,7 +53,7 @@ inline ChainHooks gChainHooks;
 // type or class refused, three line ends at a point, or not exactly two chain ends; 2 the
 // set has more lines than LCAP, or the chain more line or point entries than the tables
 // hold or more nodes than MAXN or LSIZE (NNOD the count reached); 3 the mesh collection
-// lacks work space; 9 a node query failed.
+// lacks work space; 9 a node query failed. Each line's mesh is CONMSH's (linmesh.h).
 void LNCHAN(int32_t kind, int32_t id, std::span<int32_t> list, int32_t lsize, int32_t& nnod,
             int32_t& cls, int32_t lcap, int32_t maxn, std::span<int32_t> ltab,
             std::span<int32_t> ptab, std::span<int32_t> nodes, int32_t& stat);

@@ -15,6 +15,7 @@
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modeldb/setsrf.h"
+#include "modeldb/srflin.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/setlst.h"
@@ -35,11 +36,6 @@ constexpr int32_t kModeNormal = 0;
 constexpr int32_t kModeSurfacesOnly = 1;
 
 // Surface record words.
-constexpr int32_t kSrfBoundaryFirst = 2;
-constexpr int32_t kSrfBoundaryLast = 5;
-constexpr int32_t kSrfLineSet = 2;
-constexpr int32_t kSrfListCount = 3;
-constexpr int32_t kSrfListStart = 4;
 constexpr int32_t kSrfCode = 6;
 constexpr int32_t kSrfFirstElement = 7;
 // Body record words.
@@ -50,11 +46,6 @@ constexpr int32_t kBodListCount = 5;
 constexpr int32_t kBodListStart4 = 6;
 constexpr int32_t kBodListStart5 = 7;
 constexpr int32_t kBodFirstElement = 9;
-
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
 
 int32_t countOf(int32_t kind) {
   switch (kind) {
@@ -125,79 +116,15 @@ bool meshed(int32_t kind, int32_t number) {
   return first > 0;
 }
 
-// The entries of the chained list of N entries at START (none when the ring holds fewer).
-std::vector<int32_t> listEntries(int32_t n, int32_t start) {
-  std::vector<int32_t> entries;
-  if (n <= 0) return entries;
-  // A list cannot hold more entries than the store has words.
-  entries.resize(static_cast<size_t>(std::min(n, std::max(REGHED.ARRLEN(kArrListStore), 0))));
-  int32_t position = start;
-  int32_t got = 0;
-  int32_t status = 0;
-  FACSRC(kListStart, position, 0, {}, got, status);
-  if (status == 0) FACSRC(kListRead, position, n, entries, got, status);
-  entries.resize(status == 0 && got > 0 ? static_cast<size_t>(got) : 0);
-  return entries;
-}
-
-// The members that WRITE (SETLIN or SETSRF) gives for SET and for each entry above 0 of
-// the list of N entries at START, in absolute value, through the search work array.
-std::vector<int32_t> expandSets(void (*write)(int32_t, int32_t&), int32_t set, int32_t n,
-                                int32_t start) {
-  const std::vector<int32_t> more = listEntries(n, start);
-  int32_t last = 1;
-  write(set, last);
-  for (const int32_t entry : more) {
-    if (entry <= 0) continue;
-    int32_t at = last + 1;
-    write(entry, at);
-    last = at;
-  }
-  std::vector<int32_t> members;
-  members.reserve(static_cast<size_t>(std::max(last, 0)));
-  for (int32_t k = 1; k <= last; ++k) {
-    int32_t v = 0;
-    NAWORD(kRead, kArrSearchWork, k, v);
-    members.push_back(magnitude(v));
-  }
-  return members;
-}
-
-// The number of ways in which LINE is on the surface R: as a boundary word, as a member
-// of a composite boundary line, or among the line members of its sets.
-int32_t waysOnSurface(int32_t line, const SurfaceRecord& r) {
-  const int32_t t = r.type();
-  int32_t ways = 0;
-  if (t >= 1 && t <= 4) {
-    for (int32_t k = kSrfBoundaryFirst; k <= kSrfBoundaryLast; ++k) {
-      const int32_t w = r.word(k);
-      if (w == line) {
-        ++ways;
-      } else if (lineHeld(w) && LNG07B(w) == kCompositeLine) {
-        std::array<int32_t, kMaxMembers> members{};
-        int32_t n = 0;
-        LNG08B(w, members, n);
-        for (int32_t m = 0; m < n; ++m) ways += members[static_cast<size_t>(m)] == line ? 1 : 0;
-      }
-    }
-  } else if (t >= 5 && t <= 8) {
-    for (const int32_t m :
-         expandSets(SETLIN, r.word(kSrfLineSet), r.word(kSrfListCount), r.word(kSrfListStart))) {
-      ways += m == line ? 1 : 0;
-    }
-  }
-  return ways;
-}
-
 // The surfaces of body R as the line search collects them.
 std::vector<int32_t> bodySurfaces(const BodyRecord& r) {
   std::vector<int32_t> surfaces;
   auto words = [&](int32_t last) {
-    for (int32_t k = kBodSurfaceFirst; k <= last; ++k) surfaces.push_back(magnitude(r.word(k)));
+    for (int32_t k = kBodSurfaceFirst; k <= last; ++k) surfaces.push_back(absWord(r.word(k)));
   };
   auto sets = [&](int32_t startWord) {
     const std::vector<int32_t> m =
-        expandSets(SETSRF, r.word(kBodSurfaceSet), r.word(kBodListCount), r.word(startWord));
+        setMembers(SETSRF, r.word(kBodSurfaceSet), r.word(kBodListCount), r.word(startWord));
     surfaces.insert(surfaces.end(), m.begin(), m.end());
   };
   switch (r.word(kBodType)) {
@@ -227,7 +154,7 @@ std::vector<int32_t> bodySurfaces(const BodyRecord& r) {
 bool surfaceOnBody(int32_t surface, const BodyRecord& r) {
   auto inSets = [&](int32_t startWord) {
     const std::vector<int32_t> m =
-        expandSets(SETSRF, r.word(kBodSurfaceSet), r.word(kBodListCount), r.word(startWord));
+        setMembers(SETSRF, r.word(kBodSurfaceSet), r.word(kBodListCount), r.word(startWord));
     return std::find(m.begin(), m.end(), surface) != m.end();
   };
   switch (r.word(kBodType)) {
@@ -320,7 +247,7 @@ void searchPoint(int32_t point, const Candidates& c, int32_t& nkind, int32_t& nn
   if (!c.lines()) return;
   for (const int32_t l : c.of(kKindLine)) {
     if (!lineHeld(l) || LNG07B(l) == kCompositeLine || LNG08(l) <= 0) continue;
-    if (magnitude(LNG02(l)) == point) hit(count, nnumber, l);
+    if (absWord(LNG02(l)) == point) hit(count, nnumber, l);
     if (LNG03(l) == point) hit(count, nnumber, l);
   }
   nkind = kKindLine;
@@ -332,7 +259,7 @@ void searchLine(int32_t line, const Candidates& c, int32_t mode, int32_t& nkind,
     SurfaceRecord r;
     if (!readSurface(s, r) || r.word(kSrfFirstElement) == 0) continue;
     if (r.type() < 1 || r.type() > 8) continue;
-    hit(count, nnumber, s, waysOnSurface(line, r));
+    hit(count, nnumber, s, lineWaysOnSurface(line, s));
   }
   if (count > 0 || mode == kModeSurfacesOnly) nkind = kKindSurface;
   if (count > 0 || mode != kModeNormal) return;
@@ -340,8 +267,7 @@ void searchLine(int32_t line, const Candidates& c, int32_t mode, int32_t& nkind,
     BodyRecord r;
     if (!readBody(b, r) || r.word(kBodFirstElement) == 0) continue;
     for (const int32_t s : bodySurfaces(r)) {
-      SurfaceRecord sr;
-      if (readSurface(s, sr) && waysOnSurface(line, sr) > 0) hit(count, nnumber, b);
+      if (lineWaysOnSurface(line, s) > 0) hit(count, nnumber, b);
     }
   }
   nkind = kKindBody;
@@ -390,11 +316,6 @@ void ADJSRC(int32_t kind, int32_t number, int32_t& nkind, int32_t& nnumber, int3
     default:
       break;
   }
-}
-
-int32_t lineWaysOnSurface(int32_t line, int32_t surface) {
-  SurfaceRecord r;
-  return readSurface(surface, r) ? waysOnSurface(line, r) : 0;
 }
 
 std::vector<int32_t> surfacesOfBody(int32_t body) {

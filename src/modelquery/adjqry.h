@@ -11,8 +11,8 @@
 // an entity is not meshed and holds nothing.
 //
 // The surfaces of types 5 to 8 and the bodies of types 4 and 5 name sets of lines or
-// surfaces (a set word and a list of further sets in the chained list store); their
-// members are expanded into the search work array (named array 21) from position 1 on.
+// surfaces, whose members the model database expands (modeldb/srflin.h, which also
+// counts the ways a line bounds a surface).
 #pragma once
 
 #include <cstdint>
@@ -31,11 +31,6 @@ namespace kvr {
 // MODE 1 searches only the surfaces of a line and leaves NKIND 3 even when none is found.
 void ADJSRC(int32_t kind, int32_t number, int32_t& nkind, int32_t& nnumber, int32_t& count,
             std::span<int32_t> work, int32_t mode);
-
-// The number of ways in which LINE bounds SURFACE: as a boundary word of a surface of type
-// 1 to 4 (a composite boundary line counting through its members), or among the line
-// members of the sets of a surface of type 5 to 8. 0 for a number that is no surface.
-int32_t lineWaysOnSurface(int32_t line, int32_t surface);
 
 // The surfaces of BODY as the searches collect them: words 2 to 7, 2 to 6 and 2 to 5 of a
 // body of type 1, 2 and 3, the surfaces of its sets for types 4 and 5 (in absolute value).

@@ -1,6 +1,6 @@
 // Connections: the host's query UCONCT over the chain way (CONLST) and the pairing way
 // (CONNOD), which also answers the rigid beams. The mesh along a line that the chain
-// builder asks for, CONMSH, is in connmesh.cpp.
+// builder asks for, CONMSH, is the model database's (modeldb/linmesh.h).
 //
 // Every entry is written only when it fits within the list with the 0 that closes it;
 // the list is never written past SIZE.

@@ -1,5 +1,6 @@
 // The two ways in which a connection list is built, which the connection query and the
-// rigid-beam query share. UCONCT and CONMSH are declared with the queries (queries.h).
+// rigid-beam query share. UCONCT is declared with the queries (queries.h); the mesh along a
+// line that the chains ask for, CONMSH, is the model database's (modeldb/linmesh.h).
 //
 // A connection list holds, from position 1, one entry per dependent node: the node, the
 // count n of the nodes it follows, those n nodes; an entry whose node is 0 ends it. Node
@@ -32,10 +33,6 @@ void CONLST(int32_t kind1, int32_t entity1, int32_t kind2, int32_t entity2,
 // closing 0 finds no room within SIZE; otherwise the failing status of a side's node list.
 void CONNOD(int32_t type, int32_t kind1, int32_t entity1, int32_t kind2, int32_t entity2,
             std::span<int32_t> list, int32_t size, int32_t& status);
-
-// The capacity CONMSH asks of its element list, and the elements it lists at most.
-inline constexpr int32_t kMeshCapacity = 80000;
-inline constexpr int32_t kMeshElementsMax = 40000;
 
 // The warning of a connection whose sides are paired node by node, written when both
 // hold this many nodes or more.

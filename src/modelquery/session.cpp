@@ -18,7 +18,6 @@
 #include "command/cmdini.h"
 #include "runtime/gridmd.h"
 #include "command/mnutab.h"
-#include "plot/install.h"
 #include "geometry/geocon.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -38,7 +37,6 @@
 #include "modelquery/elemown.h"
 #include "modelquery/elfaces.h"
 #include "modelquery/entpar.h"
-#include "modelquery/install.h"
 #include "modelquery/loadeval.h"
 #include "modelquery/nodeelem.h"
 #include "modelquery/qrydata.h"
@@ -209,8 +207,7 @@ void reportNotAModel(FixedText& file, const std::string& why) {
 }  // namespace
 
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
-  // 1. Start-up, and the entries through which the floors below reach the queries.
-  installModelQueryHooks();
+  // 1. Start-up.
   forgetModel();
   // The start words of the floors, from the runtime up: the runtime's, the model
   // database's constants and window slots' registry heads, the geometric constants.

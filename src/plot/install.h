@@ -9,8 +9,8 @@ void installPlotHooks();
 
 // The installs of every floor from the message catalogues up to the plot output, which
 // both roads share. The library's entry runs it once in a process, before the first call
-// of an exported routine (installLibraryHooks); a road's start does not run it again, and
-// installs only its own floor's entries.
+// of an exported routine (installLibraryHooks), together with each road's own install; a
+// road's start runs none of them.
 void installSharedHooks();
 
 }  // namespace kvr

@@ -5,7 +5,6 @@
 #include "runtime/displaystate.h"
 #include "runtime/fileutil.h"
 #include "runtime/hostcb.h"
-#include "runtime/modelstate.h"
 #include "runtime/slttab.h"
 #include "runtime/startup.h"
 
@@ -88,8 +87,6 @@ void save(int32_t key) {
   slot.state = gDspSta.state;
   slot.counts = gDspSel.counts;
   slot.lists = gDspSel.lists;
-
-  saveWindowRegistry(s);
 }
 
 void restore(int32_t key) {
@@ -97,7 +94,6 @@ void restore(int32_t key) {
   SLTFND(key, s);
   if (s == 0) return;
   gDspSta.state.view = WINSTA.slot(s).state.view;
-  restoreWindowRegistry(s);
 }
 
 void nameFromTitle(Viewport& p) {

@@ -12,12 +12,4 @@ float readModelTolerance() {
   return gModelStateHooks.modelTolerance != nullptr ? gModelStateHooks.modelTolerance() : 0.0f;
 }
 
-void saveWindowRegistry(int32_t s) {
-  if (gModelStateHooks.saveRegistry != nullptr) gModelStateHooks.saveRegistry(s);
-}
-
-void restoreWindowRegistry(int32_t s) {
-  if (gModelStateHooks.restoreRegistry != nullptr) gModelStateHooks.restoreRegistry(s);
-}
-
 }  // namespace kvr

@@ -1,10 +1,9 @@
-// What the runtime reads and keeps of the model database: the model words that the
-// numbered settings read, and the registry head that the window slots save and restore.
-// The model database stands above the runtime and fills gModelStateHooks in
-// installModelDbHooks; the runtime asks through the routines below, never the slots
+// What the runtime reads of the model database: the model words that the numbered
+// settings read. The model database stands above the runtime and fills gModelStateHooks
+// in installModelDbHooks; the runtime asks through the routines below, never the slots
 // themselves. A slot left empty (nullptr) stands for a library without a model database:
-// the model words read as zero, as they are before any model is loaded, and there is no
-// registry to save or restore.
+// the model words read as zero, as they are before any model is loaded. (The window
+// slots' registry heads are the model database's own: modeldb/incftb.h.)
 //
 // The start state of the model database's and the geometry kernel's words is not set
 // from here: each road's start resets every floor in turn (DIINI, USTRT2).
@@ -19,10 +18,6 @@ struct ModelStateHooks {
   // and the model tolerance.
   void (*highestNumbers)(int64_t& node, int64_t& element) = nullptr;
   float (*modelTolerance)() = nullptr;
-  // DSPRST: the registry head in force saved into window slot S (mode 3) and put back
-  // from it (mode 4).
-  void (*saveRegistry)(int32_t s) = nullptr;
-  void (*restoreRegistry)(int32_t s) = nullptr;
 };
 
 inline ModelStateHooks gModelStateHooks;
@@ -31,8 +26,5 @@ inline ModelStateHooks gModelStateHooks;
 void readHighestNumbers(int64_t& node, int64_t& element);
 // The model tolerance (0 without a model).
 float readModelTolerance();
-// The registry head in force saved into window slot S, and put back from it.
-void saveWindowRegistry(int32_t s);
-void restoreWindowRegistry(int32_t s);
 
 }  // namespace kvr

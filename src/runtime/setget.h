@@ -37,8 +37,9 @@ struct WrittenHighest {
 using WrittenHighestSource = WrittenHighest (*)();
 
 // gSettingsHooks: what the numbered settings take from the writing road, which stands
-// above the runtime and fills the table in installDbInterfaceHooks. A slot left empty
-// (nullptr) stands for a library without the writing road: the answer is 0 and 0.
+// above the runtime and fills the table in installDbInterfaceHooks (the library's entry
+// runs it once in a process). A slot left empty (nullptr), as before any run of the road
+// loaded a node, answers 0 and 0.
 struct SettingsHooks {
   WrittenHighestSource writtenHighest = nullptr;
 };

@@ -54,12 +54,12 @@ void USEMPT();
 // The display state and the window slots. MODE 1 clears every slot (the slot count 0,
 // the current window slot 0) and then resets the current display state as MODE 2 does:
 // the title blank, the window default words 5, 4, 0, the work texts blank, the selection
-// tables 0. MODE 3 saves the current display state and the registry head in force into
-// the slot of KEY: its own slot, else the first free one, else (all 20 hold other keys)
-// the slot saved longest ago; the slot becomes the youngest. MODE 4 restores the view
-// words and the registry head from the slot of KEY. KEY 0 does nothing in modes 3 and 4,
-// nor does a key that no slot holds in mode 4. The registry heads are the model
-// database's, saved and restored through gModelStateHooks; the road's start clears them.
+// tables 0. MODE 3 saves the current display state into the slot of KEY: its own slot,
+// else the first free one, else (all 20 hold other keys) the slot saved longest ago; the
+// slot becomes the youngest. MODE 4 restores the view words from the slot of KEY. KEY 0
+// does nothing in modes 3 and 4, nor does a key that no slot holds in mode 4. The model
+// database saves and restores its registry head with a slot (saveWindow, restoreWindow
+// of modeldb/incftb.h, which run modes 3 and 4).
 void DSPRST(int32_t mode, int32_t key);
 
 // The viewport table: MODE 1 clears viewport V (0..4) and tells the host display;

@@ -8,6 +8,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/tmpstream.h"
+#include "modeldb/dbevent.h"
 #include "modeldb/dblevl.h"
 #include "platform/unitio.h"
 #include "plot/pltdev.h"
@@ -58,6 +59,22 @@ TEST_F(Start, RefusedArgumentsAfterTheBanner) {
   // An invalid option or count is never stored.
   EXPECT_EQ(DICTL.luopt, 2);
   EXPECT_EQ(DICTL.itfnum, 4);
+}
+
+// A notice of the database routines is a line of the run's message file while a run is
+// open; with none open the writing road declines it (it is then the message unit's), so
+// the entry can stay in the notice table whichever road runs.
+TEST_F(Start, DatabaseNoticesAreTheOpenRunsOnly) {
+  const std::string text = "BROKEN RESULTS ATTRIBUTE UNLINKED FROM LOAD CASE";
+  EXPECT_FALSE(databaseNotice(text, "LOAD3", 0));
+  ASSERT_EQ(start(kOutputNeutral), 0);
+  const std::size_t started = messages().size();
+  EXPECT_TRUE(databaseNotice(text, "LOAD3", 0));
+  dbNotice(text, "LOAD4", 0);
+  const std::vector<std::string> lines = messages();
+  ASSERT_EQ(lines.size(), started + 2);
+  EXPECT_EQ(lines[started], infoLine("TLBOPN", text, "LOAD3"));
+  EXPECT_EQ(lines[started + 1], infoLine("TLBOPN", text, "LOAD4"));
 }
 
 TEST_F(Start, NeutralOutputStopsAfterTheSystemStartUp) {

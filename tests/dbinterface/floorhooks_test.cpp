@@ -1,8 +1,9 @@
 // The tables through which the floors below reach up to the floors this program links,
-// filled before the first test, as a road's start fills them. A test that needs a slot
+// filled before the first test, as the library's entry fills them. A test that needs a slot
 // empty or faked sets it and puts it back.
 #include <gtest/gtest.h>
 
+#include "dbinterface/install.h"
 #include "plot/install.h"
 
 namespace {
@@ -11,6 +12,7 @@ class FloorHooks : public ::testing::Environment {
  public:
   void SetUp() override {
     kvr::installSharedHooks();
+    kvr::installDbInterfaceHooks();
   }
 };
 

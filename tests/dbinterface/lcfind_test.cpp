@@ -330,8 +330,10 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   std::vector<std::string> notices;
   static std::vector<std::string>* sink = nullptr;
   sink = &notices;
+  const NoticeHooks saved = gNoticeHooks;
   gNoticeHooks.line = [](std::string_view text, std::string_view name, int32_t number) {
     sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+    return true;
   };
   for (const char* name : {"LOAD1", "LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
   ASSERT_TRUE(commitLoadCases());
@@ -384,7 +386,7 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   EXPECT_EQ(storedModel()[14], 3);
   EXPECT_EQ(notices,
             (std::vector<std::string>{"LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
-  gNoticeHooks.line = nullptr;
+  gNoticeHooks = saved;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "kvr7dbio.h"
 #include "modeldb/entrec.h"
+#include "modeldb/linmesh.h"
 #include "modelquery/connect.h"
 #include "platform/unitio.h"
 #include "queryfixture.h"

@@ -7,7 +7,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
-#include "modelquery/facsel.h"
+#include "modeldb/facsel.h"
 #include "queryfixture.h"
 
 namespace kvr::test {

@@ -1,16 +1,16 @@
 // The tables through which the floors below reach up to the floors this program links,
-// filled before the first test, as a road's start fills them. A test that needs a slot
+// filled before the first test, as the library's entry fills them. A test that needs a slot
 // empty or faked sets it and puts it back.
 #include <gtest/gtest.h>
 
-#include "plot/install.h"
+#include "exports/install.h"
 
 namespace {
 
 class FloorHooks : public ::testing::Environment {
  public:
   void SetUp() override {
-    kvr::installSharedHooks();
+    kvr::installLibraryHooks();
   }
 };
 

@@ -292,34 +292,28 @@ class StartupSettings : public test::SettingsFixture {
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
 };
 
-// The window slots' reach into the model database, as a counting stand-in for it fills
-// the slots.
-struct SlotCalls {
-  std::vector<int32_t> saved;
-  std::vector<int32_t> restored;
-};
-SlotCalls gSlotCalls;
-
+// The runtime's reach into the model database: the settings' slots, and the window slots
+// that the model database saves its registry head with.
 class ModelStateSlots : public StartupSettings {
  protected:
   void SetUp() override {
     StartupSettings::SetUp();
     saved_ = gModelStateHooks;
-    gSlotCalls = {};
+    savedRegistry_ = REGHED;
     DSPRST(1, 0);
+    clearSavedRegistries();
   }
   void TearDown() override {
     gModelStateHooks = saved_;
+    REGHED = savedRegistry_;
     DSPRST(1, 0);
+    clearSavedRegistries();
     StartupSettings::TearDown();
-  }
-  static void fill() {
-    gModelStateHooks.saveRegistry = [](int32_t s) { gSlotCalls.saved.push_back(s); };
-    gModelStateHooks.restoreRegistry = [](int32_t s) { gSlotCalls.restored.push_back(s); };
   }
 
  private:
   ModelStateHooks saved_;
+  RegHed savedRegistry_;
 };
 
 TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
@@ -336,10 +330,10 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
 }
 
 // The runtime's start-up sets its own words only: each road's start resets the model
-// database's and the geometry kernel's words itself. The window slots save and restore
-// the registry head through their slots.
+// database's and the geometry kernel's words itself. The model database saves and
+// restores its registry head with the window slot the display state's routine picks; the
+// runtime's resets leave the saved heads alone.
 TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots) {
-  fill();
   const auto modcon = MODCON;
   const auto geocon = GEOCON;
   const IdxLay idxlay = IDXLAY;
@@ -354,18 +348,26 @@ TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots)
   MODCON = modcon;
   GEOCON = geocon;
   IDXLAY = idxlay;
-  DSPRST(3, 7);
-  DSPRST(3, 8);
-  DSPRST(3, 7);
-  DSPRST(4, 8);
-  DSPRST(4, 9);  // a key no slot holds restores nothing
-  DSPRST(4, 0);
-  EXPECT_EQ(gSlotCalls.saved, (std::vector<int32_t>{1, 2, 1}));
-  EXPECT_EQ(gSlotCalls.restored, (std::vector<int32_t>{2}));
+  REGHED.file = 41;
+  saveWindow(7);
+  REGHED.file = 42;
+  saveWindow(8);
+  REGHED.file = 43;
+  saveWindow(7);
+  EXPECT_EQ(INCFTB.storeFile(1), 43) << "key 7 keeps its slot";
+  EXPECT_EQ(INCFTB.storeFile(2), 42);
+  EXPECT_EQ(INCFTB.storeFile(3), 0);
+  restoreWindow(8);
+  EXPECT_EQ(REGHED.file, 42);
+  REGHED.file = 44;
+  restoreWindow(9);  // a key no slot holds restores nothing
+  restoreWindow(0);
+  EXPECT_EQ(REGHED.file, 44);
   DSPRST(2, 0);
   DSPRST(1, 0);
-  EXPECT_EQ(gSlotCalls.saved.size(), 3U) << "a reset saves nothing";
-  EXPECT_EQ(gSlotCalls.restored.size(), 1U) << "a reset restores nothing";
+  EXPECT_EQ(REGHED.file, 44) << "a reset restores nothing";
+  EXPECT_EQ(INCFTB.storeFile(1), 43) << "a reset saves nothing";
+  EXPECT_EQ(INCFTB.storeFile(2), 42);
   IOUNIT = {};
 }
 

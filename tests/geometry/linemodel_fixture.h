@@ -72,7 +72,6 @@ class LineModel : public ::testing::Test {
   void TearDown() override {
     setArcLengthSearch(nullptr);
     gMessageDatabaseHooks.entityLabel = nullptr;
-    gChainHooks = {};
     GEOSTA = {};
     MSGARG = {};
     CoreFreeFile(-1);

@@ -149,6 +149,7 @@ TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
   sink = &notices;
   gNoticeHooks.line = [](std::string_view text, std::string_view name, int32_t number) {
     sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+    return true;
   };
   setIndex(1, 18, kOtherPid);
   EXPECT_EQ(open("M1"), 0);

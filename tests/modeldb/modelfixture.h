@@ -74,7 +74,6 @@ class ModelFixture : public ::testing::Test {
     GFXDFS = {};
     IOMODE = {};
     gNapBlk = {};
-    gChainHooks = {};
   }
 
   static void put(int32_t k, int32_t first, Words w) {

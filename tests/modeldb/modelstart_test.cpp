@@ -129,17 +129,17 @@ TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
   for (int32_t w = 1; w <= 6; ++w) {
     for (int32_t k = 1; k <= 57; ++k) REGHED.word(w, k) = 100 * w + k;
   }
-  DSPRST(3, 9);
+  saveWindow(9);
   EXPECT_EQ(INCFTB.storeFile(1), 4);
 
   const RegHed saved = REGHED;
   REGHED = {};
   REGHED.word(1, 4) = -5;  // beyond the saved top: not touched by the restore
-  DSPRST(4, 0);
+  restoreWindow(0);
   EXPECT_EQ(REGHED.mode, 0) << "key 0 does nothing";
-  DSPRST(4, 8);
+  restoreWindow(8);
   EXPECT_EQ(REGHED.mode, 0) << "a key no slot holds does nothing";
-  DSPRST(4, 9);
+  restoreWindow(9);
   EXPECT_EQ(REGHED.mode, 2);
   EXPECT_EQ(REGHED.top, 3);
   EXPECT_EQ(REGHED.file, 4);
@@ -151,7 +151,7 @@ TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
 
 TEST_F(ModelStart, ResetEmptiesTheSavedRegistryHeads) {
   REGHED.file = 6;
-  DSPRST(3, 5);
+  saveWindow(5);
   EXPECT_EQ(INCFTB.storeFile(1), 6);
   DSPRST(1, 0);
   EXPECT_EQ(INCFTB.storeFile(1), 6) << "the display reset leaves the model database alone";

@@ -268,7 +268,10 @@ TEST_F(NodeCollection, SurfacesAndBodies) {
 
 // ---- Connection chains ------------------------------------------------------------------
 
-// What the chain fixture changes of its model, and the answer of the fake mesh query.
+// What the chain fixture changes of its model: the lines' nodes and element types, and
+// what the mesh along every line (CONMSH) answers from the element range the lines are
+// given: 0 their own element 1; 3 an element range beyond the stored elements (no element
+// found); 9 a range of more than 40000 elements.
 struct ChainModel {
   std::map<int32_t, Words> lineNodes;
   std::map<int32_t, int32_t> eltype;  // by line; 3 when absent
@@ -276,19 +279,11 @@ struct ChainModel {
 };
 ChainModel gModel;
 
-// The mesh along a line as the reading road answers it for a line with elements of its own;
-// a capacity below 80000 (or beyond LIST) answers 9.
-void fakeCONMSH(const int32_t&, const int32_t& id, int32_t& okind, int32_t& onum, int32_t& count,
-                std::span<int32_t, 9>, int32_t&, int32_t&, int32_t&, std::span<int32_t> list,
-                const int32_t& capacity, int32_t& status) {
-  count = 0;
-  if (capacity < 80000 || static_cast<int32_t>(list.size()) < capacity) {
-    status = 9;
-    return;
-  }
-  okind = 2;
-  onum = id;
-  status = gModel.meshStatus;
+// The element range (words 8 and 9 of a line) that makes the mesh answer STATUS.
+std::pair<int32_t, int32_t> meshRange(int32_t status) {
+  if (status == 3) return {2, 2};
+  if (status == 9) return {1, 40001};
+  return {1, 1};
 }
 
 constexpr int32_t kSize = 80010;
@@ -313,12 +308,12 @@ class Chains : public NodeModel {
   void SetUp() override {
     NodeModel::SetUp();
     gModel = {};
-    gChainHooks.lineMesh = fakeCONMSH;
     MODCNT.word(kCntHighestNode) = 400000;
     MODCNT.word(kCntNodeListBound) = 100000;
     // Point p has node 100 + p; line l the nodes of its ends with 10 + l between.
     for (int32_t p = 1; p <= 6; ++p) point(p, 100 + p);
     for (const auto& e : kEnds) gModel.lineNodes[e[0]] = {100 + e[1], 10 + e[0], 100 + e[2]};
+    quad(1, {101, 102, 103, 104});  // the lines' element
     writeLines();
   }
   void TearDown() override {
@@ -326,8 +321,9 @@ class Chains : public NodeModel {
     NodeModel::TearDown();
   }
 
-  // Lines 1 to 6 as gModel describes them, each meshed (element 1) with its element type
-  // and its nodes in a packed list, and a composite line 7 of A and B.
+  // Lines 1 to 6 as gModel describes them, each meshed (element 1, or the range of the
+  // mesh answer asked for) with its element type and its nodes in a packed list, and a
+  // composite line 7 of A and B.
   static void writeLines() {
     int32_t pos = 1;
     for (const auto& e : kEnds) {
@@ -336,8 +332,9 @@ class Chains : public NodeModel {
       Words nodes = gModel.lineNodes.at(e[0]);
       nodes.push_back(0);
       packed(pos, nodes);
-      line(e[0], {{2, e[1]}, {3, e[2]}, {7, (e[0] == 6 ? 400 : 100) + eltype}, {8, 1}, {9, 1},
-                  {13, pos}});
+      const auto [first, last] = meshRange(gModel.meshStatus);
+      line(e[0], {{2, e[1]}, {3, e[2]}, {7, (e[0] == 6 ? 400 : 100) + eltype}, {8, first},
+                  {9, last}, {13, pos}});
       // The next list starts a record of its own.
       const auto words = static_cast<int32_t>(nodes.size());
       pos += (words + kListBlockWords - 1) / kListBlockWords * kListBlockWords;
@@ -416,7 +413,7 @@ TEST_F(Chains, RefusedChainsAnswerOne) {
       {"no such lines", {8, 9}, {}},
       {"an empty set", {}, {}},
       {"a missing set", {1}, {}, 7},
-      {"a mesh refused", {1, 2}, {}, 2, 5},
+      {"a mesh without elements", {1, 2}, {}, 2, 3},
   };
   for (const Case& c : cases) {
     gModel.eltype = c.eltype;
@@ -428,10 +425,6 @@ TEST_F(Chains, RefusedChainsAnswerOne) {
   gModel.meshStatus = 0;
   writeLines();
   EXPECT_EQ(run(3, 1).stat, 1);
-  // Until the model queries install theirs, the mesh query answers failure.
-  gChainHooks = {};
-  EXPECT_EQ(run(2, 1).stat, 1);
-  EXPECT_EQ(runSet({1, 2}).stat, 1);
 }
 
 TEST_F(Chains, WorkSpaceBoundsAnswerTwoAndWriteNothingPastThem) {
@@ -479,8 +472,10 @@ TEST_F(Chains, WorkSpaceBoundsAnswerTwoAndWriteNothingPastThem) {
 
 TEST_F(Chains, MeshRoomAndNodeQueryFailures) {
   gModel.meshStatus = 9;
+  writeLines();
   EXPECT_EQ(runSet({1, 2, 3}).stat, 3);
   gModel.meshStatus = 0;
+  writeLines();
   Room room;
   room.lsize = 80002;  // less than 80000 words after the three line numbers
   EXPECT_EQ(runSet({1, 2, 3}, room).stat, 3);

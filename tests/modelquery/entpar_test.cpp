@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "../geometry/linemodel_fixture.h"
-#include "modelquery/install.h"
 #include "modelquery/patchpar.h"
 #include "modelquery/session.h"
 #include "queryfixture.h"
@@ -37,7 +36,6 @@ class Parametric : public LineModel {
  protected:
   void SetUp() override {
     LineModel::SetUp();
-    installModelQueryHooks();
     resetEntityCache();
     GEOSTA.setReal(kGeoModelTolerance, kCallerTolerance);
   }

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "modeldb/geosta.h"
+#include "modeldb/linmesh.h"
 #include "modelquery/queries.h"
 
 namespace {

@@ -95,7 +95,6 @@ class QuerySession : public SettingsFixture {
     gMdlFil = {};
     gDspSta = {};
     MSGARG = {};
-    gChainHooks = {};
     resetOwnerCache();
     SESCNT = {};
     SETCNT = {};

@@ -14,12 +14,12 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/install.h"
+#include "modeldb/linmesh.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "queryfixture.h"
 #include "modeldb/modcnt.h"
-#include "modelquery/install.h"
 
 namespace kvr::test {
 namespace {
@@ -137,7 +137,6 @@ TEST_F(Session, NodeRecordsTheStoreHeldAlreadyAreBuiltAfresh) {
   resetModelConstants();
   resetGeometryConstants();
   buildQueryModel();
-  installModelQueryHooks();
   Words stale(static_cast<size_t>(kN + 2) * kNodeConditionWords, 7);
   int32_t stat = 0;
   ARRIO(-1, kArrNodeConditions, 1, kN + 2, -1, stale, {}, stat);
@@ -265,9 +264,21 @@ TEST_F(Session, AModelWithoutNodesOrLoads) {
   EXPECT_EQ(SESCNT.word(2), 0);
 }
 
+// No table stands between the model database's chain walk and the mesh along a line:
+// straight after the start, which fills none, line 21's chain runs through its own mesh.
 TEST_F(Session, TheQueriesReachTheDatabaseThroughItsTable) {
   start();
-  EXPECT_EQ(gChainHooks.lineMesh, &CONMSH);
+  const int32_t lines = MODCNT.word(kCntLines);
+  const int32_t maxn = MODCNT.word(kCntHighestNode) + 1;
+  Words list(static_cast<size_t>(2 * kMeshCapacity), 0);
+  Words ltab(static_cast<size_t>(7 * lines)), ptab(static_cast<size_t>(12 * lines));
+  Words nodes(static_cast<size_t>(maxn));
+  int32_t nnod = 0, cls = 0, stat = -1;
+  LNCHAN(2, 21, list, static_cast<int32_t>(list.size()), nnod, cls, lines, maxn, ltab, ptab,
+         nodes, stat);
+  EXPECT_EQ(stat, 0);
+  EXPECT_GE(nnod, 5) << "four elements in a row";
+  EXPECT_EQ(cls, 1);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "messages/catalog.h"
-#include "modeldb/nodcol.h"
 #include "modeldb/parser.h"
 #include "plot/install.h"
 #include "runtime/cmdstate.h"
@@ -34,7 +33,7 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gConsoleHooks.messageBox, nullptr);
   EXPECT_NE(gConsoleHooks.prompt, nullptr);
   EXPECT_NE(gModelStateHooks.highestNumbers, nullptr);
-  EXPECT_NE(gModelStateHooks.saveRegistry, nullptr);
+  EXPECT_NE(gModelStateHooks.modelTolerance, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
@@ -42,8 +41,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
   EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
-  // The mesh along a line is the model queries', which the shared floors leave alone.
-  EXPECT_EQ(gChainHooks.lineMesh, &noLineMesh);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
   EXPECT_EQ(gDispatcherHooks.console, nullptr);
   EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
   EXPECT_EQ(gModelStateHooks.highestNumbers, nullptr);
-  EXPECT_EQ(gModelStateHooks.saveRegistry, nullptr);
+  EXPECT_EQ(gModelStateHooks.modelTolerance, nullptr);
   EXPECT_EQ(gCatalogueHooks.compose, nullptr);
   EXPECT_EQ(gRunHooks.endDatabase, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);

@@ -1,7 +1,7 @@
 // The two tables of FACSEL, in the order of the shape codes.
 #include <array>
 
-#include "modelquery/facsel.h"
+#include "modeldb/facsel.h"
 
 namespace kvr {
 namespace {

@@ -1,12 +1,11 @@
-// The face of an element from its marked nodes (FACSEL), the host's query of the face of
-// an element on an entity (UEFACE), and the local node list of a face (UPFN).
-#include "modelquery/facsel.h"
-
+// The host's query of the face of an element on an entity (UEFACE), which asks the model
+// database's FACSEL (modeldb/facsel.h), and the local node list of a face (UPFN).
 #include <algorithm>
 #include <array>
 #include <unordered_map>
 
 #include "modeldb/entrec.h"
+#include "modeldb/facsel.h"
 #include "modeldb/loctop.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -14,18 +13,15 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kDone = 0;
-constexpr int32_t kNoEntry = 2;
 constexpr int32_t kBadElement = 4;
 constexpr int32_t kCountDiffers = 5;
 constexpr int32_t kNoMatch = 6;
 constexpr int32_t kTooSmall = 9;
 constexpr int32_t kEdgeTarget = 2;
 constexpr int32_t kFaceTarget = 4;
-constexpr int32_t kEdgeCount = 2;
 
-// Shape codes the reordering and the orientation name.
+// Shape codes the reordering names.
 constexpr int32_t kTR6 = 7;
 constexpr int32_t kQU8 = 9;
 constexpr int32_t kQU9 = 10;
@@ -40,60 +36,6 @@ constexpr int32_t kIS66 = 50;
 constexpr int32_t kIS88 = 51;
 
 using Marked = std::array<int32_t, kMarkedPositions>;
-
-// ---- FACSEL -------------------------------------------------------------------------
-
-int32_t facePositions(const CountRule& rule, int32_t a, std::span<const int32_t> marked) {
-  auto at = [&](size_t k) { return k < marked.size() ? marked[k] : 0; };
-  switch (rule.face) {
-    case FaceCount::kWedge: return a == 3 || a == 6 || a == 9 ? 3 : 4;
-    case FaceCount::kWedgeIS33: return a == 3 ? 3 : 4;
-    case FaceCount::kWedgeIS66: {
-      const int32_t s = at(0) + at(1);
-      return s == 6 || s == 16 ? 3 : 4;
-    }
-    case FaceCount::kSpring: return a == 4 ? 4 : 2;
-    default: return rule.c;
-  }
-}
-
-// The coordinates of internal node NODE; false for a node the store holds none for.
-bool nodePoint(int32_t node, std::array<double, 3>& p) {
-  if (node < 1 || node > highestNode() || !recordsHeld(kArrNodeCoordinates, node, node)) return false;
-  std::array<float, 3> xyz{};
-  ARRREC(kRead, kArrNodeCoordinates, node, xyz);
-  p = {xyz[0], xyz[1], xyz[2]};
-  return true;
-}
-
-// The sign of the element's numbering for the solid and interface shapes: the volume
-// spanned from its first node by three more.
-int32_t orientationOf(std::span<const int32_t> nodes, int32_t n, int32_t shape, int32_t c) {
-  const bool cubic = shape >= kTE16 && shape <= kHE32;
-  const bool interface = shape >= kIS84 && shape <= kIS88;
-  if (!(shape >= 11 && shape <= 18) && !cubic && !(shape >= 47 && shape <= 51)) return 0;
-  int32_t fourth = c + 1;
-  if (shape == kTE16 || shape == kPE24) fourth = 16;
-  if (shape == kHE32) fourth = 21;
-  if (shape == kIS84 || shape == kIS88) fourth = 9;
-  if (shape == kIS66) fourth = 7;
-  const std::array<int32_t, 4> at = {1, cubic ? 4 : (interface ? 3 : 2), cubic ? 7 : (interface ? 5 : 3),
-                                     fourth};
-  std::array<std::array<double, 3>, 4> p{};
-  for (size_t k = 0; k < at.size(); ++k) {
-    const int32_t position = at[k];
-    if (position > n || static_cast<size_t>(position) > nodes.size()) return 0;
-    if (!nodePoint(nodes[static_cast<size_t>(position - 1)], p[k])) return 0;
-  }
-  std::array<std::array<double, 3>, 3> v{};
-  for (size_t k = 0; k < 3; ++k) {
-    for (size_t i = 0; i < 3; ++i) v[k][i] = p[k + 1][i] - p[0][i];
-  }
-  const std::array<double, 3> x = {v[0][1] * v[1][2] - v[0][2] * v[1][1],
-                                   v[0][2] * v[1][0] - v[0][0] * v[1][2],
-                                   v[0][0] * v[1][1] - v[0][1] * v[1][0]};
-  return x[0] * v[2][0] + x[1] * v[2][1] + x[2] * v[2][2] >= 0.0 ? 1 : -1;
-}
 
 // ---- UEFACE's reordering ------------------------------------------------------------
 
@@ -188,54 +130,6 @@ bool reorder(int32_t shape, int32_t target, int32_t count, const Marked& m, Mark
 }
 
 }  // namespace
-
-void FACSEL(std::span<const int32_t> nodes, int32_t n, int32_t shape, int32_t a,
-            std::span<const int32_t> marked, int32_t& face, int32_t& orientation,
-            int32_t& status) {
-  // 1. The whole element.
-  if (a == n) {
-    face = 0;
-    orientation = 0;
-    status = kDone;
-    return;
-  }
-  // 2. How many leading positions, and whether an edge of a solid is meant.
-  const std::optional<CountRule> rule = countRuleOf(shape);
-  if (!rule || rule->face == FaceCount::kNone) {
-    face = kNoFace;
-    orientation = 0;
-    status = kNoEntry;
-    return;
-  }
-  const bool edge = rule->edgeBelow > 0 && a < rule->edgeBelow;
-  const int32_t c = edge ? kEdgeCount : facePositions(*rule, a, marked);
-
-  // 3. Their sum and smallest.
-  int64_t sum = 0;
-  int32_t m = 0;
-  for (int32_t k = 1; k <= c; ++k) {
-    const int32_t p = static_cast<size_t>(k) <= marked.size() ? marked[static_cast<size_t>(k - 1)] : 0;
-    sum += p;
-    m = k == 1 ? p : std::min(m, p);
-  }
-
-  // 4. The face or edge of that sum.
-  face = kNoFace;
-  if (shape == kPositionIsFace) {
-    face = clampWord(sum);
-  } else {
-    const ShapeSums sums = sumsOf(shape);
-    for (const SumRule& r : edge ? sums.edges : sums.faces) {
-      if (r.sum != sum) continue;
-      face = r.m == 0 || r.m == m ? r.face : r.other;
-      break;
-    }
-  }
-
-  // 5. The element's orientation.
-  orientation = orientationOf(nodes, n, shape, c);
-  status = face == kNoFace ? kNoEntry : kDone;
-}
 
 void UEFACE(const int32_t& element, const int32_t& shape, const int32_t& kind,
             const int32_t& number, const int32_t& target, const int32_t& faceNodes,

@@ -1,6 +1,8 @@
 // CONMSH: the mesh along a line, which the chain builder of the connections asks for
 // every line of a chain: the line's own elements, or those elements of the first surface
 // bounded by the line that have two or more nodes on it.
+#include "modeldb/linmesh.h"
+
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -8,12 +10,11 @@
 
 #include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
+#include "modeldb/facsel.h"
 #include "modeldb/modcnt.h"
-#include "modelquery/adjqry.h"
-#include "modelquery/connect.h"
-#include "modelquery/facsel.h"
-#include "modelquery/qrydata.h"
-#include "modelquery/queries.h"
+#include "modeldb/nodlst.h"
+#include "modeldb/recheld.h"
+#include "modeldb/srflin.h"
 
 namespace kvr {
 namespace {

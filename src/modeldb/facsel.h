@@ -1,7 +1,8 @@
 // Element faces from marked nodes: FACSEL names the face or edge of an element that the
 // marked local positions make up, by the sum of the first few of them and their
-// smallest. UEFACE (queries.h) marks the nodes of an element that lie on an entity and
-// asks FACSEL; UPFN gives the local node list of a face or edge, the inverse question.
+// smallest. The reading road's UEFACE (modelquery/queries.h) marks the nodes of an element
+// that lie on an entity and asks FACSEL, as does the mesh along a line (CONMSH); UPFN
+// gives the local node list of a face or edge, the inverse question.
 //
 // Face numbers: the edges of plane elements and the faces of solids from 1, the edges of
 // solids negative from -1, 0 the whole element or a side of an interface element that is
