@@ -293,10 +293,9 @@ void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value);
 
 // DSPSL2: removes the first entry of set SET, the entries behind it moving up one.
 void removeDisplayedSet(int32_t set);
-// DSPSL2: the type word, member block and member count of entry J (1..10).
-void setDisplayedSetType(int32_t j, int32_t type);
-void setDisplayedSetBlock(int32_t j, int32_t block);
-void setDisplayedSetMembers(int32_t j, int32_t count);
+// DSPSL2: the type word, member block and member count of entry J (1..10); nothing for
+// any other J.
+void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members);
 
 // GFXDFS: sets the state word of the current view; nothing while the current window word
 // lies outside 0..49.
