@@ -19,11 +19,6 @@ constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kFailed = 1;
 
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
 // The reading cursor: the list started, the current block, its entry count, the entries
 // of it read so far, and the entries read since the start.
 struct ListCursor {
@@ -67,7 +62,7 @@ bool readBlock(int32_t at, Block& b) {
   int32_t header = 0;
   if (!listWord(at, header)) return false;
   b.at = at;
-  b.next = magnitude(header);
+  b.next = absWord(header);
   b.single = header > 0;
   if (b.single) {
     b.firstEntry = at + 1;

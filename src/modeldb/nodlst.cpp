@@ -40,11 +40,6 @@ constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
 constexpr int32_t kKindBody = 4;
 
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
 // The stored number of set |SET|; 0 (no set) for the one value without a magnitude.
 int32_t storedSet(int64_t set) {
   const int64_t s = std::abs(set);
@@ -188,7 +183,7 @@ void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const 
   // A number that is no point collects nothing.
   if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
   RECIO(kRead, kArrPoints, point, ENTBUF.point);
-  const int32_t node = magnitude(ENTBUF.point[5]);
+  const int32_t node = absWord(ENTBUF.point[5]);
   if (node != 0 && node <= highestNode()) nodes.append(node);
 }
 
@@ -211,7 +206,7 @@ void NDLIN(const int32_t& line, int32_t& count, std::span<int32_t> list, const i
     if (LNG07B(member) == kRangeLine) {
       appendRange(LNG05C(member), LNG06C(member), nodes);
     } else if (const int32_t pos = LNG13B(member); pos != 0) {
-      appendList(magnitude(pos), nodes);
+      appendList(absWord(pos), nodes);
     }
   }
   if (!nodes.failed()) nodes.compact();
@@ -227,7 +222,7 @@ void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
   if (s[5] / 100 != kNoList) {
     if (s[12] == 0) return;
     // A list that ends before L entries is the surface's whole list, as it was read.
-    if (!appendList(magnitude(s[12]), nodes)) return;
+    if (!appendList(absWord(s[12]), nodes)) return;
   }
   collectElements(surface, kKindSurface, s[6], s[7], nodes);
 }

@@ -28,6 +28,13 @@ inline int32_t clampWord(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
+// |V| held to the int32_t range: the stored number of a signed reference (the sign gives a
+// direction).
+inline int32_t absWord(int32_t v) {
+  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                  : (v < 0 ? -v : v);
+}
+
 // True when named array K of the registry in force holds records FIRST..LAST (FIRST at
 // least 1).
 inline bool recordsHeld(int32_t k, int64_t first, int64_t last) {

@@ -21,18 +21,13 @@ constexpr int32_t kWrite = -1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
 
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
 // The writer of both: the members of KIND (2 lines, 3 surfaces) of stored set |SET| with
 // direction S into the search work array from POSITION on.
 void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
   const int32_t first = position;
   if (first < 1) return;
   position = first - 1;
-  const int32_t stored = magnitude(set);
+  const int32_t stored = absWord(set);
   SetRec r;
   if (SETEXS(stored) == 0 || !recordHeld(kArrSets, stored)) return;
   RECIO(kRead, kArrSets, stored, r.words);

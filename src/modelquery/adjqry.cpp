@@ -51,11 +51,6 @@ constexpr int32_t kBodListStart4 = 6;
 constexpr int32_t kBodListStart5 = 7;
 constexpr int32_t kBodFirstElement = 9;
 
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
 int32_t countOf(int32_t kind) {
   switch (kind) {
     case kKindPoint:
@@ -158,7 +153,7 @@ std::vector<int32_t> expandSets(void (*write)(int32_t, int32_t&), int32_t set, i
   for (int32_t k = 1; k <= last; ++k) {
     int32_t v = 0;
     NAWORD(kRead, kArrSearchWork, k, v);
-    members.push_back(magnitude(v));
+    members.push_back(absWord(v));
   }
   return members;
 }
@@ -193,7 +188,7 @@ int32_t waysOnSurface(int32_t line, const SurfaceRecord& r) {
 std::vector<int32_t> bodySurfaces(const BodyRecord& r) {
   std::vector<int32_t> surfaces;
   auto words = [&](int32_t last) {
-    for (int32_t k = kBodSurfaceFirst; k <= last; ++k) surfaces.push_back(magnitude(r.word(k)));
+    for (int32_t k = kBodSurfaceFirst; k <= last; ++k) surfaces.push_back(absWord(r.word(k)));
   };
   auto sets = [&](int32_t startWord) {
     const std::vector<int32_t> m =
@@ -320,7 +315,7 @@ void searchPoint(int32_t point, const Candidates& c, int32_t& nkind, int32_t& nn
   if (!c.lines()) return;
   for (const int32_t l : c.of(kKindLine)) {
     if (!lineHeld(l) || LNG07B(l) == kCompositeLine || LNG08(l) <= 0) continue;
-    if (magnitude(LNG02(l)) == point) hit(count, nnumber, l);
+    if (absWord(LNG02(l)) == point) hit(count, nnumber, l);
     if (LNG03(l) == point) hit(count, nnumber, l);
   }
   nkind = kKindLine;
