@@ -70,6 +70,12 @@ std::span<int32_t> buffer(int32_t kind) {
 
 }  // namespace
 
+int32_t ownersToWalk(int32_t kind) {
+  const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
+  const int64_t held = int64_t{REGHED.ARRLEN(w.array)} / w.width;
+  return static_cast<int32_t>(std::clamp<int64_t>(MODCNT.word(w.countWord), 0, held));
+}
+
 void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t& last,
             int32_t& eltype, int32_t& units, int32_t& material, int32_t& property,
             int32_t& group, int32_t& status) {
