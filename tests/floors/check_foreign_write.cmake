@@ -20,6 +20,7 @@ set(cases
   "held_page|MODELDB|DBINTERFACE|modeldb/dblevl.h|kvr::DBLEVL.heldPage(2) = 0"
   "session_words|MODELDB|COMMAND|modeldb/dblevl.h|kvr::DBLEVL.selectedCases = 1"
   "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::gCmpTrf.flag = 1"
+  "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::gMdlFil.name[0] = 'x'"
   "model_summary|DBINTERFACE|EXPORTS|dbinterface/dicnt.h|kvr::DICNT.nodeCount = 0"
   "messages|RUNTIME|MODELQUERY|runtime/msgarg.h|kvr::MSGARG.errorFlag() = 0"
   "units|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::IOUNIT.slot(1) = 5"
