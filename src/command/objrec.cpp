@@ -62,11 +62,11 @@ void WINSLT(int32_t slot, int32_t& inUse, FText name, int32_t& typeWord, int32_t
   if (s == 0) return;
   notFound = 0;
   inUse = SLTTAB.key(s);
-  name.assign(SLTTAB.name(s).view());
+  name.assign(SLTTAB.nameText(s));
   typeWord = SLTTAB.typeWord(s);
   flag1 = SLTTAB.flag(1, s);
   flag2 = SLTTAB.flag(2, s);
-  directory.assign(SLTTAB.directory(s).view());
+  directory.assign(SLTTAB.directoryText(s));
 }
 
 }  // namespace kvr

@@ -102,7 +102,7 @@ void DBHDRR(std::span<int32_t> buffer, int32_t& status) {
     d.firstElementId = -1;
   }
   setNumberingOffsets(0, 0);
-  gCmpTrf.flag = 0;
+  dropComponentTransform();
   status = 0;
 }
 

@@ -233,7 +233,7 @@ class Processing {
     // of a plain model would otherwise apply.
     if (IOUNIT.openFlag(kDataFileType) != 0) FILCLS(kDataFileType);
     if (REGHED.mode != 0) ARRREL();
-    gCmpTrf.flag = 0;
+    dropComponentTransform();
     setNumberingOffsets(0, 0);
     takeStreamModel();
     // Until this header's database is open, no database is: a failure below must not be
@@ -331,7 +331,8 @@ class Processing {
     int32_t key = h.key;
     int32_t status = 0;
     if (isLoadCaseKey(key)) {
-      registerLoadCase(h.name, LDSCR, h.value, h.flag, h.number, h.title, h.text, status);
+      registerLoadCase(h.name, LDSCR, h.value, h.flag, h.number, h.title, h.text,
+                       DICNT.loadCaseCount, status);
       // Loading into the record of some other load case would mix the datasets up.
       if (status != 0) {
         reportLoaderError(status, KVR_IERR_NOT_DETECTED, kRoutine, kDiName, 0, "LCADD");

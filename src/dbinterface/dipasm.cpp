@@ -306,8 +306,7 @@ bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
     MAT44M(t, m, m);
   }
   if (c.nt == 0) return true;
-  gCmpTrf.flag = c.flag;
-  for (std::size_t k = 0; k < m.size(); ++k) gCmpTrf.m[k] = static_cast<float>(m[k]);
+  setComponentTransform(c.flag, m);
   return true;
 }
 

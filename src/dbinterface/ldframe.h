@@ -28,8 +28,8 @@
 #include <span>
 #include <string_view>
 
+#include "dbinterface/dicnt.h"
 #include "modeldb/dbpage.h"
-#include "modeldb/dicnt.h"
 #include "runtime/codtxt.h"  // ISLCPY
 #include "runtime/setget.h"
 
@@ -56,7 +56,7 @@ using LoaderScratchBuffer = std::array<int32_t, kLoaderScratchPages * kLargestPa
 inline LoaderPageBuffer LDPAGE{};
 inline LoaderScratchBuffer LDSCR{};
 
-// DICNT, the model summary counters: modeldb/dicnt.h.
+// DICNT, the model summary counters: dicnt.h.
 
 // The highest numbers written (the numbered setting of the number format asks for them):
 // DICNT's last node id and highest element id.

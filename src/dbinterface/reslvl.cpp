@@ -178,9 +178,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
   }
   if (level == 0) {
     IDNT4D(w.accumulated);
-    gCmpTrf.flag = 0;
-    std::transform(w.accumulated.begin(), w.accumulated.end(), gCmpTrf.m.begin(),
-                   [](double v) { return static_cast<float>(v); });
+    setComponentTransform(0, w.accumulated);
     results = -1;
     second = 0;
     setNumberingOffsets(0, 0);
@@ -232,8 +230,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
         return stop(page, resultsPage, mode, error, true);
       }
       if (!readList(parent.listPage)) return stop(page, resultsPage, mode, error, false);
-      gCmpTrf.flag = parent.flag;
-      gCmpTrf.m = parent.matrix;
+      setComponentTransform(parent.flag, parent.matrix);
       continue;
     }
 
@@ -247,16 +244,15 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
 
     // The component inherits the level's transformation and offsets.
     std::copy(l.matrix.begin(), l.matrix.end(), w.accumulated.begin());
-    gCmpTrf.flag = l.flag;
-    gCmpTrf.m = l.matrix;
+    setComponentTransform(l.flag, l.matrix);
     if (!openModel(page, e.name, w.nameCodes)) return stop(page, resultsPage, mode, error, true);
     if (e.n > 0) {
-      if (e.flag < 1 && gCmpTrf.flag < 1) gCmpTrf.flag = 1;
-      if (e.flag >= 1 && gCmpTrf.flag < 2) gCmpTrf.flag = e.flag;
+      int32_t flag = gCmpTrf.flag;
+      if (e.flag < 1 && flag < 1) flag = 1;
+      if (e.flag >= 1 && flag < 2) flag = e.flag;
       std::array<double, kMatrixValues> product{};
       MAT44M(w.accumulated, e.matrix, product);
-      std::transform(product.begin(), product.end(), gCmpTrf.m.begin(),
-                     [](double v) { return static_cast<float>(v); });
+      setComponentTransform(flag, product);
     }
     setNumberingOffsets(l.nodeOffset + e.nodeOffset, l.elementOffset + e.elementOffset);
 

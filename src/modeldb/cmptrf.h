@@ -8,6 +8,7 @@
 // double precision (MAT44M) and keeps the single-precision copy here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,28 @@ struct CmpTrf {
   float at(int32_t r, int32_t c) const { return m[static_cast<size_t>(4 * (c - 1) + r - 1)]; }
 };
 
-inline CmpTrf gCmpTrf;
+// The block, and gCmpTrf, the name it is read by: writable in the model database's code,
+// read-only elsewhere; the walk and the assembly build set it with the operations below.
+inline CmpTrf gCmpTrfBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr CmpTrf& gCmpTrf = gCmpTrfBlock;
+#else
+static constexpr const CmpTrf& gCmpTrf = gCmpTrfBlock;
+#endif
+
+// The transformation in force becomes MATRIX (as single precision) with FLAG.
+inline void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix) {
+  gCmpTrfBlock.flag = flag;
+  std::copy(matrix.begin(), matrix.end(), gCmpTrfBlock.m.begin());
+}
+inline void setComponentTransform(int32_t flag, std::span<const double, kMatrixValues> matrix) {
+  gCmpTrfBlock.flag = flag;
+  std::transform(matrix.begin(), matrix.end(), gCmpTrfBlock.m.begin(),
+                 [](double v) { return static_cast<float>(v); });
+}
+
+// No transformation applies (the flag 0; the matrix stays).
+inline void dropComponentTransform() { gCmpTrfBlock.flag = 0; }
 
 // R = A x B for double-precision 4 x 4 matrices stored column by column. R may be A or B.
 void MAT44M(std::span<const double, kMatrixValues> a, std::span<const double, kMatrixValues> b,

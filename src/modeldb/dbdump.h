@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "modeldb/dbhead.h"
 #include "runtime/ftext.h"
@@ -23,7 +25,8 @@
 namespace kvr {
 
 // gMdlFil: the name of the model file that the reading road opened, 128 characters,
-// blank-padded (blank until a model is opened).
+// blank-padded (blank until a model is opened). Read-only outside the model database; the
+// reading road's start names the file with setModelFileName.
 struct MdlFil {
   static constexpr int32_t kLength = 128;
   std::array<char, kLength> name = [] {
@@ -32,9 +35,22 @@ struct MdlFil {
     return a;
   }();
   FText text() { return FText(name.data(), kLength); }
+  // The name without its trailing blanks.
+  std::string trimmedName() const {
+    std::string_view v(name.data(), name.size());
+    return std::string(v.substr(0, v.find_last_not_of(' ') + 1));
+  }
 };
 
-inline MdlFil gMdlFil;
+inline MdlFil gMdlFilBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr MdlFil& gMdlFil = gMdlFilBlock;
+#else
+static constexpr const MdlFil& gMdlFil = gMdlFilBlock;
+#endif
+
+// The model file's name becomes FILE (cut at 128 characters, blank-padded).
+inline void setModelFileName(std::string_view file) { gMdlFilBlock.text().assign(file); }
 
 inline constexpr int32_t kStateIntegerWords = 160;
 inline constexpr int32_t kStateRealWords = 80;

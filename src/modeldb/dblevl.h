@@ -78,6 +78,9 @@ struct DbLevl {
   std::array<int32_t, kLevelNameCodes> levelName2 = blankCodes<kLevelNameCodes>();
 
   // The name of level kind K (1 or 2); any other K gives that of level 2.
+  const std::array<int32_t, kLevelNameCodes>& levelName(int32_t k) const {
+    return k == 1 ? levelName1 : levelName2;
+  }
   std::array<int32_t, kLevelNameCodes>& levelName(int32_t k) { return k == 1 ? levelName1 : levelName2; }
 
   // Words of page-buffer slot S (1 or 2).
@@ -96,40 +99,47 @@ struct DbLevl {
   static size_t index(int32_t s) { return static_cast<size_t>(s - 1); }
 };
 
-inline DbLevl DBLEVL;
+// The block, and DBLEVL, the name it is used by: writable in the model database's code,
+// read-only elsewhere, where the writer routines below change it.
+inline DbLevl gDbLevlBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr DbLevl& DBLEVL = gDbLevlBlock;
+#else
+static constexpr const DbLevl& DBLEVL = gDbLevlBlock;
+#endif
 
 // The writer routines of DBLEVL for the floors above the model database.
 
 // The data page size the host asked for (0 or below: the numbered setting decides).
-inline void setHostPageSize(int32_t words) { DBLEVL.hostPageSize = words; }
+inline void setHostPageSize(int32_t words) { gDbLevlBlock.hostPageSize = words; }
 
 // The user level and the project level marked open.
 inline void markLevelsOpen() {
-  DBLEVL.userLevelOpen = 1;
-  DBLEVL.projectLevelOpen = 1;
+  gDbLevlBlock.userLevelOpen = 1;
+  gDbLevlBlock.projectLevelOpen = 1;
 }
 
 // The numbering mode (1: stored node and element numbers used as they are).
-inline void setNumberingMode(int32_t mode) { DBLEVL.numberingMode = mode; }
+inline void setNumberingMode(int32_t mode) { gDbLevlBlock.numberingMode = mode; }
 
 // The node and element numbering offsets added to stored sequence numbers.
 inline void setNumberingOffsets(int32_t node, int32_t element) {
-  DBLEVL.nodeOffset = node;
-  DBLEVL.elementOffset = element;
+  gDbLevlBlock.nodeOffset = node;
+  gDbLevlBlock.elementOffset = element;
 }
 
 // The page held by page-buffer slot S becomes PAGE (negative: held and modified).
 inline void setHeldPage(int32_t s, int32_t page) {
-  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = page;
+  gDbLevlBlock.heldPages[static_cast<size_t>(s - 1)] = page;
 }
 
 // Page-buffer slot S holds no page.
 inline void releaseHeldPage(int32_t s) {
-  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = 0;
-  DBLEVL.heldClasses[static_cast<size_t>(s - 1)] = 0;
+  gDbLevlBlock.heldPages[static_cast<size_t>(s - 1)] = 0;
+  gDbLevlBlock.heldClasses[static_cast<size_t>(s - 1)] = 0;
 }
 
 // No load case is selected.
-inline void clearSelectedCases() { DBLEVL.selectedCases = 0; }
+inline void clearSelectedCases() { gDbLevlBlock.selectedCases = 0; }
 
 }  // namespace kvr

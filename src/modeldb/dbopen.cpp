@@ -140,7 +140,7 @@ struct ModelName {
 bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status);
-  DBPARM.fileSlot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
+  dbFileSlot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
   return status == 0;
 }
 
@@ -181,7 +181,7 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
 std::string syncDatabaseFiles() {
   std::string failed;
   for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
-    DbFileSlot& slot = DBPARM.fileSlot(s);
+    DbFileSlot& slot = dbFileSlot(s);
     if (!slot.unsynced) continue;
     slot.unsynced = false;
     if (slot.unit >= 0 && io::unitIsOpen(slot.unit) && io::unitSync(slot.unit) != io::kIosOk) {
@@ -202,7 +202,7 @@ bool& createdHere() {
 // the directory that holds the files. Answers what failed, or an empty text.
 std::string forceMarksAndCreation() {
   const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
-  DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
+  dbFileSlot(kIndexFileSlot).unsynced = false;
   if (!io::unitIsOpen(unit)) return {};
   const std::string name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
@@ -284,7 +284,7 @@ bool readIndexHeader(int32_t& typeCode) {
     MSGE3(kCannotReconfigure);
     return false;
   }
-  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
   index.nextPage = PGCUR.word(kNextPageWord);
   index.freeHead = PGCUR.word(kFreeHeadWord);
   index.headerBehind = false;
@@ -336,7 +336,7 @@ bool takeFreeLock(const ModelName& model) {
     return true;
   }
   if (lockState() == LockState::WordOnly && holder != 0) return true;
-  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
   index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
       std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
   // This process's own id too: every close clears it, so it was left by a process of
@@ -396,7 +396,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
     return false;
   }
   DBLEVL.recordLayout = typeCode;
-  DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  DbFileSlot& data = dbFileSlot(kDataFileSlot);
   data.nextPage = word(kNextPageWord);
   data.freeHead = word(kFreeHeadWord);
   data.headerBehind = false;
@@ -420,7 +420,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
 // out again by the next open, which reads the words from the file: they are written
 // before the file closes.
 void writeDataHeaderWords() {
-  DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  DbFileSlot& data = dbFileSlot(kDataFileSlot);
   if (!data.headerBehind) return;
   data.headerBehind = false;
   if (IOUNIT.openFlag(kDataFile) == 0 || data.pageSize < kFreeHeadWord) return;
@@ -527,13 +527,13 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
     status = 1;
     return;
   }
-  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
   index.nextPage = kNewIndexNextPage;
   index.freeHead = 0;
   PGINIT(kUserLevelClass, kUserLevelPage, PGCUR.page());
   PAGWR(kUserLevelClass, kUserLevelPage, PGCUR.page());
 
-  DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  DbFileSlot& data = dbFileSlot(kDataFileSlot);
   PGINIT(kDataHeaderClass, kHeaderPage, buffer);
   if (buffer.size() >= static_cast<size_t>(kLockWord)) {
     buffer[kPageSizeWord - 1] = data.pageSize;
@@ -596,7 +596,7 @@ bool modelFinished(const ModelName& model, int32_t& summary) {
       page[kKindWord - 1] != kDatabaseKind) {
     return false;
   }
-  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
   index.nextPage = page[kNextPageWord - 1];
   index.freeHead = page[kFreeHeadWord - 1];
   const LevelName noname = levelName("NONAME*.");
@@ -762,8 +762,8 @@ void DBCLOS() {
   FILCLS(kDataFile);
   // The next files opened start with nothing to force.
   createdHere() = false;
-  DBPARM.fileSlot(kIndexFileSlot).unsynced = false;
-  DBPARM.fileSlot(kDataFileSlot).unsynced = false;
+  dbFileSlot(kIndexFileSlot).unsynced = false;
+  dbFileSlot(kDataFileSlot).unsynced = false;
   // Counted last: the load cases of the database closed are marked whole above.
   countDatabaseOpening();
 }
@@ -771,11 +771,16 @@ void DBCLOS() {
 void dropDatabase() {
   countDatabaseOpening();
   releaseOwnLockOnce(false);
-  DBPARM.fileSlot(kDataFileSlot).headerBehind = false;
+  dbFileSlot(kDataFileSlot).headerBehind = false;
   FILCLS(kIndexFile);
   FILCLS(kDataFile);
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
+}
+
+void SETDEF() {
+  dbFileSlot(kIndexFileSlot).pageSize = kIndexPageSize;
+  dbFileSlot(kDataFileSlot) = {};
 }
 
 void DBENDS() {

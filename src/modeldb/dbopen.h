@@ -120,6 +120,10 @@ void dropDatabase();
 // (GFXCLS(1)), this process's lock released, every open file closed.
 void DBENDS();
 
+// The start state of DBPARM's file slots: the index file's page size 100 and the data
+// file's six slot words 0. The writing road's start runs it.
+void SETDEF();
+
 // When the archive file (file type 9) is open: its end record " 9999" (E4430 first when
 // it cannot be written), and the file closed.
 void JRNEND();

@@ -78,7 +78,7 @@ int32_t defaultButton() { return consoleState().outputMode == kOutputConsole ? 1
 }
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
-  DbFileSlot& slot = DBPARM.fileSlot(PAGCLS(cls));
+  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
   if (write != 0) slot.unsynced = true;
   PAGDSP(buffer, page, slot.pageSize, write, slot.unit);
@@ -299,7 +299,7 @@ void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 
 void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeHead) {
   const int32_t s = PAGCLS(cls);
-  DbFileSlot& slot = DBPARM.fileSlot(s);
+  DbFileSlot& slot = dbFileSlot(s);
   if (slot.freeHead != 0) {
     page = slot.freeHead;
     PAGRD(cls, page, buffer);
@@ -316,7 +316,7 @@ void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeH
 }
 
 void PGSAVE(int32_t cls) {
-  DbFileSlot& slot = DBPARM.fileSlot(PAGCLS(cls));
+  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
   if (!slot.headerBehind) return;
   slot.headerBehind = false;
   std::vector<int32_t> page(static_cast<size_t>(std::clamp(slot.pageSize, 0, kLargestPageWords)));
@@ -349,7 +349,7 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
 
 void PAGSET(int32_t pageSize) {
   DBLEVL.dataPageSize = pageSize;
-  DBPARM.fileSlot(kDataFileSlot).pageSize = pageSize;
+  dbFileSlot(kDataFileSlot).pageSize = pageSize;
   DBLEVL.slotOffset(1) = 1;
   DBLEVL.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {

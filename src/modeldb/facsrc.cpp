@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeldb/arrreg.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
 namespace kvr {
@@ -17,16 +18,6 @@ constexpr int32_t kRead = 1;
 constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kFailed = 1;
-
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
-// True when named array K holds records FIRST..LAST (FIRST at least 1).
-bool held(int32_t k, int64_t first, int64_t last) {
-  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
-}
 
 // The reading cursor: the list started, the current block, its entry count, the entries
 // of it read so far, and the entries read since the start.
@@ -42,14 +33,14 @@ ListCursor gCursor;
 
 // Word access to array 17 that never asks the store for a word it does not hold.
 bool listWord(int32_t position, int32_t& value) {
-  if (!held(kArrListStore, position, position)) return false;
+  if (!recordHeld(kArrListStore, position)) return false;
   int32_t stat = 0;
   ARRIO(kRead, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
   return true;
 }
 
 bool putListWord(int32_t position, int32_t value) {
-  if (!held(kArrListStore, position, position)) return false;
+  if (!recordHeld(kArrListStore, position)) return false;
   int32_t stat = 0;
   ARRIO(kWrite, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
   return true;
@@ -71,12 +62,12 @@ bool readBlock(int32_t at, Block& b) {
   int32_t header = 0;
   if (!listWord(at, header)) return false;
   b.at = at;
-  b.next = magnitude(header);
+  b.next = absWord(header);
   b.single = header > 0;
   if (b.single) {
     b.firstEntry = at + 1;
     b.entries = 1;
-    return held(kArrListStore, b.firstEntry, b.firstEntry);
+    return recordHeld(kArrListStore, b.firstEntry);
   }
   int32_t k = 0;
   if (at == std::numeric_limits<int32_t>::max() || !listWord(at + 1, k)) return false;

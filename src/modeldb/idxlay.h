@@ -26,7 +26,7 @@ struct IdxLay {
 inline IdxLay IDXLAY;
 
 // The index-file layout words 39-82 put into their start state (DIINI runs it with
-// SETDEF); words 73-79 are the record lengths of classes 101-107.
+// SETDEF, dbopen.h); words 73-79 are the record lengths of classes 101-107.
 void resetIndexLayout();
 
 }  // namespace kvr

@@ -15,7 +15,6 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
 #include "modeldb/dbpage.h"
-#include "modeldb/dicnt.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/fileutil.h"
@@ -501,7 +500,7 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
 
 void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, float value,
                       int32_t type, int32_t number, std::span<const int32_t> title,
-                      std::span<const int32_t> text, int32_t& status) {
+                      std::span<const int32_t> text, int32_t& loadCases, int32_t& status) {
   status = 0;
   bool changed = false;
   if (!findExactly(name, number)) {
@@ -509,8 +508,8 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
     if (status != 0) return;
     // The counter goes to the file with the load case, not with its results: a run that
     // ends before them would leave it short.
-    CTLREC.word(kModelClass, kCounterWord) = ++DICNT.loadCaseCount;
-    if (DICNT.loadCaseCount == 1) {
+    CTLREC.word(kModelClass, kCounterWord) = ++loadCases;
+    if (loadCases == 1) {
       int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
       DATTIM(day, month, year, hour, minute, second);
       S103WC(day, month, year, hour, minute);

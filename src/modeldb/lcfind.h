@@ -62,13 +62,13 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
 
 // The registration of a dataset's load case before its loader runs: the load case NAME
 // of number NUMBER is looked up; unless found exactly it is added (LCADD with VALUE, 0.0,
-// TYPE, NUMBER, TITLE, TEXT) and the load-case counter of DICNT goes up, into word 15 of
+// TYPE, NUMBER, TITLE, TEXT) and the load-case counter LOADCASES goes up, into word 15 of
 // record 103, the date and time going into words 49-53 when it becomes 1. A model record
 // of state 2 then gets state 3. Record 103 is written back at once. STATUS is LCADD's: on
 // 1 nothing else changes.
 void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, float value,
                       int32_t type, int32_t number, std::span<const int32_t> title,
-                      std::span<const int32_t> text, int32_t& status);
+                      std::span<const int32_t> text, int32_t& loadCases, int32_t& status);
 
 // Marks the load cases this process added to the open database in use (word 1 = 1),
 // with one attempt per page and no dialogue; DBCLOS and a normal end of the process call

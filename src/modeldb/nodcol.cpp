@@ -16,6 +16,7 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/uelemg.h"
 #include "modeldb/uset2.h"
@@ -29,12 +30,6 @@ constexpr int32_t kNodeTooHigh = 9;
 constexpr int32_t kNoList = 99;  // the line type, and the surface code, without a packed list
 constexpr int32_t kRangeLine = 4;  // a line type whose nodes may be a range of numbers
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
-
-// |V|, with the one value whose magnitude has no int32 read as the largest.
-int32_t magnitude(int32_t v) { return v == kInt32Min ? kInt32Max : std::abs(v); }
-
-int32_t highestNode() { return MODCNT.word(kCntHighestNode); }
 
 // The running collection of one marker call.
 struct Marker {
@@ -196,7 +191,7 @@ void NODPNT(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   // A number that is no point would stop the run in the record read.
   if (PNTEXS(id) == 0) return;
   RECIO(kRead, kArrPoints, id, ENTBUF.point);
-  const int32_t n = magnitude(ENTBUF.point[5]);
+  const int32_t n = absWord(ENTBUF.point[5]);
   if (n == 0 || n > highestNode()) return;
   m.mark(n);
 }
@@ -206,7 +201,7 @@ void NODLIN(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   const int32_t type = LNG07B(id);
   if (type == kCompositeLine) return;
   if (type != kNoList) {
-    const int32_t pos = magnitude(LNG13B(id));
+    const int32_t pos = absWord(LNG13B(id));
     if (pos == 0) {
       if (type == kRangeLine) markRange(LNG05C(id), LNG06C(id), m);
       return;
@@ -223,7 +218,7 @@ void NODSRF(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   RECIO(kRead, kArrSurfaces, id, ENTBUF.surface);
   const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
   if ((s[5] / 100) % 100 != kNoList) {
-    const int32_t pos = magnitude(s[12]);
+    const int32_t pos = absWord(s[12]);
     if (pos == 0) return;
     if (!markList(pos, m)) return;
   }
@@ -243,7 +238,7 @@ void NODBDY(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
 
 void LSTNXT(int32_t& pos, std::span<int32_t, kListBlockWords> block, int32_t& val) {
   if (pos < 0) {
-    val = magnitude(pos);
+    val = absWord(pos);
     return;
   }
   if (pos == 0) {
@@ -252,7 +247,7 @@ void LSTNXT(int32_t& pos, std::span<int32_t, kListBlockWords> block, int32_t& va
   }
   const int32_t slot = (pos - 1) % kListBlockWords + 1;
   if (slot == 1 || val < 0) readListBlock((pos - 1) / kListBlockWords + 1, block);
-  const int32_t v = magnitude(block[static_cast<size_t>(slot - 1)]);
+  const int32_t v = absWord(block[static_cast<size_t>(slot - 1)]);
   val = v > IDPACK.idLimit ? 0 : v;
   if (pos < kInt32Max) ++pos;
 }

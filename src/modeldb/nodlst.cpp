@@ -20,6 +20,7 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "runtime/msgarg.h"
@@ -38,45 +39,6 @@ constexpr int32_t kTooManyNodes = 2025;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
 constexpr int32_t kKindBody = 4;
-
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
-int32_t highestNode() { return MODCNT.word(kCntHighestNode); }
-int32_t highestElement() { return MODCNT.word(kCntHighestElement); }
-int32_t nodeOffset() { return MODCNT.word(kCntNodeOffset); }
-// L: the most nodes collected for one entity.
-int32_t nodeLimit() { return MODCNT.word(kCntNodeListBound); }
-
-int32_t clampWord(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-// True when named array K of the registry in force holds records FIRST..LAST: no record
-// number taken from stored data reaches the store unless the store holds that record (a
-// read beyond it would end the run).
-bool recordsHeld(int32_t k, int64_t first, int64_t last) {
-  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
-}
-
-// True when entity ID of a one-word-record array K of records WIDTH words wide lies within
-// 1..COUNT and its words are held.
-bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
-  return id >= 1 && id <= count &&
-         recordsHeld(k, int64_t{id - 1} * width + 1, int64_t{id} * width);
-}
-
-// The highest element whose connectivity record the store holds, at most the highest
-// element: a walk over an element range stops there.
-int32_t elementsHeld() {
-  const int64_t words = int64_t{MODCNT.word(kCntElementNodes)} + 1;
-  if (words < 1 || REGHED.top < kArrConnectivity) return 0;
-  const int64_t held = REGHED.ARRLEN(kArrConnectivity) / words;
-  return static_cast<int32_t>(std::min<int64_t>(held, std::max(highestElement(), 0)));
-}
 
 // The stored number of set |SET|; 0 (no set) for the one value without a magnitude.
 int32_t storedSet(int64_t set) {
@@ -221,7 +183,7 @@ void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const 
   // A number that is no point collects nothing.
   if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
   RECIO(kRead, kArrPoints, point, ENTBUF.point);
-  const int32_t node = magnitude(ENTBUF.point[5]);
+  const int32_t node = absWord(ENTBUF.point[5]);
   if (node != 0 && node <= highestNode()) nodes.append(node);
 }
 
@@ -244,7 +206,7 @@ void NDLIN(const int32_t& line, int32_t& count, std::span<int32_t> list, const i
     if (LNG07B(member) == kRangeLine) {
       appendRange(LNG05C(member), LNG06C(member), nodes);
     } else if (const int32_t pos = LNG13B(member); pos != 0) {
-      appendList(magnitude(pos), nodes);
+      appendList(absWord(pos), nodes);
     }
   }
   if (!nodes.failed()) nodes.compact();
@@ -260,7 +222,7 @@ void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
   if (s[5] / 100 != kNoList) {
     if (s[12] == 0) return;
     // A list that ends before L entries is the surface's whole list, as it was read.
-    if (!appendList(magnitude(s[12]), nodes)) return;
+    if (!appendList(absWord(s[12]), nodes)) return;
   }
   collectElements(surface, kKindSurface, s[6], s[7], nodes);
 }

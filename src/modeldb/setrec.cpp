@@ -364,11 +364,14 @@ void SETWRT(int32_t id, int32_t type, int32_t kind, std::span<const int32_t> pai
   if (kind != 0) rec.word(kSetKind) = kind;
   writeSet(id, rec);
 
+  // The set's entry of the displayed sets follows: its type word, negative, the member
+  // block being written and, at the end, the member count.
   const int32_t j = displayEntry(id);
+  int32_t shownType = 0;
   if (j != 0) {
     const int64_t tw = type != 0 ? type : DSPSL2.typeWord(j);
-    setDisplayedSetType(j, static_cast<int32_t>(-std::min<int64_t>(std::llabs(tw), INT32_MAX)));
-    setDisplayedSetBlock(j, cb);
+    shownType = static_cast<int32_t>(-std::min<int64_t>(std::llabs(tw), INT32_MAX));
+    setDisplayedSet(j, shownType, cb, DSPSL2.memberCount(j));
   }
 
   MbrBlk blk = readBlock(cb);
@@ -395,9 +398,9 @@ void SETWRT(int32_t id, int32_t type, int32_t kind, std::span<const int32_t> pai
     }
     std::fill(blk.words.begin(), blk.words.end() - 1, 0);
     writeBlock(cb, blk);
-    if (j != 0) setDisplayedSetBlock(j, cb);
+    if (j != 0) setDisplayedSet(j, shownType, cb, DSPSL2.memberCount(j));
   }
-  if (j != 0) setDisplayedSetMembers(j, n);
+  if (j != 0) setDisplayedSet(j, shownType, cb, n);
   blk.next() = 0;
   writeBlock(cb, blk);
 

@@ -9,6 +9,7 @@
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 
@@ -20,32 +21,15 @@ constexpr int32_t kWrite = -1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
 
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
-// True when named array K holds records FIRST..LAST (FIRST at least 1).
-bool held(int32_t k, int64_t first, int64_t last) {
-  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
-}
-
-// V held to the int32_t range.
-int32_t clampWord(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
 // The writer of both: the members of KIND (2 lines, 3 surfaces) of stored set |SET| with
 // direction S into the search work array from POSITION on.
 void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
   const int32_t first = position;
   if (first < 1) return;
   position = first - 1;
-  const int32_t stored = magnitude(set);
+  const int32_t stored = absWord(set);
   SetRec r;
-  if (SETEXS(stored) == 0 || !held(kArrSets, stored, stored)) return;
+  if (SETEXS(stored) == 0 || !recordHeld(kArrSets, stored)) return;
   RECIO(kRead, kArrSets, stored, r.words);
 
   const bool pairKinds = SETMXD(r.word(kSetType));
@@ -60,8 +44,7 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
     } else {
       value *= word;
     }
-    if (kind == kKindLine && member >= 1 && member <= MODCNT.word(kCntLines) &&
-        held(kArrLines, int64_t{member - 1} * kLineWords + 1, int64_t{member} * kLineWords) &&
+    if (kind == kKindLine && entityHeld(kArrLines, kLineWords, member, MODCNT.word(kCntLines)) &&
         LNG07B(member) == kCompositeLine) {
       return true;
     }

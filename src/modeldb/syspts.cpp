@@ -7,6 +7,7 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "platform/fmtedit.h"
 
@@ -19,11 +20,6 @@ constexpr int32_t kSystemValues = 4;
 constexpr float kNodeRounding = 0.1f;  // node numbers held as reals: value + 0.1, truncated
 
 using F3 = std::array<float, 3>;
-
-// True when the store holds the coordinates of node N (N at least 1).
-bool nodeHeld(int32_t n) {
-  return kArrNodeCoordinates <= REGHED.top && n <= REGHED.ARRLEN(kArrNodeCoordinates);
-}
 
 F3 nodeXYZ(int32_t n) {
   F3 xyz{};
@@ -40,7 +36,7 @@ bool systemDefinition(int32_t number, int32_t& type, std::array<int32_t, 3>& nod
   if (count == 0) return false;
   for (std::size_t k = 0; k < nodes.size(); ++k) {
     const int32_t n = intOf(double{v[k + 1]} + kNodeRounding);
-    if (n < 1 || n > MODCNT.word(kCntHighestNode) || !nodeHeld(n)) return false;
+    if (n < 1 || n > highestNode() || !recordHeld(kArrNodeCoordinates, n)) return false;
     nodes[k] = n;
   }
   type = intOf(v[0]);

@@ -10,6 +10,7 @@
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
 namespace kvr {
@@ -67,22 +68,13 @@ std::span<int32_t> buffer(int32_t kind) {
   }
 }
 
-int32_t clampWord(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-int32_t highestElement() { return MODCNT.word(kCntHighestElement); }
-int32_t elementOffset() { return MODCNT.word(kCntElementOffset); }
-
-// True when entity ID of a one-word-record array K of records WIDTH words wide lies within
-// 1..COUNT and the store holds its words.
-bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
-  const int64_t last = int64_t{id} * width;
-  return id >= 1 && id <= count && k >= 1 && k <= REGHED.top && last <= REGHED.ARRLEN(k);
-}
-
 }  // namespace
+
+int32_t ownersToWalk(int32_t kind) {
+  const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
+  const int64_t held = int64_t{REGHED.ARRLEN(w.array)} / w.width;
+  return static_cast<int32_t>(std::clamp<int64_t>(MODCNT.word(w.countWord), 0, held));
+}
 
 void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t& last,
             int32_t& eltype, int32_t& units, int32_t& material, int32_t& property,

@@ -16,4 +16,8 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
             int32_t& eltype, int32_t& units, int32_t& material, int32_t& property,
             int32_t& group, int32_t& status);
 
+// The entities of KIND (1 point .. 4 body) a walk over them may visit: their count, but
+// never more than the store holds.
+int32_t ownersToWalk(int32_t kind);
+
 }  // namespace kvr

@@ -4,6 +4,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
 namespace kvr {
@@ -15,15 +16,10 @@ constexpr int32_t kMissing = 2;
 constexpr int32_t kArrPointCoordinates = 2;
 constexpr int32_t kKindPoint = 1;
 
-// True when named array K holds record ID (the store ends the run on one it does not).
-bool held(int32_t k, int64_t id) {
-  return k >= 1 && k <= REGHED.top && id >= 1 && id <= REGHED.ARRLEN(k);
-}
-
 }  // namespace
 
 void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
-  if (node < 1 || node > MODCNT.word(kCntHighestNode) || !held(kArrNodeCoordinates, node)) {
+  if (node < 1 || node > MODCNT.word(kCntHighestNode) || !recordHeld(kArrNodeCoordinates, node)) {
     status = kOutOfRange;
     return;
   }
@@ -32,7 +28,7 @@ void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
 }
 
 void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
-  if (point < 1 || point > MODCNT.word(kCntPoints) || !held(kArrPointCoordinates, point)) {
+  if (point < 1 || point > MODCNT.word(kCntPoints) || !recordHeld(kArrPointCoordinates, point)) {
     status = kOutOfRange;
     return;
   }

@@ -9,6 +9,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "runtime/codtxt.h"
@@ -22,12 +23,6 @@ constexpr int32_t kNothing = 3;
 constexpr int32_t kTooSmall = 9;
 constexpr int32_t kNameWords = 2;
 constexpr int32_t kNameChars = 8;
-
-// True when named array K of the registry in force holds record ID: a record the store
-// does not hold would end the run.
-bool recordHeld(int32_t k, int64_t id) {
-  return k >= 1 && k <= REGHED.top && id >= 1 && id <= REGHED.ARRLEN(k);
-}
 
 // The record of stored set S when the set exists. Stored set 1 heads the free chain and
 // is never a set.

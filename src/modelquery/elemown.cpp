@@ -25,27 +25,6 @@ constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kPoint = 1;
 constexpr int32_t kBody = 4;
 
-// The record array, its width and the count word of each kind of owner.
-struct OwnerWords {
-  int32_t array;
-  int32_t width;
-  int32_t countWord;
-};
-
-constexpr std::array<OwnerWords, 4> kOwnerWords = {{
-    {kArrPoints, kPointWords, kCntPoints},
-    {kArrLines, kLineWords, kCntLines},
-    {kArrSurfaces, kSurfaceWords, kCntSurfaces},
-    {kArrBodies, kBodyWords, kCntBodies},
-}};
-
-// The entities of KIND a walk may visit: its count, but never more than the store holds.
-int32_t walkCount(int32_t kind) {
-  const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
-  const int64_t held = int64_t{REGHED.ARRLEN(w.array)} / w.width;
-  return static_cast<int32_t>(std::clamp<int64_t>(MODCNT.word(w.countWord), 0, held));
-}
-
 // The owner cache of UGELEM.
 struct OwnerCache {
   bool valid = false;
@@ -170,7 +149,7 @@ void UGELEM(const int32_t& element, int32_t& kind, int32_t& number, int32_t& elt
     const int32_t startNumber = ahead ? gOwner.number : 1;
     auto search = [&](int32_t fromKind, int32_t fromNumber) {
       for (int32_t k = fromKind; k <= kBody; ++k) {
-        const int32_t n = walkCount(k);
+        const int32_t n = ownersToWalk(k);
         for (int32_t i = k == fromKind ? fromNumber : 1; i <= n; ++i) {
           const Range r = elementRange(k, i);
           if (r.status != kDone || element < r.first || element > r.last) continue;

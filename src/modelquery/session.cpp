@@ -244,8 +244,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
 
   // 6. The page size of the road, and the session caches emptied.
-  DBPARM.pageFactor1 = kPageFactor1;
-  DBPARM.pageFactor2 = kPageFactor2;
+  setModelPageFactors(kPageFactor1, kPageFactor2);
   for (void (*reset)() : kSessionResets) reset();
   status = KVR_USTRT2_READY;
 
@@ -260,7 +259,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
   FixedText file(kNameLength, copy.view().substr(0, static_cast<size_t>(n)));
   // The dump of this session is named after the file opened.
-  gMdlFil.text().assign(file.view());
+  setModelFileName(file.view());
 
   // 8. The model file, read only: this road never writes it.
   const int32_t unit = DBPARM.type18Unit;
@@ -313,7 +312,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
 }
 
 int32_t endStoppedStart(const GuestStop& stop) {
-  std::string file = gMdlFil.text().trimmed();
+  std::string file = gMdlFil.trimmedName();
   if (file.empty()) file = "(no name)";
   reportStop(" *** Model file " + file + " not loaded: " + causeOf(stop));
   io::unitClose(DBPARM.type18Unit);

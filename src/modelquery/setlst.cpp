@@ -15,11 +15,6 @@ constexpr int32_t kRead = 1;
 constexpr int32_t kPointElementShape = 20;
 constexpr int32_t kPointElementWord = 5;
 
-int32_t magnitude(int32_t v) {
-  return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                  : std::abs(v);
-}
-
 }  // namespace
 
 void PNTELM(int32_t point, int32_t& first, int32_t& last, int32_t& type) {
@@ -28,7 +23,7 @@ void PNTELM(int32_t point, int32_t& first, int32_t& last, int32_t& type) {
   type = 0;
   if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
   RECIO(kRead, kArrPoints, point, ENTBUF.point);
-  const int32_t w = magnitude(ENTBUF.point[kPointElementWord - 1]);
+  const int32_t w = absWord(ENTBUF.point[kPointElementWord - 1]);
   if (w > highestElement()) return;
   first = w;
   last = w;

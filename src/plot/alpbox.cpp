@@ -131,7 +131,7 @@ void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText repl
   reply.fill(' ');
   // Inside a host's process the console is the host's: a prompt meets the end of input.
   if (insideGuestCall()) {
-    IOMODE.endOfInput = 1;
+    noteEndOfInput(true);
     return;
   }
   // Never more of the prompt than it holds.
@@ -145,13 +145,13 @@ void PRMRDL(FText prompt, int32_t n, int32_t inUnit, int32_t outUnit, FText repl
     if (attempt <= kPromptAttempts && shown > 0) io::writeNonAdvancing(outUnit, line);
     const int32_t status = io::readRecord(inUnit, reply.data(), reply.length());
     if (status == io::kIosOk) {
-      IOMODE.endOfInput = 0;
+      noteEndOfInput(false);
       return;
     }
     if (status == io::kIosEnd || status == io::kIosNoInput) break;
   }
   reply.fill(' ');
-  IOMODE.endOfInput = 1;
+  noteEndOfInput(true);
 }
 
 int32_t MENPRM(int32_t noList, FText, FText prompt) {
@@ -159,7 +159,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
   // as PRMRDL's does (a dump-file name asked under a query, for one).
   if (insideGuestCall()) {
     REPLYB.replyText().fill(' ');
-    IOMODE.endOfInput = 1;
+    noteEndOfInput(true);
     return 0;
   }
   if (noList == 0) {
@@ -176,10 +176,10 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
   if (status != io::kIosOk) {
     // Nothing of an earlier reply may be taken for this one.
     reply.fill(' ');
-    if (status == io::kIosEnd || status == io::kIosNoInput) IOMODE.endOfInput = 1;
+    if (status == io::kIosEnd || status == io::kIosNoInput) noteEndOfInput(true);
     return 0;
   }
-  IOMODE.endOfInput = 0;
+  noteEndOfInput(false);
   // A "/" or "//" standing alone cancels; one that begins a word is a path ("/home/x.dmp").
   const auto ends = [&reply](int32_t k) {
     return k > reply.length() || reply.at(k) == ' ' || reply.at(k) == '\0';

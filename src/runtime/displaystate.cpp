@@ -59,16 +59,11 @@ void removeDisplayedSet(int32_t set) {
   }
 }
 
-void setDisplayedSetType(int32_t j, int32_t type) {
-  if (inDisplayedSets(j)) DSPSL2.typeWord(j) = type;
-}
-
-void setDisplayedSetBlock(int32_t j, int32_t block) {
-  if (inDisplayedSets(j)) DSPSL2.blockWord(j) = block;
-}
-
-void setDisplayedSetMembers(int32_t j, int32_t count) {
-  if (inDisplayedSets(j)) DSPSL2.memberCount(j) = count;
+void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members) {
+  if (!inDisplayedSets(j)) return;
+  DSPSL2.typeWord(j) = type;
+  DSPSL2.blockWord(j) = block;
+  DSPSL2.memberCount(j) = members;
 }
 
 void setCurrentViewState(int32_t state) {

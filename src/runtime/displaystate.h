@@ -4,7 +4,8 @@
 // known state on both roads. They are the run's display state, not the plot output's:
 // start-up sets them, the model database, the command interpreter and the display build
 // read them, and the plot output only fetches the view matrices. The floors above change
-// them through the writers at the end of this file.
+// them through the writers at the end of this file: each block (g<Type>Block) is used by
+// its name, which is writable in the runtime's code and read-only elsewhere.
 //
 //  - VIEWMT: the two 4x4 view matrices (identity after start-up).
 //  - gViewDf: the view defaults: the view angle, the table of view-direction components,
@@ -66,7 +67,12 @@ struct ViewMt {
   Matrix4 view2{};
 };
 
-inline ViewMt VIEWMT;
+inline ViewMt gViewMtBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr ViewMt& VIEWMT = gViewMtBlock;
+#else
+static constexpr const ViewMt& VIEWMT = gViewMtBlock;
+#endif
 
 struct ViewDf {
   static constexpr int32_t kTableEntries = 16;
@@ -77,7 +83,12 @@ struct ViewDf {
   std::array<std::array<float, kTableEntries>, 2> zeroTables{};   // 0.0
 };
 
-inline ViewDf gViewDf;
+inline ViewDf gViewDfBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr ViewDf& gViewDf = gViewDfBlock;
+#else
+static constexpr const ViewDf& gViewDf = gViewDfBlock;
+#endif
 
 // The three view words of a window.
 struct ViewWords {
@@ -134,7 +145,12 @@ struct DspSta {
   }
 };
 
-inline DspSta gDspSta;
+inline DspSta gDspStaBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr DspSta& gDspSta = gDspStaBlock;
+#else
+static constexpr const DspSta& gDspSta = gDspStaBlock;
+#endif
 
 struct DspSel {
   static constexpr int32_t kItems = 31;
@@ -145,7 +161,12 @@ struct DspSel {
   std::array<std::array<int32_t, kListLength>, kItems> lists{};
 };
 
-inline DspSel gDspSel;
+inline DspSel gDspSelBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr DspSel& gDspSel = gDspSelBlock;
+#else
+static constexpr const DspSel& gDspSel = gDspSelBlock;
+#endif
 
 struct DspSl2 {
   static constexpr int32_t kEntries = 10;
@@ -171,7 +192,12 @@ struct DspSl2 {
 #endif
 };
 
-inline DspSl2 DSPSL2;
+inline DspSl2 gDspSl2Block;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr DspSl2& DSPSL2 = gDspSl2Block;
+#else
+static constexpr const DspSl2& DSPSL2 = gDspSl2Block;
+#endif
 
 struct DspTab {
   std::array<int32_t, 4> switches{};
@@ -182,7 +208,12 @@ struct DspTab {
 #endif
 };
 
-inline DspTab gDspTab;
+inline DspTab gDspTabBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr DspTab& gDspTab = gDspTabBlock;
+#else
+static constexpr const DspTab& gDspTab = gDspTabBlock;
+#endif
 
 struct Viewport {
   static constexpr int32_t kNameCodes = 20;
@@ -204,7 +235,12 @@ struct VwpTab {
   Viewport& viewport(int32_t v) { return viewports[static_cast<std::size_t>(v)]; }
 };
 
-inline VwpTab gVwpTab;
+inline VwpTab gVwpTabBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr VwpTab& gVwpTab = gVwpTabBlock;
+#else
+static constexpr const VwpTab& gVwpTab = gVwpTabBlock;
+#endif
 
 struct DspOpt {
   static constexpr int32_t kRecordWords = 99;
@@ -225,9 +261,17 @@ struct DspOpt {
     return &records[static_cast<std::size_t>(g)][static_cast<std::size_t>(w)]
                    [static_cast<std::size_t>(k - 1)];
   }
+  const int32_t* DRWFLG(int32_t g, int32_t w, int32_t k) const {
+    return const_cast<DspOpt*>(this)->DRWFLG(g, w, k);
+  }
 };
 
-inline DspOpt gDspOpt;
+inline DspOpt gDspOptBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr DspOpt& gDspOpt = gDspOptBlock;
+#else
+static constexpr const DspOpt& gDspOpt = gDspOptBlock;
+#endif
 
 // The display state saved with one window slot.
 struct SlotDisplay {
@@ -252,7 +296,12 @@ struct WinSta {
 #endif
 };
 
-inline WinSta WINSTA;
+inline WinSta gWinStaBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr WinSta& WINSTA = gWinStaBlock;
+#else
+static constexpr const WinSta& WINSTA = gWinStaBlock;
+#endif
 
 struct GfxDfs {
   static constexpr int32_t kWindows = 50;
@@ -265,7 +314,12 @@ struct GfxDfs {
 #endif
 };
 
-inline GfxDfs GFXDFS;
+inline GfxDfs gGfxDfsBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr GfxDfs& GFXDFS = gGfxDfsBlock;
+#else
+static constexpr const GfxDfs& GFXDFS = gGfxDfsBlock;
+#endif
 
 // The state word of the current view; 0 while the current window word lies outside 0..49.
 inline int32_t currentViewState() {
@@ -293,10 +347,9 @@ void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value);
 
 // DSPSL2: removes the first entry of set SET, the entries behind it moving up one.
 void removeDisplayedSet(int32_t set);
-// DSPSL2: the type word, member block and member count of entry J (1..10).
-void setDisplayedSetType(int32_t j, int32_t type);
-void setDisplayedSetBlock(int32_t j, int32_t block);
-void setDisplayedSetMembers(int32_t j, int32_t count);
+// DSPSL2: the type word, member block and member count of entry J (1..10); nothing for
+// any other J.
+void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members);
 
 // GFXDFS: sets the state word of the current view; nothing while the current window word
 // lies outside 0..49.

@@ -63,9 +63,26 @@ struct IoMode {
   // Entry K (1..kTenCodeLines) of the ten-code lines; name slot K (1..kNameSlots).
   CodeEntry<kTenCodes>& tenCodeLine(int32_t k) { return tenCodeLines[static_cast<std::size_t>(k - 1)]; }
   CodeEntry<kNameSlotCodes>& nameSlot(int32_t k) { return nameSlots[static_cast<std::size_t>(k - 1)]; }
+  const CodeEntry<kTenCodes>& tenCodeLine(int32_t k) const {
+    return tenCodeLines[static_cast<std::size_t>(k - 1)];
+  }
+  const CodeEntry<kNameSlotCodes>& nameSlot(int32_t k) const {
+    return nameSlots[static_cast<std::size_t>(k - 1)];
+  }
 };
 
-inline IoMode IOMODE;
+// The block, and IOMODE, the name it is used by: writable in the runtime's code, read-only
+// elsewhere, where the writers below change it.
+inline IoMode gIoModeBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr IoMode& IOMODE = gIoModeBlock;
+#else
+static constexpr const IoMode& IOMODE = gIoModeBlock;
+#endif
+
+// The console dialogue's end-of-input word: 1 once the terminal's input has ended
+// (REACHED), 0 again when a line is read.
+inline void noteEndOfInput(bool reached) { gIoModeBlock.endOfInput = reached ? 1 : 0; }
 
 // The writers of the command-input words for the floors above the runtime (the
 // command-input switch INPSRC).

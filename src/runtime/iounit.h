@@ -56,11 +56,6 @@ struct DbParm {
   int32_t scratchSize2 = 0;      // scratch-area size S2 (streams)
 
   const DbFileSlot& fileSlot(int32_t k) const { return fileSlots[static_cast<size_t>(k - 1)]; }
-  // The file slots are the page layer's (model database), which keeps them; the runtime's
-  // start-up puts them into their start state.
-#if defined(KVR_FLOOR_RUNTIME) || defined(KVR_FLOOR_MODELDB)
-  DbFileSlot& fileSlot(int32_t k) { return fileSlots[static_cast<size_t>(k - 1)]; }
-#endif
   // The page size of model files and dumps: the product of the two factors.
   int32_t modelPageSize() const {
     return static_cast<int32_t>(static_cast<int64_t>(pageFactor1) * pageFactor2);
@@ -112,8 +107,28 @@ inline constexpr int32_t kSlotPlotFile = 3;        // file type 3
 inline constexpr int32_t kSlotLogFile = 5;         // file type 5, journal channel 2
 inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal channel 1
 
-inline IoUnit IOUNIT;
-inline DbParm& DBPARM = IOUNIT.dbparm;
+// The block, and IOUNIT and DBPARM, the names it is used by: writable in the runtime's
+// code, read-only elsewhere. The file slots of DBPARM are the model database's page layer's,
+// which alone writes them (dbFileSlot); the runtime's start-up sets the words around them.
+inline IoUnit gIoUnitBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr IoUnit& IOUNIT = gIoUnitBlock;
+static constexpr DbParm& DBPARM = gIoUnitBlock.dbparm;
+#else
+static constexpr const IoUnit& IOUNIT = gIoUnitBlock;
+static constexpr const DbParm& DBPARM = gIoUnitBlock.dbparm;
+#endif
+#ifdef KVR_FLOOR_MODELDB
+inline DbFileSlot& dbFileSlot(int32_t k) {
+  return gIoUnitBlock.dbparm.fileSlots[static_cast<size_t>(k - 1)];
+}
+#endif
+
+// The page size of model files and dumps becomes FACTOR1 x FACTOR2.
+inline void setModelPageFactors(int32_t factor1, int32_t factor2) {
+  gIoUnitBlock.dbparm.pageFactor1 = factor1;
+  gIoUnitBlock.dbparm.pageFactor2 = factor2;
+}
 
 // Gives every unit slot its default unit (slot 15, which no file type uses, gets 0).
 // Start-up runs it first; the writing road stores its database units after it.

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kRelease = 1;
 constexpr int32_t kDatabaseConstant = 5000;
-constexpr int32_t kIndexPageWords = 100;
 
 constexpr int32_t kBlankWord = 0x20202020;
 
@@ -114,10 +113,5 @@ void INICON() {
 }
 
 void USEMPT() {}
-
-void SETDEF() {
-  DBPARM.fileSlot(1).pageSize = kIndexPageWords;
-  DBPARM.fileSlot(2) = {};
-}
 
 }  // namespace kvr

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/ftext.h"
 
@@ -40,19 +41,32 @@ struct SlotTable {
   int32_t& key(int32_t s) { return keys[static_cast<std::size_t>(s - 1)]; }
   int32_t key(int32_t s) const { return keys[static_cast<std::size_t>(s - 1)]; }
   int32_t& age(int32_t s) { return ages[static_cast<std::size_t>(s - 1)]; }
+  int32_t age(int32_t s) const { return ages[static_cast<std::size_t>(s - 1)]; }
   // Further per-slot word W (1..3) of slot S.
   int32_t& further(int32_t w, int32_t s) {
     return furtherWords[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(s - 1)];
   }
+  int32_t further(int32_t w, int32_t s) const {
+    return furtherWords[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(s - 1)];
+  }
   int32_t& typeWord(int32_t s) { return further(kTypeWord, s); }
+  int32_t typeWord(int32_t s) const { return further(kTypeWord, s); }
   // Flag F (1 or 2) of slot S.
   int32_t& flag(int32_t f, int32_t s) { return further(f == 1 ? kFirstFlag : kSecondFlag, s); }
+  int32_t flag(int32_t f, int32_t s) const { return further(f == 1 ? kFirstFlag : kSecondFlag, s); }
   // The window name and directory of slot S.
   FText name(int32_t s) {
     return FText(names[static_cast<std::size_t>(s - 1)].data(), kNameChars);
   }
   FText directory(int32_t s) {
     return FText(directories[static_cast<std::size_t>(s - 1)].data(), kDirectoryChars);
+  }
+  // The same texts, to read.
+  std::string_view nameText(int32_t s) const {
+    return {names[static_cast<std::size_t>(s - 1)].data(), kNameChars};
+  }
+  std::string_view directoryText(int32_t s) const {
+    return {directories[static_cast<std::size_t>(s - 1)].data(), kDirectoryChars};
   }
   // Blanks every name and directory.
   void blankTextsOfAllSlots() {
@@ -70,7 +84,14 @@ struct SlotTable {
   Texts<kDirectoryChars> directories = blankTexts<kDirectoryChars>();
 };
 
-inline SlotTable SLTTAB{};
+// The block, and SLTTAB, the name it is used by: writable in the runtime's code (the
+// display reset and the slot saves), read-only elsewhere.
+inline SlotTable gSlotTableBlock{};
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr SlotTable& SLTTAB = gSlotTableBlock;
+#else
+static constexpr const SlotTable& SLTTAB = gSlotTableBlock;
+#endif
 
 // SLOT receives the first window slot (1..20) whose key word equals KEY, else 0; KEY 0
 // finds the first free slot.

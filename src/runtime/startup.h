@@ -1,7 +1,7 @@
 // Start-up: the routines that put the library's global blocks into their start state on
 // both roads, and the small state routines that go with them.
 //
-// The writing road runs CHRSET, INICON, GFXDEF, LOGOPN(1, 1), SETDEF and VIEWID among its
+// The writing road runs CHRSET, INICON, GFXDEF, LOGOPN(1, 1) and VIEWID among its
 // initialisation; the reading road's model opening runs CHRSET, MDLCON, USEMPT,
 // LOGOPN(1, 1) and DSPRST(1). Every routine sets its words afresh at each call, and only
 // the runtime's: each road's start (DIINI, USTRT2) resets the floors above in one list.
@@ -35,9 +35,6 @@ void GFXDEF();
 // END 2 first ends the graphics output (GFXCLS(2)). Then MODE 2 enters the graphics
 // output mode, any other mode the console output mode (which opens the console).
 void LOGOPN(int32_t mode, int32_t end);
-
-// The index file's page size 100 and the data file's six slot words 0 in DBPARM.
-void SETDEF();
 
 // The view matrices of VIEWMT become the identity.
 void VIEWID();

@@ -486,7 +486,7 @@ TEST_F(Processing, AssemblyCounterSetFromItsListAfterAKilledAppend) {
   const std::vector<int32_t> name = test::codes("KILLED", 20);
   const std::vector<int32_t> title = test::codes("", 20), text = test::codes("", 10);
   int32_t status = -1;
-  registerLoadCase(name, LDSCR, 0.0f, 0, 1, title, text, status);
+  registerLoadCase(name, LDSCR, 0.0f, 0, 1, title, text, DICNT.loadCaseCount, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(CTLREC.word(kModelClass, 15), 3);
   dropDatabase();

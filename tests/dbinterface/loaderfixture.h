@@ -206,7 +206,7 @@ class LoaderFixture : public StartFixture {
     const std::vector<int32_t> title(20, kBlankCode);
     const std::vector<int32_t> text(10, kBlankCode);
     int32_t status = -1;
-    registerLoadCase(codes, LDSCR, 0.0f, 0, number, title, text, status);
+    registerLoadCase(codes, LDSCR, 0.0f, 0, number, title, text, DICNT.loadCaseCount, status);
     return status;
   }
 

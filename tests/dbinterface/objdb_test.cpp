@@ -560,7 +560,8 @@ TEST_F(ResultsObjects, LoadCases) {
     int32_t type, number;
   } cases[] = {{"LC2", 3, 4}, {"LC3", -2, 0}, {"LC4", -41, 0}, {"LC5", -4, 0}, {"LC6", -3, 0}};
   for (const auto& c : cases) {
-    registerLoadCase(test::codes(c.name, 20), LDSCR, 0.0f, c.type, c.number, title, text, status);
+    registerLoadCase(test::codes(c.name, 20), LDSCR, 0.0f, c.type, c.number, title, text,
+                     DICNT.loadCaseCount, status);
     ASSERT_EQ(status, 0) << c.name;
   }
   // In use for readers once the writer closes.

@@ -126,8 +126,8 @@ TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
 }
 
 TEST(Setdef, IndexPageSize) {
-  DBPARM.fileSlot(2).unit = 8;
-  DBPARM.fileSlot(2).freeHead = 3;
+  dbFileSlot(2).unit = 8;
+  dbFileSlot(2).freeHead = 3;
   SETDEF();
   EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
   EXPECT_EQ(DBPARM.fileSlot(2).unit, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/install.h"
 #include "runtime/iounit.h"

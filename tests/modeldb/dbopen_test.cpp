@@ -308,8 +308,8 @@ TEST_F(DbOpen, EndOfSessionEndsTheArchive) {
 TEST_F(DbOpen, CountersWrittenIntoIndexPage1) {
   createClosed();
   ASSERT_EQ(open("M1"), 0);
-  DBPARM.fileSlot(kIndexFileSlot).nextPage = 9;
-  DBPARM.fileSlot(kIndexFileSlot).freeHead = 7;
+  dbFileSlot(kIndexFileSlot).nextPage = 9;
+  dbFileSlot(kIndexFileSlot).freeHead = 7;
   DBCNTW();
   EXPECT_EQ(index(1, 6), 9);
   EXPECT_EQ(index(1, 7), 7);

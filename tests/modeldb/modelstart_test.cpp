@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../runtime/settingsfixture.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/geosta.h"
 #include "modeldb/idpack.h"
 #include "modeldb/idxlay.h"

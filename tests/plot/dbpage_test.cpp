@@ -87,7 +87,7 @@ TEST_F(PageLayer, PageInitialisationSetsTheHead) {
 
 TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
   openDatabase(2040);
-  DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  DbFileSlot& data = dbFileSlot(kDataFileSlot);
   data.nextPage = 5;
   DbPage buffer(2040);
   int32_t page = 0;
@@ -117,7 +117,7 @@ TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
 // writes nothing, PGSAVE writes page 1's two words when pages were handed out since.
 TEST_F(PageLayer, NewIndexPageReachesPageOneOnlyWhenSaved) {
   openDatabase(2040);
-  DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
   DbPage header = tagged(100, 1);
   PAGWR(101, 1, header);
   DbPage free2(100);
@@ -270,7 +270,7 @@ TEST_F(PageLayer, IndexFilePageZeroNamesTheIndexFile) {
 }
 
 TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
-  DBPARM.fileSlot(kDataFileSlot).unit = kDataUnit;
+  dbFileSlot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), std::string(8160, '\0'));
   openDirect(kDataUnit, "ro.V71", 2040, 4);
@@ -297,7 +297,7 @@ TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
 }
 
 TEST_F(PageLayer, FailedTransferAtEndOfInputShowsEachBoxOnce) {
-  DBPARM.fileSlot(kDataFileSlot).unit = kDataUnit;
+  dbFileSlot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), "");
   openDirect(kDataUnit, "ro.V71", 2040, 4);

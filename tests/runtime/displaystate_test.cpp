@@ -54,14 +54,19 @@ TEST_F(DisplayState, RemovingADisplayedSetMovesTheEntriesBehindItUp) {
 }
 
 TEST_F(DisplayState, EntryWritersKeepToTheTenEntries) {
-  setDisplayedSetType(10, -4);
-  setDisplayedSetBlock(1, 7);
-  setDisplayedSetMembers(2, 6);
-  setDisplayedSetType(0, 1);
-  setDisplayedSetBlock(11, 1);
+  setDisplayedSet(10, -4, 9, 3);
+  setDisplayedSet(1, -2, 7, 6);
+  setDisplayedSet(0, 1, 1, 1);
+  setDisplayedSet(11, 1, 1, 1);
   EXPECT_EQ(DSPSL2.typeWord(10), -4);
+  EXPECT_EQ(DSPSL2.blockWord(10), 9);
+  EXPECT_EQ(DSPSL2.memberCount(10), 3);
+  EXPECT_EQ(DSPSL2.typeWord(1), -2);
   EXPECT_EQ(DSPSL2.blockWord(1), 7);
-  EXPECT_EQ(DSPSL2.memberCount(2), 6);
+  EXPECT_EQ(DSPSL2.memberCount(1), 6);
+  for (int32_t j = 2; j <= 9; ++j) {
+    EXPECT_EQ(DSPSL2.typeWord(j) | DSPSL2.blockWord(j) | DSPSL2.memberCount(j), 0) << j;
+  }
 }
 
 // The numbering of the switch save: 1-4 gDspTab, 5-7 the window defaults, 8 the UNDO switch.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/install.h"
 #include "psfixture.h"

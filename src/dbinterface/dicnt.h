@@ -1,5 +1,5 @@
-// DICNT: the model summary counters that the writing road's loaders keep and the
-// load-case list of the model database counts in.
+// DICNT: the model summary counters that the writing road's loaders keep. Only the
+// writing road changes them: to every other floor DICNT is read-only.
 #pragma once
 
 #include <array>
@@ -30,6 +30,13 @@ struct Dicnt {
   int32_t firstElementId = 0;        // -1 when the element ids are not consecutive
 };
 
-inline Dicnt DICNT;
+// The block, and DICNT, the name it is used by: writable in the writing road's code
+// (KVR_FLOOR_DBINTERFACE), read-only elsewhere.
+inline Dicnt gDicntBlock;
+#ifdef KVR_FLOOR_DBINTERFACE
+static constexpr Dicnt& DICNT = gDicntBlock;
+#else
+static constexpr const Dicnt& DICNT = gDicntBlock;
+#endif
 
 }  // namespace kvr
