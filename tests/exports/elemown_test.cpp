@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "geometry/edgmat.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -111,18 +110,6 @@ TEST_F(ElementOwnership, UnitsPartZeroCountsAsOne) {
   r = uelemg(3, kS4);
   EXPECT_EQ(r.units, 3);
   EXPECT_EQ(r.group, 7);
-}
-
-TEST_F(ElementOwnership, TheModelDatabaseAndTheKernelReachTheQueries) {
-  // The edge matching reads the model's nodes: two L-shaped chains one above the other.
-  const std::vector<int32_t> chains = {1001, 1002, 1003, 1005, 1006, 1007};
-  int32_t reversed = -1, agreement = -1, status = -1;
-  EDGMAT(3, 3, reversed, agreement, chains, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(agreement, 2);
-  const std::vector<int32_t> unknown = {1001, 1002, 1003, 1005, 1006, 1099};
-  EDGMAT(3, 3, reversed, agreement, unknown, status);
-  EXPECT_EQ(status, 3);
 }
 
 TEST_F(ElementOwnership, OwnersAndTheirRegions) {

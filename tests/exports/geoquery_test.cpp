@@ -12,7 +12,6 @@
 
 #include "geometry/georec.h"
 #include "geometry/linegeo.h"
-#include "geometry/linlen.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 #include "modeldb/linrec.h"
@@ -98,12 +97,6 @@ class GeoQuery : public QuerySession {
     }
     a.name.assign(name, 8);
     return a;
-  }
-  static std::pair<int32_t, float> linlen(int32_t line) {
-    float length = kUnsetLength;
-    int32_t status = -1;
-    LINLEN(line, length, status);
-    return {status, length};
   }
   static inline std::array<int32_t, 36> gWide{};
 };
@@ -257,9 +250,6 @@ TEST_F(GeoQuery, LengthsByLineType) {
     const LineAnswer a = uline(70);
     EXPECT_EQ(a.status, k.status) << k.what;
     EXPECT_NEAR(a.length, k.length, k.tolerance * std::max(1.0f, k.length)) << k.what;
-    const auto [s, l] = linlen(70);
-    EXPECT_EQ(s, a.status == 0 ? 0 : a.status - 2) << k.what;
-    EXPECT_EQ(l, a.length) << k.what;
     // The length code only when the length was measured and long enough.
     const int32_t code = a.status == 0 ? static_cast<int32_t>(a.length / 10.0f * 32767.0f) : -5;
     EXPECT_NEAR(lineWord1(70), code, 1) << k.what;

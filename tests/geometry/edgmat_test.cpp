@@ -193,6 +193,21 @@ TEST_F(Edgmat, AsymmetricShapeTellsTheWay) {
   EXPECT_EQ(r.reversed, 0);
 }
 
+TEST_F(Edgmat, SquareCornersOneAboveTheOtherAndAnUnknownNode) {
+  // Two L-shaped chains of equal legs, the second 1 above the first.
+  const std::vector<P> below{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  const std::vector<P> above{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}};
+  const Answer r = match(below, above);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.agreement, 2);
+  // The last node of the second chain lies beyond the model's highest node.
+  std::vector<int32_t> list = chains(below, above);
+  list[5] = kOffset + 999;
+  int32_t reversed = -1, agreement = -1, status = -1;
+  kvr::EDGMAT(3, 3, reversed, agreement, list, status);
+  EXPECT_EQ(status, 3);
+}
+
 TEST_F(Edgmat, ShortFirstSegmentAndMissingNodes) {
   const std::vector<P> shortStart{{0, 0, 0}, {0.0005f, 0, 0}, {1, 0, 0}};
   const std::vector<P> three{{0, 1, 0}, {1, 1, 0}, {2, 1, 0}};

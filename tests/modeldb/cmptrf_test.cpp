@@ -6,10 +6,15 @@
 #include <bit>
 #include <vector>
 
-#include "geometry/matrix4.h"
-
 namespace kvr {
 namespace {
+
+// The 4 x 4 unit matrix.
+std::array<double, 16> unitMatrix() {
+  std::array<double, 16> m{};
+  for (size_t k : {0u, 5u, 10u, 15u}) m[k] = 1.0;
+  return m;
+}
 
 class Transform : public ::testing::Test {
  protected:
@@ -17,8 +22,7 @@ class Transform : public ::testing::Test {
   void TearDown() override { gCmpTrf = {}; }
 
   static void identity() {
-    std::array<double, 16> m{};
-    IDNT4D(m);
+    const std::array<double, 16> m = unitMatrix();
     gCmpTrf = {};
     for (int32_t k = 1; k <= 16; ++k) gCmpTrf.element(k) = static_cast<float>(m[static_cast<size_t>(k - 1)]);
   }
@@ -50,9 +54,9 @@ TEST_F(Transform, XfmpntIdentityTranslationAndWeight) {
 
 TEST_F(Transform, Mat44mComposesAndMayOverwriteAnArgument) {
   std::array<double, 16> t{}, s{}, r{};
-  IDNT4D(t);
+  t = unitMatrix();
   t[12] = 1.0;  // translation by (1, 0, 0)
-  IDNT4D(s);
+  s = unitMatrix();
   for (size_t k : {0u, 5u, 10u}) s[k] = 2.0;  // scaling by 2
   MAT44M(t, s, r);
   // T x S scales first, then translates: (1, 0, 0) goes to (3, 0, 0).
@@ -61,7 +65,7 @@ TEST_F(Transform, Mat44mComposesAndMayOverwriteAnArgument) {
 
   MAT44M(t, s, t);
   EXPECT_EQ(t, r);
-  IDNT4D(t);
+  t = unitMatrix();
   t[12] = 1.0;
   MAT44M(t, s, s);
   EXPECT_EQ(s, r);
