@@ -25,7 +25,14 @@ struct MsgLin {
   FText text() { return FText(chars.data(), kLength); }
 };
 
-inline MsgLin MSGLIN;
+// The block, and MSGLIN, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline MsgLin gMsgLinBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr MsgLin& MSGLIN = gMsgLinBlock;
+#else
+static constexpr const MsgLin& MSGLIN = gMsgLinBlock;
+#endif
 
 // MSGCNT: the lines MSGOUT wrote per severity (0 information, 1 warning, 2 error) and
 // its log copy: switch (1 on), unit and prefix.

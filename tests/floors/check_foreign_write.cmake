@@ -23,6 +23,8 @@ set(cases
   "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::gMdlFil.name[0] = 'x'"
   "model_summary|DBINTERFACE|EXPORTS|dbinterface/dicnt.h|kvr::DICNT.nodeCount = 0"
   "messages|RUNTIME|MODELQUERY|runtime/msgarg.h|kvr::MSGARG.errorFlag() = 0"
+  "console_reply|RUNTIME|PLOT|runtime/replyb.h|kvr::REPLYB.reply[0] = 'x'"
+  "message_line|RUNTIME|MESSAGES|runtime/msglin.h|kvr::MSGLIN.chars[0] = 'x'"
   "units|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::IOUNIT.slot(1) = 5"
   "input_words|RUNTIME|PLOT|runtime/iomode.h|kvr::IOMODE.endOfInput = 1"
   "io_words|RUNTIME|PLOT|runtime/iounit.h|kvr::IOUNIT.journal1Enable = 1"
