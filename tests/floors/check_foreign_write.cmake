@@ -18,6 +18,8 @@ set(cases
   "sequences|MODELDB|COMMAND|modeldb/seqtab.h|++kvr::VWDFLT.word(kvr::kSeqForm)"
   "index_page|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::CTLREC.word(103, 54) = 1"
   "entity_buffers|MODELDB|MODELQUERY|modeldb/entrec.h|kvr::ENTBUF.surface[0] = 1"
+  "array_handles|MODELDB|DBINTERFACE|modeldb/arrreg.h|kvr::APPSTA.ARRHND(8) = 0"
+  "program_count|MODELDB|COMMAND|modeldb/entqry.h|kvr::gNapBlk.NAPRG() = 52"
   "held_page|MODELDB|DBINTERFACE|modeldb/dblevl.h|kvr::DBLEVL.heldPage(2) = 0"
   "session_words|MODELDB|COMMAND|modeldb/dblevl.h|kvr::DBLEVL.selectedCases = 1"
   "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::gCmpTrf.flag = 1"
