@@ -13,6 +13,8 @@ file(MAKE_DIRECTORY ${DIR})
 # Each case: a name, the owner floor, a floor above it, the header and the write.
 set(cases
   "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
+  "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0"
+  "model_state|MODELDB|DBINTERFACE|modeldb/modcnt.h|kvr::gModSta.words[0] = 1"
   "registry|MODELDB|MODELQUERY|modeldb/reghed.h|kvr::REGHED.ARRLEN(1) += 1"
   "tolerance|MODELDB|MODELQUERY|modeldb/geosta.h|kvr::GEOSTA.setReal(8, 0.5f)"
   "sequences|MODELDB|COMMAND|modeldb/seqtab.h|++kvr::VWDFLT.word(kvr::kSeqForm)"
