@@ -174,7 +174,7 @@ class LineModel : public ::testing::Test {
  private:
   MachCn savedMachine_;
   decltype(GEOCON) savedGeometry_;
-  decltype(MODCON) savedModel_;
+  ConstantWords<57> savedModel_;
 };
 
 }  // namespace kvr::test
