@@ -49,6 +49,15 @@ set(cases
   "window_slots|RUNTIME|COMMAND|runtime/slttab.h|kvr::SLTTAB.key(1) = 0"
   "set_counts|GEOMETRY|MODELQUERY|geometry/setcnt.h|++kvr::SETCNT.word(2)"
   "shape_buffer|GEOMETRY|MODELQUERY|geometry/ptonsh.h|kvr::SHPBUF.words[0] = 1"
+  "set_count_words|GEOMETRY|COMMAND|geometry/setcnt.h|kvr::SETCNT.words[1] = 0"
+  "geometry_constants|GEOMETRY|MODELQUERY|geometry/geocon.h|kvr::GEOCON.word(1) = 0"
+  "curve_entities|GEOMETRY|COMMAND|geometry/curent.h|kvr::gCurEntTable.words[0] = 0"
+  "pick_memory|COMMAND|PLOT|command/pckprm.h|kvr::gPickMemory.keywords[0] = 0"
+  "menu_words|COMMAND|DBINTERFACE|command/mnutab.h|kvr::MNUTAB.words[0] = 0"
+  "device_words|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.words[0] = 0"
+  "plot_transform|PLOT|MODELQUERY|plot/plxfrm.h|kvr::PLXFRM.word(1) = 0"
+  "plot_options|PLOT|DBINTERFACE|plot/pltopt.h|kvr::PLTOPT.words[0] = 0"
+  "session_counts|MODELQUERY|EXPORTS|modelquery/session.h|kvr::SESCNT.word(1) = 0"
   "device|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.word(8) = 0"
   "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0")
 

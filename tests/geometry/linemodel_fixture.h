@@ -173,7 +173,7 @@ class LineModel : public ::testing::Test {
 
  private:
   MachCn savedMachine_;
-  decltype(GEOCON) savedGeometry_;
+  GeoCon savedGeometry_;
   ConstantWords<57> savedModel_;
 };
 
