@@ -35,6 +35,8 @@ set(cases
   "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::gCmpTrf.flag = 1"
   "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::gMdlFil.name[0] = 'x'"
   "model_summary|DBINTERFACE|EXPORTS|dbinterface/dicnt.h|kvr::DICNT.nodeCount = 0"
+  "host_choices|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DICTL.processing.word(1) = 0"
+  "temporary_streams|DBINTERFACE|EXPORTS|dbinterface/tmpstream.h|kvr::TMPBUF.channel(1).word(1) = 0"
   "messages|RUNTIME|MODELQUERY|runtime/msgarg.h|kvr::MSGARG.errorFlag() = 0"
   "message_words|RUNTIME|MESSAGES|runtime/msgarg.h|kvr::MSGARG.words[6] = 0"
   "message_counts|RUNTIME|MESSAGES|runtime/msglin.h|kvr::MSGCNT.counts[2] = 0"
