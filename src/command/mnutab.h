@@ -28,12 +28,17 @@ struct MnuTab {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_COMMAND
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline MnuTab MNUTAB;
+// The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,
+// read-only to every other floor.
+inline MnuTab gMnuTabBlock;
+#ifdef KVR_FLOOR_COMMAND
+static constexpr MnuTab& MNUTAB = gMnuTabBlock;
+#else
+static constexpr const MnuTab& MNUTAB = gMnuTabBlock;
+#endif
 
 // Word K of the table, 0 outside words 1..15000: for walks led by indices read from the
 // table itself, which a damaged or half-built table could send anywhere.

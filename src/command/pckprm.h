@@ -36,16 +36,21 @@ struct PickMemory {
   int32_t flag(int32_t k) const { return flags[static_cast<std::size_t>(k - 1)]; }
   int32_t pendingValue(int32_t k) const { return pendingValues[static_cast<std::size_t>(k - 1)]; }
   int32_t pendingFlag(int32_t k) const { return pendingFlags[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_COMMAND
   int32_t& keyword(int32_t k) { return keywords[static_cast<std::size_t>(k - 1)]; }
   int32_t& value(int32_t k) { return values[static_cast<std::size_t>(k - 1)]; }
   int32_t& flag(int32_t k) { return flags[static_cast<std::size_t>(k - 1)]; }
   int32_t& pendingValue(int32_t k) { return pendingValues[static_cast<std::size_t>(k - 1)]; }
   int32_t& pendingFlag(int32_t k) { return pendingFlags[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline PickMemory gPickMemory;
+// The block, and gPickMemory, the name it is used by: writable in the command interpreter's code,
+// read-only to every other floor.
+inline PickMemory gPickMemoryBlock;
+#ifdef KVR_FLOOR_COMMAND
+static constexpr PickMemory& gPickMemory = gPickMemoryBlock;
+#else
+static constexpr const PickMemory& gPickMemory = gPickMemoryBlock;
+#endif
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none

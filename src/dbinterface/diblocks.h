@@ -59,12 +59,10 @@ class PerUnit {
 template <int32_t N>
 struct WordRow {
   std::array<int32_t, N> words{};
-#ifdef KVR_FLOOR_DBINTERFACE
   int32_t& word(int32_t k) {
     assert(k >= 1 && k <= N);
     return words[static_cast<std::size_t>(k - 1)];
   }
-#endif
   int32_t word(int32_t k) const {
     assert(k >= 1 && k <= N);
     return words[static_cast<std::size_t>(k - 1)];
@@ -193,9 +191,30 @@ constexpr bool isDatasetKey(int32_t key) {
   return false;
 }
 
-inline Dictl DICTL;
-inline Diunit DIUNIT;
-inline Distat DISTAT;
+// The block, and DICTL, the name it is used by: writable in the writing road's code,
+// read-only to every other floor.
+inline Dictl gDictlBlock;
+#ifdef KVR_FLOOR_DBINTERFACE
+static constexpr Dictl& DICTL = gDictlBlock;
+#else
+static constexpr const Dictl& DICTL = gDictlBlock;
+#endif
+// The block, and DIUNIT, the name it is used by: writable in the writing road's code,
+// read-only to every other floor.
+inline Diunit gDiunitBlock;
+#ifdef KVR_FLOOR_DBINTERFACE
+static constexpr Diunit& DIUNIT = gDiunitBlock;
+#else
+static constexpr const Diunit& DIUNIT = gDiunitBlock;
+#endif
+// The block, and DISTAT, the name it is used by: writable in the writing road's code,
+// read-only to every other floor.
+inline Distat gDistatBlock;
+#ifdef KVR_FLOOR_DBINTERFACE
+static constexpr Distat& DISTAT = gDistatBlock;
+#else
+static constexpr const Distat& DISTAT = gDistatBlock;
+#endif
 // The code of a blank, kept by DIINI; model names are filled with it.
 inline int32_t DIBLNK = kBlankCode;
 

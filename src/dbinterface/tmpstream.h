@@ -32,12 +32,10 @@ struct TmpChannel {
     assert(k >= 1 && k <= kStreamRecordWords);
     return buffer[static_cast<std::size_t>(k - 1)];
   }
-#ifdef KVR_FLOOR_DBINTERFACE
   int32_t& word(int32_t k) {
     assert(k >= 1 && k <= kStreamRecordWords);
     return buffer[static_cast<std::size_t>(k - 1)];
   }
-#endif
 };
 
 struct TmpBuf {
@@ -46,9 +44,20 @@ struct TmpBuf {
     assert(k >= 1 && k <= 10);
     return channels[static_cast<std::size_t>(k - 1)];
   }
+  const TmpChannel& channel(int32_t k) const {
+    assert(k >= 1 && k <= 10);
+    return channels[static_cast<std::size_t>(k - 1)];
+  }
 };
 
-inline TmpBuf TMPBUF;
+// The block, and TMPBUF, the name it is used by: writable in the writing road's code,
+// read-only to every other floor.
+inline TmpBuf gTmpBufBlock;
+#ifdef KVR_FLOOR_DBINTERFACE
+static constexpr TmpBuf& TMPBUF = gTmpBufBlock;
+#else
+static constexpr const TmpBuf& TMPBUF = gTmpBufBlock;
+#endif
 
 // Appends WORDS to channel K; each full buffer goes out as one record. FLAG 0 success, 1 a
 // record could not be written (the channel's position is then the one before the call).

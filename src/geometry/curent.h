@@ -18,14 +18,19 @@ struct CurEntTable {
 
   // Word K (1..kWords).
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_GEOMETRY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
 inline constexpr int32_t kReinforcementClass = 801;
 
-inline CurEntTable gCurEntTable;
+// The block, and gCurEntTable, the name it is used by: writable in the geometry's code,
+// read-only to every other floor.
+inline CurEntTable gCurEntTableBlock;
+#ifdef KVR_FLOOR_GEOMETRY
+static constexpr CurEntTable& gCurEntTable = gCurEntTableBlock;
+#else
+static constexpr const CurEntTable& gCurEntTable = gCurEntTableBlock;
+#endif
 
 // WORD2 and WORD1 = words 2 and 1 of the current entry (words 3i + 2 and 3i + 1 of the
 // table, i its first word). An index outside the table answers 0 and 0.

@@ -17,13 +17,18 @@ struct GeoCon {
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
   float real(int32_t k) const { return std::bit_cast<float>(word(k)); }
-#ifdef KVR_FLOOR_GEOMETRY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
-#endif
 };
 
-inline GeoCon GEOCON;
+// The block, and GEOCON, the name it is used by: writable in the geometry's code,
+// read-only to every other floor.
+inline GeoCon gGeoConBlock;
+#ifdef KVR_FLOOR_GEOMETRY
+static constexpr GeoCon& GEOCON = gGeoConBlock;
+#else
+static constexpr const GeoCon& GEOCON = gGeoConBlock;
+#endif
 
 // Puts the ten words of GEOCON into their start state.
 void resetGeometryConstants();

@@ -187,9 +187,9 @@ void PRJPAR(int32_t shape, std::span<const float, 3> point, float& u, float& v,
 
   // 1. and 2. The shape record, in the geometry buffer.
   if (!geoRecordHeld(shape)) return;
-  ARRREC(kRead, kArrGeoRecords, shape, ENTBUF.shape);
+  ARRREC(kRead, kArrGeoRecords, shape, SHPBUF.words);
   ShpDef rec;
-  std::copy(ENTBUF.shape.begin(), ENTBUF.shape.end(), rec.words.begin());
+  std::copy(SHPBUF.words.begin(), SHPBUF.words.end(), rec.words.begin());
   Parametric s;
   s.grid = rec.integer(kGridWord);
   s.u = {rec.integer(kDegreeU), rec.integer(kCountU), rec.word(kLowU), rec.word(kHighU), {}};

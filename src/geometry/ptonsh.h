@@ -16,13 +16,28 @@
 // 0..1 in both directions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+
+#include "modeldb/entrec.h"
 
 namespace kvr {
 
 // Words 6 to 15 of a quadric shape: the ten coefficients in their order.
 inline constexpr int32_t kQuadricCoefficients = 10;
+
+// SHPBUF: the shape record PRJPAR read last, which it leaves there. The block, and SHPBUF,
+// the name it is used by: writable in the geometry's code, read-only to every other floor.
+struct ShpBuf {
+  std::array<float, kShapeWords> words{};
+};
+inline ShpBuf gShpBufBlock;
+#ifdef KVR_FLOOR_GEOMETRY
+static constexpr ShpBuf& SHPBUF = gShpBufBlock;
+#else
+static constexpr const ShpBuf& SHPBUF = gShpBufBlock;
+#endif
 
 // MOVED = POINT moved onto the surface of SURFACE, chosen by the surface type (word 6 div
 // 100 mod 100) and its shape's kind:
@@ -50,7 +65,7 @@ void PRJQUA(int32_t node, std::span<float, 3> xyz,
 // tangents (by differences of 1/100 of a cell), each parameter clamped to its range.
 // STATUS 0; 1 when SHAPE is not held or has no control grid, fewer than one cell along u
 // or v, degrees, knots or weights the store does not hold, an evaluation failed, or a
-// tangent difference vanished. The shape record is read into ENTBUF's geometry buffer.
+// tangent difference vanished. The shape record is read into SHPBUF.
 void PRJPAR(int32_t shape, std::span<const float, 3> point, float& u, float& v,
             std::span<float, 3> moved, int32_t& status);
 

@@ -16,9 +16,7 @@ struct SetCnt {
   static constexpr int32_t kWords = 10;
   std::array<int32_t, kWords> words{};
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_GEOMETRY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
 inline constexpr int32_t kSetCntPoints = 2;
@@ -29,15 +27,18 @@ inline constexpr int32_t kSetCntNone = 6;        // always 0
 inline constexpr int32_t kSetCntBodies = 7;
 inline constexpr int32_t kSetCntCleared = 8;
 
-inline SetCnt SETCNT;
+// The block, and SETCNT, the name it is used by: writable in the geometry's code,
+// read-only to every other floor.
+inline SetCnt gSetCntBlock;
+#ifdef KVR_FLOOR_GEOMETRY
+static constexpr SetCnt& SETCNT = gSetCntBlock;
+#else
+static constexpr const SetCnt& SETCNT = gSetCntBlock;
+#endif
 
 // The writers of the member counts, for the set queries that sort a set (SETMBR): all
 // counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.
-inline void clearSetMemberCounts() {
-  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) {
-    SETCNT.words[static_cast<std::size_t>(k - 1)] = 0;
-  }
-}
-inline void countSetMember(int32_t k) { ++SETCNT.words[static_cast<std::size_t>(k - 1)]; }
+void clearSetMemberCounts();
+void countSetMember(int32_t k);
 
 }  // namespace kvr

@@ -2,6 +2,7 @@
 #include "geometry/srftop.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <span>
@@ -121,12 +122,12 @@ int32_t readStoredList(int32_t type, int32_t set, int32_t count, int32_t positio
   return count > SidTab::kListEntries ? 1 : 0;
 }
 
-// The boundary words 2 to 5 of SURFACE (read through the surface buffer of ENTBUF); false
-// when the surface does not exist.
+// The boundary words 2 to 5 of SURFACE; false when the surface does not exist.
 bool boundaryOf(int32_t surface, std::array<int32_t, kMaxBoundary>& lines) {
   if (ENTEXS(surface, kKindSurface) == 0) return false;
-  RECIO(kRead, kArrSurfaces, surface, ENTBUF.surface);
-  std::copy_n(ENTBUF.surface.begin() + 1, kMaxBoundary, lines.begin());
+  std::array<int32_t, kSurfaceWords> rec{};
+  RECIO(kRead, kArrSurfaces, surface, rec);
+  std::copy_n(rec.begin() + 1, kMaxBoundary, lines.begin());
   return true;
 }
 
@@ -576,8 +577,8 @@ void SRFTOP(int32_t surface, SidTab& table, int32_t& status) {
     status = 1;
     return;
   }
-  RECIO(kRead, kArrSurfaces, surface, ENTBUF.surface);
-  const auto rec = ENTBUF.surface;
+  std::array<int32_t, kSurfaceWords> rec{};
+  RECIO(kRead, kArrSurfaces, surface, rec);
   auto word = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   const int32_t type = (word(6) / 100) % 100;
   if (type >= kNoBoundary) return;
@@ -640,8 +641,7 @@ void BODTOP(int32_t body, SidTab& bottom, SidTab& top, SidTab& edges, BodFac& fa
   walk.silent = body < 0;
   // A number the bodies do not reach would end the run at the record read.
   if (ENTEXS(walk.body, kKindBody) == 0) return;
-  RECIO(kRead, kArrBodies, walk.body, ENTBUF.body);
-  std::copy(ENTBUF.body.begin(), ENTBUF.body.end(), walk.rec.begin());
+  RECIO(kRead, kArrBodies, walk.body, std::span<int32_t>(walk.rec).first(kBodyWords));
   const int32_t type = walk.word(1) % 100;
   bool done = false;
   switch (type) {

@@ -85,9 +85,10 @@ int32_t CatLine::extendTo(int32_t last) {
 
 void writeCatalogue(std::span<const CatLine> lines, UnitWriter writer, bool journal) {
   int32_t flag = IOMODE.inputMode == 1 ? 0 : 1;
+  FixedText buffer(MsgLin::kLength);
   for (const CatLine& line : lines) {
     if (writer == UnitWriter::None) break;
-    FText text = MSGLIN.text();
+    FText text = buffer;
     CODTXT(line.codes(), line.length(), text);
     // Leading and trailing blanks go; the line ends at its last character, without a NUL.
     int32_t n = LENTRM(text);

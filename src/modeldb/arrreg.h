@@ -27,10 +27,18 @@ struct AppSta {
   std::array<int32_t, kHandles> handles{};
 
   // Handle word W (1..32).
+  int32_t ARRHND(int32_t w) const { return handles[static_cast<std::size_t>(w - 1)]; }
   int32_t& ARRHND(int32_t w) { return handles[static_cast<std::size_t>(w - 1)]; }
 };
 
-inline AppSta APPSTA;
+// The block, and APPSTA, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline AppSta gAppStaBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr AppSta& APPSTA = gAppStaBlock;
+#else
+static constexpr const AppSta& APPSTA = gAppStaBlock;
+#endif
 
 // Fills the handle words for MODE: 1 the full model registry, 2 the writing road's, 3 the
 // two-array layout's words as mode 1 but word 7 (47), 4 the two-array layout's own, 5 the

@@ -56,13 +56,18 @@ struct PgCur {
 
   int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
   std::span<const int32_t> page() const { return words; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<size_t>(k - 1)]; }
   std::span<int32_t> page() { return words; }
-#endif
 };
 
-inline PgCur PGCUR;
+// The block, and PGCUR, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline PgCur gPgCurBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr PgCur& PGCUR = gPgCurBlock;
+#else
+static constexpr const PgCur& PGCUR = gPgCurBlock;
+#endif
 
 // CTLREC: one in-memory record per class, with the (page, entry) it was loaded from (0
 // for none). Every record has room for the longest class.
@@ -81,19 +86,24 @@ struct CtlRec {
   int32_t entry(int32_t cls) const { return entries[index(cls)]; }
   int32_t word(int32_t cls, int32_t k) const { return records[index(cls)][static_cast<size_t>(k - 1)]; }
   std::span<const int32_t> record(int32_t cls) const { return records[index(cls)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& page(int32_t cls) { return pages[index(cls)]; }
   int32_t& entry(int32_t cls) { return entries[index(cls)]; }
   // Word K (1..96) of the record of class CLS.
   int32_t& word(int32_t cls, int32_t k) { return records[index(cls)][static_cast<size_t>(k - 1)]; }
   std::span<int32_t> record(int32_t cls) { return records[index(cls)]; }
-#endif
 
  private:
   static size_t index(int32_t cls) { return static_cast<size_t>(cls - kFirstControlClass); }
 };
 
-inline CtlRec CTLREC;
+// The block, and CTLREC, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline CtlRec gCtlRecBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr CtlRec& CTLREC = gCtlRecBlock;
+#else
+static constexpr const CtlRec& CTLREC = gCtlRecBlock;
+#endif
 
 // The layout of control-record class CLS from IDXLAY: record length, entries per page,
 // name words. 0 for a class outside 101..107.

@@ -74,14 +74,23 @@ struct DbHead {
 
   int32_t word(int32_t k) const { return page[static_cast<std::size_t>(k - 1)]; }
   int32_t recordWord(int32_t k) const { return record[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return page[static_cast<std::size_t>(k - 1)]; }
   int32_t& recordWord(int32_t k) { return record[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline DbHead DBHEAD;
-inline int32_t& DBFMT = DBHEAD.format;
+// The block, and DBHEAD, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline DbHead gDbHeadBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr DbHead& DBHEAD = gDbHeadBlock;
+#else
+static constexpr const DbHead& DBHEAD = gDbHeadBlock;
+#endif
+#ifdef KVR_FLOOR_MODELDB
+static constexpr int32_t& DBFMT = gDbHeadBlock.format;
+#else
+static constexpr const int32_t& DBFMT = gDbHeadBlock.format;
+#endif
 
 // HDRCHK statuses and those of the loads.
 inline constexpr int32_t kLoadDone = 0;

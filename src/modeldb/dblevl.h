@@ -87,11 +87,9 @@ struct DbLevl {
   int32_t slotOffset(int32_t s) const { return slotOffsets[index(s)]; }
   int32_t heldPage(int32_t s) const { return heldPages[index(s)]; }
   int32_t heldClass(int32_t s) const { return heldClasses[index(s)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& slotOffset(int32_t s) { return slotOffsets[index(s)]; }
   int32_t& heldPage(int32_t s) { return heldPages[index(s)]; }
   int32_t& heldClass(int32_t s) { return heldClasses[index(s)]; }
-#endif
 
   static constexpr bool isBufferSlot(int32_t s) { return s >= 1 && s <= kBufferSlots; }
 

@@ -25,10 +25,19 @@ namespace kvr {
 struct NapBlk {
   static constexpr int32_t kWords = 5;
   std::array<int32_t, kWords> words{};
+  int32_t NAPRG() const { return words[0]; }
   int32_t& NAPRG() { return words[0]; }
-  int32_t& APRFLG(int32_t k) { return words[static_cast<size_t>(k)]; }  // k = 1..4
+  int32_t APRFLG(int32_t k) const { return words[static_cast<size_t>(k)]; }  // k = 1..4
+  int32_t& APRFLG(int32_t k) { return words[static_cast<size_t>(k)]; }
 };
-inline NapBlk gNapBlk;
+// The block, and gNapBlk, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline NapBlk gNapBlkBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr NapBlk& gNapBlk = gNapBlkBlock;
+#else
+static constexpr const NapBlk& gNapBlk = gNapBlkBlock;
+#endif
 
 // Existence tests: -1 the entity exists, 0 not.
 int32_t PNTEXS(int32_t id);

@@ -41,17 +41,24 @@ inline constexpr int32_t kHandleKind46Names = 21;
 // The node array a caller hands to ELCONN holds this many nodes.
 inline constexpr int32_t kElementNodes = 32;
 
-// ENTBUF: the record buffers the query routines share, in this order; a routine that reads
-// an entity into one of them leaves it there for the next.
+// ENTBUF: the record buffers the model database's readers share, in this order; a routine
+// that reads an entity into one of them leaves it there for the next. Code of the other
+// floors reads a record into a buffer of its own.
 struct EntBuf {
   std::array<int32_t, kPointWords> point{};
   std::array<int32_t, kLineWords> line{};
   std::array<int32_t, kSurfaceWords> surface{};
   std::array<int32_t, kBodyWords> body{};
-  std::array<float, kShapeWords> shape{};
 };
 
-inline EntBuf ENTBUF;
+// The block, and ENTBUF, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline EntBuf gEntBufBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr EntBuf& ENTBUF = gEntBufBlock;
+#else
+static constexpr const EntBuf& ENTBUF = gEntBufBlock;
+#endif
 
 // Reads (MODE 1) or writes (MODE -1) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in

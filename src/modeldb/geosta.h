@@ -8,7 +8,7 @@
 // Words 17 and 18 hold the name of the current BINSET, the set that collects the parts a
 // mesh run could not mesh: two packed words, blank when there is none.
 // The dump saves words 1-80. Outside the model database the block is written only through
-// the writer routines below.
+// the operations below (geosta.cpp).
 #pragma once
 
 #include <array>
@@ -23,34 +23,35 @@ struct GeoSta {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<size_t>(k - 1)]; }
-#endif
   float real(int32_t k) const { return std::bit_cast<float>(words[static_cast<size_t>(k - 1)]); }
-#ifdef KVR_FLOOR_MODELDB
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
-#endif
 };
 
 inline constexpr int32_t kGeoModelSize = 7;
 inline constexpr int32_t kGeoModelTolerance = 8;
 inline constexpr int32_t kGeoBinset = 17;  // and 18
 
-inline GeoSta GEOSTA;
+// The block, and GEOSTA, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline GeoSta gGeoStaBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr GeoSta& GEOSTA = gGeoStaBlock;
+#else
+static constexpr const GeoSta& GEOSTA = gGeoStaBlock;
+#endif
 
 // The operations of GEOSTA for the floors above the model database, which read its words
 // but do not write them.
 
 // The model tolerance (REAL word 8) becomes VALUE.
-inline void setModelTolerance(float value) {
-  GEOSTA.words[static_cast<size_t>(kGeoModelTolerance - 1)] = std::bit_cast<int32_t>(value);
-}
+void setModelTolerance(float value);
 
 // Keeps the model tolerance as it is made and puts it back, bit for bit, as it ends.
 class ModelToleranceKept {
  public:
   ModelToleranceKept() : saved_(GEOSTA.word(kGeoModelTolerance)) {}
-  ~ModelToleranceKept() { GEOSTA.words[static_cast<size_t>(kGeoModelTolerance - 1)] = saved_; }
+  ~ModelToleranceKept();
   ModelToleranceKept(const ModelToleranceKept&) = delete;
   ModelToleranceKept& operator=(const ModelToleranceKept&) = delete;
 

@@ -16,14 +16,19 @@ struct IdxLay {
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
   int32_t recordLength(int32_t cls) const { return word(73 + cls - 101); }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
   // The record length of control-record class 101..107.
   int32_t& recordLength(int32_t cls) { return word(73 + cls - 101); }
-#endif
 };
 
-inline IdxLay IDXLAY;
+// The block, and IDXLAY, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline IdxLay gIdxLayBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr IdxLay& IDXLAY = gIdxLayBlock;
+#else
+static constexpr const IdxLay& IDXLAY = gIdxLayBlock;
+#endif
 
 // The index-file layout words 39-82 put into their start state (DIINI runs it with
 // SETDEF, dbopen.h); words 73-79 are the record lengths of classes 101-107.

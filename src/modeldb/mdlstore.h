@@ -36,15 +36,6 @@ inline int32_t storePut(int32_t k, int32_t first, int32_t n, std::span<const int
 // Adds N records to the end of named array K: FIRST receives the first new record and
 // the records-in-use word grows by N. Answers CoreExtend's status; on failure nothing
 // changes.
-inline int32_t storeAppend(int32_t k, int32_t n, int32_t& first) {
-  if (!storeArrayHeld(k)) return 1;
-  first = REGHED.ARRLEN(k) + 1;
-  if (n <= 0) return 0;
-  if (int64_t{first} + n - 1 > INT32_MAX) return 2;
-  int32_t stat = 0;
-  CoreExtend(REGHED.file, REGHED.ARRCOR(k), first, n, stat);
-  if (stat == 0) REGHED.words[1][static_cast<std::size_t>(k - 1)] += n;  // its ARRLEN
-  return stat;
-}
+int32_t storeAppend(int32_t k, int32_t n, int32_t& first);
 
 }  // namespace kvr

@@ -2,7 +2,7 @@
 // and of deleted ones, the highest node and element numbers, the numbering offsets and
 // further limits and state words. Zero at load; reset at start-up, filled by the model
 // load and the entity setters, and read everywhere. Outside the model database it is
-// written only through the writer routines at the end of this header.
+// written only through the operations at the end of this header (modcnt.cpp).
 #pragma once
 
 #include <array>
@@ -16,9 +16,7 @@ struct ModCnt {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
 // Counts of entities per kind (entity kinds as the existence test numbers them).
@@ -100,7 +98,14 @@ inline constexpr int32_t kCntDelKind44 = 41;
 inline constexpr int32_t kCntDelKind46 = 42;
 inline constexpr int32_t kCntDelKind47 = 43;
 
-inline ModCnt MODCNT;
+// The block, and MODCNT, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline ModCnt gModCntBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr ModCnt& MODCNT = gModCntBlock;
+#else
+static constexpr const ModCnt& MODCNT = gModCntBlock;
+#endif
 
 // The 69 model-state words that follow MODCNT: saved and loaded with it as words 92-160
 // of the model's INTEGER state record (the dump writes them, the load reads them back).
@@ -110,12 +115,17 @@ struct ModSta {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline ModSta gModSta;
+// The block, and gModSta, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline ModSta gModStaBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr ModSta& gModSta = gModStaBlock;
+#else
+static constexpr const ModSta& gModSta = gModStaBlock;
+#endif
 
 // The operations of MODCNT and gModSta for the floors above the model database, which
 // read the words but do not write them.
@@ -123,33 +133,19 @@ inline ModSta gModSta;
 // The mesh run is cancelled: the highest element and node numbers go back to those saved
 // as the run began, the mesh stamp to its saved value, and the mesh-state and mesh-open
 // words to 0.
-inline void cancelMeshRun() {
-  auto at = [](int32_t k) -> int32_t& { return MODCNT.words[static_cast<std::size_t>(k - 1)]; };
-  at(kCntHighestElement) = at(kCntSavedElements);
-  at(kCntHighestNode) = at(kCntSavedNodes);
-  at(kCntMeshState) = 0;
-  at(kCntMeshStamp) = at(kCntSavedMeshStamp);
-  at(kCntMeshOpen) = 0;
-}
+void cancelMeshRun();
 
 // One more deleted set.
-inline void countDeletedSet() { ++MODCNT.words[static_cast<std::size_t>(kCntDelSets - 1)]; }
+void countDeletedSet();
 
 // The target records of the loads, of the conditions and of the type -6 entries that the
 // node conditions of a query session build are counted in words 44, 45 and 46, word 47
 // cleared beside them: all four 0, and one more record of the run counted in word RUN.
-inline void clearTargetCounts() {
-  for (int32_t k = kCntLoadTargets; k <= kCntTargetsSpare; ++k) {
-    MODCNT.words[static_cast<std::size_t>(k - 1)] = 0;
-  }
-}
-inline void countTargetRecord(int32_t run) { ++MODCNT.words[static_cast<std::size_t>(run - 1)]; }
+void clearTargetCounts();
+void countTargetRecord(int32_t run);
 
 // Every word of MODCNT and of gModSta zero, as before any model was loaded.
-inline void resetModelCounts() {
-  MODCNT = {};
-  gModSta = {};
-}
+void resetModelCounts();
 
 // The highest node and element numbers of the model, each with its numbering offset
 // added (the numbered settings read them).

@@ -20,15 +20,11 @@ struct ConstantWords {
   std::array<int32_t, N> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
   float real(int32_t k) const {
     return std::bit_cast<float>(words[static_cast<std::size_t>(k - 1)]);
   }
-#ifdef KVR_FLOOR_MODELDB
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
-#endif
 };
 
 inline constexpr int32_t kModCharacters = 47;
@@ -37,7 +33,14 @@ inline constexpr int32_t kModDeletedMarker = 17;  // the code of "*"
 inline constexpr int32_t kModWordsPerValue = 51;
 inline constexpr int32_t kModLongestLine = 53;
 
-inline ConstantWords<57> MODCON;
+// The block, and MODCON, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline ConstantWords<57> gModConBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr ConstantWords<57>& MODCON = gModConBlock;
+#else
+static constexpr const ConstantWords<57>& MODCON = gModConBlock;
+#endif
 
 // The reading road's start words of the model database (USTRT2 runs it after MDLCON):
 // MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA

@@ -34,7 +34,6 @@ struct RegHed {
   int32_t ARRWID(int32_t k) const { return word(3, k); }
   int32_t ARRCOR(int32_t k) const { return word(4, k); }
   int32_t ARRPPG(int32_t k) const { return word(5, k); }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t w, int32_t k) {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
@@ -43,21 +42,25 @@ struct RegHed {
   int32_t& ARRWID(int32_t k) { return word(3, k); }
   int32_t& ARRCOR(int32_t k) { return word(4, k); }
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
-#endif
 };
 
-inline RegHed REGHED;
+// The block, and REGHED, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline RegHed gRegHedBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr RegHed& REGHED = gRegHedBlock;
+#else
+static constexpr const RegHed& REGHED = gRegHedBlock;
+#endif
 
 // The operations of REGHED for the floors above the model database, which read its words
 // but do not write them.
 
 // Named array K counts no record (its ARRLEN 0; the store keeps its pages).
-inline void forgetArrayRecords(int32_t k) { REGHED.words[1][static_cast<std::size_t>(k - 1)] = 0; }
+void forgetArrayRecords(int32_t k);
 
 // No named array counts a record.
-inline void forgetArrayLengths() {
-  REGHED.words[1].fill(0);
-}
+void forgetArrayLengths();
 
 struct ArrDsc {
   static constexpr int32_t kArrays = 4;
@@ -76,7 +79,6 @@ struct ArrDsc {
   int32_t ARRWID(int32_t k) const { return word(3, k); }
   int32_t ARRCOR(int32_t k) const { return word(4, k); }
   int32_t ARRPPG(int32_t k) const { return word(5, k); }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t w, int32_t k) {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
@@ -85,15 +87,19 @@ struct ArrDsc {
   int32_t& ARRWID(int32_t k) { return word(3, k); }
   int32_t& ARRCOR(int32_t k) { return word(4, k); }
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
-#endif
 };
 
-inline ArrDsc ARRDSC;
+// The block, and ARRDSC, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline ArrDsc gArrDscBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr ArrDsc& ARRDSC = gArrDscBlock;
+#else
+static constexpr const ArrDsc& ARRDSC = gArrDscBlock;
+#endif
 
 // The size word (ARRLEN) of array K of the answer store becomes WORDS: the command
 // interpreter's store access grows it.
-inline void setAnswerArrayLength(int32_t k, int32_t words) {
-  ARRDSC.words[1][static_cast<std::size_t>(k - 1)] = words;
-}
+void setAnswerArrayLength(int32_t k, int32_t words);
 
 }  // namespace kvr

@@ -292,4 +292,10 @@ void DSPSAV(int32_t flag) {
   for (int32_t i = 0; i < kSwitches; ++i) setSwitch(i, gSaved[static_cast<std::size_t>(i)]);
 }
 
+void setSeqAlpha(int32_t slot, int32_t packed) { VWDFLT.word(kSeqAlphaBefore + slot) = packed; }
+void setSeqNext(int32_t slot, int32_t number) { VWDFLT.word(kSeqNumberBefore + slot) = number; }
+void setSeqHighest(int32_t slot, int32_t number) {
+  VWDFLT.word(kSeqFurtherBefore + slot) = number;
+}
+
 }  // namespace kvr

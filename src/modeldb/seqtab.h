@@ -26,12 +26,17 @@ struct VwDflt {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELDB
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline VwDflt VWDFLT;
+// The block, and VWDFLT, the name it is used by: writable in the model database's code,
+// read-only to every other floor.
+inline VwDflt gVwDfltBlock;
+#ifdef KVR_FLOOR_MODELDB
+static constexpr VwDflt& VWDFLT = gVwDfltBlock;
+#else
+static constexpr const VwDflt& VWDFLT = gVwDfltBlock;
+#endif
 
 inline constexpr int32_t kVwSwitchesSaved = 1;    // 1 while DSPSAV holds the switches
 inline constexpr int32_t kSequences = 25;
@@ -48,15 +53,9 @@ inline int32_t seqAlpha(int32_t slot) { return VWDFLT.word(kSeqAlphaBefore + slo
 inline int32_t seqNext(int32_t slot) { return VWDFLT.word(kSeqNumberBefore + slot); }
 inline int32_t seqNameMode() { return VWDFLT.word(kSeqForm); }
 inline int32_t seqHighest(int32_t slot) { return VWDFLT.word(kSeqFurtherBefore + slot); }
-inline void setSeqAlpha(int32_t slot, int32_t packed) {
-  VWDFLT.words[static_cast<std::size_t>(kSeqAlphaBefore + slot - 1)] = packed;
-}
-inline void setSeqNext(int32_t slot, int32_t number) {
-  VWDFLT.words[static_cast<std::size_t>(kSeqNumberBefore + slot - 1)] = number;
-}
-inline void setSeqHighest(int32_t slot, int32_t number) {
-  VWDFLT.words[static_cast<std::size_t>(kSeqFurtherBefore + slot - 1)] = number;
-}
+void setSeqAlpha(int32_t slot, int32_t packed);
+void setSeqNext(int32_t slot, int32_t number);
+void setSeqHighest(int32_t slot, int32_t number);
 
 // Fills SEQTAB with the default sequences: MODE 2 in the 8-digit form with every number
 // 1, any other MODE in the 4-digit form with every number -1 but -2 for slots 5 and 24.

@@ -75,19 +75,17 @@ struct BodyRecord {
   int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
 };
 
-// Records read into the shared buffers of ENTBUF, as the element ranges read them; false
-// for a number whose record the store does not hold.
+// The record of a surface or body; false for a number whose record the store does not
+// hold.
 bool readSurface(int32_t s, SurfaceRecord& r) {
   if (!entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
-  RECIO(kRead, kArrSurfaces, s, ENTBUF.surface);
-  r.words = ENTBUF.surface;
+  RECIO(kRead, kArrSurfaces, s, r.words);
   return true;
 }
 
 bool readBody(int32_t b, BodyRecord& r) {
   if (!entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies))) return false;
-  RECIO(kRead, kArrBodies, b, ENTBUF.body);
-  r.words = ENTBUF.body;
+  RECIO(kRead, kArrBodies, b, r.words);
   return true;
 }
 

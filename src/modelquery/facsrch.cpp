@@ -140,8 +140,9 @@ bool search(int32_t kind, int32_t number, const Candidates& c, int32_t& carrier,
   if (kind == kKindLine) {
     for (const int32_t s : c.of(kKindSurface)) {
       if (!held(kKindSurface, s)) continue;
-      RECIO(kRead, kArrSurfaces, s, ENTBUF.surface);
-      const int32_t type = ENTBUF.surface[5] / 100 % 100;
+      std::array<int32_t, kSurfaceWords> rec{};
+      RECIO(kRead, kArrSurfaces, s, rec);
+      const int32_t type = rec[5] / 100 % 100;
       if (type < 1 || type > 8 || lineWaysOnSurface(number, s) <= 0) continue;
       carrier = kKindSurface;
       id = s;
@@ -426,8 +427,9 @@ bool listPointElement(FaceSearch& s) {
 // A point on a meshed line: the line's elements that end at the point's node, the face
 // (1 the first node, 2 the last) of the first. A point without a node has no element ends.
 bool listLineEnds(FaceSearch& s) {
-  RECIO(kRead, kArrPoints, s.number, ENTBUF.point);
-  const int32_t node = ENTBUF.point[kPointNodeWord - 1];
+  std::array<int32_t, kPointWords> rec{};
+  RECIO(kRead, kArrPoints, s.number, rec);
+  const int32_t node = rec[kPointNodeWord - 1];
   if (node < 1) return false;
   s.faceNodeCount = 1;
   const int32_t held = elementsHeld();
@@ -601,8 +603,9 @@ bool listOnEntity(FaceSearch& s, Case how) {
   // The carrier's element type word as a solid shape code.
   int32_t solidShape = 0;
   if (s.carrier == kKindBody) {
-    RECIO(kRead, kArrBodies, s.id, ENTBUF.body);
-    solidShape = ENTBUF.body[kBodyTypeWord - 1] % 100 + 10;
+    std::array<int32_t, kBodyWords> rec{};
+    RECIO(kRead, kArrBodies, s.id, rec);
+    solidShape = rec[kBodyTypeWord - 1] % 100 + 10;
   }
   const SolidClass sc = solidClassOf(solidShape);
   // The corner positions of the carrier's solid, the same for each of its elements.

@@ -151,8 +151,9 @@ void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
   status = entityStatus(kArrSurfaces, kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
   if (status != 0) return;
   nameOf(kArrSurfaceNames, number, name);
-  RECIO(kRead, kArrSurfaces, number, ENTBUF.surface);
-  auto w = [](int32_t k) { return ENTBUF.surface[static_cast<size_t>(k - 1)]; };
+  std::array<int32_t, kSurfaceWords> rec{};
+  RECIO(kRead, kArrSurfaces, number, rec);
+  auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   Desc desc(out);
   const int32_t type = (w(6) / 100) % 100;
   const int32_t code = w(6) % 100;
@@ -179,8 +180,9 @@ void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
   status = entityStatus(kArrBodies, kBodyWords, kCntBodies, kBodyKind, number);
   if (status != 0) return;
   nameOf(kArrBodyNames, number, name);
-  RECIO(kRead, kArrBodies, number, ENTBUF.body);
-  auto w = [](int32_t k) { return ENTBUF.body[static_cast<size_t>(k - 1)]; };
+  std::array<int32_t, kBodyWords> rec{};
+  RECIO(kRead, kArrBodies, number, rec);
+  auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   Desc desc(out);
   for (int32_t k = 1; k <= kBodyWords; ++k) desc.set(k, w(k));
   const int32_t type = w(1);

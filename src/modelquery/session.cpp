@@ -407,20 +407,23 @@ void UNDATR() {
     }
   };
   for (int32_t b = 1; entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies)); ++b) {
-    RECIO(kRead, kArrBodies, b, ENTBUF.body);
-    system(NDBOD, b, ENTBUF.body[13] / 10);
+    std::array<int32_t, kBodyWords> rec{};
+    RECIO(kRead, kArrBodies, b, rec);
+    system(NDBOD, b, rec[13] / 10);
   }
   for (int32_t s = 1; entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces)); ++s) {
-    RECIO(kRead, kArrSurfaces, s, ENTBUF.surface);
-    system(NDSRF, s, ENTBUF.surface[8] / 10);
+    std::array<int32_t, kSurfaceWords> rec{};
+    RECIO(kRead, kArrSurfaces, s, rec);
+    system(NDSRF, s, rec[8] / 10);
   }
   for (int32_t l = 1; entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); ++l) {
     if (LNG07B(l) != kCompositeLine) system(NDLIN, l, LNG10B(l));
   }
   for (int32_t p = 1; entityHeld(kArrPoints, kPointWords, p, MODCNT.word(kCntPoints)); ++p) {
-    RECIO(kRead, kArrPoints, p, ENTBUF.point);
-    const int32_t c = ENTBUF.point[9] / 10;
-    const int32_t node = ENTBUF.point[5];
+    std::array<int32_t, kPointWords> rec{};
+    RECIO(kRead, kArrPoints, p, rec);
+    const int32_t c = rec[9] / 10;
+    const int32_t node = rec[5];
     if (c != 0 && node != 0 && records.holds(node)) assignSystem(node, c);
   }
 }

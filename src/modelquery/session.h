@@ -32,12 +32,17 @@ struct SesCnt {
   static constexpr int32_t kWords = 2;
   std::array<int32_t, kWords> words{};
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_MODELQUERY
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline SesCnt SESCNT;
+// The block, and SESCNT, the name it is used by: writable in the query road's code,
+// read-only to every other floor.
+inline SesCnt gSesCntBlock;
+#ifdef KVR_FLOOR_MODELQUERY
+static constexpr SesCnt& SESCNT = gSesCntBlock;
+#else
+static constexpr const SesCnt& SESCNT = gSesCntBlock;
+#endif
 
 inline constexpr int32_t kArrNodeConditions = 22;
 inline constexpr int32_t kNodeConditionWords = 3;

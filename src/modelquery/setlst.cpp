@@ -1,6 +1,7 @@
 // PNTELM: the element of a point.
 #include "modelquery/setlst.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -22,8 +23,9 @@ void PNTELM(int32_t point, int32_t& first, int32_t& last, int32_t& type) {
   last = 0;
   type = 0;
   if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
-  RECIO(kRead, kArrPoints, point, ENTBUF.point);
-  const int32_t w = absWord(ENTBUF.point[kPointElementWord - 1]);
+  std::array<int32_t, kPointWords> rec{};
+  RECIO(kRead, kArrPoints, point, rec);
+  const int32_t w = absWord(rec[kPointElementWord - 1]);
   if (w > highestElement()) return;
   first = w;
   last = w;

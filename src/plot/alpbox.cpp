@@ -158,7 +158,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
   // Inside a host's process the console is the host's: the prompt meets the end of input,
   // as PRMRDL's does (a dump-file name asked under a query, for one).
   if (insideGuestCall()) {
-    REPLYB.replyText().fill(' ');
+    clearConsoleReply();
     noteEndOfInput(true);
     return 0;
   }
@@ -171,14 +171,16 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
     }
   }
   io::writeNonAdvancing(PLTPAR.outUnit, trimmed(prompt.view()));
-  FText reply = REPLYB.replyText();
+  FixedText line(ReplyB::kLength);
+  FText reply = line;
   const int32_t status = io::readRecord(PLTPAR.inUnit, reply.data(), reply.length());
   if (status != io::kIosOk) {
     // Nothing of an earlier reply may be taken for this one.
-    reply.fill(' ');
+    clearConsoleReply();
     if (status == io::kIosEnd || status == io::kIosNoInput) noteEndOfInput(true);
     return 0;
   }
+  setConsoleReply(reply.view());
   noteEndOfInput(false);
   // A "/" or "//" standing alone cancels; one that begins a word is a path ("/home/x.dmp").
   const auto ends = [&reply](int32_t k) {

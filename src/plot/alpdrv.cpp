@@ -153,10 +153,13 @@ void ALPDRV(int32_t opcode) {
   sharedStep(opcode, false);
   switch (opcode) {
     case kOpOpen: open(); break;
-    case kOpReadLine:
-      PRMRDL(REPLYB.promptText(), PLTCAP.promptLength, PLTPAR.inUnit, PLTPAR.outUnit,
-             REPLYB.replyText());
+    case kOpReadLine: {
+      FixedText prompt(ReplyB::kLength, REPLYB.promptView());
+      FixedText reply(ReplyB::kLength);
+      PRMRDL(prompt, PLTCAP.promptLength, PLTPAR.inUnit, PLTPAR.outUnit, reply);
+      setConsoleReply(reply.view());
       break;
+    }
     case kOpTextOutput:
     case kOpTextOutput2: textOutput(); break;
     case kOpClearStatus: PLTPAR.status = 0; break;

@@ -40,9 +40,7 @@ struct PltCap {
 
   // Integer word K (1..18).
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_PLOT
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
   FText deviceName() { return FText(name.data(), kNameLength); }
 
  private:
@@ -56,6 +54,13 @@ struct PltCap {
 inline constexpr int32_t kCapDisplaySwitch = 10;
 inline constexpr int32_t kHostDialogueThreshold = 1000;
 
-inline PltCap PLTCAP;
+// The block, and PLTCAP, the name it is used by: writable in the plot floor's code,
+// read-only to every other floor.
+inline PltCap gPltCapBlock;
+#ifdef KVR_FLOOR_PLOT
+static constexpr PltCap& PLTCAP = gPltCapBlock;
+#else
+static constexpr const PltCap& PLTCAP = gPltCapBlock;
+#endif
 
 }  // namespace kvr

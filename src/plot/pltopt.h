@@ -25,9 +25,7 @@ struct PltOpt {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_PLOT
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
 inline constexpr int32_t kOptColourCount = 1;
@@ -40,6 +38,13 @@ inline constexpr int32_t kOptThirdRow = 12;     // third row of sizes 1-4: words
 inline constexpr int32_t kOptHpgl2Colour = 16;
 inline constexpr int32_t kOptAfterColour = 17;  // first of words 17-33
 
-inline PltOpt PLTOPT;
+// The block, and PLTOPT, the name it is used by: writable in the plot floor's code,
+// read-only to every other floor.
+inline PltOpt gPltOptBlock;
+#ifdef KVR_FLOOR_PLOT
+static constexpr PltOpt& PLTOPT = gPltOptBlock;
+#else
+static constexpr const PltOpt& PLTOPT = gPltOptBlock;
+#endif
 
 }  // namespace kvr

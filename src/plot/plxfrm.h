@@ -32,11 +32,16 @@ struct PlXfrm {
 
   // Saved device description word K (1..18).
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_PLOT
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline PlXfrm PLXFRM;
+// The block, and PLXFRM, the name it is used by: writable in the plot floor's code,
+// read-only to every other floor.
+inline PlXfrm gPlXfrmBlock;
+#ifdef KVR_FLOOR_PLOT
+static constexpr PlXfrm& PLXFRM = gPlXfrmBlock;
+#else
+static constexpr const PlXfrm& PLXFRM = gPlXfrmBlock;
+#endif
 
 }  // namespace kvr

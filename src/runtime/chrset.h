@@ -18,14 +18,33 @@ template <int32_t N>
 struct CodeTable {
   std::array<int32_t, N> words{};
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
-inline CodeTable<16> LEXCOD;
-inline CodeTable<51> CHRTAB;
-inline CodeTable<14> LEXSPC;
+// The block, and LEXCOD, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline CodeTable<16> gLexCodBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr CodeTable<16>& LEXCOD = gLexCodBlock;
+#else
+static constexpr const CodeTable<16>& LEXCOD = gLexCodBlock;
+#endif
+// The block, and CHRTAB, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline CodeTable<51> gChrTabBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr CodeTable<51>& CHRTAB = gChrTabBlock;
+#else
+static constexpr const CodeTable<51>& CHRTAB = gChrTabBlock;
+#endif
+// The block, and LEXSPC, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline CodeTable<14> gLexSpcBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr CodeTable<14>& LEXSPC = gLexSpcBlock;
+#else
+static constexpr const CodeTable<14>& LEXSPC = gLexSpcBlock;
+#endif
 
 // Fills LEXCOD, CHRTAB and LEXSPC.
 void CHRSET();

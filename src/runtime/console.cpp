@@ -32,9 +32,13 @@ int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
 
 int32_t consolePrompt(int32_t noList, FText title, FText prompt) {
   if (gConsoleHooks.prompt != nullptr) return gConsoleHooks.prompt(noList, title, prompt);
-  REPLYB.replyText().fill(' ');
+  clearConsoleReply();
   IOMODE.endOfInput = 1;
   return 0;
 }
+
+void setConsoleReply(std::string_view line) { REPLYB.replyText().assign(line); }
+
+void clearConsoleReply() { REPLYB.replyText().fill(' '); }
 
 }  // namespace kvr

@@ -184,12 +184,10 @@ struct DspSl2 {
   int32_t memberCount(int32_t j) const { return memberCounts[static_cast<std::size_t>(j - 1)]; }
   int32_t typeWord(int32_t j) const { return typeWords[static_cast<std::size_t>(j - 1)]; }
   int32_t blockWord(int32_t j) const { return blockWords[static_cast<std::size_t>(j - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& setNumber(int32_t j) { return setNumbers[static_cast<std::size_t>(j - 1)]; }
   int32_t& memberCount(int32_t j) { return memberCounts[static_cast<std::size_t>(j - 1)]; }
   int32_t& typeWord(int32_t j) { return typeWords[static_cast<std::size_t>(j - 1)]; }
   int32_t& blockWord(int32_t j) { return blockWords[static_cast<std::size_t>(j - 1)]; }
-#endif
 };
 
 inline DspSl2 gDspSl2Block;
@@ -203,9 +201,7 @@ struct DspTab {
   std::array<int32_t, 4> switches{};
   // Switch word K (1..4).
   int32_t switchWord(int32_t k) const { return switches[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& switchWord(int32_t k) { return switches[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
 inline DspTab gDspTabBlock;
@@ -291,9 +287,7 @@ struct WinSta {
   SlotDisplay& slot(int32_t s) { return slots[static_cast<std::size_t>(s - 1)]; }
   // Store array number of the UNDO copy of named array K (1..37).
   int32_t UNDARR(int32_t k) const { return undoArrays[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& UNDARR(int32_t k) { return undoArrays[static_cast<std::size_t>(k - 1)]; }
-#endif
 };
 
 inline WinSta gWinStaBlock;
@@ -309,9 +303,7 @@ struct GfxDfs {
 
   // State word of window W (0..49).
   int32_t state(int32_t w) const { return windowStates[static_cast<std::size_t>(w)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& state(int32_t w) { return windowStates[static_cast<std::size_t>(w)]; }
-#endif
 };
 
 inline GfxDfs gGfxDfsBlock;

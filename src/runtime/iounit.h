@@ -91,10 +91,8 @@ struct IoUnit {
 
   int32_t slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
   int32_t openFlag(int32_t type) const { return openFlags[static_cast<size_t>(type - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
   int32_t& openFlag(int32_t type) { return openFlags[static_cast<size_t>(type - 1)]; }
-#endif
   FText ioDebugWord() { return FText(ioDebug.data(), 3); }
   FText plotModeWord() { return FText(plotMode.data(), 4); }
   FText plotCommandText() { return FText(plotCommand.data(), kCommandLength); }

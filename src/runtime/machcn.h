@@ -23,15 +23,11 @@ struct MachCn {
   std::array<int32_t, kWords> words{};
 
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
   float real(int32_t k) const {
     return std::bit_cast<float>(words[static_cast<std::size_t>(k - 1)]);
   }
-#ifdef KVR_FLOOR_RUNTIME
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
-#endif
 };
 
 inline constexpr int32_t kMachBitsLessOne = 1;
@@ -50,6 +46,13 @@ inline constexpr int32_t kMachSmallestExponent = 13;
 inline constexpr int32_t kMachLineScale = 14;
 inline constexpr int32_t kMachLineLimit = 15;
 
-inline MachCn MACHCN;
+// The block, and MACHCN, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline MachCn gMachCnBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr MachCn& MACHCN = gMachCnBlock;
+#else
+static constexpr const MachCn& MACHCN = gMachCnBlock;
+#endif
 
 }  // namespace kvr

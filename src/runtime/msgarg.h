@@ -24,9 +24,7 @@ struct MsgArg {
 
   // Word K (1..30), as the start-up state and the tests address the block.
   int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
-#endif
 
   int32_t errorFlag() const { return word(1); }    // a number above 2000 was posted
   int32_t count() const { return word(2); }        // values queued for the pending message
@@ -36,7 +34,6 @@ struct MsgArg {
   int32_t value(int32_t k) const { return word(7 + k); }  // values 1-10: integer or real bits
   int32_t type(int32_t k) const { return word(17 + k); }  // 1 integer, 2 real
   int32_t warningFlag() const { return word(30); }  // a number above 1000 was posted
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& errorFlag() { return word(1); }
   int32_t& count() { return word(2); }
   int32_t& third() { return word(3); }
@@ -45,10 +42,16 @@ struct MsgArg {
   int32_t& value(int32_t k) { return word(7 + k); }
   int32_t& type(int32_t k) { return word(17 + k); }
   int32_t& warningFlag() { return word(30); }
-#endif
 };
 
-inline MsgArg MSGARG;
+// The block, and MSGARG, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline MsgArg gMsgArgBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr MsgArg& MSGARG = gMsgArgBlock;
+#else
+static constexpr const MsgArg& MSGARG = gMsgArgBlock;
+#endif
 
 // gCatalogueHooks: the catalogue that composes a posted message. The message catalogues
 // stand above the runtime and fill the table in installMessagesHooks.

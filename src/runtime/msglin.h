@@ -25,7 +25,14 @@ struct MsgLin {
   FText text() { return FText(chars.data(), kLength); }
 };
 
-inline MsgLin MSGLIN;
+// The block, and MSGLIN, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline MsgLin gMsgLinBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr MsgLin& MSGLIN = gMsgLinBlock;
+#else
+static constexpr const MsgLin& MSGLIN = gMsgLinBlock;
+#endif
 
 // MSGCNT: the lines MSGOUT wrote per severity (0 information, 1 warning, 2 error) and
 // its log copy: switch (1 on), unit and prefix.
@@ -38,12 +45,17 @@ struct MsgCnt {
   int32_t prefixLength = 0;
 
   int32_t count(int32_t severity) const { return counts[static_cast<std::size_t>(severity)]; }
-#ifdef KVR_FLOOR_RUNTIME
   int32_t& count(int32_t severity) { return counts[static_cast<std::size_t>(severity)]; }
-#endif
 };
 
-inline MsgCnt MSGCNT;
+// The block, and MSGCNT, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline MsgCnt gMsgCntBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr MsgCnt& MSGCNT = gMsgCntBlock;
+#else
+static constexpr const MsgCnt& MSGCNT = gMsgCntBlock;
+#endif
 
 // Writes one message line: N < 0 takes TEXT up to its terminator "*." (all of it, at
 // most 255 characters, without one; one blank if that leaves nothing); N = 0 one blank;

@@ -1,11 +1,13 @@
 // REPLYB: the reply buffer of the console, 255 characters, which receives the line read
 // by a prompt (opcode 21 and MENPRM). The prompt text of opcode 21 lies directly after
-// it, in the same block.
+// it, in the same block. The runtime keeps it; the console's readers on the plot floor
+// hand their line over with setConsoleReply.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/ftext.h"
 
@@ -19,6 +21,8 @@ struct ReplyB {
 
   FText replyText() { return FText(reply.data(), kLength); }
   FText promptText() { return FText(prompt.data(), kLength); }
+  std::string_view replyView() const { return {reply.data(), kLength}; }
+  std::string_view promptView() const { return {prompt.data(), kLength}; }
 
  private:
   static constexpr std::array<char, kLength> blank() {
@@ -30,6 +34,19 @@ struct ReplyB {
 
 static_assert(offsetof(ReplyB, prompt) == ReplyB::kLength);
 
-inline ReplyB REPLYB;
+// The block, and REPLYB, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline ReplyB gReplyBBlock;
+#ifdef KVR_FLOOR_RUNTIME
+static constexpr ReplyB& REPLYB = gReplyBBlock;
+#else
+static constexpr const ReplyB& REPLYB = gReplyBBlock;
+#endif
+
+// Takes LINE as the console's reply: its first 255 characters, blank-padded.
+void setConsoleReply(std::string_view line);
+
+// Blanks the console's reply.
+void clearConsoleReply();
 
 }  // namespace kvr

@@ -173,8 +173,8 @@ class LineModel : public ::testing::Test {
 
  private:
   MachCn savedMachine_;
-  decltype(GEOCON) savedGeometry_;
-  decltype(MODCON) savedModel_;
+  GeoCon savedGeometry_;
+  ConstantWords<57> savedModel_;
 };
 
 }  // namespace kvr::test

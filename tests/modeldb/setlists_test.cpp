@@ -92,7 +92,7 @@ class Lists : public ::testing::Test {
 
  private:
   MachCn savedMachine_;
-  decltype(MODCON) savedModel_;
+  ConstantWords<57> savedModel_;
 };
 
 TEST_F(Lists, SurfaceMembersOfASetAndItsNegative) {

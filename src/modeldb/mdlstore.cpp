@@ -1,0 +1,18 @@
+#include "modeldb/mdlstore.h"
+
+#include <cstdint>
+
+namespace kvr {
+
+int32_t storeAppend(int32_t k, int32_t n, int32_t& first) {
+  if (!storeArrayHeld(k)) return 1;
+  first = REGHED.ARRLEN(k) + 1;
+  if (n <= 0) return 0;
+  if (int64_t{first} + n - 1 > INT32_MAX) return 2;
+  int32_t stat = 0;
+  CoreExtend(REGHED.file, REGHED.ARRCOR(k), first, n, stat);
+  if (stat == 0) REGHED.ARRLEN(k) += n;
+  return stat;
+}
+
+}  // namespace kvr

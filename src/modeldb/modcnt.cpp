@@ -1,0 +1,27 @@
+// The operations of MODCNT and gModSta for the floors above the model database.
+#include "modeldb/modcnt.h"
+
+namespace kvr {
+
+void cancelMeshRun() {
+  MODCNT.word(kCntHighestElement) = MODCNT.word(kCntSavedElements);
+  MODCNT.word(kCntHighestNode) = MODCNT.word(kCntSavedNodes);
+  MODCNT.word(kCntMeshState) = 0;
+  MODCNT.word(kCntMeshStamp) = MODCNT.word(kCntSavedMeshStamp);
+  MODCNT.word(kCntMeshOpen) = 0;
+}
+
+void countDeletedSet() { ++MODCNT.word(kCntDelSets); }
+
+void clearTargetCounts() {
+  for (int32_t k = kCntLoadTargets; k <= kCntTargetsSpare; ++k) MODCNT.word(k) = 0;
+}
+
+void countTargetRecord(int32_t run) { ++MODCNT.word(run); }
+
+void resetModelCounts() {
+  MODCNT = {};
+  gModSta = {};
+}
+
+}  // namespace kvr
