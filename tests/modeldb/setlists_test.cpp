@@ -14,6 +14,7 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setsrf.h"
+#include "liststore.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/machcn.h"
@@ -63,31 +64,6 @@ class Lists : public ::testing::Test {
     int32_t stat = 0;
     ARRIO(1, kArrListStore, at, n, -1, w, {}, stat);
     return w;
-  }
-
-  // FACSRC with the VALUES given; the count out and status.
-  struct Answer {
-    int32_t count = -9;
-    int32_t status = -9;
-    Words values;
-  };
-  static Answer facsrc(int32_t op, int32_t& position, int32_t count, Words values = Words(8, -5)) {
-    Answer a;
-    FACSRC(op, position, count, values, a.count, a.status);
-    a.values = values;
-    return a;
-  }
-  // A new list of ENTRIES; its position.
-  static int32_t newList(Words entries) {
-    int32_t position = 0;
-    EXPECT_EQ(facsrc(kListWrite, position, static_cast<int32_t>(entries.size()), entries).status,
-              0);
-    return position;
-  }
-  // Reads N entries from the start of the list at POSITION.
-  static Answer readList(int32_t position, int32_t n) {
-    EXPECT_EQ(facsrc(kListStart, position, 0).status, 0);
-    return facsrc(kListRead, position, n);
   }
 
  private:
@@ -154,7 +130,7 @@ TEST_F(Lists, ANewListIsOneBlockAndEachAppendAnother) {
   EXPECT_EQ(store(b, 1), (Words{-(b + 4)}));  // the sign of a counted block stays
   EXPECT_EQ(store(b + 4, 2), (Words{a, 9}));
 
-  const Answer r = readList(a, 4);
+  const ListAnswer r = readList(a, 4);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.count, 4);
   EXPECT_EQ(Words(r.values.begin(), r.values.begin() + 4), (Words{42, 7, 8, 9}));
@@ -163,7 +139,7 @@ TEST_F(Lists, ANewListIsOneBlockAndEachAppendAnother) {
 TEST_F(Lists, ReadingPastTheRingAnswersMinusOne) {
   const int32_t a = newList({3, 4});
   EXPECT_EQ(store(a, 4), (Words{-a, 2, 3, 4}));
-  Answer r = readList(a, 3);
+  ListAnswer r = readList(a, 3);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.count, -1);
   EXPECT_EQ(Words(r.values.begin(), r.values.begin() + 3), (Words{3, 4, -5}));
@@ -189,7 +165,7 @@ TEST_F(Lists, RemovedEntriesArePassedOver) {
   EXPECT_EQ(store(a + 2, 3), (Words{1, 0, 3}));
   EXPECT_EQ(store(a + 5, 2), (Words{a, 0}));
   // Four entries are read, the two zeros removed from what is answered.
-  const Answer r = readList(a, 4);
+  const ListAnswer r = readList(a, 4);
   EXPECT_EQ(r.count, 2);
   EXPECT_EQ(Words(r.values.begin(), r.values.begin() + 2), (Words{1, 3}));
 
@@ -244,7 +220,7 @@ TEST_F(Lists, TheListOfASetDefinedSurface) {
   RECIO(1, kArrSurfaces, 6, s);
   const int32_t at = s[3];
   EXPECT_EQ(store(at, 5), (Words{at + 2, -9, -at, 1, 10}));
-  Answer r = readList(at, 2);
+  ListAnswer r = readList(at, 2);
   EXPECT_EQ(r.count, 2);
   EXPECT_EQ(Words(r.values.begin(), r.values.begin() + 2), (Words{-9, 10}));
   r = readList(at, 3);

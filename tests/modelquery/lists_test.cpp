@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeldb/facsrc.h"
+#include "../modeldb/liststore.h"
 #include "modelquery/setlst.h"
 #include "queryfixture.h"
 
@@ -16,26 +17,6 @@ class Lists : public QuerySession {
   void SetUp() override {
     QuerySession::SetUp();
     start();
-  }
-
-  // FACSRC with the VALUES given; the count out and status.
-  struct Answer {
-    int32_t count = -9;
-    int32_t status = -9;
-    Words values;
-  };
-  static Answer facsrc(int32_t op, int32_t& position, int32_t count, Words values = Words(8, -5)) {
-    Answer a;
-    FACSRC(op, position, count, values, a.count, a.status);
-    a.values = values;
-    return a;
-  }
-  // A new list of ENTRIES; its position.
-  static int32_t newList(Words entries) {
-    int32_t position = 0;
-    EXPECT_EQ(facsrc(kListWrite, position, static_cast<int32_t>(entries.size()), entries).status,
-              0);
-    return position;
   }
 };
 
