@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct MnuTab {
@@ -34,11 +36,7 @@ struct MnuTab {
 // The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,
 // read-only to every other floor.
 inline MnuTab gMnuTabBlock;
-#ifdef KVR_FLOOR_COMMAND
-static constexpr MnuTab& MNUTAB = gMnuTabBlock;
-#else
-static constexpr const MnuTab& MNUTAB = gMnuTabBlock;
-#endif
+static constexpr OwnedByCommand<MnuTab> MNUTAB = gMnuTabBlock;
 
 // Word K of the table, 0 outside words 1..15000: for walks led by indices read from the
 // table itself, which a damaged or half-built table could send anywhere.

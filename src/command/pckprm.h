@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -46,11 +47,7 @@ struct PickMemory {
 // The block, and gPickMemory, the name it is used by: writable in the command interpreter's code,
 // read-only to every other floor.
 inline PickMemory gPickMemoryBlock;
-#ifdef KVR_FLOOR_COMMAND
-static constexpr PickMemory& gPickMemory = gPickMemoryBlock;
-#else
-static constexpr const PickMemory& gPickMemory = gPickMemoryBlock;
-#endif
+static constexpr OwnedByCommand<PickMemory> gPickMemory = gPickMemoryBlock;
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none

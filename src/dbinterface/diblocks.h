@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "dbinterface/direcs.h"
+#include "platform/owned.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -194,27 +195,15 @@ constexpr bool isDatasetKey(int32_t key) {
 // The block, and DICTL, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
 inline Dictl gDictlBlock;
-#ifdef KVR_FLOOR_DBINTERFACE
-static constexpr Dictl& DICTL = gDictlBlock;
-#else
-static constexpr const Dictl& DICTL = gDictlBlock;
-#endif
+static constexpr OwnedByDbInterface<Dictl> DICTL = gDictlBlock;
 // The block, and DIUNIT, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
 inline Diunit gDiunitBlock;
-#ifdef KVR_FLOOR_DBINTERFACE
-static constexpr Diunit& DIUNIT = gDiunitBlock;
-#else
-static constexpr const Diunit& DIUNIT = gDiunitBlock;
-#endif
+static constexpr OwnedByDbInterface<Diunit> DIUNIT = gDiunitBlock;
 // The block, and DISTAT, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
 inline Distat gDistatBlock;
-#ifdef KVR_FLOOR_DBINTERFACE
-static constexpr Distat& DISTAT = gDistatBlock;
-#else
-static constexpr const Distat& DISTAT = gDistatBlock;
-#endif
+static constexpr OwnedByDbInterface<Distat> DISTAT = gDistatBlock;
 // The code of a blank, kept by DIINI; model names are filled with it.
 inline int32_t DIBLNK = kBlankCode;
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 // DICNT: the model summary counters, in their stored order. Extents are REALs.
@@ -33,10 +35,6 @@ struct Dicnt {
 // The block, and DICNT, the name it is used by: writable in the writing road's code
 // (KVR_FLOOR_DBINTERFACE), read-only elsewhere.
 inline Dicnt gDicntBlock;
-#ifdef KVR_FLOOR_DBINTERFACE
-static constexpr Dicnt& DICNT = gDicntBlock;
-#else
-static constexpr const Dicnt& DICNT = gDicntBlock;
-#endif
+static constexpr OwnedByDbInterface<Dicnt> DICNT = gDicntBlock;
 
 }  // namespace kvr

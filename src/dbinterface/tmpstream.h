@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 inline constexpr int32_t kStreamRecordWords = 1024;
@@ -53,11 +55,7 @@ struct TmpBuf {
 // The block, and TMPBUF, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
 inline TmpBuf gTmpBufBlock;
-#ifdef KVR_FLOOR_DBINTERFACE
-static constexpr TmpBuf& TMPBUF = gTmpBufBlock;
-#else
-static constexpr const TmpBuf& TMPBUF = gTmpBufBlock;
-#endif
+static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = gTmpBufBlock;
 
 // Appends WORDS to channel K; each full buffer goes out as one record. FLAG 0 success, 1 a
 // record could not be written (the channel's position is then the one before the call).

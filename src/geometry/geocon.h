@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct GeoCon {
@@ -24,11 +26,7 @@ struct GeoCon {
 // The block, and GEOCON, the name it is used by: writable in the geometry's code,
 // read-only to every other floor.
 inline GeoCon gGeoConBlock;
-#ifdef KVR_FLOOR_GEOMETRY
-static constexpr GeoCon& GEOCON = gGeoConBlock;
-#else
-static constexpr const GeoCon& GEOCON = gGeoConBlock;
-#endif
+static constexpr OwnedByGeometry<GeoCon> GEOCON = gGeoConBlock;
 
 // Puts the ten words of GEOCON into their start state.
 void resetGeometryConstants();

@@ -21,6 +21,7 @@
 #include <span>
 
 #include "modeldb/entrec.h"
+#include "platform/owned.h"
 
 namespace kvr {
 
@@ -33,11 +34,7 @@ struct ShpBuf {
   std::array<float, kShapeWords> words{};
 };
 inline ShpBuf gShpBufBlock;
-#ifdef KVR_FLOOR_GEOMETRY
-static constexpr ShpBuf& SHPBUF = gShpBufBlock;
-#else
-static constexpr const ShpBuf& SHPBUF = gShpBufBlock;
-#endif
+static constexpr OwnedByGeometry<ShpBuf> SHPBUF = gShpBufBlock;
 
 // MOVED = POINT moved onto the surface of SURFACE, chosen by the surface type (word 6 div
 // 100 mod 100) and its shape's kind:

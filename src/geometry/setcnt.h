@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 // SETCNT: the member counts by kind of the set that SETMBR sorted last. Word 1 is the
@@ -30,11 +32,7 @@ inline constexpr int32_t kSetCntCleared = 8;
 // The block, and SETCNT, the name it is used by: writable in the geometry's code,
 // read-only to every other floor.
 inline SetCnt gSetCntBlock;
-#ifdef KVR_FLOOR_GEOMETRY
-static constexpr SetCnt& SETCNT = gSetCntBlock;
-#else
-static constexpr const SetCnt& SETCNT = gSetCntBlock;
-#endif
+static constexpr OwnedByGeometry<SetCnt> SETCNT = gSetCntBlock;
 
 // The writers of the member counts, for the set queries that sort a set (SETMBR): all
 // counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.

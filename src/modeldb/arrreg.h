@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 // APPSTA: the application-state words that the registry keeps: the 32 handle words
@@ -34,11 +36,7 @@ struct AppSta {
 // The block, and APPSTA, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline AppSta gAppStaBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr AppSta& APPSTA = gAppStaBlock;
-#else
-static constexpr const AppSta& APPSTA = gAppStaBlock;
-#endif
+static constexpr OwnedByModelDb<AppSta> APPSTA = gAppStaBlock;
 
 // Fills the handle words for MODE: 1 the full model registry, 2 the writing road's, 3 the
 // two-array layout's words as mode 1 but word 7 (47), 4 the two-array layout's own, 5 the

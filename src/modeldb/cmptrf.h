@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 inline constexpr int32_t kMatrixValues = 16;
@@ -32,11 +34,7 @@ struct CmpTrf {
 // The block, and gCmpTrf, the name it is read by: writable in the model database's code,
 // read-only elsewhere; the walk and the assembly build set it with the operations below.
 inline CmpTrf gCmpTrfBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr CmpTrf& gCmpTrf = gCmpTrfBlock;
-#else
-static constexpr const CmpTrf& gCmpTrf = gCmpTrfBlock;
-#endif
+static constexpr OwnedByModelDb<CmpTrf> gCmpTrf = gCmpTrfBlock;
 
 // The transformation in force becomes MATRIX (as single precision) with FLAG.
 inline void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix) {

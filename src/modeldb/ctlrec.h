@@ -28,6 +28,7 @@
 #include <span>
 
 #include "modeldb/dbpage.h"
+#include "platform/owned.h"
 
 namespace kvr {
 
@@ -63,11 +64,7 @@ struct PgCur {
 // The block, and PGCUR, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline PgCur gPgCurBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr PgCur& PGCUR = gPgCurBlock;
-#else
-static constexpr const PgCur& PGCUR = gPgCurBlock;
-#endif
+static constexpr OwnedByModelDb<PgCur> PGCUR = gPgCurBlock;
 
 // CTLREC: one in-memory record per class, with the (page, entry) it was loaded from (0
 // for none). Every record has room for the longest class.
@@ -99,11 +96,7 @@ struct CtlRec {
 // The block, and CTLREC, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline CtlRec gCtlRecBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr CtlRec& CTLREC = gCtlRecBlock;
-#else
-static constexpr const CtlRec& CTLREC = gCtlRecBlock;
-#endif
+static constexpr OwnedByModelDb<CtlRec> CTLREC = gCtlRecBlock;
 
 // The layout of control-record class CLS from IDXLAY: record length, entries per page,
 // name words. 0 for a class outside 101..107.

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "modeldb/dbhead.h"
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -43,11 +44,7 @@ struct MdlFil {
 };
 
 inline MdlFil gMdlFilBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr MdlFil& gMdlFil = gMdlFilBlock;
-#else
-static constexpr const MdlFil& gMdlFil = gMdlFilBlock;
-#endif
+static constexpr OwnedByModelDb<MdlFil> gMdlFil = gMdlFilBlock;
 
 // The model file's name becomes FILE (cut at 128 characters, blank-padded).
 inline void setModelFileName(std::string_view file) { gMdlFilBlock.text().assign(file); }

@@ -23,6 +23,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 // Words of the header page.
@@ -81,16 +83,8 @@ struct DbHead {
 // The block, and DBHEAD, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline DbHead gDbHeadBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr DbHead& DBHEAD = gDbHeadBlock;
-#else
-static constexpr const DbHead& DBHEAD = gDbHeadBlock;
-#endif
-#ifdef KVR_FLOOR_MODELDB
-static constexpr int32_t& DBFMT = gDbHeadBlock.format;
-#else
-static constexpr const int32_t& DBFMT = gDbHeadBlock.format;
-#endif
+static constexpr OwnedByModelDb<DbHead> DBHEAD = gDbHeadBlock;
+static constexpr OwnedByModelDb<int32_t> DBFMT = gDbHeadBlock.format;
 
 // HDRCHK statuses and those of the loads.
 inline constexpr int32_t kLoadDone = 0;

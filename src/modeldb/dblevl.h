@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -100,11 +101,7 @@ struct DbLevl {
 // The block, and DBLEVL, the name it is used by: writable in the model database's code,
 // read-only elsewhere, where the writer routines below change it.
 inline DbLevl gDbLevlBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr DbLevl& DBLEVL = gDbLevlBlock;
-#else
-static constexpr const DbLevl& DBLEVL = gDbLevlBlock;
-#endif
+static constexpr OwnedByModelDb<DbLevl> DBLEVL = gDbLevlBlock;
 
 // The writer routines of DBLEVL for the floors above the model database.
 

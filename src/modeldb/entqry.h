@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -33,11 +34,7 @@ struct NapBlk {
 // The block, and gNapBlk, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline NapBlk gNapBlkBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr NapBlk& gNapBlk = gNapBlkBlock;
-#else
-static constexpr const NapBlk& gNapBlk = gNapBlkBlock;
-#endif
+static constexpr OwnedByModelDb<NapBlk> gNapBlk = gNapBlkBlock;
 
 // Existence tests: -1 the entity exists, 0 not.
 int32_t PNTEXS(int32_t id);

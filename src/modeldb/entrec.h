@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 inline constexpr int32_t kLineWords = 16;
@@ -54,11 +56,7 @@ struct EntBuf {
 // The block, and ENTBUF, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline EntBuf gEntBufBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr EntBuf& ENTBUF = gEntBufBlock;
-#else
-static constexpr const EntBuf& ENTBUF = gEntBufBlock;
-#endif
+static constexpr OwnedByModelDb<EntBuf> ENTBUF = gEntBufBlock;
 
 // Reads (MODE 1) or writes (MODE -1) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in

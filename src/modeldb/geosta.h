@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct GeoSta {
@@ -35,11 +37,7 @@ inline constexpr int32_t kGeoBinset = 17;  // and 18
 // The block, and GEOSTA, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline GeoSta gGeoStaBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr GeoSta& GEOSTA = gGeoStaBlock;
-#else
-static constexpr const GeoSta& GEOSTA = gGeoStaBlock;
-#endif
+static constexpr OwnedByModelDb<GeoSta> GEOSTA = gGeoStaBlock;
 
 // The operations of GEOSTA for the floors above the model database, which read its words
 // but do not write them.

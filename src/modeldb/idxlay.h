@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct IdxLay {
@@ -24,11 +26,7 @@ struct IdxLay {
 // The block, and IDXLAY, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline IdxLay gIdxLayBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr IdxLay& IDXLAY = gIdxLayBlock;
-#else
-static constexpr const IdxLay& IDXLAY = gIdxLayBlock;
-#endif
+static constexpr OwnedByModelDb<IdxLay> IDXLAY = gIdxLayBlock;
 
 // The index-file layout words 39-82 put into their start state (DIINI runs it with
 // SETDEF, dbopen.h); words 73-79 are the record lengths of classes 101-107.

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct ModCnt {
@@ -101,11 +103,7 @@ inline constexpr int32_t kCntDelKind47 = 43;
 // The block, and MODCNT, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline ModCnt gModCntBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr ModCnt& MODCNT = gModCntBlock;
-#else
-static constexpr const ModCnt& MODCNT = gModCntBlock;
-#endif
+static constexpr OwnedByModelDb<ModCnt> MODCNT = gModCntBlock;
 
 // The 69 model-state words that follow MODCNT: saved and loaded with it as words 92-160
 // of the model's INTEGER state record (the dump writes them, the load reads them back).
@@ -121,11 +119,7 @@ struct ModSta {
 // The block, and gModSta, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline ModSta gModStaBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr ModSta& gModSta = gModStaBlock;
-#else
-static constexpr const ModSta& gModSta = gModStaBlock;
-#endif
+static constexpr OwnedByModelDb<ModSta> gModSta = gModStaBlock;
 
 // The operations of MODCNT and gModSta for the floors above the model database, which
 // read the words but do not write them.

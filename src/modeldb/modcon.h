@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 template <int32_t N>
@@ -36,11 +38,7 @@ inline constexpr int32_t kModLongestLine = 53;
 // The block, and MODCON, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline ConstantWords<57> gModConBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr ConstantWords<57>& MODCON = gModConBlock;
-#else
-static constexpr const ConstantWords<57>& MODCON = gModConBlock;
-#endif
+static constexpr OwnedByModelDb<ConstantWords<57>> MODCON = gModConBlock;
 
 // The reading road's start words of the model database (USTRT2 runs it after MDLCON):
 // MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct RegHed {
@@ -47,11 +49,7 @@ struct RegHed {
 // The block, and REGHED, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline RegHed gRegHedBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr RegHed& REGHED = gRegHedBlock;
-#else
-static constexpr const RegHed& REGHED = gRegHedBlock;
-#endif
+static constexpr OwnedByModelDb<RegHed> REGHED = gRegHedBlock;
 
 // The operations of REGHED for the floors above the model database, which read its words
 // but do not write them.
@@ -92,11 +90,7 @@ struct ArrDsc {
 // The block, and ARRDSC, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline ArrDsc gArrDscBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr ArrDsc& ARRDSC = gArrDscBlock;
-#else
-static constexpr const ArrDsc& ARRDSC = gArrDscBlock;
-#endif
+static constexpr OwnedByModelDb<ArrDsc> ARRDSC = gArrDscBlock;
 
 // The size word (ARRLEN) of array K of the answer store becomes WORDS: the command
 // interpreter's store access grows it.

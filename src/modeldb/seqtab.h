@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -32,11 +33,7 @@ struct VwDflt {
 // The block, and VWDFLT, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 inline VwDflt gVwDfltBlock;
-#ifdef KVR_FLOOR_MODELDB
-static constexpr VwDflt& VWDFLT = gVwDfltBlock;
-#else
-static constexpr const VwDflt& VWDFLT = gVwDfltBlock;
-#endif
+static constexpr OwnedByModelDb<VwDflt> VWDFLT = gVwDfltBlock;
 
 inline constexpr int32_t kVwSwitchesSaved = 1;    // 1 while DSPSAV holds the switches
 inline constexpr int32_t kSequences = 25;

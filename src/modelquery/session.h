@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -38,11 +39,7 @@ struct SesCnt {
 // The block, and SESCNT, the name it is used by: writable in the query road's code,
 // read-only to every other floor.
 inline SesCnt gSesCntBlock;
-#ifdef KVR_FLOOR_MODELQUERY
-static constexpr SesCnt& SESCNT = gSesCntBlock;
-#else
-static constexpr const SesCnt& SESCNT = gSesCntBlock;
-#endif
+static constexpr OwnedByModelQuery<SesCnt> SESCNT = gSesCntBlock;
 
 inline constexpr int32_t kArrNodeConditions = 22;
 inline constexpr int32_t kNodeConditionWords = 3;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -57,10 +58,6 @@ inline constexpr int32_t kHostDialogueThreshold = 1000;
 // The block, and PLTCAP, the name it is used by: writable in the plot floor's code,
 // read-only to every other floor.
 inline PltCap gPltCapBlock;
-#ifdef KVR_FLOOR_PLOT
-static constexpr PltCap& PLTCAP = gPltCapBlock;
-#else
-static constexpr const PltCap& PLTCAP = gPltCapBlock;
-#endif
+static constexpr OwnedByPlot<PltCap> PLTCAP = gPltCapBlock;
 
 }  // namespace kvr

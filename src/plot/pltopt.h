@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct PltOpt {
@@ -41,10 +43,6 @@ inline constexpr int32_t kOptAfterColour = 17;  // first of words 17-33
 // The block, and PLTOPT, the name it is used by: writable in the plot floor's code,
 // read-only to every other floor.
 inline PltOpt gPltOptBlock;
-#ifdef KVR_FLOOR_PLOT
-static constexpr PltOpt& PLTOPT = gPltOptBlock;
-#else
-static constexpr const PltOpt& PLTOPT = gPltOptBlock;
-#endif
+static constexpr OwnedByPlot<PltOpt> PLTOPT = gPltOptBlock;
 
 }  // namespace kvr

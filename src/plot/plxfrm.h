@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "plot/pltcap.h"
 
 namespace kvr {
@@ -38,10 +39,6 @@ struct PlXfrm {
 // The block, and PLXFRM, the name it is used by: writable in the plot floor's code,
 // read-only to every other floor.
 inline PlXfrm gPlXfrmBlock;
-#ifdef KVR_FLOOR_PLOT
-static constexpr PlXfrm& PLXFRM = gPlXfrmBlock;
-#else
-static constexpr const PlXfrm& PLXFRM = gPlXfrmBlock;
-#endif
+static constexpr OwnedByPlot<PlXfrm> PLXFRM = gPlXfrmBlock;
 
 }  // namespace kvr

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 template <int32_t N>
@@ -24,27 +26,15 @@ struct CodeTable {
 // The block, and LEXCOD, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline CodeTable<16> gLexCodBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr CodeTable<16>& LEXCOD = gLexCodBlock;
-#else
-static constexpr const CodeTable<16>& LEXCOD = gLexCodBlock;
-#endif
+static constexpr OwnedByRuntime<CodeTable<16>> LEXCOD = gLexCodBlock;
 // The block, and CHRTAB, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline CodeTable<51> gChrTabBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr CodeTable<51>& CHRTAB = gChrTabBlock;
-#else
-static constexpr const CodeTable<51>& CHRTAB = gChrTabBlock;
-#endif
+static constexpr OwnedByRuntime<CodeTable<51>> CHRTAB = gChrTabBlock;
 // The block, and LEXSPC, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline CodeTable<14> gLexSpcBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr CodeTable<14>& LEXSPC = gLexSpcBlock;
-#else
-static constexpr const CodeTable<14>& LEXSPC = gLexSpcBlock;
-#endif
+static constexpr OwnedByRuntime<CodeTable<14>> LEXSPC = gLexSpcBlock;
 
 // Fills LEXCOD, CHRTAB and LEXSPC.
 void CHRSET();

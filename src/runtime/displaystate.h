@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -68,11 +69,7 @@ struct ViewMt {
 };
 
 inline ViewMt gViewMtBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr ViewMt& VIEWMT = gViewMtBlock;
-#else
-static constexpr const ViewMt& VIEWMT = gViewMtBlock;
-#endif
+static constexpr OwnedByRuntime<ViewMt> VIEWMT = gViewMtBlock;
 
 struct ViewDf {
   static constexpr int32_t kTableEntries = 16;
@@ -84,11 +81,7 @@ struct ViewDf {
 };
 
 inline ViewDf gViewDfBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr ViewDf& gViewDf = gViewDfBlock;
-#else
-static constexpr const ViewDf& gViewDf = gViewDfBlock;
-#endif
+static constexpr OwnedByRuntime<ViewDf> gViewDf = gViewDfBlock;
 
 // The three view words of a window.
 struct ViewWords {
@@ -146,11 +139,7 @@ struct DspSta {
 };
 
 inline DspSta gDspStaBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr DspSta& gDspSta = gDspStaBlock;
-#else
-static constexpr const DspSta& gDspSta = gDspStaBlock;
-#endif
+static constexpr OwnedByRuntime<DspSta> gDspSta = gDspStaBlock;
 
 struct DspSel {
   static constexpr int32_t kItems = 31;
@@ -162,11 +151,7 @@ struct DspSel {
 };
 
 inline DspSel gDspSelBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr DspSel& gDspSel = gDspSelBlock;
-#else
-static constexpr const DspSel& gDspSel = gDspSelBlock;
-#endif
+static constexpr OwnedByRuntime<DspSel> gDspSel = gDspSelBlock;
 
 struct DspSl2 {
   static constexpr int32_t kEntries = 10;
@@ -191,11 +176,7 @@ struct DspSl2 {
 };
 
 inline DspSl2 gDspSl2Block;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr DspSl2& DSPSL2 = gDspSl2Block;
-#else
-static constexpr const DspSl2& DSPSL2 = gDspSl2Block;
-#endif
+static constexpr OwnedByRuntime<DspSl2> DSPSL2 = gDspSl2Block;
 
 struct DspTab {
   std::array<int32_t, 4> switches{};
@@ -205,11 +186,7 @@ struct DspTab {
 };
 
 inline DspTab gDspTabBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr DspTab& gDspTab = gDspTabBlock;
-#else
-static constexpr const DspTab& gDspTab = gDspTabBlock;
-#endif
+static constexpr OwnedByRuntime<DspTab> gDspTab = gDspTabBlock;
 
 struct Viewport {
   static constexpr int32_t kNameCodes = 20;
@@ -232,11 +209,7 @@ struct VwpTab {
 };
 
 inline VwpTab gVwpTabBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr VwpTab& gVwpTab = gVwpTabBlock;
-#else
-static constexpr const VwpTab& gVwpTab = gVwpTabBlock;
-#endif
+static constexpr OwnedByRuntime<VwpTab> gVwpTab = gVwpTabBlock;
 
 struct DspOpt {
   static constexpr int32_t kRecordWords = 99;
@@ -263,11 +236,7 @@ struct DspOpt {
 };
 
 inline DspOpt gDspOptBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr DspOpt& gDspOpt = gDspOptBlock;
-#else
-static constexpr const DspOpt& gDspOpt = gDspOptBlock;
-#endif
+static constexpr OwnedByRuntime<DspOpt> gDspOpt = gDspOptBlock;
 
 // The display state saved with one window slot.
 struct SlotDisplay {
@@ -291,11 +260,7 @@ struct WinSta {
 };
 
 inline WinSta gWinStaBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr WinSta& WINSTA = gWinStaBlock;
-#else
-static constexpr const WinSta& WINSTA = gWinStaBlock;
-#endif
+static constexpr OwnedByRuntime<WinSta> WINSTA = gWinStaBlock;
 
 struct GfxDfs {
   static constexpr int32_t kWindows = 50;
@@ -307,11 +272,7 @@ struct GfxDfs {
 };
 
 inline GfxDfs gGfxDfsBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr GfxDfs& GFXDFS = gGfxDfsBlock;
-#else
-static constexpr const GfxDfs& GFXDFS = gGfxDfsBlock;
-#endif
+static constexpr OwnedByRuntime<GfxDfs> GFXDFS = gGfxDfsBlock;
 
 // The state word of the current view; 0 while the current window word lies outside 0..49.
 inline int32_t currentViewState() {

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 inline constexpr int32_t kInputTerminal = 0;
@@ -72,11 +74,7 @@ struct IoMode {
 // The block, and IOMODE, the name it is used by: writable in the runtime's code, read-only
 // elsewhere, where the writers below change it.
 inline IoMode gIoModeBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr IoMode& IOMODE = gIoModeBlock;
-#else
-static constexpr const IoMode& IOMODE = gIoModeBlock;
-#endif
+static constexpr OwnedByRuntime<IoMode> IOMODE = gIoModeBlock;
 
 // The console dialogue's end-of-input word: 1 once the terminal's input has ended
 // (REACHED), 0 again when a line is read.

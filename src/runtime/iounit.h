@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -109,13 +110,8 @@ inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal chan
 // code, read-only elsewhere. The file slots of DBPARM are the model database's page layer's,
 // which alone writes them (dbFileSlot); the runtime's start-up sets the words around them.
 inline IoUnit gIoUnitBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr IoUnit& IOUNIT = gIoUnitBlock;
-static constexpr DbParm& DBPARM = gIoUnitBlock.dbparm;
-#else
-static constexpr const IoUnit& IOUNIT = gIoUnitBlock;
-static constexpr const DbParm& DBPARM = gIoUnitBlock.dbparm;
-#endif
+static constexpr OwnedByRuntime<IoUnit> IOUNIT = gIoUnitBlock;
+static constexpr OwnedByRuntime<DbParm> DBPARM = gIoUnitBlock.dbparm;
 #ifdef KVR_FLOOR_MODELDB
 inline DbFileSlot& dbFileSlot(int32_t k) {
   return gIoUnitBlock.dbparm.fileSlots[static_cast<size_t>(k - 1)];

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct MachCn {
@@ -49,10 +51,6 @@ inline constexpr int32_t kMachLineLimit = 15;
 // The block, and MACHCN, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline MachCn gMachCnBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr MachCn& MACHCN = gMachCnBlock;
-#else
-static constexpr const MachCn& MACHCN = gMachCnBlock;
-#endif
+static constexpr OwnedByRuntime<MachCn> MACHCN = gMachCnBlock;
 
 }  // namespace kvr

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct MsgArg {
@@ -47,11 +49,7 @@ struct MsgArg {
 // The block, and MSGARG, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline MsgArg gMsgArgBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr MsgArg& MSGARG = gMsgArgBlock;
-#else
-static constexpr const MsgArg& MSGARG = gMsgArgBlock;
-#endif
+static constexpr OwnedByRuntime<MsgArg> MSGARG = gMsgArgBlock;
 
 // gCatalogueHooks: the catalogue that composes a posted message. The message catalogues
 // stand above the runtime and fill the table in installMessagesHooks.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -28,11 +29,7 @@ struct MsgLin {
 // The block, and MSGLIN, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline MsgLin gMsgLinBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr MsgLin& MSGLIN = gMsgLinBlock;
-#else
-static constexpr const MsgLin& MSGLIN = gMsgLinBlock;
-#endif
+static constexpr OwnedByRuntime<MsgLin> MSGLIN = gMsgLinBlock;
 
 // MSGCNT: the lines MSGOUT wrote per severity (0 information, 1 warning, 2 error) and
 // its log copy: switch (1 on), unit and prefix.
@@ -51,11 +48,7 @@ struct MsgCnt {
 // The block, and MSGCNT, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline MsgCnt gMsgCntBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr MsgCnt& MSGCNT = gMsgCntBlock;
-#else
-static constexpr const MsgCnt& MSGCNT = gMsgCntBlock;
-#endif
+static constexpr OwnedByRuntime<MsgCnt> MSGCNT = gMsgCntBlock;
 
 // Writes one message line: N < 0 takes TEXT up to its terminator "*." (all of it, at
 // most 255 characters, without one; one blank if that leaves nothing); N = 0 one blank;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -37,11 +38,7 @@ static_assert(offsetof(ReplyB, prompt) == ReplyB::kLength);
 // The block, and REPLYB, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
 inline ReplyB gReplyBBlock;
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr ReplyB& REPLYB = gReplyBBlock;
-#else
-static constexpr const ReplyB& REPLYB = gReplyBBlock;
-#endif
+static constexpr OwnedByRuntime<ReplyB> REPLYB = gReplyBBlock;
 
 // Takes LINE as the console's reply: its first 255 characters, blank-padded.
 void setConsoleReply(std::string_view line);

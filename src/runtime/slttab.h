@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -87,11 +88,7 @@ struct SlotTable {
 // The block, and SLTTAB, the name it is used by: writable in the runtime's code (the
 // display reset and the slot saves), read-only elsewhere.
 inline SlotTable gSlotTableBlock{};
-#ifdef KVR_FLOOR_RUNTIME
-static constexpr SlotTable& SLTTAB = gSlotTableBlock;
-#else
-static constexpr const SlotTable& SLTTAB = gSlotTableBlock;
-#endif
+static constexpr OwnedByRuntime<SlotTable> SLTTAB = gSlotTableBlock;
 
 // SLOT receives the first window slot (1..20) whose key word equals KEY, else 0; KEY 0
 // finds the first free slot.
