@@ -376,12 +376,20 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    message text (docs/errors.md lists every code). A routine that cannot take a call at
    all answers one of them: a record routine KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor
    KVR_IERR_MODEL_WRITE, dll_didbi KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED,
-   dll_dilim, dll_distp and dll_dierr KVR_IERR_NOT_DETECTED. */
+   dll_dilim, dll_distp and dll_dierr KVR_IERR_NOT_DETECTED. A model header's processing
+   (dll_dilim, or dll_distp for a unit still open) answers KVR_IERR_NO_WRITE_LOCK when the
+   model's write lock cannot be had at all: the file system grants no record locks and the
+   lock file beside the index file cannot be made (a directory this user may not write, no
+   space, no quota), is not a regular file (a symbolic link or a directory planted at its
+   name), or names a holder that cannot be told to be gone (another host or PID
+   namespace). Nothing of the model is written. */
 enum {
   KVR_IERR_NOT_STARTED = 28,   /* D.I. ROUTINES HAVE NOT BEEN INITIALISED */
   KVR_IERR_NO_DATABASE = 29,   /* DATABASE HAS NOT BEEN OPENED */
   KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
   KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
+  KVR_IERR_NO_WRITE_LOCK = 275, /* WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN: the
+                                   line after it names the lock file, why and the remedy */
   KVR_IERR_OTHER_THREAD = 297, /* RUN IS OPEN IN ANOTHER THREAD: the call was not taken */
   KVR_IERR_RUN_STOPPED = 298,  /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
   KVR_IERR_NOT_DETECTED = 299, /* a page, file or stream failure, named in the line */

@@ -198,13 +198,15 @@ constexpr Row kRows[] = {
     {272, "DATABASE IS LOCKED. WRITE ACCESS HELD BY PROCESS"},
     {273, "NODAL COORDINATES MUST BE ENTERED BEFORE MPCS"},
     {274, "ERROR WRITING TO ASSEMBLY MODEL DATABASE"},
+    // Not a code of the original table: no record lock and no lock file to be had.
+    {275, "WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN"},
     // Not a code of the original table: a call from a thread that did not open the run.
     {297, "RUN IS OPEN IN ANOTHER THREAD"},
     {298, "RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED"},
     {299, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
 };
 
-constexpr std::size_t kFilledRows = 168;
+constexpr std::size_t kFilledRows = 169;
 static_assert(std::size(kRows) == kFilledRows);
 
 // The row of each code, 0 for none.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "dbinterface/dbhdrr.h"
@@ -40,6 +41,7 @@
 #include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
 #include "runtime/filcls.h"
+#include "runtime/ftext.h"
 #include "runtime/iounit.h"
 
 namespace kvr {
@@ -251,6 +253,8 @@ class Processing {
       setNumberingMode(CTLREC.word(kModelClass, kModelKindWord));
       int32_t held = 0;
       DBLOCK(kLockQuery, held);
+      // No lock to be had at all: refused, whatever the word says.
+      if (held != 1 && !writeLockRefusal().empty()) return lockRefused();
       // Anything but this process's own lock refuses: another open may hold the file's
       // lock before its id is in word 18 (0).
       if (held != 1) {
@@ -281,6 +285,7 @@ class Processing {
     const bool build = h.letter == codeOf('B');
     const std::array<int32_t, 1> record = {build ? kBuiltModel : kCreatedModel};
     FBCFIG(LDPAGE, givenModelCodes(), record, h.title, status);
+    if (status != 0 && !writeLockRefusal().empty()) return lockRefused();
     if (status != 0) return modelFailed("FBCFIG");
     // A new database's summary starts from nothing; the counters of a model opened before
     // in the session must not reach it.
@@ -309,6 +314,18 @@ class Processing {
     if (std::all_of(given.begin(), given.end(), [](int32_t c) { return c == DIBLNK; })) return;
     DICTL.modelGiven.words = given;
     DICTL.modelName.words = DICTL.unitModelName(k_).words;
+  }
+
+  // The model's write lock cannot be had: the error line, then one line that names the
+  // lock file, the reason and the remedy, in full (a path may be long), to both message
+  // units.
+  Opening lockRefused() {
+    fail(KVR_IERR_NO_WRITE_LOCK);
+    const std::string line = "        " + writeLockRefusal();
+    FixedText text(static_cast<int32_t>(line.size()), line);
+    if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
+    if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);
+    return Opening::Failed;
   }
 
   Opening modelFailed(std::string_view routine) {

@@ -110,13 +110,20 @@ io::FileLock& writeLock() {
   return *lock;
 }
 
-// How the open found the lock: held by this process (the file's lock won), refused by
-// the file system (the word alone decides, as where no such lock exists), or held by
-// another open.
-enum class LockState { None, Held, WordOnly, Busy };
+// How the open found the lock: held by this process (the file's lock won), not to be had
+// (the file system refuses record locks and the lock file cannot be had either: nothing
+// may be written, and the word is left as it is), or held by another open.
+enum class LockState { None, Held, Refused, Busy };
 LockState& lockState() {
   static LockState state = LockState::None;
   return state;
+}
+
+// Why the last open or create could not have the lock; empty when it had it or found it
+// held by another open. Never destroyed.
+std::string& refusalText() {
+  static std::string& text = *new std::string;
+  return text;
 }
 
 // The holder whose lock the last open took over: a writer that ended without closing.
@@ -299,7 +306,13 @@ void askWriteLock() {
   const int32_t taken = writeLock().take(DBPARM.fileSlot(kIndexFileSlot).unit);
   lockState() = taken == io::kIosOk       ? LockState::Held
                 : taken == io::kIosLocked ? LockState::Busy
-                                          : LockState::WordOnly;
+                                          : LockState::Refused;
+  refusalText() = lockState() == LockState::Refused ? writeLock().refusal() : std::string();
+  if (lockState() == LockState::Refused && refusalText().empty()) {
+    refusalText() = "the write lock of " +
+                    io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) +
+                    " cannot be had";
+  }
 }
 
 // Another open holds the lock, which it takes before it writes its id: an id not yet in
@@ -323,8 +336,8 @@ void awaitHolderId() {
 // word 18, for every other reader of the file, and the index file closed and opened
 // again so that the word is in the file. A non-zero word under a free file lock names a
 // writer that ended without closing: its lock is taken over, with one notice naming it,
-// and what it left half done is put right after the model is found. Where the file
-// system has no such locks the word alone decides: only a word of 0 is taken. A lock
+// and what it left half done is put right after the model is found. Where the lock cannot
+// be had at all nothing is written: the word alone never admits a writer. A lock
 // another open holds is left as it is; DBLOCK tells the writers. A writer hands out its
 // next index page past every page the file holds: page 1 is written after the pages it
 // counts, and a writer that ended between them left it behind.
@@ -335,7 +348,7 @@ bool takeFreeLock(const ModelName& model) {
     awaitHolderId();
     return true;
   }
-  if (lockState() == LockState::WordOnly && holder != 0) return true;
+  if (lockState() == LockState::Refused) return true;
   DbFileSlot& index = dbFileSlot(kIndexFileSlot);
   index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
       std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
@@ -431,7 +444,21 @@ void writeDataHeaderWords() {
   PAGWR(kDataHeaderClass, kHeaderPage, page);
 }
 
+// The index file a create made and could not lock: closed and deleted, so that nothing
+// of the model stays.
+void forgetNewIndexFile(const ModelName& model) {
+  writeLock().release();
+  FILCLS(kIndexFile);
+  int32_t status = 0;
+  constexpr int32_t kDeleteForm = 3;
+  constexpr int32_t kDeleteExisting = -2;
+  FOUVRE(kIndexFile, model.codes, model.length(), kDeleteForm, kDeleteExisting, status);
+  createdHere() = false;
+}
+
 }  // namespace
+
+const std::string& writeLockRefusal() { return refusalText(); }
 
 void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
             std::span<const int32_t> model, std::span<const int32_t> title, int32_t& status) {
@@ -439,6 +466,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   const LevelName superv = levelName("SUPERV*.");
   const LevelName noname = levelName("NONAME*.");
   DBCLOS();
+  refusalText().clear();
   releaseLockAtEnds();
   countDatabaseOpening();
 
@@ -461,9 +489,25 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   }
   createdHere() = true;
   // Locked before anything is written, so that nobody takes the files being made for
-  // those of a create that ended unfinished.
+  // those of a create that ended unfinished. Another open may hold the new file's lock
+  // for a moment (one that looks whether it is a create that never finished): asked
+  // again for a while. A lock that cannot be had writes nothing: the new file goes.
   askWriteLock();
-  if (lockState() == LockState::Busy) lockState() = LockState::WordOnly;
+  constexpr int kTries = 50;
+  for (int k = 0; k < kTries && lockState() == LockState::Busy; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    askWriteLock();
+  }
+  if (lockState() != LockState::Held) {
+    if (lockState() == LockState::Busy) {
+      refusalText() = "the write lock of the new file " +
+                      io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) +
+                      " is held by another process";
+    }
+    forgetNewIndexFile(modelName);
+    status = 1;
+    return;
+  }
 
   int32_t pageSize = DBLEVL.hostPageSize;
   if (pageSize <= 0) pageSize = numberedSetting(kNewPageSizeSetting);
@@ -551,6 +595,7 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
             int32_t& status) {
   status = 1;
   DBCLOS();
+  refusalText().clear();
   releaseLockAtEnds();
   countDatabaseOpening();
 
@@ -687,7 +732,7 @@ bool replaceUnfinishedModel(std::span<const int32_t> name) {
     // ended at its close: its load cases were never marked whole, and the create that is
     // done again writes them anew.
     int32_t summary = 0;
-    unfinished = lockState() != LockState::Busy &&
+    unfinished = lockState() == LockState::Held &&
                  (!modelFinished(model, summary) || loadCasesNeverMarked(model, summary));
     DBCLOS();
     CTLCLR(kFirstControlClass - 1);
@@ -703,7 +748,8 @@ void DBLOCK(int32_t mode, int32_t& result) {
     const int32_t holder = DBLEVL.lockHolder;
     // This process's id in the word is its lock only when the file's lock is its own
     // too: a process of another machine or container may carry the same id.
-    const bool own = holder == os::processId() && lockState() != LockState::Busy;
+    const bool own = holder == os::processId() && lockState() != LockState::Busy &&
+                     lockState() != LockState::Refused;
     // A holder below 0 is no process id (a damaged or foreign file; -2^31 cannot even be
     // negated): the word as it stands answers, negative, as another process's lock.
     result = own ? kHeld : holder < 0 ? holder : -holder;

@@ -19,13 +19,15 @@
 // closes the files, and a pre-stop action of the process stop for the ends that do not
 // pass through DBENDS. Those two releases make one attempt each: a transfer that fails is
 // let go, without a dialogue and without a second stop. Where the file system refuses
-// such locks, a lock file beside the index file stands for the file's lock (lockfile.h);
-// only where that cannot be made either does the word alone decide: an open takes only a
-// word of 0.
+// such locks, a lock file beside the index file stands for the file's lock (lockfile.h).
+// Where that cannot be had either, the word never stands in for it: an open leaves the
+// word as it is and writes nothing, DBLOCK answers that this process does not hold the
+// lock, a create deletes the index file it made and fails, and writeLockRefusal says why.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kvr {
 
@@ -55,7 +57,9 @@ inline constexpr int32_t kNewTypeCode = 5006;  // written into new databases
 // entry; TITLE (20 words) is stored in the model entry. The data page size is the host's
 // (DBLEVL), else numbered setting 9. STATUS 0 created, 1 failed (reported): either file
 // exists (M013, M014), a file cannot be opened (E4360, E4370 with E4350), an invalid page
-// size (M043), the index file cannot be opened again (M003, E4340). The new database
+// size (M043), the index file cannot be opened again (M003, E4340); or failed unreported
+// when its write lock cannot be had (writeLockRefusal says why; the index file it made is
+// deleted). The new database
 // holds the user levels "SUPERV" and "NONAME", the project level "NONAME" and the model
 // "NONAME" with an empty dataset directory, and this process holds its lock.
 void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
@@ -72,6 +76,11 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 // open until the next DBCLOS.
 void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status);
+
+// Why the last TLBOPN or FBCFIG could not have the write lock, for the refusal a writer
+// answers: the file, the reason and what clears it. Empty when it had the lock, when
+// another open holds it (DBLOCK names that one), or when it failed before asking.
+const std::string& writeLockRefusal();
 
 // Before a create or a build of the model NAME (20 codes) over files that exist: when
 // they are those of a create or build that never finished (no open holds their lock, and

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -17,13 +19,24 @@
 namespace kvr::io {
 namespace {
 
-struct Holder {
+// What tells a process apart on this host; "-" for a part that cannot be read.
+struct Identity {
   long pid = 0;
   std::string host;
   long long start = -1;
-  bool named = false;  // the file held a holder (it is not empty or cut short)
-  bool exists = false;
+  std::string boot;
+  std::string pidns;
+};
+
+// A lock file as it was found.
+struct Holder {
+  Identity who;
+  bool named = false;  // the file names a holder (it is not empty or cut short)
+  bool full = false;   // with its boot and PID namespace (files of older releases lack them)
+  dev_t device = 0;
+  ino_t inode = 0;
   time_t modified = 0;
+  std::string text;
 };
 
 std::string thisHost() {
@@ -48,58 +61,192 @@ long long processStart(long pid) {
   return -1;
 }
 
-std::string holderText() {
-  const long pid = static_cast<long>(::getpid());
-  return std::to_string(pid) + " " + thisHost() + " " + std::to_string(processStart(pid)) + "\n";
+// One word without blanks, or "-" when it cannot be had.
+std::string word(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return "-";
+  return text;
 }
 
-Holder readHolder(const std::string& path) {
-  Holder h;
+std::string bootId() {
+  std::ifstream in("/proc/sys/kernel/random/boot_id");
+  std::string id;
+  std::getline(in, id);
+  return word(id);
+}
+
+std::string pidNamespace() {
+  std::array<char, 128> link{};
+  const ssize_t n = ::readlink("/proc/self/ns/pid", link.data(), link.size() - 1);
+  return word(n > 0 ? std::string(link.data(), static_cast<size_t>(n)) : std::string());
+}
+
+Identity self() {
+  Identity me;
+  me.pid = static_cast<long>(::getpid());
+  me.host = thisHost();
+  me.start = processStart(me.pid);
+  me.boot = bootId();
+  me.pidns = pidNamespace();
+  return me;
+}
+
+std::string holderText(const Identity& me) {
+  return std::to_string(me.pid) + " " + me.host + " " + std::to_string(me.start) + " " +
+         me.boot + " " + me.pidns + "\n";
+}
+
+bool known(const std::string& part) { return !part.empty() && part != "-"; }
+
+// What was found at a lock name.
+enum class Found { Missing, Regular, Link, Directory, Other, Unreadable };
+
+// Reads the lock file PATH without following a symbolic link at its name.
+Found readHolder(const std::string& path, Holder& h) {
+  h = Holder{};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Found::Missing;
+    if (errno == ELOOP) return Found::Link;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) return Found::Link;
+      if (S_ISDIR(st.st_mode)) return Found::Directory;
+      if (!S_ISREG(st.st_mode)) return Found::Other;
+    }
+    return Found::Unreadable;
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return h;
-  h.exists = true;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return Found::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(st.st_mode) ? Found::Directory : Found::Other;
+  }
+  h.device = st.st_dev;
+  h.inode = st.st_ino;
   h.modified = st.st_mtime;
-  std::ifstream in(path);
-  std::string line;
-  if (!std::getline(in, line) || in.fail()) return h;
-  std::istringstream words(line);
-  h.named = static_cast<bool>(words >> h.pid >> h.host >> h.start) && h.pid > 0;
-  return h;
-}
-
-bool sameHolder(const Holder& a, const Holder& b) {
-  return a.exists == b.exists && a.named == b.named && a.pid == b.pid && a.host == b.host &&
-         a.start == b.start && a.modified == b.modified;
+  // A lock file holds one short line: more than this is no lock file's.
+  std::array<char, 512> buffer{};
+  const ssize_t n = ::read(fd, buffer.data(), buffer.size() - 1);
+  ::close(fd);
+  if (n < 0) return Found::Unreadable;
+  h.text.assign(buffer.data(), static_cast<size_t>(n));
+  const std::string::size_type end = h.text.find('\n');
+  if (end == std::string::npos) return Found::Regular;  // cut short: no holder named
+  std::istringstream words(h.text.substr(0, end));
+  Identity& who = h.who;
+  h.named = static_cast<bool>(words >> who.pid >> who.host >> who.start) && who.pid > 0;
+  h.full = h.named && static_cast<bool>(words >> who.boot >> who.pidns);
+  return Found::Regular;
 }
 
 bool olderThanStale(time_t modified) {
   return std::difftime(std::time(nullptr), modified) > kStaleSeconds;
 }
 
-// True when the holder of a lock file is gone: no such process on this machine, or a
-// process of another start under its id; an empty file once it is stale. A holder on
-// another machine is never known to be gone.
-bool holderGone(const Holder& h) {
-  if (!h.exists) return true;
-  if (!h.named) return olderThanStale(h.modified);
-  if (h.host != thisHost()) return false;
-  if (::kill(static_cast<pid_t>(h.pid), 0) != 0 && errno == ESRCH) return true;
-  const long long start = processStart(h.pid);
-  return h.start >= 0 && start >= 0 && start != h.start;
+// Whether the holder of a lock file still runs.
+enum class Life { Gone, Alive, Unknown };
+
+Life holderLife(const Holder& h, const Identity& me) {
+  if (!h.named) return olderThanStale(h.modified) ? Life::Gone : Life::Alive;
+  const Identity& who = h.who;
+  if (who.host != me.host || !h.full) return Life::Unknown;
+  if (!known(who.boot) || !known(me.boot)) return Life::Unknown;
+  // Started since: every process of the earlier boot is gone.
+  if (who.boot != me.boot) return Life::Gone;
+  if (!known(who.pidns) || who.pidns != me.pidns) return Life::Unknown;
+  if (::kill(static_cast<pid_t>(who.pid), 0) != 0 && errno == ESRCH) return Life::Gone;
+  const long long start = processStart(who.pid);
+  if (who.start >= 0 && start >= 0 && start != who.start) return Life::Gone;
+  return Life::Alive;
 }
 
-bool makeExclusive(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+// The refusal for a name that is no lock file of this library.
+std::string notALockFile(const std::string& path, Found found) {
+  const char* what = found == Found::Link        ? "a symbolic link"
+                     : found == Found::Directory ? "a directory"
+                     : found == Found::Other     ? "not a regular file"
+                                                 : "a file that cannot be read";
+  return path + " is " + what + ", not a lock file of this library, and is not followed: " +
+         "remove it by hand, then start the writer again";
+}
+
+// The refusal for a lock file whose holder cannot be told to be gone.
+std::string holderUnknown(const std::string& path, const Holder& h, const Identity& me) {
+  const Identity& who = h.who;
+  std::string where;
+  if (who.host != me.host) {
+    where = "of the host " + who.host;
+  } else if (!h.full) {
+    where = "of a release that did not record its boot and PID namespace";
+  } else if (who.pidns != me.pidns) {
+    where = "in another PID namespace (" + who.pidns + ")";
+  } else {
+    where = "that cannot be asked from here";
+  }
+  return path + " names process " + std::to_string(who.pid) + " " + where +
+         ", which cannot be told to be gone: when no writer of the model runs, remove " + path +
+         " by hand";
+}
+
+// The refusal for a lock file that cannot be made, after ERROR.
+std::string cannotMake(const std::string& path, int error) {
+  std::string reason, remedy;
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      reason = "its directory may not be written by this user";
+      remedy = "make the directory writable for this user, or write the model elsewhere";
+      break;
+    case EROFS:
+      reason = "its file system is read-only";
+      remedy = "write the model on a writable file system";
+      break;
+    case ENOSPC:
+      reason = "no space is left on the device";
+      remedy = "free space on that disk";
+      break;
+#ifdef EDQUOT
+    case EDQUOT:
+      reason = "the disk quota of this user is exhausted";
+      remedy = "free space within the quota, or have it raised";
+      break;
+#endif
+    default:
+      reason = std::strerror(error);
+      remedy = "mend the cause";
+      break;
+  }
+  return "the lock file " + path + " cannot be made (the file system grants no record locks): " +
+         reason + " (" + std::strerror(error) + "); " + remedy + ", then start the writer again";
+}
+
+// Makes PATH, which must not exist yet (a link at the name is not followed), holding
+// TEXT. Answers 0, or the errno of the failure (EEXIST when something has the name).
+int makeExclusive(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
   const ssize_t written = ::write(fd, text.data(), text.size());
+  const int error = written < 0 ? errno : ENOSPC;
   ::close(fd);
   if (written != static_cast<ssize_t>(text.size())) {
     // A lock file that does not name its holder would hold others off for a while.
     ::unlink(path.c_str());
-    errno = ENOSPC;
-    return false;
+    return error;
   }
-  return true;
+  return 0;
+}
+
+// Removes PATH when it is still the file that H describes.
+void removeIfSame(const std::string& path, const Holder& h) {
+  Holder now;
+  if (readHolder(path, now) == Found::Regular && now.device == h.device && now.inode == h.inode &&
+      now.text == h.text) {
+    ::unlink(path.c_str());
+  }
 }
 
 }  // namespace
@@ -110,34 +257,68 @@ bool locksRefused(int error) {
 
 std::string lockFileOf(const std::string& path) { return path + ".lock"; }
 
-int32_t takeLockFile(const std::string& lockFile) {
+int32_t takeLockFile(const std::string& lockFile, std::string& refusal) {
+  refusal.clear();
   const std::string breaker = lockFile + ".break";
-  const std::string text = holderText();
-  // Two rounds: the second after a dead holder's file was removed.
-  for (int round = 0; round < 2; ++round) {
-    if (makeExclusive(lockFile, text)) return kIosOk;
-    if (errno != EEXIST) return kIosOpenError;
-    const Holder holder = readHolder(lockFile);
-    if (!holderGone(holder)) return kIosLocked;
-    if (!makeExclusive(breaker, text)) {
-      if (errno != EEXIST) return kIosOpenError;
-      // A takeover broken off by its own end leaves this file behind.
-      const Holder other = readHolder(breaker);
-      if (other.exists && olderThanStale(other.modified)) ::unlink(breaker.c_str());
-      return kIosLocked;
+  const Identity me = self();
+  const std::string text = holderText(me);
+  // A few rounds: after a dead holder's file, or a dead breaker's, was removed.
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const int made = makeExclusive(lockFile, text);
+    if (made == 0) return kIosOk;
+    if (made != EEXIST) {
+      refusal = cannotMake(lockFile, made);
+      return kIosOpenError;
+    }
+    Holder holder;
+    const Found found = readHolder(lockFile, holder);
+    if (found == Found::Missing) continue;  // let go meanwhile
+    if (found != Found::Regular) {
+      refusal = notALockFile(lockFile, found);
+      return kIosOpenError;
+    }
+    const Life life = holderLife(holder, me);
+    if (life == Life::Alive) return kIosLocked;
+    if (life == Life::Unknown) {
+      refusal = holderUnknown(lockFile, holder, me);
+      return kIosOpenError;
+    }
+    const int broke = makeExclusive(breaker, text);
+    if (broke == EEXIST) {
+      // Another process takes the dead holder's lock over, or one that did ended on the
+      // way and left its file: judged as a lock file is.
+      Holder other;
+      const Found at = readHolder(breaker, other);
+      if (at == Found::Missing) continue;
+      if (at != Found::Regular) {
+        refusal = notALockFile(breaker, at);
+        return kIosOpenError;
+      }
+      const Life breakerLife = holderLife(other, me);
+      if (breakerLife == Life::Alive) return kIosLocked;
+      if (breakerLife == Life::Unknown) {
+        refusal = holderUnknown(breaker, other, me);
+        return kIosOpenError;
+      }
+      removeIfSame(breaker, other);
+      continue;
+    }
+    if (broke != 0) {
+      refusal = cannotMake(breaker, broke);
+      return kIosOpenError;
     }
     // Only the file of the dead holder goes: one made meanwhile is a live writer's.
-    if (sameHolder(readHolder(lockFile), holder) && holder.exists) ::unlink(lockFile.c_str());
+    removeIfSame(lockFile, holder);
     ::unlink(breaker.c_str());
   }
   return kIosLocked;
 }
 
 void releaseLockFile(const std::string& lockFile) {
-  const Holder holder = readHolder(lockFile);
-  if (holder.named && holder.pid == static_cast<long>(::getpid()) && holder.host == thisHost()) {
-    ::unlink(lockFile.c_str());
-  }
+  Holder holder;
+  if (readHolder(lockFile, holder) != Found::Regular) return;
+  if (holder.text == holderText(self())) ::unlink(lockFile.c_str());
 }
 
 }  // namespace kvr::io

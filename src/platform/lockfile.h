@@ -1,16 +1,26 @@
 // The write lock of a file where the file system refuses record locks (fcntl answers
 // EINVAL, ENOSYS, ENOLCK or EOPNOTSUPP, as some cluster file systems do): a lock file
 // beside it, "<file>.lock", made with O_EXCL (which such file systems keep atomic) and
-// holding "pid host start" of its holder, the start being the process's start time, so
-// that a process id used again is not taken for the holder. FileLock (unitio.h) falls back
-// on it.
+// holding what tells its holder apart from every other process of this host: "pid host
+// start boot pidns", the start being the process's start time (so that a process id used
+// again is not taken for the holder), boot the kernel's boot id and pidns the PID
+// namespace of the holder (so that a process of another container, which may carry the
+// same id, is not taken for it).
 //
-// A lock file whose holder is gone from this machine (no such process, or another
-// process under its id) is taken over; one left empty (a holder that died between making
-// it and writing it) after kStaleSeconds. A takeover runs under a second O_EXCL file,
-// "<file>.lock.break", so that of two processes that found the same dead holder only one
-// removes its file. A holder on another machine cannot be asked whether it lives: its
-// lock holds until it lets it go or the file is removed by hand.
+// A holder is judged gone only when it certainly is: its boot id is not this boot's (the
+// machine was started again since), or it shares this process's boot and PID namespace
+// and no process has its id (or another process has it since). Its lock file is then
+// taken over. A holder in another PID namespace or on another machine, or one whose file
+// does not say, cannot be asked whether it lives: the take is refused with a text that
+// names the lock file to remove by hand. A lock file left empty (a holder that died
+// between making it and writing it) is taken over after kStaleSeconds. A takeover runs
+// under a second O_EXCL file, "<file>.lock.break", judged the same way, so that of two
+// processes that found the same dead holder only one removes its file.
+//
+// Neither name is ever followed: a symbolic link, a directory or anything else than a
+// regular file at either is refused with a text naming it. Where a lock file cannot be
+// made (a directory this process may not write, no space, no quota) the take is refused
+// with a text that names the file, the reason and what clears it.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +36,13 @@ bool locksRefused(int error);
 // The lock file of the file PATH.
 std::string lockFileOf(const std::string& path);
 
-// Takes the lock file LOCKFILE: kIosOk taken, kIosLocked when a live holder keeps it (or
-// another process is taking over a dead one's), kIosOpenError when it cannot be made
-// (a directory this process may not write).
-int32_t takeLockFile(const std::string& lockFile);
+// Takes the lock file LOCKFILE: kIosOk taken; kIosLocked when a live holder of this host
+// and PID namespace keeps it (or such a process is taking over a dead one's);
+// kIosOpenError when it cannot be had, with REFUSAL saying why and what clears it (the
+// lock file's name, the reason, the remedy).
+int32_t takeLockFile(const std::string& lockFile, std::string& refusal);
 
-// Removes LOCKFILE when it names this process as its holder.
+// Removes LOCKFILE when it names this very process as its holder.
 void releaseLockFile(const std::string& lockFile);
 
 }  // namespace kvr::io

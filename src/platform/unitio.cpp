@@ -816,11 +816,15 @@ SyncStatistics syncStatistics() { return syncCounts(); }
 int32_t FileLock::take(int32_t unit) {
   // Held already, by this process: whoever asks again is another open, which must not be
   // admitted beside the first.
+  refusal_.clear();
   if (held()) return kIosLocked;
   const Unit* u = find(unit);
   if (u == nullptr || u->access != Access::Direct || u->fd < 0) return kIosNotConnected;
   const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return kIosOpenError;
+  if (fd < 0) {
+    refusal_ = "the lock of " + u->name + " cannot be asked: " + std::strerror(errno);
+    return kIosOpenError;
+  }
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
@@ -840,14 +844,16 @@ int32_t FileLock::take(int32_t unit) {
   if (locksRefused(e)) {
     // Without a lock two writers would both be admitted: the lock file decides.
     const std::string lockFile = lockFileOf(u->name);
-    const int32_t taken = takeLockFile(lockFile);
+    const int32_t taken = takeLockFile(lockFile, refusal_);
     if (taken == kIosOk) {
       lockFile_ = lockFile;
       heldLocks().push_back(this);
     }
     return taken;
   }
-  return e == EAGAIN || e == EACCES ? kIosLocked : kIosOpenError;
+  if (e == EAGAIN || e == EACCES) return kIosLocked;
+  refusal_ = "the record lock of " + u->name + " cannot be taken: " + std::strerror(e);
+  return kIosOpenError;
 }
 
 void FileLock::release() {

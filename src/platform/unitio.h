@@ -200,9 +200,12 @@ class FileLock {
 
   // Takes the lock of UNIT's file: kIosOk taken, kIosLocked when another open file
   // description holds it or this object holds it already, another status when it cannot
-  // be asked (the unit is not connected for direct access, or the file system refuses
-  // locks).
+  // be had (the unit is not connected for direct access, or the file system refuses
+  // record locks and the lock file cannot be had either: refusal() then says why).
   int32_t take(int32_t unit);
+  // Why the last take could not have the lock (the file, the reason and what clears it);
+  // empty after a take that had it or found it held.
+  const std::string& refusal() const { return refusal_; }
   void release();
   // Closes this process's copy of the descriptor without unlocking (and forgets the lock
   // file without removing it): in a child of fork the lock stays its parent's, and goes
@@ -213,6 +216,7 @@ class FileLock {
  private:
   int fd_ = -1;
   std::string lockFile_;  // the lock file held, where the file system refuses locks
+  std::string refusal_;
 };
 
 // The temporary directory that scratch files are made in.
