@@ -19,7 +19,11 @@
                         as a disk that loses a write and then recovers
      KVR_LOCK_REFUSE    EINVAL, ENOSYS or ENOLCK: every fcntl that takes, tests or lets go
                         a record lock fails with that error, as on a file system that has
-                        no such locks */
+                        no such locks
+     KVR_LOCKFILE_FAIL  ENOSPC, EDQUOT or EACCES: every open that would make a file whose
+                        name ends in ".lock" or ".lock.break" fails with that error, as on
+                        a full disk, an exhausted quota or a directory that may not be
+                        written */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -203,4 +207,80 @@ int fcntl64(int fd, int cmd, ...) {
   arg = va_arg(ap, void*);
   va_end(ap);
   return fcntlThrough("fcntl64", fd, cmd, arg);
+}
+
+/* ---- lock files ---------------------------------------------------------------------- */
+
+typedef int (*OpenFn)(const char*, int, ...);
+typedef int (*OpenatFn)(int, const char*, int, ...);
+
+static int endsWith(const char* path, const char* suffix) {
+  size_t n = strlen(path), m = strlen(suffix);
+  return n >= m && strcmp(path + n - m, suffix) == 0;
+}
+
+/* The error with which the make of PATH with FLAGS fails; 0 to let it through. */
+static int lockFileFault(const char* path, int flags) {
+  const char* fail = getenv("KVR_LOCKFILE_FAIL");
+  if (fail == NULL || *fail == '\0' || (flags & O_CREAT) == 0 || path == NULL) return 0;
+  if (!endsWith(path, ".lock") && !endsWith(path, ".lock.break")) return 0;
+  if (strcmp(fail, "EDQUOT") == 0) return EDQUOT;
+  if (strcmp(fail, "EACCES") == 0) return EACCES;
+  return ENOSPC;
+}
+
+static int openThrough(const char* name, const char* path, int flags, mode_t mode) {
+  OpenFn real = (OpenFn)dlsym(RTLD_NEXT, name);
+  int error = lockFileFault(path, flags);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return real(path, flags, mode);
+}
+
+static int openatThrough(const char* name, int dir, const char* path, int flags, mode_t mode) {
+  OpenatFn real = (OpenatFn)dlsym(RTLD_NEXT, name);
+  int error = lockFileFault(path, flags);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return real(dir, path, flags, mode);
+}
+
+/* The mode is read only when the open may make the file, as the system's own does. */
+#define KVR_MODE_ARG(flags, mode)              \
+  do {                                         \
+    if (((flags) & O_CREAT) != 0 ||            \
+        ((flags) & O_TMPFILE) == O_TMPFILE) {  \
+      va_list ap;                              \
+      va_start(ap, flags);                     \
+      mode = (mode_t)va_arg(ap, int);          \
+      va_end(ap);                              \
+    }                                          \
+  } while (0)
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  KVR_MODE_ARG(flags, mode);
+  return openThrough("open", path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  KVR_MODE_ARG(flags, mode);
+  return openThrough("open64", path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  KVR_MODE_ARG(flags, mode);
+  return openatThrough("openat", dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  KVR_MODE_ARG(flags, mode);
+  return openatThrough("openat64", dir, path, flags, mode);
 }

@@ -1,0 +1,488 @@
+/* Host program: writers on a file system that grants no record locks (the page-write
+   fault shim makes every lock of fcntl fail with EINVAL), where the lock file beside the
+   index file decides. Each writer is a process of its own, started again from this
+   program, that appends a load case to a copy of a small model.
+
+   - The lock file cannot be made (a directory this writer may not write, no space on its
+     make, no quota): four writers released together are each refused with
+     KVR_IERR_NO_WRITE_LOCK, the message file naming the lock file and the reason; the
+     model's files stay as they were. Once the cause is gone the next writer is admitted.
+   - Names planted at the lock's two names (a dangling symbolic link at NAME.M71.lock and at
+     NAME.M71.lock.break, a directory at NAME.M71.lock) are not followed: refused with a
+     line naming them; once removed, the next writer is admitted.
+   - A lock file and a .break file left by processes that are gone do not block: the next
+     writer is admitted. A lock file naming a process of
+     another PID namespace is not taken for gone: refused with a line naming the lock file
+     to remove by hand.
+   - Two writers in two PID namespaces (unshare -p -f, where the machine allows it): the
+     second is refused while the first holds the lock, admitted after it ends. */
+/* Paths are built in buffers far larger than the test's paths; the compiler cannot know. */
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+
+#include <errno.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "faultrun.h"
+#include "hostcheck.h"
+#include "modelreader.h"
+#include "modelwriter.h"
+
+enum { NX = 3, NY = 3, NODES = (NX + 1) * (NY + 1), WRITERS = 4, SECONDS = 60 };
+static const char* kModel = "NOLOCK";
+static char kRoot[1024];  /* nolock.run in the directory the test runs in, in full */
+static const uid_t kNobody = 65534;
+static char gSelf[1024];
+
+/* ---- the writer steps (in a child process started again from this program) ---------- */
+
+static int awaitFile(const char* path, int seconds) {
+  struct timespec pause = {0, 5 * 1000 * 1000};
+  long k;
+  for (k = 0; k < (long)seconds * 200; ++k) {
+    if (access(path, F_OK) == 0) return 1;
+    nanosleep(&pause, NULL);
+  }
+  return 0;
+}
+
+/* append DIR CASE MESSAGES ANSWER [nobody|hold]: in DIR, append load case CASE with the
+   message file MESSAGES, and leave the first code that was not 0 in ANSWER. "nobody"
+   runs as the user nobody; "hold" keeps the model open, after the first attribute,
+   until a file "release" appears, saying so with a file "held". */
+static int writerStep(int argc, char** argv) {
+  const char* mode = argc > 6 ? argv[6] : "";
+  int32_t code, unit;
+  if (chdir(argv[2]) != 0) return 3;
+  if (strcmp(mode, "nobody") == 0 && geteuid() == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 4;
+  }
+  code = kvwStart(argv[4], 1, "");
+  unit = kvwUnits[0];
+  code = kvwFirst(code, kvwHeader(1, 2, kModel, unit));
+  code = kvwFirst(code, kvwAttribute(argv[3], "DISPL", 3, NODES));
+  if (strcmp(mode, "hold") == 0) {
+    FILE* f = fopen("held", "w");
+    if (f != NULL) fclose(f);
+    if (!awaitFile("release", SECONDS)) code = kvwFirst(code, -2);
+  }
+  code = kvwFirst(code, kvwAttribute(argv[3], "TEMP", 1, NODES));
+  code = kvwFirst(code, kvwStop(1));
+  kvwAnswer(argv[5], code);
+  return 0;
+}
+
+/* ---- the parent ------------------------------------------------------------------- */
+
+static int sameBytes(const char* a, const char* b) {
+  FILE *f = fopen(a, "rb"), *g = fopen(b, "rb");
+  int same = f != NULL && g != NULL, c, d;
+  while (same) {
+    c = fgetc(f);
+    d = fgetc(g);
+    if (c != d) same = 0;
+    if (c == EOF || d == EOF) break;
+  }
+  if (f != NULL) fclose(f);
+  if (g != NULL) fclose(g);
+  return same;
+}
+
+/* Environment of the writers: no record locks, and LOCKFILE_FAIL (or nothing) on the make
+   of the lock files. */
+static void writerEnvironment(const char* lockFileFail) {
+  const char* shim = getenv("KVR_PAGEFAULT_SHIM");
+  setenv("LD_PRELOAD", shim != NULL ? shim : "", 1);
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  setenv("KVR_LOCK_REFUSE", "EINVAL", 1);
+  if (lockFileFail != NULL) {
+    setenv("KVR_LOCKFILE_FAIL", lockFileFail, 1);
+  } else {
+    unsetenv("KVR_LOCKFILE_FAIL");
+  }
+}
+
+/* Starts a writer of load case CASE in DIR, through WRAP ("unshare" or NULL), with
+   MODE; its message file and answer go to OUT. Answers its process id. */
+static pid_t startWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
+                         const char* lockFileFail, int wrapped) {
+  pid_t child;
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    char messages[1100], answer[1100];
+    snprintf(messages, sizeof messages, "%s/%s.msg", out, loadCase);
+    snprintf(answer, sizeof answer, "%s/%s.ans", out, loadCase);
+    writerEnvironment(lockFileFail);
+    if (wrapped) {
+      char* args[] = {"unshare", "-p", "-f", gSelf, "writer", (char*)dir, (char*)loadCase,
+                      messages, answer, (char*)mode, NULL};
+      execvp("unshare", args);
+    } else {
+      char* args[] = {gSelf, "writer", (char*)dir, (char*)loadCase, messages, answer,
+                      (char*)mode, NULL};
+      execv(gSelf, args);
+    }
+    _exit(127);
+  }
+  return child;
+}
+
+static int waitWriter(pid_t child) {
+  int status = 0;
+  long waited = 0;
+  struct timespec pause = {0, 10 * 1000 * 1000};
+  pid_t done;
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 && waited < SECONDS * 100L) {
+    nanosleep(&pause, NULL);
+    ++waited;
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return 0;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/* One writer, run to its end: its answer. */
+static int32_t runWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
+                         const char* lockFileFail) {
+  pid_t child = startWriter(dir, loadCase, out, mode, lockFileFail, 0);
+  char answer[1100];
+  if (child <= 0 || !waitWriter(child)) return -1000;
+  snprintf(answer, sizeof answer, "%s/%s.ans", out, loadCase);
+  return kvwAnswered(answer);
+}
+
+/* A fresh copy of the base model in DIR. */
+static void freshModel(const char* dir) {
+  char from[1100], to[1100];
+  removeDir(dir);
+  mkdir(dir, 0755);
+  snprintf(from, sizeof from, "%s/base/%s.M71", kRoot, kModel);
+  snprintf(to, sizeof to, "%s/%s.M71", dir, kModel);
+  copyFile(from, to);
+  snprintf(from, sizeof from, "%s/base/%s.V71", kRoot, kModel);
+  snprintf(to, sizeof to, "%s/%s.V71", dir, kModel);
+  copyFile(from, to);
+}
+
+/* The model in DIR is the base model, byte for byte. */
+static int unchanged(const char* dir) {
+  char a[1100], b[1100];
+  int same;
+  snprintf(a, sizeof a, "%s/%s.M71", dir, kModel);
+  snprintf(b, sizeof b, "%s/base/%s.M71", kRoot, kModel);
+  same = sameBytes(a, b);
+  snprintf(a, sizeof a, "%s/%s.V71", dir, kModel);
+  snprintf(b, sizeof b, "%s/base/%s.V71", kRoot, kModel);
+  return same && sameBytes(a, b);
+}
+
+/* Load case CASE stands whole in the model in DIR, and the lock word is free. */
+static int holdsLoadCase(const char* dir, const char* loadCase) {
+  char base[1100];
+  KvrModel m;
+  KvrLoadCase c;
+  int ok;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (!kvrOpenModel(base, &m)) return 0;
+  ok = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1 && kvrAttributeCount(&m, &c) == 2 &&
+       kvrWord(&m.index, 1, 18) == 0;
+  kvrCloseModel(&m);
+  return ok;
+}
+
+/* The message file of CASE in OUT holds a line with both texts. */
+static int said(const char* out, const char* loadCase, const char* first, const char* second) {
+  char path[1100], line[2048];
+  int found = 0;
+  FILE* f;
+  snprintf(path, sizeof path, "%s/%s.msg", out, loadCase);
+  f = fopen(path, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) {
+    if (strstr(line, first) != NULL && (second == NULL || strstr(line, second) != NULL)) found = 1;
+  }
+  fclose(f);
+  return found;
+}
+
+/* What tells this process's host, boot and PID namespace apart, as a lock file holds it. */
+static void identity(char* host, size_t hostSize, char* boot, size_t bootSize, char* ns,
+                     size_t nsSize) {
+  FILE* f = fopen("/proc/sys/kernel/random/boot_id", "r");
+  ssize_t n;
+  gethostname(host, hostSize - 1);
+  host[hostSize - 1] = '\0';
+  boot[0] = '\0';
+  if (f != NULL) {
+    if (fgets(boot, (int)bootSize, f) == NULL) boot[0] = '\0';
+    fclose(f);
+  }
+  boot[strcspn(boot, "\n")] = '\0';
+  n = readlink("/proc/self/ns/pid", ns, nsSize - 1);
+  ns[n > 0 ? n : 0] = '\0';
+}
+
+/* The id of a process that has ended. */
+static pid_t deadProcess(void) {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  if (child > 0) waitpid(child, NULL, 0);
+  return child;
+}
+
+/* Writes a lock file at PATH naming process PID of this host and boot, in the PID
+   namespace NS (this one's when NULL). */
+static void plantHolder(const char* path, pid_t pid, const char* ns) {
+  char host[256], boot[128], own[128];
+  FILE* f;
+  identity(host, sizeof host, boot, sizeof boot, own, sizeof own);
+  f = fopen(path, "w");
+  if (f == NULL) return;
+  fprintf(f, "%d %s 0 %s %s\n", (int)pid, host, boot, ns != NULL ? ns : own);
+  fclose(f);
+}
+
+/* ---- the cases ---------------------------------------------------------------------- */
+
+typedef struct {
+  const char* name;
+  const char* fail;    /* KVR_LOCKFILE_FAIL of the writers, or NULL */
+  int nobody;          /* the writers run as nobody in a directory only root may write */
+  const char* reason;  /* in the line after the refusal */
+} Impossible;
+
+static void impossibleLockFile(const Impossible* c) {
+  char dir[1100], out[1100], lockFile[1100], names[WRITERS][16];
+  pid_t pids[WRITERS];
+  int k, refused = 0;
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
+  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  chmod(out, 0777);
+  snprintf(lockFile, sizeof lockFile, "%s.M71.lock", kModel);
+  if (c->nobody) {
+    char path[1100];
+    if (geteuid() == 0) {
+      /* The model's files are the writer's own; their directory is root's alone. */
+      snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+      expect(chown(path, kNobody, kNobody) == 0, "the index file given to nobody");
+      snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
+      expect(chown(path, kNobody, kNobody) == 0, "the data file given to nobody");
+    } else {
+      chmod(dir, 0555);
+    }
+  }
+  for (k = 0; k < WRITERS; ++k) {
+    snprintf(names[k], sizeof names[k], "W%d", k + 1);
+    pids[k] = startWriter(dir, names[k], out, c->nobody ? "nobody" : "", c->fail, 0);
+  }
+  for (k = 0; k < WRITERS; ++k) {
+    char answer[1100];
+    int32_t code;
+    expect(pids[k] > 0 && waitWriter(pids[k]), "a writer ends");
+    snprintf(answer, sizeof answer, "%s/%s.ans", out, names[k]);
+    code = kvwAnswered(answer);
+    if (code != KVR_IERR_NO_WRITE_LOCK) printf("  %s: writer %s answered %d\n", c->name, names[k], code);
+    refused += code == KVR_IERR_NO_WRITE_LOCK;
+    expect(said(out, names[k], "DI275", "WRITE LOCK CANNOT BE TAKEN"), "the refusal's line");
+    expect(said(out, names[k], lockFile, c->reason), "the next line names the lock file and why");
+  }
+  printf("%s: %d of %d writers refused with %d\n", c->name, refused, WRITERS,
+         KVR_IERR_NO_WRITE_LOCK);
+  expect(refused == WRITERS, "every writer refused with KVR_IERR_NO_WRITE_LOCK");
+  expect(unchanged(dir), "the model's files are as they were");
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  expect(access(lockFile, F_OK) != 0, "no lock file left");
+  /* The cause gone (for nobody: the directory made writable): the next writer is admitted. */
+  if (c->nobody) chmod(dir, 0777);
+  expect(runWriter(dir, "AFTER", out, c->nobody ? "nobody" : "", NULL) == 0,
+         "once the lock file can be made, a writer is admitted");
+  expect(holdsLoadCase(dir, "AFTER"), "its load case stands whole");
+  expect(access(lockFile, F_OK) != 0, "and it left no lock file");
+}
+
+typedef struct {
+  const char* name;
+  const char* planted;  /* the name planted: ".lock" or ".lock.break" */
+  int directory;        /* a directory, else a dangling symbolic link */
+  const char* what;     /* in the line after the refusal */
+} Planted;
+
+static void plantedName(const Planted* c) {
+  char dir[1100], out[1100], path[1100], target[1100], lockFile[1100];
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
+  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  snprintf(path, sizeof path, "%s/%s.M71%s", dir, kModel, c->planted);
+  snprintf(target, sizeof target, "%s/nowhere", dir);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  /* The .break file is looked at only beside the lock file of a holder that is gone. */
+  if (strcmp(c->planted, ".lock.break") == 0) plantHolder(lockFile, deadProcess(), NULL);
+  if (c->directory) {
+    expect(mkdir(path, 0755) == 0, "a directory planted");
+  } else {
+    expect(symlink("nowhere", path) == 0, "a dangling link planted");
+  }
+  expect(runWriter(dir, "PLANT", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK,
+         "a name planted at the lock's path refuses with KVR_IERR_NO_WRITE_LOCK");
+  snprintf(path, sizeof path, "%s.M71%s", kModel, c->planted);
+  expect(said(out, "PLANT", path, c->what), "the line names it");
+  expect(access(target, F_OK) != 0, "the link is not followed");
+  expect(unchanged(dir), "the model's files are as they were");
+  snprintf(path, sizeof path, "%s/%s.M71%s", dir, kModel, c->planted);
+  if (c->directory) {
+    rmdir(path);
+  } else {
+    unlink(path);
+  }
+  expect(runWriter(dir, "CLEAR", out, "", NULL) == 0, "once it is removed, a writer is admitted");
+  expect(holdsLoadCase(dir, "CLEAR"), "its load case stands whole");
+  printf("%s: refused while planted, admitted once removed\n", c->name);
+}
+
+/* Lock and .break files of processes that are gone (one named, one left empty long ago)
+   do not block; one that names a process of another PID namespace does, with a line. */
+static void leftBehind(void) {
+  char dir[1100], out[1100], lockFile[1100], breaker[1100], name[64];
+  struct timeval old[2];
+  snprintf(dir, sizeof dir, "%s/left", kRoot);
+  snprintf(out, sizeof out, "%s/left.out", kRoot);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  snprintf(breaker, sizeof breaker, "%s/%s.M71.lock.break", dir, kModel);
+
+  plantHolder(lockFile, deadProcess(), NULL);
+  plantHolder(breaker, deadProcess(), NULL);
+  expect(runWriter(dir, "DEAD1", out, "", NULL) == 0,
+         "a lock and a .break file of processes that are gone do not block");
+  expect(holdsLoadCase(dir, "DEAD1"), "its load case stands whole");
+  expect(access(breaker, F_OK) != 0 && access(lockFile, F_OK) != 0, "both files are gone");
+
+  plantHolder(lockFile, deadProcess(), NULL);
+  fclose(fopen(breaker, "w"));
+  gettimeofday(&old[0], NULL);
+  old[0].tv_sec -= 3600;
+  old[1] = old[0];
+  utimes(breaker, old);
+  expect(runWriter(dir, "DEAD2", out, "", NULL) == 0, "nor an empty .break file left long ago");
+  expect(holdsLoadCase(dir, "DEAD2"), "its load case stands whole");
+
+  plantHolder(lockFile, 1, "pid:[1]");
+  expect(runWriter(dir, "OTHNS", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK,
+         "a holder of another PID namespace is not taken for gone");
+  snprintf(name, sizeof name, "%s.M71.lock", kModel);
+  expect(said(out, "OTHNS", name, "another PID namespace"), "the line names the lock file");
+  expect(said(out, "OTHNS", "remove", "by hand"), "and says to remove it by hand");
+  unlink(lockFile);
+  expect(runWriter(dir, "AFTNS", out, "", NULL) == 0, "removed, the next writer is admitted");
+  printf("left behind: dead holders taken over, a foreign namespace's refused\n");
+}
+
+/* Two writers, each in a PID namespace of its own. */
+static void twoNamespaces(void) {
+  char dir[1100], out[1100], path[1100];
+  pid_t holder;
+  int32_t code;
+  if (system("unshare -p -f true >/dev/null 2>&1") != 0) {
+    printf("SKIPPED two PID namespaces: unshare -p -f is not allowed on this machine\n");
+    return;
+  }
+  snprintf(dir, sizeof dir, "%s/ns", kRoot);
+  snprintf(out, sizeof out, "%s/ns.out", kRoot);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  holder = startWriter(dir, "NSA", out, "hold", NULL, 1);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "the first writer holds the model");
+  fflush(NULL);
+  {
+    pid_t second = startWriter(dir, "NSB", out, "", NULL, 1);
+    snprintf(path, sizeof path, "%s/NSB.ans", out);
+    expect(second > 0 && waitWriter(second), "the second writer ends");
+    code = kvwAnswered(path);
+  }
+  printf("two PID namespaces: the second writer answered %d while the first held the lock\n",
+         code);
+  expect(code == KVR_IERR_NO_WRITE_LOCK, "a writer of another PID namespace is refused");
+  expect(said(out, "NSB", "NOLOCK.M71.lock", "PID namespace"), "naming the lock file");
+  snprintf(path, sizeof path, "%s/release", dir);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/NSA.ans", out);
+  expect(waitWriter(holder) && kvwAnswered(path) == 0, "the first writer ends with 0");
+  {
+    pid_t again = startWriter(dir, "NSC", out, "", NULL, 1);
+    snprintf(path, sizeof path, "%s/NSC.ans", out);
+    expect(again > 0 && waitWriter(again) && kvwAnswered(path) == 0,
+           "after it, a writer of another namespace is admitted");
+  }
+  expect(holdsLoadCase(dir, "NSA") && holdsLoadCase(dir, "NSC"), "both load cases stand whole");
+}
+
+int main(int argc, char** argv) {
+  pid_t child;
+  int status = -1;
+  size_t k;
+  char base[1100];
+  const Impossible impossible[] = {
+      {"nowrite", NULL, 1, "may not be written"},
+      {"nospace", "ENOSPC", 0, "no space is left"},
+      {"noquota", "EDQUOT", 0, "quota"},
+  };
+  const Planted planted[] = {
+      {"link", ".lock", 0, "symbolic link"},
+      {"breaklink", ".lock.break", 0, "symbolic link"},
+      {"directory", ".lock", 1, "a directory"},
+  };
+  if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
+  if (realpath(argv[0], gSelf) == NULL) snprintf(gSelf, sizeof gSelf, "%s", argv[0]);
+  if (getenv("KVR_PAGEFAULT_SHIM") == NULL) {
+    printf("KVR_PAGEFAULT_SHIM is not set\n");
+    return 1;
+  }
+  if (getcwd(base, sizeof base) == NULL) return 1;
+  snprintf(kRoot, sizeof kRoot, "%s/nolock.run", base);
+  removeDir(kRoot);
+  mkdir(kRoot, 0755);
+  snprintf(base, sizeof base, "%s/base", kRoot);
+  mkdir(base, 0755);
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    int32_t code;
+    if (chdir(base) != 0) _exit(1);
+    code = kvwStart("create.msg", 1, "");
+    code = kvwFirst(code, kvwPlate(kModel, NX, NY));
+    code = kvwFirst(code, kvwLoadCase("LOAD1", NODES));
+    code = kvwFirst(code, kvwStop(1));
+    _exit(code == 0 ? 0 : 1);
+  }
+  waitpid(child, &status, 0);
+  expect(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the model is created");
+  if (failed != 0) return report();
+
+  for (k = 0; k < sizeof impossible / sizeof impossible[0]; ++k) impossibleLockFile(&impossible[k]);
+  for (k = 0; k < sizeof planted / sizeof planted[0]; ++k) plantedName(&planted[k]);
+  leftBehind();
+  twoNamespaces();
+  if (failed == 0) removeDir(kRoot);
+  return report();
+}
