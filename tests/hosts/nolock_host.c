@@ -17,7 +17,9 @@
    - Two writers in two PID namespaces (unshare -p -f, where the machine allows it): the
      second is refused while the first holds the lock, admitted after it ends. */
 /* Paths are built in buffers far larger than the test's paths; the compiler cannot know. */
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 #include <errno.h>
 #include <signal.h>
@@ -56,7 +58,7 @@ static int awaitFile(const char* path, int seconds) {
 
 /* append DIR CASE MESSAGES ANSWER [nobody|hold]: in DIR, append load case CASE with the
    message file MESSAGES, and leave the first code that was not 0 in ANSWER. "nobody"
-   runs as the user nobody; "hold" keeps the model open, after the first attribute,
+   runs as the user nobody; "create" creates the model instead; "hold" keeps the model open, after the first attribute,
    until a file "release" appears, saying so with a file "held". */
 static int writerStep(int argc, char** argv) {
   const char* mode = argc > 6 ? argv[6] : "";
@@ -67,6 +69,12 @@ static int writerStep(int argc, char** argv) {
   }
   code = kvwStart(argv[4], 1, "");
   unit = kvwUnits[0];
+  if (strcmp(mode, "create") == 0) {
+    code = kvwFirst(code, kvwPlate(kModel, NX, NY));
+    code = kvwFirst(code, kvwStop(1));
+    kvwAnswer(argv[5], code);
+    return 0;
+  }
   code = kvwFirst(code, kvwHeader(1, 2, kModel, unit));
   code = kvwFirst(code, kvwAttribute(argv[3], "DISPL", 3, NODES));
   if (strcmp(mode, "hold") == 0) {
@@ -303,6 +311,19 @@ static void impossibleLockFile(const Impossible* c) {
   }
   printf("%s: %d of %d writers refused with %d\n", c->name, refused, WRITERS,
          KVR_IERR_NO_WRITE_LOCK);
+  if (c->fail != NULL) {
+    /* A create is refused too, and leaves no file of the model. */
+    char create[1100], path[1100];
+    snprintf(create, sizeof create, "%s.new", dir);
+    removeDir(create);
+    mkdir(create, 0755);
+    expect(runWriter(create, "NEW", out, "create", c->fail) == KVR_IERR_NO_WRITE_LOCK,
+           "a create is refused with KVR_IERR_NO_WRITE_LOCK");
+    snprintf(path, sizeof path, "%s/%s.M71", create, kModel);
+    expect(access(path, F_OK) != 0, "and leaves no index file");
+    snprintf(path, sizeof path, "%s/%s.V71", create, kModel);
+    expect(access(path, F_OK) != 0, "nor a data file");
+  }
   expect(refused == WRITERS, "every writer refused with KVR_IERR_NO_WRITE_LOCK");
   expect(unchanged(dir), "the model's files are as they were");
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
