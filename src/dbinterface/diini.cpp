@@ -1,6 +1,7 @@
 #include "dbinterface/diini.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "dbinterface/diblocks.h"
@@ -25,6 +26,7 @@
 #include "runtime/codtxt.h"
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
+#include "runtime/ftext.h"
 #include "runtime/iounit.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
@@ -121,6 +123,15 @@ bool databaseNotice(std::string_view text, std::string_view name, int32_t number
   FixedText line(kDiTextLength, text);
   FixedText value(static_cast<int32_t>(name.size()), name);
   DIINF(routnm, line, name.empty() ? kDiNumber : kDiName, value, number);
+  return true;
+}
+
+bool settingsNotice(std::string_view line) {
+  if (DISTAT.initialised != 1) return false;
+  const std::string text = " " + std::string(line);
+  FixedText whole(static_cast<int32_t>(text.size()), text);
+  if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(whole, DICTL.lumsg1);
+  if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(whole, DICTL.lumsg2);
   return true;
 }
 

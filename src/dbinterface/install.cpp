@@ -3,6 +3,7 @@
 #include "dbinterface/diini.h"
 #include "dbinterface/ldframe.h"
 #include "modeldb/dbevent.h"
+#include "runtime/resget.h"
 #include "runtime/setget.h"
 
 namespace kvr {
@@ -11,6 +12,10 @@ void installDbInterfaceHooks() {
   // The model database's notices: information lines in the writing road's message file
   // while one of its runs is open.
   gNoticeHooks.line = databaseNotice;
+
+  // The runtime's settings lookup: the line that says the standard settings file was
+  // skipped, in the message file while a run is open.
+  gSettingsNoticeHooks.line = settingsNotice;
 
   // The runtime's numbered settings: the highest numbers written.
   gSettingsHooks.writtenHighest = dicntHighest;

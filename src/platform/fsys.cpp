@@ -41,26 +41,74 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-bool writableByOthers(const std::string& path, std::string& why) {
+namespace {
+
+void (*gTrustedReadHook)(int stage) = nullptr;
+
+// Closes a descriptor at the end of its scope.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int d) : fd(d) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Why the file (or directory, WHAT) of ST could have been written by another user than
+// SELF; empty when it could not.
+std::string writableByOthers(const struct stat& st, uid_t self, const char* what) {
+  if ((st.st_mode & S_IWOTH) != 0) return std::string(what) + " is writable by others";
+  if ((st.st_mode & S_IWGRP) != 0) return std::string(what) + " is writable by its group";
+  if (st.st_uid != self && st.st_uid != 0) return std::string(what) + " is owned by another user";
+  return {};
+}
+
+}  // namespace
+
+TrustedRead readTrustedFile(const std::string& path, std::string& content, std::string& why) {
+  content.clear();
   why.clear();
-  struct stat file {};
-  struct stat dir {};
-  if (::stat(path.c_str(), &file) != 0 || ::stat(directoryOf(path).c_str(), &dir) != 0) {
-    return false;
+  const std::string::size_type slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const Descriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return TrustedRead::Missing;
+  if (gTrustedReadHook != nullptr) gTrustedReadHook(1);
+  // A FIFO at the name must not hold the open up: no delay, and no such file is read.
+  const Descriptor file(
+      ::openat(dir.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.fd < 0) {
+    if (errno != ELOOP) return TrustedRead::Missing;
+    why = "the file is a symbolic link";
+    return TrustedRead::Skipped;
+  }
+  if (gTrustedReadHook != nullptr) gTrustedReadHook(2);
+  struct stat fileStat {};
+  struct stat dirStat {};
+  if (::fstat(file.fd, &fileStat) != 0 || ::fstat(dir.fd, &dirStat) != 0) return TrustedRead::ReadError;
+  if (!S_ISREG(fileStat.st_mode)) {
+    why = "the file is not a regular file";
+    return TrustedRead::Skipped;
   }
   const uid_t self = ::geteuid();
-  const auto foreignOwner = [self](const struct stat& st) { return st.st_uid != self && st.st_uid != 0; };
-  if ((file.st_mode & S_IWOTH) != 0) {
-    why = "the file is writable by others";
-  } else if (foreignOwner(file)) {
-    why = "the file is owned by another user";
-  } else if ((dir.st_mode & S_IWOTH) != 0) {
-    why = "its directory is writable by others";
-  } else if (foreignOwner(dir)) {
-    why = "its directory is owned by another user";
+  why = writableByOthers(fileStat, self, "the file");
+  if (why.empty()) why = writableByOthers(dirStat, self, "its directory");
+  if (!why.empty()) return TrustedRead::Skipped;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+    if (n == 0) return TrustedRead::Read;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      content.clear();
+      return TrustedRead::ReadError;
+    }
+    content.append(buffer, static_cast<size_t>(n));
   }
-  return !why.empty();
 }
+
+void setTrustedReadHook(void (*hook)(int stage)) { gTrustedReadHook = hook; }
 
 bool syncDirectoryOf(const std::string& path) {
   const std::string dir = directoryOf(path);

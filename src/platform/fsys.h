@@ -32,11 +32,22 @@ struct FileStatus {
 // The status of PATH (symbolic links followed); false when it cannot be had.
 bool fileStatus(const std::string& path, FileStatus& status);
 
-// Says whether the file PATH could have been written by another user than this
-// process's: the file, or the directory that holds it, writable by others, or owned by a
-// user other than this process's (effective) user or root. WHY receives which, for a
-// message; empty (and false) when neither, or when PATH cannot be had.
-bool writableByOthers(const std::string& path, std::string& why);
+// How readTrustedFile found its file.
+enum class TrustedRead { Missing, Skipped, Read, ReadError };
+
+// Reads the whole file PATH into CONTENT when no other user than this process's could
+// have written it, judged on what is read: the directory that holds PATH is opened, the
+// file opened in it without following a symbolic link at its name, and the owner and mode
+// of both are taken from the open descriptors (fstat), the content read through the same
+// one. Missing: no such file or directory (or one that cannot be opened); Skipped, with
+// WHY saying which for a message: the name is a symbolic link or no regular file, or the
+// file or its directory is writable by its group or by others, or owned by another user
+// than this process's (effective) user and root; ReadError: the read failed.
+TrustedRead readTrustedFile(const std::string& path, std::string& content, std::string& why);
+
+// Test seam: HOOK is called with 1 once the directory is open and with 2 once the file is
+// open, before either is looked at; nullptr removes it.
+void setTrustedReadHook(void (*hook)(int stage));
 
 // Forces the directory that holds the file PATH to the disk, so that a file created in it
 // is still found after a crash. True when forced, or when the file system has no such

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/fsys.h"
 #include "platform/unitio.h"
@@ -175,34 +176,104 @@ std::string homeSettingsPath() {
 
 void writeLine(std::string line);
 
-// The settings file of the standard directory PATH sits beside the program, where any
-// user that may write there could plant one: a file that another user than this
-// process's could have written is not read. Answers false for such a file, with a line
-// saying so the first time in the process.
-bool trustedStandardFile(const std::string& path) {
-  std::string why;
-  if (!os::writableByOthers(path, why)) return true;
-  // Never destroyed: a lookup may come at any end of the process.
+// The standard settings files named in a "skipped" line since the road started: each is
+// named once. Never destroyed: a lookup may come at any end of the process.
+std::unordered_set<std::string>& toldSkipped() {
   static std::unordered_set<std::string>* told = new std::unordered_set<std::string>;
-  if (told->insert(path).second) writeLine("Settings file " + path + " skipped: " + why);
-  return false;
+  return *told;
+}
+
+// The line that says the standard settings file PATH was skipped, and WHY: to the writing
+// road's message file while one of its runs is open (gSettingsNoticeHooks), else to the
+// message unit, where the reading road's messages go.
+void tellSkipped(const std::string& path, const std::string& why) {
+  if (!toldSkipped().insert(path).second) return;
+  const std::string line = "Settings file " + path + " skipped: " + why;
+  if (gSettingsNoticeHooks.line != nullptr && gSettingsNoticeHooks.line(line)) return;
+  writeLine(line);
+}
+
+// The settings file of the standard directory sits beside the program, where any user
+// that may write there could plant one: it is read only when no other user than this
+// process's could have written it, judged on the descriptor it is read through (a link
+// swapped in after the check cannot be read). Its lines into LINES; a file skipped is
+// told once.
+os::TrustedRead readStandardFile(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string content, why;
+  const os::TrustedRead read = os::readTrustedFile(path, content, why);
+  if (read == os::TrustedRead::Skipped) tellSkipped(path, why);
+  if (read != os::TrustedRead::Read) return read;
+  // Records as a formatted sequential unit reads them: lines ending in "\n", a "\r"
+  // before it dropped; a last line without one is a record too.
+  std::string_view rest = content;
+  while (!rest.empty()) {
+    const std::string_view::size_type end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return read;
 }
 
 // The global file when QUORIN_GLOBAL_INIT is unset: in KVRKEY's directory, else in the
-// standard directory of the shared files (empty when that one is not to be trusted),
-// else the plain name. The listing names the standard directory without its closing "/",
-// so its line shows a single separator.
-std::string defaultGlobalPath(bool& fromKey, bool forListing = false) {
+// standard directory of the shared files (STANDARD, named with one separator, as the
+// listing names it), else the plain name.
+struct GlobalFile {
+  std::string path;
+  bool standard = false;
+  bool fromKey = false;
+};
+
+GlobalFile defaultGlobalFile() {
+  GlobalFile g;
   std::string dir = environmentValue("KVRKEY");
-  fromKey = !dir.empty();
+  g.fromKey = !dir.empty();
   if (dir.empty()) {
     dir = customDirectory();
-    if (dir.empty()) return std::string(kSettingsFile);
-    // Named with one separator, as the listing names it.
-    if (!trustedStandardFile(settingsPathIn(dir.substr(0, dir.size() - 1)))) return {};
-    if (forListing) dir.pop_back();
+    if (dir.empty()) {
+      g.path = kSettingsFile;
+      return g;
+    }
+    g.standard = true;
+    dir.pop_back();
   }
-  return settingsPathIn(dir);
+  g.path = settingsPathIn(dir);
+  return g;
+}
+
+// Matches the records LINES (each cut or blank-filled to 128 characters) against the
+// request, as RESSCN does those of a unit.
+int32_t scanLines(const std::vector<std::string>& lines, FText app, FText prog, FText section,
+                  FText key, FText value) {
+  const Request r = requestOf(app, prog, section, key);
+  for (std::string record : lines) {
+    record.resize(kWorkLength, ' ');
+    std::string found;
+    switch (matchLine(record, r, found)) {
+      case LineMatch::No: continue;
+      case LineMatch::Empty: return 0;
+      case LineMatch::Value:
+        value.assign(found);
+        return static_cast<int32_t>(found.size());
+    }
+  }
+  return 0;
+}
+
+// Looks the request up in the global file G.
+int32_t scanGlobal(const GlobalFile& g, FText app, FText prog, FText section, FText key,
+                   FText value) {
+  bool opened = false;
+  if (!g.standard) return scanFile(g.path, app, prog, section, key, value, opened);
+  std::vector<std::string> lines;
+  switch (readStandardFile(g.path, lines)) {
+    case os::TrustedRead::Read: return scanLines(lines, app, prog, section, key, value);
+    case os::TrustedRead::ReadError: return kReadError;
+    default: return 0;
+  }
 }
 
 // Looks the request up on the command line. Answers true when the command line decides
@@ -333,8 +404,7 @@ void RESGET(FText app, FText prog, FText section, FText key, bool isSwitch, FTex
     status = scanFile(global, app, prog, section, key, value, opened);
     if (!opened) status = kGlobalInitUnopenable;
   } else {
-    bool fromKey = false;
-    status = scanFile(defaultGlobalPath(fromKey), app, prog, section, key, value, opened);
+    status = scanGlobal(defaultGlobalFile(), app, prog, section, key, value);
   }
   if (status == kReadError) status = kGlobalReadError;
 }
@@ -365,9 +435,17 @@ void RESORD() {
       writeLine("Warning: unable to open QUORIN_GLOBAL_INIT file");
     }
   } else {
-    bool fromKey = false;
-    std::string path = defaultGlobalPath(fromKey, true);
-    listFile(fromKey ? "(KVRKEY Directory)  :" : "(CUSTOM Directory)  :", path);
+    const GlobalFile g = defaultGlobalFile();
+    const char* label = g.fromKey ? "(KVRKEY Directory)  :" : "(CUSTOM Directory)  :";
+    std::vector<std::string> lines;
+    if (!g.standard) {
+      listFile(label, g.path);
+    } else if (const os::TrustedRead read = readStandardFile(g.path, lines);
+               read == os::TrustedRead::Read || read == os::TrustedRead::ReadError) {
+      if (!listed) writeLine("Resource File search order: ");
+      listed = true;
+      writeLine(std::string(label) + g.path);
+    }
   }
   if (!listed) writeLine("No Resource Files will be searched");
 }
@@ -390,9 +468,18 @@ int32_t RESMRG(int32_t mode, int32_t& count) {
   copyIfPresent(kSettingsFile, unit, count);
   copyIfPresent(homeSettingsPath(), unit, count);
   if (mode == 1) {
-    std::string global = environmentValue("QUORIN_GLOBAL_INIT");
-    bool fromKey = false;
-    copyIfPresent(global.empty() ? defaultGlobalPath(fromKey) : global, unit, count);
+    const std::string global = environmentValue("QUORIN_GLOBAL_INIT");
+    const GlobalFile g = global.empty() ? defaultGlobalFile() : GlobalFile{global};
+    std::vector<std::string> lines;
+    if (!g.standard) {
+      copyIfPresent(g.path, unit, count);
+    } else if (readStandardFile(g.path, lines) == os::TrustedRead::Read) {
+      for (std::string& line : lines) {
+        line.resize(std::min(line.size(), static_cast<size_t>(kWorkLength)));
+        io::writeRecord(unit, trimTrailing(line));
+        ++count;
+      }
+    }
   }
   io::unitRewind(unit);
   return unit;
@@ -413,5 +500,7 @@ int32_t RESCPY(FText name, int32_t nameLength, int32_t unit, int32_t& count) {
 }
 
 void resetCommandLineProbe() { gProbe = Probe{}; }
+
+void resetSettingsNotices() { toldSkipped().clear(); }
 
 }  // namespace kvr

@@ -7,7 +7,8 @@
 //   3. "quorin.ini" in the home directory (HOME of at least two characters);
 //   4. the global file: the one QUORIN_GLOBAL_INIT names (-5 when it cannot be opened),
 //      else "quorin.ini" in the directory KVRKEY names, else in the executable's
-//      directory followed by "../Custom/" (plain "quorin.ini" when that is unknown).
+//      directory followed by "../Custom/" (plain "quorin.ini" when that is unknown; see
+//      resetSettingsNotices for when that one is read).
 // Every file is opened, scanned and closed within one lookup; nothing is cached.
 //
 // A settings file holds one setting a line: "App.Program.Section.Key: value ! comment".
@@ -27,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/ftext.h"
 
@@ -82,5 +84,24 @@ int32_t RESCPY(FText name, int32_t nameLength, int32_t unit, int32_t& count);
 
 // Test seam: the command-line probe runs again at the next use of an argument.
 void resetCommandLineProbe();
+
+// The standard settings file (beside the program, "../Custom/quorin.ini") is read only
+// when no other user than this process's could have written it: the file and its
+// directory not writable by group or others and owned by this process's user or root,
+// judged on the descriptors it is opened and read through, the file opened without
+// following a symbolic link at its name. A file skipped is named in one line, once from
+// each start of a road (resetSettingsNotices, which the start-up runs, lets it be named
+// again).
+void resetSettingsNotices();
+
+// gSettingsNoticeHooks: where the line that says the standard settings file was skipped
+// goes. The writing road's entry takes it into its message file while one of its runs is
+// open and answers true; when it answers false, or the slot is empty, the line goes to the
+// message unit (MSGWRT), where the reading road's messages go. installLibraryHooks fills
+// it, once in a process.
+struct SettingsNoticeHooks {
+  bool (*line)(std::string_view line) = nullptr;
+};
+inline SettingsNoticeHooks gSettingsNoticeHooks;
 
 }  // namespace kvr

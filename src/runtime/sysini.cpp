@@ -144,6 +144,7 @@ void switches() {
 }  // namespace
 
 void SYSINI() {
+  resetSettingsNotices();
   setDefaultUnitSlots();
   machineConstants();
   plotMode();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fsys.h"
 #include "platform/unitio.h"
 #include "plot/pltpar.h"
 #include "runtime/filext.h"
@@ -231,23 +232,28 @@ TEST_F(SearchOrder, CustomDirectoryOfTheExecutable) {
 }
 
 // The file beside the program is read only when no other user could have written it:
-// one that others may write, or that sits in a directory others may write, or that
-// another user than this process's (or root) owns, is skipped with one line saying so.
+// one that its group or others may write, or that sits in a directory its group or others
+// may write, or that another user than this process's (or root) owns, or a symbolic link
+// at its name (even to a file of this user's), is skipped with one line saying so.
 TEST_F(SearchOrder, StandardFileThatOthersCouldWriteIsSkipped) {
   struct Case {
     const char* name;
     mode_t fileMode, dirMode;
     bool foreignFile, foreignDir;  // owned by another user (the case needs root)
+    bool link;                     // the name is a link to a file beside it
     const char* why;               // nullptr: the file is read
   };
   const Case cases[] = {
-      {"own", 0644, 0755, false, false, nullptr},
-      {"group", 0664, 0775, false, false, nullptr},
-      {"file-others", 0666, 0755, false, false, "the file is writable by others"},
-      {"dir-others", 0644, 0777, false, false, "its directory is writable by others"},
-      {"dir-sticky", 0644, 01777, false, false, "its directory is writable by others"},
-      {"file-foreign", 0644, 0755, true, false, "the file is owned by another user"},
-      {"dir-foreign", 0644, 0755, false, true, "its directory is owned by another user"},
+      {"own", 0644, 0755, false, false, false, nullptr},
+      {"read-only", 0444, 0555, false, false, false, nullptr},
+      {"file-group", 0664, 0755, false, false, false, "the file is writable by its group"},
+      {"dir-group", 0644, 0775, false, false, false, "its directory is writable by its group"},
+      {"file-others", 0666, 0755, false, false, false, "the file is writable by others"},
+      {"dir-others", 0644, 0777, false, false, false, "its directory is writable by others"},
+      {"dir-sticky", 0644, 01777, false, false, false, "its directory is writable by others"},
+      {"file-foreign", 0644, 0755, true, false, false, "the file is owned by another user"},
+      {"dir-foreign", 0644, 0755, false, true, false, "its directory is owned by another user"},
+      {"link", 0644, 0755, false, false, true, "the file is a symbolic link"},
   };
   constexpr uid_t kNobody = 65534;
   for (const Case& c : cases) {
@@ -256,8 +262,12 @@ TEST_F(SearchOrder, StandardFileThatOthersCouldWriteIsSkipped) {
     const std::string custom = dir.file(std::string(c.name) + "/Custom");
     makeDirectories(std::string(c.name) + "/Custom");
     const std::string ini = custom + "/quorin.ini";
-    writeFile(ini, "Quorin.*.A.Global: g\n");
-    ASSERT_EQ(chmod(ini.c_str(), c.fileMode), 0);
+    const std::string target = c.link ? custom + "/target.ini" : ini;
+    writeFile(target, "Quorin.*.A.Global: g\n");
+    if (c.link) {
+      ASSERT_EQ(symlink("target.ini", ini.c_str()), 0);
+    }
+    ASSERT_EQ(chmod(target.c_str(), c.fileMode), 0);
     ASSERT_EQ(chmod(custom.c_str(), c.dirMode), 0);
     if (c.foreignFile) {
       ASSERT_EQ(chown(ini.c_str(), kNobody, kNobody), 0);
@@ -276,7 +286,54 @@ TEST_F(SearchOrder, StandardFileThatOthersCouldWriteIsSkipped) {
     const bool listed = std::find(lines.begin(), lines.end(),
                                   " (CUSTOM Directory)  :" + ini) != lines.end();
     EXPECT_EQ(listed, c.why == nullptr);
+    // The merged copy takes it only when the lookup does.
+    int32_t merged = -1;
+    RESMRG(1, merged);
+    RESMRG(-1, merged);
+    EXPECT_EQ(merged, c.why ? 0 : 1);
     ASSERT_EQ(chmod(custom.c_str(), 0755), 0);
+  }
+}
+
+// The checks are made on the file that is read. A link swapped in for the file between
+// the open of its directory and its own open is not followed; one swapped in once the
+// file is open changes nothing of what is read: the file opened is read, never the one
+// the link names (another user's).
+std::string gSwapIni, gSwapForeign;
+int gSwapStage = 0;
+void swapInLink(int stage) {
+  if (stage != gSwapStage) return;
+  const std::string link = gSwapIni + ".link";
+  ::unlink(link.c_str());
+  if (::symlink(gSwapForeign.c_str(), link.c_str()) == 0) ::rename(link.c_str(), gSwapIni.c_str());
+}
+
+TEST_F(SearchOrder, LinkSwappedInDuringTheOpenIsNeverRead) {
+  constexpr uid_t kNobody = 65534;
+  for (int stage : {1, 2}) {
+    SCOPED_TRACE(stage);
+    const std::string name = "swap" + std::to_string(stage);
+    makeDirectories(name + "/Custom");
+    const std::string custom = dir.file(name + "/Custom");
+    gSwapIni = custom + "/quorin.ini";
+    gSwapForeign = dir.file(name + "/foreign.ini");
+    writeFile(gSwapIni, "Quorin.*.A.Global: own\n");
+    writeFile(gSwapForeign, "Quorin.*.A.Global: foreign\n");
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(gSwapForeign.c_str(), kNobody, kNobody), 0);
+    }
+    os::setExecutableDirectoryOverride(dir.file(name + "/bin/"));
+    resetSettingsNotices();
+    gSwapStage = stage;
+    os::setTrustedReadHook(swapInLink);
+    const Lookup r = lookup("*", "A", "Global");
+    os::setTrustedReadHook(nullptr);
+    EXPECT_NE(r.value, "foreign");
+    // Swapped in before the file's open: the link is refused. After it: the file opened is
+    // read.
+    EXPECT_EQ(r.value, stage == 1 ? "" : "own");
+    // The link stays at the name: the next lookup skips it too.
+    EXPECT_EQ(lookup("*", "A", "Global").value, "");
   }
 }
 
