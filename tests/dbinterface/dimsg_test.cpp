@@ -29,6 +29,7 @@ TEST(Ditext, RowsOfTheTableAndBlankCodes) {
       {11, "DATABASE INTERFACE ROUTINES ALREADY INITIALISED"},
       {129, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
       {256, "LESS THAN ZERO ZORLAK ELEMENT VARIANT (IELVAR)"},
+      {275, "WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN"},
       {297, "RUN IS OPEN IN ANOTHER THREAD"},
       {298, "RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED"},
       {299, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
@@ -43,7 +44,7 @@ TEST(Ditext, RowsOfTheTableAndBlankCodes) {
   for (int32_t code = 1; code <= 299; ++code) {
     if (!dietabText(code).empty()) ++filled;
   }
-  EXPECT_EQ(filled, 168);
+  EXPECT_EQ(filled, 169);
 
   FixedText shortText(8);
   DITEXT(12, shortText);
