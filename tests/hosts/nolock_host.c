@@ -131,6 +131,9 @@ static pid_t startWriter(const char* dir, const char* loadCase, const char* out,
     snprintf(answer, sizeof answer, "%s/%s.ans", out, loadCase);
     writerEnvironment(lockFileFail);
     if (wrapped) {
+      /* A sanitizer's leak check stops the process's threads by a means that a process
+         of a PID namespace of its own, without its /proc, does not have. */
+      setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
       char* args[] = {"unshare", "-p", "-f", gSelf, "writer", (char*)dir, (char*)loadCase,
                       messages, answer, (char*)mode, NULL};
       execvp("unshare", args);
