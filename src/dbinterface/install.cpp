@@ -1,9 +1,7 @@
 #include "dbinterface/install.h"
 
 #include "dbinterface/diini.h"
-#include "dbinterface/ldframe.h"
 #include "modeldb/dbevent.h"
-#include "runtime/setget.h"
 
 namespace kvr {
 
@@ -11,9 +9,6 @@ void installDbInterfaceHooks() {
   // The model database's notices: information lines in the writing road's message file
   // while one of its runs is open.
   gNoticeHooks.line = databaseNotice;
-
-  // The runtime's numbered settings: the highest numbers written.
-  gSettingsHooks.writtenHighest = dicntHighest;
 }
 
 }  // namespace kvr

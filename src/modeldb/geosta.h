@@ -57,7 +57,7 @@ class ModelToleranceKept {
   int32_t saved_;
 };
 
-// The model tolerance (word 8), which the numbered settings read.
+// The model tolerance (word 8), one of the figures the numbered settings read.
 inline float currentModelTolerance() { return GEOSTA.real(kGeoModelTolerance); }
 
 }  // namespace kvr

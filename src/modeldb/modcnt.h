@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "runtime/setget.h"
 
 namespace kvr {
 
@@ -147,5 +148,9 @@ inline void highestNumbers(int64_t& node, int64_t& element) {
   node = int64_t{MODCNT.word(kCntHighestNode)} + MODCNT.word(kCntNodeOffset);
   element = int64_t{MODCNT.word(kCntHighestElement)} + MODCNT.word(kCntElementOffset);
 }
+
+// The figures of the model in memory that the numbered settings read (runtime/setget.h):
+// its highest numbers as above and its tolerance.
+ModelFigures modelFigures();
 
 }  // namespace kvr

@@ -33,7 +33,6 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
-#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "modeldb/reghed.h"
 #include "plot/pltopt.h"
@@ -292,19 +291,17 @@ class StartupSettings : public test::SettingsFixture {
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
 };
 
-// The runtime's reach into the model database: the settings' slots, and the window slots
-// that the model database saves its registry head with.
+// The runtime's start-up beside the model database: the window slots that the model
+// database saves its registry head with.
 class ModelStateSlots : public StartupSettings {
  protected:
   void SetUp() override {
     StartupSettings::SetUp();
-    saved_ = gModelStateHooks;
     savedRegistry_ = REGHED;
     DSPRST(1, 0);
     clearSavedRegistries();
   }
   void TearDown() override {
-    gModelStateHooks = saved_;
     REGHED = savedRegistry_;
     DSPRST(1, 0);
     clearSavedRegistries();
@@ -312,12 +309,10 @@ class ModelStateSlots : public StartupSettings {
   }
 
  private:
-  ModelStateHooks saved_;
   RegHed savedRegistry_;
 };
 
 TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
-  gModelStateHooks = {};
   MACHCN.word(14) = 0;
   MDLCON();
   SETDEF();

@@ -36,7 +36,6 @@ class NodeSelection : public NodeModel {
   }
   void TearDown() override {
     io::closeAllUnits();
-    gMessageDatabaseHooks.entityLabel = nullptr;
     PLTPAR = {};
     NodeModel::TearDown();
   }

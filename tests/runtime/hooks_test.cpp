@@ -14,7 +14,6 @@
 #include "runtime/console.h"
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
-#include "runtime/modelstate.h"
 #include "runtime/pltops.h"
 #include "runtime/replyb.h"
 #include "runtime/setget.h"
@@ -68,13 +67,9 @@ class Hooks : public test::MessageFixture {
 TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
   EXPECT_EQ(gDispatcherHooks.console, nullptr);
   EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
-  EXPECT_EQ(gModelStateHooks.highestNumbers, nullptr);
-  EXPECT_EQ(gModelStateHooks.modelTolerance, nullptr);
   EXPECT_EQ(gCatalogueHooks.compose, nullptr);
   EXPECT_EQ(gRunHooks.endDatabase, nullptr);
-  EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.dump, nullptr);
-  EXPECT_EQ(gSettingsHooks.writtenHighest, nullptr);
 }
 
 // Each record goes to the dispatcher slot with its operand; the graphics close is held

@@ -42,7 +42,6 @@ class MessageFixture : public ::testing::Test {
     io::closeAllUnits();
     setLineWriterObserver(nullptr);
     setHostCommandObserver(nullptr);
-    gMessageDatabaseHooks.entityLabel = nullptr;
     gMessageDatabaseHooks.dump = nullptr;
     clearCommandLineOverride();
     resetBlocks();
