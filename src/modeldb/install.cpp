@@ -20,9 +20,6 @@ void installModelDbHooks() {
 
   // The runtime's message posting: the dump before a fatal end.
   gMessageDatabaseHooks.dump = dumpToMessageUnit;
-
-  // The catalogues' reads of the in-memory model.
-  gModelTextHooks.recordIo = ARRREA;
 }
 
 }  // namespace kvr

@@ -21,7 +21,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gCatalogueHooks = {};
   gRunHooks = {};
   gMessageDatabaseHooks = {};
-  gModelTextHooks = {};
   gParserHooks = {};
   installSharedHooks();
   EXPECT_NE(gDispatcherHooks.record, nullptr);
@@ -34,7 +33,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
-  EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
 }
 
