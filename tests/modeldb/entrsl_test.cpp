@@ -37,6 +37,7 @@ class NodeSelection : public NodeModel {
   void TearDown() override {
     io::closeAllUnits();
     PLTPAR = {};
+    CONSOLE = {};
     NodeModel::TearDown();
   }
 
@@ -162,7 +163,7 @@ TEST_F(NodeSelection, FullListPostsTooManyNodesAndWritesNothingPastIt) {
   want.file = dir.file("messages.txt");
   want.status = io::Status::Unknown;
   ASSERT_EQ(io::unitOpen(kMessageUnit, want), io::kIosOk);
-  PLTPAR.outUnit = kMessageUnit;
+  CONSOLE.outputUnit = kMessageUnit;
 
   MODCNT.word(kCntNodeListBound) = 100;
   Words forty;

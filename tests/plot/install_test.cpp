@@ -26,7 +26,6 @@ TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
   EXPECT_NE(gDispatcherHooks.graphics, nullptr);
-  EXPECT_NE(gConsoleHooks.state, nullptr);
   EXPECT_NE(gConsoleHooks.messageBox, nullptr);
   EXPECT_NE(gConsoleHooks.prompt, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
