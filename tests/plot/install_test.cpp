@@ -4,7 +4,7 @@
 
 #include "messages/catalog.h"
 #include "modeldb/parser.h"
-#include "plot/install.h"
+#include "plot/shared.h"
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
 #include "runtime/msgarg.h"
