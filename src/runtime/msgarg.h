@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -25,8 +26,8 @@ struct MsgArg {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..30), as the start-up state and the tests address the block.
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 
   int32_t errorFlag() const { return word(1); }    // a number above 2000 was posted
   int32_t count() const { return word(2); }        // values queued for the pending message
