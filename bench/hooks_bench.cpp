@@ -1,7 +1,7 @@
 // The tables through which the floors below reach the floors both roads share, filled
 // before any benchmark runs, as a road's start fills them: the benchmarks of internal
 // routines call them without a road.
-#include "plot/install.h"
+#include "plot/shared.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   installModelDbHooks();
   SETDEF();
   connectToNull(30);
-  PLTPAR.outUnit = 30;
+  CONSOLE.outputUnit = 30;
   return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plot/install.h"
+#include "plot/shared.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/nxttkn.h"

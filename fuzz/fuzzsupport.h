@@ -15,7 +15,7 @@
 
 #include "platform/stop.h"
 #include "platform/unitio.h"
-#include "plot/install.h"
+#include "plot/shared.h"
 
 namespace kvr::fuzz {
 

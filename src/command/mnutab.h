@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -29,8 +30,8 @@ struct MnuTab {
   static constexpr int32_t kWords = 15000;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,

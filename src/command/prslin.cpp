@@ -633,7 +633,7 @@ void fixedSwitches(int32_t& link) {
 void afterMatch(Match& m, int32_t inputMode) {
   const int32_t number = m.kind == kMatchKeyword ? m.keyword : 0;
   if (number >= kFirstPickKeyword && number <= kLastPickKeyword) {
-    if (IOMODE.inputMode == kInputTerminal && consoleState().recordCount == 0) {
+    if (IOMODE.inputMode == kInputTerminal && CONSOLE.recordCount == 0) {
       // No graphics device takes a pick: the keyword is refused.
       refuse(m);
       return;

@@ -17,6 +17,7 @@
 #include "dbinterface/direcs.h"
 #include "platform/owned.h"
 #include "runtime/codtxt.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -60,14 +61,8 @@ class PerUnit {
 template <int32_t N>
 struct WordRow {
   std::array<int32_t, N> words{};
-  int32_t& word(int32_t k) {
-    assert(k >= 1 && k <= N);
-    return words[static_cast<std::size_t>(k - 1)];
-  }
-  int32_t word(int32_t k) const {
-    assert(k >= 1 && k <= N);
-    return words[static_cast<std::size_t>(k - 1)];
-  }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
 };
 
 // DICTL: the host's choices and the current model.

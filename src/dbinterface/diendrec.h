@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -28,7 +29,7 @@ class EndRecords {
     return {words_.data(), static_cast<std::size_t>(size_)};
   }
   // Word K (1..size) of the records.
-  int32_t word(int32_t k) const { return words_[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words_, k); }
 
   // Appends a record of -3 and COUNT words of VALUE.
   void add(int32_t count, int32_t value = 0);

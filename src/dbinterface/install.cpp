@@ -1,10 +1,8 @@
 #include "dbinterface/install.h"
 
 #include "dbinterface/diini.h"
-#include "dbinterface/ldframe.h"
 #include "modeldb/dbevent.h"
 #include "runtime/resget.h"
-#include "runtime/setget.h"
 
 namespace kvr {
 
@@ -16,9 +14,6 @@ void installDbInterfaceHooks() {
   // The runtime's settings lookup: the line that says the standard settings file was
   // skipped, in the message file while a run is open.
   gSettingsNoticeHooks.line = settingsNotice;
-
-  // The runtime's numbered settings: the highest numbers written.
-  gSettingsHooks.writtenHighest = dicntHighest;
 }
 
 }  // namespace kvr

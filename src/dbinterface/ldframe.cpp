@@ -43,7 +43,9 @@ void forgetHeldPage(int32_t page) {
 
 }  // namespace
 
-WrittenHighest dicntHighest() { return {DICNT.lastNodeId, DICNT.highestElementId}; }
+ModelFigures writtenFigures() {
+  return {.highestNode = DICNT.lastNodeId, .highestElement = DICNT.highestElementId};
+}
 
 bool readLoaderRecord(std::span<int32_t> words, int32_t& ierr) {
   int32_t flag = 0;

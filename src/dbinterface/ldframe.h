@@ -58,9 +58,9 @@ inline LoaderScratchBuffer LDSCR{};
 
 // DICNT, the model summary counters: dicnt.h.
 
-// The highest numbers written (the numbered setting of the number format asks for them):
-// DICNT's last node id and highest element id.
-WrittenHighest dicntHighest();
+// The figures of the database being written for the numbered settings (runtime/setget.h):
+// DICNT's last node id and highest element id; no tolerance.
+ModelFigures writtenFigures();
 
 // Reads the next WORDS of the current unit's stream. A failed read reports 225 under
 // "DILIM " with the unit (IERR = 225) and answers false.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dbinterface/symtab.h"
+#include "dbinterface/symset.h"
 #include "messages/catalog.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"

@@ -1,4 +1,5 @@
-// SYMINI and DIPSY: the symbol-set table and the loader of key 53.
+// DIPSY: the loader of key 53, the symbol sets, over the block SYMTAB (symset.h) and
+// its packed form (symlst.h).
 
 #include "dbinterface/symtab.h"
 
@@ -155,22 +156,6 @@ void reportLoader(int32_t& ierr, int32_t code) {
 }
 
 }  // namespace
-
-void SYMINI(int32_t mode) {
-  SYMTAB = {};
-  for (int32_t f = 1; f <= SymTab::kEntries; ++f) {
-    SymbolEntry& e = SYMTAB.entry(f);
-    e.description.fill(kBlankCode);
-    e.sizeMode = f <= SymTab::kBuiltInShapes ? 2 : 0;
-    SYMTAB.orderAt(f) = f;
-  }
-  SYMTAB.userShapeNames.fill(kBlankCode);
-  SYMTAB.attribute.fill(kBlankCode);
-  if (mode == 1) {
-    SYMTAB.entry(7).state = 1;
-    SYMTAB.entry(7).code = 909;
-  }
-}
 
 void DIPSY(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& lastTag, int32_t& ierr) {
   ierr = 0;

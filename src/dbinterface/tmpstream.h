@@ -18,6 +18,7 @@
 #include <span>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -30,14 +31,8 @@ struct TmpChannel {
   int32_t recordCount = 1;
   std::array<int32_t, kStreamRecordWords> buffer{};
 
-  int32_t word(int32_t k) const {
-    assert(k >= 1 && k <= kStreamRecordWords);
-    return buffer[static_cast<std::size_t>(k - 1)];
-  }
-  int32_t& word(int32_t k) {
-    assert(k >= 1 && k <= kStreamRecordWords);
-    return buffer[static_cast<std::size_t>(k - 1)];
-  }
+  int32_t word(int32_t k) const { return wordAt(buffer, k); }
+  int32_t& word(int32_t k) { return wordAt(buffer, k); }
 };
 
 struct TmpBuf {

@@ -1,7 +1,7 @@
 #include "exports/install.h"
 
 #include "dbinterface/install.h"
-#include "plot/install.h"
+#include "plot/shared.h"
 
 namespace kvr {
 

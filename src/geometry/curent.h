@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -19,8 +20,8 @@ struct CurEntTable {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..kWords).
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 inline constexpr int32_t kReinforcementClass = 801;

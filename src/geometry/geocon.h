@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -17,9 +18,9 @@ struct GeoCon {
   static constexpr int32_t kWords = 10;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
   float real(int32_t k) const { return std::bit_cast<float>(word(k)); }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -17,8 +18,8 @@ namespace kvr {
 struct SetCnt {
   static constexpr int32_t kWords = 10;
   std::array<int32_t, kWords> words{};
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 inline constexpr int32_t kSetCntPoints = 2;

@@ -7,6 +7,7 @@
 // nothing. A number without a text is written as its tag alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -37,22 +38,13 @@ void MSGM(int32_t n, std::span<const int32_t> ints, std::span<const float> real,
 // severity in its thousands digit) and empties the queue.
 void MSGMSH();
 
-// gModelTextHooks: what the catalogues read from the in-memory model, which stands above
-// them and fills the table in installModelDbHooks.
-struct ModelTextHooks {
-  // ARRREA: record I of named array K through the REAL buffer RBUF (MODE 1 reads). Empty
-  // (nullptr), as in a library without a model database: nothing is read, so a
-  // reinforcement section's name is two words 0.
-  void (*recordIo)(int32_t mode, int32_t k, int32_t i, std::span<float> rbuf) = nullptr;
-};
-
-inline ModelTextHooks gModelTextHooks;
-
 // Appends the text of reinforcement or property error CODE (1-6, 11-13, 99) to LINE from
 // POSITION on, cut at the line's end; LAST receives the last position filled. Codes 11 to
-// 13 name reinforcement section SECTION (below 1: "One reinforcement section"). Any other
-// code appends nothing and leaves LAST as it was.
-void REITXT(int32_t code, int32_t section, int32_t position, std::span<int32_t> line,
-            int32_t& last);
+// 13 name reinforcement section SECTION (below 1: "One reinforcement section") by NAME,
+// its two words as the model holds them (record SECTION of named array 27), which the
+// poster of the message hands in. Any other code appends nothing and leaves LAST as it
+// was.
+void REITXT(int32_t code, int32_t section, std::array<int32_t, 2> name, int32_t position,
+            std::span<int32_t> line, int32_t& last);
 
 }  // namespace kvr

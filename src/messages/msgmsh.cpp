@@ -578,13 +578,16 @@ class LineReader {
  private:
   int32_t insert(CatLine& line, int32_t at) {
     if (take("REITXT")) {
-      // The reinforcement text of the code and section counted in the two slots given.
+      // The reinforcement text of the code and section counted in the two slots given;
+      // the section's name, two words, in the two slots after the section's.
       int32_t code = slots_.count(number());
       take(',');
-      int32_t section = slots_.count(number());
+      const int32_t sectionSlot = number();
+      const int32_t section = slots_.count(sectionSlot);
       take('}');
+      const std::array<int32_t, 2> name{slots_.word(sectionSlot + 1), slots_.word(sectionSlot + 2)};
       int32_t last = at - 1;
-      REITXT(code, section, at, line.codes(), last);
+      REITXT(code, section, name, at, line.codes(), last);
       line.setLength(std::max(line.length(), last));
       return last;
     }

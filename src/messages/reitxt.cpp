@@ -1,6 +1,5 @@
 // The texts of the reinforcement and property errors that meshing messages append.
 #include <array>
-#include <bit>
 #include <string>
 #include <string_view>
 
@@ -28,16 +27,6 @@ constexpr Reason kReasons[] = {
     {99, "Cannot recover reinforcement definition"},
 };
 
-// Named array 27 holds the names of the reinforcement sections, two words each.
-constexpr int32_t kSectionNames = 27;
-
-// The name of reinforcement section SECTION as stored, four characters per word.
-std::array<int32_t, 2> sectionName(int32_t section) {
-  std::array<float, 2> name{};
-  if (gModelTextHooks.recordIo != nullptr) gModelTextHooks.recordIo(1, kSectionNames, section, name);
-  return {std::bit_cast<int32_t>(name[0]), std::bit_cast<int32_t>(name[1])};
-}
-
 int32_t append(std::string_view piece, int32_t at, std::span<int32_t> line) {
   std::string s(piece);
   s += "*.";
@@ -48,8 +37,8 @@ int32_t append(std::string_view piece, int32_t at, std::span<int32_t> line) {
 
 }  // namespace
 
-void REITXT(int32_t code, int32_t section, int32_t position, std::span<int32_t> line,
-            int32_t& last) {
+void REITXT(int32_t code, int32_t section, std::array<int32_t, 2> name, int32_t position,
+            std::span<int32_t> line, int32_t& last) {
   const Reason* reason = nullptr;
   for (const Reason& r : kReasons) {
     if (r.code == code) reason = &r;
@@ -67,7 +56,7 @@ void REITXT(int32_t code, int32_t section, int32_t position, std::span<int32_t> 
     advance(append(section < 1 ? "One reinforcement section" : "Reinforcement section", at, line));
     if (section >= 1) {
       int32_t filled = at - 1;
-      REALCD(sectionName(section), 1, 8, at, line, filled);
+      REALCD(name, 1, 8, at, line, filled);
       advance(filled);
     }
   }

@@ -29,6 +29,7 @@
 
 #include "modeldb/dbpage.h"
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -55,9 +56,9 @@ inline constexpr int32_t kDirectoryTriples = 32;
 struct PgCur {
   std::array<int32_t, kIndexPageSize> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
   std::span<const int32_t> page() const { return words; }
-  int32_t& word(int32_t k) { return words[static_cast<size_t>(k - 1)]; }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
   std::span<int32_t> page() { return words; }
 };
 
@@ -81,12 +82,12 @@ struct CtlRec {
   }
   int32_t page(int32_t cls) const { return pages[index(cls)]; }
   int32_t entry(int32_t cls) const { return entries[index(cls)]; }
-  int32_t word(int32_t cls, int32_t k) const { return records[index(cls)][static_cast<size_t>(k - 1)]; }
+  int32_t word(int32_t cls, int32_t k) const { return wordAt(records[index(cls)], k); }
   std::span<const int32_t> record(int32_t cls) const { return records[index(cls)]; }
   int32_t& page(int32_t cls) { return pages[index(cls)]; }
   int32_t& entry(int32_t cls) { return entries[index(cls)]; }
   // Word K (1..96) of the record of class CLS.
-  int32_t& word(int32_t cls, int32_t k) { return records[index(cls)][static_cast<size_t>(k - 1)]; }
+  int32_t& word(int32_t cls, int32_t k) { return wordAt(records[index(cls)], k); }
   std::span<int32_t> record(int32_t cls) { return records[index(cls)]; }
 
  private:

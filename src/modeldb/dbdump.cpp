@@ -218,7 +218,7 @@ struct Dumping {
 
 void dumpToMessageUnit() {
   if (gDumping) return;
-  DBDUMP(consoleState().outputUnit);
+  DBDUMP(CONSOLE.outputUnit);
 }
 
 void DMPVST(std::span<int32_t, kStateIntegerWords> integers,

@@ -47,7 +47,7 @@ int32_t transferOnce(std::span<int32_t> words, int64_t record, int32_t write, in
 
 // The default button of both boxes: Abort and OK on the console, Retry and Cancel on
 // any other output.
-int32_t defaultButton() { return consoleState().outputMode == kOutputConsole ? 1 : 2; }
+int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 
 // The " ERROR 300" block of a page number of 0 or below, then the end of the run.
 [[noreturn]] void pageOutOfRange(int32_t page, int32_t unit, bool write) {

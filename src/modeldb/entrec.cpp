@@ -16,6 +16,7 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "modeldb/seqtab.h"
+#include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {
@@ -96,6 +97,18 @@ void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2) {
   }
   word1 = std::bit_cast<int32_t>(name[0]);
   word2 = std::bit_cast<int32_t>(name[1]);
+}
+
+void MSGENT(int32_t m, int32_t e, int32_t k) {
+  if (k == 8 || k == 9) {
+    MSGQRL(m, e);
+    return;
+  }
+  int32_t word1 = kBlankCode;
+  int32_t word2 = kBlankCode;
+  entityLabel(e, k, word1, word2);
+  MSGQIN(m < 0 ? m : -m, word1);
+  MSGQIN(m, word2);
 }
 
 void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec) {

@@ -104,4 +104,8 @@ constexpr int32_t lineSubtypeOf(int32_t word7) { return word7 % 100; }
 // record stay as they are.
 void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2);
 
+// Posts message M with the two-word label of entity E of kind K (the first word with
+// -|M|, the second with M). Kinds 8 and 9 post the entity number itself as one real value.
+void MSGENT(int32_t m, int32_t e, int32_t k);
+
 }  // namespace kvr

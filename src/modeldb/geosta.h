@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -24,8 +25,8 @@ struct GeoSta {
   static constexpr int32_t kWords = 83;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
   float real(int32_t k) const { return std::bit_cast<float>(words[static_cast<size_t>(k - 1)]); }
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
 };
@@ -57,7 +58,7 @@ class ModelToleranceKept {
   int32_t saved_;
 };
 
-// The model tolerance (word 8), which the numbered settings read.
+// The model tolerance (word 8), one of the figures the numbered settings read.
 inline float currentModelTolerance() { return GEOSTA.real(kGeoModelTolerance); }
 
 }  // namespace kvr

@@ -9,25 +9,17 @@
 #include "modeldb/idxlay.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
-#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/startup.h"
 
 namespace kvr {
 
 void installModelDbHooks() {
-  // gModelStateHooks (runtime/modelstate.h): the model words the settings read.
-  gModelStateHooks.highestNumbers = highestNumbers;
-  gModelStateHooks.modelTolerance = currentModelTolerance;
   // The runtime's end of a run.
   gRunHooks.endDatabase = DBENDS;
 
-  // The runtime's message posting: entity labels and the dump before a fatal end.
-  gMessageDatabaseHooks.entityLabel = entityLabel;
+  // The runtime's message posting: the dump before a fatal end.
   gMessageDatabaseHooks.dump = dumpToMessageUnit;
-
-  // The catalogues' reads of the in-memory model.
-  gModelTextHooks.recordIo = ARRREA;
 }
 
 }  // namespace kvr

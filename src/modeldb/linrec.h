@@ -24,13 +24,14 @@
 
 #include "modeldb/namrec.h"
 #include "runtime/ftext.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
 struct LinRec {
   static constexpr int32_t kWords = 16;
   std::array<int32_t, kWords> words{};
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 inline constexpr int32_t kLnStatus = 1;

@@ -1,6 +1,8 @@
 // The operations of MODCNT and gModSta for the floors above the model database.
 #include "modeldb/modcnt.h"
 
+#include "modeldb/geosta.h"
+
 namespace kvr {
 
 void cancelMeshRun() {
@@ -18,6 +20,13 @@ void clearTargetCounts() {
 }
 
 void countTargetRecord(int32_t run) { ++MODCNT.word(run); }
+
+ModelFigures modelFigures() {
+  ModelFigures f;
+  highestNumbers(f.highestNode, f.highestElement);
+  f.tolerance = currentModelTolerance();
+  return f;
+}
 
 void resetModelCounts() {
   MODCNT = {};

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "runtime/setget.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -17,8 +19,8 @@ struct ModCnt {
   static constexpr int32_t kWords = 93;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // Counts of entities per kind (entity kinds as the existence test numbers them).
@@ -112,8 +114,8 @@ struct ModSta {
   static constexpr int32_t kWords = 69;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // The block, and gModSta, the name it is used by: writable in the model database's code,
@@ -147,5 +149,9 @@ inline void highestNumbers(int64_t& node, int64_t& element) {
   node = int64_t{MODCNT.word(kCntHighestNode)} + MODCNT.word(kCntNodeOffset);
   element = int64_t{MODCNT.word(kCntHighestElement)} + MODCNT.word(kCntElementOffset);
 }
+
+// The figures of the model in memory that the numbered settings read (runtime/setget.h):
+// its highest numbers as above and its tolerance.
+ModelFigures modelFigures();
 
 }  // namespace kvr

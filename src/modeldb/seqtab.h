@@ -19,6 +19,7 @@
 
 #include "platform/owned.h"
 #include "runtime/ftext.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -26,8 +27,8 @@ struct VwDflt {
   static constexpr int32_t kWords = 91;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // The block, and VWDFLT, the name it is used by: writable in the model database's code,

@@ -192,7 +192,7 @@ std::string causeOf(const GuestStop& stop) {
 // One line where the road's messages go, the message unit of its console output; on
 // standard error while that has not been started (a query before any USTRT2).
 void reportStop(std::string line) {
-  if (PLTPAR.outUnit == 0) {
+  if (CONSOLE.outputUnit == 0) {
     std::fprintf(stderr, "%s\n", line.c_str());
     return;
   }

@@ -26,14 +26,15 @@
 
 #include "platform/owned.h"
 #include "platform/stop.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
 struct SesCnt {
   static constexpr int32_t kWords = 2;
   std::array<int32_t, kWords> words{};
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // The block, and SESCNT, the name it is used by: writable in the query road's code,

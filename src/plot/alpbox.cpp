@@ -47,7 +47,7 @@ std::string_view trimmed(std::string_view s) {
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
-void writeLine(const std::string& line) { io::writeRecord(PLTPAR.outUnit, " " + line); }
+void writeLine(const std::string& line) { io::writeRecord(CONSOLE.outputUnit, " " + line); }
 
 // The box lines: the title line, the text lines framed with "=" at both ends, and the
 // bottom line, all T + 8 characters wide.
@@ -105,7 +105,7 @@ int32_t ALPBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
   FText reply = replyText;
   for (;;) {
     PRMRDL(promptText, static_cast<int32_t>(prompt.size()), PLTPAR.inUnit,
-           PLTPAR.outUnit, reply);
+           CONSOLE.outputUnit, reply);
     if (buttons == kButtonsOk) return 1;
     // A Retry taken by default at the end of input would retry for ever.
     if (IOMODE.endOfInput != 0 && buttons == kButtonsAbortRetry && defaultButton == kRetry) {
@@ -170,7 +170,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
       writeLine(std::string(entry.view().substr(0, static_cast<size_t>(n))));
     }
   }
-  io::writeNonAdvancing(PLTPAR.outUnit, trimmed(prompt.view()));
+  io::writeNonAdvancing(CONSOLE.outputUnit, trimmed(prompt.view()));
   FixedText line(ReplyB::kLength);
   FText reply = line;
   const int32_t status = io::readRecord(PLTPAR.inUnit, reply.data(), reply.length());

@@ -81,7 +81,7 @@ void open() {
   PLTDEV.colourTableCount = 0;
   PLTDEV.currentColour = 0;
   PLTDEV.further = 0;
-  PLTDEV.objectKind = 0;
+  setConsoleObjectKind(0);
   PLTDEV.lineAttribute = 0;
   PLTDEV.one = 1;
   PLTDEV.selectedTransform = 1;
@@ -115,7 +115,7 @@ void textOutput() {
   if (PLTCAP.hostDialogue > kHostDialogueThreshold) return;
   const int32_t n = std::min(PLTPAR.textCount, PltPar::kMaxText);
   if (n < 1) {
-    io::writeRecord(PLTPAR.outUnit, "");
+    io::writeRecord(CONSOLE.outputUnit, "");
     return;
   }
   for (int32_t first = 1; first <= n; first += kLineCharacters) {
@@ -123,7 +123,7 @@ void textOutput() {
     for (int32_t k = first; k <= n && k < first + kLineCharacters; ++k) {
       line.push_back(charOf(PLTPAR.text[static_cast<size_t>(k - 1)]));
     }
-    io::writeRecord(PLTPAR.outUnit, line);
+    io::writeRecord(CONSOLE.outputUnit, line);
   }
 }
 
@@ -156,7 +156,7 @@ void ALPDRV(int32_t opcode) {
     case kOpReadLine: {
       FixedText prompt(ReplyB::kLength, REPLYB.promptView());
       FixedText reply(ReplyB::kLength);
-      PRMRDL(prompt, PLTCAP.promptLength, PLTPAR.inUnit, PLTPAR.outUnit, reply);
+      PRMRDL(prompt, PLTCAP.promptLength, PLTPAR.inUnit, CONSOLE.outputUnit, reply);
       setConsoleReply(reply.view());
       break;
     }

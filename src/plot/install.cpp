@@ -1,8 +1,5 @@
 #include "plot/install.h"
 
-#include "command/install.h"
-#include "messages/install.h"
-#include "modeldb/install.h"
 #include "plot/pltdsp.h"
 #include "plot/pltsta.h"
 #include "runtime/pltops.h"
@@ -25,13 +22,6 @@ void installPlotHooks() {
 
   // The console as the floors below reach it (runtime/console.h).
   fillConsoleHooks();
-}
-
-void installSharedHooks() {
-  installMessagesHooks();
-  installModelDbHooks();
-  installCommandHooks();
-  installPlotHooks();
 }
 
 }  // namespace kvr

@@ -16,6 +16,7 @@
 
 #include "platform/owned.h"
 #include "runtime/ftext.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -40,8 +41,8 @@ struct PltCap {
   int32_t hostDialogue = 0;
 
   // Integer word K (1..18).
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
   FText deviceName() { return FText(name.data(), kNameLength); }
 
  private:

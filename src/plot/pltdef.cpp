@@ -67,7 +67,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 void resetPlotDefaults() {
   PLTDEV.openState1 = kClosed;
   PLTDEV.openState2 = kClosed;
-  PLTDEV.outputMode = kOutputNone;
+  setConsoleOutputMode(kOutputNone);
   PLTDEV.plotFileDevice = 1;
   for (size_t k = 0; k < kOptions.size(); ++k) {
     PLTOPT.word(static_cast<int32_t>(k) + 1) = kOptions[k];
@@ -80,7 +80,7 @@ void resetPlotDefaults() {
              PLTDEV.coordMax);
   int32_t device = 0;
   PLTFMT(device);
-  PLTDEV.device = device;
+  setConsoleDevice(device);
 }
 
 void PLTFMT(int32_t& device) {

@@ -1,13 +1,11 @@
-// PLTDEV: the device description of the plot dispatcher and its devices: the graphics
-// record count, the two open-state words, the output mode, the device number, the raster
-// format of hard copies, and the device words that every device keeps (the console sets
+// PLTDEV: the device description of the plot dispatcher and its devices: the two
+// open-state words and the device words that every device keeps (the console sets
 // them when it is opened, each graphics driver saves them at its opcode 1 and gives them
 // back at its opcode 2).
 //
 // The device words, in block order: the colour table number (opcode 35), the colour
-// count, the current colour (opcode 10), a further word, the current object kind (opcode
-// 25, which also chooses the line writer of a message) and the current line attribute
-// (opcode 11); a word 1 and the selected transformation (opcode 31, 1 meaning no
+// count, the current colour (opcode 10), a further word (the current object kind of
+// opcode 25 is the runtime's, below) and the current line attribute (opcode 11); a word 1 and the selected transformation (opcode 31, 1 meaning no
 // mapping); the character cells across and down the page; the character height and
 // width as reals; the picture window, which each driver maps onto its page at opcode 1;
 // the coordinate limits; the defined transformation, its number and window (opcode 33);
@@ -33,19 +31,14 @@ struct PlotWindow {
 };
 
 struct PltDev {
-  int32_t recordCount = 0;  // graphics record count; 1 or more stops the console branch
   int32_t openState1 = 0;   // 2 once the console device has been opened
   int32_t openState2 = 0;   // the output mode entered last
-  int32_t outputMode = kOutputNone;
-  int32_t device = 0;       // device number 1 to 13
   int32_t plotFileDevice = 0;  // 1 after start-up
-  int32_t rasterFormat = 0;    // hard-copy raster format: 1 bitmaps (".bmp"), else PNG
 
   int32_t colourTableCount = 0;  // the colour table number
   int32_t colourCount = 0;
   int32_t currentColour = 0;
   int32_t further = 0;
-  int32_t objectKind = 0;   // object kind of the last opcode 25
   int32_t lineAttribute = 0;
   int32_t one = 0;
   int32_t selectedTransform = 0;
@@ -74,8 +67,9 @@ struct PltDev {
 
 inline PltDev PLTDEV;
 
-// The writer of the floors above: the graphics record count back to 0, as both roads
-// start. The floors below read the device words through runtime/console.h.
-void resetPlotRecordCount();
+// The words every floor reads (the graphics record count, the output mode, the device
+// number, the raster format of hard copies, the object kind of the last opcode 25, which
+// also chooses the line writer of a message, and the console output unit) are the
+// runtime's console words, CONSOLE (runtime/console.h).
 
 }  // namespace kvr

@@ -136,7 +136,7 @@ bool sharedStep(int32_t opcode, bool colourDevice) {
         return true;
       }
       break;
-    case kOpObjectKind: PLTDEV.objectKind = PLTPAR.objectKind; break;
+    case kOpObjectKind: setConsoleObjectKind(PLTPAR.objectKind); break;
     case kOpSelectTransform: PLTDEV.selectedTransform = PLTPAR.selectTransform; break;
     case kOpDefineTransform:
       PLTDEV.transformNumber = PLTPAR.defineTransform;

@@ -46,18 +46,17 @@ void PLTDSP(int32_t opcode) {
       PLTPAR.textCount = count < 0 ? -n : n;
     }
   }
-  if (PLTDEV.outputMode == kOutputConsole) {
-    if (PLTDEV.recordCount >= 1) STPN45();
+  if (CONSOLE.outputMode == kOutputConsole) {
+    if (CONSOLE.recordCount >= 1) STPN45();
     ALPDRV(opcode);
     return;
   }
-  if (PLTDEV.device == kDeviceStopped) STPN13();
-  if (PlotDriver driver = driverOf(PLTDEV.device)) driver(opcode);
+  if (CONSOLE.device == kDeviceStopped) STPN13();
+  if (PlotDriver driver = driverOf(CONSOLE.device)) driver(opcode);
 }
 
 void PLTALP() {
-  PLTDEV.outputMode = kOutputConsole;
-  PLTPAR.outUnit = IOUNIT.slot(kSlotTerminalOutput);
+  setConsoleOutput(kOutputConsole, IOUNIT.slot(kSlotTerminalOutput));
   PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
   if (PLTDEV.openState1 != kOpenState || PLTDEV.openState2 != kOpenState) PLTDSP(kOpOpen);
   PLTDEV.openState1 = kOpenState;
@@ -65,7 +64,7 @@ void PLTALP() {
 }
 
 void PLTGRA() {
-  PLTDEV.outputMode = kOutputGraphics;
+  setConsoleOutputMode(kOutputGraphics);
   // The device description is still the previous device's: the new one is not open yet.
   if (PLTCAP.word(kCapDisplaySwitch) == 1) {
     Matrix4 view = VIEWMT.view;
@@ -73,7 +72,7 @@ void PLTGRA() {
     PLTMAT(view, inverse);
     setViewMatrices(view, inverse);
   }
-  PLTPAR.outUnit = IOUNIT.slot(kSlotPlotFile);
+  setConsoleOutput(kOutputGraphics, IOUNIT.slot(kSlotPlotFile));
   PLTDSP(kOpOpen);
   PLTDEV.openState2 = kOutputGraphics;
 }

@@ -18,7 +18,7 @@ struct PltPar {
   static constexpr int32_t kMaxPoints = 20;
   static constexpr int32_t kMaxText = 255;
 
-  int32_t outUnit = 0;          // 1: console output (or plot) unit
+  int32_t outUnitWord = 0;      // 1: the console output unit, held in CONSOLE (runtime/console.h)
   int32_t inUnit = 0;           // 2: console input unit
   int32_t status = 0;           // 3: operand word, cleared by opcode 34
   int32_t marker = 0;           // 4: marker number (19)

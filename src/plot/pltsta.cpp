@@ -18,13 +18,6 @@ constexpr int32_t kCapStatusRecords = 8;  // PLTCAP word that lets opcode 7 be s
 
 }  // namespace
 
-void resetPlotRecordCount() { PLTDEV.recordCount = 0; }
-
-ConsoleState plotConsoleState() {
-  return {PLTPAR.outUnit,      PLTDEV.outputMode, PLTDEV.device,
-          PLTDEV.rasterFormat, PLTDEV.objectKind, PLTDEV.recordCount};
-}
-
 int32_t messageBoxRequest(FText title, FText text, int32_t icon, int32_t buttons,
                           int32_t defaultButton) {
   // The title has room for 200 codes: the icon style, button set and default button
@@ -56,7 +49,6 @@ bool putRecordOperand(int32_t opcode, int32_t operand) {
 }
 
 void fillConsoleHooks() {
-  gConsoleHooks.state = plotConsoleState;
   gConsoleHooks.messageBox = messageBoxRequest;
   gConsoleHooks.prompt = MENPRM;
 }

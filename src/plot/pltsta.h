@@ -11,9 +11,6 @@
 
 namespace kvr {
 
-// The words of PLTDEV and PLTPAR that the floors below read.
-ConsoleState plotConsoleState();
-
 // The message-box request (MBXREQ): the title cut at 200 codes and followed by the icon
 // style, the button set and the default button, the text in the second text; the answer
 // word cleared, so that without a device to answer no earlier box's answer is taken for

@@ -13,6 +13,7 @@
 
 #include "platform/owned.h"
 #include "plot/pltcap.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -32,8 +33,8 @@ struct PlXfrm {
   float cellHeight = 0.0f;
 
   // Saved device description word K (1..18).
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // The block, and PLXFRM, the name it is used by: writable in the plot floor's code,

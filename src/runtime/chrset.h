@@ -13,14 +13,15 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
 template <int32_t N>
 struct CodeTable {
   std::array<int32_t, N> words{};
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 };
 
 // The block, and LEXCOD, the name it is used by: writable in the runtime's code,

@@ -1,4 +1,5 @@
-// The message box's checks, and the console's routines through gConsoleHooks.
+// The console words' writers, the message box's checks, and the console's routines through
+// gConsoleHooks.
 #include "runtime/console.h"
 
 #include "platform/stop.h"
@@ -15,9 +16,18 @@ constexpr int32_t kRefusal[] = {1, 2, 2, 1, 3};
 
 }  // namespace
 
-ConsoleState consoleState() {
-  return gConsoleHooks.state != nullptr ? gConsoleHooks.state() : ConsoleState{};
+void setConsoleOutput(int32_t mode, int32_t unit) {
+  CONSOLE.outputMode = mode;
+  CONSOLE.outputUnit = unit;
 }
+
+void setConsoleOutputMode(int32_t mode) { CONSOLE.outputMode = mode; }
+
+void setConsoleDevice(int32_t device) { CONSOLE.device = device; }
+
+void setConsoleObjectKind(int32_t kind) { CONSOLE.objectKind = kind; }
+
+void resetPlotRecordCount() { CONSOLE.recordCount = 0; }
 
 int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton) {
   if (buttons == kButtonsOk && defaultButton > 1) return kBadDefault;

@@ -1,18 +1,19 @@
-// The console as the floors below the plot output reach it: the plot output's words they
-// read, the message box and the menu prompt; and the run's end and the driver stops.
+// The console as the floors below the plot output reach it: the console words they read,
+// the message box and the menu prompt; and the run's end and the driver stops.
 //
-// The console itself (the framed box, the prompt-and-read, the output and input units in
-// PLTPAR) belongs to the plot output, which stands above these floors: they reach it
-// through gConsoleHooks, which the plot output fills in installPlotHooks, and only through
-// the routines below, never the slots themselves. A slot left empty (nullptr) stands for
-// a library without plot output: the words read as they stand before anything sets them
-// (0, no output mode), a message box answers 0, and a prompt meets the end of input.
+// The console itself (the framed box, the prompt-and-read, the input unit in PLTPAR)
+// belongs to the plot output, which stands above these floors: they reach its box and
+// prompt through gConsoleHooks, which the plot output fills in installPlotHooks, and only
+// through the routines below, never the slots themselves. A slot left empty (nullptr)
+// stands for a library without plot output: a message box answers 0, and a prompt meets
+// the end of input.
 //
 // The driver stops end the process with a failure status through the process stop.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -22,18 +23,35 @@ inline constexpr int32_t kOutputNone = 0;
 inline constexpr int32_t kOutputConsole = 1;
 inline constexpr int32_t kOutputGraphics = 2;
 
-// The words of the plot output that the floors below read, as they stand at the call.
-struct ConsoleState {
-  int32_t outputUnit = 0;           // the console output unit (PLTPAR word 1)
-  int32_t outputMode = kOutputNone;  // the output mode (PLTDEV)
-  int32_t device = 0;               // the device number
-  int32_t rasterFormat = 0;         // the hard-copy raster format: 1 bitmaps, else PNG
-  int32_t objectKind = 0;           // the object kind of the last opcode 25
-  int32_t recordCount = 0;          // the graphics record count
+// The console words: the words of the plot output's console and device that every floor
+// reads, the floors below the plot output among them. The runtime holds them (the rest
+// of the device description is the plot output's PLTDEV, plot/pltdev.h, and PLTPAR word
+// 1 is kept there for the block's layout only); the plot output changes them through the
+// operations below.
+struct ConsoleWords {
+  int32_t outputUnit = 0;            // the console output (or plot file) unit: PLTPAR word 1
+  int32_t outputMode = kOutputNone;  // the output mode
+  int32_t device = 0;                // the device number 1 to 13
+  int32_t rasterFormat = 0;          // the hard-copy raster format: 1 bitmaps, else PNG
+  int32_t objectKind = 0;            // the object kind of the last opcode 25
+  int32_t recordCount = 0;           // the graphics record count; 1 or more stops the console
 };
 
+// The block, and CONSOLE, the name it is used by: writable in the runtime's code,
+// read-only to every other floor.
+inline ConsoleWords gConsoleWordsBlock;
+static constexpr OwnedByRuntime<ConsoleWords> CONSOLE = gConsoleWordsBlock;
+
+// The writers of CONSOLE for the plot output: the output mode with its unit (the
+// console's terminal output, the plot file's unit, or none with the unit kept), the
+// device, the object kind, and the graphics record count back to 0, as both roads start.
+void setConsoleOutput(int32_t mode, int32_t unit);
+void setConsoleOutputMode(int32_t mode);
+void setConsoleDevice(int32_t device);
+void setConsoleObjectKind(int32_t kind);
+void resetPlotRecordCount();
+
 struct ConsoleHooks {
-  ConsoleState (*state)() = nullptr;
   // The message-box request: built in PLTPAR and sent as opcode 49; answers the answer
   // word.
   int32_t (*messageBox)(FText title, FText text, int32_t icon, int32_t buttons,
@@ -43,9 +61,6 @@ struct ConsoleHooks {
 };
 
 inline ConsoleHooks gConsoleHooks;
-
-// The words of the plot output through gConsoleHooks (all 0 without it).
-ConsoleState consoleState();
 
 // Message-box icon styles, button sets and answers.
 inline constexpr int32_t kIconError = 1;

@@ -42,7 +42,7 @@ void plotFileCommand(int32_t unit) {
   // Without a command the shell would run the plot file itself.
   if (command.empty()) return;
 
-  const int32_t device = consoleState().device;
+  const int32_t device = CONSOLE.device;
   gLastCommandLine = plotCommandLine(command, name, device);
   std::string deviceText = trimBoth(fmt::editI(device, 11));
   os::spawnProgram("/bin/sh", {"-c", command + " \"$1\" \"$2\"", "sh", name, deviceText}, true);

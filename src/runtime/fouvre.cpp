@@ -39,7 +39,7 @@ std::string plotExtension() {
     std::string_view extension;
   };
   Driver d{"", "dat"};
-  const ConsoleState plot = consoleState();
+  const ConsoleWords& plot = CONSOLE;
   switch (plot.device) {
     case 0:
     case 11: d = {"Hardcopy", plot.rasterFormat == kRasterBmp ? "bmp" : "png"}; break;

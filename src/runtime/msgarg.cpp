@@ -58,20 +58,6 @@ void MSGQV4(int32_t a, int32_t b, int32_t c, int32_t d) {
   MSGQRL(3000, d);
 }
 
-void MSGENT(int32_t m, int32_t e, int32_t k) {
-  if (k == 8 || k == 9) {
-    MSGQRL(m, e);
-    return;
-  }
-  int32_t word1 = kBlankCode;
-  int32_t word2 = kBlankCode;
-  if (gMessageDatabaseHooks.entityLabel != nullptr) {
-    gMessageDatabaseHooks.entityLabel(e, k, word1, word2);
-  }
-  MSGQIN(m < 0 ? m : -m, word1);
-  MSGQIN(m, word2);
-}
-
 void dumpDatabase() {
   // In a host's process the model in memory is the copy of a file that the host still has,
   // and the process goes on: a dump, named after that file, would only replace it.

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/owned.h"
+#include "platform/wordat.h"
 
 namespace kvr {
 
@@ -25,8 +26,8 @@ struct MsgArg {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..30), as the start-up state and the tests address the block.
-  int32_t word(int32_t k) const { return words[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return words[static_cast<std::size_t>(k - 1)]; }
+  int32_t word(int32_t k) const { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordAt(words, k); }
 
   int32_t errorFlag() const { return word(1); }    // a number above 2000 was posted
   int32_t count() const { return word(2); }        // values queued for the pending message
@@ -73,18 +74,13 @@ void MSGQ0(int32_t m);
 // database is first dumped.
 void MSGQV4(int32_t a, int32_t b, int32_t c, int32_t d);
 
-// Posts M with the two-word label of entity E of kind K (the first word with -|M|, the
-// second with M). Kinds 8 and 9 post the entity number itself as one real value.
-void MSGENT(int32_t m, int32_t e, int32_t k);
-
-// gMessageDatabaseHooks: what posting takes from the model database, which holds the
-// labels and the dump (DBDUMP); the model database fills the table in
+// gMessageDatabaseHooks: the dump of the in-memory database (DBDUMP) before a fatal end,
+// which the model database above the runtime makes and puts in the table in
 // installModelDbHooks. A slot left empty (nullptr) stands for a library without a model
-// database: a label stays blank and nothing is dumped.
-using EntityLabelReader = void (*)(int32_t entity, int32_t kind, int32_t& word1, int32_t& word2);
+// database: nothing is dumped. (An entity's label in a message is posted by the model
+// database's MSGENT, modeldb/entrec.h, which holds the labels.)
 using DatabaseDumper = void (*)();
 struct MessageDatabaseHooks {
-  EntityLabelReader entityLabel = nullptr;
   DatabaseDumper dump = nullptr;
 };
 inline MessageDatabaseHooks gMessageDatabaseHooks;

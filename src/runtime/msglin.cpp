@@ -45,7 +45,7 @@ void MSGWRT(FText text, int32_t n) {
   MSGLIN.text().assign(line);
 
   int32_t flag = IOMODE.inputMode == 1 ? 0 : 1;
-  switch (consoleState().objectKind) {
+  switch (CONSOLE.objectKind) {
     case kObjectKindLn1:
       WRTLN1(1, MSGLIN.text());
       break;

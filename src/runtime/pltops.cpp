@@ -28,7 +28,7 @@ void PLTCOL(int32_t index) { sendPlotRecord(kOpColour, index); }
 void GFXCLS(int32_t x) { GFXRQ2(x); }
 
 void GFXRQ2(int32_t x) {
-  if (consoleState().outputMode == kOutputConsole && x == kKeepConsole) return;
+  if (CONSOLE.outputMode == kOutputConsole && x == kKeepConsole) return;
   sendPlotRecord(kOpClose);
 }
 

@@ -7,7 +7,6 @@
 
 #include "runtime/codtxt.h"
 #include "runtime/hostcb.h"
-#include "runtime/modelstate.h"
 #include "runtime/nxttkn.h"
 #include "runtime/resget.h"
 #include "runtime/setnum.h"
@@ -58,11 +57,6 @@ int32_t lowFormat(int64_t node, int64_t element) {
 
 void setHostResourceReader(HostResourceReader reader) { gReader = reader; }
 
-WrittenHighest writtenHighest() {
-  return gSettingsHooks.writtenHighest != nullptr ? gSettingsHooks.writtenHighest()
-                                                  : WrittenHighest{};
-}
-
 void RESRD(FText section, FText key, FText value) {
   FixedText sectionField(kResourceField, section.view());
   FixedText keyField(kResourceField, key.view());
@@ -77,7 +71,8 @@ void RESRD(FText section, FText key, FText value) {
   value.assign(std::string_view(answer).substr(0, answer.find('\0')));
 }
 
-void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
+void SETGET(int32_t number, int32_t& integer, float& real, FText text,
+            const ModelFigures& figures) {
   integer = 0;
   real = 0.0f;
   FixedText work(kWorkLength);
@@ -112,20 +107,9 @@ void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
       case SettingConversion::Prefixes:
         integer = byPrefix(row, v);
         break;
-      case SettingConversion::LowWritten:
+      case SettingConversion::LowNumbers:
         if (beginsWith(v, "LOW")) {
-          const WrittenHighest h = writtenHighest();
-          integer = lowFormat(h.node, h.element);
-        } else {
-          integer = row.defaultValue;
-        }
-        break;
-      case SettingConversion::LowModel:
-        if (beginsWith(v, "LOW")) {
-          int64_t node = 0;
-          int64_t element = 0;
-          readHighestNumbers(node, element);
-          integer = lowFormat(node, element);
+          integer = lowFormat(figures.highestNode, figures.highestElement);
         } else {
           integer = row.defaultValue;
         }
@@ -150,7 +134,7 @@ void SETGET(int32_t number, int32_t& integer, float& real, FText text) {
       }
       case SettingConversion::ReadReal:
         real = found > 0 ? TXTREL(value, found)
-                         : 3.0f * readModelTolerance();
+                         : 3.0f * figures.tolerance;
         break;
       case SettingConversion::ReadInteger:
         integer = found > 0 ? TXTINT(value, found) : row.defaultValue;

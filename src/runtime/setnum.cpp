@@ -16,11 +16,11 @@ constexpr SettingRow onOff(std::string_view section, std::string_view key) {
 
 constexpr std::array<SettingRow, kSettingCount> kRows{{
     {Resource, {}, "GRAPHICS-W", "TL-LABEL-FORMAT", false, kLong, Prefixes, 0, {{{"NAME", 1}}}},
-    {Lookup, "Telvora", "Neutral_file", "Format", false, kShort, LowWritten, 2, {}},
+    {Lookup, "Telvora", "Neutral_file", "Format", false, kShort, LowNumbers, 2, {}},
     {Resource, {}, "MESH", "STRUCTURED", false, kLong, Prefixes, 2, {{{"ON", 1}, {"OFF", 0}}}},
     {Lookup, "Telvora", "RESULTS_RANGE", "SURFACE_TOP", false, kShort, Prefixes, 1,
      {{{"LAST", 0}}}},
-    {Lookup, "Zorlak", "Neutral_file", "Format", false, kShort, LowModel, 2, {}},
+    {Lookup, "Zorlak", "Neutral_file", "Format", false, kShort, LowNumbers, 2, {}},
     {Lookup, "Telvora", "P-TRACK", "ALGORITHM", false, kShort, Prefixes, 1, {{{"BUFFERED", 2}}}},
     {Lookup, "Zorlak", "Start", "Dialogue", false, kShort, Prefixes, 2, {{{"Yes", 1}, {"No", 0}}}},
     {Lookup, "Telvora", "pre_KAVRO63", "page_size", false, kShort, Prefixes, 2040,
@@ -59,7 +59,7 @@ constexpr std::array<SettingRow, kSettingCount> kRows{{
      {{{"IPOINTS", 1}}}},
     {Resource, {}, "GEOMETRY", "MERGE-CURVES-IPOINTS", false, kLong, TokenAnyKind, 0, {}},
     {Lookup, "Zorlak", "Neutral_file", "Max_per_line", false, kLong, ReadInteger, 10, {}},
-    {Lookup, "Telvora", "Neutral_file", "Format", false, kLong, LowModel, 2, {}},
+    {Lookup, "Telvora", "Neutral_file", "Format", false, kLong, LowNumbers, 2, {}},
     onOff("IGES", "PROCESS-TYPE128"),
     onOff("IGES", "ENTITY-USE-FLAG"),
     onOff("IGES", "CALCULATE-TYPE112"),

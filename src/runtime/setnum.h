@@ -16,12 +16,11 @@ enum class SettingSource : uint8_t {
 
 enum class SettingConversion : uint8_t {
   Prefixes,       // the integer of the first prefix the value begins with, else the default
-  LowWritten,     // "LOW": 0 or 1 by the writing road's highest numbers, else the default
-  LowModel,       // "LOW": 0 or 1 by the model counts and offsets, else the default
+  LowNumbers,     // "LOW": 0 or 1 by the model's highest numbers, else the default
   TokenInteger,   // the first token when it is an integer, else the default
   TokenReal,      // the first token as a real when it is a number, else 0.0
   TokenAnyKind,   // the token reader's integer, whatever the token's kind
-  ReadReal,       // the value read as a real, else three times the model tolerance
+  ReadReal,       // the value read as a real, else three times the model's tolerance
   ReadInteger,    // the value read as an integer, else the default
   Text,           // the text is the value
   StatusAndText,  // the integer is the lookup status, the text the value

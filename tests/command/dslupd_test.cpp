@@ -135,7 +135,6 @@ TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
   EXPECT_EQ(call(2, 2, 6, 1, 0), 0);  // point 6 does not exist
   EXPECT_EQ(hostLines(), Lines{});
   EXPECT_EQ(list(), (Entries{{2, 1, 4, 0}}));
-  gMessageDatabaseHooks.entityLabel = nullptr;
 }
 
 TEST_F(DisplayList, TheCode22FlagWaitsForItem24) {

@@ -365,7 +365,7 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   EXPECT_EQ(match(kParseKeyboard, kind), 1);  // the keyboard has no device to pick on
   EXPECT_EQ(MNUCTL.answerCount, 0);
 
-  PLTDEV.recordCount = 1;
+  CONSOLE.recordCount = 1;
   EXPECT_EQ(match(kParseKeyboard, kind), 0);
   EXPECT_EQ(kind, kMatchPick);
   int32_t code = 0;

@@ -92,7 +92,7 @@ TEST_F(Start, NeutralOutputStopsAfterTheSystemStartUp) {
   EXPECT_EQ(DBLEVL.hostPageSize, 0);
   EXPECT_NE(IOUNIT.slot(9), kLudb8);
   EXPECT_NE(IOUNIT.slot(8), kLudb7);
-  EXPECT_NE(PLTDEV.outputMode, kOutputConsole);
+  EXPECT_NE(CONSOLE.outputMode, kOutputConsole);
 }
 
 TEST_F(Start, DatabaseOutputPreparesTheDatabaseSide) {
@@ -105,7 +105,7 @@ TEST_F(Start, DatabaseOutputPreparesTheDatabaseSide) {
   EXPECT_EQ(IOUNIT.slot(8), kLudb7);  // file type 7, the index file
   EXPECT_EQ(IOUNIT.openFlag(1), 1);
   EXPECT_EQ(IOUNIT.openFlag(2), 1);
-  EXPECT_EQ(PLTDEV.outputMode, kOutputConsole);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
 }
 
 TEST_F(Start, SecondCallTakesOnlyValidChoices) {

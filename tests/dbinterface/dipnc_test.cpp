@@ -36,7 +36,7 @@ class NodeLoader : public test::LoaderFixture {
     int32_t integer = -1;
     float real = 0;
     FixedText text(255);
-    SETGET(2, integer, real, text);
+    SETGET(2, integer, real, text, writtenFigures());
     return integer;
   }
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dbinterface/install.h"
-#include "plot/install.h"
+#include "plot/shared.h"
 
 namespace {
 

@@ -64,7 +64,6 @@ class LoaderFixture : public StartFixture {
   void TearDown() override {
     DBCLOS();
     ARRREL();
-    gSettingsHooks.writtenHighest = nullptr;
     DICNT = {};
     ELTBLD(0);
     StartFixture::TearDown();

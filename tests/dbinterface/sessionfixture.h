@@ -79,7 +79,6 @@ class SessionFixture : public StartFixture {
     setDbMessageObserver(nullptr);
     DBCLOS();
     ARRREL();
-    gSettingsHooks.writtenHighest = nullptr;
     DICNT = {};
     gAsmAcc = {};
     gCmpTrf = {};

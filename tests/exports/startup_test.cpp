@@ -33,7 +33,6 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
-#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "modeldb/reghed.h"
 #include "plot/pltopt.h"
@@ -169,9 +168,10 @@ using Logopn = test::ConsoleFixture;
 
 TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
   PLTPAR = {};
+  CONSOLE = {};
   LOGOPN(1, 1);
-  EXPECT_EQ(PLTDEV.outputMode, kOutputConsole);
-  EXPECT_EQ(PLTPAR.outUnit, 6);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
+  EXPECT_EQ(CONSOLE.outputUnit, 6);
   EXPECT_EQ(PLTPAR.inUnit, 5);
   EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha");
   EXPECT_EQ(PLTCAP.xMax, 679.0f);
@@ -185,7 +185,7 @@ TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
 TEST_F(Logopn, TheCloseRequestSparesTheConsoleOnlyForTwo) {
   test::StopTrap trap;
   LOGOPN(1, 1);
-  PLTDEV.recordCount = 1;
+  CONSOLE.recordCount = 1;
   EXPECT_NO_THROW(GFXCLS(2));
   EXPECT_NO_THROW(GFXRQ2(2));
   EXPECT_THROW(GFXCLS(1), test::StopCalled);
@@ -292,19 +292,17 @@ class StartupSettings : public test::SettingsFixture {
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
 };
 
-// The runtime's reach into the model database: the settings' slots, and the window slots
-// that the model database saves its registry head with.
+// The runtime's start-up beside the model database: the window slots that the model
+// database saves its registry head with.
 class ModelStateSlots : public StartupSettings {
  protected:
   void SetUp() override {
     StartupSettings::SetUp();
-    saved_ = gModelStateHooks;
     savedRegistry_ = REGHED;
     DSPRST(1, 0);
     clearSavedRegistries();
   }
   void TearDown() override {
-    gModelStateHooks = saved_;
     REGHED = savedRegistry_;
     DSPRST(1, 0);
     clearSavedRegistries();
@@ -312,12 +310,10 @@ class ModelStateSlots : public StartupSettings {
   }
 
  private:
-  ModelStateHooks saved_;
   RegHed savedRegistry_;
 };
 
 TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
-  gModelStateHooks = {};
   MACHCN.word(14) = 0;
   MDLCON();
   SETDEF();
@@ -448,7 +444,7 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   IOMODE.inputUnit = 12;
   IOMODE.inputMode = 1;
   PLTDEV.openState1 = 2;
-  PLTDEV.outputMode = kOutputConsole;
+  CONSOLE.outputMode = kOutputConsole;
   gInterrupt.value = 4;
   gInterrupt.flag = 4;
   DBLEVL.lockHolder = 1234;
@@ -470,9 +466,9 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(PLTOPT.word(33), 2000);
   EXPECT_EQ(PLTDEV.openState1, 1);
   EXPECT_EQ(PLTDEV.openState2, 1);
-  EXPECT_EQ(PLTDEV.outputMode, 0);
+  EXPECT_EQ(CONSOLE.outputMode, 0);
   EXPECT_EQ(PLTDEV.plotFileDevice, 1);
-  EXPECT_EQ(PLTDEV.device, 10);
+  EXPECT_EQ(CONSOLE.device, 10);
   EXPECT_EQ(gDspSta.pathTracking, 2);
   EXPECT_EQ(gInterrupt.value, 0);
   EXPECT_EQ(gInterrupt.flag, 0);
@@ -506,7 +502,7 @@ TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
   GFXDEF();
   resetPlotDefaults();
   EXPECT_EQ(gDspSta.pathTracking, 1);
-  EXPECT_EQ(PLTDEV.device, 1);
+  EXPECT_EQ(CONSOLE.device, 1);
 }
 
 }  // namespace
@@ -544,7 +540,7 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
       DSPRST(1, 0);
       EXPECT_EQ(IOUNIT.openFlag(1), 1);
     }
-    EXPECT_EQ(PLTDEV.outputMode, kOutputConsole) << road;
+    EXPECT_EQ(CONSOLE.outputMode, kOutputConsole) << road;
     EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha") << road;
     replies("y\n");
     EXPECT_EQ(MSGBOX(FixedText(4, "Road"), FixedText(8, "Go on?"), 3, 3, 2), 1) << road;

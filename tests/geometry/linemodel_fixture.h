@@ -71,7 +71,6 @@ class LineModel : public ::testing::Test {
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);
-    gMessageDatabaseHooks.entityLabel = nullptr;
     GEOSTA = {};
     MSGARG = {};
     CoreFreeFile(-1);

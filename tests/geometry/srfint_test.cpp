@@ -70,7 +70,6 @@ class SurfaceIntersection : public ::testing::Test {
   }
   void TearDown() override {
     setLineWriterObserver(nullptr);
-    gMessageDatabaseHooks.entityLabel = nullptr;
     MSGARG = {};
     CoreFreeFile(-1);
     REGHED = {};

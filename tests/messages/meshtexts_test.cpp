@@ -178,6 +178,9 @@ TEST_F(MeshTexts, MeshNamesTrimmedOrWholeAndSetVariants) {
              "The line L1       has been used to define three or more surfaces ."})},
       {2053, {name("BAR1"), count(12), count(0)},
        unit({"E0053: Cannot display reinforcement BAR1     : One reinforcement section is not a bar section"})},
+      // The section's name in the two values after the section's.
+      {2053, {name("BAR1"), count(12), count(5), name("ABC")},
+       unit({"E0053: Cannot display reinforcement BAR1     : Reinforcement section ABC      is not a bar section"})},
       {2076, {name("BAR1"), count(4), count(0)},
        unit({"E0076: Cannot label reinforcement BAR1     : Cannot project point onto surface"})},
       {2074, {count(7), count(0)}, unit({"E0074: Cannot validate reinforcement:"})},

@@ -100,28 +100,6 @@ TEST_F(Posting, WordsFollowTheBlockOrder) {
   EXPECT_EQ(MSGARG.word(30), 30);
 }
 
-TEST_F(Posting, EntityLabelsArePostedAsTwoWords) {
-  MSGENT(-2025, 3, 7);  // no model database yet: a blank label
-  EXPECT_EQ(MSGARG.count(), 2);
-  EXPECT_EQ(MSGARG.value(1), kBlankCode);
-  EXPECT_EQ(MSGARG.value(2), kBlankCode);
-  EXPECT_EQ(MSGARG.type(2), MsgArg::kInteger);
-
-  MSGARG = {};
-  gMessageDatabaseHooks.entityLabel = [](int32_t entity, int32_t kind, int32_t& w1, int32_t& w2) {
-    w1 = entity;
-    w2 = kind;
-  };
-  MSGENT(-2025, 3, 7);
-  EXPECT_EQ(MSGARG.value(1), 3);
-  EXPECT_EQ(MSGARG.value(2), 7);
-
-  MSGARG = {};
-  MSGENT(-2025, 15, 8);  // a node: its number as one real value
-  EXPECT_EQ(MSGARG.count(), 1);
-  EXPECT_EQ(MSGARG.value(1), 0x41700000);  // 15.0
-}
-
 TEST_F(Posting, FourValuesArePostedAsMessage3000) {
   static int dumps = 0;
   dumps = 0;

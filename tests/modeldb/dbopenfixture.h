@@ -93,7 +93,7 @@ class DbOpenFixture : public ::testing::Test {
     resetIndexLayout();
     // The catalogue lines go to the message unit.
     openText(kMessageUnit, "messages.txt");
-    PLTPAR.outUnit = kMessageUnit;
+    CONSOLE.outputUnit = kMessageUnit;
     setDbMessageObserver(
         [this](int32_t n, std::span<const int32_t> values, std::span<const int32_t> name) {
           seen.push_back({n, std::vector<int32_t>(values.begin(), values.end())});
@@ -122,6 +122,7 @@ class DbOpenFixture : public ::testing::Test {
     IOMODE = {};
     PLTPAR = {};
     PLTDEV = {};
+    CONSOLE = {};
     PLTCAP = {};
     REPLYB = {};
     MSGARG = {};

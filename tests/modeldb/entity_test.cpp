@@ -561,8 +561,12 @@ TEST_F(Entities, EntityLabelsForMessages) {
   MSGARG.count() = 0;
   MSGENT(-2025, 1, 11);  // no type-3 entry: blank
   EXPECT_EQ((std::array{MSGARG.value(1), MSGARG.value(2)}), (std::array{kBlank, kBlank}));
+  EXPECT_EQ(MSGARG.type(2), MsgArg::kInteger);
+  MSGARG.count() = 0;
+  MSGENT(-2025, 15, 8);  // a node: its number as one real value
+  EXPECT_EQ(MSGARG.count(), 1);
+  EXPECT_EQ(MSGARG.value(1), 0x41700000);  // 15.0
   ::testing::internal::GetCapturedStdout();
-  gMessageDatabaseHooks.entityLabel = nullptr;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ class NodeSelection : public NodeModel {
   }
   void TearDown() override {
     io::closeAllUnits();
-    gMessageDatabaseHooks.entityLabel = nullptr;
     PLTPAR = {};
+    CONSOLE = {};
     NodeModel::TearDown();
   }
 
@@ -163,7 +163,7 @@ TEST_F(NodeSelection, FullListPostsTooManyNodesAndWritesNothingPastIt) {
   want.file = dir.file("messages.txt");
   want.status = io::Status::Unknown;
   ASSERT_EQ(io::unitOpen(kMessageUnit, want), io::kIosOk);
-  PLTPAR.outUnit = kMessageUnit;
+  CONSOLE.outputUnit = kMessageUnit;
 
   MODCNT.word(kCntNodeListBound) = 100;
   Words forty;

@@ -141,27 +141,9 @@ TEST_F(Catalogue, LongMeshContinuationLinesAreKeptWhole) {
   EXPECT_EQ(journal1(), (JournalLines{journalled("E0069:Short"), journalled(longPiece.substr(0, 77))}));
 }
 
-// The full model registry with named array 27, whose record 5 names section "ABC".
-class Reinforcement : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset();
-    int32_t stat = -1;
-    ARRNUM(1);
-    ARRREG(2, 1, stat);
-    ASSERT_EQ(stat, 0);
-    std::vector<int32_t> name{packed("ABC "), kBlankCode};
-    ARRIO(-1, 27, 5, 1, -1, name, {}, stat);
-    ASSERT_EQ(stat, 0);
-  }
-  void TearDown() override { reset(); }
-  static void reset() {
-    CoreFreeFile(-1);
-    REGHED = {};
-  }
-};
-
-TEST_F(Reinforcement, TextsAreAppendedAfterTheSection) {
+// Section "ABC" as its name is handed in: two words as named array 27 holds them.
+TEST(Reinforcement, TextsAreAppendedAfterTheSection) {
+  const std::array<int32_t, 2> abc{packed("ABC "), kBlankCode};
   struct Case {
     int32_t code, section, position;
     std::string text;  // from position 1
@@ -180,7 +162,7 @@ TEST_F(Reinforcement, TextsAreAppendedAfterTheSection) {
   for (const Case& c : cases) {
     std::vector<int32_t> line(80, kBlankCode);
     int32_t last = 77;
-    REITXT(c.code, c.section, c.position, line, last);
+    REITXT(c.code, c.section, abc, c.position, line, last);
     EXPECT_EQ(last, c.last) << c.code;
     std::string got;
     for (int32_t k = 0; k < last && k < 80; ++k) got.push_back(charOf(line[static_cast<size_t>(k)]));
@@ -189,7 +171,7 @@ TEST_F(Reinforcement, TextsAreAppendedAfterTheSection) {
   // The line's end cuts the text.
   std::vector<int32_t> short30(30, kBlankCode);
   int32_t last = 0;
-  REITXT(12, 5, 1, short30, last);
+  REITXT(12, 5, abc, 1, short30, last);
   EXPECT_EQ(last, 30);
 }
 

@@ -50,14 +50,14 @@ class ModelStart : public test::SettingsFixture {
     int32_t integer = 0;
     float real = 0.0f;
     FixedText text(255);
-    SETGET(number, integer, real, text);
+    SETGET(number, integer, real, text, modelFigures());
     return real;
   }
   static int32_t settingInteger(int32_t number) {
     int32_t integer = 0;
     float real = 0.0f;
     FixedText text(255);
-    SETGET(number, integer, real, text);
+    SETGET(number, integer, real, text, modelFigures());
     return integer;
   }
 };

@@ -3,7 +3,7 @@
 // empty or faked sets it and puts it back.
 #include <gtest/gtest.h>
 
-#include "plot/install.h"
+#include "plot/shared.h"
 
 namespace {
 

@@ -74,7 +74,6 @@ class QuerySession : public SettingsFixture {
 
   void TearDown() override {
     setLineWriterObserver(nullptr);
-    gMessageDatabaseHooks.entityLabel = nullptr;
     gMessageDatabaseHooks.dump = nullptr;
     io::closeAllUnits();
     io::redirectStandardUnit(io::kStdinUnit, -1);

@@ -59,8 +59,8 @@ TEST(Alpgeo, AcceptsOnlyDigitsAroundOneX) {
 
 TEST_F(Console, OpenSetsTheDeviceWordsOfTheDefaultPage) {
   PLTALP();
-  EXPECT_EQ(PLTDEV.outputMode, kOutputConsole);
-  EXPECT_EQ(PLTPAR.outUnit, 6);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
+  EXPECT_EQ(CONSOLE.outputUnit, 6);
   EXPECT_EQ(PLTPAR.inUnit, 5);
   EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha");
   EXPECT_EQ(PLTCAP.xMax, 679.0f);
@@ -144,7 +144,7 @@ TEST_F(Console, ReadLinePromptsWithTheTextAfterTheReplyBuffer) {
 TEST_F(Console, ARecordWhileTheGraphicsRecordCountIsSetStops) {
   test::StopTrap trap;
   PLTALP();
-  PLTDEV.recordCount = 1;
+  CONSOLE.recordCount = 1;
   EXPECT_THROW(PLTDSP(kOpColour), test::StopCalled);
   EXPECT_EQ(lines(), Lines{"  **** FATAL ERROR :  DEVICE DRIVER <45> NOT LOADED ****"});
 }

@@ -63,6 +63,7 @@ class DatabaseFixture : public ::testing::Test {
     IOMODE = {};
     PLTPAR = {};
     PLTDEV = {};
+    CONSOLE = {};
     PLTCAP = {};
     REPLYB = {};
     DBLEVL = {};

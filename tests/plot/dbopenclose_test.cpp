@@ -14,8 +14,8 @@ using DbOpen = test::DbOpenFixture;
 TEST_F(DbOpen, PlotCloseRequest) {
   // A record reaching the console while the graphics record count is set stops the
   // run: that shows whether the close request was sent.
-  ASSERT_EQ(PLTDEV.outputMode, kOutputConsole);
-  PLTDEV.recordCount = 1;
+  ASSERT_EQ(CONSOLE.outputMode, kOutputConsole);
+  CONSOLE.recordCount = 1;
   EXPECT_NO_THROW(GFXRQ2(2));
   EXPECT_THROW(GFXRQ2(1), test::StopCalled);
   EXPECT_THROW(GFXCLS(1), test::StopCalled);

@@ -410,7 +410,7 @@ TEST_F(PenPlotter, FillsAndOpcodesOutsideTheListWriteNothing) {
   }
   PLTPAR.objectKind = 4;
   EXPECT_EQ(send(kOpObjectKind), "");
-  EXPECT_EQ(PLTDEV.objectKind, 4);
+  EXPECT_EQ(CONSOLE.objectKind, 4);
   sketch();
 }
 

@@ -499,7 +499,7 @@ TEST_F(FrameDriver, OpcodesOutsideTheListWriteNothing) {
   }
   PLTPAR.objectKind = 4;
   EXPECT_EQ(send(kOpObjectKind), Lines{});
-  EXPECT_EQ(PLTDEV.objectKind, 4);
+  EXPECT_EQ(CONSOLE.objectKind, 4);
   PLTPAR.colour = 5;
   EXPECT_EQ(send(kOpColour), Lines{});
   EXPECT_EQ(PLTDEV.currentColour, 5);
@@ -563,7 +563,7 @@ TEST(FrameReader, RefusesBrokenDocuments) {
 // ---- before any frame
 
 TEST_F(FrameDriver, RecordsBeforeTheFirstFrameReachNoFile) {
-  PLTPAR.outUnit = 0;
+  CONSOLE.outputUnit = 0;
   const auto words = PLTCAP.words;
   for (int32_t op : {10, 11, 12, 14, 15, 16, 18, 19, 29, 2}) {
     PLTPAR.pointCount = 3;

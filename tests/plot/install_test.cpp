@@ -4,10 +4,9 @@
 
 #include "messages/catalog.h"
 #include "modeldb/parser.h"
-#include "plot/install.h"
+#include "plot/shared.h"
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
-#include "runtime/modelstate.h"
 #include "runtime/msgarg.h"
 #include "runtime/pltops.h"
 #include "runtime/startup.h"
@@ -18,28 +17,21 @@ namespace {
 TEST(Install, TheSharedFloorsFillEveryTableBelowThem) {
   gDispatcherHooks = {};
   gConsoleHooks = {};
-  gModelStateHooks = {};
   gCommandStateHooks = {};
   gCatalogueHooks = {};
   gRunHooks = {};
   gMessageDatabaseHooks = {};
-  gModelTextHooks = {};
   gParserHooks = {};
   installSharedHooks();
   EXPECT_NE(gDispatcherHooks.record, nullptr);
   EXPECT_NE(gDispatcherHooks.console, nullptr);
   EXPECT_NE(gDispatcherHooks.graphics, nullptr);
-  EXPECT_NE(gConsoleHooks.state, nullptr);
   EXPECT_NE(gConsoleHooks.messageBox, nullptr);
   EXPECT_NE(gConsoleHooks.prompt, nullptr);
-  EXPECT_NE(gModelStateHooks.highestNumbers, nullptr);
-  EXPECT_NE(gModelStateHooks.modelTolerance, nullptr);
   EXPECT_NE(gCommandStateHooks.inputSource, nullptr);
   EXPECT_NE(gCatalogueHooks.compose, nullptr);
   EXPECT_NE(gRunHooks.endDatabase, nullptr);
-  EXPECT_NE(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_NE(gMessageDatabaseHooks.dump, nullptr);
-  EXPECT_NE(gModelTextHooks.recordIo, nullptr);
   EXPECT_NE(gParserHooks.answer, nullptr);
 }
 

@@ -41,7 +41,7 @@ class MeshCancel : public test::DisplayListFixture {
  protected:
   void SetUp() override {
     DisplayListFixture::SetUp();
-    PLTDEV.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
+    CONSOLE.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
     setCommandEcho(1);
     DBFMT = kFormatCurrent;
 

@@ -54,7 +54,7 @@ class OpenJob : public test::PlotFixture {
     PLTDEV.colourCount = 12;
     PLTDEV.colourCount2 = 12;
     PLTDEV.selectedTransform = 1;
-    PLTDEV.outputMode = kOutputGraphics;
+    CONSOLE.outputMode = kOutputGraphics;
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(OpenJob, ASecondOpenLeavesTheCallersStateToTheClose) {
     const CallerState before = CallerState::now();
     for (int32_t opens = 1; opens <= 2; ++opens) {
       ASSERT_TRUE(openPlotFile("picture" + std::to_string(opens)));
-      PLTPAR.outUnit = IOUNIT.slot(kSlotPlotFile);
+      CONSOLE.outputUnit = IOUNIT.slot(kSlotPlotFile);
       PLTDSP(kOpOpen);
     }
     PLTDSP(kOpClose);

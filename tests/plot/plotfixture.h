@@ -57,6 +57,7 @@ class PlotFixture : public SettingsFixture {
   static void resetPlotBlocks() {
     PLTPAR = {};
     PLTDEV = {};
+    CONSOLE = {};
     PLTCAP = {};
     PLTCTB = {};
     PLTOPT.words = {};
@@ -69,7 +70,7 @@ class PlotFixture : public SettingsFixture {
   // Installs ENTRY for DEVICE (put back at the end) and makes DEVICE the device number.
   void useDriver(int32_t device, PlotDriver entry) {
     installed_.emplace_back(device, installDriver(device, entry));
-    PLTDEV.device = device;
+    CONSOLE.device = device;
   }
 
   // Opens the plot file NAME (file type 3) in the directory; false when the open fails.

@@ -45,7 +45,7 @@ void drawTo() {
   float x = PLTPAR.pointX;
   float y = PLTPAR.pointY;
   transformPoint(x, y);
-  io::writeRecord(PLTPAR.outUnit,
+  io::writeRecord(CONSOLE.outputUnit,
                   "L " + std::to_string(deviceX(x)) + " " + std::to_string(deviceY(y)));
   ++gDrawn;
 }
@@ -58,10 +58,10 @@ void colourDriver(int32_t opcode) {
       PLTDEV.cellHeight = 1.5f;
       PLTDEV.cellWidth = 1.0f;
       mapPage(PLTDEV.window, 2.0f * PLXFRM.cellHeight, 1000.0f, 500.0f, 500.0f, 250.0f);
-      io::writeRecord(PLTPAR.outUnit, "open");
+      io::writeRecord(CONSOLE.outputUnit, "open");
       break;
     case kOpClose:
-      io::writeRecord(PLTPAR.outUnit, "close");
+      io::writeRecord(CONSOLE.outputUnit, "close");
       closeDriver(false);
       break;
     case kOpText: ++gDrawn; break;
@@ -185,7 +185,7 @@ TEST_F(Contract, SharedStepKeepsTheDeviceWords) {
   PLTPAR.y[1] = 4.0f;
   PLTDSP(kOpDefineTransform);
   EXPECT_EQ(PLTDEV.characterSizeBase, 2);
-  EXPECT_EQ(PLTDEV.objectKind, 9);
+  EXPECT_EQ(CONSOLE.objectKind, 9);
   EXPECT_EQ(PLTDEV.selectedTransform, 2);
   EXPECT_EQ(PLTDEV.transformNumber, 4);
   EXPECT_EQ(PLTDEV.transformWindow.xMax, 2.0f);

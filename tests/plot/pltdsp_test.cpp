@@ -32,6 +32,7 @@ class Dispatcher : public ::testing::Test {
   static void reset() {
     PLTPAR = {};
     PLTDEV = {};
+    CONSOLE = {};
     IOUNIT = {};
     gApplicationMode = 0;
   }
@@ -51,16 +52,16 @@ TEST_F(Dispatcher, ConsoleModeTakesTheTerminalUnits) {
   IOUNIT.slot(kSlotTerminalOutput) = 6;
   IOUNIT.slot(kSlotTerminalInput) = 5;
   PLTALP();
-  EXPECT_EQ(PLTDEV.outputMode, kOutputConsole);
-  EXPECT_EQ(PLTPAR.outUnit, 6);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
+  EXPECT_EQ(CONSOLE.outputUnit, 6);
   EXPECT_EQ(PLTPAR.inUnit, 5);
   EXPECT_EQ(PLTDEV.openState1, 2);
   EXPECT_EQ(PLTDEV.openState2, 1);
 
   IOUNIT.slot(kSlotPlotFile) = 3;
   PLTGRA();
-  EXPECT_EQ(PLTDEV.outputMode, kOutputGraphics);
-  EXPECT_EQ(PLTPAR.outUnit, 3);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
+  EXPECT_EQ(CONSOLE.outputUnit, 3);
   EXPECT_EQ(PLTPAR.inUnit, 5);
   EXPECT_EQ(PLTDEV.openState1, 2);
   EXPECT_EQ(PLTDEV.openState2, 2);
@@ -70,17 +71,17 @@ TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
   PLTALP();
   PLTOBJ(8);
   EXPECT_EQ(PLTPAR.objectKind, 8);
-  EXPECT_EQ(PLTDEV.objectKind, 8);
+  EXPECT_EQ(CONSOLE.objectKind, 8);
   PLTCOL(4);
   EXPECT_EQ(PLTPAR.colour, 4);
 
-  PLTDEV.outputMode = kOutputGraphics;  // no console and no driver: nothing recorded
-  PLTDEV.device = kDeviceHardCopy;
+  CONSOLE.outputMode = kOutputGraphics;  // no console and no driver: nothing recorded
+  CONSOLE.device = kDeviceHardCopy;
   PLTOBJ(1);
-  EXPECT_EQ(PLTDEV.objectKind, 8);
-  PLTDEV.outputMode = kOutputNone;
+  EXPECT_EQ(CONSOLE.objectKind, 8);
+  CONSOLE.outputMode = kOutputNone;
   PLTOBJ(1);
-  EXPECT_EQ(PLTDEV.objectKind, 8);
+  EXPECT_EQ(CONSOLE.objectKind, 8);
 }
 
 TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
@@ -110,18 +111,18 @@ TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
 
 TEST_F(Dispatcher, DriversThatCannotRunStopTheProcess) {
   test::StopTrap trap;
-  PLTDEV.outputMode = kOutputConsole;
-  PLTDEV.recordCount = 1;
+  CONSOLE.outputMode = kOutputConsole;
+  CONSOLE.recordCount = 1;
   try {
     PLTDSP(kOpObjectKind);
     FAIL() << "no stop";
   } catch (const test::StopCalled& stop) {
     EXPECT_NE(stop.status, 0);
   }
-  PLTDEV.outputMode = kOutputGraphics;
-  PLTDEV.device = 13;
+  CONSOLE.outputMode = kOutputGraphics;
+  CONSOLE.device = 13;
   EXPECT_THROW(PLTDSP(kOpOpen), test::StopCalled);
-  PLTDEV.device = 11;
+  CONSOLE.device = 11;
   EXPECT_NO_THROW(PLTDSP(kOpOpen));
 }
 
@@ -185,7 +186,7 @@ TEST_F(Routing, OutputModesOtherThanConsoleReachTheDriverOnce) {
   useDriver(1, recordingDriver);
   for (int32_t mode : {kOutputNone, kOutputGraphics, 7}) {
     gReceived.clear();
-    PLTDEV.outputMode = mode;
+    CONSOLE.outputMode = mode;
     PLTDSP(kOpColour);
     PLTDSP(kOpOpen);
     EXPECT_EQ(receivedOpcodes(), (std::vector<int32_t>{kOpColour, kOpOpen})) << mode;
@@ -200,8 +201,8 @@ TEST_F(Routing, DevicesWithoutADriverDropTheRecord) {
   const auto words = PLTCAP.words;
   for (int32_t mode : {kOutputNone, kOutputGraphics}) {
     for (int32_t device : {0, 11, 14, -1}) {
-      PLTDEV.outputMode = mode;
-      PLTDEV.device = device;
+      CONSOLE.outputMode = mode;
+      CONSOLE.device = device;
       PLTDSP(kOpOpen);
       PLTDSP(kOpText);
       EXPECT_TRUE(gReceived.empty()) << device;
@@ -219,7 +220,7 @@ TEST_F(Routing, DeviceThirteenStopsInEveryModeButTheConsole) {
   test::StopTrap trap;
   useDriver(13, recordingDriver);  // refused: 13 never has an entry
   for (int32_t mode : {kOutputNone, kOutputGraphics}) {
-    PLTDEV.outputMode = mode;
+    CONSOLE.outputMode = mode;
     EXPECT_THROW(PLTDSP(kOpColour), test::StopCalled) << mode;
   }
   EXPECT_TRUE(gReceived.empty());
@@ -227,7 +228,7 @@ TEST_F(Routing, DeviceThirteenStopsInEveryModeButTheConsole) {
 
 TEST_F(Routing, CountsOutsideTheBlockAreHeldToIt) {
   useDriver(1, recordingDriver);
-  PLTDEV.outputMode = kOutputGraphics;
+  CONSOLE.outputMode = kOutputGraphics;
   struct Case {
     int32_t opcode, points, text, wantPoints, wantText;
   };
@@ -277,9 +278,9 @@ TEST_F(Routing, GraphicsModeFetchesTheDeviceMatrixFirst) {
       EXPECT_NEAR(sum, i == j ? 1.0f : 0.0f, 1e-6f) << i << j;
     }
   }
-  EXPECT_EQ(PLTDEV.outputMode, kOutputGraphics);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
   EXPECT_EQ(PLTDEV.openState2, 2);
-  EXPECT_EQ(PLTPAR.outUnit, 33);
+  EXPECT_EQ(CONSOLE.outputUnit, 33);
 }
 
 TEST_F(Routing, TheDisplaySwitchDecidesWhetherTheMatrixIsAskedFor) {

@@ -87,6 +87,7 @@ class Engine : public ::testing::Test {
   void SetUp() override {
     gStored.clear();
     PLTDEV = {};
+    CONSOLE = {};
     PLXFRM = {};
     PLXFRM.pageScale = 1.0f;
     PLTDEV.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
@@ -101,6 +102,7 @@ class Engine : public ::testing::Test {
   }
   void TearDown() override {
     PLTDEV = {};
+    CONSOLE = {};
     PLXFRM = {};
   }
 

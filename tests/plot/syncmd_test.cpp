@@ -55,8 +55,8 @@ class Synonyms : public test::ParseFixture {
     IOUNIT.slot(kSlotTerminalInput) = io::kStdinUnit;
     // As the plot output enters the console mode (PLTALP): the terminal units, the console
     // device opened once.
-    PLTDEV.outputMode = kOutputConsole;
-    PLTPAR.outUnit = IOUNIT.slot(kSlotTerminalOutput);
+    CONSOLE.outputMode = kOutputConsole;
+    CONSOLE.outputUnit = IOUNIT.slot(kSlotTerminalOutput);
     PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
     if (PLTDEV.openState1 != kConsoleOpen || PLTDEV.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
     PLTDEV.openState1 = kConsoleOpen;

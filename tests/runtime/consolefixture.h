@@ -39,7 +39,7 @@ class ConsoleFixture : public SettingsFixture {
   void freshConsole() {
     resetBlocks();
     setDefaultUnitSlots();
-    PLTPAR.outUnit = io::kStdoutUnit;
+    CONSOLE.outputUnit = io::kStdoutUnit;
     PLTPAR.inUnit = io::kStdinUnit;
     int fd = ::open(dir.file("console.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
@@ -58,6 +58,7 @@ class ConsoleFixture : public SettingsFixture {
   static void resetBlocks() {
     PLTPAR = {};
     PLTDEV = {};
+    CONSOLE = {};
     PLTCAP = {};
     PLTCTB = {};
     IOMODE = {};

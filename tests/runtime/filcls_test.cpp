@@ -110,7 +110,7 @@ class PlotFileCommand : public ClosingFiles {
     setenv("PATH", (dir.file("bin") + ":" + std::getenv("PATH")).c_str(), 1);
     setMode("BOTH");
     setCommand("printcmd");
-    PLTDEV.device = 4;
+    CONSOLE.device = 4;
   }
 
   static void setMode(std::string_view mode) { IOUNIT.plotModeWord().assign(mode); }
@@ -130,7 +130,7 @@ TEST_F(PlotFileCommand, ClosingThePlotUnitRunsTheCommand) {
 TEST_F(PlotFileCommand, AfterAnOpenOfThePlotFileByType) {
   setMode("PLOT");
   setCommand("  printcmd  ");
-  PLTDEV.device = 12;
+  CONSOLE.device = 12;
   ASSERT_EQ(fouvre(3, "", 1, 1), 0);
   FILCLS(3);
   EXPECT_EQ(lastPlotCommandLine(), "printcmd kvrplt.tif  12");

@@ -149,8 +149,8 @@ TEST_F(FilesByType, PlotFileByDevice) {
   };
   for (const auto& c : cases) {
     writeFile("quorin.ini", c.setting);
-    PLTDEV.device = c.device;
-    PLTDEV.rasterFormat = c.raster;
+    CONSOLE.device = c.device;
+    CONSOLE.rasterFormat = c.raster;
     EXPECT_EQ(fouvre(3, "", kFormatted, kUnknown), 0) << c.opened;
     EXPECT_EQ(openedName(3), c.opened);
     EXPECT_EQ(IOUNIT.plotFileName, c.opened);

@@ -14,7 +14,6 @@
 #include "runtime/console.h"
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
-#include "runtime/modelstate.h"
 #include "runtime/pltops.h"
 #include "runtime/replyb.h"
 #include "runtime/setget.h"
@@ -49,6 +48,7 @@ class Hooks : public test::MessageFixture {
     gRunHooks = savedRun_;
     gConsoleHooks = savedConsole_;
     PLTDEV = {};
+    CONSOLE = {};
     PLTCAP = {};
     MessageFixture::TearDown();
   }
@@ -68,13 +68,9 @@ class Hooks : public test::MessageFixture {
 TEST_F(Hooks, TheRuntimeAloneLeavesEveryTableEmpty) {
   EXPECT_EQ(gDispatcherHooks.console, nullptr);
   EXPECT_EQ(gDispatcherHooks.graphics, nullptr);
-  EXPECT_EQ(gModelStateHooks.highestNumbers, nullptr);
-  EXPECT_EQ(gModelStateHooks.modelTolerance, nullptr);
   EXPECT_EQ(gCatalogueHooks.compose, nullptr);
   EXPECT_EQ(gRunHooks.endDatabase, nullptr);
-  EXPECT_EQ(gMessageDatabaseHooks.entityLabel, nullptr);
   EXPECT_EQ(gMessageDatabaseHooks.dump, nullptr);
-  EXPECT_EQ(gSettingsHooks.writtenHighest, nullptr);
 }
 
 // Each record goes to the dispatcher slot with its operand; the graphics close is held
@@ -83,10 +79,10 @@ TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
   gDispatcherHooks.record = recordOpcode;
   PLTOBJ(3);
   PLTCOL(4);
-  PLTDEV.outputMode = kOutputConsole;
+  CONSOLE.outputMode = kOutputConsole;
   GFXCLS(2);
   GFXCLS(1);
-  PLTDEV.outputMode = kOutputGraphics;
+  CONSOLE.outputMode = kOutputGraphics;
   GFXRQ2(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpObjectKind, kOpColour, kOpClose, kOpClose}));
   EXPECT_EQ(gOperands, (std::vector<int32_t>{3, 4, 0, 0}));
@@ -103,7 +99,7 @@ TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
   FixedText text(8, "Text");
   EXPECT_EQ(MSGBOX(title, text, kIconError, kButtonsOk, 0), 0);
   LOGOPN(2, 1);
-  EXPECT_EQ(PLTDEV.outputMode, kOutputNone);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputNone);
 }
 
 // The plot output puts the operand of a record into its word of PLTPAR; a status record
@@ -125,31 +121,25 @@ TEST_F(Hooks, ThePlotOutputKeepsTheOperandOfARecord) {
   EXPECT_EQ(PLTPAR.status, 11);
 }
 
-// The console as the floors below see it: the words of the plot output's blocks while it
-// is linked; the load values, a box answering 0 and a prompt meeting the end of input,
-// without it.
-TEST_F(Hooks, TheConsoleIsReadThroughItsTable) {
-  PLTDEV.outputMode = kOutputGraphics;
-  PLTDEV.device = 4;
-  PLTDEV.rasterFormat = 1;
-  PLTDEV.objectKind = 9;
-  PLTDEV.recordCount = 2;
-  PLTPAR.outUnit = 6;
-  const ConsoleState state = consoleState();
-  EXPECT_EQ(state.outputMode, kOutputGraphics);
-  EXPECT_EQ(state.device, 4);
-  EXPECT_EQ(state.rasterFormat, 1);
-  EXPECT_EQ(state.objectKind, 9);
-  EXPECT_EQ(state.recordCount, 2);
-  EXPECT_EQ(state.outputUnit, 6);
+// The console words are the runtime's, set through its writers; the box and the prompt go
+// through the console table: without the plot output a box answers 0 and a prompt meets
+// the end of input.
+TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
+  setConsoleOutput(kOutputGraphics, 6);
+  setConsoleDevice(4);
+  setConsoleObjectKind(9);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
+  EXPECT_EQ(CONSOLE.outputUnit, 6);
+  EXPECT_EQ(CONSOLE.device, 4);
+  EXPECT_EQ(CONSOLE.objectKind, 9);
+  setConsoleOutputMode(kOutputNone);
+  EXPECT_EQ(CONSOLE.outputUnit, 6) << "a mode alone keeps the unit";
+  CONSOLE.recordCount = 2;
+  resetPlotRecordCount();
+  EXPECT_EQ(CONSOLE.recordCount, 0);
 
   gConsoleHooks = {};
   gDispatcherHooks.record = recordOpcode;
-  const ConsoleState none = consoleState();
-  EXPECT_EQ(none.outputMode, kOutputNone);
-  EXPECT_EQ(none.device, 0);
-  EXPECT_EQ(none.recordCount, 0);
-  EXPECT_EQ(none.outputUnit, 0);
   EXPECT_EQ(MSGBOX(FixedText(5, "Title"), FixedText(4, "Text"), kIconError, kButtonsOk, 0), 0);
   REPLYB.replyText().assign("stale");
   IOMODE.endOfInput = 0;
@@ -157,12 +147,16 @@ TEST_F(Hooks, TheConsoleIsReadThroughItsTable) {
   EXPECT_TRUE(REPLYB.replyText().isBlank());
   EXPECT_EQ(IOMODE.endOfInput, 1);
   IOMODE.endOfInput = 0;
-  // The close is not held back: without the plot output there is no console mode.
-  PLTDEV.outputMode = kOutputConsole;
+  // In console mode the close with X = 2 is held back; in graphics mode it is sent.
+  setConsoleOutputMode(kOutputConsole);
+  GFXCLS(2);
+  EXPECT_TRUE(gRecords.empty());
+  setConsoleOutputMode(kOutputGraphics);
   GFXCLS(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpClose}));
   PLTDEV = {};
   PLTPAR = {};
+  CONSOLE = {};
 }
 
 TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {

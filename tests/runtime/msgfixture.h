@@ -33,7 +33,7 @@ class MessageFixture : public ::testing::Test {
     openUnit(kMessageUnit, "messages.txt");
     openUnit(kJournal1Unit, "journal1.txt");
     openUnit(kLogUnit, "journal2.txt");
-    PLTPAR.outUnit = kMessageUnit;
+    CONSOLE.outputUnit = kMessageUnit;
     IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;
     IOUNIT.slot(kSlotLogFile) = kLogUnit;
   }
@@ -42,7 +42,6 @@ class MessageFixture : public ::testing::Test {
     io::closeAllUnits();
     setLineWriterObserver(nullptr);
     setHostCommandObserver(nullptr);
-    gMessageDatabaseHooks.entityLabel = nullptr;
     gMessageDatabaseHooks.dump = nullptr;
     clearCommandLineOverride();
     resetBlocks();
@@ -56,6 +55,7 @@ class MessageFixture : public ::testing::Test {
     IOMODE = {};
     PLTPAR = {};
     PLTDEV = {};
+    CONSOLE = {};
   }
 
   static void openUnit(int32_t unit, const std::string& name) {

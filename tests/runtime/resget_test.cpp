@@ -202,7 +202,7 @@ class SearchOrder : public test::SettingsFixture {
     io::OpenSpec want;
     want.file = "messages.txt";
     ASSERT_EQ(io::unitOpen(kMessageUnit, want), io::kIosOk);
-    PLTPAR.outUnit = kMessageUnit;
+    CONSOLE.outputUnit = kMessageUnit;
   }
   std::vector<std::string> listing() {
     RESORD();

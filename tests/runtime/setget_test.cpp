@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "runtime/chrset.h"
-#include "runtime/modelstate.h"
 #include "settingsfixture.h"
 
 namespace {
@@ -50,36 +49,20 @@ void testReader(int32_t& lead1, int32_t& lead2, kvr::FText section, kvr::FText k
   status = 0;
 }
 
-int32_t gNode = 0;
-int32_t gElement = 0;
-kvr::WrittenHighest highest() { return {gNode, gElement}; }
-
-// The model words as the model database would answer them.
-int64_t gModelNode = 0;
-int64_t gModelElement = 0;
-float gModelTolerance = 0.0f;
-void modelHighest(int64_t& node, int64_t& element) {
-  node = gModelNode;
-  element = gModelElement;
-}
-float modelTolerance() { return gModelTolerance; }
+// The model's figures as the floor holding the model hands them in.
+kvr::ModelFigures gFigures;
 
 class Setget : public kvr::test::SettingsFixture {
  protected:
   void SetUp() override {
     SettingsFixture::SetUp();
     kvr::CHRSET();
-    savedHooks_ = kvr::gModelStateHooks;
-    gModelNode = 0;
-    gModelElement = 0;
-    gModelTolerance = 0.0f;
+    gFigures = {};
     gLog = {};
     gAnswers.clear();
   }
   void TearDown() override {
     kvr::setHostResourceReader(nullptr);
-    kvr::gSettingsHooks.writtenHighest = nullptr;
-    kvr::gModelStateHooks = savedHooks_;
     SettingsFixture::TearDown();
   }
 
@@ -93,19 +76,10 @@ class Setget : public kvr::test::SettingsFixture {
   static Setting get(int32_t number, const std::string& input = "") {
     kvr::FixedText text(300, input);
     Setting s{-99, -99.0f, ""};
-    kvr::SETGET(number, s.integer, s.real, text);
+    kvr::SETGET(number, s.integer, s.real, text, gFigures);
     s.text = text.trimmed();
     return s;
   }
-
-  // The model database's slots answering from the test's model words.
-  static void answerModelWords() {
-    kvr::gModelStateHooks.highestNumbers = modelHighest;
-    kvr::gModelStateHooks.modelTolerance = modelTolerance;
-  }
-
- private:
-  kvr::ModelStateHooks savedHooks_;
 };
 
 TEST_F(Setget, PageSizesOfTheDatabaseGenerations) {
@@ -142,28 +116,26 @@ TEST_F(Setget, DialogueSwitchComparesCase) {
 }
 
 TEST_F(Setget, NeutralFileFormatByTheWritingRoadsHighestNumbers) {
-  kvr::gSettingsHooks.writtenHighest = highest;
   EXPECT_EQ(get(2).integer, 2);
   settings({"Quorin.Telvora.Neutral_file.Format: LOW"});
-  gNode = 9999;
-  gElement = 500;
+  gFigures.highestNode = 9999;
+  gFigures.highestElement = 500;
   EXPECT_EQ(get(2).integer, 0);
-  gNode = 12000;
+  gFigures.highestNode = 12000;
   EXPECT_EQ(get(2).integer, 1);
-  gNode = 10;
-  gElement = 10000;
+  gFigures.highestNode = 10;
+  gFigures.highestElement = 10000;
   EXPECT_EQ(get(2).integer, 1);
 }
 
 TEST_F(Setget, NeutralFileFormatByTheModelsHighestNumbers) {
   settings({"Quorin.Zorlak.Neutral_file.Format: LOW"});
-  // Without a model database the model has no nodes and no elements.
+  // Without a model the model has no nodes and no elements.
   EXPECT_EQ(get(5).integer, 0);
-  answerModelWords();
-  gModelNode = 9999;
-  gModelElement = 100;
+  gFigures.highestNode = 9999;
+  gFigures.highestElement = 100;
   EXPECT_EQ(get(5).integer, 0);
-  gModelNode = 10000;
+  gFigures.highestNode = 10000;
   EXPECT_EQ(get(5).integer, 1);
   // The line names program Zorlak: the Telvora rows keep their default.
   EXPECT_EQ(get(2).integer, 2);
@@ -171,14 +143,13 @@ TEST_F(Setget, NeutralFileFormatByTheModelsHighestNumbers) {
 
   settings({"Quorin.Telvora.Neutral_file.Format: LOWER"});
   EXPECT_EQ(get(37).integer, 1);
-  gModelNode = 9000;
+  gFigures.highestNode = 9000;
   EXPECT_EQ(get(37).integer, 0);
 }
 
 TEST_F(Setget, ValuesReadAsNumbers) {
-  EXPECT_EQ(get(12).real, 0.0f);  // three times a tolerance of 0.0: no model database
-  answerModelWords();
-  gModelTolerance = 0.5f;
+  EXPECT_EQ(get(12).real, 0.0f);  // three times a tolerance of 0.0: no model
+  gFigures.tolerance = 0.5f;
   EXPECT_EQ(get(12).real, 1.5f);
   EXPECT_EQ(get(36).integer, 10);
 

@@ -44,6 +44,7 @@ class SettingsFixture : public ::testing::Test {
     IOUNIT = {};
     PLTDEV = {};
     PLTPAR = {};
+    CONSOLE = {};
     setDefaultUnitSlots();
   }
 
@@ -63,6 +64,7 @@ class SettingsFixture : public ::testing::Test {
     IOUNIT = {};
     PLTDEV = {};
     PLTPAR = {};
+    CONSOLE = {};
   }
 
   // Replaces the command line (argument 0 first) and lets the probe run again.

@@ -64,7 +64,7 @@ constexpr std::string_view kHead[] = {
     "(g9,1,0",
 };
 
-void put(std::string_view record) { io::writeRecord(PLTPAR.outUnit, record); }
+void put(std::string_view record) { io::writeRecord(CONSOLE.outputUnit, record); }
 
 std::string number(int32_t n) { return fmt::editI(n, 5); }
 std::string inches(float v) { return fmt::editF(v, 9, 5); }
@@ -173,7 +173,7 @@ void moveOrDraw(bool draw) {
   if (draw) {
     PLTPAR.pointX = fx;
     PLTPAR.pointY = fy;
-    const int32_t unit = PLTPAR.outUnit;
+    const int32_t unit = CONSOLE.outputUnit;
     if (gIlfSta.lineStyle == kSolid) {
       segment(unit, gIlfSta.x, gIlfSta.y, fx, fy, gIlfSta.object, true);
     } else {
@@ -200,7 +200,7 @@ int32_t pointsToFrame() {
 }
 
 void edge(int32_t i, int32_t j, int32_t object) {
-  segment(PLTPAR.outUnit, gIlfSta.frameX[static_cast<size_t>(i)], gIlfSta.frameY[static_cast<size_t>(i)],
+  segment(CONSOLE.outputUnit, gIlfSta.frameX[static_cast<size_t>(i)], gIlfSta.frameY[static_cast<size_t>(i)],
           gIlfSta.frameX[static_cast<size_t>(j)], gIlfSta.frameY[static_cast<size_t>(j)], object, false);
 }
 

@@ -46,7 +46,7 @@ constexpr int32_t kSizes = 4;        // character sizes 1 to 4
 // texts) or |c| (markers).
 enum class PenUse { Stroke, Marker };
 
-void write(const std::string& record) { io::writeRecord(PLTPAR.outUnit, record); }
+void write(const std::string& record) { io::writeRecord(CONSOLE.outputUnit, record); }
 
 void header(int32_t code, int32_t follow) { write(fmt::editI(code, 2) + fmt::editI(follow, 2)); }
 

@@ -57,7 +57,7 @@ void selectPen() {
   if (st.colour) {
     // A pen outside the colour table (no colour chosen yet) draws black.
     const bool known = LasSta::isDeviceColour(st.pen);
-    PSCOLW(PLTPAR.outUnit, known ? st.red(st.pen) : 0.0f, known ? st.green(st.pen) : 0.0f,
+    PSCOLW(CONSOLE.outputUnit, known ? st.red(st.pen) : 0.0f, known ? st.green(st.pen) : 0.0f,
            known ? st.blue(st.pen) : 0.0f);
   } else {
     psLine(fmt::editI(st.textGrey, 1) + " setgray");
@@ -191,7 +191,7 @@ void fill() {
       st.lastGrey = kNoGrey;
       st.lastPen = fillPen;
       const bool known = LasSta::isDeviceColour(fillPen);
-      PSCOLW(PLTPAR.outUnit, known ? st.red(fillPen) : 0.0f, known ? st.green(fillPen) : 0.0f,
+      PSCOLW(CONSOLE.outputUnit, known ? st.red(fillPen) : 0.0f, known ? st.green(fillPen) : 0.0f,
              known ? st.blue(fillPen) : 0.0f);
     }
   } else if (c != st.lastGrey) {
@@ -294,7 +294,7 @@ void polyline() {
 
 }  // namespace
 
-void psLine(std::string_view line) { io::writeRecord(PLTPAR.outUnit, line); }
+void psLine(std::string_view line) { io::writeRecord(CONSOLE.outputUnit, line); }
 
 std::string psI(int64_t value, int w) {
   std::string field = fmt::editI(value, w);

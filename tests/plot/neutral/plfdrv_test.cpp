@@ -34,9 +34,9 @@ class Neutral : public test::PlotFixture {
     gPlfSta = {};
     commandLine("PLOT ALL");
     useDriver(1, PLFDRV);
-    PLTDEV.outputMode = kOutputGraphics;
+    CONSOLE.outputMode = kOutputGraphics;
     ASSERT_TRUE(openPlotFile());
-    PLTPAR.outUnit = plotUnit();
+    CONSOLE.outputUnit = plotUnit();
   }
 
   void TearDown() override {
@@ -286,13 +286,13 @@ TEST_F(Neutral, ASelectedTransformationMapsThePointsAndWritesThemBack) {
 TEST_F(Neutral, RecordsBeforeTheFirstOpenWriteNothing) {
   FILCLS(kPlotFileType);
   std::filesystem::remove(dir.file("picture.plt"));
-  PLTPAR.outUnit = 0;
+  CONSOLE.outputUnit = 0;
   PLTPAR.pointCount = 3;
   at(kOpDraw, 1, 1);
   send(kOpFill);
   text("abc");
   send(kOpMarker);
-  PLTPAR.outUnit = 77;
+  CONSOLE.outputUnit = 77;
   at(kOpDraw, 2, 2);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().extension(), "") << entry.path();

@@ -277,7 +277,7 @@ TEST_F(PsDraw, ObjectKinds) {
                             "erasepage grestore", "%%BeginObject: BORDER_TO_SCREEN/TABLE_ETC  3",
                             "%%EndObject", "%%BeginObject: PROMPTS                     4",
                             "%%EndObject", "%%BeginObject: UNKNOWN_OBJECT_TYPE        99"}));
-  EXPECT_EQ(PLTDEV.objectKind, 99);
+  EXPECT_EQ(CONSOLE.objectKind, 99);
   // On black paper lines and texts are drawn in grey 1, and fills in colour 8 are black.
   text("t");
   points(kOpFill, {{0, 0}, {10, 0}, {10, 10}}, 8);
@@ -306,7 +306,7 @@ TEST_F(PsDraw, ColourLinesAndEscapes) {
                  {1.0f, 0.5f, 0.0f, " 1.0000 0.5000 0.0000 C"}};
   open(2);
   fresh();
-  for (const auto& c : colours) PSCOLW(PLTPAR.outUnit, c.r, c.g, c.b);
+  for (const auto& c : colours) PSCOLW(CONSOLE.outputUnit, c.r, c.g, c.b);
   Lines expected;
   for (const auto& c : colours) expected.push_back(c.line);
   EXPECT_EQ(fresh(), expected);
@@ -332,13 +332,13 @@ TEST_F(PsDraw, ColourLinesAndEscapes) {
 TEST_F(PsDraw, RecordsBeforeTheFirstOpenWriteNothing) {
   FILCLS(kPlotFileType);
   std::filesystem::remove(dir.file("picture.ps"));
-  PLTPAR.outUnit = 0;
+  CONSOLE.outputUnit = 0;
   useDriver(2, PSMONO);
   at(kOpDraw, 1, 1);
   points(kOpFill, {{0, 0}, {1, 0}, {1, 1}}, -2);
   text("abc");
   PLTDSP(kOpMarker);
-  PLTPAR.outUnit = 78;
+  CONSOLE.outputUnit = 78;
   LASPLT(kOpDraw);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "str"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -56,9 +56,9 @@ class PostScriptFixture : public PlotFixture {
     gLasSta = {};
     gPsColourSave = {};
     commandLine("PLOT ALL");
-    PLTDEV.outputMode = kOutputGraphics;
+    CONSOLE.outputMode = kOutputGraphics;
     ASSERT_TRUE(openPlotFile("picture.ps"));
-    PLTPAR.outUnit = plotUnit();
+    CONSOLE.outputUnit = plotUnit();
   }
 
   void TearDown() override {
