@@ -73,6 +73,11 @@ void MSGQ0(int32_t m);
 // database is first dumped.
 void MSGQV4(int32_t a, int32_t b, int32_t c, int32_t d);
 
+// How many internal errors (message 3000, "... Please report error.") MSGQV4 has posted
+// in the process: a caller compares the number before and after a step that must meet
+// none.
+int64_t internalErrorsPosted();
+
 // Posts M with the two-word label of entity E of kind K (the first word with -|M|, the
 // second with M). Kinds 8 and 9 post the entity number itself as one real value.
 void MSGENT(int32_t m, int32_t e, int32_t k);
