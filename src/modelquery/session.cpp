@@ -482,7 +482,9 @@ void ULDATR() {
       // The member list grows to what the set holds.
       const int32_t held = SETNMB(number);
       if (held > static_cast<int32_t>(members.size())) members.resize(static_cast<size_t>(held));
-      SETMBR(number, members, static_cast<int32_t>(members.size()), mkind, first, last);
+      // The list holds the whole set, so the guard of a caller's list does not apply: a
+      // set of many members is no internal error.
+      listSetMembers(number, members, mkind, first, last);
       if (mkind <= 0) return;
       last = std::min(last, static_cast<int32_t>(members.size()));
       for (int32_t p = first; p <= last; ++p) {
