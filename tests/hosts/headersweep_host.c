@@ -45,16 +45,20 @@ enum {
 };
 
 /* Copies that no word of the file tells from a sound model: a count one too high of an
-   array that the last array follows (the query model's arrays 17, of single words, and
-   20, of 63-word set blocks: header words 27 and 30). Every array after it is read one
-   record later, its last words from the zeros that fill the last page; the page's fill,
-   the file's end and every count that follows from the model's counts still agree. They
-   may open, as whatever model the shifted records make; they are named when they do. */
+   array whose length the model's counts do not fix (the values of the attribute entries,
+   array 17, the set blocks, array 20, and the arrays the model leaves empty: header words
+   27, 30, 35, 36, 39, 40, 42, 43, 47), when the records after it end in zeros. Every array
+   after it is read one record later, its last words from the zeros that fill the last
+   page; the fill, the file's end and every count that follows from the model's counts
+   still agree. In the block models nothing the sizes show changes; in the query models the
+   shifted point records of words 27 and 30 number the element groups otherwise. Those two
+   may open, as whatever model the shifted records make, and are named when they do. */
 static const struct {
   const char* model; /* the end of the model's path */
   int word;
   int32_t change;
-} kUntellable[] = {{"querymodel.DMP", 27, 1}, {"querymodel.DMP", 30, 1}};
+} kUntellable[] = {{"querymodel.DMP", 27, 1}, {"querymodel.DMP", 30, 1},
+                   {"TIGHT.DMP", 27, 1},      {"TIGHT.DMP", 30, 1}};
 
 /* The size-vector position (from 1) that each total of the header counts. */
 static const int kTotalPosition[TOTALS] = {1, 2, 3, 4, 6, 8};
@@ -126,6 +130,10 @@ static char said[1 << 16];        /* what the library printed during the last op
 static int32_t reference[SIZES];  /* the intact model's size vector */
 static int32_t intactTotals[TOTALS];
 static int shown = 0;
+/* The sweep's figures: copies, refused, opened; opened otherwise than the model (empty
+   among them) or after an internal error; opened though untellable. */
+static int copies = 0, refused = 0, opened = 0, otherwise = 0, empty = 0, afterInternal = 0,
+           untold = 0;
 
 /* What reached standard output since the last call, kept in SAID (cut to its size). */
 static void takeOutput(void) {
@@ -161,9 +169,18 @@ static void judge(const char* label, const unsigned char* head, long length, int
     totals = 0;
   }
 
+  ++copies;
+  if (status == 0) ++opened;
+  if (status != 0) ++refused;
   if (status == 0 && allowed) {
     fprintf(stderr, "%s: opened, a copy its own words cannot tell from a sound model\n", label);
     same = totals = 1;
+    ++untold;
+  }
+  if (status == 0) {
+    otherwise += !(same && totals);
+    empty += zero;
+    afterInternal += internal;
   }
   if (status == 0) {
     snprintf(what, sizeof what, "%s: opened as the model it was made from (sizes %s, totals %s)",
@@ -286,7 +303,10 @@ static int sweepModel(const char* path) {
   remove(logName);
   if (chdir("/") == 0) rmdir(dir);
   free(model);
-  fprintf(stderr, "%s: ", path);
+  fprintf(stderr,
+          "%s: %d copies, %d refused, %d opened (%d otherwise than the model, %d empty, %d after "
+          "an internal error, %d untellable): ",
+          path, copies, refused, opened, otherwise, empty, afterInternal, untold);
   fflush(stderr);
   {
     /* The count goes where the parent reads it: standard error is the parent's. */
