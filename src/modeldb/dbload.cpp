@@ -272,8 +272,9 @@ constexpr std::array<StateRecord, 3> kStateRecords = {{
 
 // True when the state record is stored whole, its values within the value store.
 bool stateRecordHeld(const StateRecord& r) {
+  constexpr int32_t kStoredCount = 2;  // ATTVLI: the stored value count
   int32_t stored = 0;
-  ATTVLI(2, r.type, r.entity, 1, stored, {});
+  ATTVLI(kStoredCount, r.type, r.entity, 1, stored, {});
   if (stored < r.words) return false;
   int32_t count = r.words;
   std::vector<int32_t> ints(static_cast<size_t>(r.type < 0 ? r.words : 0));
@@ -376,7 +377,9 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
   }
 
   // An empty or truncated file would otherwise be judged by a page of zeros.
+  gDisagreement.clear();
   if (!readHeader(unit, ps)) {
+    disagree("it holds no whole header page");
     loadFailure(kE2180PageRange);
     return;
   }
@@ -384,16 +387,21 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
   const int32_t size = DBHEAD.word(kHeadPageSize);
   const int32_t f = DBHEAD.word(kHeadFormat);
   if (validity != 1) {
+    disagree("its header's status word is " + std::to_string(validity) + ", not 1");
     loadFailure(kE1130Status);
     dbMessage(kM431Status, {validity, f, size});
     return;
   }
   if (size != ps) {
+    disagree("its header's page size is " + std::to_string(size) + ", not " + std::to_string(ps));
     loadFailure(kE1110PageSize);
     dbMessage(kM432PageSize, {size, f, ps});
     return;
   }
   DBFMT = f;
+  if (f > kFormatCurrent || f < kFormatOldest || (mode == 1 && f != kFormatCurrent)) {
+    disagree("its format " + std::to_string(f) + " is not " + std::to_string(kFormatCurrent));
+  }
   if (f > kFormatCurrent) return refuseFormat(kE1100NewerFormat, false, f);
   if (f < kFormatOldest) return refuseFormat(kE1120UnknownFormat, false, f);
 
@@ -497,6 +505,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   DBFMT = f;
   const std::span<const int32_t> used(counts.data(), static_cast<size_t>(n));
   if (std::all_of(used.begin(), used.end(), [](int32_t c) { return c == 0; })) {
+    disagree("its header counts no records at all");
     loadFailure(kE1160Empty);
     return;
   }
@@ -517,7 +526,8 @@ void DBLOAD(int32_t unit, int32_t& status) {
   }
   if (ps < 1 || words > (filePages(unit) - 1) * ps) {
     disagree("its header counts " + std::to_string(words) + " words of records, its " +
-             std::to_string(std::max<int64_t>(filePages(unit) - 1, 0)) + " pages after the header hold fewer");
+             std::to_string(std::max<int64_t>(filePages(unit) - 1, 0)) +
+             " pages after the header hold fewer");
     return releasedFailure(kE2180PageRange);
   }
   // The writer writes the last page whole: a file that ends inside the last page the
