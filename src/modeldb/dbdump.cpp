@@ -268,8 +268,18 @@ int32_t dumpCount(int32_t k) {
 
 bool countFromState(int32_t k) {
   switch (k) {
-    case 14: case 15: case 16: case 17: case 20: case 25: case 26: case 29: case 30:
-    case 32: case 33: case 37: return false;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 20:
+    case 25:
+    case 26:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+    case 37: return false;
     default: return k >= 1 && k <= DbHead::kMaxCounts;
   }
 }

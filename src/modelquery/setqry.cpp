@@ -132,8 +132,9 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
 
 void listSetMembers(int32_t set, std::span<int32_t> list, int32_t& kind, int32_t& first,
                     int32_t& last) {
-  sortMembers(set, list, static_cast<int32_t>(std::min<size_t>(list.size(), std::numeric_limits<int32_t>::max())), false,
-              kind, first, last);
+  const auto capacity = static_cast<int32_t>(
+      std::min<size_t>(list.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  sortMembers(set, list, capacity, false, kind, first, last);
 }
 
 }  // namespace kvr

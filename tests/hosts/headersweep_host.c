@@ -1,8 +1,9 @@
 /* Host program: every word of the header of a few small saved models changed, and every
    model cut short, each copy opened through dll_ustrt2 as an analysis program opens a
    model, with no stop hook of any kind. The models are those the project's own writers
-   save (the block models, the query model, and the tight query model, whose sound opening
-   once met an internal error), named by KVR_SWEEP_MODELS, separated by ":".
+   save (the block models, the query model, and the tight query model, whose opening lists
+   a set as long as the guard of a caller's list), named by KVR_SWEEP_MODELS, separated by
+   ":".
 
    For every word 1 to 551 of page 1 (the words a header uses): the word plus 1, minus 1,
    plus 2^20, and negated; for every cut: the file cut after every page, every 500 bytes
@@ -10,8 +11,8 @@
    made from: the same size vector, and a header whose entity totals (words 151 to 156)
    are still the intact file's, so that what was loaded is what the header says; no line
    "... Please report error." precedes a status 0. Any other copy answers status 2 with a
-   line naming the file and what disagrees, and leaves no session: the size vector all 0. After the sweep the
-   intact model opens again with its own sizes.
+   line naming the file and what disagrees, and leaves no session: the size vector all 0.
+   After the sweep the intact model opens again with its own sizes.
 
    Each model is swept in a process of its own (a crash or a hang is seen as such); its
    copies are opened one after another in that process, each a session start of its own.

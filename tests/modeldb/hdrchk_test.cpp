@@ -314,7 +314,8 @@ TEST_F(HeaderCheck, ALastPageCutShortIsRefused) {
   writeFile(dir.file("m.mdl"), bytes.substr(0, static_cast<size_t>(4 * (words - 3))));
   forget();
   EXPECT_EQ(check(1), 1);
-  EXPECT_NE(loadDisagreement().find("it ends inside page"), std::string::npos) << loadDisagreement();
+  EXPECT_NE(loadDisagreement().find("it ends inside page"), std::string::npos)
+      << loadDisagreement();
 }
 
 TEST_F(HeaderCheck, AnEmptyModelIsRefused) {
