@@ -266,6 +266,36 @@ int32_t dumpCount(int32_t k) {
   }
 }
 
+bool countFromState(int32_t k) {
+  switch (k) {
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 20:
+    case 25:
+    case 26:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+    case 37: return false;
+    default: return k >= 1 && k <= DbHead::kMaxCounts;
+  }
+}
+
+int32_t headerTotal(int32_t j) {
+  switch (j) {
+    case 1: return countOf(w(kCntPoints) - w(kCntDelPoints));
+    case 2: return countOf(w(kCntLines) - w(kCntDelLines) - w(kCntDelLines2));
+    case 3: return countOf(w(kCntSurfaces) - w(kCntDelSurfaces));
+    case 4: return countOf(w(kCntBodies) - w(kCntDelBodies));
+    case 5: return MODCNT.word(kCntHighestNode);
+    case 6: return MODCNT.word(kCntHighestElement);
+    default: return 0;
+  }
+}
+
 void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
             std::span<const int32_t, DbHead::kTitleCodes> title) {
   DBHEAD.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
@@ -277,14 +307,7 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
   int32_t at = mode == 1 ? kHeadRewritten : kHeadCreated;
   DATTIM(DBHEAD.word(at), DBHEAD.word(at + 1), DBHEAD.word(at + 2), DBHEAD.word(at + 3),
          DBHEAD.word(at + 4), DBHEAD.word(at + 5));
-  const int32_t totals[DbHead::kTotals] = {
-      countOf(w(kCntPoints) - w(kCntDelPoints)),
-      countOf(w(kCntLines) - w(kCntDelLines) - w(kCntDelLines2)),
-      countOf(w(kCntSurfaces) - w(kCntDelSurfaces)),
-      countOf(w(kCntBodies) - w(kCntDelBodies)),
-      MODCNT.word(kCntHighestNode),
-      MODCNT.word(kCntHighestElement)};
-  for (int32_t j = 0; j < DbHead::kTotals; ++j) DBHEAD.word(kHeadTotals + j) = totals[j];
+  for (int32_t j = 1; j <= DbHead::kTotals; ++j) DBHEAD.word(kHeadTotals + j - 1) = headerTotal(j);
   if (mode != 1) {
     for (int32_t j = 0; j < DbHead::kTitleCodes; ++j) DBHEAD.word(kHeadTitle + j) = title[static_cast<size_t>(j)];
   }

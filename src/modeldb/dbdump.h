@@ -71,6 +71,14 @@ void DMPVST(std::span<int32_t, kStateIntegerWords> integers,
 // that the model uses, from MODCNT and the records-in-use words; 0 for any other K.
 int32_t dumpCount(int32_t k);
 
+// True when entry K of the table follows from the model's counts (MODCNT) alone, so that
+// a loaded model can be held against it; false for the records-in-use words.
+bool countFromState(int32_t k);
+
+// Total J (1..6) of the header words 151-156: points, lines, surfaces and bodies in use
+// (each count less its deleted count), the highest node and the highest element.
+int32_t headerTotal(int32_t j);
+
 // Writes the model-file image on UNIT with pages of PS words: MODE 0 a new header (date
 // and time into words 101-106, TITLE into words 201-440), MODE 1 over the header already
 // in the file (date and time into words 107-112). The header is written with validity 0

@@ -14,7 +14,9 @@
 
 #include "messages/catalog.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
+#include "modeldb/dbdump.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/dbupgr.h"
@@ -58,6 +60,11 @@ constexpr int32_t kDirUnknown = 2;
 constexpr int32_t kDirStatus = 3;
 constexpr int32_t kDirPageSize = 4;
 constexpr int32_t kDirPastEnd = 5;
+
+// What the last load found to disagree with the file's header, for the refusal's line.
+std::string gDisagreement;
+
+void disagree(std::string why) { gDisagreement = std::move(why); }
 
 // The formats DBLOAD reads and upgrades (9071 itself aside).
 bool upgradeable(int32_t f) {
@@ -234,15 +241,95 @@ int64_t recordsIn(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; 
 // beyond them would send a later read past the array, which ends the run.
 bool countsHeld() {
   for (const HeldCount& c : kHeldCounts) {
-    if (int64_t{MODCNT.word(c.countWord)} * c.words > recordsIn(c.array)) return false;
+    if (int64_t{MODCNT.word(c.countWord)} * c.words > recordsIn(c.array)) {
+      disagree("its model counts " + std::to_string(MODCNT.word(c.countWord)) +
+               " entities whose records array " + std::to_string(c.array) + " does not hold");
+      return false;
+    }
   }
   const int64_t elementWords = std::max<int64_t>(int64_t{MODCNT.word(kCntElementNodes)} + 1, 1);
-  return int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity);
+  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity)) {
+    return true;
+  }
+  disagree("its model counts " + std::to_string(MODCNT.word(kCntHighestElement)) +
+           " elements whose records array " + std::to_string(kArrConnectivity) +
+           " does not hold");
+  return false;
+}
+
+// The saved model-state records (type, entity, words): the model's counts, its geometric
+// state and its display codes, without which nothing the header counts can be read.
+struct StateRecord {
+  int32_t type;
+  int32_t entity;
+  int32_t words;
+};
+constexpr std::array<StateRecord, 3> kStateRecords = {{
+    {-1, 1, kStateIntegerWords},
+    {1, 1, kStateRealWords},
+    {-1, 2, kStateDisplayWords},
+}};
+
+// True when the state record is stored whole, its values within the value store.
+bool stateRecordHeld(const StateRecord& r) {
+  constexpr int32_t kStoredCount = 2;  // ATTVLI: the stored value count
+  int32_t stored = 0;
+  ATTVLI(kStoredCount, r.type, r.entity, 1, stored, {});
+  if (stored < r.words) return false;
+  int32_t count = r.words;
+  std::vector<int32_t> ints(static_cast<size_t>(r.type < 0 ? r.words : 0));
+  std::vector<float> reals(static_cast<size_t>(r.type < 0 ? 0 : r.words));
+  if (r.type < 0) {
+    ATTVLI(kRead, r.type, r.entity, 1, count, ints);
+  } else {
+    ATTVLR(kRead, r.type, r.entity, 1, count, reals);
+  }
+  return count == r.words;
+}
+
+// True when the model loaded from a file of the current format is what its header
+// (HEAD, the page as read) says: the state records are there, and every array count that
+// follows from the model's counts, the six entity totals and the model-state word are
+// those the loaded counts give, as the dump writes them. A count one off shifts every
+// array after it, and the model's counts read out of step disagree with the header.
+bool loadedAsHeaded(const std::vector<int32_t>& head) {
+  auto word = [&](int32_t k) { return head[static_cast<size_t>(k - 1)]; };
+  for (const StateRecord& r : kStateRecords) {
+    if (!stateRecordHeld(r)) {
+      disagree("its model-state record (" + std::to_string(r.type) + ", " +
+               std::to_string(r.entity) + ") is not stored whole");
+      return false;
+    }
+  }
+  for (int32_t k = 1; k <= DbHead::kMaxCounts; ++k) {
+    if (!countFromState(k) || word(kHeadCountsBefore + k) == dumpCount(k)) continue;
+    disagree("its header counts " + std::to_string(word(kHeadCountsBefore + k)) +
+             " records of array " + std::to_string(k) + ", its model " +
+             std::to_string(dumpCount(k)));
+    return false;
+  }
+  static constexpr std::array<const char*, DbHead::kTotals> kTotalNames = {
+      "points", "lines", "surfaces", "bodies", "as highest node", "as highest element"};
+  for (int32_t j = 1; j <= DbHead::kTotals; ++j) {
+    if (word(kHeadTotals + j - 1) == headerTotal(j)) continue;
+    disagree("its header counts " + std::to_string(word(kHeadTotals + j - 1)) + " " +
+             kTotalNames[static_cast<size_t>(j - 1)] + ", its model " +
+             std::to_string(headerTotal(j)));
+    return false;
+  }
+  if (word(kHeadModelState) != MODCNT.word(kCntAnalysisProgram)) {
+    disagree("its header's analysis program " + std::to_string(word(kHeadModelState)) +
+             " is not its model's " + std::to_string(MODCNT.word(kCntAnalysisProgram)));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 // ----- Shared by the loads ------------------------------------------------------------
+
+const std::string& loadDisagreement() { return gDisagreement; }
 
 void loadFailure(int32_t cause) {
   MSGE1(kLoadRefused);
@@ -290,7 +377,9 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
   }
 
   // An empty or truncated file would otherwise be judged by a page of zeros.
+  gDisagreement.clear();
   if (!readHeader(unit, ps)) {
+    disagree("it holds no whole header page");
     loadFailure(kE2180PageRange);
     return;
   }
@@ -298,16 +387,21 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
   const int32_t size = DBHEAD.word(kHeadPageSize);
   const int32_t f = DBHEAD.word(kHeadFormat);
   if (validity != 1) {
+    disagree("its header's status word is " + std::to_string(validity) + ", not 1");
     loadFailure(kE1130Status);
     dbMessage(kM431Status, {validity, f, size});
     return;
   }
   if (size != ps) {
+    disagree("its header's page size is " + std::to_string(size) + ", not " + std::to_string(ps));
     loadFailure(kE1110PageSize);
     dbMessage(kM432PageSize, {size, f, ps});
     return;
   }
   DBFMT = f;
+  if (f > kFormatCurrent || f < kFormatOldest || (mode == 1 && f != kFormatCurrent)) {
+    disagree("its format " + std::to_string(f) + " is not " + std::to_string(kFormatCurrent));
+  }
   if (f > kFormatCurrent) return refuseFormat(kE1100NewerFormat, false, f);
   if (f < kFormatOldest) return refuseFormat(kE1120UnknownFormat, false, f);
 
@@ -395,6 +489,7 @@ void DBADIR(int32_t mode, int32_t unit, std::span<int32_t, DbHead::kRecordWords>
 }
 
 void DBLOAD(int32_t unit, int32_t& status) {
+  gDisagreement.clear();
   const int32_t ps = DBPARM.modelPageSize();
   std::array<int32_t, DbHead::kMaxCounts> counts{};
   int32_t dir = 0;
@@ -410,6 +505,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   DBFMT = f;
   const std::span<const int32_t> used(counts.data(), static_cast<size_t>(n));
   if (std::all_of(used.begin(), used.end(), [](int32_t c) { return c == 0; })) {
+    disagree("its header counts no records at all");
     loadFailure(kE1160Empty);
     return;
   }
@@ -422,11 +518,27 @@ void DBLOAD(int32_t unit, int32_t& status) {
     const int32_t c = used[static_cast<size_t>(k - 1)];
     if (c == 0) continue;
     if (c < 0 || !storeArrayHeld(k) || REGHED.ARRWID(k) < 1 || REGHED.ARRWID(k) > kMaxRecordWidth) {
+      disagree("its header counts " + std::to_string(c) + " records of array " +
+               std::to_string(k) + ", which cannot hold them");
       return releasedFailure(kE2180PageRange);
     }
     words += int64_t{c} * REGHED.ARRWID(k);
   }
-  if (ps < 1 || words > (filePages(unit) - 1) * ps) return releasedFailure(kE2180PageRange);
+  if (ps < 1 || words > (filePages(unit) - 1) * ps) {
+    disagree("its header counts " + std::to_string(words) + " words of records, its " +
+             std::to_string(std::max<int64_t>(filePages(unit) - 1, 0)) +
+             " pages after the header hold fewer");
+    return releasedFailure(kE2180PageRange);
+  }
+  // The writer writes the last page whole: a file that ends inside the last page the
+  // records reach was cut short.
+  const int64_t lastPage = 1 + (words + ps - 1) / ps;
+  std::array<int32_t, 1> lastWord{};
+  if (io::readDirectWords(unit, lastPage * ps, lastWord) != io::kIosOk) {
+    disagree("it ends inside page " + std::to_string(lastPage) +
+             ", the last its header's records reach");
+    return releasedFailure(kE2180PageRange);
+  }
 
   // The records of the arrays follow one another from word 1 of page 2 on, running on
   // across the pages: each array is read straight into its pages of the store, one run of
@@ -441,7 +553,10 @@ void DBLOAD(int32_t unit, int32_t& status) {
       at += static_cast<int64_t>(words.size());
       return read;
     }, stat);
-    if (stat == kRunUnread) return releasedFailure(kE2180PageRange);
+    if (stat == kRunUnread) {
+      disagree("the records of array " + std::to_string(k) + " could not be read");
+      return releasedFailure(kE2180PageRange);
+    }
     if (stat != 0) {
       ALCMSG(stat, count, k);
       ARRREL();
@@ -451,11 +566,15 @@ void DBLOAD(int32_t unit, int32_t& status) {
   }
   // A count one too low leaves records of the file behind the last array read, and every
   // array after it read out of step: such a file is damaged, not a model.
-  if (!onlyFillFollows(unit, ps, at)) return releasedFailure(kE2190ArrayCount);
+  if (!onlyFillFollows(unit, ps, at)) {
+    disagree("records follow the last of the arrays its header counts");
+    return releasedFailure(kE2190ArrayCount);
+  }
   status = upgrade(f);
   // The counts of a file of the current format are checked as stored; an older file's
   // are where its upgrade steps put them.
-  if (status == kLoadDone && f == kFormatCurrent && !countsHeld()) {
+  if (status == kLoadDone && f == kFormatCurrent &&
+      (!loadedAsHeaded(DBHEAD.page) || !countsHeld())) {
     releasedFailure(kE2190ArrayCount);
     status = kLoadFailed;
   }

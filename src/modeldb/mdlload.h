@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kvr {
 
@@ -20,6 +21,11 @@ void loadFailure(int32_t cause);
 
 // loadFailure, then every named array released (ARRREL).
 void releasedFailure(int32_t cause);
+
+// What the last load of a model file found to disagree with the file's header (the
+// records its counts name, the fill after them, the model's counts and totals), in words
+// that can follow "not a model file, "; empty when it found nothing.
+const std::string& loadDisagreement();
 
 // The pages the direct-access file on UNIT holds.
 int64_t filePages(int32_t unit);

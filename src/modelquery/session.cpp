@@ -29,6 +29,7 @@
 #include "modeldb/entrsl.h"
 #include "modeldb/incftb.h"
 #include "modeldb/linrec.h"
+#include "modeldb/mdlload.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
@@ -204,11 +205,23 @@ void reportNotAModel(FixedText& file, const std::string& why) {
   reportStop(" *** Model file " + file.trimmed() + " not loaded: not a model file, " + why);
 }
 
+// A model that was loaded but must not stand: every named array released and no session
+// left, with the line that says why.
+void refuseLoaded(FixedText& file, const std::string& why, int32_t& status) {
+  ARRREL();
+  forgetModel();
+  reportNotAModel(file, why);
+  status = KVR_USTRT2_NOT_A_MODEL;
+}
+
 }  // namespace
 
 void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_t& status) {
   // 1. Start-up.
   forgetModel();
+  // A model over which an internal error is met is no model the queries can answer on.
+  const int64_t internalBefore = internalErrorsPosted();
+  const auto internalMet = [&] { return internalErrorsPosted() != internalBefore; };
   // The start words of the floors, from the runtime up: the runtime's, the model
   // database's constants and window slots' registry heads, the geometric constants.
   SYSINI();
@@ -280,8 +293,14 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   HDRCHK(kUseMode, unit, stat);
   if (stat != 0) {
     forgetModel();
-    reportNotAModel(file, "its header check answered " + std::to_string(stat));
+    reportNotAModel(file, loadDisagreement().empty()
+                              ? "its header check answered " + std::to_string(stat)
+                              : loadDisagreement());
     status = KVR_USTRT2_NOT_A_MODEL;
+    return;
+  }
+  if (internalMet()) {
+    refuseLoaded(file, "an internal error was met while it was loaded", status);
     return;
   }
 
@@ -309,6 +328,9 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   UNDATR();
   ULDATR();
   UGRPNO();
+  if (internalMet()) {
+    refuseLoaded(file, "an internal error was met while its session data was built", status);
+  }
 }
 
 int32_t endStoppedStart(const GuestStop& stop) {
@@ -460,7 +482,9 @@ void ULDATR() {
       // The member list grows to what the set holds.
       const int32_t held = SETNMB(number);
       if (held > static_cast<int32_t>(members.size())) members.resize(static_cast<size_t>(held));
-      SETMBR(number, members, static_cast<int32_t>(members.size()), mkind, first, last);
+      // The list holds the whole set, so the guard of a caller's list does not apply: a
+      // set of many members is no internal error.
+      listSetMembers(number, members, mkind, first, last);
       if (mkind <= 0) return;
       last = std::min(last, static_cast<int32_t>(members.size()));
       for (int32_t p = first; p <= last; ++p) {

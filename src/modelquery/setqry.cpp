@@ -39,10 +39,9 @@ bool setRecord(int32_t s, SetRec& r) {
   return true;
 }
 
-}  // namespace
-
-void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kind,
-            int32_t& first, int32_t& last) {
+// SETMBR, with the guard of 5 x L posted only when GUARDED.
+void sortMembers(int32_t set, std::span<int32_t> list, int32_t capacity, bool guarded,
+                 int32_t& kind, int32_t& first, int32_t& last) {
   clearSetMemberCounts();
   kind = 0;
   first = 0;
@@ -85,7 +84,7 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
         NAWORD(kWrite, kArrSearchWork, j, value);
       } else {
         // One report is enough: each further one would dump the whole model again.
-        if (j >= guard && !posted) {
+        if (guarded && j >= guard && !posted) {
           MSGQV4(kGuardCode, j, limit, member);
           posted = true;
         }
@@ -122,6 +121,20 @@ void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kin
         break;
     }
   }
+}
+
+}  // namespace
+
+void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kind,
+            int32_t& first, int32_t& last) {
+  sortMembers(set, list, capacity, true, kind, first, last);
+}
+
+void listSetMembers(int32_t set, std::span<int32_t> list, int32_t& kind, int32_t& first,
+                    int32_t& last) {
+  const auto capacity = static_cast<int32_t>(
+      std::min<size_t>(list.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  sortMembers(set, list, capacity, false, kind, first, last);
 }
 
 }  // namespace kvr

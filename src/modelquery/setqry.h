@@ -28,5 +28,10 @@ namespace kvr {
 void SETMBR(int32_t set, std::span<int32_t> list, int32_t capacity, int32_t& kind,
             int32_t& first, int32_t& last);
 
+// SETMBR into a LIST that holds every member of the set (the session start's own list):
+// no guard is needed, so none is posted however many members the set holds.
+void listSetMembers(int32_t set, std::span<int32_t> list, int32_t& kind, int32_t& first,
+                    int32_t& last);
+
 
 }  // namespace kvr

@@ -50,7 +50,14 @@ void MSGQ0(int32_t m) {
   }
 }
 
+namespace {
+int64_t gInternalErrors = 0;
+}  // namespace
+
+int64_t internalErrorsPosted() { return gInternalErrors; }
+
 void MSGQV4(int32_t a, int32_t b, int32_t c, int32_t d) {
+  ++gInternalErrors;
   if (a >= 8 && a <= 16) dumpDatabase();
   MSGQRL(-3000, a);
   MSGQRL(-3000, b);

@@ -74,6 +74,11 @@ void MSGQ0(int32_t m);
 // database is first dumped.
 void MSGQV4(int32_t a, int32_t b, int32_t c, int32_t d);
 
+// How many internal errors (message 3000, "... Please report error.") MSGQV4 has posted
+// in the process: a caller compares the number before and after a step that must meet
+// none.
+int64_t internalErrorsPosted();
+
 // gMessageDatabaseHooks: the dump of the in-memory database (DBDUMP) before a fatal end,
 // which the model database above the runtime makes and puts in the table in
 // installModelDbHooks. A slot left empty (nullptr) stands for a library without a model

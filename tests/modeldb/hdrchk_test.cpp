@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "modeldb/mdlload.h"
 #include "modelfilefixture.h"
 #include "platform/memory.h"
 
@@ -301,25 +302,20 @@ TEST_F(HeaderCheck, TheLoadReadsEachArrayAcrossPagesAndRecords) {
   }
 }
 
-TEST_F(HeaderCheck, ALastPageCutShortReadsAsZerosPastTheEnd) {
-  // The file ends three words before the last record's end, inside its last page: those
-  // words read as zeros, as a page partly present always did; the rest loads unchanged.
+TEST_F(HeaderCheck, ALastPageCutShortIsRefused) {
+  // The file ends three words before the last record's end, inside its last page: the
+  // writer writes its last page whole, so the file was cut and is refused, not loaded
+  // with zeros in place of the words it lost.
   Image want = image();
-  int32_t last = 0;
-  for (const auto& [k, w] : want.arrays) {
-    if (!w.empty()) last = k;
-  }
-  ASSERT_NE(last, 0);
   int64_t words = kPs;
   for (const auto& [k, w] : want.arrays) words += static_cast<int64_t>(w.size());
-  std::vector<int32_t>& tail = want.arrays[last];
-  std::fill(tail.end() - 3, tail.end(), 0);
   const std::string bytes = readFile(dir.file("m.mdl"));
   ASSERT_LT(4 * (words - 3), static_cast<int64_t>(bytes.size()));
   writeFile(dir.file("m.mdl"), bytes.substr(0, static_cast<size_t>(4 * (words - 3))));
   forget();
-  EXPECT_EQ(check(1), 0);
-  EXPECT_EQ(image().arrays, want.arrays);
+  EXPECT_EQ(check(1), 1);
+  EXPECT_NE(loadDisagreement().find("it ends inside page"), std::string::npos)
+      << loadDisagreement();
 }
 
 TEST_F(HeaderCheck, AnEmptyModelIsRefused) {

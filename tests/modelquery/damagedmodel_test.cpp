@@ -3,6 +3,7 @@
 // never end the process; a failed start leaves no session behind.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,6 +153,31 @@ TEST_F(DamagedModel, ASetChainPastTheHeldBlocksEndsThere) {
   EXPECT_EQ(MODCNT.word(kCntSetBlockTop), REGHED.ARRLEN(kArrMemberBlocks) + 10);
   // The other conditions are set up as in the good model: FIX (1) marks every node.
   EXPECT_EQ(nodeRecord(20)[0] & 5, 5);
+}
+
+// A sound model with a small node-list bound: the loads on sets of more than 5 x L
+// members are listed into the session start's own list, which no guard protects, so the
+// opening meets no internal error and stands.
+TEST_F(DamagedModel, ASmallNodeListBoundOpensWithoutAnInternalError) {
+  const std::string path = damaged("bound", [](ModelWords& w) {
+    w.state(kCntNodeListBound) = 1;
+    // Load 1 on set 6, PNTSRF, of five members (stored as set 7): value 2 of entry (9, 1).
+    for (int32_t i = 1; i <= w.count(kArrEntries); ++i) {
+      if (w.word(kArrEntries, i, 1) == 9 && w.word(kArrEntries, i, 2) == 1) {
+        w.word(kArrRealValues, w.word(kArrEntries, i, 3) + 1, 1) = std::bit_cast<int32_t>(77.0f);
+      }
+    }
+  });
+  gLines.clear();
+  ASSERT_EQ(open(path, 2 * kN), 0);
+  EXPECT_EQ(sizes()[14], 1);
+  for (const std::string& line : gLines) {
+    EXPECT_EQ(line.find("Please report error"), std::string::npos) << line;
+  }
+  // The collections of more nodes than the bound allows say so, and the model stands.
+  EXPECT_NE(std::find_if(gLines.begin(), gLines.end(),
+                         [](const std::string& l) { return l.find("0025:") != std::string::npos; }),
+            gLines.end());
 }
 
 // SETNDL itself: a set above the records held, and a chain past the blocks held.

@@ -660,7 +660,9 @@ void addFaceSearch() {
 
 }  // namespace
 
-std::string writeQueryModel(const std::string& stem) {
+namespace {
+
+std::string writeEdited(const std::string& stem, void (*edit)()) {
   SYSINI();
   CHRSET();
   installModelDbHooks();
@@ -669,9 +671,24 @@ std::string writeQueryModel(const std::string& stem) {
   DSPRST(1, 0);
   clearSavedRegistries();
   buildQueryModel();
+  if (edit != nullptr) edit();
   gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
+}
+
+}  // namespace
+
+std::string writeQueryModel(const std::string& stem) { return writeEdited(stem, nullptr); }
+
+std::string writeTightQueryModel(const std::string& stem) {
+  return writeEdited(stem, [] {
+    MODCNT.word(kCntNodeListBound) = 1;
+    // The target of load 1, value 2: stored set 7, the queries' set 6.
+    std::array<float, 1> target{77.0f};
+    int32_t count = 1;
+    ATTVLR(-1, 9, 1, 2, count, target);
+  });
 }
 
 }  // namespace kvr::test

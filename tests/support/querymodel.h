@@ -271,4 +271,10 @@ void buildQueryModel();
 // after STEM: the file STEM + ".DMP", whose name is answered (empty when the dump failed).
 std::string writeQueryModel(const std::string& stem);
 
+// As writeQueryModel, the model made tight: a node-list bound of 1 and load 1 "LC" on set
+// 6 "PNTSRF" (five members, five times the bound). A sound model all the same, whose
+// opening collects more nodes than the bound allows and lists a set as long as the guard
+// of a caller's list.
+std::string writeTightQueryModel(const std::string& stem);
+
 }  // namespace kvr::test

@@ -1,5 +1,6 @@
 // Writes the query model as the model file <stem>.DMP for the host programs; the stem is
-// the one argument. Ends with status 1 when the file could not be written.
+// the first argument, and a second, "tight", writes the tight query model (querymodel.h).
+// Ends with status 1 when the file could not be written.
 #include <cstdio>
 #include <string>
 
@@ -8,14 +9,16 @@
 #include "querymodel.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: write_query_model <stem>\n");
+  const bool tight = argc == 3 && std::string(argv[2]) == "tight";
+  if (argc != 2 && !tight) {
+    std::fprintf(stderr, "usage: write_query_model <stem> [tight]\n");
     return 1;
   }
   // The tables through which the floors below reach the catalogues and the model database.
   kvr::installMessagesHooks();
   kvr::installModelDbHooks();
-  const std::string file = kvr::test::writeQueryModel(argv[1]);
+  const std::string file =
+      tight ? kvr::test::writeTightQueryModel(argv[1]) : kvr::test::writeQueryModel(argv[1]);
   if (file.empty()) {
     std::fprintf(stderr, "the query model could not be written\n");
     return 1;
