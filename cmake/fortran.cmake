@@ -76,8 +76,13 @@ if(CMAKE_Fortran_COMPILER AND NOT kvr_fortran_choice STREQUAL "OFF")
       set(kvr_fc_dir gfortran-${major})
     endif()
   endif()
-  set(KVR_INSTALL_FMODDIR ${CMAKE_INSTALL_LIBDIR}/fortran/${kvr_fc_dir} CACHE STRING
-      "Where under the prefix the compiled Fortran module kvr7dbio.mod goes")
+  set(KVR_INSTALL_FORTRAN_MODULEDIR "" CACHE STRING
+      "Where under the prefix the compiled Fortran module goes (empty: LIBDIR/fortran/<its compiler's format>)")
+  if(KVR_INSTALL_FORTRAN_MODULEDIR)
+    set(KVR_INSTALL_FMODDIR ${KVR_INSTALL_FORTRAN_MODULEDIR})
+  else()
+    set(KVR_INSTALL_FMODDIR ${CMAKE_INSTALL_LIBDIR}/fortran/${kvr_fc_dir})
+  endif()
   target_include_directories(kvr7dbio_fortran INTERFACE
     $<BUILD_INTERFACE:${KVR_FORTRAN_MODULE_DIR}> $<INSTALL_INTERFACE:${KVR_INSTALL_FMODDIR}>)
 
