@@ -9,7 +9,8 @@
 #   and __FILE__ name files from the tree's top (".");
 # - with link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION, or -flto among the
 #   flags) GCC's objects hold machine code beside their intermediate code
-#   (-ffat-lto-objects), so that the static library links with any compiler and linker.
+#   (-ffat-lto-objects): the static library keeps the machine code alone (src/), so that
+#   it links with any compiler and linker.
 function(kvr_harden target)
   target_compile_options(${target} PRIVATE
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong>"

@@ -15,7 +15,8 @@
 #   the sample model, each as the source tree has it; and nothing else;
 # - no installed file holds the path of the source tree, of the build tree or of DIR
 #   ("strings", and the compiled module unpacked); with HARDENED=ON (an optimised build)
-#   the shared library calls the stack protector's __stack_chk_fail;
+#   the shared library calls the stack protector's __stack_chk_fail; the static library
+#   holds machine code and no intermediate code of link-time optimisation;
 # - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
 #   "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
 #   the shared library under its version node; compiled with "pkg-config --static" and
@@ -208,6 +209,13 @@ if(NOT output MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" OR NOT output MATCHES "GNU_REL
 endif()
 if(output MATCHES "\\((RPATH|RUNPATH)\\)")
   message(FATAL_ERROR "the shared library carries a run path:\n${output}")
+endif()
+# The static library holds machine code and no compiler's intermediate code, also when
+# it was built with link-time optimisation (from fat objects), so that any compiler and
+# linker can link it.
+run("readelf" ${READELF} -S -W "${libdir}/libKvr7dbio.a")
+if(output MATCHES "\\.gnu\\.lto_" OR NOT output MATCHES " \\.text +PROGBITS +[0-9a-f]+ [0-9a-f]+ 0*[1-9a-f]")
+  message(FATAL_ERROR "libKvr7dbio.a does not hold machine code alone:\n${output}")
 endif()
 if(HARDENED)
   run("readelf" ${READELF} --dyn-syms -W "${libdir}/libKvr7dbio.so.${VERSION}")
