@@ -14,7 +14,8 @@
 #   README, the news, the licence, every page of SOURCE/docs, the examples' sources and
 #   the sample model, each as the source tree has it; and nothing else;
 # - no installed file holds the path of the source tree, of the build tree or of DIR
-#   ("strings", and the compiled module unpacked); with HARDENED=ON (an optimised build)
+#   ("strings", and the compiled module unpacked; not with FLAGS, whose sanitizer
+#   instrumentation names the source files); with HARDENED=ON (an optimised build)
 #   the shared library calls the stack protector's __stack_chk_fail; the static library
 #   holds machine code and no intermediate code of link-time optimisation;
 # - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
@@ -170,8 +171,9 @@ foreach(path ${SOURCE} ${BUILD} ${DIR})
   list(APPEND paths "${real}")
 endforeach()
 list(REMOVE_DUPLICATES paths)
+# A sanitizer build (FLAGS) is not checked: its instrumentation names the source files.
 foreach(file ${installed})
-  if(IS_SYMLINK "${prefix}/${file}")
+  if(IS_SYMLINK "${prefix}/${file}" OR flags)
     continue()
   endif()
   run("strings ${file}" ${STRINGS} -a "${prefix}/${file}")
