@@ -1,8 +1,9 @@
 # What an analysis program needs to build against the library, and its install rules:
 # both libraries (libKvr7dbio.so and libKvr7dbio.a), the C header, the Fortran module (its
 # source always, compiled where fortran.cmake built it), a pkg-config file, a CMake
-# package with the targets Kvr7dbio::Kvr7dbio (shared) and Kvr7dbio::static, and the
-# documents. Nothing of the tests, benchmarks or the internal archives is installed.
+# package with the targets Kvr7dbio::Kvr7dbio (shared) and Kvr7dbio::static (and, with
+# the compiled module, Kvr7dbio::fortran and Kvr7dbio::fortran_static), the documents,
+# the licence, the news and the manual page. Nothing of the tests, benchmarks or the internal archives is installed.
 # `cmake --install build/default --prefix PREFIX` puts them under PREFIX.
 include(CMakePackageConfigHelpers)
 
@@ -24,17 +25,20 @@ install(TARGETS Kvr7dbio Kvr7dbio_static EXPORT Kvr7dbioTargets
 install(FILES ${PROJECT_SOURCE_DIR}/include/kvr7dbio.h ${PROJECT_SOURCE_DIR}/include/kvr7dbio.f90
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The compiled Fortran module beside the header, so that one -I serves both.
+# The compiled Fortran module in its compiler's directory (fortran.cmake), the module's
+# procedures beside the libraries, and the targets Kvr7dbio::fortran and
+# Kvr7dbio::fortran_static that link them.
 if(TARGET kvr7dbio_fortran)
-  install(FILES ${KVR_FORTRAN_MODULE_DIR}/kvr7dbio.mod DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  # The module's procedures, which a Fortran host links (-lKvr7dbio_fortran -lKvr7dbio).
-  install(TARGETS kvr7dbio_fortran ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${KVR_FORTRAN_MODULE_DIR}/kvr7dbio.mod DESTINATION ${KVR_INSTALL_FMODDIR})
+  install(TARGETS kvr7dbio_fortran Kvr7dbio_fortran_shared Kvr7dbio_fortran_static
+          EXPORT Kvr7dbioTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 # pkg-config: the prefix found from the file's own place, so that the tree can be
 # installed under any prefix (or moved) without the file being written anew. The static
 # library's C++ runtime is named in Libs.private ("pkg-config --static").
-foreach(dir LIBDIR INCLUDEDIR)
+set(CMAKE_INSTALL_FMODDIR "${KVR_INSTALL_FMODDIR}")
+foreach(dir LIBDIR INCLUDEDIR FMODDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(KVR_PC_${dir} "${CMAKE_INSTALL_${dir}}")
   else()
@@ -57,6 +61,12 @@ if(KVR_PC_LIBS_PRIVATE)
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kvr7dbio.pc.in ${PROJECT_BINARY_DIR}/kvr7dbio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kvr7dbio.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# A Fortran host's: kvr7dbio-fortran, the compiled module's directory and its procedures,
+# requiring kvr7dbio (so "--libs" gives -lKvr7dbio_fortran -lKvr7dbio, in that order).
+if(TARGET kvr7dbio_fortran)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/kvr7dbio-fortran.pc.in ${PROJECT_BINARY_DIR}/kvr7dbio-fortran.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/kvr7dbio-fortran.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
 
 # The CMake package: find_package(Kvr7dbio), the targets Kvr7dbio::Kvr7dbio and
 # Kvr7dbio::static.
@@ -73,7 +83,10 @@ install(FILES ${PROJECT_BINARY_DIR}/Kvr7dbioConfig.cmake
 # the README's links hold: the README, every page of docs/, and the examples' sources with
 # the sample model that the reading example opens.
 file(GLOB kvr_doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual page kvr7dbio(3), in MANDIR/man3 (share/man/man3).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/kvr7dbio.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 install(FILES ${kvr_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/kvr7_demo.c ${PROJECT_SOURCE_DIR}/examples/kvr7_read.c
               ${PROJECT_SOURCE_DIR}/examples/block.DMP

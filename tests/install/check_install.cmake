@@ -1,13 +1,23 @@
 # Installs the build tree BUILD into DIR/prefix, an empty directory (stripped with
 # STRIP=ON, as a packager installs), and checks that an analysis program builds and runs
 # against what is there alone:
+# - the build of the README's first command (the target kvr7-demo) builds every file the
+#   install takes from the build tree (checked in Ninja's graph when GENERATOR is Ninja);
 # - the prefix holds both libraries (libKvr7dbio.so, its soname and its full version, its
 #   dll_ routines of one version node, bound at load time with read-only relocations;
 #   libKvr7dbio.a, which defines no global symbol but the dll_ routines and the standard
 #   library's weak ones), the header, the Fortran module's source and, when FC names a
-#   Fortran compiler, the compiled module, the pkg-config file, the CMake package (in
-#   CMAKEDIR) and, in DOCDIR, the README, every page of SOURCE/docs, the examples'
-#   sources and the sample model, each as the source tree has it; and nothing else;
+#   Fortran compiler, the compiled module in FMODDIR (by default the one directory
+#   LIBDIR/fortran/*/ that holds it), the module's procedures libKvr7dbio_fortran.a and
+#   their pkg-config file kvr7dbio-fortran.pc, the pkg-config file, the CMake package (in
+#   CMAKEDIR), the manual page kvr7dbio(3) in MANDIR/man3 (share/man) and, in DOCDIR, the
+#   README, the news, the licence, every page of SOURCE/docs, the examples' sources and
+#   the sample model, each as the source tree has it; and nothing else;
+# - no installed file holds the path of the source tree, of the build tree or of DIR
+#   ("strings", and the compiled module unpacked; not with FLAGS, whose sanitizer
+#   instrumentation names the source files); with HARDENED=ON (an optimised build)
+#   the shared library calls the stack protector's __stack_chk_fail; the static library
+#   holds machine code and no intermediate code of link-time optimisation;
 # - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
 #   "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
 #   the shared library under its version node; compiled with "pkg-config --static" and
@@ -18,8 +28,11 @@
 #   CMAKE_PREFIX_PATH (and Kvr7dbio_DIR for a package outside lib/), and both run the same;
 # - the reading example as installed in DOCDIR, built through pkg-config, reads the
 #   installed sample model and prints what the installed README shows (check_read.cmake);
-# - the Fortran PLATE host (SOURCE/tests/hosts/plate_host.f90, "use kvr7dbio") compiled
-#   by FC with -I and -L at the prefix writes its model with every status 0, its files as
+# - the Fortran PLATE host (SOURCE/tests/hosts/plate_host.f90, "use kvr7dbio") built by FC
+#   each way the README gives, with the shared and with the static library: the
+#   README's gfortran line, "pkg-config kvr7dbio-fortran" (between -Wl,-Bstatic and
+#   -Wl,-Bdynamic for the static library), and the CMake project consumer/ with Kvr7dbio::fortran and
+#   Kvr7dbio::fortran_static; each writes its model with every status 0, its files as
 #   check_plate_files.cmake wants them.
 # FLAGS are given to every compile and link (the sanitizer options of a sanitizer build,
 # whose library needs their runtime in the program). Besides the build's own test, CI
@@ -38,6 +51,9 @@ set(prefix "${DIR}/prefix")
 set(libdir "${prefix}/${LIBDIR}")
 set(includedir "${prefix}/${INCLUDEDIR}")
 set(docdir "${prefix}/${DOCDIR}")
+if(NOT DEFINED MANDIR)
+  set(MANDIR share/man)
+endif()
 
 # Runs the command given, ending the check with its output when it fails.
 function(run what)
@@ -66,16 +82,29 @@ set(expected
   ${CMAKEDIR}/Kvr7dbioConfig.cmake
   ${CMAKEDIR}/Kvr7dbioConfigVersion.cmake
   ${CMAKEDIR}/Kvr7dbioTargets.cmake)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
 if(FC)
-  list(APPEND expected ${INCLUDEDIR}/kvr7dbio.mod ${LIBDIR}/libKvr7dbio_fortran.a)
+  if(NOT DEFINED FMODDIR)
+    # The compiler's own directory under LIBDIR/fortran, whatever its name.
+    set(found ${installed})
+    list(FILTER found INCLUDE REGEX "^${LIBDIR}/fortran/[^/]+/kvr7dbio\\.mod$")
+    list(LENGTH found count)
+    if(NOT count EQUAL 1)
+      message(FATAL_ERROR "not one compiled module in ${LIBDIR}/fortran/*/: ${found}")
+    endif()
+    get_filename_component(FMODDIR "${found}" DIRECTORY)
+  endif()
+  list(APPEND expected ${FMODDIR}/kvr7dbio.mod ${LIBDIR}/libKvr7dbio_fortran.a
+       ${LIBDIR}/pkgconfig/kvr7dbio-fortran.pc)
 endif()
+list(APPEND expected ${MANDIR}/man3/kvr7dbio.3)
 # The documents: each where the source tree has it, under DOCDIR.
 file(GLOB pages RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
-set(documents README.md ${pages} examples/kvr7_demo.c examples/kvr7_read.c examples/block.DMP)
+set(documents README.md NEWS.md LICENSE ${pages} examples/kvr7_demo.c examples/kvr7_read.c
+    examples/block.DMP)
 foreach(file ${documents})
   list(APPEND expected ${DOCDIR}/${file})
 endforeach()
-file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
 set(faults "")
 foreach(file ${expected})
   if(NOT file IN_LIST installed)
@@ -102,6 +131,66 @@ foreach(file ${documents})
   endif()
 endforeach()
 
+if(EXISTS "${prefix}/${MANDIR}/man3/kvr7dbio.3")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SOURCE}/docs/kvr7dbio.3"
+                          "${prefix}/${MANDIR}/man3/kvr7dbio.3" RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${MANDIR}/man3/kvr7dbio.3 is not the source tree's docs/kvr7dbio.3")
+  endif()
+endif()
+
+# ---- What the README's first command builds ---------------------------------------------
+# It builds the target kvr7-demo alone; the install takes the libraries and the Fortran
+# module from the build tree, so that target must need them all.
+if(GENERATOR STREQUAL "Ninja")
+  find_program(NINJA ninja)
+  run("the inputs of kvr7-demo" ${NINJA} -C "${BUILD}" -t inputs kvr7-demo)
+  string(REPLACE "\n" ";" inputs "${output}")
+  set(needed libKvr7dbio.so.${VERSION} libKvr7dbio.a)
+  if(FC)
+    list(APPEND needed libKvr7dbio_fortran.a kvr7dbio.f90.o)  # the module: its object's byproduct
+  endif()
+  foreach(file ${needed})
+    set(hits ${inputs})
+    list(FILTER hits INCLUDE REGEX "(^|/)${file}$")
+    if(NOT hits)
+      message(FATAL_ERROR "building kvr7-demo does not build ${file}, which the install takes")
+    endif()
+  endforeach()
+endif()
+
+# ---- No path of the trees in an installed file ----------------------------------------------
+find_program(STRINGS strings)
+find_program(GZIP gzip)
+if(NOT STRINGS OR NOT GZIP)
+  message(FATAL_ERROR "no strings or gzip: the installed files cannot be searched for paths")
+endif()
+set(paths "${SOURCE}" "${BUILD}" "${DIR}")
+foreach(path ${SOURCE} ${BUILD} ${DIR})
+  file(REAL_PATH "${path}" real)
+  list(APPEND paths "${real}")
+endforeach()
+list(REMOVE_DUPLICATES paths)
+# A sanitizer build (FLAGS) is not checked: its instrumentation names the source files.
+foreach(file ${installed})
+  if(IS_SYMLINK "${prefix}/${file}" OR flags)
+    continue()
+  endif()
+  run("strings ${file}" ${STRINGS} -a "${prefix}/${file}")
+  set(text "${output}")
+  if(file MATCHES "\\.mod$")
+    run("unpacking ${file}" ${GZIP} -dc "${prefix}/${file}")
+    string(APPEND text "${output}")
+  endif()
+  foreach(path ${paths})
+    string(FIND "${text}" "${path}" at)
+    if(NOT at EQUAL -1)
+      string(SUBSTRING "${text}" ${at} 120 around)
+      message(FATAL_ERROR "${file} holds the path ${path}: ${around}")
+    endif()
+  endforeach()
+endforeach()
+
 foreach(link libKvr7dbio.so libKvr7dbio.so.${SOVERSION})
   if(NOT IS_SYMLINK "${libdir}/${link}")
     message(FATAL_ERROR "${link} is not a symbolic link")
@@ -122,6 +211,19 @@ if(NOT output MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" OR NOT output MATCHES "GNU_REL
 endif()
 if(output MATCHES "\\((RPATH|RUNPATH)\\)")
   message(FATAL_ERROR "the shared library carries a run path:\n${output}")
+endif()
+# The static library holds machine code and no compiler's intermediate code, also when
+# it was built with link-time optimisation (from fat objects), so that any compiler and
+# linker can link it.
+run("readelf" ${READELF} -S -W "${libdir}/libKvr7dbio.a")
+if(output MATCHES "\\.gnu\\.lto_" OR NOT output MATCHES " \\.text +PROGBITS +[0-9a-f]+ [0-9a-f]+ 0*[1-9a-f]")
+  message(FATAL_ERROR "libKvr7dbio.a does not hold machine code alone:\n${output}")
+endif()
+if(HARDENED)
+  run("readelf" ${READELF} --dyn-syms -W "${libdir}/libKvr7dbio.so.${VERSION}")
+  if(NOT output MATCHES " UND __stack_chk_fail")
+    message(FATAL_ERROR "the shared library was built without the stack protector")
+  endif()
 endif()
 foreach(lib libKvr7dbio.so.${VERSION} libKvr7dbio.a)
   run("the symbols of ${lib}" ${CMAKE_COMMAND} "-DLIB=${libdir}/${lib}"
@@ -205,9 +307,14 @@ set(package_dir "")
 if(NOT CMAKEDIR MATCHES "^lib/")
   set(package_dir "-DKvr7dbio_DIR=${prefix}/${CMAKEDIR}")
 endif()
+set(fortran_project "")
+if(FC)
+  set(fortran_project "-DCMAKE_Fortran_COMPILER=${FC}" "-DCMAKE_Fortran_FLAGS=${FLAGS}"
+      "-DKVR_FORTRAN_HOST_SOURCE=${SOURCE}/tests/hosts/plate_host.f90")
+endif()
 run("configuring the CMake project" ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DIR}/consumer"
     -B "${DIR}/cmake" -G "${GENERATOR}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_PREFIX_PATH=${prefix}"
-    ${package_dir}
+    ${package_dir} ${fortran_project}
     "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}" "-DKVR_VERSION=${VERSION}"
     "-DKVR_DEMO_SOURCE=${SOURCE}/examples/kvr7_demo.c")
 run("building the CMake project" ${CMAKE_COMMAND} --build "${DIR}/cmake")
@@ -220,17 +327,58 @@ endforeach()
 message("find_package(Kvr7dbio ${VERSION}): the example built with Kvr7dbio::Kvr7dbio and "
         "with Kvr7dbio::static and ran")
 
-# ---- A Fortran host through the module ------------------------------------------------------
+# ---- A Fortran host through the module, each way the README gives --------------------------
 if(FC)
   file(MAKE_DIRECTORY "${DIR}/fortran")
-  # The libraries as pkg-config names them.
-  set(libs ${pc_flags})
-  list(FILTER libs INCLUDE REGEX "^-[lL]")
-  # The module's procedures come from their own archive, linked before the library.
-  run("compiling the Fortran host" ${FC} "-I${includedir}" "${SOURCE}/tests/hosts/plate_host.f90"
-      "-L${libdir}" -lKvr7dbio_fortran ${libs} ${flags} -o "${DIR}/fortran/plate_host")
-  run("the Fortran host" ${CMAKE_COMMAND} "-DHOST=${DIR}/fortran/plate_host"
-      "-DDIR=${DIR}/fortran/run" "-DGOLDEN=${SOURCE}/tests/hosts/plate.neu"
-      -P "${SOURCE}/tests/hosts/check_plate_files.cmake")
-  message("use kvr7dbio: the Fortran host built and ran")
+  set(host_source "${SOURCE}/tests/hosts/plate_host.f90")
+  # Runs the PLATE host built as NAME and checks its files.
+  function(run_plate host)
+    get_filename_component(name "${host}" NAME)
+    run("the Fortran host ${name}" ${CMAKE_COMMAND} "-DHOST=${host}"
+        "-DDIR=${DIR}/fortran/run-${name}" "-DGOLDEN=${SOURCE}/tests/hosts/plate.neu"
+        -P "${SOURCE}/tests/hosts/check_plate_files.cmake")
+  endfunction()
+
+  # The README's lines: the module's procedures, then the shared library, or the static
+  # one with the C++ runtime.
+  run("compiling the Fortran host as the README does" ${FC} "-I${prefix}/${FMODDIR}" "${host_source}"
+      "-L${libdir}" -lKvr7dbio_fortran -lKvr7dbio ${flags} -o "${DIR}/fortran/plate-readme")
+  expect_shared("${DIR}/fortran/plate-readme")
+  run_plate("${DIR}/fortran/plate-readme")
+  run("compiling the Fortran host as the README does, static library" ${FC} "-I${prefix}/${FMODDIR}"
+      "${host_source}" "-L${libdir}" -lKvr7dbio_fortran "${libdir}/libKvr7dbio.a" -lstdc++ ${flags}
+      -o "${DIR}/fortran/plate-readme-static")
+  expect_static("${DIR}/fortran/plate-readme-static")
+  run_plate("${DIR}/fortran/plate-readme-static")
+
+  # pkg-config kvr7dbio-fortran: shared, and wholly static.
+  run("pkg-config kvr7dbio-fortran" ${PKG_CONFIG} --cflags --libs kvr7dbio-fortran)
+  string(STRIP "${output}" pcf_output)
+  if(NOT pcf_output MATCHES "-lKvr7dbio_fortran .*-lKvr7dbio( |$)")
+    message(FATAL_ERROR "pkg-config kvr7dbio-fortran does not give the module's procedures "
+                        "before the library: ${pcf_output}")
+  endif()
+  separate_arguments(pcf_flags UNIX_COMMAND "${pcf_output}")
+  run("compiling the Fortran host with pkg-config" ${FC} "${host_source}" ${pcf_flags} ${flags}
+      -o "${DIR}/fortran/plate-pkg-config")
+  expect_shared("${DIR}/fortran/plate-pkg-config")
+  run_plate("${DIR}/fortran/plate-pkg-config")
+  message("pkg-config kvr7dbio-fortran: ${pcf_output}: the Fortran host built and ran")
+  # The static library in a program otherwise linked to shared ones (a wholly static
+  # Fortran program is not a route: the static Fortran runtime takes the C library's
+  # threads as absent and fails at its first I/O).
+  run("compiling the Fortran host with pkg-config, static library" ${FC} "${host_source}"
+      -Wl,-Bstatic ${pcf_flags} -Wl,-Bdynamic -lstdc++ ${flags} -o "${DIR}/fortran/plate-pkg-config-static")
+  expect_static("${DIR}/fortran/plate-pkg-config-static")
+  run_plate("${DIR}/fortran/plate-pkg-config-static")
+  message("pkg-config kvr7dbio-fortran between -Wl,-Bstatic and -Wl,-Bdynamic: the Fortran "
+          "host built with the static library and ran")
+
+  # find_package: Kvr7dbio::fortran and Kvr7dbio::fortran_static (built above).
+  expect_shared("${DIR}/cmake/plate-host")
+  expect_static("${DIR}/cmake/plate-host-static")
+  run_plate("${DIR}/cmake/plate-host")
+  run_plate("${DIR}/cmake/plate-host-static")
+  message("use kvr7dbio: the Fortran host built and ran by the README's lines, pkg-config "
+          "and find_package, with either library")
 endif()

@@ -130,7 +130,8 @@ class PenPlotter : public test::Hg2Fixture {
   // and reports no command ignored and no unexpected event on any page.
   void readerCheck() {
     const std::string file = dir.file(name());
-    if (!std::filesystem::exists(file) || !hasReader()) return;
+    if (!std::filesystem::exists(file)) return;
+    if (!hasReader()) GTEST_SKIP() << "hp2xx is not installed: the read-back is skipped";
     SCOPED_TRACE(name());
     const std::string input = dir.file("reader.hgl");
     test::writeFile(input, withoutEscapes(test::readFile(file)));

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -103,11 +104,19 @@ inline ToolRun runTool(const std::string& tool, const std::string& file) {
   return run;
 }
 
+// Whether TOOL is on the path. The TIFF tools are optional (libtiff-tools): where they are
+// missing, a test skips its read-back with a line naming the tool, after its own checks.
+inline bool haveTool(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 // tiffinfo reads FILE with status 0 and names no error; it warns only of the private
-// tags and of texts whose count holds a pad byte.
+// tags and of texts whose count holds a pad byte. Without tiffinfo the test is skipped.
 inline void expectTiffinfoReads(const std::string& file) {
+  if (!haveTool("tiffinfo")) {
+    GTEST_SKIP() << "tiffinfo is not installed (libtiff-tools): the read-back is skipped";
+  }
   const ToolRun info = runTool("tiffinfo", file);
-  ASSERT_NE(info.status, 127) << "tiffinfo is missing: install libtiff-tools";
   EXPECT_EQ(info.status, 0) << info.output;
   EXPECT_EQ(info.output.find("rror"), std::string::npos) << info.output;
   std::istringstream lines(info.output);

@@ -88,6 +88,9 @@ TEST_F(TiffWriter, APaletteImageHasItsHeaderStripAndDirectoryWhereTheyBelong) {
   EXPECT_EQ(d.entries.at(320).count, 768u);
   EXPECT_EQ(b.size(), value(320) + 1536u);
   test::expectTiffinfoReads(dir.file("palette.tif"));
+  if (!test::haveTool("tiffdump")) {
+    GTEST_SKIP() << "tiffdump is not installed (libtiff-tools): the read-back is skipped";
+  }
   const test::ToolRun dump = test::runTool("tiffdump", dir.file("palette.tif"));
   EXPECT_EQ(dump.status, 0) << dump.output;
   for (const char* entry : {"ImageWidth (256) SHORT (3) 1<100>", "ImageLength (257) SHORT (3) 1<50>",
@@ -238,6 +241,9 @@ TEST_F(TiffWriter, GreyImageHasTwoBytesAPixelAndThePrivateTags) {
     EXPECT_EQ(be32(b, reals + 8 * k + 4), 100u);
   }
   test::expectTiffinfoReads(dir.file("grey.tif"));
+  if (!test::haveTool("tiffdump")) {
+    GTEST_SKIP() << "tiffdump is not installed (libtiff-tools): the read-back is skipped";
+  }
   const test::ToolRun dump = test::runTool("tiffdump", dir.file("grey.tif"));
   EXPECT_EQ(dump.status, 0) << dump.output;
   for (const char* tag : {"ImageWidth (256) SHORT (3) 1<30>", "ImageLength (257) SHORT (3) 1<20>",
