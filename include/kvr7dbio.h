@@ -372,16 +372,22 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    ended without dll_distp; the host's exit status stays its own. The library changes no
    signal disposition of the host. */
 
-/* The IERR codes of the writing road that more than one routine answers, each with its
-   message text (docs/errors.md lists every code). A routine that cannot take a call at
-   all answers one of them: a record routine KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor
-   KVR_IERR_MODEL_WRITE, dll_didbi KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED,
-   dll_dilim, dll_distp and dll_dierr KVR_IERR_NOT_DETECTED. */
+/* The IERR codes of the writing road that more than one routine answers, and the
+   refusals of an element's nodes, each with its message text (docs/errors.md lists every
+   code). A routine that cannot take a call at all answers one of them: a record routine
+   KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor KVR_IERR_MODEL_WRITE, dll_didbi
+   KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED, dll_dilim, dll_distp and
+   dll_dierr KVR_IERR_NOT_DETECTED. */
 enum {
   KVR_IERR_NOT_STARTED = 28,   /* D.I. ROUTINES HAVE NOT BEEN INITIALISED */
   KVR_IERR_NO_DATABASE = 29,   /* DATABASE HAS NOT BEEN OPENED */
   KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_UNIT_NOT_CONNECTED = 210, /* TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT): no
+                                        file is open on IUNT (dll_opntldbf opens one) */
+  KVR_IERR_NODE_REPEATED = 214,      /* NODE REPEATED IN ELEMENT (IELEM): dll_ditop */
   KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
+  KVR_IERR_NODE_NOT_IN_MODEL = 219,  /* ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM):
+                                        dll_dilim of the topology; the model is kept */
   KVR_IERR_OTHER_THREAD = 297, /* RUN IS OPEN IN ANOTHER THREAD: the call was not taken */
   KVR_IERR_RUN_STOPPED = 298,  /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
   KVR_IERR_NOT_DETECTED = 299, /* a page, file or stream failure, named in the line */
