@@ -1,6 +1,7 @@
 #include "dbinterface/diini.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "dbinterface/diblocks.h"
@@ -121,6 +122,18 @@ bool databaseNotice(std::string_view text, std::string_view name, int32_t number
   FixedText line(kDiTextLength, text);
   FixedText value(static_cast<int32_t>(name.size()), name);
   DIINF(routnm, line, name.empty() ? kDiNumber : kDiName, value, number);
+  return true;
+}
+
+bool roadConsoleLine(std::string_view text) {
+  if (DISTAT.initialised != 1) return false;
+  // A free line, as the console would show it (a blank first), counted against the
+  // current unit like every line of the road.
+  const std::string line = std::string(text.substr(0, DiLine::kLength - 1));
+  FixedText routnm(6);
+  FixedText noText(kDiTextLength);
+  FixedText name(static_cast<int32_t>(line.size()), line);
+  DIINF(routnm, noText, kDiFreeLine, name, 0);
   return true;
 }
 

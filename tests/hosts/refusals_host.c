@@ -14,7 +14,9 @@
    - A call of the road from a thread that did not open the run is refused with a line
      naming the routine.
    - A stream that cannot be flushed (a temporary unit on /dev/full) answers 224 with its
-     lines on the message unit, none on standard output. */
+     lines on the message unit, none on standard output.
+   - A display build that fails at dll_distp (the topology processed before the nodes it
+     names) leaves its lines, and the model database's, on the message unit. */
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -373,6 +375,30 @@ static void fullDevice(void) {
   expectCode(cleanUp(2, unit), 0, "the model abandoned");
 }
 
+/* The topology processed before the coordinates: its loader cannot know the nodes, and
+   the display build at dll_distp finds the missing node (223). Its lines, the model
+   database's message among them, go to the message unit like every line of the run. */
+static void missingNodeAtTheBuild(void) {
+  static const int32_t quad[4] = {1, 2, 99, 4};
+  int32_t id;
+  expectCode(header(KVR_DATASET_MODEL, "LATE", units[1]), 0, "model header");
+  expectCode(header(KVR_DATASET_TOPOLOGY, "", units[1]), 0, "topology header");
+  expectCode(element(1, KVR_ELEMENT_QU4, quad, units[1]), 0, "an element naming node 99");
+  expectCode(process(units[1]), 0, "the topology, before any node");
+  expectCode(header(KVR_DATASET_COORDINATES, "", units[0]), 0, "coordinates header");
+  for (id = 1; id <= 4; ++id) expectCode(node(id, units[0]), 0, "a node");
+  expectCode(process(units[0]), 0, "the coordinates");
+}
+
+static int hasMessage(const char* text) {
+  char line[256];
+  int found = 0;
+  FILE* f = fopen("refusals.msg", "r");
+  while (f != NULL && fgets(line, sizeof line, f) != NULL) found |= strstr(line, text) != NULL;
+  if (f != NULL) fclose(f);
+  return found;
+}
+
 int main(void) {
   char dir[] = "/tmp/kvr_refusalsXXXXXX";
   char out[64];
@@ -409,6 +435,17 @@ int main(void) {
   expectCode(stop(), 0, "dll_distp of the second run");
   expect(fileExists("SHAPE4.M71"), "the model with the wedge is kept");
   expect(!fileExists("SHAPE0.M71"), "a model abandoned is deleted");
+
+  start();
+  expectCode(openScratch(units[0]), 0, "temporary unit 31");
+  expectCode(openScratch(units[1]), 0, "temporary unit 32");
+  missingNodeAtTheBuild();
+  expectCode(stop(), 223, "dll_distp: the display build finds node 99");
+  expect(!fileExists("LATE.M71"), "that model is abandoned");
+  expect(hasMessage("M024: Error : In definition of element < 1 >"),
+         "the model database's message is in the message file");
+  expect(hasMessage(" ELEMENT 1 NAMES NODE 99, WHICH IS NOT AMONG THE NODES SENT"),
+         "so is the build's line");
 
   fflush(stdout);
   dup2(savedOut, 1);
