@@ -230,8 +230,9 @@ KVR_EXPORT void dll_dicor(int32_t* node, float* x, float* y, float* z, int32_t* 
 /* An element (key 3): element number IELEM (from 1, in any order), element type ITYPE
    (KVR_ELEMENT_...), two attribute numbers IEATT1 and IEATT2 of the host's choosing
    carried unchecked into the model (the results and local-axes headers find an element
-   by its number and IEATT1), NODES its node numbers (as many as the type has nodes) and
-   its system ISYS. */
+   by its number and IEATT1), NODES its node numbers (as many as the type has nodes, in
+   the order docs/reference.md gives under "Node order", none twice:
+   KVR_IERR_NODE_REPEATED) and its system ISYS. */
 KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ieatt2,
                           int32_t* nodes, int32_t* isys, int32_t* ierr, int32_t* iunt);
 
@@ -400,9 +401,13 @@ enum {
    creates or builds the database), with neutral output written to the neutral text
    file; the unit is then free for the next dataset. IERR 0, else the code of the error
    line written to the message units: 32 while the unit has an error pending, 181 for an
-   incomplete dataset (the unit must be cleaned with dll_dierr level 1), 299 with "LUNEU"
-   when the neutral text file did not take the dataset; most other codes block every unit
-   until dll_dierr level 2 abandons the model. */
+   incomplete dataset (the unit must be cleaned with dll_dierr level 1),
+   KVR_IERR_UNIT_NOT_CONNECTED when no file is open on IUNT and
+   KVR_IERR_NODE_NOT_IN_MODEL for a topology naming a node the coordinates processed
+   before it lack (both: the model is kept, the unit cleaned with dll_dierr level 1 and
+   the dataset sent again), 299 with "LUNEU" when the neutral text file did not take the
+   dataset; most other codes block every unit until dll_dierr level 2 abandons the
+   model. */
 KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
 
 /* Ends the writing road: the datasets still open are processed, the display datasets of
