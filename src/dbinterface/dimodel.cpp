@@ -63,11 +63,11 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
 }
 
 // Every node of an element is a node of its own: the element library has no collapsed
-// forms (a wedge is a type of its own, not a hexahedron with corners that coincide), and
-// the display build would take a face or an edge through one node twice for an edge of
-// the model. A node named twice refuses the element (the element shown), with a line
-// naming the node; every unit's flag is raised to 2, as for the other faults of a node
-// list. At most 32 nodes: a pairwise test is cheaper than any table.
+// forms (a wedge is a type of its own, not a hexahedron whose corners coincide), and the
+// faces and edges of an element that names a node twice are no faces or edges. A node
+// named twice refuses the element (IELEM shown), an information line names the node, and
+// every unit's flag is raised to 2, as for the other faults of a node list. At most 32
+// nodes: comparing them pairwise costs less than a table.
 bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t> nodes) {
   for (std::size_t i = 1; i < nodes.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
