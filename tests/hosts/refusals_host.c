@@ -17,6 +17,7 @@
      lines on the message unit, none on standard output.
    - A display build that fails at dll_distp (the topology processed before the nodes it
      names) leaves its lines, and the model database's, on the message unit. */
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -65,12 +66,20 @@ static void openMessages(void) {
   expectCode(iostat, 0, "the message file opens");
 }
 
-/* Starts the road with the database output on the four temporary units. */
-static void start(void) {
-  int32_t luopt = 1, ludb8 = 18, ludb7 = 17, luneu = 22, itfnum = NUNITS, ikeep = 0, nform = 10;
+/* Starts the road with output LUOPT (1 the database, 3 also the neutral file
+   refusals.neu) on the four temporary units. */
+static void startWith(int32_t luopt) {
+  int32_t ludb8 = 18, ludb7 = 17, luneu = 22, itfnum = NUNITS, ikeep = 0, nform = 10;
   int32_t lumsg1 = MSG_UNIT, lumsg2 = 99, ipgsiz = 2040, ierr = -1, arg1 = 0, opened = 0, arg5 = 0;
   char text6[KVR_DIDBI_TEXT6_LENGTH], text79[KVR_DIDBI_TEXT79_LENGTH];
   openMessages();
+  if (luopt != 1) {
+    char fname[KVR_OPNTLDBF_FNAME_LENGTH];
+    int32_t imode = 2, istat = 1, iform = 2, iacces = 1, irecl = 0, iostat = -1;
+    pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "refusals.neu");
+    dll_opntldbf(&luneu, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+    expectCode(iostat, 0, "the neutral file opens");
+  }
   dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &lumsg1, &lumsg2,
              &ipgsiz, &ierr);
   expectCode(ierr, 0, "dll_diini2");
@@ -80,11 +89,14 @@ static void start(void) {
   expectCode(ierr, 0, "dll_didbi");
 }
 
+static void start(void) { startWith(1); }
+
 static int32_t stop(void) {
   int32_t ierr = -1, k;
   dll_distp(&ierr);
   for (k = 0; k < NUNITS; ++k) closeUnit(units[k]);
   closeUnit(MSG_UNIT);
+  closeUnit(22);
   return ierr;
 }
 
@@ -390,6 +402,16 @@ static void missingNodeAtTheBuild(void) {
   expectCode(process(units[0]), 0, "the coordinates");
 }
 
+/* The lines of FILE that begin with PREFIX. */
+static int linesBeginning(const char* file, const char* prefix) {
+  char line[256];
+  int n = 0;
+  FILE* f = fopen(file, "r");
+  while (f != NULL && fgets(line, sizeof line, f) != NULL) n += strncmp(line, prefix, strlen(prefix)) == 0;
+  if (f != NULL) fclose(f);
+  return n;
+}
+
 static int hasMessage(const char* text) {
   char line[256];
   int found = 0;
@@ -397,6 +419,22 @@ static int hasMessage(const char* text) {
   while (f != NULL && fgets(line, sizeof line, f) != NULL) found |= strstr(line, text) != NULL;
   if (f != NULL) fclose(f);
   return found;
+}
+
+/* Removes every file of the directory NAME, then the directory. */
+static void removeDirectory(const char* name) {
+  DIR* d = opendir(name);
+  struct dirent* e;
+  char path[512];
+  if (d != NULL) {
+    while ((e = readdir(d)) != NULL) {
+      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+      snprintf(path, sizeof path, "%s/%s", name, e->d_name);
+      remove(path);
+    }
+    closedir(d);
+  }
+  rmdir(name);
 }
 
 int main(void) {
@@ -447,6 +485,18 @@ int main(void) {
   expect(hasMessage(" ELEMENT 1 NAMES NODE 99, WHICH IS NOT AMONG THE NODES SENT"),
          "so is the build's line");
 
+  /* With the neutral file too: the refused topology leaves no line there, the topology
+     sent again is written once. */
+  remove("PLATE.M71");
+  remove("PLATE.V71");
+  startWith(3);
+  expectCode(openScratch(units[0]), 0, "temporary unit 31");
+  expectCode(openScratch(units[1]), 0, "temporary unit 32");
+  unknownNode();
+  expectCode(stop(), 0, "dll_distp with the neutral file");
+  expect(linesBeginning("refusals.neu", "    3C") == 1, "one topology in the neutral file");
+  expect(linesBeginning("refusals.neu", " 9999") == 1, "the neutral file ends");
+
   fflush(stdout);
   dup2(savedOut, 1);
   close(savedOut);
@@ -461,5 +511,7 @@ int main(void) {
     fclose(f);
   }
   expect(outSize == 0, "nothing went to the host's standard output");
+  /* Kept for a look when a check failed. */
+  if (failed == 0 && chdir("/") == 0) removeDirectory(dir);
   return report();
 }
