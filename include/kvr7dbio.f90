@@ -50,8 +50,9 @@ module kvr7dbio
   integer, parameter :: KVR_DIRHB_COMPNM_LENGTH = 8, KVR_DIRHB_NCALC_LENGTH = 8, &
                         KVR_DIRHB_COMPN2_LENGTH = 8
   integer, parameter :: KVR_IERR_NOT_STARTED = 28, KVR_IERR_NO_DATABASE = 29, &
-                        KVR_IERR_UNIT_WRITE = 129, KVR_IERR_MODEL_WRITE = 216, &
-                        KVR_IERR_NO_WRITE_LOCK = 275, &
+                        KVR_IERR_UNIT_WRITE = 129, KVR_IERR_UNIT_NOT_CONNECTED = 210, &
+                        KVR_IERR_NODE_REPEATED = 214, KVR_IERR_MODEL_WRITE = 216, &
+                        KVR_IERR_NODE_NOT_IN_MODEL = 219, KVR_IERR_NO_WRITE_LOCK = 275, &
                         KVR_IERR_OTHER_THREAD = 297, KVR_IERR_RUN_STOPPED = 298, &
                         KVR_IERR_NOT_DETECTED = 299, KVR_IERR_TEXT_TOO_LONG = 300
   ! LUOPT of dll_diini2

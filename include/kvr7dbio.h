@@ -230,8 +230,9 @@ KVR_EXPORT void dll_dicor(int32_t* node, float* x, float* y, float* z, int32_t* 
 /* An element (key 3): element number IELEM (from 1, in any order), element type ITYPE
    (KVR_ELEMENT_...), two attribute numbers IEATT1 and IEATT2 of the host's choosing
    carried unchecked into the model (the results and local-axes headers find an element
-   by its number and IEATT1), NODES its node numbers (as many as the type has nodes) and
-   its system ISYS. */
+   by its number and IEATT1), NODES its node numbers (as many as the type has nodes, in
+   the order docs/reference.md gives under "Node order", none twice:
+   KVR_IERR_NODE_REPEATED) and its system ISYS. */
 KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ieatt2,
                           int32_t* nodes, int32_t* isys, int32_t* ierr, int32_t* iunt);
 
@@ -372,22 +373,28 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    ended without dll_distp; the host's exit status stays its own. The library changes no
    signal disposition of the host. */
 
-/* The IERR codes of the writing road that more than one routine answers, each with its
-   message text (docs/errors.md lists every code). A routine that cannot take a call at
-   all answers one of them: a record routine KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor
-   KVR_IERR_MODEL_WRITE, dll_didbi KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED,
-   dll_dilim, dll_distp and dll_dierr KVR_IERR_NOT_DETECTED. A model header's processing
-   (dll_dilim, or dll_distp for a unit still open) answers KVR_IERR_NO_WRITE_LOCK when the
-   model's write lock cannot be had at all: the file system grants no record locks and the
-   lock file beside the index file cannot be made (a directory this user may not write, no
-   space, no quota), is not a regular file (a symbolic link or a directory planted at its
-   name), or names a holder that cannot be told to be gone (another host or PID
-   namespace). Nothing of the model is written. */
+/* The IERR codes of the writing road that more than one routine answers, and the
+   refusals of an element's nodes, each with its message text (docs/errors.md lists every
+   code). A routine that cannot take a call at all answers one of them: a record routine
+   KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor KVR_IERR_MODEL_WRITE, dll_didbi
+   KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED, dll_dilim, dll_distp and
+   dll_dierr KVR_IERR_NOT_DETECTED. A model header's processing (dll_dilim, or dll_distp
+   for a unit still open) answers KVR_IERR_NO_WRITE_LOCK when the model's write lock
+   cannot be had at all: the file system grants no record locks and the lock file beside
+   the index file cannot be made (a directory this user may not write, no space, no
+   quota), is not a regular file (a symbolic link or a directory planted at its name), or
+   names a holder that cannot be told to be gone (another host or PID namespace). Nothing
+   of the model is written. */
 enum {
   KVR_IERR_NOT_STARTED = 28,   /* D.I. ROUTINES HAVE NOT BEEN INITIALISED */
   KVR_IERR_NO_DATABASE = 29,   /* DATABASE HAS NOT BEEN OPENED */
   KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_UNIT_NOT_CONNECTED = 210, /* TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT): no
+                                        file is open on IUNT (dll_opntldbf opens one) */
+  KVR_IERR_NODE_REPEATED = 214,      /* NODE REPEATED IN ELEMENT (IELEM): dll_ditop */
   KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
+  KVR_IERR_NODE_NOT_IN_MODEL = 219,  /* ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM):
+                                        dll_dilim of the topology; the model is kept */
   KVR_IERR_NO_WRITE_LOCK = 275, /* WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN: the
                                    line after it names the lock file, why and the remedy */
   KVR_IERR_OTHER_THREAD = 297, /* RUN IS OPEN IN ANOTHER THREAD: the call was not taken */
@@ -402,9 +409,13 @@ enum {
    creates or builds the database), with neutral output written to the neutral text
    file; the unit is then free for the next dataset. IERR 0, else the code of the error
    line written to the message units: 32 while the unit has an error pending, 181 for an
-   incomplete dataset (the unit must be cleaned with dll_dierr level 1), 299 with "LUNEU"
-   when the neutral text file did not take the dataset; most other codes block every unit
-   until dll_dierr level 2 abandons the model. */
+   incomplete dataset (the unit must be cleaned with dll_dierr level 1),
+   KVR_IERR_UNIT_NOT_CONNECTED when no file is open on IUNT and
+   KVR_IERR_NODE_NOT_IN_MODEL for a topology naming a node the coordinates processed
+   before it lack (both: the model is kept, the unit cleaned with dll_dierr level 1 and
+   the dataset sent again), 299 with "LUNEU" when the neutral text file did not take the
+   dataset; most other codes block every unit until dll_dierr level 2 abandons the
+   model. */
 KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
 
 /* Ends the writing road: the datasets still open are processed, the display datasets of

@@ -247,6 +247,12 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
     return call.refuse(KVR_IERR_NO_DATABASE, kUnitFlagNone);
   }
   if (DISTAT.errorFlag(k) != kUnitFlagNone) return call.refuse(32, kUnitFlagNone);
+  // Refused before anything changes: the host opens the unit and sends the header again.
+  // Taken, the header and every record behind it would wait in the stream's buffer and
+  // be lost unseen.
+  if (!tempUnitConnected(k)) {
+    return call.refuse(KVR_IERR_UNIT_NOT_CONNECTED, kUnitFlagNone, iunt);
+  }
 
   const bool modelHeader = isModelKey(ikey);
   if (modelHeader) {

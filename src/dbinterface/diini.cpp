@@ -126,12 +126,15 @@ bool databaseNotice(std::string_view text, std::string_view name, int32_t number
   return true;
 }
 
-bool settingsNotice(std::string_view line) {
+bool roadConsoleLine(std::string_view text) {
   if (DISTAT.initialised != 1) return false;
-  const std::string text = " " + std::string(line);
-  FixedText whole(static_cast<int32_t>(text.size()), text);
-  if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(whole, DICTL.lumsg1);
-  if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(whole, DICTL.lumsg2);
+  // A free line, as the console would show it (a blank first), counted against the
+  // current unit like every line of the road.
+  const std::string line = std::string(text.substr(0, DiLine::kLength - 1));
+  FixedText routnm(6);
+  FixedText noText(kDiTextLength);
+  FixedText name(static_cast<int32_t>(line.size()), line);
+  DIINF(routnm, noText, kDiFreeLine, name, 0);
   return true;
 }
 

@@ -42,10 +42,11 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
 // message unit's (modeldb/dbevent.h).
 bool databaseNotice(std::string_view text, std::string_view name, int32_t number);
 
-// The line that says the standard settings file was skipped (runtime/resget.h): written
-// whole, after a blank, to both message units of the writing road. False, and nothing
-// written, when no run of the road is open: the line is then the message unit's.
-bool settingsNotice(std::string_view line);
+// The lines of the line writers (gLineHooks: the model database's messages, the display
+// build's error lines) while a run is open: free information lines on the message units,
+// the host's standard output untouched; answers false (the console takes the line) when
+// no run is open. A line is cut at 99 characters.
+bool roadConsoleLine(std::string_view text);
 
 // Marks the database ready for dataset headers: the model-active flag 0, the
 // database-ready flag 1. OPENED becomes 1 and IERR 0; after a stop ended the road's run,

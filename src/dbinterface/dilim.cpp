@@ -30,6 +30,7 @@
 #include "dbinterface/roadstop.h"
 #include "dbinterface/symtab.h"
 #include "dbinterface/tmpstream.h"
+#include "dbinterface/topcheck.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/cmptrf.h"
@@ -225,6 +226,9 @@ class Processing {
     const int32_t status = load(h);
     if (status == 0) return Next::Text;
     ierr_ = status;
+    // An element naming a node the model does not have refuses the topology alone: the
+    // unit keeps its dataset, nothing of it goes to the neutral text file.
+    if (keepModelAfterTopologyRefusal(status, k_)) return Next::Stop;
     blockEveryUnit();
     return DICTL.luopt == kOutputBoth ? Next::Text : Next::Stop;
   }
@@ -439,6 +443,13 @@ void DILIM(int32_t& ierr, int32_t iunt) {
   if (DISTAT.errorFlag(k) != kUnitFlagNone) return reportLoaderError(ierr, kErrorPending);
   if (DISTAT.datasetComplete(k) != 1) {
     reportLoaderError(ierr, kIncompleteDataset, iunt);
+    DISTAT.raiseErrorFlag(k, kUnitFlagDataset);
+    return;
+  }
+  // The stream's records are not in a file to be read back: this dataset is lost, the
+  // model is not.
+  if (!tempUnitConnected(k)) {
+    reportLoaderError(ierr, KVR_IERR_UNIT_NOT_CONNECTED, iunt);
     DISTAT.raiseErrorFlag(k, kUnitFlagDataset);
     return;
   }

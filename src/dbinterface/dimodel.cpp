@@ -62,6 +62,24 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
   return false;
 }
 
+// Every node of an element is a node of its own: the element library has no collapsed
+// forms (a wedge is a type of its own, not a hexahedron whose corners coincide), and the
+// faces and edges of an element that names a node twice are no faces or edges. A node
+// named twice refuses the element (IELEM shown), an information line names the node, and
+// every unit's flag is raised to 2, as for the other faults of a node list. At most 32
+// nodes: comparing them pairwise costs less than a table.
+bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t> nodes) {
+  for (std::size_t i = 1; i < nodes.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (nodes[i] != nodes[j]) continue;
+      call.refuse(KVR_IERR_NODE_REPEATED, RaiseFlags::AllUnits, ielem);
+      call.inform("NODE NAMED MORE THAN ONCE", nodes[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void setDicorProbe(std::function<void(int32_t node)> probe) { dicorProbe() = std::move(probe); }
@@ -106,6 +124,7 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
     // A node number the five-digit text file cannot hold would print as asterisks.
     if (overFiveDigitField(n)) return call.refuse(215, RaiseFlags::AllUnits, n);
   }
+  if (!checkDistinctNodes(call, ielem, elementNodes)) return;
   if (overFiveDigitField(ielem)) return call.refuse(221, RaiseFlags::AllUnits, ielem);
   if (!checkModelSystem(call, isys)) return;
 

@@ -1,6 +1,7 @@
 #include "dbinterface/dimsg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "dbinterface/diblocks.h"
@@ -117,8 +118,10 @@ void DIINF(FText routnm, FText text, int32_t kind, FText name, int32_t number) {
 void DIWLIN(FText line, int32_t unit) {
   std::string_view record = line.view().substr(0, static_cast<std::size_t>(line.trimmedLength()));
   if (io::writeRecord(unit, record) != io::kIosOk) {
-    std::string_view notice = " *** DI MESSAGE CHANNEL NOT CONNECTED *** ";
-    io::writeRecord(io::kStdoutUnit, fmt::listDirected({notice}));
+    // On standard error, not on the host's standard output, which is the host's own: the
+    // notice says whose it is, which unit refused and what the line was.
+    std::fprintf(stderr, "Kvr7dbio: *** DI MESSAGE CHANNEL NOT CONNECTED *** (UNIT %d):%.*s\n",
+                 static_cast<int>(unit), static_cast<int>(record.size()), record.data());
   }
 }
 

@@ -64,8 +64,8 @@ void DIMSG(int32_t& icode, FText routnm, int32_t kind, FText name, int32_t numbe
 void DIINF(FText routnm, FText text, int32_t kind, FText name, int32_t number);
 
 // Writes LINE as one record to UNIT, up to its last non-blank character. When the unit
-// cannot take it, standard output shows " *** DI MESSAGE CHANNEL NOT CONNECTED *** "
-// instead; the caller is told nothing.
+// cannot take it, standard error shows "Kvr7dbio: *** DI MESSAGE CHANNEL NOT CONNECTED ***
+// (UNIT n):" and the line instead; the caller is told nothing.
 void DIWLIN(FText line, int32_t unit);
 
 }  // namespace kvr

@@ -10,6 +10,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
+#include "dbinterface/topcheck.h"
 #include "dbinterface/topent.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/elnord.h"
@@ -100,6 +101,9 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   DICNT.threeDimensional = 0;
   DICNT.largestNodeCount = 0;
   DICNT.highestElementId = 0;
+  // The nodes an element may name, where they are loaded already (topcheck.h).
+  ModelNodeIds modelNodes;
+  modelNodes.load(ldpage);
   LoaderPages pages(ldpage, ldscr, kElementDataset);
 
   std::array<int32_t, kElementHeaderWords> h{};
@@ -134,6 +138,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     for (int32_t node : ids) {
       if (node < 1) return reportNotDetected(ierr, kElementLoader, kElementNodeBelowOne);
     }
+    if (!elementNodesInModel(modelNodes, id, ids, ierr)) return;
 
     if (count == 0) {
       DICNT.highestElementId = id;

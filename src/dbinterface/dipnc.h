@@ -11,8 +11,9 @@
 //
 // Both report 299 under their own name with a location: DIPNC 54 (a node id below 1), 60
 // (an id not above the one before), 500 (no node); DIPET 320 (a type of dimension 0 or
-// 4), 360 (a node id below 1), 550 (no element). A failed stream read is 225 under
-// "DILIM ". After a refusal the dataset is not recorded.
+// 4), 360 (a node id below 1), 550 (no element). DIPET refuses an element that names a
+// node the model's loaded nodes do not have with KVR_IERR_NODE_NOT_IN_MODEL (topcheck.h).
+// A failed stream read is 225 under "DILIM ". After a refusal the dataset is not recorded.
 #pragma once
 
 #include <cstdint>

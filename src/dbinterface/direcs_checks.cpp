@@ -8,6 +8,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
+#include "kvr7dbio.h"
 
 namespace kvr {
 
@@ -63,6 +64,12 @@ bool RecordCall::begin(int32_t iunt) {
   DISTAT.currentUnit = k_;
   if (DISTAT.errorFlag(k_) != kUnitFlagNone) {
     refuse(kErrorPending, RaiseFlags::None);
+    return false;
+  }
+  // Refused at once: the stream would take the record into its buffer and lose it with
+  // the first record it writes out, and the host would hear of it only at the end.
+  if (!tempUnitConnected(k_)) {
+    refuse(KVR_IERR_UNIT_NOT_CONNECTED, RaiseFlags::Unit, iunt);
     return false;
   }
   return true;

@@ -57,8 +57,10 @@ class RecordCall {
   RecordCall(std::string_view routine, int32_t& ierr) : routine_(routine), ierr_(ierr) {}
 
   // The common first steps: finds IUNT among the temporary units and makes its index
-  // current, then refuses a unit whose error flag is set. False when refused (211 with
-  // the flags of units 1..ITFNUM raised to 2 and IUNT shown; 32 with no value).
+  // current, then refuses a unit whose error flag is set, then a unit on which no file is
+  // open. False when refused (211 with the flags of units 1..ITFNUM raised to 2 and IUNT
+  // shown; 32 with no value; KVR_IERR_UNIT_NOT_CONNECTED with the unit's flag raised to 1
+  // and IUNT shown).
   bool begin(int32_t iunt);
 
   // The unit's dataset key is one of KEYS; otherwise WRONGKEY ("current dataset is")

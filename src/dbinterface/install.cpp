@@ -2,7 +2,7 @@
 
 #include "dbinterface/diini.h"
 #include "modeldb/dbevent.h"
-#include "runtime/resget.h"
+#include "runtime/hostcb.h"
 
 namespace kvr {
 
@@ -11,9 +11,10 @@ void installDbInterfaceHooks() {
   // while one of its runs is open.
   gNoticeHooks.line = databaseNotice;
 
-  // The runtime's settings lookup: the line that says the standard settings file was
-  // skipped, in the message file while a run is open.
-  gSettingsNoticeHooks.line = settingsNotice;
+  // The lines of the line writers and of the settings lookup (the standard settings file
+  // skipped): information lines in the writing road's message file while one of its runs
+  // is open, never the host's standard output.
+  gLineHooks.line = roadConsoleLine;
 }
 
 }  // namespace kvr

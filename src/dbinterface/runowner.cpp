@@ -1,5 +1,6 @@
 #include "dbinterface/runowner.h"
 
+#include <cctype>
 #include <thread>
 
 #include "dbinterface/diblocks.h"
@@ -38,9 +39,21 @@ void settleRunOwner() {
   }
 }
 
-int32_t refuseOtherThread() {
+std::string routineOfExport(std::string_view exported) {
+  constexpr std::string_view kPrefix = "dll_";
+  constexpr std::size_t kNameLength = 6;
+  if (exported.substr(0, kPrefix.size()) != kPrefix) return std::string(kNameLength, ' ');
+  std::string name(exported.substr(kPrefix.size()));
+  // The one export whose routine has another name.
+  if (name == "diini2") name = "diini";
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  name.resize(kNameLength, ' ');
+  return name;
+}
+
+int32_t refuseOtherThread(std::string_view exported) {
   int32_t code = KVR_IERR_OTHER_THREAD;
-  FixedText routnm(6);
+  FixedText routnm(6, routineOfExport(exported));
   DIMSG(code, routnm, kDiNoValue, FText(), 0);
   return code;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kvr {
 
@@ -16,9 +18,15 @@ bool runOfAnotherThread();
 // ended is nobody's.
 void settleRunOwner();
 
-// The refusal of a call from another thread: its error line (code KVR_IERR_OTHER_THREAD,
-// no routine named) on the run's message units; answers the code.
-int32_t refuseOtherThread();
+// The refusal of a call from another thread: its error line (code KVR_IERR_OTHER_THREAD)
+// under the name of the routine refused, on the run's message units; answers the code.
+// EXPORTED is the exported routine's name ("dll_ditop"); the line shows the routine's own
+// name ("DITOP ", "DIINI " for dll_diini2).
+int32_t refuseOtherThread(std::string_view exported);
+
+// The six-character routine name of the exported routine EXPORTED, as its lines show it:
+// "dll_" dropped, upper-cased, dll_diini2 named DIINI; blank for a name not of an export.
+std::string routineOfExport(std::string_view exported);
 
 // True when the run open now is this process's own (false in a child of fork).
 bool runOfThisProcess();

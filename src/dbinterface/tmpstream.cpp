@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dbinterface/diblocks.h"
-#include "platform/fmtedit.h"
+#include "dbinterface/dimsg.h"
 #include "platform/unitio.h"
 
 namespace kvr {
@@ -11,7 +11,20 @@ namespace {
 
 int32_t unitOf(int32_t k) { return DICTL.tempUnit(k); }
 
+void inform(std::string_view text, int32_t number) {
+  FixedText routnm(6, "TMPFLS");
+  FixedText line(kDiTextLength, text);
+  DIINF(routnm, line, kDiNumber, FText(), number);
+}
+
+void reportFlushFailure(int32_t position, int32_t status) {
+  inform("LAST STREAM RECORD NOT WRITTEN, BUFFER POSITION", position);
+  inform("WRITE STATUS (IOSTAT)", status);
+}
+
 }  // namespace
+
+bool tempUnitConnected(int32_t k) { return io::unitIsOpen(unitOf(k)); }
 
 void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
@@ -83,11 +96,9 @@ void TMPFLS(int32_t k, int32_t& flag) {
     status = io::unitFlush(unit);
   }
   if (status != io::kIosOk) {
-    io::writeRecord(io::kStdoutUnit,
-                    fmt::listDirected({std::string_view("write error: iunt, idbuf, ipos = "), unit,
-                                       k, c.position}));
-    io::writeRecord(io::kStdoutUnit,
-                    fmt::listDirected({std::string_view("write error: iostat = "), status}));
+    // On the message units, not on the host's standard output: the caller's error line
+    // (224) names the unit, these the place in the stream and the status.
+    reportFlushFailure(c.position, status);
     flag = 1;
     return;
   }

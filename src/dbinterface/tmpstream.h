@@ -62,9 +62,15 @@ void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag);
 void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag);
 
 // Writes the partly filled buffer of channel K as the last record (its tail zero-filled),
-// makes sure the unit has taken every record, and rewinds the unit. On a failing write
-// two lines go to standard output, FLAG becomes 1 and the unit is not rewound.
+// makes sure the unit has taken every record, and rewinds the unit. On a failing write two
+// information lines under "TMPFLS" give the buffer position and the write's status on the
+// message units (the host's standard output is not written), FLAG becomes 1 and the unit
+// is not rewound.
 void TMPFLS(int32_t k, int32_t& flag);
+
+// A file is open on the unit of channel K. A record for a unit that is not would be
+// taken into the buffer and lost at the first record written.
+bool tempUnitConnected(int32_t k);
 
 // Sets the buffer position and the record count word of channel K to 1. The buffer is not
 // cleared and the unit is not touched.

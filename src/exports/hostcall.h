@@ -42,15 +42,18 @@ void answerRefusal(Refusal& refusal, int32_t code) {
   if constexpr (std::is_invocable_v<Refusal&>) refusal();
 }
 
+// CALLER is the name of the exported routine that forwards (the compiler fills it in): the
+// refusal of another thread's call names it.
 template <class Body, class Refusal>
-void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr) {
+void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr,
+                 const char* caller = __builtin_FUNCTION()) {
   const auto serial = serialiseCall();
   installLibraryHooks();
   GuestCall guest;
   const bool road = recovery == writingRoadStop || recovery == writingRoadEnd;
   try {
     if (road && runOfAnotherThread()) {
-      answerRefusal(refusal, refuseOtherThread());
+      answerRefusal(refusal, refuseOtherThread(caller));
       return;
     }
     body();
@@ -73,8 +76,8 @@ void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr
 
 // A routine without an out-argument: a failed call simply has no effect.
 template <class Body>
-void forwardCall(Body&& body) {
-  forwardCall(static_cast<Body&&>(body), [] {});
+void forwardCall(Body&& body, const char* caller = __builtin_FUNCTION()) {
+  forwardCall(static_cast<Body&&>(body), [] {}, nullptr, caller);
 }
 
 }  // namespace kvr

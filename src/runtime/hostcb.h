@@ -7,16 +7,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/ftext.h"
 
 namespace kvr {
 
 // The three line writers: one list-directed record holding TEXT up to its last non-blank
-// character, to the console output unit (PLTPAR word 1). FLAG is not used.
+// character, to the console output unit (PLTPAR word 1), or where gLineHooks takes it.
+// FLAG is not used.
 void WRTLIN(int32_t flag, FText text);
 void WRTLN1(int32_t flag, FText text);
 void WRTLN8(int32_t flag, FText text);
+
+// gLineHooks: where the three line writers' lines go while a guest of the library wants
+// them elsewhere: the writing road's entry takes each line into its message units while
+// one of its runs is open and answers true, so that nothing of a run reaches the host's
+// standard output unasked; when it answers false, or the slot is empty, the line goes to
+// the console output unit. installLibraryHooks fills it, once in a process.
+struct LineHooks {
+  bool (*line)(std::string_view text) = nullptr;
+};
+inline LineHooks gLineHooks;
 
 // The host's message hook: does nothing.
 void HCMSG(int32_t flag, FText text);

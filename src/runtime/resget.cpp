@@ -184,12 +184,12 @@ std::unordered_set<std::string>& toldSkipped() {
 }
 
 // The line that says the standard settings file PATH was skipped, and WHY: to the writing
-// road's message file while one of its runs is open (gSettingsNoticeHooks), else to the
-// message unit, where the reading road's messages go.
+// road's message file while one of its runs is open (gLineHooks, runtime/hostcb.h), else
+// to the message unit, where the reading road's messages go.
 void tellSkipped(const std::string& path, const std::string& why) {
   if (!toldSkipped().insert(path).second) return;
   const std::string line = "Settings file " + path + " skipped: " + why;
-  if (gSettingsNoticeHooks.line != nullptr && gSettingsNoticeHooks.line(line)) return;
+  if (gLineHooks.line != nullptr && gLineHooks.line(line)) return;
   writeLine(line);
 }
 

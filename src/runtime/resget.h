@@ -94,14 +94,5 @@ void resetCommandLineProbe();
 // again).
 void resetSettingsNotices();
 
-// gSettingsNoticeHooks: where the line that says the standard settings file was skipped
-// goes. The writing road's entry takes it into its message file while one of its runs is
-// open and answers true; when it answers false, or the slot is empty, the line goes to the
-// message unit (MSGWRT), where the reading road's messages go. installLibraryHooks fills
-// it, once in a process.
-struct SettingsNoticeHooks {
-  bool (*line)(std::string_view line) = nullptr;
-};
-inline SettingsNoticeHooks gSettingsNoticeHooks;
 
 }  // namespace kvr

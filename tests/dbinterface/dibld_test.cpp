@@ -490,13 +490,15 @@ TEST_F(DisplayBuild, MissingTopologyOnTheMessageUnit) {
   EXPECT_EQ(build(), 223);
   EXPECT_EQ(handed(), (std::vector<std::string>{"", " ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND"}))
       << "a blank line, then the error";
-  const std::vector<std::string> lines = stdoutLines();
-  ASSERT_EQ(lines.size(), 2u) << "unit 6";
-  EXPECT_EQ(lines[1], "  ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND") << "list-directed: a blank first";
-  EXPECT_EQ(messages().back(), errorLine(223, "DIBLD", 2));
-  for (const std::string& line : messages()) {
-    EXPECT_EQ(line.find("ELEMENT TOPOLOGY DATA SET"), std::string::npos) << "not on LUMSG1";
-  }
+  // While the run is open its lines go to the message units, none to the host's standard
+  // output: the blank line, the error as the console would show it (a blank first), then
+  // the code.
+  EXPECT_TRUE(stdoutLines().empty()) << "unit 6";
+  const std::vector<std::string> lines = messages();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"", "  ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND",
+                                      errorLine(223, "DIBLD", 2)}));
 }
 
 // ---- From the dataset header -----------------------------------------------------

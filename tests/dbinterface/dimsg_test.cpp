@@ -44,7 +44,7 @@ TEST(Ditext, RowsOfTheTableAndBlankCodes) {
   for (int32_t code = 1; code <= 299; ++code) {
     if (!dietabText(code).empty()) ++filled;
   }
-  EXPECT_EQ(filled, 169);
+  EXPECT_EQ(filled, 172);
 
   FixedText shortText(8);
   DITEXT(12, shortText);
@@ -201,10 +201,17 @@ TEST_F(DiMessages, LinesGoToBothUnitsAndNowhereFor99) {
   EXPECT_TRUE(stdoutLines().empty());
 }
 
-TEST_F(DiMessages, UnconnectedMessageUnitFallsBackToStandardOutput) {
+TEST_F(DiMessages, UnconnectedMessageUnitFallsBackToStandardError) {
   DICTL.lumsg1 = 41;
+  testing::internal::CaptureStderr();
   error(112);
-  EXPECT_EQ(stdoutLines(), std::vector<std::string>{"  *** DI MESSAGE CHANNEL NOT CONNECTED *** "});
+  const std::string notice = testing::internal::GetCapturedStderr();
+  // Labelled, with the unit and the line that was lost; the host's standard output stays
+  // its own.
+  EXPECT_EQ(notice,
+            "Kvr7dbio: *** DI MESSAGE CHANNEL NOT CONNECTED *** (UNIT 41): DI112 : DIHED2: "
+            "INVALID DATASET HEADER KEY                         :\n");
+  EXPECT_TRUE(stdoutLines().empty());
   EXPECT_FALSE(io::unitIsOpen(41));
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     std::string name = e.path().filename().string();

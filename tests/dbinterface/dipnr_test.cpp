@@ -196,7 +196,7 @@ TEST_F(ValueLoader, GaussPointValues) {
 
 // What the loaders refuse, with the line they leave.
 TEST_F(ValueLoader, Refusals) {
-  nodes({1, 2, 3});
+  nodes({1, 2, 3, 4, 11, 12, 13, 14});
   elements({{7, 21, {11, 12, 13, 14}}, {9, 9, {1, 2, 3, 4}}});
   const std::string notDetected9200 = errorLine(299, "DIPER", 9200);
   struct Case {
@@ -223,8 +223,8 @@ TEST_F(ValueLoader, Refusals) {
       {"NUMRES 5, V 3, element", [] { stress(5, 3); raw({-1, 7, 21, 0, 0, 0, 1, 0, 0, 0});
                                       rawValues(-2, 1, {1, 2, 3, 4, 5}); },
        false, 243, errorLine(243, "DILIM")},
-      {"node past the last", [] { stress(1); nodal(4, {1}); }, false, 238,
-       errorLine(238, "DILIM", 4)},
+      {"node past the last", [] { stress(1); nodal(15, {1}); }, false, 238,
+       errorLine(238, "DILIM", 15)},
       {"variant 3 of IRTYPE 2", [] { stress(2); raw({-1, 1, 1, 1, 3, 0}); }, false, 236,
        errorLine(236, "DILIM")},
       {"a header too large", [] { stress(2); raw({-1, 1, 1000, 1000, 1, 0});

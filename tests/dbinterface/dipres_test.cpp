@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -406,7 +407,12 @@ TEST_F(AttributeLoader, DerivedRecordRefusedForPrincipalStresses) {
   const int32_t made = record106(first)[0];
   ASSERT_GT(made, 0);
   EXPECT_EQ(record106(made)[0], 0);
-  EXPECT_NE(stdoutLines().back().find("E4150"), std::string::npos);
+  // On the run's message units, not on the host's standard output.
+  EXPECT_TRUE(stdoutLines().empty());
+  const std::vector<std::string> lines = messages();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("E4150") != std::string::npos;
+  }));
 
   // The unused record takes the next attribute.
   attribute("next", 1, {calculated("vm")});

@@ -19,6 +19,14 @@ using kvr::test::WritingRoadFixture;
 
 constexpr int32_t kUnit = 20;
 constexpr int32_t kChannel = 2;  // a stream on the second temporary unit
+constexpr int32_t kMessageUnit = 21;
+
+// The information line of a failed flush: TEXT with NUMBER under "TMPFLS".
+std::string flushLine(const std::string& text, int32_t number) {
+  std::string n = std::to_string(number);
+  return " DI    : TMPFLS: " + text + std::string(50 - text.size(), ' ') + " : (" +
+         std::string(10 - n.size(), ' ') + n + ")";
+}
 
 // Word K (from 1) of the file's bytes, as stored: little-endian.
 int32_t fileWord(const std::string& bytes, std::size_t k) {
@@ -164,12 +172,16 @@ TEST_F(Streams, WriteToAnUnconnectedUnitFailsAndKeepsThePosition) {
   EXPECT_EQ(TMPBUF.channel(kChannel).position, 11);
   EXPECT_FALSE(std::filesystem::exists("fort.20"));
 
+  DICTL.lumsg1 = kMessageUnit;
+  openUnit(kMessageUnit, "msg.txt", io::Form::Formatted);
   TMPFLS(kChannel, flag);
   EXPECT_EQ(flag, 1);
-  std::vector<std::string> out = stdoutLines();
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0], " write error: iunt, idbuf, ipos =  20 2 11");
-  EXPECT_EQ(out[1], " write error: iostat =  32");
+  // The place in the stream and the status go to the message unit; the host's standard
+  // output stays the host's.
+  EXPECT_TRUE(stdoutLines().empty());
+  EXPECT_EQ(linesOf(kMessageUnit, "msg.txt"),
+            (std::vector<std::string>{flushLine("LAST STREAM RECORD NOT WRITTEN, BUFFER POSITION", 11),
+                                      flushLine("WRITE STATUS (IOSTAT)", 32)}));
 }
 
 TEST_F(Streams, FlushOfAnEmptyChannelOnAnUnconnectedUnitIsQuiet) {
@@ -182,6 +194,8 @@ TEST_F(Streams, FlushOfAnEmptyChannelOnAnUnconnectedUnitIsQuiet) {
 
 TEST_F(Streams, FailingFlushOnAFullDeviceReportsAndDoesNotRewind) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  DICTL.lumsg1 = kMessageUnit;
+  openUnit(kMessageUnit, "msg.txt", io::Form::Formatted);
   for (bool throughOpen : {false, true}) {
     SCOPED_TRACE(throughOpen ? "OPNTLDBF mode 0" : "unit layer");
     if (throughOpen) {
@@ -202,10 +216,11 @@ TEST_F(Streams, FailingFlushOnAFullDeviceReportsAndDoesNotRewind) {
     TMPFLS(kChannel, flag);
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(TMPBUF.channel(kChannel).position, 6);  // not reset: nothing went out
-    std::vector<std::string> out = stdoutLines();
+    EXPECT_TRUE(stdoutLines().empty());
+    std::vector<std::string> out = linesOf(kMessageUnit, "msg.txt");
     ASSERT_GE(out.size(), 2u);
-    EXPECT_EQ(out[out.size() - 2].rfind(" write error: iunt, idbuf, ipos = ", 0), 0u);
-    EXPECT_EQ(out.back(), " write error: iostat =  608");
+    EXPECT_EQ(out[out.size() - 2], flushLine("LAST STREAM RECORD NOT WRITTEN, BUFFER POSITION", 6));
+    EXPECT_EQ(out.back(), flushLine("WRITE STATUS (IOSTAT)", 608));
     io::unitClose(kUnit);
   }
 }

@@ -185,19 +185,26 @@ static int32_t failedBuildSession(const char* kind, const char* where) {
   const int spider = strcmp(kind, "spider") == 0;
   const char* name = spider ? "SPIDER" : "MISSING";
   int32_t code = start(kind, 2040), e, built;
-  code = first(code, header(1, 1, name, units[0]));
-  code = first(code, nodes(spider ? 701 : 4, units[0]));
-  code = first(code, header(3, 1, "", units[1]));
   if (spider) {
+    code = first(code, header(1, 1, name, units[0]));
+    code = first(code, nodes(701, units[0]));
+    code = first(code, header(3, 1, "", units[1]));
     for (e = 1; e <= 700; ++e) {
       int32_t beam[2] = {1, e + 1};
       code = first(code, element(e, 11, beam, units[1]));
     }
+    code = first(code, process(units[1]));
   } else {
+    /* The topology processed before the coordinates: its loader cannot know the nodes
+       yet (with the coordinates processed first it refuses the element itself, and the
+       model is kept), so the display build is the first to find the missing node. */
     int32_t quad[4] = {1, 2, 99, 4};
+    code = first(code, header(1, 1, name, units[1]));
+    code = first(code, header(3, 1, "", units[1]));
     code = first(code, element(1, 9, quad, units[1]));
+    code = first(code, process(units[1]));
+    code = first(code, nodes(4, units[0]));
   }
-  code = first(code, process(units[1]));
   if (code != 0) return -code;
   if (strcmp(where, "header") == 0) {
     built = header(1, 1, "NEXT", units[0]);
