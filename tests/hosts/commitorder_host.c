@@ -58,7 +58,7 @@ static int32_t step(const char* dir, const char* kind, const char* loadCase, con
   args[2] = (char*)loadCase;
   args[3] = "answer.txt";
   args[4] = NULL;
-  if (runStep("/proc/self/exe", args, fault, dir, STEP_SECONDS).hung) return -2000;
+  if (runStep(selfProgram(), args, fault, dir, STEP_SECONDS).hung) return -2000;
   return kvwAnswered(answer);
 }
 

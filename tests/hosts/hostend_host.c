@@ -17,7 +17,13 @@
    - The host's SIGINT handler still runs after dll_diini2 and after dll_distp.
    - A child forked (without exec) with the run open: its exit writes none of the
      message lines a second time, and once its parent is killed the next writer is not
-     refused while the child lives. */
+     refused while the child lives.
+   - A create whose datasets were sent but not processed when main returns (both the
+     coordinates and the topology; the coordinates alone; the topology alone after the
+     coordinates were processed): the model is abandoned with 043, no model file is left,
+     nothing reaches the host's standard output, no line of a failed page transfer is
+     written, and the create done again answers 0. */
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -101,6 +107,50 @@ static int abandoningSession(const char* how) {
   }
   kvwAnswer("answer.txt", code);
   exit(0);
+}
+
+/* A create of the plate whose datasets are sent but not all processed, then a return
+   from main with the host's standard output in the file stdout.txt. UNSENT: "both" the
+   coordinates and the topology sent, neither processed; "coordinates" the coordinates
+   sent alone; "topology" the coordinates processed and the topology sent. */
+static int unsentSession(const char* unsent) {
+  const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int32_t unit = kvwUnits[0], code, id = 0, i, j;
+  if (out < 0 || dup2(out, 1) < 0) return 2;
+  close(out);
+  code = kvwStart("session.msg", 1, "");
+  code = kvwFirst(code, kvwHeader(1, 1, kModel, unit));
+  code = kvwFirst(code, kvwHeader(2, 1, "", unit));
+  for (j = 0; j <= NY && code == 0; ++j) {
+    for (i = 0; i <= NX && code == 0; ++i) {
+      float x = (float)i, y = (float)j, z = 0.0f;
+      int32_t isys = 0, ierr = -1;
+      ++id;
+      dll_dicor(&id, &x, &y, &z, &isys, &ierr, &unit);
+      code = kvwFirst(code, ierr);
+    }
+  }
+  if (strcmp(unsent, "topology") == 0) code = kvwFirst(code, kvwProcess(unit));
+  if (strcmp(unsent, "coordinates") != 0) {
+    unit = kvwUnits[1];
+    code = kvwFirst(code, kvwHeader(3, 1, "", unit));
+    id = 0;
+    for (j = 0; j < NY && code == 0; ++j) {
+      for (i = 0; i < NX && code == 0; ++i) {
+        int32_t n1 = 1 + i + (NX + 1) * j, qu4 = 9, one = 1, zero = 0, ierr = -1;
+        int32_t list[4];
+        list[0] = n1;
+        list[1] = n1 + 1;
+        list[2] = n1 + NX + 2;
+        list[3] = n1 + NX + 1;
+        ++id;
+        dll_ditop(&id, &qu4, &one, &one, list, &zero, &ierr, &unit);
+        code = kvwFirst(code, ierr);
+      }
+    }
+  }
+  kvwAnswer("answer.txt", code);
+  return 0;
 }
 
 /* ---- two threads ---------------------------------------------------------------------- */
@@ -232,7 +282,7 @@ static int32_t step(const char* dir, const char* a1, const char* a2, const char*
   char* args[5] = {"hostend_host", (char*)a1, (char*)a2, (char*)a3, NULL};
   StepEnd ended;
   remove(in(dir, "answer.txt"));
-  ended = runStep("/proc/self/exe", args, NULL, dir, STEP_SECONDS);
+  ended = runStep(selfProgram(), args, NULL, dir, STEP_SECONDS);
   if (end != NULL) *end = ended;
   return kvwAnswered(in(dir, "answer.txt"));
 }
@@ -338,6 +388,37 @@ static void abandoning(const char* how) {
   if (failed == 0) removeDir(dir);
 }
 
+static void unsentDatasets(void) {
+  static const char* cases[3] = {"both", "coordinates", "topology"};
+  int k;
+  for (k = 0; k < 3; ++k) {
+    char dir[256], what[128];
+    struct stat st;
+    StepEnd end;
+    snprintf(dir, sizeof dir, "%s/unsent-%s", kRoot, cases[k]);
+    removeDir(dir);
+    mkdir(dir, 0755);
+    snprintf(what, sizeof what, "a create with %s unsent, ended by a return from main", cases[k]);
+    expect(step(dir, "unsent", cases[k], "", &end) == 0, what);
+    expect(end.exited && end.signal == 0 && end.status == 0 && !end.hung,
+           "the host ends with its own status, no signal");
+    expect(stat(in(dir, "stdout.txt"), &st) == 0 && st.st_size == 0,
+           "nothing reaches the host's standard output");
+    expect(linesWith(in(dir, "session.msg"), "DI043 : DIBLD") == 1 &&
+               linesWith(in(dir, "session.msg"), "WHOLE MODEL ABANDONED") == 1,
+           "the message file says the model was abandoned for want of its mesh (043)");
+    expect(linesWith(in(dir, "session.msg"), "DI299") == 0 &&
+               linesWith(in(dir, "session.msg"), "PAGWR") == 0 &&
+               linesWith(in(dir, "session.msg"), "PAGRD") == 0,
+           "no page transfer fails");
+    expect(access(in(dir, "HE.M71"), F_OK) != 0 && access(in(dir, "HE.V71"), F_OK) != 0,
+           "no model file is left");
+    expect(step(dir, "whole", "create", "LOAD1", NULL) == 0, "the create done again answers 0");
+    expectCase(dir, "LOAD1", 2, "after the create done again");
+    if (failed == 0) removeDir(dir);
+  }
+}
+
 static void threads(void) {
   char dir[256], line[64];
   StepEnd end;
@@ -429,12 +510,14 @@ int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "threads") == 0) return threadsSession();
   if (argc == 4 && strcmp(argv[1], "signals") == 0) return signalSession();
   if (argc == 4 && strcmp(argv[1], "fork") == 0) return forkSession(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "unsent") == 0) return unsentSession(argv[2]);
   removeDir(kRoot);
   mkdir(kRoot, 0755);
   endingPoints("create");
   endingPoints("append");
   abandoning("dierr");
   abandoning("refused");
+  unsentDatasets();
   threads();
   signals();
   forks();
