@@ -285,7 +285,11 @@ void endRun(int32_t& ierr, bool hostEnd) {
   if (DISTAT.stopCode != 0) return endStoppedSession(ierr);
   if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
   ierr = 0;
-  if (hostEnd) inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
+  if (hostEnd) {
+    inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
+    // The host may have meant to send more of the load cases it leaves.
+    keepLoadCasesAtHostEnd();
+  }
   const bool database = DICTL.luopt != kOutputNeutral;
   const bool abandoned = processOpenDatasets(ierr, !hostEnd);
 

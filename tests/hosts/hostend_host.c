@@ -18,6 +18,11 @@
    - A child forked (without exec) with the run open: its exit writes none of the
      message lines a second time, and once its parent is killed the next writer is not
      refused while the child lives.
+   - A run ended by its host between two datasets of a load case, then the run again:
+     its first dataset is refused 235, and the lines after it say that the load case was
+     kept when a host ended without dll_distp, name each results attribute that stands in
+     it (the other load case of that run with both, this one with its first alone) and
+     say that the results not named are missing; none says it stands whole.
    - A create whose datasets were sent but not processed when main returns (both the
      coordinates and the topology; the coordinates alone; the topology alone after the
      coordinates were processed): the model is abandoned with 043, no model file is left,
@@ -388,6 +393,52 @@ static void abandoning(const char* how) {
   if (failed == 0) removeDir(dir);
 }
 
+/* Lines of FILE holding both A and B. */
+static int linesWithBoth(const char* file, const char* a, const char* b) {
+  char line[512];
+  int n = 0;
+  FILE* f = fopen(file, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, a) != NULL && strstr(line, b) != NULL;
+  fclose(f);
+  return n;
+}
+
+static void keptInPart(void) {
+  /* The load case run again after a create ended after its stage 4 (LOAD1 whole, then
+     LOAD2's DISPL), and which of DISPL and TEMP stand in it. */
+  static const struct {
+    const char* loadCase;
+    int displ, temp;
+  } cases[2] = {{"LOAD2", 1, 0}, {"LOAD1", 1, 1}};
+  static const char* kStanding = "RESULTS STANDING IN THE LOAD CASE";
+  int k;
+  for (k = 0; k < 2; ++k) {
+    char dir[256], what[128];
+    const char* msg;
+    StepEnd end;
+    snprintf(dir, sizeof dir, "%s/inpart-%s", kRoot, cases[k].loadCase);
+    removeDir(dir);
+    mkdir(dir, 0755);
+    msg = in(dir, "session.msg");
+    expect(step(dir, "end", "create", "4", &end) == 0 && end.exited, "a create ended by its host");
+    snprintf(what, sizeof what, "%s run again is refused 235", cases[k].loadCase);
+    expect(step(dir, "whole", "append", cases[k].loadCase, NULL) == 235, what);
+    expect(linesWithBoth(msg, "LOAD CASE KEPT WHEN A HOST ENDED WITHOUT DLL_DISTP",
+                         cases[k].loadCase) == 1,
+           "the line after 235 says the load case was kept at a host's end");
+    expect(linesWith(msg, "STANDS WHOLE") == 0, "no line says it stands whole");
+    expect(linesWith(msg, kStanding) == cases[k].displ + cases[k].temp,
+           "one line for each results attribute standing in it");
+    expect(linesWithBoth(msg, kStanding, "(DISPL ") == cases[k].displ &&
+               linesWithBoth(msg, kStanding, "(TEMP ") == cases[k].temp,
+           "the lines name the attributes that stand");
+    expect(linesWithBoth(msg, "RESULTS NOT NAMED ABOVE ARE MISSING FROM IT", cases[k].loadCase) == 1,
+           "and say that the results not named are missing");
+    if (failed == 0) removeDir(dir);
+  }
+}
+
 static void unsentDatasets(void) {
   static const char* cases[3] = {"both", "coordinates", "topology"};
   int k;
@@ -518,6 +569,7 @@ int main(int argc, char** argv) {
   abandoning("dierr");
   abandoning("refused");
   unsentDatasets();
+  keptInPart();
   threads();
   signals();
   forks();
