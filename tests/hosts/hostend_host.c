@@ -23,6 +23,9 @@
      kept when a host ended without dll_distp, name each results attribute that stands in
      it (the other load case of that run with both, this one with its first alone) and
      say that the results not named are missing; none says it stands whole.
+   - 150 hostile call sequences (the calls of a create and its load cases, some replaced
+     by calls drawn at random), each ended by a return from main: no failed page transfer
+     (299, 298), the host's own status, the lock free.
    - A create whose datasets were sent but not processed when main returns (both the
      coordinates and the topology; the coordinates alone; the topology alone after the
      coordinates were processed): the model is abandoned with 043, no model file is left,
@@ -155,6 +158,69 @@ static int unsentSession(const char* unsent) {
     }
   }
   kvwAnswer("answer.txt", code);
+  return 0;
+}
+
+/* A hostile session of seed SEED: the steps of a create with its load cases in order,
+   each taken or (three times in ten) replaced by a call drawn at random (a header, records,
+   a processing, a clean-up, an append header) on either unit; then a return from main. */
+static unsigned hostileState;
+static int draw(int n) {
+  hostileState = hostileState * 1103515245u + 12345u;
+  return (int)((hostileState >> 16) % (unsigned)n);
+}
+
+static int hostileSession(unsigned seed) {
+  static const int script[] = {0, 1, 3, 5, 2, 4, 6, 7, 7, 7, 7};
+  const int scripted = (int)(sizeof script / sizeof script[0]);
+  int32_t nodeId = 0, elementId = 0;
+  int steps, next = 0, k;
+  hostileState = seed;
+  steps = 3 + draw(25);
+  kvwStart("session.msg", 1, "");
+  for (k = 0; k < steps; ++k) {
+    int32_t unit = kvwUnits[draw(2)], ierr = -1, level;
+    int op = draw(11), j;
+    if (draw(10) < 7 && next < scripted) {
+      op = script[next];
+      unit = kvwUnits[next >= 4 && next <= 6 ? 1 : 0];
+      ++next;
+    }
+    switch (op) {
+      case 0: kvwHeader(1, 1 + (draw(4) == 0), kModel, unit); break;
+      case 1: kvwHeader(2, 1, "", unit); break;
+      case 2: kvwHeader(3, 1, "", unit); break;
+      case 3:
+        for (j = 0; j < NODES; ++j) {
+          float x = (float)(j % (NX + 1)), y = (float)(j / (NX + 1)), z = 0.0f;
+          int32_t isys = 0;
+          ++nodeId;
+          dll_dicor(&nodeId, &x, &y, &z, &isys, &ierr, &unit);
+        }
+        break;
+      case 4:
+        for (j = 0; j < NX * NY; ++j) {
+          int32_t n1 = 1 + j % NX + (NX + 1) * (j / NX), qu4 = 9, one = 1, zero = 0;
+          int32_t list[4];
+          list[0] = n1;
+          list[1] = n1 + 1;
+          list[2] = n1 + NX + 2;
+          list[3] = n1 + NX + 1;
+          ++elementId;
+          dll_ditop(&elementId, &qu4, &one, &one, list, &zero, &ierr, &unit);
+        }
+        break;
+      case 5: kvwProcess(unit); break;
+      case 6: kvwProcess(unit); break;
+      case 7: kvwAttribute(draw(2) ? "LOAD1" : "LOAD2", draw(2) ? "DISPL" : "TEMP", 1, NODES); break;
+      case 8:
+        level = 1 + draw(2);
+        dll_dierr(&level, &ierr, &unit);
+        break;
+      case 9: kvwHeader(100, 1, "LOAD3", unit); break;
+      default: kvwHeader(1, 2, kModel, unit); break;
+    }
+  }
   return 0;
 }
 
@@ -470,6 +536,31 @@ static void unsentDatasets(void) {
   }
 }
 
+/* Hostile call sequences, each ended by a return from main: no page transfer fails, the
+   host ends with its own status, and the lock is left free. */
+static void hostileSequences(void) {
+  enum { SEQUENCES = 150 };
+  char dir[256], seed[16];
+  int k, broken = 0;
+  snprintf(dir, sizeof dir, "%s/hostile", kRoot);
+  for (k = 1; k <= SEQUENCES; ++k) {
+    StepEnd end;
+    removeDir(dir);
+    mkdir(dir, 0755);
+    snprintf(seed, sizeof seed, "%d", k);
+    step(dir, "hostile", seed, "", &end);
+    if (!(end.exited && end.status == 0 && end.signal == 0) ||
+        linesWith(in(dir, "session.msg"), "DI299") != 0 ||
+        linesWith(in(dir, "session.msg"), "DI298") != 0 ||
+        (access(in(dir, "HE.M71"), F_OK) == 0 && lockWord(dir) != 0)) {
+      ++broken;
+      printf("hostile sequence %d: status %d signal %d\n", k, end.status, end.signal);
+    }
+  }
+  expect(broken == 0, "hostile sequences ended from main: no failed transfer, the lock free");
+  if (failed == 0) removeDir(dir);
+}
+
 static void threads(void) {
   char dir[256], line[64];
   StepEnd end;
@@ -562,6 +653,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "signals") == 0) return signalSession();
   if (argc == 4 && strcmp(argv[1], "fork") == 0) return forkSession(argv[2]);
   if (argc == 4 && strcmp(argv[1], "unsent") == 0) return unsentSession(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "hostile") == 0) return hostileSession((unsigned)atoi(argv[2]));
   removeDir(kRoot);
   mkdir(kRoot, 0755);
   endingPoints("create");
@@ -570,6 +662,7 @@ int main(int argc, char** argv) {
   abandoning("refused");
   unsentDatasets();
   keptInPart();
+  hostileSequences();
   threads();
   signals();
   forks();
