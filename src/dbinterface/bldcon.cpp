@@ -291,7 +291,11 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   held.nodeTable.resize(records);
   if (records == 0) return;
   const auto words = std::span(held.nodeTable.front().data(), kNodeRecordWords * records);
-  if (!table.get(1, static_cast<int32_t>(records), words)) std::fill(words.begin(), words.end(), 0);
+  // An array of another record width would fill only part of the table: none of it is
+  // taken then.
+  if (table.width() != kNodeRecordWords || !table.get(1, static_cast<int32_t>(records), words)) {
+    std::fill(words.begin(), words.end(), 0);
+  }
   for (std::size_t s = 1; s <= records; ++s) held.nodeTable[s - 1][0] += uses[s];
   table.put(1, static_cast<int32_t>(records), words);
 }

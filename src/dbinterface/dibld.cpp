@@ -68,13 +68,18 @@ void putModelCounts(int32_t nodes, int32_t elements, int32_t loadCases) {
   CRPUT(kModelClass);
 }
 
-// The node coordinate array, read whole into HELD.
+// The node coordinate array, read whole into HELD; none when it cannot be read whole (an
+// array of another record width would fill only part of it).
 void holdCoordinates(BuildModel& held) {
+  constexpr int32_t kCoordinateWords = 3;
   const RoadArray xyz(kNodeCoordinateHandle);
   const int32_t records = std::max(xyz.records(), 0);
   held.coordinates.clear();
-  held.coordinates.resize(3 * static_cast<std::size_t>(records));
-  if (records > 0 && !xyz.get(1, records, std::span(held.coordinates))) held.coordinates.clear();
+  held.coordinates.resize(kCoordinateWords * static_cast<std::size_t>(records));
+  if (records > 0 && (xyz.width() != kCoordinateWords ||
+                      !xyz.get(1, records, std::span(held.coordinates)))) {
+    held.coordinates.clear();
+  }
 }
 
 // Steps 1 to 5; answers the number of the step that failed, 0 when none did.
@@ -134,7 +139,9 @@ void DIBLD(int32_t& ierr) {
   const auto refuse = [&ierr](int32_t code) { reportLoaderError(ierr, code, kRoutine, kDiNoValue); };
   if (errorPending()) return refuse(kErrorPending);
   if (DICTL.luopt == kOutputNeutral) return refuse(kNeutralOnly);
-  if (DISTAT.coordinatesState != kEntered || DISTAT.topologyState != kEntered) {
+  // A create whose datasets never reached DILIM has no database to build in.
+  if (DISTAT.coordinatesState != kEntered || DISTAT.topologyState != kEntered ||
+      DISTAT.databaseOpen != 1) {
     return refuse(kNotCompleted);
   }
   if (DISTAT.displayBuildPending == 0) return refuse(kNoBuildPending);

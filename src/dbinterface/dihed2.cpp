@@ -76,6 +76,13 @@ class HeaderCall {
     FixedText line(kDiTextLength, text);
     DIINF(routnm, line, withName ? kDiName : kDiNoValue, shownName_, 0);
   }
+  // An information line showing NAME.
+  void inform(std::string_view text, const std::string& name) {
+    FixedText routnm(6, "DIHED2");
+    FixedText line(kDiTextLength, text);
+    FixedText shown(static_cast<int32_t>(name.size()), name);
+    DIINF(routnm, line, kDiName, shown, 0);
+  }
 
   // The call answers CODE, whose line was written already.
   void answer(int32_t code) { ierr_ = code; }
@@ -102,6 +109,18 @@ class HeaderCall {
   std::array<int32_t, kHeaderNameCodes> givenCodes_{};
   FixedText shownName_;
 };
+
+// After a create or a build refused over a finished model: what its files hold, the
+// model and each load case in use, one line each.
+void noteStandingModel(HeaderCall& call, const StandingModel& standing) {
+  if (!standing.finished) return;
+  call.inform(standing.loadCases.empty() ? "THE MODEL STANDS FINISHED, WITH NO LOAD CASE"
+                                         : "THE MODEL STANDS FINISHED, WITH ITS LOAD CASES",
+              true);
+  for (const std::string& loadCase : standing.loadCases) {
+    call.inform("LOAD CASE STANDING IN THE MODEL", loadCase);
+  }
+}
 
 // The checks of a model header that depend on the model; false when it is refused.
 bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iunt) {
@@ -133,11 +152,12 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
   // From here the previous model is released: a refused header must not leave it
   // active with its database marked open, or later datasets would go to closed files.
   int32_t code = 0;
+  StandingModel standing;
   if (call.nameIsBlank(kHeaderNameCodes)) {
     code = 36;
   } else {
     // The files a killed create or build left would refuse every later one for good.
-    if (iopcod != kAppend && replaceUnfinishedModel(call.givenCodes())) {
+    if (iopcod != kAppend && replaceUnfinishedModel(call.givenCodes(), &standing)) {
       call.inform("FILES OF A MODEL NEVER FINISHED REPLACED", true);
     }
     const bool exists = modelFilesExist(name);
@@ -154,6 +174,7 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
     DICTL.modelName.words = call.nameCodes();
     DICTL.modelGiven.words = call.givenCodes();
     call.refuseWithName(code);
+    noteStandingModel(call, standing);
   }
   return false;
 }

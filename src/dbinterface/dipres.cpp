@@ -17,6 +17,7 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/lcfind.h"
 #include "runtime/codtxt.h"
 #include "runtime/iounit.h"
 
@@ -149,17 +150,41 @@ std::string nameText(std::span<const int32_t> codes) {
   return text;
 }
 
-// The information line after 235 for a load case that stands whole in the model: its
-// name (words 2-7 of the current record 104).
-void noteLoadCaseWhole() {
+void noteStanding(std::string_view text, int32_t codes, const std::string& name) {
+  FixedText routnm(6, kProcessingName);
+  FixedText line(kDiTextLength, text);
+  FixedText shown(codes, name);
+  DIINF(routnm, line, kDiName, shown, 0);
+}
+
+// The information lines after 235 for a load case in use in the model, which an earlier
+// run made (its name in words 2-7 of the current record 104): that it stands whole, or,
+// when the run that kept it was ended by its host without closing it, that it may stand
+// in part, with the results attributes that stand in it, one line each; the host sends
+// the others anew. The current records 104 and 106 serve the walk.
+void noteLoadCaseStanding() {
   std::array<int32_t, kLoadCaseNameCodes> codes{};
   for (int32_t k = 0; k < kLoadCaseNameCodes; ++k) {
     codes[static_cast<std::size_t>(k)] = CTLREC.word(kLoadCaseClass, kLoadCaseNameWord + k);
   }
-  FixedText routnm(6, kProcessingName);
-  FixedText line(kDiTextLength, "LOAD CASE ALREADY STANDS WHOLE IN THE MODEL");
-  FixedText loadCase(kLoadCaseNameCodes, nameText(codes));
-  DIINF(routnm, line, kDiName, loadCase, 0);
+  if (CTLREC.word(kLoadCaseClass, kKeptAtHostEndWord) != 1) {
+    return noteStanding("LOAD CASE ALREADY STANDS WHOLE IN THE MODEL", kLoadCaseNameCodes,
+                        nameText(codes));
+  }
+  noteStanding("LOAD CASE KEPT WHEN A HOST ENDED WITHOUT DLL_DISTP", kLoadCaseNameCodes,
+               nameText(codes));
+  // The n-th attribute of the chain, for n = 1, 2, ...: a chain runs at most as many
+  // records as the index file has pages.
+  const int32_t limit = DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  for (int32_t n = 1; n <= limit; ++n) {
+    AttributeName name = blankAttributeName();
+    int32_t type = 0, page = 0, status = 1;
+    RAFIND(-n, name, type, page, status);
+    if (status != 0) break;
+    noteStanding("RESULTS STANDING IN THE LOAD CASE", kAttributeNameCodes, nameText(name));
+  }
+  noteStanding("RESULTS NOT NAMED ABOVE ARE MISSING FROM IT", kLoadCaseNameCodes,
+               nameText(codes));
 }
 
 // The value words of a component: 2 for a type code above 10, else 1.
@@ -356,9 +381,10 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
   RAFIND(0, name, type, foundPage, found);
   if (found == 0) {
     reportLoaderError(ierr, kNameAlreadyUsed, kProcessingName, kDiName, 0, nameText(name));
-    // A load case in use in the file was made whole by an earlier run (a retry after a
-    // run ended past its close): the host learns that nothing of it is missing.
-    if (CTLREC.word(kLoadCaseClass, kLoadCaseStateWord) > 0) noteLoadCaseWhole();
+    // A load case in use in the file was made by an earlier run (a retry after a run
+    // ended past its close, or one its host ended between two datasets): the host learns
+    // whether anything of it may be missing.
+    if (CTLREC.word(kLoadCaseClass, kLoadCaseStateWord) > 0) noteLoadCaseStanding();
     return;
   }
   int32_t recordPage = 0;

@@ -9,9 +9,11 @@
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
+#include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
+#include "modeldb/ctlrec.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
 #include "runtime/codtxt.h"
@@ -31,6 +33,9 @@ constexpr int32_t kAbandonModel = 2;
 
 // The model open mode of an append: its files existed before and are never deleted.
 constexpr int32_t kAppendMode = 2;
+
+// The coordinates and topology states when none of their records stands in the model.
+constexpr int32_t kNotEntered = 0;
 
 // The database files, and the file-type opener's deletion: form 3, the existing file
 // opened (|mode| 2) and closed with delete.
@@ -145,6 +150,19 @@ void abandonForStop(int32_t& ierr, int32_t iunt) {
   int32_t cleanup = 0;
   DIERR(kAbandonModel, cleanup, iunt);
   if (ierr == 0) ierr = cleanup != 0 ? cleanup : cause;
+}
+
+// The model being created lacks its coordinates or its topology in the database it
+// opened: the host never had them processed, or their dataset was dropped or cleaned up.
+// A model whose database was never opened has nothing of them either; the display build
+// refuses it as it stands.
+bool meshMissing() {
+  if (DISTAT.databaseOpen != 1) return false;
+  int32_t nodes = 0;
+  int32_t elements = 0;
+  DSDIRF(kNodeDataset, nodes);
+  DSDIRF(kElementDataset, elements);
+  return nodes <= 0 || elements <= 0;
 }
 
 // DISTP steps 3 and 4: the datasets still open are processed and the units in error
@@ -267,15 +285,28 @@ void endRun(int32_t& ierr, bool hostEnd) {
   if (DISTAT.stopCode != 0) return endStoppedSession(ierr);
   if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
   ierr = 0;
-  if (hostEnd) inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
+  if (hostEnd) {
+    inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
+    // The host may have meant to send more of the load cases it leaves.
+    keepLoadCasesAtHostEnd();
+  }
   const bool database = DICTL.luopt != kOutputNeutral;
   const bool abandoned = processOpenDatasets(ierr, !hostEnd);
 
   if (database) {
     if (!abandoned && DISTAT.displayBuildPending == 1) {
       inform("DISTP", "DISPLAY DATASETS FOR LAST MODEL NOT BUILT", kDiNoValue, 0);
+      // At the host's end a create without its mesh is refused as one whose mesh was
+      // never entered (43), before the build would print a line of its own, and goes
+      // with the files it had begun.
+      const bool noMesh = hostEnd && meshMissing();
+      if (noMesh) {
+        DISTAT.coordinatesState = kNotEntered;
+        DISTAT.topologyState = kNotEntered;
+      }
       int32_t status = 0;
       DIBLD(status);
+      if (status != 0 && noMesh) DISTAT.blockModel(status);
       // The model is lost with the build: the stop answers the build's code.
       if (status != 0) abandonForStop(ierr, 0);
     }

@@ -219,6 +219,21 @@ std::string forceMarksAndCreation() {
   return {};
 }
 
+// What the files hold once the marks were written, for the line of a force that failed
+// after them: the model a create made and the load cases marked whole, which a retry
+// finds standing. Empty when neither.
+std::string standingAfterMarks() {
+  const std::string cases = committedLoadCases();
+  const std::string loadCases =
+      cases.empty() ? ""
+                    : (cases.find(',') == std::string::npos ? "load case " : "load cases ") + cases;
+  if (createdHere()) {
+    return "; the model" + (loadCases.empty() ? std::string() : " and its " + loadCases) +
+           " stand in it, written whole";
+  }
+  return loadCases.empty() ? "" : "; its " + loadCases + " stand in it, written whole";
+}
+
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
 // the index file is closed or the lock is not this process's, and a failed transfer is
 // let go. The files are forced to the disk first, as a close does; at a normal end
@@ -237,7 +252,11 @@ void releaseOwnLockOnce(bool whole) {
   // The pages to the disk first: the marks that call load cases whole follow only when
   // the disk took them, as at a close.
   const bool forced = syncDatabaseFiles().empty();
-  if (whole && forced) commitLoadCases();
+  if (whole && forced) {
+    // Only the process's end marks them here: its host did not close the run.
+    keepLoadCasesAtHostEnd();
+    commitLoadCases();
+  }
   IndexPage page{};
   if (io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
       page[kLockWord - 1] == os::processId()) {
@@ -627,6 +646,8 @@ constexpr int32_t kDeleteExisting = -2;
 // load cases its run had added when it was written (kSummaryCounterWord).
 constexpr int32_t kPlainModel = 1;
 constexpr int32_t kLoadCaseStateWord = 1;
+constexpr int32_t kLoadCaseNameWord = 2;
+constexpr int32_t kLoadCaseNameCodes = 6;
 
 // True when the open index file holds the model MODEL with its summary record (its first
 // page in SUMMARY): a create or build that finished. The model record is then loaded.
@@ -709,6 +730,30 @@ bool loadCasesNeverMarked(const ModelName& model, int32_t summary) {
   return !inUse && deleted > 0 && deleted <= dataFileWord(model, summary, kSummaryCounterWord);
 }
 
+// The names of the load cases in use in the model whose record 103 is current, in list
+// order (trailing blanks dropped).
+std::vector<std::string> loadCasesInUse() {
+  std::vector<std::string> names;
+  int32_t head = 0;
+  G103W8(head);
+  if (head <= 0) return names;
+  int32_t last = 0;
+  walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
+    const int32_t state = CTLREC.word(kLoadCaseClass, kLoadCaseStateWord);
+    if (state == 0) return ChainStep::Stop;
+    if (state > 0) {
+      std::string name;
+      for (int32_t c = 0; c < kLoadCaseNameCodes; ++c) {
+        name.push_back(charOf(CTLREC.word(kLoadCaseClass, kLoadCaseNameWord + c)));
+      }
+      name.erase(name.find_last_not_of(' ') + 1);
+      names.push_back(name);
+    }
+    return ChainStep::Next;
+  });
+  return names;
+}
+
 void deleteModelFile(int32_t type, const ModelName& model) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kDeleteForm, kDeleteExisting, status);
@@ -716,7 +761,7 @@ void deleteModelFile(int32_t type, const ModelName& model) {
 
 }  // namespace
 
-bool replaceUnfinishedModel(std::span<const int32_t> name) {
+bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing) {
   const ModelName model{name.first(
       static_cast<size_t>(std::min(kModelNameCodes, static_cast<int32_t>(name.size()))))};
   const bool index = fileExists(kIndexFile, model);
@@ -732,8 +777,13 @@ bool replaceUnfinishedModel(std::span<const int32_t> name) {
     // ended at its close: its load cases were never marked whole, and the create that is
     // done again writes them anew.
     int32_t summary = 0;
-    unfinished = lockState() == LockState::Held &&
-                 (!modelFinished(model, summary) || loadCasesNeverMarked(model, summary));
+    const bool held = lockState() == LockState::Held;
+    const bool finished = held && modelFinished(model, summary);
+    unfinished = held && (!finished || loadCasesNeverMarked(model, summary));
+    if (standing != nullptr && finished && !unfinished) {
+      standing->finished = true;
+      standing->loadCases = loadCasesInUse();
+    }
     DBCLOS();
     CTLCLR(kFirstControlClass - 1);
   }
@@ -792,6 +842,7 @@ void DBCLOS() {
       } else {
         LOCKCL(kOwnLockOnly);
         failure = forceMarksAndCreation();
+        if (!failure.empty()) failure += standingAfterMarks();
       }
       if (!failure.empty()) {
         noteStopCause(kTransferFailedCode, failure);

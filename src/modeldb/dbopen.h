@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kvr {
 
@@ -90,7 +91,13 @@ const std::string& writeLockRefusal();
 // reached the disk), both files are deleted, so that the model can be made again. Answers true when files were
 // deleted. Nothing is reported; files of a finished model, or of a model another open
 // holds, are left as they are.
-bool replaceUnfinishedModel(std::span<const int32_t> name);
+// STANDING, when given, receives what the files of a finished model hold: FINISHED true,
+// and the load cases in use (their names, trailing blanks dropped) in list order.
+struct StandingModel {
+  bool finished = false;
+  std::vector<std::string> loadCases;
+};
+bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing = nullptr);
 
 // Writes index pages 1 and 2 of a new database (the index file is closed and opened again
 // in between) and data page 1 from BUFFER. This process becomes the lock holder. STATUS 1

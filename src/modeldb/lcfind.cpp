@@ -111,10 +111,12 @@ struct PendingLoadCases {
   uint64_t openings = 0;  // databaseOpenings() when they were added
   std::vector<LoadCasePlace> places;
   std::unordered_set<int64_t> keys;  // page x 4 + entry of each
+  bool atHostEnd = false;            // marked as kept at the host's end
+  std::string committed;             // the names the last marking marked
 
   static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
   void add(LoadCasePlace place) {
-    if (openings != databaseOpenings()) *this = {databaseOpenings(), {}, {}};
+    if (openings != databaseOpenings()) *this = {databaseOpenings(), {}, {}, false, {}};
     places.push_back(place);
     keys.insert(key(place.page, place.entry));
   }
@@ -541,12 +543,19 @@ void abandonLoadCases() {
   pending.keys.clear();
 }
 
+void keepLoadCasesAtHostEnd() { pendingLoadCases().atHostEnd = true; }
+
+std::string committedLoadCases() { return pendingLoadCases().committed; }
+
 bool commitLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
   const bool current = pending.openings == databaseOpenings();
   std::vector<LoadCasePlace> places;
   places.swap(pending.places);
   pending.keys.clear();
+  const bool atHostEnd = pending.atHostEnd;
+  pending.atHostEnd = false;
+  pending.committed.clear();
   const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
   if (!current || places.empty() || unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
@@ -564,11 +573,24 @@ bool commitLoadCases() {
     for (std::size_t j = k; j < places.size(); ++j) {
       if (places[j].page != at) continue;
       const int32_t entry = places[j].entry;
-      const int64_t word = int64_t{kEntryBase} + int64_t{length} * (entry - 1) + kStateWord;
+      const int64_t base = int64_t{kEntryBase} + int64_t{length} * (entry - 1);
+      const int64_t word = base + kStateWord;
       if (word >= 1 && word <= kIndexPageSize) page[static_cast<std::size_t>(word - 1)] = kInUse;
+      const int64_t kept = base + kKeptAtHostEndWord;
+      if (atHostEnd && kKeptAtHostEndWord <= length && kept <= kIndexPageSize) {
+        page[static_cast<std::size_t>(kept - 1)] = 1;
+      }
       if (CTLREC.page(kLoadCaseClass) == at && CTLREC.entry(kLoadCaseClass) == entry) {
         CTLREC.word(kLoadCaseClass, kStateWord) = kInUse;
+        if (atHostEnd) CTLREC.word(kLoadCaseClass, kKeptAtHostEndWord) = 1;
       }
+      std::string name;
+      for (int32_t c = 0; c < kNameCodes && base + kNameWord + c <= kIndexPageSize; ++c) {
+        name.push_back(charOf(page[static_cast<std::size_t>(base + kNameWord + c - 1)]));
+      }
+      name.erase(name.find_last_not_of(' ') + 1);
+      if (!pending.committed.empty()) pending.committed += ", ";
+      pending.committed += name;
       places[j].page = 0;
     }
     if (const int32_t rc = io::writeDirect(unit, at, page); rc != io::kIosOk) {

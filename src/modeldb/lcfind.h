@@ -11,6 +11,8 @@
 //   13, 14 two REAL values, bit for bit
 //   15-34  the 20-word list (the dataset header's title)
 //   35-44  the type's text, or for a type above 3 the caller's 10-word list
+//   45     1 when it was kept at the end of a run its host ended without closing it (it
+//          may lack results the host meant to send), else 0
 //
 // The load case found or added last is the current record 104 (CTLREC); the loaders of
 // keys 28, 29, 31, 100 and 300 record their datasets in it, so the processing registers
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kvr {
 
@@ -74,6 +77,18 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
 // with one attempt per page and no dialogue; DBCLOS and a normal end of the process call
 // it before they release the lock. False when a page could not be read or written.
 bool commitLoadCases();
+
+// Word 45 of record 104: the load case was kept by a run its host ended without closing.
+inline constexpr int32_t kKeptAtHostEndWord = 45;
+
+// The load cases this process added to the open database are marked, when its close
+// marks them in use, as kept at the host's end (word 45 = 1): the host ended the run
+// without closing it, and may have meant to send more of them.
+void keepLoadCasesAtHostEnd();
+
+// The names (trailing blanks dropped) of the load cases the last commitLoadCases marked
+// in use, separated by ", "; empty when it marked none.
+std::string committedLoadCases();
 
 // Forgets the load cases this process added to the open database without marking them:
 // a run that stopped leaves them deleted, as a killed one does, and the host writes them

@@ -33,6 +33,8 @@ class RoadArray {
   explicit RoadArray(int32_t handle);
 
   int32_t records() const { return length_ == nullptr ? 0 : *length_; }
+  // The words of one of its records (0 for no array): a copy moves N x width() words.
+  int32_t width() const { return store_.width(); }
   bool exist(int64_t first, int64_t n) const {
     return first >= 1 && n >= 0 && first + n - 1 <= records();
   }

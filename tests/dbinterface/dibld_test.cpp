@@ -61,7 +61,8 @@ class DisplayBuild : public test::LoaderFixture {
   }
 
   // Loads NODES into dataset 5 and ELEMENTS (when there are any) into dataset 6, and
-  // makes the build pending with both states entered, as a create leaves them.
+  // makes the build pending with both states entered and the database open, as a create
+  // leaves them.
   static void load(const std::vector<Node>& nodes, const std::vector<Element>& elements) {
     beginDataset(2);
     for (const Node& n : nodes) node(n.id, n.x, n.y, n.z);
@@ -76,6 +77,7 @@ class DisplayBuild : public test::LoaderFixture {
     DISTAT.coordinatesState = 2;
     DISTAT.topologyState = 2;
     DISTAT.displayBuildPending = 1;
+    DISTAT.databaseOpen = 1;
   }
 
   static int32_t build() {
@@ -190,15 +192,18 @@ TEST_F(DisplayBuild, ChecksInTheirOrder) {
     int32_t luopt;
     int32_t topologyState;
     int32_t pending;
+    int32_t databaseOpen;
     int32_t code;
   };
   const Case cases[] = {
-      {"an error pending on unit A", kA, 6, kOutputDatabase, 2, 1, 32},
-      {"an error pending comes before everything", kB, 6, kOutputNeutral, 1, 0, 32},
-      {"a flag past ITFNUM is no unit of the host's", kE, 2, kOutputDatabase, 2, 0, 44},
-      {"the neutral file only", 0, 6, kOutputNeutral, 1, 0, 42},
-      {"the topology not completed", 0, 6, kOutputDatabase, 1, 0, 43},
-      {"no build pending", 0, 6, kOutputDatabase, 2, 0, 44},
+      {"an error pending on unit A", kA, 6, kOutputDatabase, 2, 1, 1, 32},
+      {"an error pending comes before everything", kB, 6, kOutputNeutral, 1, 0, 1, 32},
+      {"a flag past ITFNUM is no unit of the host's", kE, 2, kOutputDatabase, 2, 0, 1, 44},
+      {"the neutral file only", 0, 6, kOutputNeutral, 1, 0, 1, 42},
+      {"the topology not completed", 0, 6, kOutputDatabase, 1, 0, 1, 43},
+      // Records sent but never processed: no page of the model was written.
+      {"both entered, no database open", 0, 6, kOutputDatabase, 2, 1, 0, 43},
+      {"no build pending", 0, 6, kOutputDatabase, 2, 0, 1, 44},
   };
   for (const Case& c : cases) {
     for (int32_t k = 1; k <= kMaxTempUnits; ++k) DISTAT.clearErrorFlag(k);
@@ -207,6 +212,7 @@ TEST_F(DisplayBuild, ChecksInTheirOrder) {
     DICTL.luopt = c.luopt;
     DISTAT.topologyState = c.topologyState;
     DISTAT.displayBuildPending = c.pending;
+    DISTAT.databaseOpen = c.databaseOpen;
     EXPECT_EQ(build(), c.code) << c.what;
     EXPECT_EQ(messages().back(), errorLine(c.code, "DIBLD")) << c.what;
     EXPECT_EQ(recorded(kSummaryDataset), 0) << c.what;

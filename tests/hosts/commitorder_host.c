@@ -13,6 +13,9 @@
      replacing the files with a line in its message file, and LOAD1 is whole.
    - A model created without a load case, then an append killed at its mark: that load
      case was not written by the create, so a create over the model is refused 38.
+   - A create of LOAD1 whose third force fails, after its marks: its 299 line says that
+     the model and LOAD1 stand in the file, and the retry, refused 38, says that the model
+     stands finished with LOAD1.
 
    A run of the program with the arguments "create CASE ANSWER", "append CASE ANSWER" or
    "empty - ANSWER" (a create without a load case) is one session: it writes the first
@@ -58,7 +61,7 @@ static int32_t step(const char* dir, const char* kind, const char* loadCase, con
   args[2] = (char*)loadCase;
   args[3] = "answer.txt";
   args[4] = NULL;
-  if (runStep("/proc/self/exe", args, fault, dir, STEP_SECONDS).hung) return -2000;
+  if (runStep(selfProgram(), args, fault, dir, STEP_SECONDS).hung) return -2000;
   return kvwAnswered(answer);
 }
 
@@ -137,6 +140,8 @@ static void failedForceAtAppend(long at, const References* r) {
   kvrFreeWords(&w);
   check(l.lock == 0, run, "the lock is free");
   l = left(dir, "LOAD2", 0, NULL);
+  check(fileHas(in(dir, "append_LOAD2.msg"), "its load case LOAD2 stand in it") == (at > 2), run,
+        "its 299 line says that LOAD2 stands in the file exactly when its mark was written");
   if (at <= 2) {
     check(l.listed == 0, run, "LOAD2 is not listed: its mark was never written");
     code = step(dir, "append", "LOAD2", NULL);
@@ -178,6 +183,31 @@ static void createDoneAgain(const char* name, const Fault* fault, int32_t firstA
   if (failed == 0) removeDir(dir);
 }
 
+/* A create of LOAD1 whose force after its marks fails, then done again. */
+static void createForcedAfterMarks(const References* r) {
+  static const char* run = "create, force 3 failing";
+  Fault fault = {0, "kill", 0, NULL, NULL, NULL, 3, NULL};
+  char dir[256];
+  int32_t code;
+  snprintf(dir, sizeof dir, "%s/create-sync3", kRoot);
+  removeDir(dir);
+  mkdir(dir, 0755);
+  code = step(dir, "create", "LOAD1", &fault);
+  check(code == 299, run, "the close answers 299");
+  check(fileHas(in(dir, "create_LOAD1.msg"),
+                "could not be forced to the disk; the model and its load case LOAD1 stand in it"),
+        run, "its 299 line says that the model and its load case stand in the file");
+  check(sameCase(dir, "LOAD1", &r->load1), run, "LOAD1 stands whole");
+  code = step(dir, "create", "LOAD1", NULL);
+  check(code == 38, run, "the retry is refused 38");
+  check(fileHas(in(dir, "create_LOAD1.msg"), "THE MODEL STANDS FINISHED, WITH ITS LOAD CASES"), run,
+        "the refusal says that the model stands finished");
+  check(linesWith(in(dir, "create_LOAD1.msg"), "LOAD CASE STANDING IN THE MODEL") == 1 &&
+            fileHas(in(dir, "create_LOAD1.msg"), "(LOAD1 "),
+        run, "and names LOAD1, its one load case");
+  if (failed == 0) removeDir(dir);
+}
+
 /* The page writes of session KIND of CASE in DIR, counted; -1 when it did not answer 0. */
 static long countedWrites(const char* dir, const char* kind, const char* loadCase) {
   char countFile[600];
@@ -209,6 +239,7 @@ int main(int argc, char** argv) {
   if (failed == 0) {
     for (at = 1; at <= 3; ++at) failedForceAtAppend(at, &r);
     createDoneAgain("create-sync1", &firstForce, 299, &r);
+    createForcedAfterMarks(&r);
     snprintf(dir, sizeof dir, "%s/cref", kRoot);
     mkdir(dir, 0755);
     writes = countedWrites(dir, "create", "LOAD1");

@@ -230,7 +230,7 @@ static void launch(Case* c, const char* self, int input, const char* reference) 
     close(fd);
     dup2(input, 0);
     alarm(SECONDS); /* kept across exec: a child still running then is killed */
-    execv("/proc/self/exe", args);
+    execv(selfProgram(), args);
     _exit(127);
   }
   c->child = child;

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "kvr7dbio.h"
 
@@ -27,6 +28,22 @@ static inline void expect(int ok, const char* what) {
     ++failed;
     printf("FAILED %s\n", what);
   }
+}
+
+/* The path of this program, for starting it again with a step's arguments: the target of
+   /proc/self/exe read once, which names the program also where a tool (valgrind) runs it,
+   whose own binary an exec of /proc/self/exe would start instead. */
+static inline const char* selfProgram(void) {
+  static char path[4096];
+  if (path[0] == '\0') {
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n > 0) {
+      path[n] = '\0';
+    } else {
+      snprintf(path, sizeof path, "/proc/self/exe");
+    }
+  }
+  return path;
 }
 
 /* Prints the closing count and answers the program's exit status. */

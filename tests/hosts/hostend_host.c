@@ -17,7 +17,21 @@
    - The host's SIGINT handler still runs after dll_diini2 and after dll_distp.
    - A child forked (without exec) with the run open: its exit writes none of the
      message lines a second time, and once its parent is killed the next writer is not
-     refused while the child lives. */
+     refused while the child lives.
+   - A run ended by its host between two datasets of a load case, then the run again:
+     its first dataset is refused 235, and the lines after it say that the load case was
+     kept when a host ended without dll_distp, name each results attribute that stands in
+     it (the other load case of that run with both, this one with its first alone) and
+     say that the results not named are missing; none says it stands whole.
+   - 150 hostile call sequences (the calls of a create and its load cases, some replaced
+     by calls drawn at random), each ended by a return from main: no failed page transfer
+     (299, 298), the host's own status, the lock free.
+   - A create whose datasets were sent but not processed when main returns (both the
+     coordinates and the topology; the coordinates alone; the topology alone after the
+     coordinates were processed): the model is abandoned with 043, no model file is left,
+     nothing reaches the host's standard output, no line of a failed page transfer is
+     written, and the create done again answers 0. */
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -101,6 +115,113 @@ static int abandoningSession(const char* how) {
   }
   kvwAnswer("answer.txt", code);
   exit(0);
+}
+
+/* A create of the plate whose datasets are sent but not all processed, then a return
+   from main with the host's standard output in the file stdout.txt. UNSENT: "both" the
+   coordinates and the topology sent, neither processed; "coordinates" the coordinates
+   sent alone; "topology" the coordinates processed and the topology sent. */
+static int unsentSession(const char* unsent) {
+  const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int32_t unit = kvwUnits[0], code, id = 0, i, j;
+  if (out < 0 || dup2(out, 1) < 0) return 2;
+  close(out);
+  code = kvwStart("session.msg", 1, "");
+  code = kvwFirst(code, kvwHeader(1, 1, kModel, unit));
+  code = kvwFirst(code, kvwHeader(2, 1, "", unit));
+  for (j = 0; j <= NY && code == 0; ++j) {
+    for (i = 0; i <= NX && code == 0; ++i) {
+      float x = (float)i, y = (float)j, z = 0.0f;
+      int32_t isys = 0, ierr = -1;
+      ++id;
+      dll_dicor(&id, &x, &y, &z, &isys, &ierr, &unit);
+      code = kvwFirst(code, ierr);
+    }
+  }
+  if (strcmp(unsent, "topology") == 0) code = kvwFirst(code, kvwProcess(unit));
+  if (strcmp(unsent, "coordinates") != 0) {
+    unit = kvwUnits[1];
+    code = kvwFirst(code, kvwHeader(3, 1, "", unit));
+    id = 0;
+    for (j = 0; j < NY && code == 0; ++j) {
+      for (i = 0; i < NX && code == 0; ++i) {
+        int32_t n1 = 1 + i + (NX + 1) * j, qu4 = 9, one = 1, zero = 0, ierr = -1;
+        int32_t list[4];
+        list[0] = n1;
+        list[1] = n1 + 1;
+        list[2] = n1 + NX + 2;
+        list[3] = n1 + NX + 1;
+        ++id;
+        dll_ditop(&id, &qu4, &one, &one, list, &zero, &ierr, &unit);
+        code = kvwFirst(code, ierr);
+      }
+    }
+  }
+  kvwAnswer("answer.txt", code);
+  return 0;
+}
+
+/* A hostile session of seed SEED: the steps of a create with its load cases in order,
+   each taken or (three times in ten) replaced by a call drawn at random (a header, records,
+   a processing, a clean-up, an append header) on either unit; then a return from main. */
+static unsigned hostileState;
+static int draw(int n) {
+  hostileState = hostileState * 1103515245u + 12345u;
+  return (int)((hostileState >> 16) % (unsigned)n);
+}
+
+static int hostileSession(unsigned seed) {
+  static const int script[] = {0, 1, 3, 5, 2, 4, 6, 7, 7, 7, 7};
+  const int scripted = (int)(sizeof script / sizeof script[0]);
+  int32_t nodeId = 0, elementId = 0;
+  int steps, next = 0, k;
+  hostileState = seed;
+  steps = 3 + draw(25);
+  kvwStart("session.msg", 1, "");
+  for (k = 0; k < steps; ++k) {
+    int32_t unit = kvwUnits[draw(2)], ierr = -1, level;
+    int op = draw(11), j;
+    if (draw(10) < 7 && next < scripted) {
+      op = script[next];
+      unit = kvwUnits[next >= 4 && next <= 6 ? 1 : 0];
+      ++next;
+    }
+    switch (op) {
+      case 0: kvwHeader(1, 1 + (draw(4) == 0), kModel, unit); break;
+      case 1: kvwHeader(2, 1, "", unit); break;
+      case 2: kvwHeader(3, 1, "", unit); break;
+      case 3:
+        for (j = 0; j < NODES; ++j) {
+          float x = (float)(j % (NX + 1)), y = (float)(j / (NX + 1)), z = 0.0f;
+          int32_t isys = 0;
+          ++nodeId;
+          dll_dicor(&nodeId, &x, &y, &z, &isys, &ierr, &unit);
+        }
+        break;
+      case 4:
+        for (j = 0; j < NX * NY; ++j) {
+          int32_t n1 = 1 + j % NX + (NX + 1) * (j / NX), qu4 = 9, one = 1, zero = 0;
+          int32_t list[4];
+          list[0] = n1;
+          list[1] = n1 + 1;
+          list[2] = n1 + NX + 2;
+          list[3] = n1 + NX + 1;
+          ++elementId;
+          dll_ditop(&elementId, &qu4, &one, &one, list, &zero, &ierr, &unit);
+        }
+        break;
+      case 5: kvwProcess(unit); break;
+      case 6: kvwProcess(unit); break;
+      case 7: kvwAttribute(draw(2) ? "LOAD1" : "LOAD2", draw(2) ? "DISPL" : "TEMP", 1, NODES); break;
+      case 8:
+        level = 1 + draw(2);
+        dll_dierr(&level, &ierr, &unit);
+        break;
+      case 9: kvwHeader(100, 1, "LOAD3", unit); break;
+      default: kvwHeader(1, 2, kModel, unit); break;
+    }
+  }
+  return 0;
 }
 
 /* ---- two threads ---------------------------------------------------------------------- */
@@ -232,7 +353,7 @@ static int32_t step(const char* dir, const char* a1, const char* a2, const char*
   char* args[5] = {"hostend_host", (char*)a1, (char*)a2, (char*)a3, NULL};
   StepEnd ended;
   remove(in(dir, "answer.txt"));
-  ended = runStep("/proc/self/exe", args, NULL, dir, STEP_SECONDS);
+  ended = runStep(selfProgram(), args, NULL, dir, STEP_SECONDS);
   if (end != NULL) *end = ended;
   return kvwAnswered(in(dir, "answer.txt"));
 }
@@ -338,6 +459,108 @@ static void abandoning(const char* how) {
   if (failed == 0) removeDir(dir);
 }
 
+/* Lines of FILE holding both A and B. */
+static int linesWithBoth(const char* file, const char* a, const char* b) {
+  char line[512];
+  int n = 0;
+  FILE* f = fopen(file, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, a) != NULL && strstr(line, b) != NULL;
+  fclose(f);
+  return n;
+}
+
+static void keptInPart(void) {
+  /* The load case run again after a create ended after its stage 4 (LOAD1 whole, then
+     LOAD2's DISPL), and which of DISPL and TEMP stand in it. */
+  static const struct {
+    const char* loadCase;
+    int displ, temp;
+  } cases[2] = {{"LOAD2", 1, 0}, {"LOAD1", 1, 1}};
+  static const char* kStanding = "RESULTS STANDING IN THE LOAD CASE";
+  int k;
+  for (k = 0; k < 2; ++k) {
+    char dir[256], what[128];
+    const char* msg;
+    StepEnd end;
+    snprintf(dir, sizeof dir, "%s/inpart-%s", kRoot, cases[k].loadCase);
+    removeDir(dir);
+    mkdir(dir, 0755);
+    msg = in(dir, "session.msg");
+    expect(step(dir, "end", "create", "4", &end) == 0 && end.exited, "a create ended by its host");
+    snprintf(what, sizeof what, "%s run again is refused 235", cases[k].loadCase);
+    expect(step(dir, "whole", "append", cases[k].loadCase, NULL) == 235, what);
+    expect(linesWithBoth(msg, "LOAD CASE KEPT WHEN A HOST ENDED WITHOUT DLL_DISTP",
+                         cases[k].loadCase) == 1,
+           "the line after 235 says the load case was kept at a host's end");
+    expect(linesWith(msg, "STANDS WHOLE") == 0, "no line says it stands whole");
+    expect(linesWith(msg, kStanding) == cases[k].displ + cases[k].temp,
+           "one line for each results attribute standing in it");
+    expect(linesWithBoth(msg, kStanding, "(DISPL ") == cases[k].displ &&
+               linesWithBoth(msg, kStanding, "(TEMP ") == cases[k].temp,
+           "the lines name the attributes that stand");
+    expect(linesWithBoth(msg, "RESULTS NOT NAMED ABOVE ARE MISSING FROM IT", cases[k].loadCase) == 1,
+           "and say that the results not named are missing");
+    if (failed == 0) removeDir(dir);
+  }
+}
+
+static void unsentDatasets(void) {
+  static const char* cases[3] = {"both", "coordinates", "topology"};
+  int k;
+  for (k = 0; k < 3; ++k) {
+    char dir[256], what[128];
+    struct stat st;
+    StepEnd end;
+    snprintf(dir, sizeof dir, "%s/unsent-%s", kRoot, cases[k]);
+    removeDir(dir);
+    mkdir(dir, 0755);
+    snprintf(what, sizeof what, "a create with %s unsent, ended by a return from main", cases[k]);
+    expect(step(dir, "unsent", cases[k], "", &end) == 0, what);
+    expect(end.exited && end.signal == 0 && end.status == 0 && !end.hung,
+           "the host ends with its own status, no signal");
+    expect(stat(in(dir, "stdout.txt"), &st) == 0 && st.st_size == 0,
+           "nothing reaches the host's standard output");
+    expect(linesWith(in(dir, "session.msg"), "DI043 : DIBLD") == 1 &&
+               linesWith(in(dir, "session.msg"), "WHOLE MODEL ABANDONED") == 1,
+           "the message file says the model was abandoned for want of its mesh (043)");
+    expect(linesWith(in(dir, "session.msg"), "DI299") == 0 &&
+               linesWith(in(dir, "session.msg"), "PAGWR") == 0 &&
+               linesWith(in(dir, "session.msg"), "PAGRD") == 0,
+           "no page transfer fails");
+    expect(access(in(dir, "HE.M71"), F_OK) != 0 && access(in(dir, "HE.V71"), F_OK) != 0,
+           "no model file is left");
+    expect(step(dir, "whole", "create", "LOAD1", NULL) == 0, "the create done again answers 0");
+    expectCase(dir, "LOAD1", 2, "after the create done again");
+    if (failed == 0) removeDir(dir);
+  }
+}
+
+/* Hostile call sequences, each ended by a return from main: no page transfer fails, the
+   host ends with its own status, and the lock is left free. */
+static void hostileSequences(void) {
+  enum { SEQUENCES = 150 };
+  char dir[256], seed[16];
+  int k, broken = 0;
+  snprintf(dir, sizeof dir, "%s/hostile", kRoot);
+  for (k = 1; k <= SEQUENCES; ++k) {
+    StepEnd end;
+    removeDir(dir);
+    mkdir(dir, 0755);
+    snprintf(seed, sizeof seed, "%d", k);
+    step(dir, "hostile", seed, "", &end);
+    if (!(end.exited && end.status == 0 && end.signal == 0) ||
+        linesWith(in(dir, "session.msg"), "DI299") != 0 ||
+        linesWith(in(dir, "session.msg"), "DI298") != 0 ||
+        (access(in(dir, "HE.M71"), F_OK) == 0 && lockWord(dir) != 0)) {
+      ++broken;
+      printf("hostile sequence %d: status %d signal %d\n", k, end.status, end.signal);
+    }
+  }
+  expect(broken == 0, "hostile sequences ended from main: no failed transfer, the lock free");
+  if (failed == 0) removeDir(dir);
+}
+
 static void threads(void) {
   char dir[256], line[64];
   StepEnd end;
@@ -429,12 +652,17 @@ int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "threads") == 0) return threadsSession();
   if (argc == 4 && strcmp(argv[1], "signals") == 0) return signalSession();
   if (argc == 4 && strcmp(argv[1], "fork") == 0) return forkSession(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "unsent") == 0) return unsentSession(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "hostile") == 0) return hostileSession((unsigned)atoi(argv[2]));
   removeDir(kRoot);
   mkdir(kRoot, 0755);
   endingPoints("create");
   endingPoints("append");
   abandoning("dierr");
   abandoning("refused");
+  unsentDatasets();
+  keptInPart();
+  hostileSequences();
   threads();
   signals();
   forks();

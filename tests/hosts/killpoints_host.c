@@ -74,7 +74,7 @@ static int32_t step(const char* dir, const char* kind, const char* loadCase, con
   args[2] = (char*)loadCase;
   args[3] = "answer.txt";
   args[4] = NULL;
-  end = runStep("/proc/self/exe", args, fault, dir, STEP_SECONDS);
+  end = runStep(selfProgram(), args, fault, dir, STEP_SECONDS);
   if (killed != NULL) *killed = end.signal != 0;
   if (end.hung) return -2000;
   return kvwAnswered(answer);

@@ -221,7 +221,7 @@ static int session(const char* a, const char* b, const char* c) {
   int status = -1;
   pid_t pid = fork();
   if (pid == 0) {
-    execv("/proc/self/exe", args);
+    execv(selfProgram(), args);
     _exit(127);
   }
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;

@@ -102,7 +102,7 @@ static pid_t start(const char* arg1, const char* arg2, int out) {
   pid = fork();
   if (pid == 0) {
     if (out >= 0 && dup2(out, 1) < 0) _exit(2);
-    execl("/proc/self/exe", "streams_host", arg1, arg2, (char*)NULL);
+    execl(selfProgram(), "streams_host", arg1, arg2, (char*)NULL);
     _exit(2);
   }
   return pid;
