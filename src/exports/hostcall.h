@@ -6,7 +6,9 @@
 // filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). A call
 // of the writing road (its recovery writingRoadStop or writingRoadEnd) while a run opened
 // by another thread is open answers the refusal KVR_IERR_OTHER_THREAD instead, and after
-// each such call the run's owner is settled (dbinterface/runowner.h). A stop inside it unwinds back
+// each such call the run's owner is settled (dbinterface/runowner.h). A query of the
+// reading road (its recovery endStoppedQuery) while the session open is not this thread's
+// answers the refusal KVR_QUERY_NOT_OWNER (modelquery/sessionowner.h). A stop inside it unwinds back
 // here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state right and
 // answers the code the call gives for the stop (0 for the routine's own refusal); any
 // other exception answers the refusal. REFUSAL answers the routine's refusal (a code that
@@ -23,6 +25,9 @@
 #include "exports/install.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/runowner.h"
+#include "kvr7dbio.h"
+#include "modelquery/session.h"
+#include "modelquery/sessionowner.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -51,6 +56,10 @@ void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr
   try {
     if (road && runOfAnotherThread()) {
       answerRefusal(refusal, refuseOtherThread());
+      return;
+    }
+    if (recovery == endStoppedQuery && sessionOfAnotherThread()) {
+      answerRefusal(refusal, KVR_QUERY_NOT_OWNER);
       return;
     }
     body();
