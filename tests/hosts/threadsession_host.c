@@ -16,6 +16,8 @@
      (4 nodes, one QU4) and its dll_distp: refused 6, the run goes on, and the files are
      the same bytes as those of a run without it (bytes in which two runs without it
      differ, the date and time, are not compared).
+   - A session, then a run opened on the same thread: the run takes the store over, the
+     session's queries answer 97 and dll_ustrt2 answers 6 until the run's dll_distp.
    The runs of the writing road are each made in a child process of their own. */
 #include <pthread.h>
 #include <signal.h>
@@ -375,20 +377,53 @@ static void startDuringRun(void) {
     expect(0, "the runs' directories are made");
     return;
   }
+  /* The run with the starts between the two without: where those two agree on the date
+     and time, the one between them was made at that time too. */
   for (r = 0; r < 3; ++r) {
+    static const int order[] = {0, 2, 1};
     int end;
-    runDir = dirs[r];
-    withStart = r == 2;
+    runDir = dirs[order[r]];
+    withStart = order[r] == 2;
     end = inChild(createRun);
     if (end != 0) printf("run %s ended %d\n", dirs[r], end);
-    expect(end == 0, r == 2 ? "a create with dll_ustrt2 inside: starts refused 6, run answers 0"
-                            : "a create answers 0");
+    expect(end == 0, withStart ? "a create with dll_ustrt2 inside: starts refused 6, run answers 0"
+                               : "a create answers 0");
   }
   for (f = 0; f < 2; ++f) {
     char what[96];
     snprintf(what, sizeof what, "%s is the same with dll_ustrt2 during the run", files[f]);
     expect(sameFiles(files[f], dirs[0], dirs[1], dirs[2]), what);
   }
+}
+
+/* A session, then a run of the writing road opened on the same thread: the run takes the
+   store over, so the session's queries answer 97 and a start answers 6 while the run is
+   open; after its dll_distp a start opens the model whole again. */
+static int sessionThenRun(void) {
+  Answers a;
+  int32_t node = 1, status = -1, code;
+  float xyz[3];
+  if (system("rm -rf sessionrun && mkdir sessionrun") != 0 || chdir("sessionrun") != 0) return 2;
+  {
+    char model[KVR_USTRT2_NAME_LENGTH + 4];
+    memcpy(model, "../", 3);
+    memcpy(model + 3, modelNames[0], KVR_USTRT2_NAME_LENGTH);
+    model[KVR_USTRT2_NAME_LENGTH + 3] = '\0';
+    if (openModel(model) != 0) return 3;
+    code = kvwStart("run.msg", 1, "");
+    if (code != 0) return 4;
+    dll_unode(&node, xyz, &status);
+    if (status != KVR_QUERY_NOT_OWNER) return 5;
+    dll_usize(a.sizes);
+    if (!sizesAllZero(&a)) return 6;
+    if (openModel(model) != KVR_USTRT2_RUN_OPEN) return 7;
+    code = kvwPlate("RUN", 1, 1);
+    if (code != 0) printf("session then run: the create answered %d\n", code);
+    code = kvwFirst(code, kvwStop(1));
+    if (code != 0) return 8;
+    if (openModel(model) != 0 || ask(&a) != 0 || whoseAnswers(&a) != 0) return 9;
+  }
+  return 0;
 }
 
 int main(void) {
@@ -421,5 +456,9 @@ int main(void) {
   expect(end == 0, "a run's thread ends: a new thread's dll_distp answers 297, the process ends");
 
   startDuringRun();
+  end = inChild(sessionThenRun);
+  if (end != 0) printf("session then run: step %d\n", end);
+  expect(end == 0, "a run opened after a session: the session's queries 97, a start 6, after "
+                   "the run a start reads the model again");
   return report();
 }
