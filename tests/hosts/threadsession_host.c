@@ -58,6 +58,17 @@ static int32_t openModel(const char* name) {
   return status;
 }
 
+/* The name of model M as seen from a directory DEPTH levels below the host's, into OUT
+   (KVR_USTRT2_NAME_LENGTH + 1 characters at least + 3 per level). */
+static void modelFromBelow(int m, int depth, char* out) {
+  int k;
+  out[0] = '\0';
+  if (modelNames[m][0] != '/') {
+    for (k = 0; k < depth; ++k) strcat(out, "../");
+  }
+  strncat(out, modelNames[m], KVR_USTRT2_NAME_LENGTH);
+}
+
 static int32_t openOwnModel(int m) {
   char name[KVR_USTRT2_NAME_LENGTH + 1];
   memcpy(name, modelNames[m], KVR_USTRT2_NAME_LENGTH);
@@ -304,9 +315,7 @@ static void openDuringRun(void) {
   if (!withStart || once++ > 0) return;
   startAnswers[0] = openModel("NO-SUCH-MODEL.DMP");
   /* The block model, named from the run's directory two below the host's. */
-  memcpy(model, "../../", 6);
-  memcpy(model + 6, modelNames[0], KVR_USTRT2_NAME_LENGTH);
-  model[KVR_USTRT2_NAME_LENGTH + 6] = '\0';
+  modelFromBelow(0, 2, model);
   startAnswers[1] = openModel(model);
 }
 
@@ -406,9 +415,7 @@ static int sessionThenRun(void) {
   if (system("rm -rf sessionrun && mkdir sessionrun") != 0 || chdir("sessionrun") != 0) return 2;
   {
     char model[KVR_USTRT2_NAME_LENGTH + 4];
-    memcpy(model, "../", 3);
-    memcpy(model + 3, modelNames[0], KVR_USTRT2_NAME_LENGTH);
-    model[KVR_USTRT2_NAME_LENGTH + 3] = '\0';
+    modelFromBelow(0, 1, model);
     if (openModel(model) != 0) return 3;
     code = kvwStart("run.msg", 1, "");
     if (code != 0) return 4;
