@@ -11,9 +11,11 @@
    coordinates or a refusal; and once memory is there again the same process opens the
    model and reads it whole. With every allocation failing from the first call of the
    process on, every routine of a table of exports (both roads, the file routines)
-   returns with its refusal. When the count of allocations is large, the points are
-   sampled: every one of the first DENSE, then evenly spread, the last one
-   always. */
+   returns with its refusal. With KVR_ALLOC_CREATE set, the same for the allocations of a
+   create of the writing road (4 nodes, one QU4): every call returns, and once memory is
+   there again the same process ends the run and creates a model whole. When the count
+   of allocations is large, the points are sampled: every one of the first ones, then
+   evenly spread, the last one always. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -26,8 +28,16 @@
 
 #include "hostcheck.h"
 #include "kvr7dbio.h"
+#include "modelwriter.h"
 
-enum { PROBED_NODES = 8, WORK = 4096, MAX_POINTS = 1000, DENSE = 600 };
+enum {
+  PROBED_NODES = 8,
+  WORK = 4096,
+  MAX_POINTS = 1000,
+  DENSE = 600,
+  CREATE_POINTS = 200,
+  CREATE_DENSE = 100
+};
 
 typedef void (*ArmFn)(long n, int once);
 typedef long (*DisarmFn)(void);
@@ -191,6 +201,30 @@ static int stepEveryExport(void) {
   return recovered() ? STEP_OK : STEP_NOT_AFTER;
 }
 
+/* A create of the writing road (4 nodes, one QU4) with allocation N failing (ONCE) or
+   every one from N on, in the empty directory "create": every call returns, whatever it
+   answers. Then memory is back: dll_distp ends what is left of the run, and a new run
+   creates a model whole. With N 0 the allocations are only counted. */
+static long stepCreate(long n, int once) {
+  long count;
+  if (chdir("create") != 0) return 2;
+  arm(n, once);
+  kvwStart("create.msg", 1, "");
+  kvwPlate("CREATED", 1, 1);
+  kvwStop(1);
+  count = disarm();
+  if (n == 0) return count;
+  {
+    int32_t ierr = -1, code;
+    dll_distp(&ierr);
+    code = kvwStart("after.msg", 1, "");
+    code = kvwFirst(code, kvwPlate("AFTER", 1, 1));
+    code = kvwFirst(code, kvwStop(1));
+    if (code != 0) printf("(the run after answered %d)\n", code);
+    return code == 0 ? STEP_OK : STEP_NOT_AFTER;
+  }
+}
+
 /* ---- the parent ----------------------------------------------------------------------- */
 
 static char* self;
@@ -203,6 +237,7 @@ static int runStep(const char* what, long n, int once) {
   int status = 0;
   snprintf(nText, sizeof nText, "%ld", n);
   snprintf(onceText, sizeof onceText, "%d", once);
+  if (strcmp(what, "create") == 0 && system("rm -rf create && mkdir create") != 0) return -1;
   fflush(NULL);
   pid = fork();
   if (pid == 0) {
@@ -225,23 +260,24 @@ static long countOf(const char* what) {
   return count;
 }
 
-/* The points of a sweep over COUNT allocations. */
-static long sweepPoints(long count, long dense, long* points) {
+/* The points of a sweep over COUNT allocations: all of them when they are at most MOST,
+   else the first DENSE and then evenly spread, the last one always. */
+static long sweepPoints(long count, long dense, long most, long* points) {
   long n = 0, k;
-  if (count <= MAX_POINTS) {
+  if (count <= most) {
     for (k = 1; k <= count; ++k) points[n++] = k;
     return n;
   }
   for (k = 1; k <= dense; ++k) points[n++] = k;
-  for (k = 1; k < MAX_POINTS - dense; ++k) {
-    long p = dense + (count - dense) * k / (MAX_POINTS - dense);
+  for (k = 1; k < most - dense; ++k) {
+    long p = dense + (count - dense) * k / (most - dense);
     if (p > points[n - 1]) points[n++] = p;
   }
   if (points[n - 1] != count) points[n++] = count;
   return n;
 }
 
-static void sweep(const char* what, long dense) {
+static void sweep(const char* what, long dense, long most) {
   static long points[MAX_POINTS + 2];
   long count = countOf(what), n, k;
   int once;
@@ -249,7 +285,7 @@ static void sweep(const char* what, long dense) {
   snprintf(line, sizeof line, "%s: the allocations are counted", what);
   expect(count >= 0, line);
   if (count <= 0) return;
-  n = sweepPoints(count, dense, points);
+  n = sweepPoints(count, dense, most, points);
   for (once = 0; once <= 1; ++once) {
     long signals = 0, wrong = 0;
     for (k = 0; k < n; ++k) {
@@ -300,6 +336,15 @@ int main(int argc, char** argv) {
       /* Counting only: the allocations of the step go to allocfail.count. */
       long count;
       arm(0, 0);
+      if (strcmp(argv[2], "create") == 0) {
+        disarm();
+        count = stepCreate(0, 0);
+        f = fopen("../allocfail.count", "w");
+        if (f == NULL) return 5;
+        fprintf(f, "%ld\n", count);
+        fclose(f);
+        return 0;
+      }
       if (strcmp(argv[2], "start") == 0) {
         openModel();
       } else {
@@ -316,6 +361,7 @@ int main(int argc, char** argv) {
       fclose(f);
       return 0;
     }
+    if (strcmp(argv[2], "create") == 0) return (int)stepCreate(n, once);
     end = strcmp(argv[2], "start") == 0 ? stepStart(n, once, &answered) : stepQueries(n, once);
     if (end != 0 && answered >= 0) printf("(dll_ustrt2 answered %d)\n", answered);
     return end;
@@ -329,7 +375,10 @@ int main(int argc, char** argv) {
   if (failed != 0) return report();
   expect(runStep("every", 0, 0) == 0,
          "every allocation failing from the first call: each export refuses, none ends the host");
-  sweep("start", DENSE);
-  sweep("queries", DENSE);
+  sweep("start", DENSE, MAX_POINTS);
+  sweep("queries", DENSE, MAX_POINTS);
+  /* A create writes and syncs its files at every step: fewer points, and once (with
+     KVR_ALLOC_CREATE set), since it reads no model. */
+  if (getenv("KVR_ALLOC_CREATE") != NULL) sweep("create", CREATE_DENSE, CREATE_POINTS);
   return report();
 }
