@@ -103,14 +103,14 @@ module kvr7dbio
   ! ---- Reading a saved model ---------------------------------------------------------
 
   integer, parameter :: KVR_QUERY_DONE = 0, KVR_QUERY_OUT_OF_RANGE = 1, KVR_QUERY_MISSING = 2, &
-                        KVR_QUERY_TOO_SMALL = 9
+                        KVR_QUERY_TOO_SMALL = 9, KVR_QUERY_NOT_OWNER = 97
   integer, parameter :: KVR_UNODEG_NO_NODE = 3, KVR_UFACG2_NO_ELEMENT = 3, &
                         KVR_UEFAC2_UNREADABLE = 4, KVR_UEFACE_OUT_OF_RANGE = 4
   integer, parameter :: KVR_USTRT2_NAME_LENGTH = 80
   integer, parameter :: KVR_USTRT2_READY = 0, KVR_USTRT2_OPEN_FAILED = 1, &
                         KVR_USTRT2_NOT_A_MODEL = 2, KVR_USTRT2_NAME_TOO_LONG = 3, &
                         KVR_USTRT2_KEYWORD_TABLE = 4, KVR_USTRT2_NO_STORE = 5, &
-                        KVR_USTRT2_WORK_TOO_SMALL = 9
+                        KVR_USTRT2_RUN_OPEN = 6, KVR_USTRT2_WORK_TOO_SMALL = 9
   integer, parameter :: KVR_UPNT2_NAME_LENGTH = 8
   integer, parameter :: KVR_UNAMG2_NAME_LENGTH = 8
   integer, parameter :: KVR_UA1CHA_TEXT_LENGTH = 80

@@ -445,7 +445,17 @@ KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
    int32_t, the character in the lowest byte and three blanks above it. A query that
    cannot be carried through (a damaged model, memory run out) answers as its routine
    refuses, the session stays, and one line among the library's messages on standard
-   output names what failed. */
+   output names what failed.
+
+   A session belongs to the thread whose dll_ustrt2 started it, as a run of the writing
+   road does: a query from another thread answers KVR_QUERY_NOT_OWNER (97) and reads
+   nothing (dll_usize and dll_usiz2, which have no status, answer every count 0; the
+   routines without a status leave their out-arguments as they refuse), and so does a
+   dll_ustrt2 from another thread while the session's thread lives. A session ends at its
+   thread's next dll_ustrt2, at its thread's end (any thread may then start the next; until
+   then every query answers 97) or when a run of the writing road opens, which takes the
+   store over (every query answers 97 until the next dll_ustrt2). While a run of the
+   writing road is open, dll_ustrt2 answers KVR_USTRT2_RUN_OPEN and changes nothing. */
 
 /* The statuses every query shares, and the refusals of the routines whose own codes
    answer a query that cannot be carried through. */
@@ -454,6 +464,7 @@ enum {
   KVR_QUERY_OUT_OF_RANGE = 1,  /* a number out of range, or an entity of another kind */
   KVR_QUERY_MISSING = 2,       /* the entity does not exist */
   KVR_QUERY_TOO_SMALL = 9,     /* the caller's array is too small */
+  KVR_QUERY_NOT_OWNER = 97,    /* the session open is not this thread's: nothing was read */
   KVR_UNODEG_NO_NODE = 3,
   KVR_UFACG2_NO_ELEMENT = 3,
   KVR_UEFAC2_UNREADABLE = 4,
@@ -465,10 +476,13 @@ enum {
    library and not written. STATUS: 0 ready; 1 the file could not be opened; 2 not a
    usable model file, or one whose loading had to be given up (a line among the library's
    messages names what failed: the file, the array, the record); 4 the command keyword
-   table failed; 5 the in-memory store could not be set up; 9 SIZE is below twice the
-   highest node number (the model is loaded, the session data are not built). After 1, 2
-   and 5 no model is loaded: the size vector is all 0. A NAME longer than 128 characters
-   (3) cannot come through this routine. */
+   table failed; 5 the in-memory store could not be set up, or memory ran out during the
+   start; 6 a run of the writing road is open in the process (nothing was done; start
+   the session after its dll_distp); 9 SIZE is below twice the highest node number (the
+   model is loaded, the session data are not built); 97 (KVR_QUERY_NOT_OWNER) the session
+   open is another thread's (nothing was done). After 1, 2 and 5 no model is loaded: the
+   size vector is all 0. A NAME longer than 128 characters (3) cannot come through this
+   routine. */
 enum { KVR_USTRT2_NAME_LENGTH = 80 };
 enum {
   KVR_USTRT2_READY = 0,
@@ -477,6 +491,7 @@ enum {
   KVR_USTRT2_NAME_TOO_LONG = 3,
   KVR_USTRT2_KEYWORD_TABLE = 4,
   KVR_USTRT2_NO_STORE = 5,
+  KVR_USTRT2_RUN_OPEN = 6,
   KVR_USTRT2_WORK_TOO_SMALL = 9
 };
 KVR_EXPORT void dll_ustrt2(char* name, int32_t* work, int32_t* size, int32_t* status);

@@ -11,31 +11,33 @@
 namespace kvr {
 namespace {
 
+// The owner is told by its thread's token, never by a thread id: a thread that ends
+// leaves its id to the next one made, which must not be taken for the owner.
 struct RunOwner {
   bool set = false;
   int32_t process = 0;
-  std::thread::id thread;
+  uint64_t thread = 0;
 };
 
 // Trivially destroyed: the end of the run at the host's exit still reads it.
 RunOwner gOwner;
 
-bool runOpen() { return DISTAT.initialised == 1; }
-
 }  // namespace
+
+bool runOpen() { return DISTAT.initialised == 1; }
 
 bool runOfThisProcess() { return gOwner.set && gOwner.process == os::processId(); }
 
 bool runOfAnotherThread() {
   if (!runOpen() || !gOwner.set) return false;
-  return !runOfThisProcess() || gOwner.thread != std::this_thread::get_id();
+  return !runOfThisProcess() || gOwner.thread != os::threadToken();
 }
 
 void settleRunOwner() {
   if (!runOpen()) {
     gOwner = {};
   } else if (!gOwner.set) {
-    gOwner = {true, os::processId(), std::this_thread::get_id()};
+    gOwner = {true, os::processId(), os::threadToken()};
   }
 }
 

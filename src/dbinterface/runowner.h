@@ -10,6 +10,9 @@
 
 namespace kvr {
 
+// True when a run of the road is open in this process (whoever opened it).
+bool runOpen();
+
 // True when a run of the road is open and was opened by another thread, or by another
 // process (the parent of a fork without exec).
 bool runOfAnotherThread();

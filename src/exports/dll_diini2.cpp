@@ -9,6 +9,7 @@
 #include "dbinterface/runowner.h"
 #include "kvr7dbio.h"
 #include "modeldb/lcfind.h"
+#include "modelquery/sessionowner.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
         const std::span<const int32_t> units(iunits, count);
         kvr::DIINI(*luopt, *ludb8, *ludb7, *luneu, units, *itfnum, *ikeep, *nform, *lumsg1, *lumsg2,
                    *ipgsiz, *ierr);
+        // The run takes the one in-memory store over: a query session open is over.
+        if (kvr::runOpen()) kvr::endSessionForRun();
       },
       [&](int32_t code = KVR_IERR_NOT_STARTED) { *ierr = code; },
                    kvr::writingRoadStop);

@@ -18,9 +18,9 @@ extern "C" KVR_EXPORT void dll_uefac2(int32_t* mode, int32_t* element, int32_t* 
                     *nodeCount, std::span<int32_t>(work, static_cast<size_t>(std::max(*size, 0))),
                     *size, *start, std::span<int32_t, 6>(faces, 6), *faceCount, *status);
       },
-      [&] {
+      [&](int32_t code = KVR_UEFAC2_UNREADABLE) {
         *faceCount = 0;
-        *status = KVR_UEFAC2_UNREADABLE;
+        *status = code;
       },
       kvr::endStoppedQuery);
 }

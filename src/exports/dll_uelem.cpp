@@ -18,9 +18,9 @@ extern "C" KVR_EXPORT void dll_uelem(int32_t* element, int32_t* nodes, int32_t* 
             std::clamp(kvr::MODCNT.word(kvr::kCntElementNodes), 0, kvr::kElementNodes);
         kvr::UELEM(*element, std::span<int32_t>(nodes, static_cast<size_t>(room)), *count, *status);
       },
-      [&] {
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) {
         *count = 0;
-        *status = KVR_QUERY_OUT_OF_RANGE;
+        *status = code;
       },
       kvr::endStoppedQuery);
 }

@@ -20,9 +20,9 @@ extern "C" KVR_EXPORT void dll_ufacg2(int32_t* kind, int32_t* number, int32_t* r
                     *elementCount, std::span<int32_t>(work, static_cast<size_t>(std::max(*size, 0))),
                     *size, *status);
       },
-      [&] {
+      [&](int32_t code = KVR_UFACG2_NO_ELEMENT) {
         *elementCount = 0;
-        *status = KVR_UFACG2_NO_ELEMENT;
+        *status = code;
       },
       kvr::endStoppedQuery);
 }

@@ -9,11 +9,11 @@
 extern "C" KVR_EXPORT void dll_uloade(int32_t* record, int32_t* kind, int32_t* entity,
                                       int32_t* meshed, int32_t* status) {
   kvr::forwardCall([&] { kvr::ULOADE(*record, *kind, *entity, *meshed, *status); },
-                   [&] {
+                   [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) {
                      *kind = 0;
                      *entity = 0;
                      *meshed = 0;
-                     *status = KVR_QUERY_OUT_OF_RANGE;
+                     *status = code;
                    },
                    kvr::endStoppedQuery);
 }

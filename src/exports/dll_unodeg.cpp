@@ -15,9 +15,9 @@ extern "C" KVR_EXPORT void dll_unodeg(int32_t* kind, int32_t* number, int32_t* c
                     std::span<int32_t>(nodes, static_cast<size_t>(std::max(*size, 0))), *size,
                     *status);
       },
-      [&] {
+      [&](int32_t code = KVR_UNODEG_NO_NODE) {
         *count = 0;
-        *status = KVR_UNODEG_NO_NODE;
+        *status = code;
       },
       kvr::endStoppedQuery);
 }

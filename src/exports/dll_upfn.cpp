@@ -16,9 +16,9 @@ extern "C" KVR_EXPORT void dll_upfn(int32_t* shape, int32_t* face, int32_t* spar
                   std::span<int32_t>(list, static_cast<size_t>(std::max(*capacity, 0))), *count,
                   *status);
       },
-      [&] {
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) {
         *count = 0;
-        *status = KVR_QUERY_OUT_OF_RANGE;
+        *status = code;
       },
       kvr::endStoppedQuery);
 }

@@ -22,5 +22,8 @@ extern "C" KVR_EXPORT void dll_uphyse(float* values, int32_t* spare, int32_t* ma
                     *count, std::span<int32_t>(lengths, static_cast<size_t>(room)),
                     kvr::FTextArray(lines, KVR_UPHYSE_LINE_LENGTH, room), *status);
       },
-      [&] { *count = 0; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) {
+        *count = 0;
+        *status = code;
+      }, kvr::endStoppedQuery);
 }

@@ -18,9 +18,9 @@ extern "C" KVR_EXPORT void dll_uset2(int32_t* set, int32_t* kind, char* name, in
                    std::span<int32_t>(members, static_cast<size_t>(std::max(*size, 0))), *size,
                    *count, *status);
       },
-      [&] {
+      [&](int32_t code = KVR_QUERY_MISSING) {
         *count = 0;
-        *status = KVR_QUERY_MISSING;
+        *status = code;
       },
       kvr::endStoppedQuery);
 }

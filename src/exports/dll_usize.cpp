@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "exports/hostcall.h"
@@ -5,7 +6,8 @@
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
 
+// A call not taken answers no model: every count 0.
 extern "C" KVR_EXPORT void dll_usize(int32_t* sizes) {
-  kvr::forwardCall([&] { kvr::USIZE(std::span<int32_t, 20>(sizes, 20)); }, [] {},
-                   kvr::endStoppedQuery);
+  kvr::forwardCall([&] { kvr::USIZE(std::span<int32_t, 20>(sizes, 20)); },
+                   [&] { std::fill_n(sizes, 20, 0); }, kvr::endStoppedQuery);
 }

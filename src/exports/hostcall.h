@@ -6,23 +6,31 @@
 // filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). A call
 // of the writing road (its recovery writingRoadStop or writingRoadEnd) while a run opened
 // by another thread is open answers the refusal KVR_IERR_OTHER_THREAD instead, and after
-// each such call the run's owner is settled (dbinterface/runowner.h). A stop inside it unwinds back
-// here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state right and
-// answers the code the call gives for the stop (0 for the routine's own refusal); any
-// other exception answers the refusal. REFUSAL answers the routine's refusal (a code that
-// tells the host the call was not taken); when it also takes an int32_t it is given the
-// recovery's code instead, so that a road's calls can answer the code of the failure. The
-// one exception let through is the stop's test hook's (setStopHook), which tests throw to
-// come back from a stop; a normal build sets no hook.
+// each such call the run's owner is settled (dbinterface/runowner.h). A query of the
+// reading road (its recovery endStoppedQuery) while the session open is not this thread's
+// answers the refusal KVR_QUERY_NOT_OWNER (modelquery/sessionowner.h). A stop inside it
+// unwinds back here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state
+// right and answers the code the call gives for the stop (0 for the routine's own
+// refusal); so does memory that ran out (std::bad_alloc); any other exception answers the
+// refusal. REFUSAL answers the routine's refusal (a code that tells the host the call was
+// not taken); when it also takes an int32_t it is given the recovery's code instead, so
+// that a road's calls can answer the code of the failure. The one exception let through
+// is the stop's test hook's (setStopHook), which tests throw to come back from a stop; a
+// normal build sets no hook.
 #pragma once
 
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <type_traits>
 
 #include "exports/install.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/runowner.h"
+#include "kvr7dbio.h"
+#include "modelquery/session.h"
+#include "modelquery/sessionowner.h"
+#include "platform/memory.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -42,6 +50,17 @@ void answerRefusal(Refusal& refusal, int32_t code) {
   if constexpr (std::is_invocable_v<Refusal&>) refusal();
 }
 
+// The code RECOVERY answers for STOP; 0 without one, or when it fails in its turn.
+inline int32_t recoverFrom(StopRecovery recovery, const GuestStop& stop) noexcept {
+  if (recovery == nullptr) return 0;
+  try {
+    return recovery(stop);
+  } catch (...) {
+    // A clean-up that failed in its turn leaves the refusal to answer.
+    return 0;
+  }
+}
+
 // CALLER is the name of the exported routine that forwards (the compiler fills it in): the
 // refusal of another thread's call names it.
 template <class Body, class Refusal>
@@ -56,17 +75,20 @@ void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr
       answerRefusal(refusal, refuseOtherThread(caller));
       return;
     }
+    if (recovery == endStoppedQuery && sessionOfAnotherThread()) {
+      answerRefusal(refusal, KVR_QUERY_NOT_OWNER);
+      return;
+    }
     body();
   } catch (const GuestStop& stop) {
-    int32_t code = 0;
-    if (recovery != nullptr) {
-      try {
-        code = recovery(stop);
-      } catch (...) {
-        // A clean-up that failed in its turn leaves the refusal to answer.
-      }
-    }
-    answerRefusal(refusal, code);
+    answerRefusal(refusal, recoverFrom(recovery, stop));
+  } catch (const std::bad_alloc&) {
+    // Memory that an allocation of the language's own could not have is a stop, as one
+    // the heap's routines met (platform/memory.h): the road puts its state right. The
+    // line is short enough to be made without memory.
+    mem::noteShortfall();
+    noteStopCause(0, "out of memory");
+    answerRefusal(refusal, recoverFrom(recovery, GuestStop{1, false}));
   } catch (...) {
     if (thrownByStopHook(std::current_exception())) throw;
     answerRefusal(refusal, 0);

@@ -42,6 +42,7 @@ inline constexpr std::pair<int32_t, std::string_view> kQueryStatusMeanings[] = {
     {KVR_QUERY_OUT_OF_RANGE, "a number out of range, or an entity of another kind"},
     {KVR_QUERY_MISSING, "the entity does not exist"},
     {KVR_QUERY_TOO_SMALL, "the caller's array is too small"},
+    {KVR_QUERY_NOT_OWNER, "the session open is not this thread's: nothing was read"},
 };
 
 inline constexpr std::pair<int32_t, std::string_view> kUstrt2StatusMeanings[] = {
@@ -50,8 +51,11 @@ inline constexpr std::pair<int32_t, std::string_view> kUstrt2StatusMeanings[] = 
     {KVR_USTRT2_NOT_A_MODEL, "the file is not a usable model file"},
     {KVR_USTRT2_NAME_TOO_LONG, "the name is longer than 128 characters"},
     {KVR_USTRT2_KEYWORD_TABLE, "the command keyword table could not be set up"},
-    {KVR_USTRT2_NO_STORE, "the in-memory model store could not be set up"},
+    {KVR_USTRT2_NO_STORE,
+     "the in-memory model store could not be set up, or memory ran out during the start"},
+    {KVR_USTRT2_RUN_OPEN, "a run of the writing road is open in the process"},
     {KVR_USTRT2_WORK_TOO_SMALL, "SIZE is below twice the highest node number"},
+    {KVR_QUERY_NOT_OWNER, "the session open is another thread's"},
 };
 
 // Opens the model file NAME, loads it and derives the session data; WORK (SIZE words) is

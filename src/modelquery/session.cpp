@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <memory>
 #include <optional>
 #include <span>
@@ -333,19 +334,36 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
 }
 
+namespace {
+
+// The line of a stop, made and written when memory allows: where it does not, the road's
+// state is put right all the same.
+template <class Line>
+void reportStopIfPossible(Line&& line) {
+  try {
+    reportStop(line());
+  } catch (const std::bad_alloc&) {
+    // No memory for the line: the answer alone tells the host.
+  }
+}
+
+}  // namespace
+
 int32_t endStoppedStart(const GuestStop& stop) {
-  std::string file = gMdlFil.trimmedName();
-  if (file.empty()) file = "(no name)";
-  reportStop(" *** Model file " + file + " not loaded: " + causeOf(stop));
+  reportStopIfPossible([&] {
+    std::string file = gMdlFil.trimmedName();
+    if (file.empty()) file = "(no name)";
+    return " *** Model file " + file + " not loaded: " + causeOf(stop);
+  });
   io::unitClose(DBPARM.type18Unit);
   ARRREL();
   forgetModel();
   emptyInterrupted();
-  return KVR_USTRT2_NOT_A_MODEL;
+  return memoryRanShortInCall() ? KVR_USTRT2_NO_STORE : KVR_USTRT2_NOT_A_MODEL;
 }
 
 int32_t endStoppedQuery(const GuestStop& stop) {
-  reportStop(" *** Query refused: " + causeOf(stop));
+  reportStopIfPossible([&] { return " *** Query refused: " + causeOf(stop); });
   emptyInterrupted();
   return 0;
 }

@@ -62,7 +62,8 @@ void UGRPNO();
 // queue and the session caches, and answers the status of the call:
 //  - endStoppedStart, for USTRT2: no session is left behind, as after a file that could not
 //    be loaded: the model file closed, the named arrays released with no record counted,
-//    the model and session counts cleared. Answers 2 (not a usable model file).
+//    the model and session counts cleared. Answers 2 (not a usable model file), or 5 when
+//    memory ran short in the call.
 //  - endStoppedQuery, for every other query: the model stays loaded; answers 0, the
 //    routine's own refusal. The next USTRT2 starts afresh either way.
 int32_t endStoppedStart(const GuestStop& stop);

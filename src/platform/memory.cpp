@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 #include <limits>
 #include <set>
 
@@ -18,9 +20,19 @@ struct HookState {
   std::vector<std::size_t> sizes;
 };
 
+// In storage of its own: made on the first request, which must not itself allocate.
 HookState& state() {
-  static HookState& s = *new HookState;
-  return s;
+  alignas(HookState) static unsigned char storage[sizeof(HookState)];
+  static HookState* const s = new (storage) HookState;
+  return *s;
+}
+
+std::atomic<int64_t> gShortfalls{0};
+
+// BLOCK, a request's answer: a request of SIZE bytes that got none is counted.
+void* counted(void* block, std::size_t size) {
+  if (block == nullptr && size != 0) gShortfalls.fetch_add(1, std::memory_order_relaxed);
+  return block;
 }
 
 // Counts one request of SIZE bytes and answers whether it must fail.
@@ -36,28 +48,32 @@ bool requestFails(std::size_t size) {
 }  // namespace
 
 void* allocate(std::size_t size) {
-  if (requestFails(size)) return nullptr;
-  return std::malloc(size);
+  if (requestFails(size)) return counted(nullptr, size);
+  return counted(std::malloc(size), size);
 }
 
 void* allocateZeroed(std::size_t count, std::size_t size) {
   bool overflows = size != 0 && count > std::numeric_limits<std::size_t>::max() / size;
   std::size_t total = overflows ? std::numeric_limits<std::size_t>::max() : count * size;
-  if (requestFails(total) || overflows) return nullptr;
-  return std::calloc(count, size);
+  if (requestFails(total) || overflows) return counted(nullptr, total);
+  return counted(std::calloc(count, size), total);
 }
 
 void* reallocate(void* block, std::size_t size) {
-  if (requestFails(size)) return nullptr;
-  return std::realloc(block, size);
+  if (requestFails(size)) return counted(nullptr, size);
+  return counted(std::realloc(block, size), size);
 }
 
 void release(void* block) { std::free(block); }
 
+int64_t shortfalls() { return gShortfalls.load(std::memory_order_relaxed); }
+
+void noteShortfall() { gShortfalls.fetch_add(1, std::memory_order_relaxed); }
+
 void* allocateMapped(std::size_t size) {
-  if (requestFails(size) || size == 0) return nullptr;
+  if (requestFails(size) || size == 0) return counted(nullptr, size);
   void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return block == MAP_FAILED ? nullptr : block;
+  return counted(block == MAP_FAILED ? nullptr : block, size);
 }
 
 void releaseMapped(void* block, std::size_t size) {

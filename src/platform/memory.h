@@ -30,6 +30,14 @@ void release(void* block);
 void* allocateMapped(std::size_t size);
 void releaseMapped(void* block, std::size_t size);
 
+// The requests that got no memory since the process began (those the test hook failed
+// among them): a caller that compares the count before and after a piece of work learns
+// whether memory ran short in it, whatever the routine that met the shortage answered.
+int64_t shortfalls();
+// Counts a shortfall met outside these routines (an allocation of the language's own
+// that failed). Allocates nothing.
+void noteShortfall();
+
 // Test hook.
 namespace hook {
 

@@ -38,4 +38,19 @@ int32_t processId() {
 
 void setProcessIdOverride(std::optional<int32_t> id) { processIdOverride() = id; }
 
+namespace {
+
+std::atomic<uint64_t> gLastToken{0};
+
+// In the static block of thread storage: a host that loads the library later gets no
+// storage made for it on a thread's first call, which could fail for want of memory.
+__attribute__((tls_model("initial-exec"))) thread_local uint64_t tToken = 0;
+
+}  // namespace
+
+uint64_t threadToken() {
+  if (tToken == 0) tToken = gLastToken.fetch_add(1, std::memory_order_relaxed) + 1;
+  return tToken;
+}
+
 }  // namespace kvr::os

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/unitio.h"
 
 namespace kvr {
@@ -12,15 +13,18 @@ namespace {
 
 // The state below is never destroyed: the exit actions run after every function-local
 // static made since they were registered is gone, and a stop may come from one of them.
-std::vector<PreStopAction>& preStopActions() {
-  static std::vector<PreStopAction>& actions = *new std::vector<PreStopAction>;
-  return actions;
+// Nor is it allocated: it is made in storage of its own, so that neither the first call
+// of an export nor a stop when memory has run out can fail for want of memory.
+template <class T, int kWhich = 0>
+T& lasting() {
+  alignas(T) static unsigned char storage[sizeof(T)];
+  static T* const object = new (storage) T;
+  return *object;
 }
 
-std::vector<PreStopAction>& exitActions() {
-  static std::vector<PreStopAction>& actions = *new std::vector<PreStopAction>;
-  return actions;
-}
+std::vector<PreStopAction>& preStopActions() { return lasting<std::vector<PreStopAction>, 1>(); }
+
+std::vector<PreStopAction>& exitActions() { return lasting<std::vector<PreStopAction>, 2>(); }
 
 // The one mutex of the calls, in storage of its own: a child of fork gets a new one, since
 // the lock its parent's call may have held belongs to a thread the child does not have.
@@ -39,36 +43,37 @@ void runExitActions() {
   for (PreStopAction action : exitActions()) action();
 }
 
-StopHook& stopHook() {
-  static StopHook& hook = *new StopHook;
-  return hook;
-}
+StopHook& stopHook() { return lasting<StopHook>(); }
 
 // The exception the hook threw last, kept so that it can be told from any other.
-std::exception_ptr& hookException() {
-  static std::exception_ptr& thrown = *new std::exception_ptr;
-  return thrown;
-}
+std::exception_ptr& hookException() { return lasting<std::exception_ptr>(); }
 
 int& guestDepth() {
   static int depth = 0;
   return depth;
 }
 
-StopCause& noted() {
-  static StopCause& cause = *new StopCause;
-  return cause;
-}
+StopCause& noted() { return lasting<StopCause>(); }
 
 }  // namespace
 
+// The heap's shortfalls counted when the outermost guest call began.
+namespace {
+int64_t gShortfallsAtCall = 0;
+}  // namespace
+
 GuestCall::GuestCall() {
-  if (guestDepth()++ == 0) noted() = StopCause{};
+  if (guestDepth()++ == 0) {
+    noted() = StopCause{};
+    gShortfallsAtCall = mem::shortfalls();
+  }
 }
 
 GuestCall::~GuestCall() { --guestDepth(); }
 
 bool insideGuestCall() { return guestDepth() > 0; }
+
+bool memoryRanShortInCall() { return mem::shortfalls() != gShortfallsAtCall; }
 
 void noteStopCause(int32_t code, std::string line) {
   if (!insideGuestCall() || !noted().line.empty() || noted().code != 0) return;

@@ -60,6 +60,10 @@ class GuestCall {
 // True while a GuestCall lives: no routine may end the process or read the console then.
 bool insideGuestCall();
 
+// True when memory ran short in the current (or last) outermost guest call: a request of
+// the heap got none (platform/memory.h), whatever the routine that met it answered.
+bool memoryRanShortInCall();
+
 // What processStop throws inside a guest call: the status and abort flag it was given.
 struct GuestStop {
   int32_t status;

@@ -51,9 +51,10 @@ class StopAnswer : public QuerySession {
   }
 };
 
-// Every allocation request of a start made to fail in turn: the start answers 0, 2, 4 (the
-// keyword table) or 5; after 2 or 5 no session is left (every size 0, no name readable); a stop it met wrote
-// one line naming the model file and the cause; and the next start opens the model whole.
+// Every allocation request of a start made to fail in turn: the start answers 0, 4 (the
+// keyword table) or 5 (memory ran short: never 2, the file is sound); after 5 no session
+// is left (every size 0, no name readable); a stop it met wrote one line naming the model
+// file and the cause; and the next start opens the model whole.
 TEST_F(StopAnswer, AnAllocationThatFailsInTheStartIsAnswered) {
   std::array<int32_t, 50> whole{};
   size_t requests = 0;
@@ -74,7 +75,7 @@ TEST_F(StopAnswer, AnAllocationThatFailsInTheStartIsAnswered) {
       hook.failNth(static_cast<int64_t>(n));
       status = startExported(model);
     }
-    EXPECT_TRUE(status == 0 || status == 2 || status == 4 || status == 5) << status;
+    EXPECT_TRUE(status == 0 || status == 4 || status == 5) << status;
     if (status == 2 || status == 5) {
       EXPECT_EQ(exportedSizes(), (std::array<int32_t, 50>{}));
       int32_t kind = 12, one = 1, got = -1;
@@ -85,7 +86,7 @@ TEST_F(StopAnswer, AnAllocationThatFailsInTheStartIsAnswered) {
     const std::vector<std::string> stops = stopLines();
     EXPECT_LE(stops.size(), 1u);
     for (const std::string& l : stops) {
-      EXPECT_EQ(status, 2);
+      EXPECT_EQ(status, 5);
       EXPECT_NE(l.find("Model file " + model + " not loaded: "), std::string::npos) << l;
       EXPECT_EQ(l.find("the run was stopped"), std::string::npos) << l;
       ++answeredStops;

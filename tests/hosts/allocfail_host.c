@@ -1,0 +1,384 @@
+/* Host program: memory that runs out is an answer. Run with the allocation shim preloaded
+   (KVR_ALLOCFAIL_SHIM names it; the program starts itself again under it), with no stop
+   hook of any kind. Every step runs in a child process of its own that has called no
+   exported routine before, so that every first use inside the library meets the failure.
+
+   For every allocation N of dll_ustrt2 opening a small model (the model file named by
+   KVR_ALLOC_MODEL), and of a round of queries on it: with every allocation failing from
+   the N-th on (memory that stays short), and with the N-th alone failing, each call
+   returns (no signal, no end of the process); dll_ustrt2 answers 0 with the whole model
+   or 5 with none (never 1 or 2: the file is sound); a node query answers the node's
+   coordinates or a refusal; and once memory is there again the same process opens the
+   model and reads it whole. With every allocation failing from the first call of the
+   process on, every routine of a table of exports (both roads, the file routines)
+   returns with its refusal. With KVR_ALLOC_CREATE set, the same for the allocations of a
+   create of the writing road (4 nodes, one QU4): every call returns, and once memory is
+   there again the same process ends the run and creates a model whole. When the count
+   of allocations is large, the points are sampled: every one of the first ones, then
+   evenly spread, the last one always. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "hostcheck.h"
+#include "kvr7dbio.h"
+#include "modelwriter.h"
+
+enum {
+  PROBED_NODES = 8,
+  WORK = 4096,
+  MAX_POINTS = 1000,
+  DENSE = 600,
+  CREATE_POINTS = 200,
+  CREATE_DENSE = 100
+};
+
+typedef void (*ArmFn)(long n, int once);
+typedef long (*DisarmFn)(void);
+static ArmFn arm;
+static DisarmFn disarm;
+
+static const char* model;
+
+typedef struct {
+  int32_t sizes[20];
+  float xyz[PROBED_NODES][3];
+} Answers;
+
+static Answers reference;
+
+static int32_t openModel(void) {
+  char text[KVR_USTRT2_NAME_LENGTH];
+  static int32_t work[WORK];
+  int32_t size = WORK, status = -1;
+  pad(text, KVR_USTRT2_NAME_LENGTH, model);
+  dll_ustrt2(text, work, &size, &status);
+  return status;
+}
+
+static int haveReference = 0;
+
+/* The round of queries: sizes, the first nodes, an element, the nodes of the model. The
+   answers go to A; answers 0 when every node query answered the reference or refused
+   (or there is no reference yet), else 1. */
+static int queryRound(Answers* a) {
+  int32_t n, status, count = 0, nodes[64], element = 1, kind = 0, number = 0, cap = 64;
+  int bad = 0;
+  memset(a, 0, sizeof *a);
+  dll_usize(a->sizes);
+  for (n = 1; n <= PROBED_NODES; ++n) {
+    int32_t node = n;
+    status = -1;
+    dll_unode(&node, a->xyz[n - 1], &status);
+    if (haveReference && status == 0 && memcmp(a->xyz[n - 1], reference.xyz[n - 1], sizeof a->xyz[0]) != 0) bad = 1;
+  }
+  status = -1;
+  dll_uelem(&element, nodes, &count, &status);
+  status = -1;
+  dll_unodeg(&kind, &number, &count, nodes, &cap, &status);
+  /* The nodes of the body, of its first surface and line, and the element range of the
+     body: the collections that take memory of their own. */
+  for (kind = 4; kind >= 2; --kind) {
+    number = 1;
+    status = -1;
+    dll_unodeg(&kind, &number, &count, nodes, &cap, &status);
+  }
+  {
+    int32_t first, last, eltype, units, material, property, group;
+    kind = 4;
+    number = 1;
+    dll_uelemg(&kind, &number, &first, &last, &eltype, &units, &material, &property, &group,
+               &status);
+  }
+  {
+    int32_t set = 1, members[64], setKind = 8;
+    char name[KVR_USET2_NAME_LENGTH];
+    dll_uset2(&set, &setKind, name, members, &cap, &count, &status);
+  }
+  return bad;
+}
+
+static int sizesAllZero(const Answers* a) {
+  int k;
+  for (k = 0; k < 20; ++k) {
+    if (a->sizes[k] != 0) return 0;
+  }
+  return 1;
+}
+
+/* ---- the steps, each the body of a child ---------------------------------------------- */
+
+/* Exit statuses of a step. */
+enum { STEP_OK = 0, STEP_BAD_START = 10, STEP_HALF_MODEL = 11, STEP_NOT_AFTER = 12,
+       STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14 };
+
+/* Writes the reference answers to FILE. */
+static int stepReference(const char* file) {
+  FILE* f;
+  Answers a;
+  if (openModel() != 0 || queryRound(&a) != 0) return 1;
+  f = fopen(file, "wb");
+  if (f == NULL || fwrite(&a, sizeof a, 1, f) != 1) return 1;
+  fclose(f);
+  return 0;
+}
+
+/* After the failure: memory is back, and the same process opens and reads the model. */
+static int recovered(void) {
+  Answers a;
+  if (openModel() != 0) return 0;
+  queryRound(&a);
+  return memcmp(&a, &reference, sizeof a) == 0;
+}
+
+/* dll_ustrt2 with allocation N failing (ONCE) or every one from N on. The status goes to
+   the first byte of the exit status's companion file. */
+static int stepStart(long n, int once, int32_t* answered) {
+  Answers a;
+  int32_t status;
+  arm(n, once);
+  status = openModel();
+  disarm();
+  *answered = status;
+  dll_usize(a.sizes);
+  if (status != KVR_USTRT2_READY && status != KVR_USTRT2_NO_STORE) return STEP_BAD_START;
+  if (status == KVR_USTRT2_READY && memcmp(a.sizes, reference.sizes, sizeof a.sizes) != 0)
+    return STEP_HALF_MODEL;
+  if (status == KVR_USTRT2_NO_STORE && !sizesAllZero(&a)) return STEP_HALF_MODEL;
+  return recovered() ? STEP_OK : STEP_NOT_AFTER;
+}
+
+/* The round of queries with allocation N failing (ONCE) or every one from N on. */
+static int stepQueries(long n, int once) {
+  Answers a;
+  int bad;
+  if (openModel() != 0) return STEP_NOT_AFTER;
+  arm(n, once);
+  bad = queryRound(&a);
+  disarm();
+  if (bad) return STEP_BAD_QUERY;
+  /* The session stays: the same answers as ever. */
+  queryRound(&a);
+  return memcmp(&a, &reference, sizeof a) == 0 ? STEP_OK : STEP_NOT_AFTER;
+}
+
+/* Every allocation failing from the process's first call on: a table of exports, each
+   must return with its refusal; then memory is back and the model opens. */
+static int stepEveryExport(void) {
+  int32_t status = -1, ierr = -1, iostat = -1, sizes[20];
+  int32_t luopt = 1, ludb8 = 18, ludb7 = 17, luneu = 22, units[2] = {31, 32}, itfnum = 2;
+  int32_t ikeep = 0, nform = 5, lumsg1 = 20, lumsg2 = 99, ipgsiz = 2040, node = 1;
+  int32_t unit = 20, imode = 2, istat = 1, iform = 2, iacces = 1, irecl = 0;
+  char fname[KVR_OPNTLDBF_FNAME_LENGTH];
+  float xyz[3];
+  int refused = 1;
+  arm(1, 0);
+  status = openModel();
+  refused &= status == KVR_USTRT2_NO_STORE;
+  dll_usize(sizes);
+  for (node = 0; node < 20; ++node) refused &= sizes[node] == 0;
+  node = 1;
+  status = -1;
+  dll_unode(&node, xyz, &status);
+  refused &= status != 0;
+  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "alloc.msg");
+  dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+  refused &= iostat != 0;
+  dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &lumsg1, &lumsg2,
+             &ipgsiz, &ierr);
+  refused &= ierr != 0;
+  ierr = -1;
+  dll_distp(&ierr);
+  refused &= ierr != 0;
+  disarm();
+  if (!refused) return STEP_NO_REFUSAL;
+  return recovered() ? STEP_OK : STEP_NOT_AFTER;
+}
+
+/* A create of the writing road (4 nodes, one QU4) with allocation N failing (ONCE) or
+   every one from N on, in the empty directory "create": every call returns, whatever it
+   answers. Then memory is back: dll_distp ends what is left of the run, and a new run
+   creates a model whole. With N 0 the allocations are only counted. */
+static long stepCreate(long n, int once) {
+  long count;
+  if (chdir("create") != 0) return 2;
+  arm(n, once);
+  kvwStart("create.msg", 1, "");
+  kvwPlate("CREATED", 1, 1);
+  kvwStop(1);
+  count = disarm();
+  if (n == 0) return count;
+  {
+    int32_t ierr = -1, code;
+    dll_distp(&ierr);
+    code = kvwStart("after.msg", 1, "");
+    code = kvwFirst(code, kvwPlate("AFTER", 1, 1));
+    code = kvwFirst(code, kvwStop(1));
+    if (code != 0) printf("(the run after answered %d)\n", code);
+    return code == 0 ? STEP_OK : STEP_NOT_AFTER;
+  }
+}
+
+/* ---- the parent ----------------------------------------------------------------------- */
+
+static char* self;
+
+/* Runs this program as "step ARGS..." in a child under the shim; answers its exit
+   status, or 1000 + the signal that ended it. */
+static int runStep(const char* what, long n, int once) {
+  char nText[32], onceText[8];
+  pid_t pid;
+  int status = 0;
+  snprintf(nText, sizeof nText, "%ld", n);
+  snprintf(onceText, sizeof onceText, "%d", once);
+  if (strcmp(what, "create") == 0 && system("rm -rf create && mkdir create") != 0) return -1;
+  fflush(NULL);
+  pid = fork();
+  if (pid == 0) {
+    execl(self, self, "step", what, nText, onceText, (char*)NULL);
+    _exit(127);
+  }
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+/* The allocation count of step WHAT with nothing failing (a step with N 0). */
+static long countOf(const char* what) {
+  FILE* f;
+  long count = -1;
+  if (runStep(what, 0, 0) != 0) return -1;
+  f = fopen("allocfail.count", "r");
+  if (f == NULL) return -1;
+  if (fscanf(f, "%ld", &count) != 1) count = -1;
+  fclose(f);
+  return count;
+}
+
+/* The points of a sweep over COUNT allocations: all of them when they are at most MOST,
+   else the first DENSE and then evenly spread, the last one always. */
+static long sweepPoints(long count, long dense, long most, long* points) {
+  long n = 0, k;
+  if (count <= most) {
+    for (k = 1; k <= count; ++k) points[n++] = k;
+    return n;
+  }
+  for (k = 1; k <= dense; ++k) points[n++] = k;
+  for (k = 1; k < most - dense; ++k) {
+    long p = dense + (count - dense) * k / (most - dense);
+    if (p > points[n - 1]) points[n++] = p;
+  }
+  if (points[n - 1] != count) points[n++] = count;
+  return n;
+}
+
+static void sweep(const char* what, long dense, long most) {
+  static long points[MAX_POINTS + 2];
+  long count = countOf(what), n, k;
+  int once;
+  char line[160];
+  snprintf(line, sizeof line, "%s: the allocations are counted", what);
+  expect(count >= 0, line);
+  if (count <= 0) return;
+  n = sweepPoints(count, dense, most, points);
+  for (once = 0; once <= 1; ++once) {
+    long signals = 0, wrong = 0;
+    for (k = 0; k < n; ++k) {
+      int end = runStep(what, points[k], once);
+      if (end >= 1000) {
+        if (signals++ < 3) printf("%s, allocation %ld %s: signal %d\n", what, points[k],
+                                  once ? "alone" : "on", end - 1000);
+      } else if (end != 0) {
+        if (wrong++ < 5) printf("%s, allocation %ld %s: step answered %d\n", what, points[k],
+                                once ? "alone" : "on", end);
+      }
+    }
+    printf("%s: %ld allocations, %ld points with %s failing: %ld signals, %ld wrong answers\n",
+           what, count, n, once ? "one allocation" : "every allocation from there on",
+           signals, wrong);
+    snprintf(line, sizeof line, "%s, %s: an answer at every point, no signal", what,
+             once ? "one allocation failing" : "allocations failing from there on");
+    expect(signals == 0, line);
+    snprintf(line, sizeof line, "%s, %s: every answer sound, the library usable after", what,
+             once ? "one allocation failing" : "allocations failing from there on");
+    expect(wrong == 0, line);
+  }
+}
+
+int main(int argc, char** argv) {
+  const char* shim = getenv("KVR_ALLOCFAIL_SHIM");
+  self = argv[0];
+  model = getenv("KVR_ALLOC_MODEL");
+  if (model == NULL) {
+    printf("KVR_ALLOC_MODEL is not set\n");
+    return 1;
+  }
+  if (argc >= 5 && strcmp(argv[1], "step") == 0) {
+    long n = atol(argv[3]);
+    int once = atoi(argv[4]), end;
+    int32_t answered = -1;
+    FILE* f;
+    arm = (ArmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailArm");
+    disarm = (DisarmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailDisarm");
+    if (arm == NULL || disarm == NULL) return 2;
+    if (strcmp(argv[2], "reference") == 0) return stepReference("allocfail.ref");
+    f = fopen("allocfail.ref", "rb");
+    if (f == NULL || fread(&reference, sizeof reference, 1, f) != 1) return 3;
+    fclose(f);
+    haveReference = 1;
+    if (strcmp(argv[2], "every") == 0) return stepEveryExport();
+    if (n == 0) {
+      /* Counting only: the allocations of the step go to allocfail.count. */
+      long count;
+      arm(0, 0);
+      if (strcmp(argv[2], "create") == 0) {
+        disarm();
+        count = stepCreate(0, 0);
+        f = fopen("../allocfail.count", "w");
+        if (f == NULL) return 5;
+        fprintf(f, "%ld\n", count);
+        fclose(f);
+        return 0;
+      }
+      if (strcmp(argv[2], "start") == 0) {
+        openModel();
+      } else {
+        Answers a;
+        disarm();
+        if (openModel() != 0) return 4;
+        arm(0, 0);
+        queryRound(&a);
+      }
+      count = disarm();
+      f = fopen("allocfail.count", "w");
+      if (f == NULL) return 5;
+      fprintf(f, "%ld\n", count);
+      fclose(f);
+      return 0;
+    }
+    if (strcmp(argv[2], "create") == 0) return (int)stepCreate(n, once);
+    end = strcmp(argv[2], "start") == 0 ? stepStart(n, once, &answered) : stepQueries(n, once);
+    if (end != 0 && answered >= 0) printf("(dll_ustrt2 answered %d)\n", answered);
+    return end;
+  }
+  if (shim == NULL || shim[0] == '\0') {
+    printf("KVR_ALLOCFAIL_SHIM is not set\n");
+    return 1;
+  }
+  setenv("LD_PRELOAD", shim, 1);
+  expect(runStep("reference", 0, 0) == 0, "the model opens and answers with nothing failing");
+  if (failed != 0) return report();
+  expect(runStep("every", 0, 0) == 0,
+         "every allocation failing from the first call: each export refuses, none ends the host");
+  sweep("start", DENSE, MAX_POINTS);
+  sweep("queries", DENSE, MAX_POINTS);
+  /* A create writes and syncs its files at every step: fewer points, and once (with
+     KVR_ALLOC_CREATE set), since it reads no model. */
+  if (getenv("KVR_ALLOC_CREATE") != NULL) sweep("create", CREATE_DENSE, CREATE_POINTS);
+  return report();
+}
