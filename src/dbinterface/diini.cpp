@@ -128,9 +128,18 @@ bool databaseNotice(std::string_view text, std::string_view name, int32_t number
 
 bool roadConsoleLine(std::string_view text) {
   if (DISTAT.initialised != 1) return false;
+  // A line longer than a message line (a settings file's full path) is written whole to
+  // both message units, after a blank: cut, it would no longer name its file.
+  if (text.size() > static_cast<std::size_t>(DiLine::kLength - 1)) {
+    const std::string whole = " " + std::string(text);
+    FixedText all(static_cast<int32_t>(whole.size()), whole);
+    if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(all, DICTL.lumsg1);
+    if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(all, DICTL.lumsg2);
+    return true;
+  }
   // A free line, as the console would show it (a blank first), counted against the
   // current unit like every line of the road.
-  const std::string line = std::string(text.substr(0, DiLine::kLength - 1));
+  const std::string line(text);
   FixedText routnm(6);
   FixedText noText(kDiTextLength);
   FixedText name(static_cast<int32_t>(line.size()), line);

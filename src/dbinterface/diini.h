@@ -42,10 +42,10 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
 // message unit's (modeldb/dbevent.h).
 bool databaseNotice(std::string_view text, std::string_view name, int32_t number);
 
-// The lines of the line writers (gLineHooks: the model database's messages, the display
-// build's error lines) while a run is open: free information lines on the message units,
+// The lines of the line writers and the settings lookup (gLineHooks: the model database's
+// messages, the display build's error lines, a settings file skipped) while a run is open: free information lines on the message units,
 // the host's standard output untouched; answers false (the console takes the line) when
-// no run is open. A line is cut at 99 characters.
+// no run is open. A line longer than a message line is written whole, uncounted.
 bool roadConsoleLine(std::string_view text);
 
 // Marks the database ready for dataset headers: the model-active flag 0, the
