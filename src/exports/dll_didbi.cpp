@@ -7,5 +7,5 @@
 extern "C" KVR_EXPORT void dll_didbi(int32_t* /*arg1*/, int32_t* opened, char* /*text6*/,
                                      char* /*text79*/, int32_t* /*arg5*/, int32_t* ierr) {
   kvr::forwardCall([&] { kvr::DIDBI(*opened, *ierr); },
-                   [&](int32_t code = KVR_IERR_NO_DATABASE) { *ierr = code; }, kvr::writingRoadStop);
+                   [&](int32_t code = KVR_IERR_NO_DATABASE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -13,5 +13,5 @@ extern "C" KVR_EXPORT void dll_diegh(int32_t* ielem, int32_t* itype, int32_t* ie
                    *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_diegr(int32_t* id, float* x, float* y, float* z, 
         kvr::DIEGR(*id, *x, *y, *z, list, *numres, *ierr, *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_dienr(int32_t* id, float* values, int32_t* numres
         kvr::DIENR(*id, list, *numres, *ierr, *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

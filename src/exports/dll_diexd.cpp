@@ -11,5 +11,5 @@ extern "C" KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, in
                    *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

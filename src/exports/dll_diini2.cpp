@@ -24,16 +24,13 @@ void endRunAtExit() {
     kvr::abandonLoadCases();
     return;
   }
-  // Not the road's own recovery, which would refuse the end to a thread not the owner.
-  constexpr kvr::StopRecovery endAfterStop = [](const kvr::GuestStop& stop) {
-    return kvr::writingRoadEnd(stop);
-  };
+  // The road's end without its owner check: whatever thread ends the process ends the run.
   kvr::forwardCall(
       [] {
         int32_t ierr = 0;
         kvr::endRunAtHostEnd(ierr);
       },
-      [] {}, endAfterStop);
+      [] {}, kvr::CallRoad{kvr::Road::kNone, kvr::writingRoadEnd});
 }
 
 }  // namespace
@@ -56,5 +53,5 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
         if (kvr::runOpen()) kvr::endSessionForRun();
       },
       [&](int32_t code = KVR_IERR_NOT_STARTED) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

@@ -12,5 +12,5 @@ extern "C" KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, 
                    *ierr, *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_dinia(int32_t* node, float* values, int32_t* numr
         kvr::DINIA(*node, list, *numres, *ierr, *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

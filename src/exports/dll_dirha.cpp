@@ -12,5 +12,5 @@ extern "C" KVR_EXPORT void dll_dirha(char* attnam, int32_t* ncomps, int32_t* irt
                    *iunt);
       },
       [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::writingRoadStop);
+                   kvr::kWritingRoad);
 }

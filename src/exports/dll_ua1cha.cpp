@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_ua1cha(int32_t* codes, int32_t* n, char* text) {
     const int32_t count = std::clamp<int32_t>(*n, 0, KVR_UA1CHA_TEXT_LENGTH);
     kvr::UA1CHA(std::span<const int32_t>(codes, static_cast<size_t>(count)), *n,
                 kvr::FText(text, KVR_UA1CHA_TEXT_LENGTH));
-  }, [] {}, kvr::endStoppedQuery);
+  }, [] {}, kvr::kQueryRoad);
 }

@@ -19,5 +19,5 @@ extern "C" KVR_EXPORT void dll_uadjge(int32_t* kind, int32_t* number, int32_t* r
         kvr::UADJGE(*kind, *number, *rkind, *rnumber, *nkind, *nnumber,
                     std::span<int32_t>(work, room), *spare, *mode, *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

@@ -18,5 +18,5 @@ extern "C" KVR_EXPORT void dll_ubdry3(int32_t* number, char* name, int32_t* type
                     std::span<int32_t, 16>(flags1, 16), *code2, std::span<int32_t, 16>(flags2, 16),
                     *value, *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

@@ -12,5 +12,5 @@ extern "C" KVR_EXPORT void dll_ucconv(int32_t* codes, int32_t* first, int32_t* l
   kvr::forwardCall([&] {
     const int32_t words = std::clamp(*last, 0, kvr::kMaxTextCodes);
     kvr::UCCONV(std::span<int32_t>(codes, static_cast<size_t>(words)), *first, *last);
-  }, [] {}, kvr::endStoppedQuery);
+  }, [] {}, kvr::kQueryRoad);
 }

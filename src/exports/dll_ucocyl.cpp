@@ -11,5 +11,5 @@ extern "C" KVR_EXPORT void dll_ucocyl(int32_t* type, float* axes, float* origin,
   kvr::forwardCall([&] {
     kvr::UCOCYL(*type, std::span<const float, 6>(axes, 6), std::span<const float, 3>(origin, 3),
                 std::span<const float, 3>(point, 3), std::span<float, 6>(directions, 6));
-  }, [] {}, kvr::endStoppedQuery);
+  }, [] {}, kvr::kQueryRoad);
 }

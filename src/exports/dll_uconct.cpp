@@ -14,5 +14,5 @@ extern "C" KVR_EXPORT void dll_uconct(int32_t* number, int32_t* list, int32_t* s
         kvr::UCONCT(*number, std::span<int32_t>(list, static_cast<size_t>(std::max(*size, 0))),
                     *size, std::span<int32_t, 16>(flags, 16), *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

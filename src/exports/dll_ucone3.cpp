@@ -9,5 +9,5 @@
 extern "C" KVR_EXPORT void dll_ucone3(int32_t* node, int32_t* flags, int32_t* system,
                                       int32_t* status) {
   kvr::forwardCall([&] { kvr::UCONE3(*node, std::span<int32_t, 16>(flags, 16), *system, *status); },
-                   [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+                   [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

@@ -10,5 +10,5 @@ extern "C" KVR_EXPORT void dll_ucons3(int32_t* node, int32_t* flags, int32_t* sy
                                       int32_t* spare, int32_t* status) {
   kvr::forwardCall(
       [&] { kvr::UCONS3(*node, std::span<int32_t, 16>(flags, 16), *system, *spare, *status); },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

@@ -17,5 +17,5 @@ extern "C" KVR_EXPORT void dll_ucsys2(int32_t* number, int32_t* type, float* axe
                     *count, std::span<int32_t>(nodes, static_cast<size_t>(std::max(*size, 0))),
                     *size, *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

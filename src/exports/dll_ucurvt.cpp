@@ -21,5 +21,5 @@ extern "C" KVR_EXPORT void dll_ucurvt(int32_t* number, int32_t* mode, char* name
                     *wsize, std::span<float>(values, static_cast<size_t>(std::max(*vsize, 0))),
                     *vsize, *written, *status);
       },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

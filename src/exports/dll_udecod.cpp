@@ -17,5 +17,5 @@ extern "C" KVR_EXPORT void dll_udecod(int32_t* codes, int32_t* start, int32_t* l
         kvr::UDECOD(std::span<const int32_t>(codes, words), *start, *last, *mode, *kind, *first,
                     *end, *ivalue, *rvalue);
       },
-      [&] { *kind = 0; }, kvr::endStoppedQuery);
+      [&] { *kind = 0; }, kvr::kQueryRoad);
 }

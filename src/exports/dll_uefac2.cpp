@@ -22,5 +22,5 @@ extern "C" KVR_EXPORT void dll_uefac2(int32_t* mode, int32_t* element, int32_t* 
         *faceCount = 0;
         *status = code;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

@@ -17,5 +17,5 @@ extern "C" KVR_EXPORT void dll_ueface(int32_t* element, int32_t* shape, int32_t*
                     std::span<int32_t>(work, static_cast<size_t>(std::max(*size, 0))), *size,
                     *start, *face, *status);
       },
-      [&](int32_t code = KVR_UEFACE_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_UEFACE_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

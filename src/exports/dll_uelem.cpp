@@ -22,5 +22,5 @@ extern "C" KVR_EXPORT void dll_uelem(int32_t* element, int32_t* nodes, int32_t* 
         *count = 0;
         *status = code;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_uelemg(int32_t* kind, int32_t* number, int32_t* f
         kvr::UELEMG(*kind, *number, *first, *last, *eltype, *units, *material, *property,
                     *group, *status);
       },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

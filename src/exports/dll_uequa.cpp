@@ -23,5 +23,5 @@ extern "C" KVR_EXPORT void dll_uequa(int32_t* number, int32_t* list, int32_t* si
                    std::span<int32_t>(termflags, 16 * most), std::span<float>(factors, most),
                    *value4, *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

@@ -24,5 +24,5 @@ extern "C" KVR_EXPORT void dll_ufacg2(int32_t* kind, int32_t* number, int32_t* r
         *elementCount = 0;
         *status = code;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

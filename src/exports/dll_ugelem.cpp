@@ -16,5 +16,5 @@ extern "C" KVR_EXPORT void dll_ugelem(int32_t* element, int32_t* kind, int32_t* 
         kvr::UGELEM(*element, *kind, *number, *eltype, *units, *material, property, *group,
                     *status);
       },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

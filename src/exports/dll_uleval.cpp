@@ -20,5 +20,5 @@ extern "C" KVR_EXPORT void dll_uleval(int32_t* mode, int32_t* variation, int32_t
                     std::span<int32_t>(record, static_cast<size_t>(std::max(*size, 0))), *size,
                     *status);
       },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

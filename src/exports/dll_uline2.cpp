@@ -16,5 +16,5 @@ extern "C" KVR_EXPORT void dll_uline2(int32_t* number, char* name, int32_t* desc
         kvr::ULINE2(*number, kvr::FText(name, KVR_ULINE2_NAME_LENGTH),
                     std::span<int32_t, 16>(desc, 16), *length, *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

@@ -17,5 +17,5 @@ extern "C" KVR_EXPORT void dll_uline3(int32_t* number, char* name, int32_t* desc
         kvr::ULINE3(*number, kvr::FText(name, KVR_ULINE3_NAME_LENGTH),
                     std::span<int32_t>(desc, KVR_ULINE3_DESC_WORDS), *length, *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

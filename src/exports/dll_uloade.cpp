@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_uloade(int32_t* record, int32_t* kind, int32_t* e
                      *meshed = 0;
                      *status = code;
                    },
-                   kvr::endStoppedQuery);
+                   kvr::kQueryRoad);
 }

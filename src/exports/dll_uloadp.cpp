@@ -9,5 +9,5 @@
 extern "C" KVR_EXPORT void dll_uloadp(int32_t* number, int32_t* kind, int32_t* entity,
                                       int32_t* status) {
   kvr::forwardCall([&] { kvr::ULOADP(*number, *kind, *entity, *status); },
-                   [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+                   [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

@@ -19,5 +19,5 @@ extern "C" KVR_EXPORT void dll_ulode2(int32_t* record, int32_t* kind, int32_t* e
         *relation = 0;
         *apart = 0;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

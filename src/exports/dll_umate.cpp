@@ -25,5 +25,5 @@ extern "C" KVR_EXPORT void dll_umate(float* values, int32_t* spare, int32_t* max
       [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) {
         *count = 0;
         *status = code;
-      }, kvr::endStoppedQuery);
+      }, kvr::kQueryRoad);
 }

@@ -13,5 +13,5 @@ extern "C" KVR_EXPORT void dll_unamg2(int32_t* kind, int32_t* number, char* name
                                       int32_t* status) {
   kvr::forwardCall(
       [&] { kvr::UNAMG2(*kind, *number, kvr::FText(name, KVR_UNAMG2_NAME_LENGTH), *status); },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

@@ -19,5 +19,5 @@ extern "C" KVR_EXPORT void dll_unodeg(int32_t* kind, int32_t* number, int32_t* c
         *count = 0;
         *status = code;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

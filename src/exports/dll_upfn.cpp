@@ -20,5 +20,5 @@ extern "C" KVR_EXPORT void dll_upfn(int32_t* shape, int32_t* face, int32_t* spar
         *count = 0;
         *status = code;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

@@ -21,5 +21,5 @@ extern "C" KVR_EXPORT void dll_uphys4(int32_t* number, char* name, char* name2, 
                     std::span<float>(values, static_cast<size_t>(std::max(*size, 0))), *size,
                     *status);
       },
-      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_MISSING) { *status = code; }, kvr::kQueryRoad);
 }

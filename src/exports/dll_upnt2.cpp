@@ -15,5 +15,5 @@ extern "C" KVR_EXPORT void dll_upnt2(int32_t* number, char* name, float* xyz, in
         kvr::UPNT2(*number, kvr::FText(name, KVR_UPNT2_NAME_LENGTH), std::span<float, 3>(xyz, 3),
                    *status);
       },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

@@ -17,5 +17,5 @@ extern "C" KVR_EXPORT void dll_upresc(int32_t* number, char* name, int32_t* kind
         kvr::UPRESC(*number, kvr::FText(name, KVR_UPRESC_NAME_LENGTH), *kind, *entity, *dof,
                     *value, *ivalue, *status);
       },
-      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::endStoppedQuery);
+      [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) { *status = code; }, kvr::kQueryRoad);
 }

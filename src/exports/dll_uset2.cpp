@@ -22,5 +22,5 @@ extern "C" KVR_EXPORT void dll_uset2(int32_t* set, int32_t* kind, char* name, in
         *count = 0;
         *status = code;
       },
-      kvr::endStoppedQuery);
+      kvr::kQueryRoad);
 }

@@ -9,5 +9,5 @@
 // A call not taken answers no model: every count 0.
 extern "C" KVR_EXPORT void dll_usize(int32_t* sizes) {
   kvr::forwardCall([&] { kvr::USIZE(std::span<int32_t, 20>(sizes, 20)); },
-                   [&] { std::fill_n(sizes, 20, 0); }, kvr::endStoppedQuery);
+                   [&] { std::fill_n(sizes, 20, 0); }, kvr::kQueryRoad);
 }

@@ -21,5 +21,5 @@ extern "C" KVR_EXPORT void dll_uslcha(char* text, int32_t* length, int32_t* star
             std::min<int64_t>(room, std::numeric_limits<int32_t>::max()));
         kvr::USLCHA(kvr::FText(text, n), *start, std::span<int32_t>(codes, words), *last);
       },
-      [&] { *last = *start - 1; }, kvr::endStoppedQuery);
+      [&] { *last = *start - 1; }, kvr::kQueryRoad);
 }

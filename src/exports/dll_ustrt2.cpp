@@ -51,5 +51,5 @@ extern "C" KVR_EXPORT void dll_ustrt2(char* name, int32_t* work, int32_t* size, 
         }
         kvr::settleSessionOwner(false);
       },
-      kvr::endStoppedStart);
+      kvr::kQueryStart);
 }

@@ -3,16 +3,16 @@
 //
 // forwardCall holds the one mutex of the calls for the whole call (serialiseCall), so
 // that one thread at a time is inside the library; it makes sure the floors' tables are
-// filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). A call
-// of the writing road (its recovery writingRoadStop or writingRoadEnd) while a run opened
-// by another thread is open answers the refusal KVR_IERR_OTHER_THREAD instead, and after
-// each such call the run's owner is settled (dbinterface/runowner.h). A query of the
-// reading road (its recovery endStoppedQuery) while the session open is not this thread's
-// answers the refusal KVR_QUERY_NOT_OWNER (modelquery/sessionowner.h). A stop inside it
-// unwinds back here as GuestStop: RECOVERY, the road's own clean-up, puts the road's state
-// right and answers the code the call gives for the stop (0 for the routine's own
-// refusal); so does memory that ran out (std::bad_alloc); any other exception answers the
-// refusal. REFUSAL answers the routine's refusal (a code that tells the host the call was
+// filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). Each
+// wrapper names the road its call belongs to (CallRoad, below), and forwardCall reads the
+// name: a call of the writing road while a run opened by another thread is open answers
+// the refusal KVR_IERR_OTHER_THREAD instead, and after each such call the run's owner is
+// settled (dbinterface/runowner.h); a query of the reading road while the session open is
+// not this thread's answers the refusal KVR_QUERY_NOT_OWNER (modelquery/sessionowner.h).
+// A stop inside the body unwinds back here as GuestStop: the road's recovery, its own
+// clean-up, puts the road's state right and answers the code the call gives for the stop
+// (0 for the routine's own refusal); so does memory that ran out (std::bad_alloc); any
+// other exception answers the refusal. REFUSAL answers the routine's refusal (a code that tells the host the call was
 // not taken); when it also takes an int32_t it is given the recovery's code instead, so
 // that a road's calls can answer the code of the failure. The one exception let through
 // is the stop's test hook's (setStopHook), which tests throw to come back from a stop; a
@@ -39,6 +39,24 @@ namespace kvr {
 // or 0 for the routine's own refusal. It must not stop again.
 using StopRecovery = int32_t (*)(const GuestStop& stop);
 
+// The road of a call, as its wrapper names it: which owner forwardCall checks before the
+// body and settles after it, and the recovery that answers a stop inside it.
+enum class Road {
+  kNone,     // no owner to check: the library's own calls, a session's start, the exit
+  kWriting,  // the writing road: the run's thread alone
+  kQuery,    // a query of the reading road: the session's thread alone
+};
+struct CallRoad {
+  Road road = Road::kNone;
+  StopRecovery recovery = nullptr;
+};
+
+// The roads of the wrappers.
+inline constexpr CallRoad kWritingRoad{Road::kWriting, writingRoadStop};
+inline constexpr CallRoad kWritingRoadEnd{Road::kWriting, writingRoadEnd};
+inline constexpr CallRoad kQueryRoad{Road::kQuery, endStoppedQuery};
+inline constexpr CallRoad kQueryStart{Road::kNone, endStoppedStart};
+
 template <class Refusal>
 void answerRefusal(Refusal& refusal, int32_t code) {
   if constexpr (std::is_invocable_v<Refusal&, int32_t>) {
@@ -64,18 +82,19 @@ inline int32_t recoverFrom(StopRecovery recovery, const GuestStop& stop) noexcep
 // CALLER is the name of the exported routine that forwards (the compiler fills it in): the
 // refusal of another thread's call names it.
 template <class Body, class Refusal>
-void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr,
+void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
                  const char* caller = __builtin_FUNCTION()) {
   const auto serial = serialiseCall();
   installLibraryHooks();
   GuestCall guest;
-  const bool road = recovery == writingRoadStop || recovery == writingRoadEnd;
+  const StopRecovery recovery = call.recovery;
+  const bool road = call.road == Road::kWriting;
   try {
     if (road && runOfAnotherThread()) {
       answerRefusal(refusal, refuseOtherThread(caller));
       return;
     }
-    if (recovery == endStoppedQuery && sessionOfAnotherThread()) {
+    if (call.road == Road::kQuery && sessionOfAnotherThread()) {
       answerRefusal(refusal, KVR_QUERY_NOT_OWNER);
       return;
     }
@@ -99,7 +118,7 @@ void forwardCall(Body&& body, Refusal&& refusal, StopRecovery recovery = nullptr
 // A routine without an out-argument: a failed call simply has no effect.
 template <class Body>
 void forwardCall(Body&& body, const char* caller = __builtin_FUNCTION()) {
-  forwardCall(static_cast<Body&&>(body), [] {}, nullptr, caller);
+  forwardCall(static_cast<Body&&>(body), [] {}, CallRoad{}, caller);
 }
 
 }  // namespace kvr
