@@ -43,7 +43,7 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
   kvr::forwardCall(
       [&] {
         // Before anything else ends at the process end: the run's close marks and releases.
-        kvr::registerExitAction(endRunAtExit, true);
+        kvr::registerExitAction(kvr::ExitStep::kEndRun, endRunAtExit);
         // Only a count of 1 to 10 is ever used; never look further into the host's list.
         const auto count = static_cast<std::size_t>(std::clamp(*itfnum, 0, kvr::kMaxTempUnits));
         const std::span<const int32_t> units(iunits, count);

@@ -275,7 +275,7 @@ void releaseLockAtStop() { releaseOwnLockOnce(false); }
 void releaseLockAtExit() { releaseOwnLockOnce(true); }
 void releaseLockAtEnds() {
   registerPreStop(releaseLockAtStop);
-  registerExitAction(releaseLockAtExit);
+  registerExitAction(ExitStep::kReleaseLock, releaseLockAtExit);
 }
 
 // Opens the index and the data file of an existing database, the data file with the

@@ -24,7 +24,9 @@ T& lasting() {
 
 std::vector<PreStopAction>& preStopActions() { return lasting<std::vector<PreStopAction>, 1>(); }
 
-std::vector<PreStopAction>& exitActions() { return lasting<std::vector<PreStopAction>, 2>(); }
+// The exit actions by step (ExitStep), in storage of their own.
+PreStopAction gExitActions[kExitSteps] = {};
+bool gExitRegistered = false;
 
 // The one mutex of the calls, in storage of its own: a child of fork gets a new one, since
 // the lock its parent's call may have held belongs to a thread the child does not have.
@@ -40,7 +42,9 @@ std::recursive_mutex& callMutex() {
 // The process end waits for a call another thread is in, then holds every later call off.
 void runExitActions() {
   callMutex().lock();
-  for (PreStopAction action : exitActions()) action();
+  for (PreStopAction action : gExitActions) {
+    if (action != nullptr) action();
+  }
 }
 
 StopHook& stopHook() { return lasting<StopHook>(); }
@@ -90,18 +94,15 @@ void registerPreStop(PreStopAction action) {
   actions.push_back(action);
 }
 
-void registerExitAction(PreStopAction action, bool first) {
-  auto& actions = exitActions();
-  for (PreStopAction a : actions) {
-    if (a == action) return;
-  }
+void registerExitAction(ExitStep step, PreStopAction action) {
   // Registered after the unit table exists, the actions run before its closing at exit.
-  if (actions.empty()) {
+  if (!gExitRegistered) {
+    gExitRegistered = true;
     io::unitIsOpen(io::kStdoutUnit);
     callMutex();
     std::atexit(runExitActions);
   }
-  actions.insert(first ? actions.begin() : actions.end(), action);
+  gExitActions[static_cast<int>(step)] = action;
 }
 
 std::unique_lock<std::recursive_mutex> serialiseCall() {

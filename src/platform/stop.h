@@ -30,12 +30,20 @@ using PreStopAction = void (*)();
 // once. Actions run in the order they were registered.
 void registerPreStop(PreStopAction action);
 
-// Registers ACTION to run when the process ends normally (exit, or a return from main),
-// before the units still open are closed; an action registered twice runs once. Actions
-// run in the order they were registered, one registered FIRST before all the others. They
-// run holding the call mutex (serialiseCall), after a call another thread is in has ended;
-// what they use must outlive them: no function-local static with a destructor.
-void registerExitAction(PreStopAction action, bool first = false);
+// The actions at the process's normal end (exit, or a return from main), one step each,
+// run in this order before the units still open are closed:
+//   1. kEndRun: a run of the writing road still open ends as dll_distp ends it (the
+//      exports' dll_diini2 puts it there); it closes the database and releases its lock.
+//   2. kReleaseLock: the write lock this process still holds is released (the model
+//      database, as it opens or creates one): a database no run closed leaves no lock.
+// The run's end comes first because it must still hold the lock while it writes.
+enum class ExitStep { kEndRun, kReleaseLock };
+inline constexpr int kExitSteps = 2;
+
+// Puts ACTION at STEP (the same action again changes nothing). The actions run holding the
+// call mutex (serialiseCall), after a call another thread is in has ended; what they use
+// must outlive them: no function-local static with a destructor.
+void registerExitAction(ExitStep step, PreStopAction action);
 
 // The one mutex of the exported routines: held for the whole of each call (and by the
 // exit actions), so that the library is entered by one thread at a time. Recursive: an
