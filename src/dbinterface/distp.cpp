@@ -324,4 +324,15 @@ void DISTP(int32_t& ierr) { endRun(ierr, false); }
 
 void endRunAtHostEnd(int32_t& ierr) { endRun(ierr, true); }
 
+int32_t writingRoadEnd(const GuestStop& stop) {
+  const int32_t code = writingRoadStop(stop);
+  int32_t ierr = 0;
+  try {
+    DISTP(ierr);
+  } catch (...) {
+    // The end stopped too: the road stays stopped, and the next DIINI starts it again.
+  }
+  return code;
+}
+
 }  // namespace kvr

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "platform/stop.h"
+
 namespace kvr {
 
 // Abandons the dataset on temporary unit IUNT (ILEVEL 1) or the whole current model
@@ -56,5 +58,10 @@ void DISTP(int32_t& ierr);
 // display build, the close with its marks and forcing, the lock's release and the neutral
 // file's last line follow as in DISTP. A unit in error is cleaned as DISTP cleans it.
 void endRunAtHostEnd(int32_t& ierr);
+
+// The clean-up of DISTP's own export (a StopRecovery, hostcall.h): writingRoadStop
+// (roadstop.h), then the session ended as DISTP ends a stopped one, so that a stop inside
+// the end still leaves the neutral text file with its last line.
+int32_t writingRoadEnd(const GuestStop& stop);
 
 }  // namespace kvr

@@ -6,7 +6,6 @@
 #include "dbinterface/dbside.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
-#include "dbinterface/distp.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
@@ -77,17 +76,6 @@ int32_t writingRoadStop(const GuestStop& stop) {
   DISTAT.databaseOpen = 0;
   DISTAT.displayBuildPending = 0;
   DISTAT.stopCode = code;
-  return code;
-}
-
-int32_t writingRoadEnd(const GuestStop& stop) {
-  const int32_t code = writingRoadStop(stop);
-  int32_t ierr = 0;
-  try {
-    DISTP(ierr);
-  } catch (...) {
-    // The end stopped too: the road stays stopped, and the next DIINI starts it again.
-  }
   return code;
 }
 

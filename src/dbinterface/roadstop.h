@@ -26,13 +26,10 @@
 
 namespace kvr {
 
-// The clean-up of the road's exports (a StopRecovery): answers the code of the stop.
+// The clean-up of the road's exports (a StopRecovery): answers the code of the stop. The
+// clean-up of DISTP's own export, which ends the session after it, is writingRoadEnd
+// (distp.h), one floor of files above this one.
 int32_t writingRoadStop(const GuestStop& stop);
-
-// The clean-up of DISTP's own export: writingRoadStop, then the session ended as DISTP
-// ends a stopped one, so that a stop inside the end still leaves the neutral text file
-// with its last line.
-int32_t writingRoadEnd(const GuestStop& stop);
 
 // True when a stop ended the road's run: IERR receives its code.
 bool refusedAfterStop(int32_t& ierr);

@@ -25,6 +25,7 @@
 #include <type_traits>
 
 #include "exports/install.h"
+#include "dbinterface/distp.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/runowner.h"
 #include "kvr7dbio.h"
