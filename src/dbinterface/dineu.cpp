@@ -69,13 +69,26 @@ class Line {
     return *this;
   }
 
+  // A number field in the room is laid out with the room's slack after it.
   Line& i(int64_t value, int w) {
-    fmt::putI(field(w), value, w);
+    const auto n = static_cast<std::size_t>(w);
+    if (size_ + n <= kLineRoom && long_.empty()) {
+      fmt::putIInLine(room_.data() + size_, value, w);
+      size_ += n;
+    } else {
+      fmt::putI(longField(n), value, w);
+    }
     return *this;
   }
   // Ew.d of the real whose 32-bit pattern is WORD.
   Line& e(int32_t word, int w, int d) {
-    fmt::putE(field(w), std::bit_cast<float>(word), w, d);
+    const auto n = static_cast<std::size_t>(w);
+    if (size_ + n <= kLineRoom && long_.empty()) {
+      fmt::putEInLine(room_.data() + size_, std::bit_cast<float>(word), w, d);
+      size_ += n;
+    } else {
+      fmt::putE(longField(n), std::bit_cast<float>(word), w, d);
+    }
     return *this;
   }
   // nA1: one character per code word.
@@ -113,7 +126,8 @@ class Line {
     return at;
   }
 
-  std::array<char, kLineRoom> room_;
+  // The room, and after it the slack that a number field may write past its end.
+  std::array<char, kLineRoom + fmt::kFieldSlack> room_;
   std::size_t size_;
   std::string long_;  // the whole line, once it outgrew its room
 };

@@ -429,6 +429,81 @@ char* putE(char* at, double value, int w, int d) {
   return at + w;
 }
 
+namespace {
+
+// The eight decimal digits of V (below 10**8), the first in the lowest byte, each a value
+// 0 to 9: the halves of four digits, their pairs and then the single digits are split in
+// the lanes of one 64-bit word at once, each division by 100 or 10 a multiplication and a
+// shift that is exact over the lane's range (below 10,000 and below 100).
+[[gnu::always_inline]] inline uint64_t eightDigits(uint32_t v) {
+  uint64_t x = uint64_t(v / 10000) | (uint64_t(v % 10000) << 32);
+  uint64_t high = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  x = high | ((x - 100 * high) << 16);
+  high = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+  return high | ((x - 10 * high) << 8);
+}
+
+constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
+constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
+
+inline void store8(char* at, uint64_t bytes) {
+  if constexpr (std::endian::native != std::endian::little) bytes = __builtin_bswap64(bytes);
+  std::memcpy(at, &bytes, 8);
+}
+
+}  // namespace
+
+char* putIInLine(char* at, int64_t value, int w) {
+  if (w < 1 || w > 16 || value <= -100000000 || value >= 100000000) return putI(at, value, w);
+  const bool negative = value < 0;
+  const auto magnitude = static_cast<uint32_t>(negative ? -value : value);
+  const uint64_t digits = eightDigits(magnitude);
+  // The leading zeros are the low bytes that are 0; zero itself keeps its last digit.
+  const int zeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+  if (8 - zeros + (negative ? 1 : 0) > w || (negative && zeros == 0)) return putI(at, value, w);
+  const uint64_t lead = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
+  uint64_t text = ((digits | kAsciiZeros) & ~lead) | (kAsciiBlanks & lead);
+  if (negative) {
+    const int sign = 8 * (zeros - 1);
+    text = (text & ~(uint64_t{0xFF} << sign)) | (uint64_t{'-'} << sign);
+  }
+  if (w >= 8) {
+    std::memcpy(at, kBlanks, 16);
+    store8(at + w - 8, text);
+  } else {
+    // The field is the last W characters of the eight, which are blanks before them.
+    store8(at, text >> (8 * (8 - w)));
+  }
+  return at + w;
+}
+
+char* putEInLine(char* at, float value, int w, int d) {
+  const double magnitude = std::fabs(double(value));
+  // Sign, "0.", the digits and "E+xx".
+  const bool negative = std::signbit(value);
+  const int length = (negative ? 1 : 0) + 2 + d + 4;
+  uint64_t n = 0;
+  int exponent = 0;
+  // NaN, the infinities and values beyond the quick rounding's range fail it; its range
+  // keeps the exponent within two digits.
+  if (d < 1 || d > 8 || length > w || w > 16 ||
+      !(magnitude == 0.0 || quickDigits(magnitude, d, n, exponent))) {
+    return putE(at, double(value), w, d);
+  }
+  std::memcpy(at, kBlanks, 16);
+  char* p = at + (w - length);
+  if (negative) *p++ = '-';
+  std::memcpy(p, "0.", 2);
+  p += 2;
+  // N has exactly D digits (or is 0): the last D of its eight.
+  store8(p, (eightDigits(static_cast<uint32_t>(n)) | kAsciiZeros) >> (8 * (8 - d)));
+  p += d;
+  p[0] = 'E';
+  p[1] = exponent < 0 ? '-' : '+';
+  std::memcpy(p + 2, kDigitPairs + 2 * static_cast<size_t>(exponent < 0 ? -exponent : exponent), 2);
+  return at + w;
+}
+
 std::string editG(double value, int w, int d) {
   if (w <= 0) return {};
   if (!std::isfinite(value)) return editSpecial(value, w);
