@@ -431,16 +431,20 @@ char* putE(char* at, double value, int w, int d) {
 
 namespace {
 
+// The four decimal digits of every number below 10,000, the first in the lowest byte,
+// each a value 0 to 9.
+constexpr auto kFourDigits = [] {
+  std::array<uint32_t, 10000> digits{};
+  for (uint32_t v = 0; v < 10000; ++v) {
+    digits[v] = (v / 1000) | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24;
+  }
+  return digits;
+}();
+
 // The eight decimal digits of V (below 10**8), the first in the lowest byte, each a value
-// 0 to 9: the halves of four digits, their pairs and then the single digits are split in
-// the lanes of one 64-bit word at once, each division by 100 or 10 a multiplication and a
-// shift that is exact over the lane's range (below 10,000 and below 100).
+// 0 to 9: two lookups of four.
 [[gnu::always_inline]] inline uint64_t eightDigits(uint32_t v) {
-  uint64_t x = uint64_t(v / 10000) | (uint64_t(v % 10000) << 32);
-  uint64_t high = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
-  x = high | ((x - 100 * high) << 16);
-  high = ((x * 103) >> 10) & 0x000F000F000F000FULL;
-  return high | ((x - 10 * high) << 8);
+  return kFourDigits[v / 10000] | uint64_t{kFourDigits[v % 10000]} << 32;
 }
 
 constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
