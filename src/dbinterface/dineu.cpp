@@ -150,9 +150,10 @@ class Writer {
 
   int32_t run() {
     if (datasets()) put(Line().i(kTagEnd, 2));
-    // The lines put before a failure still reach the file, as each would alone.
-    const bool written = handOn();
-    if (!written && status_ == kNeutralOk) status_ = kNeutralWriteFailed;
+    // The lines put before a failure still reach the file, as each would alone. They
+    // were written before the read that failed, if one did: a write of theirs that fails
+    // is the answer.
+    if (!handOn()) status_ = kNeutralWriteFailed;
     return status_;
   }
 
@@ -927,7 +928,11 @@ bool endsWhole(int32_t unit, int64_t size) {
 
 int32_t writeNeutralDataset(int32_t k) {
   const int32_t status = Writer(k).run();
-  return status == kNeutralOk ? flushNeutralUnit(false) : status;
+  if (status == kNeutralWriteFailed) return status;
+  // The lines the unit still holds came before a read that failed, if one did: they go
+  // to the file first, and a write of theirs that fails is the answer.
+  const int32_t flushed = flushNeutralUnit(false);
+  return flushed == kNeutralOk ? status : flushed;
 }
 
 int32_t writeNeutralEnd() {
