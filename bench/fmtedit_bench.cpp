@@ -91,4 +91,23 @@ void BM_PutI10_3E12_5(benchmark::State& state) {
 }
 BENCHMARK(BM_PutI10_3E12_5);
 
+// The same line laid out with the room's slack after each field, from floats, as the
+// neutral-file writer lays out its lines now.
+void BM_PutInLineI10_3E12_5(benchmark::State& state) {
+  const std::vector<double> values = sampleValues();
+  std::vector<float> floats(values.begin(), values.end());
+  char line[64 + kvr::fmt::kFieldSlack];
+  for (auto _ : state) {
+    for (size_t k = 0; k + 3 <= floats.size(); k += 3) {
+      char* at = kvr::fmt::putIInLine(line, int64_t(k) * 977, 10);
+      at = kvr::fmt::putEInLine(at, floats[k], 12, 5);
+      at = kvr::fmt::putEInLine(at, floats[k + 1], 12, 5);
+      kvr::fmt::putEInLine(at, floats[k + 2], 12, 5);
+      benchmark::DoNotOptimize(line);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(floats.size() / 3));
+}
+BENCHMARK(BM_PutInLineI10_3E12_5);
+
 }  // namespace

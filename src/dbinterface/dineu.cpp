@@ -69,13 +69,26 @@ class Line {
     return *this;
   }
 
+  // A number field in the room is laid out with the room's slack after it.
   Line& i(int64_t value, int w) {
-    fmt::putI(field(w), value, w);
+    const auto n = static_cast<std::size_t>(w);
+    if (size_ + n <= kLineRoom && long_.empty()) {
+      fmt::putIInLine(room_.data() + size_, value, w);
+      size_ += n;
+    } else {
+      fmt::putI(longField(n), value, w);
+    }
     return *this;
   }
   // Ew.d of the real whose 32-bit pattern is WORD.
   Line& e(int32_t word, int w, int d) {
-    fmt::putE(field(w), std::bit_cast<float>(word), w, d);
+    const auto n = static_cast<std::size_t>(w);
+    if (size_ + n <= kLineRoom && long_.empty()) {
+      fmt::putEInLine(room_.data() + size_, std::bit_cast<float>(word), w, d);
+      size_ += n;
+    } else {
+      fmt::putE(longField(n), std::bit_cast<float>(word), w, d);
+    }
     return *this;
   }
   // nA1: one character per code word.
@@ -113,7 +126,8 @@ class Line {
     return at;
   }
 
-  std::array<char, kLineRoom> room_;
+  // The room, and after it the slack that a number field may write past its end.
+  std::array<char, kLineRoom + fmt::kFieldSlack> room_;
   std::size_t size_;
   std::string long_;  // the whole line, once it outgrew its room
 };
@@ -136,9 +150,10 @@ class Writer {
 
   int32_t run() {
     if (datasets()) put(Line().i(kTagEnd, 2));
-    // The lines put before a failure still reach the file, as each would alone.
-    const bool written = handOn();
-    if (!written && status_ == kNeutralOk) status_ = kNeutralWriteFailed;
+    // The lines put before a failure still reach the file, as each would alone. They
+    // were written before the read that failed, if one did: a write of theirs that fails
+    // is the answer.
+    if (!handOn()) status_ = kNeutralWriteFailed;
     return status_;
   }
 
@@ -913,7 +928,11 @@ bool endsWhole(int32_t unit, int64_t size) {
 
 int32_t writeNeutralDataset(int32_t k) {
   const int32_t status = Writer(k).run();
-  return status == kNeutralOk ? flushNeutralUnit(false) : status;
+  if (status == kNeutralWriteFailed) return status;
+  // The lines the unit still holds came before a read that failed, if one did: they go
+  // to the file first, and a write of theirs that fails is the answer.
+  const int32_t flushed = flushNeutralUnit(false);
+  return flushed == kNeutralOk ? status : flushed;
 }
 
 int32_t writeNeutralEnd() {

@@ -429,6 +429,85 @@ char* putE(char* at, double value, int w, int d) {
   return at + w;
 }
 
+namespace {
+
+// The four decimal digits of every number below 10,000, the first in the lowest byte,
+// each a value 0 to 9.
+constexpr auto kFourDigits = [] {
+  std::array<uint32_t, 10000> digits{};
+  for (uint32_t v = 0; v < 10000; ++v) {
+    digits[v] = (v / 1000) | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24;
+  }
+  return digits;
+}();
+
+// The eight decimal digits of V (below 10**8), the first in the lowest byte, each a value
+// 0 to 9: two lookups of four.
+[[gnu::always_inline]] inline uint64_t eightDigits(uint32_t v) {
+  return kFourDigits[v / 10000] | uint64_t{kFourDigits[v % 10000]} << 32;
+}
+
+constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
+constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
+
+inline void store8(char* at, uint64_t bytes) {
+  if constexpr (std::endian::native != std::endian::little) bytes = __builtin_bswap64(bytes);
+  std::memcpy(at, &bytes, 8);
+}
+
+}  // namespace
+
+char* putIInLine(char* at, int64_t value, int w) {
+  if (w < 1 || w > 16 || value <= -100000000 || value >= 100000000) return putI(at, value, w);
+  const bool negative = value < 0;
+  const auto magnitude = static_cast<uint32_t>(negative ? -value : value);
+  const uint64_t digits = eightDigits(magnitude);
+  // The leading zeros are the low bytes that are 0; zero itself keeps its last digit.
+  const int zeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+  if (8 - zeros + (negative ? 1 : 0) > w || (negative && zeros == 0)) return putI(at, value, w);
+  const uint64_t lead = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
+  uint64_t text = ((digits | kAsciiZeros) & ~lead) | (kAsciiBlanks & lead);
+  if (negative) {
+    const int sign = 8 * (zeros - 1);
+    text = (text & ~(uint64_t{0xFF} << sign)) | (uint64_t{'-'} << sign);
+  }
+  if (w >= 8) {
+    std::memcpy(at, kBlanks, 16);
+    store8(at + w - 8, text);
+  } else {
+    // The field is the last W characters of the eight, which are blanks before them.
+    store8(at, text >> (8 * (8 - w)));
+  }
+  return at + w;
+}
+
+char* putEInLine(char* at, float value, int w, int d) {
+  const double magnitude = std::fabs(double(value));
+  // Sign, "0.", the digits and "E+xx".
+  const bool negative = std::signbit(value);
+  const int length = (negative ? 1 : 0) + 2 + d + 4;
+  uint64_t n = 0;
+  int exponent = 0;
+  // NaN, the infinities and values beyond the quick rounding's range fail it; its range
+  // keeps the exponent within two digits.
+  if (d < 1 || d > 8 || length > w || w > 16 ||
+      !(magnitude == 0.0 || quickDigits(magnitude, d, n, exponent))) {
+    return putE(at, double(value), w, d);
+  }
+  std::memcpy(at, kBlanks, 16);
+  char* p = at + (w - length);
+  if (negative) *p++ = '-';
+  std::memcpy(p, "0.", 2);
+  p += 2;
+  // N has exactly D digits (or is 0): the last D of its eight.
+  store8(p, (eightDigits(static_cast<uint32_t>(n)) | kAsciiZeros) >> (8 * (8 - d)));
+  p += d;
+  p[0] = 'E';
+  p[1] = exponent < 0 ? '-' : '+';
+  std::memcpy(p + 2, kDigitPairs + 2 * static_cast<size_t>(exponent < 0 ? -exponent : exponent), 2);
+  return at + w;
+}
+
 std::string editG(double value, int w, int d) {
   if (w <= 0) return {};
   if (!std::isfinite(value)) return editSpecial(value, w);

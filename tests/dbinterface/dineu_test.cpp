@@ -834,6 +834,42 @@ TEST_F(NeutralFile, StreamCutShortAnswersAReadFailureAndKeepsTheLinesBeforeIt) {
   EXPECT_EQ(lines().size(), 1U);
 }
 
+// Where the file refuses the lines written before a read that fails, the refusal is the
+// answer: the lines came first. The file is a full device, whose refusal shows only when
+// the unit hands its lines on, after the read failed.
+TEST_F(NeutralFile, RefusedLinesBeforeAFailedReadAnswerAWriteFailure) {
+  struct Cut {
+    const char* what;
+    void (*stream)();
+  };
+  const Cut cuts[] = {
+      {"stream cut before its end record",
+       [] {
+         header(2);
+         node(1, 1.0F, 0.0F, 0.0F);
+         node(2, 2.0F, 0.0F, 0.0F);
+       }},
+      {"value record running past the stream",
+       [] {
+         header(100, 1, "LOAD1");
+         append(Words{-4} + neuCodes("STRESS", 8) + Words{1, 1, 0});
+         append(Words{-5} + neuCodes("SX", 8) + Words{1, 1, 0, 0, 0} + neuCodes("", 16));
+         append(Words{-1, 7, 1000000, real(1.0F)});
+       }},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    free();
+    openUnit(kNeutralUnit, "/dev/full", io::Form::Formatted);
+    cut.stream();
+    int32_t flag = 0;
+    TMPFLS(1, flag);
+    ASSERT_EQ(flag, 0);
+    TMPRST(1);
+    EXPECT_EQ(writeNeutralDataset(1), kNeutralWriteFailed);
+  }
+}
+
 TEST_F(NeutralFile, RefusedLineAnswersAWriteFailure) {
   header(20);
   ASSERT_EQ(io::unitClose(kNeutralUnit), io::kIosOk);

@@ -257,6 +257,72 @@ TEST(EditInPlace, FieldsAreThoseOfTheGeneralEdits) {
   EXPECT_EQ(placed(-0.0, 12, 5), "-0.00000E+00");
 }
 
+// A field laid out in a line: the characters of putI (putE of the float widened), the
+// answer the character after the field, nothing written past the slack.
+std::string inLine(int64_t value, int w) {
+  std::string buffer(static_cast<size_t>(w + kFieldSlack) + 8, '#');
+  const char* end = putIInLine(buffer.data(), value, w);
+  EXPECT_EQ(end, buffer.data() + w) << value << " I" << w;
+  EXPECT_EQ(buffer.substr(static_cast<size_t>(w + kFieldSlack)), "########") << value;
+  return buffer.substr(0, static_cast<size_t>(w));
+}
+
+std::string inLine(float value, int w, int d) {
+  std::string buffer(static_cast<size_t>(w + kFieldSlack) + 8, '#');
+  const char* end = putEInLine(buffer.data(), value, w, d);
+  EXPECT_EQ(end, buffer.data() + w) << std::hexfloat << value << " E" << w << "." << d;
+  EXPECT_EQ(buffer.substr(static_cast<size_t>(w + kFieldSlack)), "########") << value;
+  return buffer.substr(0, static_cast<size_t>(w));
+}
+
+// Every class of value at the widths of the neutral file's fields and about the limits of
+// the one conversion (eight digits, 16 columns): zeros, signs, the powers of ten and their
+// neighbours, the numbers that just fill or overflow their field, NaN, the infinities,
+// denormals, ties of the rounding, and float bit patterns spread over their whole range.
+TEST(EditInLine, FieldsAreThoseOfTheInPlaceEdits) {
+  std::vector<int64_t> integers = {0, std::numeric_limits<int64_t>::min(),
+                                   std::numeric_limits<int64_t>::max(),
+                                   std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()};
+  for (int64_t p = 1; p <= 10000000000; p *= 10) {
+    for (const int64_t v : {p - 1, p, p + 1, 5 * p, -(p - 1), -p, -(p + 1), -5 * p}) {
+      integers.push_back(v);
+    }
+  }
+  for (const int64_t v : integers) {
+    for (int w = 1; w <= 20; ++w) ASSERT_EQ(inLine(v, w), placed(v, w)) << v << " I" << w;
+  }
+  EXPECT_EQ(inLine(-1234567, 8), "-1234567");
+  EXPECT_EQ(inLine(-12345678, 8), "********");
+  EXPECT_EQ(inLine(0, 1), "0");
+
+  std::vector<float> reals = {0.0F, -0.0F, std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::max(),
+                              1.03125F,  // 0.103125E+01: a tie at five digits
+                              1.09375F, 0.25F, 0.75F, 9.999996F, 99999.5F, 1e-15F, 1e15F};
+  for (int e = -38; e <= 38; ++e) {
+    const auto p = static_cast<float>(std::pow(10.0, e));
+    for (const float v : {p, std::nextafter(p, 0.0F), std::nextafter(p, 1e38F)}) reals.push_back(v);
+  }
+  for (uint64_t bits = 1; bits < 0x7f800000u; bits += 0x3ffffu) {
+    reals.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+  }
+  for (const float v : reals) {
+    for (const float signed_ : {v, -v}) {
+      for (const auto& [w, d] : {std::pair{12, 5}, {14, 7}, {10, 4}, {11, 5}, {16, 8}, {16, 9},
+                                 {17, 8}, {9, 3}, {5, 1}}) {
+        ASSERT_EQ(inLine(signed_, w, d), placed(double(signed_), w, d))
+            << std::hexfloat << signed_ << " E" << w << "." << d;
+      }
+    }
+  }
+  EXPECT_EQ(inLine(-1.5F, 14, 7), "-0.1500000E+01");
+  EXPECT_EQ(inLine(-0.0F, 12, 5), "-0.00000E+00");
+}
+
 TEST(EditF, RoundsTiesToEvenAndDropsTheZeroOnlyToFit) {
   const RealCase cases[] = {
       {0.125, 5, 2, " 0.12"},
