@@ -63,6 +63,35 @@ inline void resetPeakResident() {
   clear << "5";
 }
 
+// The bytes the process's read and write system calls have moved so far (rchar and wchar
+// of /proc/self/io): what a run's calls write and read, whether or not the disk is
+// reached. Both 0 where the file cannot be read.
+struct IoBytes {
+  int64_t read = 0;
+  int64_t written = 0;
+};
+inline IoBytes ioBytes() {
+  std::ifstream io("/proc/self/io");
+  IoBytes bytes;
+  std::string line;
+  while (std::getline(io, line)) {
+    if (line.rfind("rchar:", 0) == 0) bytes.read = std::stoll(line.substr(6));
+    if (line.rfind("wchar:", 0) == 0) bytes.written = std::stoll(line.substr(6));
+  }
+  return bytes;
+}
+
+// Copies the file NAME of the work directory to the directory that KVR_BENCH_KEEP names,
+// as TAG followed by its name, when it names one: the files of a run kept for their
+// checksums, to compare two releases.
+inline void keepFile(const std::string& name, const std::string& tag) {
+  const char* keep = getenv("KVR_BENCH_KEEP");
+  if (keep == nullptr || *keep == '\0') return;
+  std::error_code ignored;
+  std::filesystem::copy_file(name, std::string(keep) + "/" + tag + name,
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
 // A text argument of an exported routine: S blank-padded (or cut) to the routine's length.
 template <std::size_t N>
 void pad(char (&text)[N], std::string_view s) {
