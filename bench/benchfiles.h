@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -79,6 +80,20 @@ inline IoBytes ioBytes() {
     if (line.rfind("wchar:", 0) == 0) bytes.written = std::stoll(line.substr(6));
   }
   return bytes;
+}
+
+// The processor seconds of the process so far, in its own code and in the system's.
+struct CpuSeconds {
+  double user = 0.0;
+  double system = 0.0;
+};
+inline CpuSeconds cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 // Copies the file NAME of the work directory to the directory that KVR_BENCH_KEEP names,

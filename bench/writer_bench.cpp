@@ -84,6 +84,8 @@ class Session {
   double stopSeconds() const { return stopSeconds_; }
   // The bytes the stop's read and write calls moved.
   kvr::bench::IoBytes stopIo() const { return stopIo_; }
+  // The processor seconds of the stop, in the library's code and in the system's.
+  kvr::bench::CpuSeconds stopCpu() const { return stopCpu_; }
   // The same run by routine: dll_diini2 with dll_didbi; the records of the nodes
   // (dll_dicor), of the elements (dll_ditop) and of the results (dll_dirha, dll_dirhb,
   // dll_dinia), each dataset's header (dll_dihed2) with them; dll_dilim of each dataset.
@@ -114,11 +116,14 @@ class Session {
     // build's, with the closing of the database.
     int32_t ierr = -1;
     const kvr::bench::IoBytes ioBefore = kvr::bench::ioBytes();
+    const kvr::bench::CpuSeconds cpuBefore = kvr::bench::cpuSeconds();
     const auto stopStart = std::chrono::steady_clock::now();
     dll_distp(&ierr);
     stopSeconds_ = since(stopStart);
+    const kvr::bench::CpuSeconds cpuAfter = kvr::bench::cpuSeconds();
     const kvr::bench::IoBytes ioAfter = kvr::bench::ioBytes();
     stopIo_ = {ioAfter.read - ioBefore.read, ioAfter.written - ioBefore.written};
+    stopCpu_ = {cpuAfter.user - cpuBefore.user, cpuAfter.system - cpuBefore.system};
     check(ierr, "dll_distp");
     if (luopt != 1) close(kNeutralUnit);
     close(gTempUnits[0]);
@@ -299,6 +304,7 @@ class Session {
   double resultRecordSeconds_ = 0.0;
   std::array<double, 3> processSeconds_{};
   kvr::bench::IoBytes stopIo_;
+  kvr::bench::CpuSeconds stopCpu_;
 };
 
 std::vector<std::vector<char>> readOutput(int32_t luopt) {
@@ -402,6 +408,8 @@ void BM_WriteBlock(benchmark::State& state) {
   int64_t readBytes = 0;
   int64_t stopWritten = 0;
   int64_t stopRead = 0;
+  double stopUser = 0.0;
+  double stopSystem = 0.0;
   for (auto _ : state) {
     // A create over the files of the previous run would be refused; their removal is
     // not timed, nor is the floor's.
@@ -416,6 +424,8 @@ void BM_WriteBlock(benchmark::State& state) {
     readBytes += ioAfter.read - ioBefore.read;
     stopWritten += session.stopIo().written;
     stopRead += session.stopIo().read;
+    stopUser += session.stopCpu().user;
+    stopSystem += session.stopCpu().system;
     state.SetIterationTime(took);
     total += took;
     models += session.modelSeconds();
@@ -456,6 +466,8 @@ void BM_WriteBlock(benchmark::State& state) {
   state.counters["stop_written_mb"] = static_cast<double>(stopWritten) / runs / 1e6;
   state.counters["stop_read_mb"] = static_cast<double>(stopRead) / runs / 1e6;
   state.counters["file_mb"] = fileBytes / 1e6;
+  state.counters["stop_user_s"] = stopUser / runs;
+  state.counters["stop_sys_s"] = stopSystem / runs;
   state.counters["rss_x_bytes"] =
       static_cast<double>(peakResident()) / static_cast<double>(floor->bytes);
 }
