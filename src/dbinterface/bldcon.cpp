@@ -70,32 +70,38 @@ int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>
   return static_cast<int32_t>(std::unique(work.begin(), work.end()) - work.begin());
 }
 
-// The node-to-element lists of one element's nodes, as BLDQDR reads them. A list holds
-// its elements in ascending order (BLDCON fills the lists element by element), so whether
-// the elements of one list stand in the lists of other nodes is found by walking those
-// lists along with it: each element is looked for from where the last one was found, and
-// no list is walked more than once per walk of the first. The lists stay where the held
-// model keeps them, read in order.
+// The node-to-element lists of one element's nodes, as BLDQDR reads them. For every
+// element standing in one of them a word of the model's elements marks the local nodes
+// (bit l - 1 for local node l) whose lists hold it, so the elements that the lists of an
+// edge's nodes share are found in one walk over the first list. The high half of the
+// word tells for which taking of lists its marks were set: marks of an earlier one count
+// as none, and no word is cleared between elements.
 class ElementLists {
  public:
+  explicit ElementLists(std::size_t elements) : locals_(elements, 0) {}
+
   // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding element
   // indices); false when they would not fit in WORDS words (the work area of two page
-  // lengths the lists are read into). A node without a list has an empty one, and so has
-  // every local node past SEQS.
+  // lengths the lists are read into). A node without a list has an empty one.
   bool take(const BuildModel& held, std::span<const int32_t> seqs, int32_t nodes, int64_t words) {
-    lists_.fill({});
     int64_t used = 0;
-    for (std::size_t i = 0; i < seqs.size() && i < lists_.size(); ++i) {
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+      lists_[i] = {};
       const int32_t s = seqs[i];
       if (s < 1 || s > nodes) continue;
       const int64_t length =
           kTripleWords * int64_t{held.listCapacity[static_cast<std::size_t>(s - 1)]} + kListHeadWords;
-      if (length > words - used) {
-        lists_.fill({});
-        return false;
-      }
+      if (length > words - used) return false;
       used += length;
       lists_[i] = held.listOf(s);
+    }
+    // A taking per element of the model: the count cannot come back to a tag in use.
+    tag_ += uint64_t{1} << 32;
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+      for (const int32_t e : lists_[i]) {
+        uint64_t& word = locals_[static_cast<std::size_t>(e)];
+        word = ((word & kTagBits) == tag_ ? word : tag_) | uint64_t{1} << i;
+      }
     }
     return true;
   }
@@ -103,36 +109,26 @@ class ElementLists {
   // Of the list of local node L (1..n): its elements in order.
   std::span<const int32_t> elements(int32_t l) const { return lists_[index(l)]; }
 
-  // A walk over the elements of one list, in its order, asking of each whether it stands
-  // in the lists of all the local nodes LOCALS.
-  class InAll {
-   public:
-    InAll(const ElementLists& lists, std::span<const int32_t> locals) : lists_(lists), locals_(locals) {}
-    bool operator()(int32_t e) {
-      for (std::size_t r = 0; r < locals_.size(); ++r) {
-        const std::span<const int32_t> list = lists_.elements(locals_[r]);
-        std::size_t& at = at_[r];
-        while (at < list.size() && list[at] < e) ++at;
-        if (at == list.size() || list[at] != e) return false;
-      }
-      return true;
-    }
-
-   private:
-    const ElementLists& lists_;
-    std::span<const int32_t> locals_;
-    std::array<std::size_t, kMaxElementNodes> at_{};
-  };
+  // The local nodes LOCALS as marks.
+  static uint32_t marks(std::span<const int32_t> locals) {
+    uint32_t all = 0;
+    for (const int32_t l : locals) all |= uint32_t{1} << index(l);
+    return all;
+  }
+  // Element E stands in the lists of all the local nodes of MARKS.
+  bool inAll(int32_t e, uint32_t marks) const {
+    return (locals_[static_cast<std::size_t>(e)] & (kTagBits | marks)) == (tag_ | marks);
+  }
 
   // The keys of the elements of the list of local node LOCALS[0], in its order, that the
-  // lists of all the nodes LOCALS hold, into SHARED. With STOP above 0 the search ends at
-  // the first key smaller than STOP in absolute value (true; SHARED then holds only part).
-  bool common(const BuildModel& held, std::span<const int32_t> locals, std::vector<int32_t>& shared,
-              int64_t stop = 0) const {
+  // lists of all the nodes of MARKS (LOCALS as marks) hold, into SHARED. With STOP above
+  // 0 the search ends at the first key smaller than STOP in absolute value (true; SHARED
+  // then holds only part).
+  bool common(const BuildModel& held, std::span<const int32_t> locals, uint32_t marks,
+              std::vector<int32_t>& shared, int64_t stop = 0) const {
     shared.clear();
-    InAll inAll(*this, locals.subspan(1));
     for (const int32_t e : lists_[index(locals[0])]) {
-      if (!inAll(e)) continue;
+      if (!inAll(e, marks)) continue;
       const int32_t k = held.listKey[static_cast<std::size_t>(e)];
       shared.push_back(k);
       if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) return true;
@@ -141,10 +137,14 @@ class ElementLists {
   }
 
  private:
+  static constexpr uint64_t kTagBits = ~uint64_t{0} << 32;
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
 
+  std::vector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
   std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
+  uint64_t tag_ = 0;  // of the last taking, in the high half
 };
+static_assert(kMaxElementNodes <= 32, "a local node is a bit of a word");
 
 // The shape of the element type in hand: its nodes, its edges and faces as the shape
 // tables hold them (none for a type without tables) and its base record length.
@@ -172,6 +172,7 @@ struct TypeShape {
     if (ELTDIM(t) != 1) faces = std::clamp(ELTFAC(t), 0, ElShap::kMaxFaces);
     for (int32_t j = 1; j <= edges; ++j) {
       edgeNodes(j);
+      edgeMarks[static_cast<std::size_t>(j - 1)] = ElementLists::marks(locals(j));
     }
     for (int32_t j = 1; j <= faces; ++j) {
       faceStarts[static_cast<std::size_t>(j - 1)] = elshap().startNode[static_cast<std::size_t>(j - 1)];
@@ -185,6 +186,8 @@ struct TypeShape {
   }
   // The start node of face J (1..faces), as the shape tables give it.
   int32_t startNode(int32_t j) const { return faceStarts[static_cast<std::size_t>(j - 1)]; }
+  // The local nodes of edge J as marks of ElementLists.
+  uint32_t marks(int32_t j) const { return edgeMarks[static_cast<std::size_t>(j - 1)]; }
 
  private:
   void edgeNodes(int32_t j) {
@@ -203,6 +206,7 @@ struct TypeShape {
   std::array<std::array<int32_t, ElShap::kEdgeNodes>, ElShap::kMaxEdges> edgeLocals{};
   std::array<std::size_t, ElShap::kMaxEdges> edgeLocalCount{};
   std::array<int32_t, ElShap::kMaxFaces> faceStarts{};
+  std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
 // Puts after each node of the element entry at Q, of N nodes, its sequence number, for a
@@ -408,7 +412,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // The lists of an element's nodes must fit in a work area of two page lengths.
   const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
-  ElementLists lists;
+  ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
   TypeShape shape;
   std::vector<int32_t> sharers;
@@ -466,11 +470,12 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       // The elements sharing the edge: those of the first node's list that stand in the
       // lists of all its other nodes. The edge belongs to the sharing element of smallest
       // key: the search ends as soon as it meets a smaller one.
+      const uint32_t edge = shape.marks(j);
       bool leftToOther = false;
       if (locals.size() == 1) {
         sharers.assign(1, self);
       } else {
-        leftToOther = lists.common(held, locals, sharers, own);
+        leftToOther = lists.common(held, locals, edge, sharers, own);
       }
 
       if (j <= shape.faces) {
@@ -479,9 +484,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         const int32_t start = shape.startNode(j);
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
-          ElementLists::InAll inAll(lists, locals);
           for (const int32_t other : lists.elements(start)) {
-            if (!inAll(other)) continue;
+            if (!lists.inAll(other, edge)) continue;
             const int32_t k = held.listKey[static_cast<std::size_t>(other)];
             if (k != self) {
               across = k;

@@ -327,10 +327,24 @@ struct HeldPages {
   int64_t heldBytes = 0;
   int64_t peakHeldBytes = 0;
   int64_t limit = 0;
-  // The gathered run: pages runFirst .. runFirst + runPages - 1, one after the other.
+  // The gathered run: pages runFirst .. runFirst + runPages - 1, one after the other,
+  // each in a page buffer of its own.
   int32_t runFirst = 0;
   int32_t runPages = 0;
-  std::vector<int32_t> run;
+  std::vector<std::unique_ptr<int32_t[]>> run;
+  // Page buffers written out, kept for the next pages rather than given back and taken
+  // anew (a page buffer taken anew is memory first touched).
+  std::vector<std::unique_ptr<int32_t[]>> spare;
+
+  std::unique_ptr<int32_t[]> buffer() {
+    if (spare.empty()) return std::unique_ptr<int32_t[]>(new int32_t[static_cast<std::size_t>(size)]);
+    std::unique_ptr<int32_t[]> b = std::move(spare.back());
+    spare.pop_back();
+    return b;
+  }
+  void recycle(std::unique_ptr<int32_t[]> b) {
+    if (spare.size() < 2 * static_cast<std::size_t>(runCapacity())) spare.push_back(std::move(b));
+  }
 
   int64_t pageBytes() const { return int64_t{size} * 4; }
   int32_t runCapacity() const {
@@ -343,9 +357,7 @@ struct HeldPages {
   bool inRun(int32_t page) const {
     return runPages > 0 && page >= runFirst && int64_t{page} < int64_t{runFirst} + runPages;
   }
-  int32_t* runPage(int32_t page) {
-    return run.data() + static_cast<std::size_t>(page - runFirst) * static_cast<std::size_t>(size);
-  }
+  int32_t* runPage(int32_t page) { return run[static_cast<std::size_t>(page - runFirst)].get(); }
 };
 
 HeldPages& held() {
@@ -374,7 +386,10 @@ bool flushRun(bool quiet) {
   }
   const int32_t first = h.runFirst;
   h.runPages = 0;
-  return writePages(first, words, quiet);
+  const bool written = writePages(first, words, quiet);
+  for (std::unique_ptr<int32_t[]>& b : h.run) h.recycle(std::move(b));
+  h.run.clear();
+  return written;
 }
 
 // Writes the changed held pages that CHOOSE chooses, in page order, runs
@@ -405,7 +420,9 @@ bool writeHeld(const Choose& choose, bool drop, bool quiet) {
   write();
   if (drop) {
     for (const int32_t page : numbers) {
-      h.pages.erase(page);
+      const auto found = h.pages.find(page);
+      h.recycle(std::move(found->second.words));
+      h.pages.erase(found);
       h.heldBytes -= h.pageBytes();
     }
   }
@@ -428,7 +445,7 @@ HeldPage* holdPage(int32_t cls, int32_t page) {
     return nullptr;
   }
   HeldPage& p = h.pages[page];
-  p.words.reset(new int32_t[static_cast<std::size_t>(h.size)]);
+  p.words = h.buffer();
   p.cls = cls;
   h.heldBytes += h.pageBytes();
   h.peakHeldBytes = std::max(h.peakHeldBytes, h.heldBytes);
@@ -455,15 +472,17 @@ void dropHeld() {
   h.pages.clear();
   h.heldBytes = 0;
   h.runPages = 0;
-  h.run = {};
+  h.run.clear();
+  h.spare.clear();
   h.unit = -1;
   h.file.clear();
   h.size = 0;
 }
 
-// Puts WORDS as page PAGE into the gathered run, which is written first when the page
-// does not follow it, and after when it is full.
-void gather(int32_t page, std::span<const int32_t> words) {
+// Puts page PAGE into the gathered run, which is written first when the page does not
+// follow it, and after when it is full: the words WORDS, or the page buffer OWNED whole.
+void gather(int32_t page, std::span<const int32_t> words,
+            std::unique_ptr<int32_t[]> owned = nullptr) {
   HeldPages& h = held();
   if (!h.inRun(page)) {
     if (h.runPages > 0 &&
@@ -472,8 +491,16 @@ void gather(int32_t page, std::span<const int32_t> words) {
     }
     if (h.runPages == 0) h.runFirst = page;
     ++h.runPages;
+    if (owned) {
+      h.run.push_back(std::move(owned));
+    } else {
+      h.run.push_back(h.buffer());
+      copyPage(words, h.run.back().get(), h.size);
+    }
+  } else {
+    copyPage(words, h.runPage(page), h.size);
+    if (owned) h.recycle(std::move(owned));
   }
-  copyPage(words, h.runPage(page), h.size);
   if (h.runPages >= h.runCapacity()) flushRun(false);
 }
 
@@ -498,7 +525,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     h.unit = slot.unit;
     h.file = io::unitFileName(slot.unit);
     h.size = slot.pageSize;
-    h.run.assign(static_cast<std::size_t>(h.runCapacity()) * static_cast<std::size_t>(h.size), 0);
+    h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
   }
   const auto found = h.pages.find(page);
   if (write != 0) {
@@ -558,10 +585,15 @@ void retireHeldPage(int32_t page) {
   HeldPages& h = held();
   const auto found = h.pages.find(page);
   if (found == h.pages.end()) return;
-  if (found->second.changed) {
-    gather(page, std::span<const int32_t>(found->second.words.get(), static_cast<std::size_t>(h.size)));
-  }
+  std::unique_ptr<int32_t[]> words = std::move(found->second.words);
+  const bool changed = found->second.changed;
   h.pages.erase(found);
+  if (changed) {
+    const std::span<const int32_t> view(words.get(), static_cast<std::size_t>(h.size));
+    gather(page, view, std::move(words));
+  } else {
+    h.recycle(std::move(words));
+  }
   h.heldBytes -= h.pageBytes();
 }
 
