@@ -516,6 +516,8 @@ void BM_AppendBlock(benchmark::State& state) {
   const int64_t createdBytes = byteCount(readOutput(1));
   int64_t appendedBytes = 0;
   double stops = 0.0;
+  double records = 0.0;
+  double processing = 0.0;
   int64_t written = 0;
   int64_t read = 0;
   bool kept = false;
@@ -530,6 +532,8 @@ void BM_AppendBlock(benchmark::State& state) {
     written += after.written - before.written;
     read += after.read - before.read;
     stops += session.stopSeconds();
+    records += session.resultRecordSeconds();
+    processing += session.processSeconds(2);
     if (!session.ok()) {
       state.SkipWithError(session.failure().c_str());
       break;
@@ -544,6 +548,8 @@ void BM_AppendBlock(benchmark::State& state) {
   }
   const auto runs = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["stop_s"] = stops / runs;
+  state.counters["dinia_s"] = records / runs;
+  state.counters["dilim_results_s"] = processing / runs;
   state.counters["written_mb"] = static_cast<double>(written) / runs / 1e6;
   state.counters["read_mb"] = static_cast<double>(read) / runs / 1e6;
   state.counters["appended_mb"] = static_cast<double>(appendedBytes) / 1e6;
