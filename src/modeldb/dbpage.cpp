@@ -14,6 +14,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "platform/fmtedit.h"
+#include "platform/memory.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/console.h"
@@ -310,8 +311,59 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 // ---- Held pages ----------------------------------------------------------------------
 namespace {
 
+// Page buffers come from blocks of memory mapped for them, all given back when the
+// holding of a file ends: memory a run held does not stay with the process after it.
+struct PageArena {
+  static constexpr std::size_t kBlockPages = 256;
+  std::size_t words = 0;  // of a page
+  std::vector<std::pair<void*, std::size_t>> blocks;
+  std::vector<int32_t*> free;
+  int32_t* next = nullptr;
+  std::size_t left = 0;
+
+  // A page buffer; null when no memory can be had.
+  int32_t* take() {
+    if (!free.empty()) {
+      int32_t* p = free.back();
+      free.pop_back();
+      return p;
+    }
+    if (left == 0) {
+      const std::size_t bytes = kBlockPages * words * sizeof(int32_t);
+      void* block = words > 0 ? mem::allocateMapped(bytes) : nullptr;
+      if (block == nullptr) return nullptr;
+      blocks.emplace_back(block, bytes);
+      next = static_cast<int32_t*>(block);
+      left = kBlockPages;
+    }
+    --left;
+    int32_t* p = next;
+    next += words;
+    return p;
+  }
+  void give(int32_t* p) { free.push_back(p); }
+  // Every buffer given back first.
+  void releaseAll() {
+    for (const auto& [block, bytes] : blocks) mem::releaseMapped(block, bytes);
+    blocks.clear();
+    free.clear();
+    next = nullptr;
+    left = 0;
+  }
+};
+
+PageArena& arena() {
+  static PageArena& a = *new PageArena;
+  return a;
+}
+
+struct ToArena {
+  void operator()(int32_t* p) const { arena().give(p); }
+};
+using PageBuffer = std::unique_ptr<int32_t[], ToArena>;
+
 struct HeldPage {
-  std::unique_ptr<int32_t[]> words;
+  PageBuffer words;
   int32_t cls = 0;
   bool changed = false;
 };
@@ -331,20 +383,10 @@ struct HeldPages {
   // each in a page buffer of its own.
   int32_t runFirst = 0;
   int32_t runPages = 0;
-  std::vector<std::unique_ptr<int32_t[]>> run;
-  // Page buffers written out, kept for the next pages rather than given back and taken
-  // anew (a page buffer taken anew is memory first touched).
-  std::vector<std::unique_ptr<int32_t[]>> spare;
-
-  std::unique_ptr<int32_t[]> buffer() {
-    if (spare.empty()) return std::unique_ptr<int32_t[]>(new int32_t[static_cast<std::size_t>(size)]);
-    std::unique_ptr<int32_t[]> b = std::move(spare.back());
-    spare.pop_back();
-    return b;
-  }
-  void recycle(std::unique_ptr<int32_t[]> b) {
-    if (spare.size() < 2 * static_cast<std::size_t>(runCapacity())) spare.push_back(std::move(b));
-  }
+  std::vector<PageBuffer> run;
+  // A page buffer (null when no memory can be had); one given back serves the next page.
+  static PageBuffer buffer() { return PageBuffer(arena().take()); }
+  static void recycle(PageBuffer b) { b.reset(); }
 
   int64_t pageBytes() const { return int64_t{size} * 4; }
   int32_t runCapacity() const {
@@ -387,7 +429,6 @@ bool flushRun(bool quiet) {
   const int32_t first = h.runFirst;
   h.runPages = 0;
   const bool written = writePages(first, words, quiet);
-  for (std::unique_ptr<int32_t[]>& b : h.run) h.recycle(std::move(b));
   h.run.clear();
   return written;
 }
@@ -444,8 +485,14 @@ HeldPage* holdPage(int32_t cls, int32_t page) {
     h.fellBack = true;
     return nullptr;
   }
+  PageBuffer words = h.buffer();
+  if (!words) {
+    writeAll(true, false);
+    h.fellBack = true;
+    return nullptr;
+  }
   HeldPage& p = h.pages[page];
-  p.words = h.buffer();
+  p.words = std::move(words);
   p.cls = cls;
   h.heldBytes += h.pageBytes();
   h.peakHeldBytes = std::max(h.peakHeldBytes, h.heldBytes);
@@ -473,7 +520,7 @@ void dropHeld() {
   h.heldBytes = 0;
   h.runPages = 0;
   h.run.clear();
-  h.spare.clear();
+  arena().releaseAll();
   h.unit = -1;
   h.file.clear();
   h.size = 0;
@@ -482,21 +529,29 @@ void dropHeld() {
 // Puts page PAGE into the gathered run, which is written first when the page does not
 // follow it, and after when it is full: the words WORDS, or the page buffer OWNED whole.
 void gather(int32_t page, std::span<const int32_t> words,
-            std::unique_ptr<int32_t[]> owned = nullptr) {
+            PageBuffer owned = nullptr) {
   HeldPages& h = held();
   if (!h.inRun(page)) {
     if (h.runPages > 0 &&
         (int64_t{page} != int64_t{h.runFirst} + h.runPages || h.runPages >= h.runCapacity())) {
       flushRun(false);
     }
+    if (!owned) {
+      owned = h.buffer();
+      if (!owned) {
+        // No memory for it: the page goes out alone.
+        flushRun(false);
+        std::vector<int32_t> alone(static_cast<std::size_t>(h.size));
+        copyPage(words, alone.data(), h.size);
+        const std::span<const int32_t> one[] = {alone};
+        writePages(page, one, false);
+        return;
+      }
+      copyPage(words, owned.get(), h.size);
+    }
     if (h.runPages == 0) h.runFirst = page;
     ++h.runPages;
-    if (owned) {
-      h.run.push_back(std::move(owned));
-    } else {
-      h.run.push_back(h.buffer());
-      copyPage(words, h.run.back().get(), h.size);
-    }
+    h.run.push_back(std::move(owned));
   } else {
     copyPage(words, h.runPage(page), h.size);
     if (owned) h.recycle(std::move(owned));
@@ -526,6 +581,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     h.file = io::unitFileName(slot.unit);
     h.size = slot.pageSize;
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
+    arena().words = static_cast<std::size_t>(h.size);
   }
   const auto found = h.pages.find(page);
   if (write != 0) {
@@ -585,7 +641,7 @@ void retireHeldPage(int32_t page) {
   HeldPages& h = held();
   const auto found = h.pages.find(page);
   if (found == h.pages.end()) return;
-  std::unique_ptr<int32_t[]> words = std::move(found->second.words);
+  PageBuffer words = std::move(found->second.words);
   const bool changed = found->second.changed;
   h.pages.erase(found);
   if (changed) {
