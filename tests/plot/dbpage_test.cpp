@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbfixture.h"
+#include "platform/memory.h"
 #include "runtime/filtyp.h"
 
 namespace kvr {
@@ -571,6 +572,21 @@ TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
   EXPECT_EQ(heldPageStatistics().heldBytes, 0);
   EXPECT_GE(fileBytes(), 4 * kPageBytes);
   for (int32_t p = 2; p <= 6; ++p) readsBack(5, p);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
+TEST_F(HeldPageLayer, WithoutMemoryForThemPagesGoToTheFileAsTheyCome) {
+  mem::ScopedHook hook;
+  hook.failAll();
+  put(7, 2, 2);  // no buffer for the gathered run: written alone
+  EXPECT_EQ(fileBytes(), 2 * kPageBytes);
+  put(5, 3, 3);  // no buffer to hold it: the holding ends
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  EXPECT_EQ(fileBytes(), 3 * kPageBytes);
+  put(6, 4, 4);
+  hook.failAll(false);
+  for (int32_t p = 2; p <= 4; ++p) readsBack(5, p);
   ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
 }
