@@ -84,6 +84,8 @@ class Session {
   double stopSeconds() const { return stopSeconds_; }
   // The bytes the stop's read and write calls moved.
   kvr::bench::IoBytes stopIo() const { return stopIo_; }
+  // The bytes the record routines wrote (the temporary streams of the datasets).
+  int64_t streamBytes() const { return streamBytes_; }
   // The processor seconds of the stop, in the library's code and in the system's.
   kvr::bench::CpuSeconds stopCpu() const { return stopCpu_; }
   // The same run by routine: dll_diini2 with dll_didbi; the records of the nodes
@@ -224,6 +226,7 @@ class Session {
   void nodes(int k) {
     int32_t unit = gTempUnits[0], isys = 0, ierr = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const int64_t streamFrom = kvr::bench::ioBytes().written;
     header(1, "BLOCK", unit);
     header(2, "", unit);
     for (int l = 0; l < k && ok(); ++l) {
@@ -237,12 +240,14 @@ class Session {
       }
     }
     nodeSeconds_ = secondsSince(t0);
+    streamBytes_ += kvr::bench::ioBytes().written - streamFrom;
     process(unit, 0);
   }
 
   void elements(int k) {
     int32_t unit = gTempUnits[1], itype = kHe8, ieatt = 1, isys = 0, ierr = 0, elem = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const int64_t streamFrom = kvr::bench::ioBytes().written;
     header(3, "", unit);
     for (int l = 0; l + 1 < k && ok(); ++l) {
       for (int j = 0; j + 1 < k; ++j) {
@@ -258,12 +263,14 @@ class Session {
       }
     }
     elementSeconds_ = secondsSince(t0);
+    streamBytes_ += kvr::bench::ioBytes().written - streamFrom;
     process(unit, 1);
   }
 
   void displacements(int k, const char* loadCase = "LOAD1") {
     int32_t unit = gTempUnits[0], ierr = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const int64_t streamFrom = kvr::bench::ioBytes().written;
     header(100, loadCase, unit);
     char attnam[KVR_DIRHA_ATTNAM_LENGTH];
     pad(attnam, "DISPL");
@@ -290,6 +297,7 @@ class Session {
       check(ierr, "dll_dinia");
     }
     resultRecordSeconds_ = secondsSince(t0);
+    streamBytes_ += kvr::bench::ioBytes().written - streamFrom;
     process(unit, 2);
   }
 
@@ -305,6 +313,7 @@ class Session {
   std::array<double, 3> processSeconds_{};
   kvr::bench::IoBytes stopIo_;
   kvr::bench::CpuSeconds stopCpu_;
+  int64_t streamBytes_ = 0;
 };
 
 std::vector<std::vector<char>> readOutput(int32_t luopt) {
@@ -410,6 +419,7 @@ void BM_WriteBlock(benchmark::State& state) {
   int64_t stopRead = 0;
   double stopUser = 0.0;
   double stopSystem = 0.0;
+  int64_t streams = 0;
   for (auto _ : state) {
     // A create over the files of the previous run would be refused; their removal is
     // not timed, nor is the floor's.
@@ -425,6 +435,7 @@ void BM_WriteBlock(benchmark::State& state) {
     stopWritten += session.stopIo().written;
     stopRead += session.stopIo().read;
     stopUser += session.stopCpu().user;
+    streams += session.streamBytes();
     stopSystem += session.stopCpu().system;
     state.SetIterationTime(took);
     total += took;
@@ -467,6 +478,10 @@ void BM_WriteBlock(benchmark::State& state) {
   state.counters["stop_read_mb"] = static_cast<double>(stopRead) / runs / 1e6;
   state.counters["file_mb"] = fileBytes / 1e6;
   state.counters["stop_user_s"] = stopUser / runs;
+  // What the run's calls wrote besides the streams, over the bytes of the files.
+  state.counters["streams_mb"] = static_cast<double>(streams) / runs / 1e6;
+  state.counters["written_less_streams_x_bytes"] =
+      static_cast<double>(writtenBytes - streams) / runs / fileBytes;
   state.counters["stop_sys_s"] = stopSystem / runs;
   state.counters["rss_x_bytes"] =
       static_cast<double>(peakResident()) / static_cast<double>(floor->bytes);
