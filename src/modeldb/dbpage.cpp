@@ -610,10 +610,9 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     readPage(h.runPage(page), buffer, h.size);
     return true;
   }
-  if (!h.holds(cls)) return false;
-  PAGDSP(buffer, page, h.size, 0, h.unit);
-  if (HeldPage* p = holdPage(cls, page)) copyPage(head(buffer, h.size), p->words.get(), h.size);
-  return true;
+  // A page of the file that the run did not write is read from it each time: an append
+  // reads the stored nodes once an attribute, and holding them would cost more than that.
+  return false;
 }
 
 }  // namespace

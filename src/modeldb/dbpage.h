@@ -175,8 +175,9 @@ void setPageReadObserver(PageReadObserver observer);
 
 // Held pages. While a writing run holds them (holdDataPages), the data file's pages are
 // written once and in runs, and the pages the run reads again come from memory:
-//  - a page of one of the classes named is held in memory from its first write (or read)
-//    on; writes change the copy held and reads are answered from it. Held pages reach the
+//  - a page of one of the classes named is held in memory from its first write on;
+//    writes change the copy held and reads are answered from it (a page the run did not
+//    write is read from the file). Held pages reach the
 //    file when a class is released (releaseHeldPages) or a page retired (retireHeldPage),
 //    at every force of the database and before its files close (flushHeldPages), in page
 //    order, consecutive pages gathered into one write;

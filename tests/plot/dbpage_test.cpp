@@ -555,9 +555,9 @@ TEST_F(HeldPageLayer, RetiredAndReleasedPagesAreWrittenAndNoLongerHeld) {
   EXPECT_EQ(heldPageStatistics().heldBytes, 0);
   ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
-  // Read again, a page of a held class is held again, unchanged: nothing more is written.
+  // Read again from the file, a page of a held class is not held again.
   readsBack(9, 7);
-  EXPECT_EQ(heldPageStatistics().heldBytes, kPageBytes);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
 }
 
 TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
