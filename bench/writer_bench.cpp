@@ -82,6 +82,12 @@ class Session {
   double modelSeconds() const { return modelSeconds_; }
   double resultsSeconds() const { return resultsSeconds_; }
   double stopSeconds() const { return stopSeconds_; }
+  // The bytes the stop's read and write calls moved.
+  kvr::bench::IoBytes stopIo() const { return stopIo_; }
+  // The bytes the record routines wrote (the temporary streams of the datasets).
+  int64_t streamBytes() const { return streamBytes_; }
+  // The processor seconds of the stop, in the library's code and in the system's.
+  kvr::bench::CpuSeconds stopCpu() const { return stopCpu_; }
   // The same run by routine: dll_diini2 with dll_didbi; the records of the nodes
   // (dll_dicor), of the elements (dll_ditop) and of the results (dll_dirha, dll_dirhb,
   // dll_dinia), each dataset's header (dll_dihed2) with them; dll_dilim of each dataset.
@@ -111,16 +117,43 @@ class Session {
     // Every dataset is processed by then: with LUOPT 1 the stop's time is the display
     // build's, with the closing of the database.
     int32_t ierr = -1;
+    const kvr::bench::IoBytes ioBefore = kvr::bench::ioBytes();
+    const kvr::bench::CpuSeconds cpuBefore = kvr::bench::cpuSeconds();
     const auto stopStart = std::chrono::steady_clock::now();
     dll_distp(&ierr);
     stopSeconds_ = since(stopStart);
+    const kvr::bench::CpuSeconds cpuAfter = kvr::bench::cpuSeconds();
+    const kvr::bench::IoBytes ioAfter = kvr::bench::ioBytes();
+    stopIo_ = {ioAfter.read - ioBefore.read, ioAfter.written - ioBefore.written};
+    stopCpu_ = {cpuAfter.user - cpuBefore.user, cpuAfter.system - cpuBefore.system};
     check(ierr, "dll_distp");
     if (luopt != 1) close(kNeutralUnit);
     close(gTempUnits[0]);
     close(gTempUnits[1]);
   }
 
+  // An append of load case LOAD2 to the block model of K written before, on the database
+  // road.
+  void append(int k) {
+    open(gTempUnits[0], "");
+    open(gTempUnits[1], "");
+    start(1);
+    header(1, "BLOCK", gTempUnits[0], 2);
+    displacements(k, "LOAD2");
+    int32_t ierr = -1;
+    const auto stopStart = std::chrono::steady_clock::now();
+    dll_distp(&ierr);
+    stopSeconds_ = since(stopStart);
+    check(ierr, "dll_distp");
+    close(gTempUnits[0]);
+    close(gTempUnits[1]);
+  }
+
  private:
+  static double since(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  }
+
   void check(int32_t code, const char* routine) {
     if (code == 0 || !ok()) return;
     failedAt_ = routine;
@@ -159,13 +192,13 @@ class Session {
     check(ierr, "dll_didbi");
   }
 
-  void header(int32_t key, const char* name, int32_t unit) {
+  void header(int32_t key, const char* name, int32_t unit, int32_t iopcod = 1) {
     char hname[KVR_DIHED2_NAME_LENGTH], htitle[KVR_DIHED2_HTITLE_LENGTH];
     char htext[KVR_DIHED2_HTEXT_LENGTH];
     pad(hname, name);
     pad(htitle, "");
     pad(htext, "");
-    int32_t iopcod = 1, hnumbr = 0, hflag = 0, ierr = -1;
+    int32_t hnumbr = 0, hflag = 0, ierr = -1;
     float hvalue = 0.0f;
     if (ok()) {
       dll_dihed2(&key, &iopcod, hname, &hvalue, &hnumbr, htitle, &hflag, htext, &ierr, &unit);
@@ -193,6 +226,7 @@ class Session {
   void nodes(int k) {
     int32_t unit = gTempUnits[0], isys = 0, ierr = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const int64_t streamFrom = kvr::bench::ioBytes().written;
     header(1, "BLOCK", unit);
     header(2, "", unit);
     for (int l = 0; l < k && ok(); ++l) {
@@ -206,12 +240,14 @@ class Session {
       }
     }
     nodeSeconds_ = secondsSince(t0);
+    streamBytes_ += kvr::bench::ioBytes().written - streamFrom;
     process(unit, 0);
   }
 
   void elements(int k) {
     int32_t unit = gTempUnits[1], itype = kHe8, ieatt = 1, isys = 0, ierr = 0, elem = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const int64_t streamFrom = kvr::bench::ioBytes().written;
     header(3, "", unit);
     for (int l = 0; l + 1 < k && ok(); ++l) {
       for (int j = 0; j + 1 < k; ++j) {
@@ -227,13 +263,15 @@ class Session {
       }
     }
     elementSeconds_ = secondsSince(t0);
+    streamBytes_ += kvr::bench::ioBytes().written - streamFrom;
     process(unit, 1);
   }
 
-  void displacements(int k) {
+  void displacements(int k, const char* loadCase = "LOAD1") {
     int32_t unit = gTempUnits[0], ierr = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    header(100, "LOAD1", unit);
+    const int64_t streamFrom = kvr::bench::ioBytes().written;
+    header(100, loadCase, unit);
     char attnam[KVR_DIRHA_ATTNAM_LENGTH];
     pad(attnam, "DISPL");
     int32_t ncomps = 3, irtype = 1, numvar = 0;
@@ -252,12 +290,14 @@ class Session {
     }
     const int32_t count = k * k * k;
     for (int32_t node = 1; node <= count && ok(); ++node) {
-      float values[3] = {0.001f * static_cast<float>(node % k), 0.0f, -0.002f};
+      float values[3] = {0.001f * static_cast<float>(node % k), 0.0f,
+                         loadCase[4] == '1' ? -0.002f : 0.003f};
       int32_t numres = 3;
       dll_dinia(&node, values, &numres, &ierr, &unit);
       check(ierr, "dll_dinia");
     }
     resultRecordSeconds_ = secondsSince(t0);
+    streamBytes_ += kvr::bench::ioBytes().written - streamFrom;
     process(unit, 2);
   }
 
@@ -271,6 +311,9 @@ class Session {
   double elementSeconds_ = 0.0;
   double resultRecordSeconds_ = 0.0;
   std::array<double, 3> processSeconds_{};
+  kvr::bench::IoBytes stopIo_;
+  kvr::bench::CpuSeconds stopCpu_;
+  int64_t streamBytes_ = 0;
 };
 
 std::vector<std::vector<char>> readOutput(int32_t luopt) {
@@ -319,6 +362,8 @@ std::string leaveOutput(int32_t luopt, int k) {
   removeOutput(luopt);
   Session session;
   session.run(k, luopt);
+  const std::string tag = "k" + std::to_string(k) + "_";
+  for (const std::string& name : outputFiles(luopt)) kvr::bench::keepFile(name, tag);
   return session.ok() ? std::string() : session.failure();
 }
 
@@ -368,14 +413,30 @@ void BM_WriteBlock(benchmark::State& state) {
   // By routine, in the order of the counters below.
   std::array<double, 7> routines{};
   const kvr::io::SyncStatistics syncsBefore = kvr::io::syncStatistics();
+  int64_t writtenBytes = 0;
+  int64_t readBytes = 0;
+  int64_t stopWritten = 0;
+  int64_t stopRead = 0;
+  double stopUser = 0.0;
+  double stopSystem = 0.0;
+  int64_t streams = 0;
   for (auto _ : state) {
     // A create over the files of the previous run would be refused; their removal is
     // not timed, nor is the floor's.
     removeOutput(luopt);
     Session session;
+    const kvr::bench::IoBytes ioBefore = kvr::bench::ioBytes();
     auto t0 = std::chrono::steady_clock::now();
     session.run(k, luopt);
     const double took = seconds(t0);
+    const kvr::bench::IoBytes ioAfter = kvr::bench::ioBytes();
+    writtenBytes += ioAfter.written - ioBefore.written;
+    readBytes += ioAfter.read - ioBefore.read;
+    stopWritten += session.stopIo().written;
+    stopRead += session.stopIo().read;
+    stopUser += session.stopCpu().user;
+    streams += session.streamBytes();
+    stopSystem += session.stopCpu().system;
     state.SetIterationTime(took);
     total += took;
     models += session.modelSeconds();
@@ -408,6 +469,20 @@ void BM_WriteBlock(benchmark::State& state) {
   state.counters["build_s"] = stops / runs - syncs;
   state.counters["syncs"] = static_cast<double>(syncsAfter.count - syncsBefore.count) / runs;
   state.counters["ns_per_node"] = total / runs / (static_cast<double>(k) * k * k) * 1e9;
+  // The bytes the run's read and write calls moved (the temporary streams included), per
+  // run, and those of its stop, over the bytes of the files the run leaves.
+  const auto fileBytes = static_cast<double>(floor->bytes);
+  state.counters["written_x_bytes"] = static_cast<double>(writtenBytes) / runs / fileBytes;
+  state.counters["read_x_bytes"] = static_cast<double>(readBytes) / runs / fileBytes;
+  state.counters["stop_written_mb"] = static_cast<double>(stopWritten) / runs / 1e6;
+  state.counters["stop_read_mb"] = static_cast<double>(stopRead) / runs / 1e6;
+  state.counters["file_mb"] = fileBytes / 1e6;
+  state.counters["stop_user_s"] = stopUser / runs;
+  // What the run's calls wrote besides the streams, over the bytes of the files.
+  state.counters["streams_mb"] = static_cast<double>(streams) / runs / 1e6;
+  state.counters["written_less_streams_x_bytes"] =
+      static_cast<double>(writtenBytes - streams) / runs / fileBytes;
+  state.counters["stop_sys_s"] = stopSystem / runs;
   state.counters["rss_x_bytes"] =
       static_cast<double>(peakResident()) / static_cast<double>(floor->bytes);
 }
@@ -432,8 +507,76 @@ void BM_WriteBlockFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * byteCount(contents));
 }
 
+// An append of one load case (LOAD2, the three components at every node) to the block
+// model of k written with LOAD1, on the database road. The model is written once; each run
+// appends to a copy of its two files, made outside the timing. Reports the stop's seconds,
+// the bytes the run's read and write calls moved (per run, in MB) and the bytes the run
+// added to the files. Argument: k.
+void BM_AppendBlock(benchmark::State& state) {
+  const auto k = static_cast<int>(state.range(0));
+  InWorkDirectory here;
+  const std::string failure = leaveOutput(1, k);
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  const std::vector<std::string> files = outputFiles(1);
+  const auto copyAll = [&files](const std::string& from, const std::string& to) {
+    for (const std::string& name : files) {
+      std::filesystem::copy_file(from + name, to + name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  };
+  copyAll("", "created_");
+  const int64_t createdBytes = byteCount(readOutput(1));
+  int64_t appendedBytes = 0;
+  double stops = 0.0;
+  double records = 0.0;
+  double processing = 0.0;
+  int64_t written = 0;
+  int64_t read = 0;
+  bool kept = false;
+  for (auto _ : state) {
+    copyAll("created_", "");
+    Session session;
+    const kvr::bench::IoBytes before = kvr::bench::ioBytes();
+    auto t0 = std::chrono::steady_clock::now();
+    session.append(k);
+    state.SetIterationTime(seconds(t0));
+    const kvr::bench::IoBytes after = kvr::bench::ioBytes();
+    written += after.written - before.written;
+    read += after.read - before.read;
+    stops += session.stopSeconds();
+    records += session.resultRecordSeconds();
+    processing += session.processSeconds(2);
+    if (!session.ok()) {
+      state.SkipWithError(session.failure().c_str());
+      break;
+    }
+    appendedBytes = byteCount(readOutput(1)) - createdBytes;
+    if (!kept) {
+      for (const std::string& name : files) {
+        kvr::bench::keepFile(name, "append_k" + std::to_string(k) + "_");
+      }
+      kept = true;
+    }
+  }
+  const auto runs = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["stop_s"] = stops / runs;
+  state.counters["dinia_s"] = records / runs;
+  state.counters["dilim_results_s"] = processing / runs;
+  state.counters["written_mb"] = static_cast<double>(written) / runs / 1e6;
+  state.counters["read_mb"] = static_cast<double>(read) / runs / 1e6;
+  state.counters["appended_mb"] = static_cast<double>(appendedBytes) / 1e6;
+  for (const std::string& name : files) std::remove(("created_" + name).c_str());
+  removeOutput(1);
+}
+
+BENCHMARK(BM_AppendBlock)->ArgName("k")->Arg(10)->Arg(50)->Arg(100)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void blockSizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"luopt", "k"})->ArgsProduct({{1, 2}, {10, 22, 50, 100}});
+  b->ArgNames({"luopt", "k"})->ArgsProduct({{1, 2}, {10, 20, 22, 50, 100}});
   b->Unit(benchmark::kMillisecond);
 }
 

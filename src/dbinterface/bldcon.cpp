@@ -303,6 +303,8 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
 void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) {
   dropSlotClaim();
   EntryCursor cursor(ldpage, kNodeDataset);
+  // With the coordinates held as a named array, no later step of the build reads the nodes.
+  if (roadRecords(kNodeCoordinateHandle) != 0) cursor.lastReader();
   status = cursor.missing() ? 1 : 0;
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
@@ -444,6 +446,9 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   held.firstFace.reserve(held.elements() + 1);
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
+  // The element pages are whole once the face words are in: each is written as the walk
+  // leaves it.
+  cursor.lastReader();
   for (std::size_t e = 0; cursor.atEntry() && e < held.elements(); cursor.next(), ++e) {
     const int32_t q = cursor.q();
     if (held.type[e] != shape.type) shape.select(held.type[e]);

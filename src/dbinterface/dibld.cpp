@@ -104,7 +104,12 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
   BLDCON(ldpage, ldscr, held);
   inform("BUILDING QUICK DRAW DATA");
   BLDQDR(ldpage, ldscr, held);
+  // The element pages are whole: BLDQDR put the face words in.
+  releaseHeldPages(kElementDataset);
   BLDD4(ldpage, ldscr, held, status);
+  // The last reader of the edge records and the nodes.
+  releaseHeldPages(kQuickDrawDataset);
+  releaseHeldPages(kNodeDataset);
   if (status != 0) return 5;
   return 0;
 }
@@ -198,7 +203,9 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
   // The records of dataset 9, each page read in its turn into slot 2 of LDPAGE: the words
   // of BLDQDR, which wrote every page before.
   dropSlotClaim();
-  for (EntryCursor cursor(ldpage, kQuickDrawDataset); cursor.atEntry(); cursor.next()) {
+  EntryCursor cursor(ldpage, kQuickDrawDataset);
+  cursor.lastReader();
+  for (; cursor.atEntry(); cursor.next()) {
     const std::span<const int32_t> records(ldpage);
     const int32_t at = cursor.q();
     const int32_t length = EDGRLN(records, at);

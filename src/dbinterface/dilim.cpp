@@ -237,7 +237,11 @@ class Processing {
     // The previous model's data file and named arrays go; so does any component
     // transformation and numbering offset an assembly left in force, which the loaders
     // of a plain model would otherwise apply.
-    if (IOUNIT.openFlag(kDataFileType) != 0) FILCLS(kDataFileType);
+    if (IOUNIT.openFlag(kDataFileType) != 0) {
+      closeHeldPages(false);
+      FILCLS(kDataFileType);
+    }
+    holdRoadPages();
     if (REGHED.mode != 0) ARRREL();
     dropComponentTransform();
     setNumberingOffsets(0, 0);

@@ -4,6 +4,7 @@
 #include "dbinterface/ldframe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <limits>
 
@@ -137,6 +138,11 @@ void LoaderPages::setFirstPageWord(int32_t k, int32_t value) {
 
 void LoaderPages::record(int32_t kind) { DSCLOS(ldscr_, kind, type_, first_); }
 
+void holdRoadPages() {
+  constexpr std::array<int32_t, 3> kReadAgain = {kNodeDataset, kElementDataset, kQuickDrawDataset};
+  holdDataPages(kReadAgain);
+}
+
 // ---- The walk over stored entries ----------------------------------------------------
 
 void dropSlotClaim() {
@@ -166,6 +172,9 @@ bool EntryCursor::seek(int32_t page) {
     if (page <= 0 || pagesRead_ >= pageLimit) return stop();
     ++pagesRead_;
     PGSLOT(ldpage_, page, type_, 2, offset_);
+    // The page left was written back (if changed) as this one was read.
+    if (lastReader_ && page_ > 0 && page_ != page) retireHeldPage(page_);
+    page_ = page;
     lastUsed_ = std::clamp(RECW4(ldpage_, offset_), 0, size);
     nextPage_ = RECW3(ldpage_, offset_);
     q_ = offset_ + DBLEVL.pageHeaderWords;
@@ -208,6 +217,7 @@ void EntryCursor::writeBack() {
   const int32_t held = -modified;
   setHeldPage(2, held);
   PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
+  if (lastReader_ && page_ == held) retireHeldPage(held);
 }
 
 int32_t EntryCursor::nodeId() const { return RECW1(ldpage_, q_); }

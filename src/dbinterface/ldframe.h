@@ -135,6 +135,12 @@ class LoaderPages {
   int32_t spare_ = 0;
 };
 
+// Holds in memory the data-file pages that the road reads again (the nodes, the elements,
+// the quick-draw edges: modeldb/dbpage.h) from the next model opened until the database
+// closes: each of them is written to the file once, when the display build is done with
+// it or at the close, and read from memory until then.
+void holdRoadPages();
+
 // Drops the claim of page-buffer slot 2 on a page it holds unmodified. The page a slot
 // claims was read into whichever buffer read it last; a walk that reads into a buffer of
 // its own drops the claim before and after it, else a walk in another buffer would take
@@ -174,6 +180,9 @@ class EntryCursor {
   void markModified();
   // Writes the page held back when it has been changed.
   void writeBack();
+  // The walk is the run's last reader of the dataset's pages: each page it leaves (and,
+  // at writeBack, the last) is written with its neighbours and no longer held in memory.
+  void lastReader() { lastReader_ = true; }
 
  private:
   bool seek(int32_t page);
@@ -188,6 +197,8 @@ class EntryCursor {
   int32_t lastUsed_ = 0;  // of the page held
   int32_t nextPage_ = 0;  // of the page held
   int32_t pagesRead_ = 0;
+  bool lastReader_ = false;
+  int32_t page_ = 0;  // the page held
 };
 
 }  // namespace kvr

@@ -187,6 +187,8 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
 // Answers the name of a file the disk did not take, or an empty text.
 std::string syncDatabaseFiles() {
   std::string failed;
+  // The pages held in memory first: a force cannot vouch for pages not written.
+  if (!flushHeldPages(true)) failed = io::unitFileName(DBPARM.fileSlot(kDataFileSlot).unit);
   for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
     DbFileSlot& slot = dbFileSlot(s);
     if (!slot.unsynced) continue;
@@ -440,6 +442,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
   }
   if (pageSize == kSmallestDataPage) return true;
   PAGSET(pageSize);
+  closeHeldPages(true);
   FILCLS(kDataFile);
   if (!openDatabaseFile(kDataFile, model, kModeOld)) {
     dbMessage(kDataNotOpened, {}, model.codes);
@@ -683,6 +686,8 @@ bool modelFinished(const ModelName& model, int32_t& summary) {
 // Word K (from 1) of data page PAGE of the model's data file, read as it lies on the
 // disk; the data file is opened and closed here. -1 when it cannot be read.
 int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
+  // The unit may still hold a file with pages in memory: they are written before it goes.
+  closeHeldPages(false);
   PAGSET(kSmallestDataPage);
   if (!openDatabaseFile(kDataFile, model, kModeOld)) return -1;
   const int32_t unit = DBPARM.fileSlot(kDataFileSlot).unit;
@@ -702,6 +707,7 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
     if (pageSize == 0) pageSize = numberedSetting(kOldPageSizeSetting);
     if (PAGSIZ(pageSize) == 0 || !wordAt(int64_t{page - 1} * pageSize + k, value)) value = -1;
   }
+  closeHeldPages(true);
   FILCLS(kDataFile);
   return value;
 }
@@ -824,6 +830,8 @@ void LOCKCL(int32_t mode) {
 
 void DBCLOS() {
   writeDataHeaderWords();
+  // A page that cannot be written stops here, naming it, as its write would have.
+  flushHeldPages();
   if (indexFileOpen()) {
     int32_t held = 0;
     DBLOCK(kLockQuery, held);
@@ -856,6 +864,7 @@ void DBCLOS() {
   }
   writeLock().release();
   lockState() = LockState::None;
+  closeHeldPages(true);
   FILCLS(kDataFile);
   // The next files opened start with nothing to force.
   createdHere() = false;
@@ -869,6 +878,7 @@ void dropDatabase() {
   countDatabaseOpening();
   releaseOwnLockOnce(false);
   dbFileSlot(kDataFileSlot).headerBehind = false;
+  endHeldPages(true);
   FILCLS(kIndexFile);
   FILCLS(kDataFile);
   int32_t unused = 0;
@@ -887,6 +897,7 @@ void DBENDS() {
   // lock behind to refuse every later writer. A database still open here is one a stop
   // broke off (a normal end closed it first): its unfinished load cases stay deleted.
   releaseOwnLockOnce(false);
+  endHeldPages(true);
   FILCLS(kCloseAll);
   writeLock().release();
   lockState() = LockState::None;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "platform/fmtedit.h"
+#include "platform/memory.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/console.h"
@@ -77,21 +80,26 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
   processStop(1, true);
 }
 
+bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
+                  const DbFileSlot& slot);
+
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
   DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
   if (write != 0) slot.unsynced = true;
+  if (PAGCLS(cls) == kDataFileSlot && heldTransfer(cls, page, buffer, write, slot)) return;
   PAGDSP(buffer, page, slot.pageSize, write, slot.unit);
 }
 
-// Transfers record RECORD through the dialogue of RANDIO; the pseudo-units come here
-// with their record numbers, which may pass the 32-bit range.
-int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, int32_t write,
-                       int32_t unit) {
-  const std::span<int32_t> words = head(buffer, size);
+// Runs ATTEMPT, a transfer of record RECORD (SIZE words) of UNIT, through the dialogue of
+// RANDIO until it succeeds: a failure inside a guest call stops, outside one the operator
+// may retry.
+template <class Attempt>
+int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32_t write,
+                     int32_t unit) {
   FixedText title(kTitleLength, write == 0 ? "Read Error" : "Write Error");
   for (;;) {
-    const int32_t status = transferOnce(words, record, write, unit);
+    const int32_t status = attempt();
     if (status <= 0) return status;
 
     FixedText message(kStatusTextLength);
@@ -124,6 +132,15 @@ int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, 
       }
     }
   }
+}
+
+// Transfers record RECORD through the dialogue of RANDIO; the pseudo-units come here
+// with their record numbers, which may pass the 32-bit range.
+int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, int32_t write,
+                       int32_t unit) {
+  const std::span<int32_t> words = head(buffer, size);
+  return withDialogue([&] { return transferOnce(words, record, write, unit); }, record, size,
+                      write, unit);
 }
 
 }  // namespace
@@ -289,6 +306,372 @@ void setPageReadObserver(PageReadObserver o) { pageReadObserver() = std::move(o)
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   pageTransfer(cls, page, buffer, 1);
 }
+
+
+// ---- Held pages ----------------------------------------------------------------------
+namespace {
+
+// Page buffers come from blocks of memory mapped for them, all given back when the
+// holding of a file ends: memory a run held does not stay with the process after it.
+struct PageArena {
+  static constexpr std::size_t kBlockPages = 256;
+  std::size_t words = 0;  // of a page
+  std::vector<std::pair<void*, std::size_t>> blocks;
+  std::vector<int32_t*> free;
+  int32_t* next = nullptr;
+  std::size_t left = 0;
+
+  // A page buffer; null when no memory can be had.
+  int32_t* take() {
+    if (!free.empty()) {
+      int32_t* p = free.back();
+      free.pop_back();
+      return p;
+    }
+    if (left == 0) {
+      const std::size_t bytes = kBlockPages * words * sizeof(int32_t);
+      void* block = words > 0 ? mem::allocateMapped(bytes) : nullptr;
+      if (block == nullptr) return nullptr;
+      blocks.emplace_back(block, bytes);
+      next = static_cast<int32_t*>(block);
+      left = kBlockPages;
+    }
+    --left;
+    int32_t* p = next;
+    next += words;
+    return p;
+  }
+  void give(int32_t* p) { free.push_back(p); }
+  // Every buffer given back first.
+  void releaseAll() {
+    for (const auto& [block, bytes] : blocks) mem::releaseMapped(block, bytes);
+    blocks.clear();
+    free.clear();
+    next = nullptr;
+    left = 0;
+  }
+};
+
+PageArena& arena() {
+  static PageArena& a = *new PageArena;
+  return a;
+}
+
+struct ToArena {
+  void operator()(int32_t* p) const { arena().give(p); }
+};
+using PageBuffer = std::unique_ptr<int32_t[], ToArena>;
+
+struct HeldPage {
+  PageBuffer words;
+  int32_t cls = 0;
+  bool changed = false;
+};
+
+struct HeldPages {
+  bool active = false;
+  bool fellBack = false;
+  std::vector<int32_t> classes;
+  int32_t unit = -1;
+  std::string file;  // the unit's file when the holding began
+  int32_t size = 0;  // words of a page
+  std::unordered_map<int32_t, HeldPage> pages;
+  int64_t heldBytes = 0;
+  int64_t peakHeldBytes = 0;
+  int64_t limit = 0;
+  // The gathered run: pages runFirst .. runFirst + runPages - 1, one after the other,
+  // each in a page buffer of its own.
+  int32_t runFirst = 0;
+  int32_t runPages = 0;
+  std::vector<PageBuffer> run;
+  // A page buffer (null when no memory can be had); one given back serves the next page.
+  static PageBuffer buffer() { return PageBuffer(arena().take()); }
+  static void recycle(PageBuffer b) { b.reset(); }
+
+  int64_t pageBytes() const { return int64_t{size} * 4; }
+  int32_t runCapacity() const {
+    return static_cast<int32_t>(std::max<int64_t>(1, (kGatheredRunBytes + pageBytes() - 1) /
+                                                         std::max<int64_t>(pageBytes(), 1)));
+  }
+  bool holds(int32_t cls) const {
+    return !fellBack && std::find(classes.begin(), classes.end(), cls) != classes.end();
+  }
+  bool inRun(int32_t page) const {
+    return runPages > 0 && page >= runFirst && int64_t{page} < int64_t{runFirst} + runPages;
+  }
+  int32_t* runPage(int32_t page) { return run[static_cast<std::size_t>(page - runFirst)].get(); }
+};
+
+HeldPages& held() {
+  static HeldPages& pages = *new HeldPages;
+  return pages;
+}
+
+// Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
+// A failure stops as PAGWR does unless QUIET. Answers false when the write failed.
+bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet) {
+  HeldPages& h = held();
+  if (words.empty()) return true;
+  if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk;
+  withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
+               h.unit);
+  return true;
+}
+
+bool flushRun(bool quiet) {
+  HeldPages& h = held();
+  if (h.runPages == 0) return true;
+  std::vector<std::span<const int32_t>> words;
+  words.reserve(static_cast<std::size_t>(h.runPages));
+  for (int32_t k = 0; k < h.runPages; ++k) {
+    words.emplace_back(h.runPage(h.runFirst + k), static_cast<std::size_t>(h.size));
+  }
+  const int32_t first = h.runFirst;
+  h.runPages = 0;
+  const bool written = writePages(first, words, quiet);
+  h.run.clear();
+  return written;
+}
+
+// Writes the changed held pages that CHOOSE chooses, in page order, runs
+// of consecutive pages in one write each; with DROP every page it chooses is dropped.
+template <class Choose>
+bool writeHeld(const Choose& choose, bool drop, bool quiet) {
+  HeldPages& h = held();
+  std::vector<int32_t> numbers;
+  for (const auto& [page, p] : h.pages) {
+    if (choose(page, p)) numbers.push_back(page);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<std::span<const int32_t>> words;
+  int32_t first = 0;
+  bool written = true;
+  const auto write = [&] {
+    written = writePages(first, words, quiet) && written;
+    words.clear();
+  };
+  for (const int32_t page : numbers) {
+    HeldPage& p = h.pages[page];
+    if (!p.changed) continue;
+    if (!words.empty() && int64_t{first} + static_cast<int64_t>(words.size()) != page) write();
+    if (words.empty()) first = page;
+    words.emplace_back(p.words.get(), static_cast<std::size_t>(h.size));
+    p.changed = false;
+  }
+  write();
+  if (drop) {
+    for (const int32_t page : numbers) {
+      const auto found = h.pages.find(page);
+      h.recycle(std::move(found->second.words));
+      h.pages.erase(found);
+      h.heldBytes -= h.pageBytes();
+    }
+  }
+  return written;
+}
+
+bool writeAll(bool drop, bool quiet) {
+  const bool run = flushRun(quiet);
+  return writeHeld([](int32_t, const HeldPage&) { return true; }, drop, quiet) && run;
+}
+
+// A copy of PAGE held, made now; false when holding it would pass the limit, which ends
+// the holding of the run.
+HeldPage* holdPage(int32_t cls, int32_t page) {
+  HeldPages& h = held();
+  const int64_t limit = h.limit > 0 ? h.limit : kHeldPageLimitBytes;
+  if (h.heldBytes + h.pageBytes() > limit) {
+    writeAll(true, false);
+    h.fellBack = true;
+    return nullptr;
+  }
+  PageBuffer words = h.buffer();
+  if (!words) {
+    writeAll(true, false);
+    h.fellBack = true;
+    return nullptr;
+  }
+  HeldPage& p = h.pages[page];
+  p.words = std::move(words);
+  p.cls = cls;
+  h.heldBytes += h.pageBytes();
+  h.peakHeldBytes = std::max(h.peakHeldBytes, h.heldBytes);
+  return &p;
+}
+
+// Copies WORDS (cut at or zero-filled to the page size) into TARGET.
+void copyPage(std::span<const int32_t> words, int32_t* target, int32_t size) {
+  const std::size_t n = std::min(words.size(), static_cast<std::size_t>(size));
+  std::copy_n(words.begin(), n, target);
+  std::fill(target + n, target + size, 0);
+}
+
+// Reads the page at SOURCE into BUFFER as readDirect would: the words of the page, the
+// rest of the page size's head of BUFFER zero.
+void readPage(const int32_t* source, std::span<int32_t> buffer, int32_t size) {
+  const std::span<int32_t> words = head(buffer, size);
+  std::copy_n(source, words.size(), words.begin());
+}
+
+// Drops what is held without writing it.
+void dropHeld() {
+  HeldPages& h = held();
+  h.pages.clear();
+  h.heldBytes = 0;
+  h.runPages = 0;
+  h.run.clear();
+  arena().releaseAll();
+  h.unit = -1;
+  h.file.clear();
+  h.size = 0;
+}
+
+// Puts page PAGE into the gathered run, which is written first when the page does not
+// follow it, and after when it is full: the words WORDS, or the page buffer OWNED whole.
+void gather(int32_t page, std::span<const int32_t> words,
+            PageBuffer owned = nullptr) {
+  HeldPages& h = held();
+  if (!h.inRun(page)) {
+    if (h.runPages > 0 &&
+        (int64_t{page} != int64_t{h.runFirst} + h.runPages || h.runPages >= h.runCapacity())) {
+      flushRun(false);
+    }
+    if (!owned) {
+      owned = h.buffer();
+      if (!owned) {
+        // No memory for it: the page goes out alone.
+        flushRun(false);
+        std::vector<int32_t> alone(static_cast<std::size_t>(h.size));
+        copyPage(words, alone.data(), h.size);
+        const std::span<const int32_t> one[] = {alone};
+        writePages(page, one, false);
+        return;
+      }
+      copyPage(words, owned.get(), h.size);
+    }
+    if (h.runPages == 0) h.runFirst = page;
+    ++h.runPages;
+    h.run.push_back(std::move(owned));
+  } else {
+    copyPage(words, h.runPage(page), h.size);
+    if (owned) h.recycle(std::move(owned));
+  }
+  if (h.runPages >= h.runCapacity()) flushRun(false);
+}
+
+// The held unit still has the file the holding began with.
+bool sameFile() {
+  const HeldPages& h = held();
+  return h.unit >= 0 && io::unitIsOpen(h.unit) && io::unitFileName(h.unit) == h.file;
+}
+
+bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
+                  const DbFileSlot& slot) {
+  HeldPages& h = held();
+  // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
+  // which a run that is killed leaves for the next to find.
+  if (!h.active || slot.unit < 0 || page == kHeaderPage) return false;
+  if (h.unit != slot.unit || h.size != slot.pageSize || !sameFile()) {
+    // Another file, or another page size: what was held for the last goes out first (a
+    // file closed meanwhile was written before its close).
+    if (sameFile()) writeAll(true, false);
+    dropHeld();
+    if (slot.pageSize < 1 || io::unitRecl(slot.unit) != slot.pageSize) return false;
+    h.unit = slot.unit;
+    h.file = io::unitFileName(slot.unit);
+    h.size = slot.pageSize;
+    h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
+    arena().words = static_cast<std::size_t>(h.size);
+  }
+  const auto found = h.pages.find(page);
+  if (write != 0) {
+    if (found != h.pages.end()) {
+      copyPage(head(buffer, h.size), found->second.words.get(), h.size);
+      found->second.changed = true;
+      found->second.cls = cls;
+      return true;
+    }
+    if (h.holds(cls)) {
+      if (h.inRun(page)) flushRun(false);
+      if (HeldPage* p = holdPage(cls, page)) {
+        copyPage(head(buffer, h.size), p->words.get(), h.size);
+        p->changed = true;
+        return true;
+      }
+    }
+    gather(page, head(buffer, h.size));
+    return true;
+  }
+  if (found != h.pages.end()) {
+    readPage(found->second.words.get(), buffer, h.size);
+    return true;
+  }
+  if (h.inRun(page)) {
+    readPage(h.runPage(page), buffer, h.size);
+    return true;
+  }
+  // A page of the file that the run did not write is read from it each time: an append
+  // reads the stored nodes once an attribute, and holding them would cost more than that.
+  return false;
+}
+
+}  // namespace
+
+void holdDataPages(std::span<const int32_t> classes) {
+  HeldPages& h = held();
+  if (classes.empty()) {
+    endHeldPages(false);
+    return;
+  }
+  h.classes.assign(classes.begin(), classes.end());
+  h.active = true;
+  h.fellBack = false;
+  h.peakHeldBytes = h.heldBytes;
+}
+
+void releaseHeldPages(int32_t cls) {
+  HeldPages& h = held();
+  if (h.pages.empty()) return;
+  writeHeld([cls](int32_t, const HeldPage& p) { return p.cls == cls; },
+            true, false);
+}
+
+void retireHeldPage(int32_t page) {
+  HeldPages& h = held();
+  const auto found = h.pages.find(page);
+  if (found == h.pages.end()) return;
+  PageBuffer words = std::move(found->second.words);
+  const bool changed = found->second.changed;
+  h.pages.erase(found);
+  if (changed) {
+    const std::span<const int32_t> view(words.get(), static_cast<std::size_t>(h.size));
+    gather(page, view, std::move(words));
+  } else {
+    h.recycle(std::move(words));
+  }
+  h.heldBytes -= h.pageBytes();
+}
+
+bool flushHeldPages(bool quiet) { return !sameFile() || writeAll(false, quiet); }
+
+bool closeHeldPages(bool quiet) {
+  const bool written = !sameFile() || writeAll(true, quiet);
+  dropHeld();
+  return written;
+}
+
+bool endHeldPages(bool quiet) {
+  const bool written = closeHeldPages(quiet);
+  held().active = false;
+  return written;
+}
+
+HeldPageStatistics heldPageStatistics() {
+  const HeldPages& h = held();
+  return {h.heldBytes, h.peakHeldBytes, h.fellBack};
+}
+
+void setHeldPageLimit(int64_t bytes) { held().limit = bytes; }
 
 void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   std::span<int32_t> words = head(buffer, CLSPSZ(cls));

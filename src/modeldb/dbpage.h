@@ -174,6 +174,58 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 using PageReadObserver = std::function<void(int32_t cls, int32_t page)>;
 void setPageReadObserver(PageReadObserver observer);
 
+// Held pages. While a writing run holds them (holdDataPages), the data file's pages are
+// written once and in runs, and the pages the run reads again come from memory:
+//  - a page of one of the classes named is held in memory from its first write on;
+//    writes change the copy held and reads are answered from it (a page the run did not
+//    write is read from the file). Held pages reach the
+//    file when a class is released (releaseHeldPages) or a page retired (retireHeldPage),
+//    at every force of the database and before its files close (flushHeldPages), in page
+//    order, consecutive pages gathered into one write;
+//  - page 1 goes to the file at once, as before: it tells the file's kind to a run that
+//    finds the files of one that was killed;
+//  - any other page joins the run of consecutive pages being gathered, which is written
+//    when it holds kGatheredRunBytes or more, or when a page outside it comes; a read of a
+//    page in it is answered from it.
+// A page's bytes on the disk are those its last write gave it, as when each write went to
+// the file at once. When the pages held would pass the limit (kHeldPageLimitBytes, or what
+// setHeldPageLimit set), every page held is written and the run holds no more: its pages
+// then go to the file as they come, and its reads to the disk, the way of a run that holds
+// none. A failed write of held or gathered pages fails as PAGWR does, naming the first page
+// of the write.
+inline constexpr int64_t kGatheredRunBytes = int64_t{2} << 20;
+inline constexpr int64_t kHeldPageLimitBytes = int64_t{1} << 30;
+
+// Starts holding the pages of the classes CLASSES of the data file, until
+// the database closes or is dropped; an empty list stops holding (the pages held are
+// written first).
+void holdDataPages(std::span<const int32_t> classes);
+// Writes the held pages of class CLS that changed since they were read or written, and
+// drops every held page of the class: the run reads them no more.
+void releaseHeldPages(int32_t cls);
+// Writes every held page that changed and the gathered run. A failure stops as a failed
+// PAGWR does, unless QUIET, where it answers false (for a force that then fails, and the
+// ends of a run that has stopped).
+bool flushHeldPages(bool quiet = false);
+// The run reads page PAGE no more: a held copy that changed joins the gathered run (to be
+// written with its neighbours), and the copy is dropped.
+void retireHeldPage(int32_t page);
+// Writes as flushHeldPages and drops every held page, before the data file closes; the
+// holding goes on with the next file opened.
+bool closeHeldPages(bool quiet);
+// As closeHeldPages, and the run holds no more pages (the database closes or is dropped).
+bool endHeldPages(bool quiet);
+
+// What the held pages cost a run, for the tests and the benchmarks.
+struct HeldPageStatistics {
+  int64_t heldBytes = 0;      // the bytes of the pages held now
+  int64_t peakHeldBytes = 0;  // the most held at once since holdDataPages
+  bool fellBack = false;      // the run passed the limit and holds no more
+};
+HeldPageStatistics heldPageStatistics();
+// Test hook: the limit of the bytes held (kHeldPageLimitBytes when 0 or below).
+void setHeldPageLimit(int64_t bytes);
+
 // Sets CLSPSZ(CLS) words of BUFFER to 0 (at most its capacity), then word 2 to PAGE and
 // word 3 to CLS.
 void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer);

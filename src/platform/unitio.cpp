@@ -6,6 +6,7 @@
 #include <stdio_ext.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -654,6 +655,63 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
   if (u->unstartedBytes >= kWriteBackStartBytes) {
     u->unstartedBytes = 0;
     if (u->regular && !u->scratch) ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  return kIosOk;
+}
+
+int32_t writeDirectRecords(int32_t unit, int64_t first,
+                           std::span<const std::span<const int32_t>> records) {
+  Unit* u = find(unit);
+  if (int32_t rc = checkWritable(u, Form::Unformatted, Access::Direct)) return rc;
+  if (first < 1) return kIosBadRecord;
+  const auto recl = static_cast<size_t>(u->recl);
+  const bool whole = std::all_of(records.begin(), records.end(),
+                                 [recl](std::span<const int32_t> r) { return r.size() >= recl; });
+  if (!kLittleEndian || !whole || recl == 0) {
+    for (size_t k = 0; k < records.size(); ++k) {
+      if (int32_t rc = writeDirect(unit, first + static_cast<int64_t>(k), records[k])) return rc;
+    }
+    return kIosOk;
+  }
+  const size_t bytes = recl * 4;
+  constexpr size_t kMostRecords = 1024;  // the system's limit of parts a call (UIO_MAXIOV)
+  std::vector<iovec> parts(std::min(records.size(), kMostRecords));
+  size_t at = 0;
+  while (at < records.size()) {
+    const size_t n = std::min(records.size() - at, kMostRecords);
+    for (size_t k = 0; k < n; ++k) {
+      // The words are only read: pwritev takes them through a non-const pointer.
+      parts[k].iov_base = const_cast<int32_t*>(records[at + k].data());
+      parts[k].iov_len = bytes;
+    }
+    const off_t offset = static_cast<off_t>(first - 1 + static_cast<int64_t>(at)) *
+                         static_cast<off_t>(bytes);
+    const size_t total = n * bytes;
+    size_t done = 0;
+    size_t part = 0;
+    while (done < total) {
+      const ssize_t w = ::pwritev(u->fd, parts.data() + part, static_cast<int>(n - part),
+                                  offset + static_cast<off_t>(done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return writeErrno(errno);
+      }
+      if (w == 0) return kIosWriteError;
+      done += static_cast<size_t>(w);
+      // A short write goes on from the first byte it left.
+      auto left = static_cast<size_t>(w);
+      while (part < n && left >= parts[part].iov_len) left -= parts[part++].iov_len;
+      if (part < n && left > 0) {
+        parts[part].iov_base = static_cast<char*>(parts[part].iov_base) + left;
+        parts[part].iov_len -= left;
+      }
+    }
+    at += n;
+    u->unstartedBytes += static_cast<int64_t>(total);
+    if (u->unstartedBytes >= kWriteBackStartBytes) {
+      u->unstartedBytes = 0;
+      if (u->regular && !u->scratch) ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
   }
   return kIosOk;
 }

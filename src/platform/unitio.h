@@ -146,6 +146,13 @@ int32_t readUnformatted(int32_t unit, std::span<int32_t> words, int32_t& count);
 // Direct-access records of RECL words, numbered from 1. A write shorter than RECL is
 // zero-filled to the record length; a longer one is cut at RECL.
 int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words);
+// Writes the consecutive records FIRST, FIRST + 1, ... of RECORDS (each RECL words or more,
+// cut at RECL) with as few system calls as the system's gathered writes allow (pwritev,
+// up to IOV_MAX records a call): the bytes that a writeDirect of each would write. A
+// record shorter than RECL is written with writeDirect. kIosOk, or the status of the
+// first call that failed (the records before it are written, those after it are not).
+int32_t writeDirectRecords(int32_t unit, int64_t first,
+                           std::span<const std::span<const int32_t>> records);
 // Reads record RECORD into WORDS (at most RECL words). A record beyond the end of the
 // file answers kIosEnd with WORDS zero-filled; a record that is only partly present is
 // zero-filled past the end.

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "modeldb/dbpage.h"
 #include "sessionfixture.h"
 
 namespace kvr {
@@ -130,6 +132,28 @@ TEST_P(BlockFiles, SameBytesAsEver) {
   EXPECT_EQ(fnv1a(m71), b.m71Sum) << std::hex << "0x" << fnv1a(m71);
   EXPECT_EQ(fnv1a(v71), b.v71Sum) << std::hex << "0x" << fnv1a(v71);
   EXPECT_EQ(v71.size(), b.v71Bytes);
+}
+
+// The same files from a run whose pages held in memory pass the limit early (a few
+// pages), so that most of its pages go to the file as they come and are read back from
+// it; and from one that holds them all.
+TEST_P(BlockFiles, SameBytesWhateverThePagesHeld) {
+  const Block& b = GetParam();
+  for (const int64_t limit : {int64_t{5} * 8160, int64_t{0}}) {
+    SCOPED_TRACE(limit);
+    setHeldPageLimit(limit);
+    std::remove(dir.file("BLOCK.M71").c_str());
+    std::remove(dir.file("BLOCK.V71").c_str());
+    ASSERT_EQ(begin(kOutputDatabase), 0);
+    ASSERT_NO_FATAL_FAILURE(writeBlock(b));
+    const HeldPageStatistics held = heldPageStatistics();
+    setHeldPageLimit(0);
+    EXPECT_EQ(held.fellBack, limit > 0);
+    EXPECT_GT(held.peakHeldBytes, limit > 0 ? 0 : 5 * 8160);
+    EXPECT_EQ(held.heldBytes, 0) << "nothing held after the stop";
+    EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.M71"))), b.m71Sum);
+    EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.V71"))), b.v71Sum);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "dbfixture.h"
+#include "platform/memory.h"
 #include "runtime/filtyp.h"
 
 namespace kvr {
@@ -434,6 +437,178 @@ TEST_F(PseudoUnitTest, NoRecordLengthMovesNothing) {
   std::vector<int32_t> buffer = counting(300);
   EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -7), 0);
   EXPECT_EQ(IOUNIT.openFlag(12), 0);
+}
+
+
+// ---- Held pages ----------------------------------------------------------------------
+
+// The page layer with classes 5, 6 and 9 held; the holding ends (unwritten pages dropped)
+// and the limit goes back after each test.
+class HeldPageLayer : public PageLayer {
+ protected:
+  static constexpr int32_t kPage = 2040;
+  static constexpr int64_t kPageBytes = 4 * kPage;
+
+  void SetUp() override {
+    PageLayer::SetUp();
+    openDatabase(kPage);
+    constexpr std::array<int32_t, 3> kHeld = {5, 6, 9};
+    holdDataPages(kHeld);
+  }
+  void TearDown() override {
+    endHeldPages(true);
+    setHeldPageLimit(0);
+    PageLayer::TearDown();
+  }
+
+  // Writes page P of class C tagged T, and keeps it as what the file must end with.
+  void put(int32_t c, int32_t p, int32_t t) {
+    DbPage page = tagged(kPage, t);
+    PAGWR(c, p, page);
+    expected[p] = t;
+  }
+  // Page P reads as its last write.
+  void readsBack(int32_t c, int32_t p) {
+    DbPage back(kPage);
+    PAGRD(c, p, back);
+    EXPECT_EQ(back.word(1), 1000 * expected[p] + 1) << "page " << p;
+    EXPECT_EQ(back.word(kPage), 1000 * expected[p] + kPage) << "page " << p;
+  }
+  int64_t fileBytes() {
+    io::unitFlush(kDataUnit);
+    return static_cast<int64_t>(test::readFile(dir.file("db.V71")).size());
+  }
+  // The file holds every page as last written, and zeros where no page was.
+  void fileHoldsTheLastWrites() {
+    const std::vector<int32_t> words = test::fileWords(dir.file("db.V71"));
+    const int32_t last = expected.empty() ? 0 : expected.rbegin()->first;
+    ASSERT_EQ(static_cast<int64_t>(words.size()), int64_t{last} * kPage);
+    for (int32_t p = 1; p <= last; ++p) {
+      const auto found = expected.find(p);
+      const std::size_t at = static_cast<std::size_t>(p - 1) * kPage;
+      const DbPage want = found == expected.end() ? DbPage(kPage) : tagged(kPage, found->second);
+      EXPECT_TRUE(std::equal(want.words().begin(), want.words().end(), words.begin() + static_cast<std::ptrdiff_t>(at)))
+          << "page " << p;
+    }
+  }
+
+  std::map<int32_t, int32_t> expected;  // page: tag of its last write
+};
+
+TEST_F(HeldPageLayer, HeldPagesAreReadFromMemoryAndWrittenOnceAtTheFlush) {
+  // Nodes, elements and their rewrites, the header page twice, pages of other classes
+  // between: the held ones stay in memory however often they are written or read.
+  struct Step {
+    int32_t cls, page, tag;
+  };
+  const Step steps[] = {{5, 2, 1}, {5, 3, 2}, {6, 4, 3}, {6, 5, 4}, {1, 1, 5}, {7, 6, 6},
+                        {7, 7, 7}, {5, 3, 8}, {6, 4, 9}, {9, 8, 10}, {1, 1, 11}, {7, 9, 12}};
+  for (const Step& s : steps) {
+    put(s.cls, s.page, s.tag);
+    for (const Step& r : steps) {
+      if (expected.count(r.page) != 0) readsBack(r.cls, r.page);
+    }
+  }
+  // Page 1 went to the file at once, and the run of pages 6 and 7 of class 7 when page 9
+  // did not follow it; the held pages between them are not written yet.
+  EXPECT_EQ(fileBytes(), 7 * kPageBytes);
+  const std::vector<int32_t> early = test::fileWords(dir.file("db.V71"));
+  EXPECT_EQ(early[0], 11001);
+  EXPECT_TRUE(std::all_of(early.begin() + kPage, early.begin() + 5 * kPage, isZero));
+  EXPECT_EQ(heldPageStatistics().heldBytes, 5 * kPageBytes);  // pages 2 to 5 and 8
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+  for (const Step& r : steps) readsBack(r.cls, r.page);
+  // Once written, a held page is written again only when it changes.
+  const std::string before = test::readFile(dir.file("db.V71"));
+  ASSERT_TRUE(flushHeldPages());
+  EXPECT_EQ(test::readFile(dir.file("db.V71")), before);
+}
+
+TEST_F(HeldPageLayer, OtherPagesGoOutInRunsOfConsecutivePages) {
+  const int64_t capacity = (kGatheredRunBytes + kPageBytes - 1) / kPageBytes;
+  const auto last = static_cast<int32_t>(capacity + 40);
+  for (int32_t p = 2; p <= last; ++p) put(7, p, p);
+  // The first full run went out in one piece; the rest is gathered and read from memory.
+  EXPECT_EQ(fileBytes(), (1 + capacity) * kPageBytes);
+  readsBack(7, last - 3);
+  readsBack(7, 2);
+  // A page out of the run's order writes the run first; a page of the run is rewritten
+  // in place.
+  put(7, last - 5, 7777);
+  put(7, last + 10, last + 10);
+  EXPECT_EQ(fileBytes(), int64_t{last} * kPageBytes);
+  readsBack(7, last - 5);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
+TEST_F(HeldPageLayer, RetiredAndReleasedPagesAreWrittenAndNoLongerHeld) {
+  for (int32_t p = 2; p <= 5; ++p) put(6, p, p);
+  put(9, 6, 6);
+  put(9, 7, 7);
+  // The element pages retired in their order join one run; the edge pages stay held.
+  for (int32_t p = 2; p <= 5; ++p) retireHeldPage(p);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 2 * kPageBytes);
+  readsBack(6, 4);
+  releaseHeldPages(9);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+  // Read again from the file, a page of a held class is not held again.
+  readsBack(9, 7);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
+}
+
+TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
+  setHeldPageLimit(3 * kPageBytes);
+  for (int32_t p = 2; p <= 4; ++p) put(5, p, p);
+  EXPECT_FALSE(heldPageStatistics().fellBack);
+  EXPECT_EQ(fileBytes(), 0);
+  put(5, 5, 5);
+  put(6, 6, 6);
+  put(5, 3, 33);
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
+  EXPECT_GE(fileBytes(), 4 * kPageBytes);
+  for (int32_t p = 2; p <= 6; ++p) readsBack(5, p);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
+TEST_F(HeldPageLayer, WithoutMemoryForThemPagesGoToTheFileAsTheyCome) {
+  mem::ScopedHook hook;
+  hook.failAll();
+  put(7, 2, 2);  // no buffer for the gathered run: written alone
+  EXPECT_EQ(fileBytes(), 2 * kPageBytes);
+  put(5, 3, 3);  // no buffer to hold it: the holding ends
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  EXPECT_EQ(fileBytes(), 3 * kPageBytes);
+  put(6, 4, 4);
+  hook.failAll(false);
+  for (int32_t p = 2; p <= 4; ++p) readsBack(5, p);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
+TEST_F(HeldPageLayer, AFailedWriteOfHeldPagesStopsAsAFailedPageWrite) {
+  // A read-only data file: the held writes succeed, their write at the flush fails, with
+  // the dialogue of a failed page write naming the first page of the write.
+  io::unitClose(kDataUnit);
+  test::writeFile(dir.file("ro.V71"), "");
+  openDirect(kDataUnit, "ro.V71", kPage, 4);
+  // Quietly, at the end of a run that stopped, the failure is answered and not stopped.
+  put(5, 4, 4);
+  EXPECT_FALSE(flushHeldPages(true));
+  put(5, 2, 2);
+  put(5, 3, 3);
+  readsBack(5, 3);
+  EXPECT_THROW(flushHeldPages(), test::StopCalled);
+  const Lines lines = log();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("Page Number =        2 Page Size =     2040"), std::string::npos)
+      << lines[0];
+  EXPECT_EQ(count(console(), " QUESTION : Write Error "), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 /* Page-write fault injection for the host tests, loaded with LD_PRELOAD into a host
-   program. It counts the page writes (pwrite) to the files whose names end in one of the
+   program. It counts the page writes (pwrite, and pwritev for pages gathered into one
+   write) to the files whose names end in one of the
    suffixes of KVR_FAULT_MATCH (comma-separated; default ".M71,.V71") and, at the write
    numbered KVR_FAULT_AT (from 1), does what KVR_FAULT_ACTION says:
      ENOSPC, EIO   the write fails with that error; with KVR_FAULT_ONCE=1 only that write,
@@ -35,6 +36,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 typedef ssize_t (*PwriteFn)(int, const void*, size_t, off_t);
@@ -137,6 +139,29 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
   return forward("pwrite64", fd, buf, count, offset);
+}
+
+/* A gathered write of several pages (pwritev) is one page write: it fails, or kills the
+   process, whole, as the library's one call for them would. */
+typedef ssize_t (*PwritevFn)(int, const struct iovec*, int, off_t);
+
+static ssize_t forwardGathered(const char* name, int fd, const struct iovec* iov, int count,
+                               off_t offset) {
+  PwritevFn real = (PwritevFn)dlsym(RTLD_NEXT, name);
+  int error = fault(fd, offset);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return real(fd, iov, count, offset);
+}
+
+ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t offset) {
+  return forwardGathered("pwritev", fd, iov, count, offset);
+}
+
+ssize_t pwritev64(int fd, const struct iovec* iov, int count, off_t offset) {
+  return forwardGathered("pwritev64", fd, iov, count, offset);
 }
 
 /* ---- forces to the disk ------------------------------------------------------------ */
