@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <string>
 #include <utility>
@@ -332,7 +333,13 @@ struct PageArena {
       const std::size_t bytes = kBlockPages * words * sizeof(int32_t);
       void* block = words > 0 ? mem::allocateMapped(bytes) : nullptr;
       if (block == nullptr) return nullptr;
-      blocks.emplace_back(block, bytes);
+      try {
+        blocks.emplace_back(block, bytes);
+      } catch (const std::bad_alloc&) {
+        // No memory to list the block: it goes back, and the page goes to the file.
+        mem::releaseMapped(block, bytes);
+        return nullptr;
+      }
       next = static_cast<int32_t*>(block);
       left = kBlockPages;
     }
@@ -341,7 +348,14 @@ struct PageArena {
     next += words;
     return p;
   }
-  void give(int32_t* p) { free.push_back(p); }
+  // Called from a buffer's deleter, so it must not throw: a buffer that cannot be listed
+  // for reuse (no memory for the list) stays in its block, which releaseAll gives back.
+  void give(int32_t* p) noexcept {
+    try {
+      free.push_back(p);
+    } catch (const std::bad_alloc&) {
+    }
+  }
   // Every buffer given back first.
   void releaseAll() {
     for (const auto& [block, bytes] : blocks) mem::releaseMapped(block, bytes);
