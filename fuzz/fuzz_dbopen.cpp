@@ -15,6 +15,7 @@
 #include "plot/pltpar.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
+#include "runtime/console.h"
 #include "runtime/iounit.h"
 #include "runtime/resget.h"
 #include "runtime/startup.h"

@@ -15,7 +15,8 @@
 #   the sample model, each as the source tree has it; and nothing else;
 # - no installed file holds the path of the source tree, of the build tree or of DIR
 #   ("strings", and the compiled module unpacked; not with FLAGS, whose sanitizer
-#   instrumentation names the source files); with HARDENED=ON (an optimised build)
+#   instrumentation names the source files; with DEBUG_PATHS=OFF the libraries are searched
+#   without their debug information); with HARDENED=ON (an optimised build)
 #   the shared library calls the stack protector's __stack_chk_fail; the static library
 #   holds machine code and no intermediate code of link-time optimisation;
 # - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
@@ -172,11 +173,22 @@ foreach(path ${SOURCE} ${BUILD} ${DIR})
 endforeach()
 list(REMOVE_DUPLICATES paths)
 # A sanitizer build (FLAGS) is not checked: its instrumentation names the source files.
+# With DEBUG_PATHS=OFF the libraries are searched without their debug information.
+if(DEBUG_PATHS STREQUAL "OFF")
+  find_program(OBJCOPY objcopy REQUIRED)
+  file(MAKE_DIRECTORY "${DIR}/nodebug")
+endif()
 foreach(file ${installed})
   if(IS_SYMLINK "${prefix}/${file}" OR flags)
     continue()
   endif()
-  run("strings ${file}" ${STRINGS} -a "${prefix}/${file}")
+  set(searched "${prefix}/${file}")
+  if(DEBUG_PATHS STREQUAL "OFF" AND file MATCHES "\\.(a|so[.0-9]*)$")
+    get_filename_component(name "${file}" NAME)
+    set(searched "${DIR}/nodebug/${name}")
+    run("stripping ${file}" ${OBJCOPY} --strip-debug "${prefix}/${file}" "${searched}")
+  endif()
+  run("strings ${file}" ${STRINGS} -a "${searched}")
   set(text "${output}")
   if(file MATCHES "\\.mod$")
     run("unpacking ${file}" ${GZIP} -dc "${prefix}/${file}")
