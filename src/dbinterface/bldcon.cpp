@@ -1,4 +1,28 @@
 // The connectivity steps of the display build: BLDTOP, BLDNX2, BLDNEL, BLDCON and BLDQDR.
+//
+// What the steps hold (bldhold.h), and what stays true from BLDTOP to the end of BLDQDR:
+// - Elements are indexed e = 0, 1, ... in the order of dataset 6's walk; everything per
+//   element (type, key, attributes, nodes, face keys) is in that order, and no step
+//   reorders it. A node is its sequence number s = 1..N (the node table's records), and an
+//   element's nodes are in the order of its entry, which is the order of the shape tables.
+// - The list of node s has room for exactly the c elements the node table counts for it
+//   (BLDNEL); BLDCON fills it with the elements that name s, in ascending e, so every list
+//   is sorted by element index, and a list already full (a count that disagrees with the
+//   stored nodes) takes no more. Dataset 7 holds the lists of s = 1..N in that order, each
+//   whole on one page, its unfilled triples 0.
+// - A list entry is an element index; the key it stands for (listKey, TRIPG1) is the
+//   element's sequence number plus the numbering offset, negated for dimension 1.
+//
+// The searches of BLDQDR, element by element in index order, edge j by edge j of its shape:
+// - the sharers of an edge are the elements of its first node's list that stand in the
+//   lists of all its other nodes, in the first list's order; an edge of one node has the
+//   element alone;
+// - each edge is written once, by the sharer of smallest |key|: an element that meets a
+//   sharer of smaller |key| leaves the edge to it (the search stops there);
+// - the element across face j (j up to the type's faces) is the first element other than
+//   this one, in the list of the face's start node, that shares edge j; 0 for none.
+// An element whose lists would not fit a work area of two page lengths is left out of the
+// edge records, with three lines on the message unit the first time in a build.
 
 #include <algorithm>
 #include <array>
