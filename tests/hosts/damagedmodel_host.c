@@ -162,30 +162,6 @@ typedef struct {
 static Case cases[MAX_CASES];
 static int caseCount = 0;
 
-static unsigned char* readAll(const char* path, long* size) {
-  FILE* f = fopen(path, "rb");
-  unsigned char* bytes;
-  if (f == NULL) return NULL;
-  fseek(f, 0, SEEK_END);
-  *size = ftell(f);
-  fseek(f, 0, SEEK_SET);
-  bytes = malloc((size_t)(*size > 0 ? *size : 1));
-  if (bytes != NULL && fread(bytes, 1, (size_t)*size, f) != (size_t)*size) {
-    free(bytes);
-    bytes = NULL;
-  }
-  fclose(f);
-  return bytes;
-}
-
-static int writeAll(const char* path, const unsigned char* bytes, long size) {
-  FILE* f = fopen(path, "wb");
-  int ok;
-  if (f == NULL) return 0;
-  ok = fwrite(bytes, 1, (size_t)size, f) == (size_t)size;
-  return fclose(f) == 0 && ok;
-}
-
 /* Word W (from 1) of page 1, little-endian as the file holds it. */
 static int32_t headerWord(const unsigned char* bytes, int w) {
   const unsigned char* p = bytes + 4 * (w - 1);

@@ -387,22 +387,6 @@ static void refuseUnknownUnit(void) {
 #undef REFUSED
 }
 
-/* Removes every file of the directory NAME, then the directory. */
-static void removeDirectory(const char* name) {
-  DIR* d = opendir(name);
-  struct dirent* e;
-  char path[512];
-  if (d != NULL) {
-    while ((e = readdir(d)) != NULL) {
-      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-      snprintf(path, sizeof path, "%s/%s", name, e->d_name);
-      remove(path);
-    }
-    closedir(d);
-  }
-  rmdir(name);
-}
-
 int main(void) {
   char work[] = "/tmp/direcs_hostXXXXXX";
   char previous[512];

@@ -100,30 +100,6 @@ static void putWord(unsigned char* to, int32_t value) {
   to[3] = (unsigned char)(v >> 24);
 }
 
-static unsigned char* readAll(const char* path, long* size) {
-  FILE* f = fopen(path, "rb");
-  unsigned char* bytes;
-  if (f == NULL) return NULL;
-  fseek(f, 0, SEEK_END);
-  *size = ftell(f);
-  fseek(f, 0, SEEK_SET);
-  bytes = malloc((size_t)(*size > 0 ? *size : 1));
-  if (bytes != NULL && fread(bytes, 1, (size_t)*size, f) != (size_t)*size) {
-    free(bytes);
-    bytes = NULL;
-  }
-  fclose(f);
-  return bytes;
-}
-
-static int writeAll(const char* path, const unsigned char* bytes, long size) {
-  FILE* f = fopen(path, "wb");
-  int ok;
-  if (f == NULL) return 0;
-  ok = fwrite(bytes, 1, (size_t)size, f) == (size_t)size;
-  return fclose(f) == 0 && ok;
-}
-
 /* ---- One model's sweep, in a process of its own ------------------------------------------ */
 
 static int logRead = -1;          /* reads the file the host's standard output goes to */

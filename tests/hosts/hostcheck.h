@@ -3,6 +3,7 @@
 #ifndef KVR_HOSTCHECK_H
 #define KVR_HOSTCHECK_H
 
+#include <dirent.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -64,6 +65,49 @@ static inline int copyFile(const char* from, const char* to) {
   if (in != NULL) fclose(in);
   if (out != NULL && fclose(out) != 0) ok = 0;
   return ok;
+}
+
+/* Removes every file of the directory NAME, then the directory. */
+static inline void removeDirectory(const char* name) {
+  DIR* d = opendir(name);
+  struct dirent* e;
+  char path[512];
+  if (d != NULL) {
+    while ((e = readdir(d)) != NULL) {
+      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+      snprintf(path, sizeof path, "%s/%s", name, e->d_name);
+      remove(path);
+    }
+    closedir(d);
+  }
+  rmdir(name);
+}
+
+/* The whole file PATH (its size in SIZE), in memory the caller frees; NULL when it cannot
+   be read. */
+static inline unsigned char* readAll(const char* path, long* size) {
+  FILE* f = fopen(path, "rb");
+  unsigned char* bytes;
+  if (f == NULL) return NULL;
+  fseek(f, 0, SEEK_END);
+  *size = ftell(f);
+  fseek(f, 0, SEEK_SET);
+  bytes = malloc((size_t)(*size > 0 ? *size : 1));
+  if (bytes != NULL && fread(bytes, 1, (size_t)*size, f) != (size_t)*size) {
+    free(bytes);
+    bytes = NULL;
+  }
+  fclose(f);
+  return bytes;
+}
+
+/* Writes SIZE BYTES as the whole file PATH; false when it cannot. */
+static inline int writeAll(const char* path, const unsigned char* bytes, long size) {
+  FILE* f = fopen(path, "wb");
+  int ok;
+  if (f == NULL) return 0;
+  ok = fwrite(bytes, 1, (size_t)size, f) == (size_t)size;
+  return fclose(f) == 0 && ok;
 }
 
 /* Opens the file NAME on UNIT through dll_opntldbf (sequential access) with MODE, ISTAT

@@ -421,22 +421,6 @@ static int hasMessage(const char* text) {
   return found;
 }
 
-/* Removes every file of the directory NAME, then the directory. */
-static void removeDirectory(const char* name) {
-  DIR* d = opendir(name);
-  struct dirent* e;
-  char path[512];
-  if (d != NULL) {
-    while ((e = readdir(d)) != NULL) {
-      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-      snprintf(path, sizeof path, "%s/%s", name, e->d_name);
-      remove(path);
-    }
-    closedir(d);
-  }
-  rmdir(name);
-}
-
 int main(void) {
   char dir[] = "/tmp/kvr_refusalsXXXXXX";
   char out[64];
