@@ -30,8 +30,8 @@ struct MnuTab {
   static constexpr int32_t kWords = 15000;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,

@@ -33,12 +33,12 @@ struct PickMemory {
   int32_t remembered = 0;  // positions 1..remembered hold the last command
 
   // Position K, 1..10.
-  int32_t keyword(int32_t k) const { return wordAt(keywords, k); }
+  int32_t keyword(int32_t k) const { return wordOfBlock(keywords, k); }
   int32_t value(int32_t k) const { return values[static_cast<std::size_t>(k - 1)]; }
   int32_t flag(int32_t k) const { return flags[static_cast<std::size_t>(k - 1)]; }
   int32_t pendingValue(int32_t k) const { return pendingValues[static_cast<std::size_t>(k - 1)]; }
   int32_t pendingFlag(int32_t k) const { return pendingFlags[static_cast<std::size_t>(k - 1)]; }
-  int32_t& keyword(int32_t k) { return wordAt(keywords, k); }
+  int32_t& keyword(int32_t k) { return wordOfBlock(keywords, k); }
   int32_t& value(int32_t k) { return values[static_cast<std::size_t>(k - 1)]; }
   int32_t& flag(int32_t k) { return flags[static_cast<std::size_t>(k - 1)]; }
   int32_t& pendingValue(int32_t k) { return pendingValues[static_cast<std::size_t>(k - 1)]; }

@@ -31,8 +31,8 @@ struct TmpChannel {
   int32_t recordCount = 1;
   std::array<int32_t, kStreamRecordWords> buffer{};
 
-  int32_t word(int32_t k) const { return wordAt(buffer, k); }
-  int32_t& word(int32_t k) { return wordAt(buffer, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(buffer, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(buffer, k); }
 };
 
 struct TmpBuf {

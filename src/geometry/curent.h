@@ -20,8 +20,8 @@ struct CurEntTable {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..kWords).
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 inline constexpr int32_t kReinforcementClass = 801;

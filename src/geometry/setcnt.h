@@ -18,8 +18,8 @@ namespace kvr {
 struct SetCnt {
   static constexpr int32_t kWords = 10;
   std::array<int32_t, kWords> words{};
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 inline constexpr int32_t kSetCntPoints = 2;

@@ -75,9 +75,9 @@ struct DbHead {
   std::array<int32_t, kTitleCodes> title{};
   std::array<int32_t, kDisplayWords> display{};
 
-  int32_t word(int32_t k) const { return wordAt(page, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(page, k); }
   int32_t recordWord(int32_t k) const { return record[static_cast<std::size_t>(k - 1)]; }
-  int32_t& word(int32_t k) { return wordAt(page, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(page, k); }
   int32_t& recordWord(int32_t k) { return record[static_cast<std::size_t>(k - 1)]; }
 };
 

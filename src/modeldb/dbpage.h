@@ -78,8 +78,8 @@ class DbPage {
   explicit DbPage(int32_t size) : words_(static_cast<size_t>(size < 0 ? 0 : size), 0) {}
 
   int32_t size() const { return static_cast<int32_t>(words_.size()); }
-  int32_t& word(int32_t k) { return wordAt(words_, k); }
-  int32_t word(int32_t k) const { return wordAt(words_, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words_, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words_, k); }
   std::span<int32_t> words() { return words_; }
   std::span<const int32_t> words() const { return words_; }
   operator std::span<int32_t>() { return words_; }

@@ -31,7 +31,7 @@ namespace kvr {
 struct LinRec {
   static constexpr int32_t kWords = 16;
   std::array<int32_t, kWords> words{};
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 inline constexpr int32_t kLnStatus = 1;

@@ -19,8 +19,8 @@ struct ModCnt {
   static constexpr int32_t kWords = 93;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // Counts of entities per kind (entity kinds as the existence test numbers them).
@@ -114,8 +114,8 @@ struct ModSta {
   static constexpr int32_t kWords = 69;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // The block, and gModSta, the name it is used by: writable in the model database's code,

@@ -27,8 +27,8 @@ struct VwDflt {
   static constexpr int32_t kWords = 91;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // The block, and VWDFLT, the name it is used by: writable in the model database's code,

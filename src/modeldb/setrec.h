@@ -28,14 +28,14 @@ namespace kvr {
 struct SetRec {
   static constexpr int32_t kWords = 4;
   std::array<int32_t, kWords> words{};
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 struct MbrBlk {
   static constexpr int32_t kPairs = 31;
   static constexpr int32_t kWords = 2 * kPairs + 1;
   std::array<int32_t, kWords> words{};
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   int32_t& next() { return word(kWords); }
 };
 

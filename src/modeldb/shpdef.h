@@ -18,7 +18,7 @@ struct ShpDef {
   static constexpr int32_t kWords = 20;
   std::array<float, kWords> words{};
 
-  float& word(int32_t k) { return wordAt(words, k); }
+  float& word(int32_t k) { return wordOfBlock(words, k); }
   // Word K read as an integer.
   int32_t integer(int32_t k) const { return intOf(words[static_cast<std::size_t>(k - 1)]); }
 };

@@ -33,8 +33,8 @@ namespace kvr {
 struct SesCnt {
   static constexpr int32_t kWords = 2;
   std::array<int32_t, kWords> words{};
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // The block, and SESCNT, the name it is used by: writable in the query road's code,

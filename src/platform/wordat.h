@@ -12,7 +12,7 @@
 namespace kvr {
 
 template <class Words>
-constexpr decltype(auto) wordAt(Words& words, int32_t k) {
+constexpr decltype(auto) wordOfBlock(Words& words, int32_t k) {
   assert(k >= 1 && static_cast<std::size_t>(k) <= std::size(words));
   return words[static_cast<std::size_t>(k - 1)];
 }

@@ -27,8 +27,8 @@ struct PltOpt {
 
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 inline constexpr int32_t kOptColourCount = 1;

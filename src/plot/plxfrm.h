@@ -33,8 +33,8 @@ struct PlXfrm {
   float cellHeight = 0.0f;
 
   // Saved device description word K (1..18).
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // The block, and PLXFRM, the name it is used by: writable in the plot floor's code,

@@ -20,8 +20,8 @@ namespace kvr {
 template <int32_t N>
 struct CodeTable {
   std::array<int32_t, N> words{};
-  int32_t word(int32_t k) const { return wordAt(words, k); }
-  int32_t& word(int32_t k) { return wordAt(words, k); }
+  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
 // The block, and LEXCOD, the name it is used by: writable in the runtime's code,
