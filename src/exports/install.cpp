@@ -5,13 +5,16 @@
 
 namespace kvr {
 
-void installLibraryHooks() {
+std::atomic<bool> gLibraryHooksInstalled{false};
+
+void fillLibraryHooks() {
   static const bool installed = [] {
     installSharedHooks();
     installDbInterfaceHooks();
     return true;
   }();
   static_cast<void>(installed);
+  gLibraryHooksInstalled.store(true, std::memory_order_release);
 }
 
 }  // namespace kvr

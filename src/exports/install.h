@@ -6,8 +6,18 @@
 // fills none, and an entry that must know whether its road is running asks that itself.
 #pragma once
 
+#include <atomic>
+
 namespace kvr {
 
-void installLibraryHooks();
+// Set once the tables are filled; read by every call without calling out of line.
+extern std::atomic<bool> gLibraryHooksInstalled;
+
+// Fills the tables, once however often it runs (the first call of an export).
+void fillLibraryHooks();
+
+inline void installLibraryHooks() {
+  if (!gLibraryHooksInstalled.load(std::memory_order_acquire)) fillLibraryHooks();
+}
 
 }  // namespace kvr

@@ -68,7 +68,11 @@ int64_t gShortfallsAtCall = 0;
 
 GuestCall::GuestCall() {
   if (guestDepth()++ == 0) {
-    noted() = StopCause{};
+    // The last call's cause is cleared in place: a call that noted none, nearly every one,
+    // costs two reads, and no string is made or given back.
+    StopCause& cause = noted();
+    cause.code = 0;
+    if (!cause.line.empty()) cause.line.clear();
     gShortfallsAtCall = mem::shortfalls();
   }
 }
