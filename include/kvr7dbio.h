@@ -435,7 +435,8 @@ enum {
    before it lack (both: the model is kept, the unit cleaned with dll_dierr level 1 and
    the dataset sent again), 299 with "LUNEU" when the neutral text file did not take the
    dataset; most other codes block every unit until dll_dierr level 2 abandons the
-   model. */
+   model, among them 238 for nodal results not in ascending node order and 239 for element
+   results not in the order of the topology (the records answered 0 as they came). */
 KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
 
 /* Ends the writing road: the datasets still open are processed, the display datasets of
