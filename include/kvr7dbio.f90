@@ -41,6 +41,14 @@ module kvr7dbio
   integer, parameter :: KVR_WRTTLLOG_TYPTXT_LENGTH = 20
 
   ! ---- The writing road --------------------------------------------------------------
+  ! The units of dll_diini2 (LUNEU, LUMSG1, LUMSG2 and each of IUNITS) are opened with
+  ! dll_opntldbf, never with the program's own OPEN: the library keeps its own table of
+  ! units, and a unit opened by a Fortran OPEN is not open for it. A temporary unit so
+  ! opened answers KVR_IERR_UNIT_NOT_CONNECTED, the neutral file's answers 299 ("LUNEU")
+  ! at dll_dilim and dll_distp, and the message lines go to standard error after
+  ! "Kvr7dbio: *** DI MESSAGE CHANNEL NOT CONNECTED *** (UNIT n):". The orders the
+  ! records must keep (nodes ascending; element results in the topology's order) and what
+  ! each repeat ID is are in the comments of kvr7dbio.h and in docs/reference.md.
 
   integer, parameter :: KVR_DIDBI_TEXT6_LENGTH = 6, KVR_DIDBI_TEXT79_LENGTH = 79
   integer, parameter :: KVR_DIHED2_NAME_LENGTH = 20, KVR_DIHED2_HTITLE_LENGTH = 20, &

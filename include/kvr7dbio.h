@@ -90,18 +90,21 @@ KVR_EXPORT void dll_wrttllog(int32_t* iunit, int32_t* imode, int32_t* istep, int
    below). */
 
 /* Starts the writing road. LUOPT: output KVR_OUTPUT_DATABASE (1) the database only,
-   KVR_OUTPUT_NEUTRAL (2) the neutral text file only, KVR_OUTPUT_BOTH (3). LUDB8 and
-   LUDB7 are the units of the database's data and index files, LUNEU the unit of the
-   neutral text file (opened by the host, for example with dll_opntldbf), IUNITS an
+   KVR_OUTPUT_NEUTRAL (2) the neutral text file only, KVR_OUTPUT_BOTH (3). LUDB8 and LUDB7
+   are the units of the database's data and index files, LUNEU the unit of the neutral
+   text file (opened by the host with dll_opntldbf: the library keeps its own table of
+   units, and a unit of the host's own Fortran OPEN or C fopen is not open for it; a
+   neutral unit not open makes dll_dilim and dll_distp answer 299, "LUNEU"), IUNITS an
    array of ITFNUM (1 to 10) distinct units that become the temporary units the datasets
    are sent on (IUNT of the routines below), IKEEP is stored and not used, NFORM the
-   neutral number format (5: fields I5 and E12.5, 10: I10 and E12.5, else I10 and
-   E14.7), LUMSG1 and LUMSG2 the units the message lines go to (99 none), IPGSIZ the
-   database page size in 4-byte words (2040, 4080, 8160, 16320 or 32640). IERR: 0, 11
-   already started (the file and message units, IKEEP and the number format are taken
-   all the same, LUOPT and ITFNUM when valid, the list of temporary units not), 12 LUOPT,
-   13 ITFNUM, 25 IPGSIZ invalid. A road that a failure stopped (298, 299 below) is
-   started again, not refused with 11. */
+   neutral number format (5: fields I5 and E12.5, 10: I10 and E12.5, else I10 and E14.7),
+   LUMSG1 and LUMSG2 the units the message lines go to (99 none; opened with dll_opntldbf,
+   not checked here: a line its unit does not take goes to standard error after "Kvr7dbio:
+   *** DI MESSAGE CHANNEL NOT CONNECTED *** (UNIT n):"), IPGSIZ the database page size in
+   4-byte words (2040, 4080, 8160, 16320 or 32640). IERR: 0, 11 already started (the file
+   and message units, IKEEP and the number format are taken all the same, LUOPT and ITFNUM
+   when valid, the list of temporary units not), 12 LUOPT, 13 ITFNUM, 25 IPGSIZ invalid. A
+   road that a failure stopped (298, 299 below) is started again, not refused with 11. */
 enum { KVR_OUTPUT_DATABASE = 1, KVR_OUTPUT_NEUTRAL = 2, KVR_OUTPUT_BOTH = 3 };
 KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* ludb7, int32_t* luneu,
                            int32_t* iunits, int32_t* itfnum, int32_t* ikeep, int32_t* nform,
@@ -159,7 +162,8 @@ enum { KVR_OPCODE_CREATE = 1, KVR_OPCODE_APPEND = 2, KVR_OPCODE_BUILD = 3 };
    a results dataset's load case is found by its name and HNUMBR), HTITLE (20
    characters: the dataset's title, and a new model's), HFLAG (an integer) and HTEXT (10
    characters) are carried into the header unchecked: a results dataset stores them with
-   its load case, the neutral text file shows them on the dataset's header line. IERR 0
+   its load case, the neutral text file shows them on the dataset's header line (a model
+   header's line, keys 1 and 111, shows none of them). IERR 0
    when the header is accepted, else the code of the error line; 28 before dll_diini2 or
    after dll_distp. */
 enum {
@@ -227,12 +231,15 @@ enum {
 KVR_EXPORT void dll_dicor(int32_t* node, float* x, float* y, float* z, int32_t* isys,
                           int32_t* ierr, int32_t* iunt);
 
-/* An element (key 3): element number IELEM (from 1, in any order), element type ITYPE
-   (KVR_ELEMENT_...), two attribute numbers IEATT1 and IEATT2 of the host's choosing
+/* An element (key 3): element number IELEM (from 1, in any order; the element results
+   and local axes must then come in this order, else dll_dilim answers 239), element type
+   ITYPE (KVR_ELEMENT_...), two attribute numbers IEATT1 and IEATT2 of the host's choosing
    carried unchecked into the model (the results and local-axes headers find an element
-   by its number and IEATT1), NODES its node numbers (as many as the type has nodes, in
-   the order docs/reference.md gives under "Node order", none twice:
-   KVR_IERR_NODE_REPEATED) and its system ISYS. */
+   by its number, ITYPE and IEATT1), NODES its node numbers (as many as the type has
+   nodes, in the order docs/reference.md gives under "Node order", none twice:
+   KVR_IERR_NODE_REPEATED; each a node of the coordinates: KVR_IERR_NODE_NOT_IN_MODEL; the
+   order itself is not checked, a mirrored or twisted element is stored as sent) and its
+   system ISYS. */
 KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ieatt2,
                           int32_t* nodes, int32_t* isys, int32_t* ierr, int32_t* iunt);
 
@@ -272,8 +279,10 @@ enum {
   KVR_COMPONENT_LIST = 0,        /* an enumerated list: IEXIST its length negated, -5..-1 */
   KVR_COMPONENT_NO_INDEX = 1,    /* INDEX1 0 */
   KVR_COMPONENT_INDEX_6 = 2,     /* INDEX1 1 to 6 */
-  KVR_COMPONENT_INDEX_4 = 3,     /* INDEX1 1 to 4 */
-  KVR_COMPONENT_PAIR_4 = 4,      /* INDEX1 and INDEX2 1 to 4 */
+  KVR_COMPONENT_INDEX_4 = 3,     /* INDEX1 1 to 4; INDEX2 the principal 1 to 3 (0 numbered
+                                    by the library), not checked */
+  KVR_COMPONENT_PAIR_4 = 4,      /* INDEX1 and INDEX2 1 to 4; a symmetric 3 x 3 tensor
+                                    uses 1 to 3 */
   KVR_COMPONENT_PAIR_5 = 5,      /* INDEX1 and INDEX2 1 to 4 */
   KVR_COMPONENT_PAIR_6 = 6,      /* INDEX1 and INDEX2 1 to 4 */
   KVR_COMPONENT_TWO_VALUES = 10  /* added to 1 to 4 or 6 */
@@ -310,21 +319,32 @@ KVR_EXPORT void dll_dirhb(char* compnm, int32_t* inmenu, int32_t* ctype, int32_t
                           int32_t* ierr, int32_t* iunt);
 
 /* The values of node NODE (results type 1): NUMRES reals in VALUES, as many as each
-   record holds. */
+   record holds. Nodes go in ascending order, each once: at dll_dilim a node below the one
+   reached is dropped with an information line, a node past the model's last answers 238
+   (docs/reference.md, "The order of the records"). */
 KVR_EXPORT void dll_dinia(int32_t* node, float* values, int32_t* numres, int32_t* ierr,
                           int32_t* iunt);
 
 /* The element entity headers and their repeat records (results types 3, 4 and 5): the
    header names element IELEM of type ITYPE (KVR_ELEMENT_...) and attribute IEATT1 (as
-   dll_ditop gave it), IVAR the variant (0), NLAYER the element's layers (0 counts as
-   1), ILOCAL 1 when the values are in the element's local axes, else 0. Then come
-   NLAYER x NPOINT repeat records, layer by layer, each with its number ID (from 1; the
-   node number for type 3) and NUMRES reals in VALUES. For dll_dienh NPOINT counts the
-   element's nodes (0: the type's node count); for dll_diegh NPOINT counts the points
-   (0 counts as 1), each repeat (dll_diegr) giving its point's coordinates X, Y, Z too,
-   which the post-processor reads when IGFLAG is 0 (give 0); dll_diech takes one repeat
-   per layer. A point element (type 20) is accepted and discarded. NOTREAD of dll_dienh
-   and dll_diech is never read and may be a null pointer. */
+   dll_ditop gave it), IVAR the variant (0), NLAYER the element's layers (0 counts as 1;
+   layer 1 is the first sent), ILOCAL 1 when the values are in the element's local axes
+   (the mark is kept, no value is turned; the library defines no axes of its own, a host
+   sends them with keys 33 and 34), else 0. The headers come in the order of the topology
+   dataset, each element once; an element not found there with that ITYPE and IEATT1 (0
+   matches any) is refused at dll_dilim with 239. Then come NLAYER x NPOINT repeat
+   records, layer by layer, each with its number ID and NUMRES reals in VALUES. The ID is
+   1 or more (141; 143 above 99999 with NFORM 5 and neutral output), and nothing else of
+   it is checked: for type 3 the node's number by convention (the values go to the
+   element's nodes by their place, the k-th record of a layer to its k-th node), for type
+   5 the layer's number by convention, for type 4 the point's number (at most 999999,
+   99999 with neutral output); it is written as given into the neutral text file. For
+   dll_dienh NPOINT is 0 (the node count of ITYPE) or that count (else 171), and the
+   repeats are counted from ITYPE, not from the element (198 past them); for dll_diegh
+   NPOINT counts the points (0 counts as 1), each repeat (dll_diegr) giving its point's
+   coordinates X, Y, Z too, which the post-processor reads when IGFLAG is 0 (give 0);
+   dll_diech takes one repeat per layer. A point element (type 20) is accepted and
+   discarded. NOTREAD of dll_dienh and dll_diech is never read and may be a null pointer. */
 KVR_EXPORT void dll_dienh(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ivar,
                           int32_t* npoint, int32_t* nlayer, int32_t* ilocal, int32_t* notRead,
                           int32_t* ierr, int32_t* iunt);
@@ -415,15 +435,19 @@ enum {
    before it lack (both: the model is kept, the unit cleaned with dll_dierr level 1 and
    the dataset sent again), 299 with "LUNEU" when the neutral text file did not take the
    dataset; most other codes block every unit until dll_dierr level 2 abandons the
-   model. */
+   model, among them 238 for nodal results not in ascending node order and 239 for element
+   results not in the order of the topology (the records answered 0 as they came). */
 KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
 
 /* Ends the writing road: the datasets still open are processed, the display datasets of
    the last model built, the database closed and the neutral text file ended with
    " 9999". Afterwards dll_diini2 may start the road again. IERR 28 when the road was not
-   started; else the code of the last dataset processed (0 when none failed); a stop that
-   abandons the model answers the error that lost it (223 for a failed display build); 299
-   with "LUNEU" when the neutral text file did not take its last line. */
+   started; else the code of the last dataset processed (0 when none failed, 181 for one
+   left incomplete); a dataset refused before and not cleaned up is abandoned with the
+   line "ERROR FOUND IN DATASET ON UNIT" and answers 0; a stop that abandons the model
+   answers the error that lost it (a refusal that blocks every unit, 223 for a failed
+   display build); 299 with "LUNEU" when the neutral text file did not take its last
+   line. */
 KVR_EXPORT void dll_distp(int32_t* ierr);
 
 /* Cleans up after an error: ILEVEL 1 (KVR_ABANDON_DATASET) abandons the dataset on
