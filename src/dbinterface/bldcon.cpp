@@ -446,28 +446,33 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   std::vector<int32_t> sharers;
   bool warned = false;
 
+  // The held face arrays are sized for the most an element can have and written in
+  // place, element by element; they are cut to what was written at the end.
+  held.faceKeys.clear();
+  held.faceKeys.resize(ElShap::kMaxFaces * held.elements());
+  held.enclosed.clear();
+  held.enclosed.resize(held.elements());
+  held.firstFace.clear();
+  held.firstFace.resize(held.elements() + 1);
+  held.firstFace[0] = 0;
+  std::size_t faceKeysUsed = 0;
+  std::size_t elementsHeld = 0;
   // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
   const auto holdFaceKeys = [&](int32_t q) {
     bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
     if (shape.faceKeys < 0) {
-      held.faceKeys.push_back(0);
+      held.faceKeys[faceKeysUsed++] = 0;
     } else {
       for (int32_t j = 1; j <= shape.faceKeys; ++j) {
         const int32_t across = FACNGB(ldpage, q + shape.base, j);
-        held.faceKeys.push_back(across);
+        held.faceKeys[faceKeysUsed++] = across;
         enclosed = enclosed && across > 0;
       }
     }
-    held.firstFace.push_back(held.faceKeys.size());
-    held.enclosed.push_back(enclosed);
+    held.enclosed[elementsHeld] = enclosed ? 1 : 0;
+    held.firstFace[++elementsHeld] = faceKeysUsed;
   };
-
-  held.faceKeys.clear();
-  held.faceKeys.reserve(ElShap::kMaxFaces * held.elements());
-  held.enclosed.clear();
-  held.enclosed.reserve(held.elements());
-  held.firstFace.assign(1, 0);
-  held.firstFace.reserve(held.elements() + 1);
+  const bool sequencesHeld = sequencesReadAsPut();
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
@@ -477,9 +482,16 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const int32_t q = cursor.q();
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
-    putSequences(ldpage, q, n, held.nodeTable.size());
-    cursor.markModified();
     const std::span<const int32_t> seqs = held.nodesOf(e);
+    // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
+    // page, unless the words it reads them back from are not the ones it put.
+    if (sequencesHeld) {
+      SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
+              static_cast<int64_t>(held.nodeTable.size()));
+    } else {
+      putSequences(ldpage, q, n, held.nodeTable.size());
+    }
+    cursor.markModified();
     if (!lists.take(held, seqs, nodes, workWords)) {
       if (!warned) {
         messageUnitLine(" ");
@@ -546,6 +558,9 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   cursor.writeBack();
   dropSlotClaim();
+  held.faceKeys.resize(faceKeysUsed);
+  held.enclosed.resize(elementsHeld);
+  held.firstFace.resize(elementsHeld + 1);
   pages.finish();
   pages.record();
 }
