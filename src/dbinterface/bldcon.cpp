@@ -278,6 +278,10 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   held.firstNode.reserve(expected + 1);
   const int32_t most = std::clamp(DICNT.largestNodeCount, 0, kMaxElementNodes);
   held.seqs.reserve(expected * static_cast<std::size_t>(most));
+  // Where the page answers the sequence numbers as they are put, they are held as found;
+  // else they are read back from the page.
+  const bool asPut = sequencesReadAsPut();
+  std::array<int32_t, kMaxElementNodes> found{};
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   for (; cursor.atEntry(); cursor.next()) {
@@ -290,10 +294,12 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
       if (s < 1 || static_cast<std::size_t>(s) > records) {
         reportMissingNode(cursor.elementId(), id);
         status = 1;
+        found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
         continue;
       }
       // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
       SEQPUT(ldpage, q, k, s);
+      found[static_cast<std::size_t>(k - 1)] = s;
       ++uses[static_cast<std::size_t>(s)];
     }
 
@@ -307,7 +313,12 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
     // The sequence numbers straight into the held array, which its reserve keeps in place.
     const std::size_t from = held.seqs.size();
     held.seqs.resize(from + static_cast<std::size_t>(n));
-    ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
+    // (A word past the page would read as 0.)
+    if (asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())) {
+      std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
+    } else {
+      ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
+    }
     held.firstNode.push_back(held.seqs.size());
   }
   dropSlotClaim();
