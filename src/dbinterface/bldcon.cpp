@@ -78,6 +78,13 @@ bool present(int32_t type, std::string_view line) {
 int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>& words,
                         std::vector<int32_t>& work) {
   constexpr std::size_t kFew = 16;
+  if (list.empty()) return 0;
+  // Most lists hold one value only: that is seen in one pass.
+  const int32_t first = words[static_cast<std::size_t>(list[0])];
+  if (std::all_of(list.begin() + 1, list.end(),
+                  [&](int32_t e) { return words[static_cast<std::size_t>(e)] == first; })) {
+    return 1;
+  }
   if (list.size() <= kFew) {
     int32_t different = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
