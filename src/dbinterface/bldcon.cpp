@@ -78,6 +78,13 @@ bool present(int32_t type, std::string_view line) {
 int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>& words,
                         std::vector<int32_t>& work) {
   constexpr std::size_t kFew = 16;
+  if (list.empty()) return 0;
+  // Most lists hold one value only: that is seen in one pass.
+  const int32_t first = words[static_cast<std::size_t>(list[0])];
+  if (std::all_of(list.begin() + 1, list.end(),
+                  [&](int32_t e) { return words[static_cast<std::size_t>(e)] == first; })) {
+    return 1;
+  }
   if (list.size() <= kFew) {
     int32_t different = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -278,6 +285,10 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   held.firstNode.reserve(expected + 1);
   const int32_t most = std::clamp(DICNT.largestNodeCount, 0, kMaxElementNodes);
   held.seqs.reserve(expected * static_cast<std::size_t>(most));
+  // Where the page answers the sequence numbers as they are put, they are held as found;
+  // else they are read back from the page.
+  const bool asPut = sequencesReadAsPut();
+  std::array<int32_t, kMaxElementNodes> found{};
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   for (; cursor.atEntry(); cursor.next()) {
@@ -290,10 +301,12 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
       if (s < 1 || static_cast<std::size_t>(s) > records) {
         reportMissingNode(cursor.elementId(), id);
         status = 1;
+        found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
         continue;
       }
       // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
       SEQPUT(ldpage, q, k, s);
+      found[static_cast<std::size_t>(k - 1)] = s;
       ++uses[static_cast<std::size_t>(s)];
     }
 
@@ -307,7 +320,12 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
     // The sequence numbers straight into the held array, which its reserve keeps in place.
     const std::size_t from = held.seqs.size();
     held.seqs.resize(from + static_cast<std::size_t>(n));
-    ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
+    // (A word past the page would read as 0.)
+    if (asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())) {
+      std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
+    } else {
+      ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
+    }
     held.firstNode.push_back(held.seqs.size());
   }
   dropSlotClaim();
@@ -446,28 +464,33 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   std::vector<int32_t> sharers;
   bool warned = false;
 
+  // The held face arrays are sized for the most an element can have and written in
+  // place, element by element; they are cut to what was written at the end.
+  held.faceKeys.clear();
+  held.faceKeys.resize(ElShap::kMaxFaces * held.elements());
+  held.enclosed.clear();
+  held.enclosed.resize(held.elements());
+  held.firstFace.clear();
+  held.firstFace.resize(held.elements() + 1);
+  held.firstFace[0] = 0;
+  std::size_t faceKeysUsed = 0;
+  std::size_t elementsHeld = 0;
   // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
   const auto holdFaceKeys = [&](int32_t q) {
     bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
     if (shape.faceKeys < 0) {
-      held.faceKeys.push_back(0);
+      held.faceKeys[faceKeysUsed++] = 0;
     } else {
       for (int32_t j = 1; j <= shape.faceKeys; ++j) {
         const int32_t across = FACNGB(ldpage, q + shape.base, j);
-        held.faceKeys.push_back(across);
+        held.faceKeys[faceKeysUsed++] = across;
         enclosed = enclosed && across > 0;
       }
     }
-    held.firstFace.push_back(held.faceKeys.size());
-    held.enclosed.push_back(enclosed);
+    held.enclosed[elementsHeld] = enclosed ? 1 : 0;
+    held.firstFace[++elementsHeld] = faceKeysUsed;
   };
-
-  held.faceKeys.clear();
-  held.faceKeys.reserve(ElShap::kMaxFaces * held.elements());
-  held.enclosed.clear();
-  held.enclosed.reserve(held.elements());
-  held.firstFace.assign(1, 0);
-  held.firstFace.reserve(held.elements() + 1);
+  const bool sequencesHeld = sequencesReadAsPut();
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
@@ -477,9 +500,16 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const int32_t q = cursor.q();
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
-    putSequences(ldpage, q, n, held.nodeTable.size());
-    cursor.markModified();
     const std::span<const int32_t> seqs = held.nodesOf(e);
+    // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
+    // page, unless the words it reads them back from are not the ones it put.
+    if (sequencesHeld) {
+      SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
+              static_cast<int64_t>(held.nodeTable.size()));
+    } else {
+      putSequences(ldpage, q, n, held.nodeTable.size());
+    }
+    cursor.markModified();
     if (!lists.take(held, seqs, nodes, workWords)) {
       if (!warned) {
         messageUnitLine(" ");
@@ -546,6 +576,9 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   cursor.writeBack();
   dropSlotClaim();
+  held.faceKeys.resize(faceKeysUsed);
+  held.enclosed.resize(elementsHeld);
+  held.firstFace.resize(elementsHeld + 1);
   pages.finish();
   pages.record();
 }

@@ -13,25 +13,62 @@
 
 namespace kvr {
 
+ArrayRun::ArrayRun(int32_t handle, int32_t width, int32_t type)
+    : handle_(handle), width_(width), type_(type) {
+  const auto words = static_cast<std::size_t>(kRunRecords) * static_cast<std::size_t>(width);
+  if (type_ == kRealRecords) {
+    reals_.resize(words);
+  } else {
+    words_.resize(words);
+  }
+}
+
+void ArrayRun::put(int32_t i, std::span<const int32_t> words, std::span<const float> reals) {
+  if (count_ > 0 && (count_ == kRunRecords || int64_t{i} != int64_t{first_} + count_)) flush();
+  if (count_ == 0) first_ = i;
+  const auto at = static_cast<std::size_t>(count_) * static_cast<std::size_t>(width_);
+  const auto w = static_cast<std::size_t>(width_);
+  if (type_ == kRealRecords) {
+    std::copy_n(reals.begin(), w, reals_.begin() + static_cast<std::ptrdiff_t>(at));
+  } else {
+    std::copy_n(words.begin(), w, words_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  ++count_;
+}
+
+void ArrayRun::flush() {
+  if (count_ == 0) return;
+  const int32_t n = count_;
+  count_ = 0;
+  const auto used = static_cast<std::size_t>(n) * static_cast<std::size_t>(width_);
+  int32_t stat = 0;
+  if (type_ == kRealRecords) {
+    std::array<int32_t, 1> noWords{};
+    ARRIO(-1, APPSTA.ARRHND(handle_), first_, n, type_, noWords, std::span(reals_).first(used), stat);
+  } else {
+    std::array<float, 1> noReals{};
+    ARRIO(-1, APPSTA.ARRHND(handle_), first_, n, type_, std::span(words_).first(used), noReals, stat);
+  }
+}
+
 void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
   EntryCursor cursor(buffer, kNodeDataset);
   status = cursor.missing() ? 1 : 0;
   const bool listIds = DICNT.firstNodeId == -1;
   std::array<int32_t, 3> record{};
-  std::array<float, 1> noReals{};
-  int32_t stat = 0;
+  ArrayRun table(kNodeTableHandle, 3, ArrayRun::kIntegerRecords);
+  ArrayRun ids(kListIndexHandle, 1, ArrayRun::kIntegerRecords);
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     for (int32_t k = 0; k < 3; ++k) record[static_cast<std::size_t>(k)] = buffer[static_cast<std::size_t>(q - 1 + k)];
     const int32_t s = record[2];
     // A damaged sequence number would address no record: the node is left out.
     if (s < 1) continue;
-    ARRIO(-1, APPSTA.ARRHND(kNodeTableHandle), s, 1, -1, record, noReals, stat);
-    if (listIds) {
-      std::array<int32_t, 1> id{record[1]};
-      ARRIO(-1, APPSTA.ARRHND(kListIndexHandle), s, 1, -1, id, noReals, stat);
-    }
+    table.put(s, record, {});
+    if (listIds) ids.put(s, std::span(record).subspan(1, 1), {});
   }
+  table.flush();
+  ids.flush();
 }
 
 int32_t nodeIndex(int32_t id) {

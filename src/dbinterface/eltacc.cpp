@@ -43,6 +43,16 @@ void SEQPUT(std::span<int32_t> buffer, int32_t q, int32_t k, int32_t s) {
   putWord(buffer, int64_t{q} + 2 * int64_t{k} + 6, s);
 }
 
+void SEQPUTS(std::span<int32_t> buffer, int32_t q, std::span<const int32_t> s, int64_t most) {
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    const int32_t v = s[k];
+    if (v < 1 || v > most) continue;
+    putWord(buffer, int64_t{q} + 2 * static_cast<int64_t>(k + 1) + 6, v);
+  }
+}
+
+bool sequencesReadAsPut() { return !longLayout() && !offsetsApply(); }
+
 int32_t NODSEQ(std::span<const int32_t> buffer, int32_t q, int32_t k) {
   return plusNodeOffset(wordAt(buffer, entryNodeWord(q, k) + 1));
 }

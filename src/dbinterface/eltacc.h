@@ -14,6 +14,11 @@ namespace kvr {
 // Element entry: the word after node K (its sequence number), word Q + 2k + 6, short
 // layout only.
 void SEQPUT(std::span<int32_t> buffer, int32_t q, int32_t k, int32_t s);
+// SEQPUT of S[k - 1] for the nodes k = 1, 2, ... of S whose S[k - 1] is 1 to MOST; the
+// others are left as they are.
+void SEQPUTS(std::span<int32_t> buffer, int32_t q, std::span<const int32_t> s, int64_t most);
+// NODSEQ answers the very word SEQPUT put: the short layout, with no node offset added.
+bool sequencesReadAsPut();
 // The word after node K plus the node offset.
 int32_t NODSEQ(std::span<const int32_t> buffer, int32_t q, int32_t k);
 // NODSEQ for nodes 1 to N into OUT(1..N).

@@ -24,18 +24,20 @@ void copyNodes(int32_t mode, std::span<int32_t> buffer, int32_t& k) {
   EntryCursor cursor(buffer, kNodeDataset);
   std::array<float, 3> xyz{};
   std::array<int32_t, 3> idWords{};
-  std::array<int32_t, 1> noWords{};
-  std::array<float, 1> noReals{};
-  int32_t stat = 0;
+  // The records go to the arrays a run of consecutive nodes at a time.
+  ArrayRun coordinates(kNodeCoordinateHandle, 3, ArrayRun::kRealRecords);
+  ArrayRun table(kNodeTableHandle, 3, ArrayRun::kIntegerRecords);
   for (; cursor.atEntry(); cursor.next()) {
     ++k;
     NODXYZ(buffer, cursor.q(), xyz[0], xyz[1], xyz[2]);
-    ARRIO(-1, APPSTA.ARRHND(kNodeCoordinateHandle), k, 1, 1, noWords, xyz, stat);
+    coordinates.put(k, {}, xyz);
     if (mode == 2) {
       idWords = {cursor.nodeId(), PAGW3(buffer, cursor.q()), 0};
-      ARRIO(-1, APPSTA.ARRHND(kNodeTableHandle), k, 1, -1, idWords, noReals, stat);
+      table.put(k, idWords, {});
     }
   }
+  coordinates.flush();
+  table.flush();
   dropSlotClaim();
 }
 
