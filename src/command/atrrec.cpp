@@ -21,8 +21,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kStateMode = 2;
 constexpr int32_t kDirectoryRead = 2;  // REC7A / REC7B: any mode but 1 reads
@@ -114,13 +112,13 @@ bool readWords(int32_t k, int32_t first, std::span<int32_t> words) {
   const auto n = static_cast<int32_t>(words.size());
   if (!readable(k, first, n)) return false;
   int32_t stat = 0;
-  ARRIO(kRead, k, first, n, kIntegers, words, {}, stat);
+  ARRIO(RecordIo::Read, k, first, n, kIntegers, words, {}, stat);
   return true;
 }
 
 void writeWords(int32_t k, int32_t first, std::span<int32_t> words) {
   int32_t stat = 0;
-  ARRIO(kWrite, k, first, static_cast<int32_t>(words.size()), kIntegers, words, {}, stat);
+  ARRIO(RecordIo::Write, k, first, static_cast<int32_t>(words.size()), kIntegers, words, {}, stat);
 }
 
 // Word W (1..) of a record buffer.
@@ -470,7 +468,7 @@ int32_t readBlock(const Layout& t, int32_t entity, int32_t h, std::span<int32_t>
     return 0;
   }
   int32_t stat = 0;
-  ARRIO(kRead, kArrIntegerValues, s, length, kIntegers, work, {}, stat);
+  ARRIO(RecordIo::Read, kArrIntegerValues, s, length, kIntegers, work, {}, stat);
   return length;
 }
 

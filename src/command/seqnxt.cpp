@@ -483,7 +483,7 @@ void SEQSCN(int32_t slot, int32_t& status) {
     for (int32_t first = 1; first <= count; first += kScanChunk) {
       const int32_t n = std::min(kScanChunk, count - first + 1);
       int32_t stat = 0;
-      ARRIO(1, list.array, first, n, -1, chunk, {}, stat);
+      ARRIO(RecordIo::Read, list.array, first, n, -1, chunk, {}, stat);
       for (int32_t r = 0; r < n; ++r) {
         SEQHIT(std::span<const int32_t, 2>(chunk.data() + 2 * r, 2), slot);
       }
@@ -649,7 +649,7 @@ void ENTARR(int32_t mode, std::span<const int32_t, 2> name, int32_t& code, int32
   if (array == kArrLabels) {
     if (record > REGHED.ARRLEN(kArrEntries)) return;
     std::array<int32_t, kEntryWords> entry{};
-    RECIO(1, kArrEntries, record, entry);
+    RECIO(RecordIo::Read, kArrEntries, record, entry);
     code = kCodeOtherAttribute;
     for (const TypeCode& t : kTypeCodes) {
       if (t.type == entry[0]) code = t.code;

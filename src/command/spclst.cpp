@@ -516,7 +516,7 @@ void checkReference(int32_t kind, const Token& t, ArgumentCheck& check) {
     number = static_cast<int32_t>(moved);
     std::vector<int32_t> record(static_cast<std::size_t>(std::max(REGHED.ARRWID(array), kNameWords)));
     int32_t stat = 0;
-    ARRIO(1, array, number, 1, -1, record, {}, stat);
+    ARRIO(RecordIo::Read, array, number, 1, -1, record, {}, stat);
     setTranslatedText(nameCodes(std::span<const int32_t>(record).first(kNameWords)));
   }
   acceptObject(number, check);

@@ -23,7 +23,6 @@ namespace {
 
 using srf::V3;
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kArrPointCoordinates = 2;
 constexpr int32_t kShapeKind = 6;               // entity kind of a shape, for its name
 constexpr int32_t kShapeUnusable = 2165;        // "Shape" <name> "cannot be used for operation"
@@ -68,7 +67,7 @@ bool readShape(int32_t n, std::array<float, kShapeRecordWords>& s) {
   if (n < 1 || !held(kArrShapes, int64_t{n - 1} * kShapeWords + 1, int64_t{n} * kShapeWords)) {
     return false;
   }
-  ARRREC(kRead, kArrShapes, n, s);
+  ARRREC(RecordIo::Read, kArrShapes, n, s);
   return true;
 }
 
@@ -77,7 +76,7 @@ bool readShape(int32_t n, std::array<float, kShapeRecordWords>& s) {
 bool readPoint(ShapeRecord s, int32_t k, V3& xyz) {
   const int32_t p = integer(s, k);
   if (p < 1 || p > MODCNT.word(kCntPoints) || !held(kArrPointCoordinates, p, p)) return false;
-  ARRREC(kRead, kArrPointCoordinates, p, xyz);
+  ARRREC(RecordIo::Read, kArrPointCoordinates, p, xyz);
   return true;
 }
 

@@ -40,8 +40,6 @@ constexpr int32_t kFullModel = 2;
 constexpr int32_t kTwoArrays = 3;
 constexpr int32_t kAnswerStore = 4;
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kRetry = 2;
 // The status with which ARRALC ends the process.
@@ -356,7 +354,7 @@ uint64_t arrayWrites(int32_t k) {
   return k >= 1 && k <= RegHed::kArrays ? gWrites[static_cast<size_t>(k - 1)] : 0;
 }
 
-void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
+void ARRIO(RecordIo mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat) {
   stat = 0;
   const bool dump = dumpOffered();
@@ -372,7 +370,7 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   }
   const int64_t last = int64_t{i} + n - 1;
   int32_t status = 0;
-  if (mode == kWrite) {
+  if (mode == RecordIo::Write) {
     ++gWrites[static_cast<size_t>(k - 1)];
     if (last > REGHED.ARRLEN(k)) {
       if (last > std::numeric_limits<int32_t>::max()) {
@@ -397,16 +395,15 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
     CoreGet(REGHED.file, REGHED.ARRCOR(k), i, n, type, ibuf, rbuf, status);
   }
   if (status == 0) return;
-  reportArray(mode == kWrite ? kM805Writing : kM806Reading, {n, k, i});
+  reportArray(mode == RecordIo::Write ? kM805Writing : kM806Reading, {n, k, i});
   MSGE1(kE2100Allocation);
   MSGE1(status == kOutOfRange ? kE2150NotAllocated : kE2110NotRegistered);
-  stopRun(dump, std::string(mode == kWrite ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
+  stopRun(dump, std::string(mode == RecordIo::Write ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
                     number(n) + " records of array " + number(k) + " from record " + number(i) +
                     (status == kOutOfRange ? ": memory not allocated" : ": array not registered"));
 }
 
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value) {
-  if (operation != kRead && operation != kWrite) return;
+void NAWORD(RecordIo operation, int32_t k, int32_t index, int32_t& value) {
   int32_t stat = 0;
   ARRIO(operation, k, index, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
 }

@@ -57,21 +57,26 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat);
 // sets REGMOD to 0; the other words of the head keep their values.
 void ARRREL();
 
-// MODE -1 writes N records of named array K from record I on, first growing the array
-// (ARRALC) up to record I + N - 1 when that lies beyond its allocated records; any other
-// MODE reads them, and a read beyond the allocated records is an error. TYPE < 0 moves
+// The direction of a move of named-array records (ARRIO, NAWORD, RECIO, ARRREA, ARRREC,
+// and PAGXFR's page buffer): Read copies out of the array into the caller's buffer, Write
+// from the buffer into the array. The values are the MODE words these routines take in the
+// model database's record layouts.
+enum class RecordIo : int32_t { Read = 1, Write = -1 };
+
+// Write moves N records of named array K from record I on, first growing the array
+// (ARRALC) up to record I + N - 1 when that lies beyond its allocated records; Read reads
+// them, and a read beyond the allocated records is an error. TYPE < 0 moves
 // the words through IBUF, any other TYPE through RBUF, bit for bit. An array number
 // outside 1..REGTOP (M807), a record below 1 (M808), a read beyond the end (M809) or a
 // failed store copy (M805 or M806 with E2100 and E2150 or E2110) dumps the database when
 // the current view state is -1 or -2 and ends the run (STOPRN with abort). STAT is 0
 // whenever the routine returns.
-void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
+void ARRIO(RecordIo mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat);
 
-// One INTEGER word of named array K through ARRIO: OPERATION 1 reads word INDEX into
-// VALUE, -1 writes VALUE there (growing the array); any other operation does nothing. A
-// bad index ends the run as ARRIO ends it.
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value);
+// One INTEGER word of named array K through ARRIO: Read reads word INDEX into VALUE, Write
+// writes VALUE there (growing the array). A bad index ends the run as ARRIO ends it.
+void NAWORD(RecordIo operation, int32_t k, int32_t index, int32_t& value);
 
 // Makes NMORE more records of named array K addressable; FIRST receives the first new
 // record number (the old allocated count + 1). When memory is short the user is asked to

@@ -46,6 +46,11 @@ int32_t attributeEntry(int32_t type, int32_t id);
 // Forgets the index of named array 15; the next search reads the list afresh.
 void attributeListChanged();
 
+// The MODE words of the attribute routines below that read and write: 1 reads, -1 writes.
+// Their other modes are told with each routine.
+inline constexpr int32_t kAttributeRead = 1;
+inline constexpr int32_t kAttributeWrite = -1;
+
 // Finds, creates, shrinks or deletes entry (TYPE, ID); RVAL is its label, COUNT its value
 // count. MODE 2, or ID 0, finds by label (the first label record equal to RVAL, found only
 // when its entry has TYPE; MODE 2 also sets ID); other modes by key. Found: MODE -2

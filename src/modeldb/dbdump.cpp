@@ -45,7 +45,6 @@ constexpr int32_t kOpenUnknown = 6;
 constexpr int32_t kDeleteUnknown = -6;
 constexpr int32_t kFullModel = 2;  // the registry set-up mode of the full model
 constexpr int32_t kCancelled = -1;
-constexpr int32_t kWrite = -1;
 
 // Catalogue numbers, as MSGE1 and MSGM take them.
 constexpr int32_t kE2000CannotOpen = 1000;
@@ -342,7 +341,7 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
         return;
       }
       int32_t io = 0;
-      PAGXFR(unit, ps, page, pageCounter, position, width, kWrite, sign, iw, rw, io);
+      PAGXFR(unit, ps, page, pageCounter, position, width, RecordIo::Write, sign, iw, rw, io);
     }
   }
   RANDIO(page, pageCounter, ps, 1, unit);

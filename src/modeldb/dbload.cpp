@@ -35,7 +35,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kIntegers = -1;
 
 // Catalogue numbers, as MSGE1, MSGW1 and MSGM take them.
@@ -280,9 +279,9 @@ bool stateRecordHeld(const StateRecord& r) {
   std::vector<int32_t> ints(static_cast<size_t>(r.type < 0 ? r.words : 0));
   std::vector<float> reals(static_cast<size_t>(r.type < 0 ? 0 : r.words));
   if (r.type < 0) {
-    ATTVLI(kRead, r.type, r.entity, 1, count, ints);
+    ATTVLI(kAttributeRead, r.type, r.entity, 1, count, ints);
   } else {
-    ATTVLR(kRead, r.type, r.entity, 1, count, reals);
+    ATTVLR(kAttributeRead, r.type, r.entity, 1, count, reals);
   }
   return count == r.words;
 }
@@ -581,7 +580,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
 }
 
 void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCounter,
-            int32_t& position, int32_t n, int32_t mode, int32_t type, std::span<int32_t> ibuf,
+            int32_t& position, int32_t n, RecordIo mode, int32_t type, std::span<int32_t> ibuf,
             std::span<float> rbuf, int32_t& status) {
   status = 0;
   // A page the buffer cannot hold could never be passed: nothing moves.
@@ -598,7 +597,7 @@ void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCoun
     const auto from = static_cast<size_t>(std::max(position, 1) - 1);
     for (int64_t j = 0; j < take; ++j, ++at) {
       int32_t& word = page[from + static_cast<size_t>(j)];
-      if (mode == kRead) {
+      if (mode == RecordIo::Read) {
         if (integers) {
           ibuf[at] = word;
         } else {
@@ -611,7 +610,7 @@ void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCoun
     position = static_cast<int32_t>(std::max(position, 1) + take);
     left -= take;
     if (left == 0) return;
-    if (mode == kRead) {
+    if (mode == RecordIo::Read) {
       ++pageCounter;
       position = 1;
       if (RANDIO(page, pageCounter, ps, 0, unit) == -1) {

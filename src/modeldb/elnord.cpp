@@ -213,7 +213,7 @@ bool copiedClass(int32_t shape) {
 
 Vec coordinates(int32_t node) {
   std::array<float, 3> r{};
-  ARRREC(1, kArrNodeCoordinates, node, r);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, node, r);
   return {r[0], r[1], r[2]};
 }
 

@@ -22,8 +22,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kReals = 1;
 constexpr int32_t kAttributeTypeColumn = 6;
@@ -75,7 +73,7 @@ bool recordHeld(int32_t k, int32_t i) {
 // The two words of name record ID of array K; false when the record is not held.
 bool nameRecord(int32_t k, int32_t id, std::array<float, 2>& name) {
   if (!recordHeld(k, id)) return false;
-  ARRREA(kRead, k, id, name);
+  ARRREA(RecordIo::Read, k, id, name);
   return true;
 }
 
@@ -111,7 +109,7 @@ void MSGENT(int32_t m, int32_t e, int32_t k) {
   MSGQIN(m, word2);
 }
 
-void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec) {
+void RECIO(RecordIo mode, int32_t k, int32_t id, std::span<int32_t> rec) {
   int32_t stat = 0;
   const int32_t w = entityWidth(k);
   if (w == 0) {
@@ -123,12 +121,12 @@ void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec) {
   ARRIO(mode, k, first, w, kIntegers, rec, {}, stat);
 }
 
-void ARRREA(int32_t mode, int32_t k, int32_t i, std::span<float> rbuf) {
+void ARRREA(RecordIo mode, int32_t k, int32_t i, std::span<float> rbuf) {
   int32_t stat = 0;
   ARRIO(mode, k, i, 1, kReals, {}, rbuf, stat);
 }
 
-void ARRREC(int32_t mode, int32_t k, int32_t id, std::span<float> rbuf) {
+void ARRREC(RecordIo mode, int32_t k, int32_t id, std::span<float> rbuf) {
   if (k != kArrShapes) {
     ARRREA(mode, k, id, rbuf);
     return;
@@ -171,7 +169,7 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
   record.assign(static_cast<size_t>(m) + 1, 0);
   record[0] = -shape;
   for (int32_t i = 1; i <= nnod; ++i) record[static_cast<size_t>(i)] = nodes[static_cast<size_t>(i - 1)];
-  ARRIO(kWrite, kArrConnectivity, first, m + 1, kIntegers, record, {}, io);
+  ARRIO(RecordIo::Write, kArrConnectivity, first, m + 1, kIntegers, record, {}, io);
   stat = 0;
 }
 
@@ -211,7 +209,7 @@ int32_t ENTEXS(int32_t id, int32_t kind) {
 }
 
 void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
-  RECIO(kRead, kArrBodies, id, ENTBUF.body);
+  RECIO(RecordIo::Read, kArrBodies, id, ENTBUF.body);
   typw = ENTBUF.body[7];
   first = ENTBUF.body[8];
   last = ENTBUF.body[9];
@@ -219,7 +217,7 @@ void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
 }
 
 void ELRNGS(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
-  RECIO(kRead, kArrSurfaces, id, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, id, ENTBUF.surface);
   sub = ENTBUF.surface[5] % 100;
   first = ENTBUF.surface[6];
   last = ENTBUF.surface[7];
@@ -231,7 +229,7 @@ void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
     sub = first = last = -1;
     return;
   }
-  RECIO(kRead, kArrLines, id, ENTBUF.line);
+  RECIO(RecordIo::Read, kArrLines, id, ENTBUF.line);
   const int32_t word7 = ENTBUF.line[6];
   sub = lineSubtypeOf(word7);
   const int32_t type = lineTypeOf(word7);

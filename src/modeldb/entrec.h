@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrreg.h"
 #include "platform/owned.h"
 
 namespace kvr {
@@ -58,16 +59,16 @@ struct EntBuf {
 inline EntBuf gEntBufBlock;
 static constexpr OwnedByModelDb<EntBuf> ENTBUF = gEntBufBlock;
 
-// Reads (MODE 1) or writes (MODE -1) entity ID of named array K through REC: for K = 4, 6,
+// Reads or writes (MODE) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in
 // the stop of ARRIO.
-void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec);
+void RECIO(RecordIo mode, int32_t k, int32_t id, std::span<int32_t> rec);
 
 // Reads or writes the single record I of named array K through the REAL buffer RBUF.
-void ARRREA(int32_t mode, int32_t k, int32_t i, std::span<float> rbuf);
+void ARRREA(RecordIo mode, int32_t k, int32_t i, std::span<float> rbuf);
 
 // As ARRREA; for K = 10 the 20 words of shape ID.
-void ARRREC(int32_t mode, int32_t k, int32_t id, std::span<float> rbuf);
+void ARRREC(RecordIo mode, int32_t k, int32_t id, std::span<float> rbuf);
 
 // ID > 0 reads element ID: SHAPE its shape code, NNOD its node count, NODES its nodes.
 // ID < 0 writes element |ID| from SHAPE, NNOD and NODES(1..NNOD). STAT 0 done; 1 refused:

@@ -12,7 +12,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kDone = 0;
 constexpr int32_t kNoEntry = 2;
 constexpr int32_t kEdgeCount = 2;
@@ -43,7 +42,7 @@ int32_t facePositions(const CountRule& rule, int32_t a, std::span<const int32_t>
 bool nodePoint(int32_t node, std::array<double, 3>& p) {
   if (node < 1 || node > highestNode() || !recordHeld(kArrNodeCoordinates, node)) return false;
   std::array<float, 3> xyz{};
-  ARRREC(kRead, kArrNodeCoordinates, node, xyz);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, node, xyz);
   p = {xyz[0], xyz[1], xyz[2]};
   return true;
 }

@@ -16,8 +16,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kArrLineNames = 3;
 constexpr int32_t kArrSets = 19;
@@ -126,7 +124,7 @@ int32_t aProperty(int32_t v) { return zeroOr(v, kCntProperties, PHYEXS) ? 0 : -2
 int32_t aPointSet(int32_t v) {
   if (v == 1 || SETEXS(v) == 0) return -3;
   std::array<int32_t, 4> rec{};
-  RECIO(kRead, kArrSets, v, rec);
+  RECIO(RecordIo::Read, kArrSets, v, rec);
   return std::abs(rec[1]) == 3 && rec[3] == 1 ? 0 : -4;
 }
 
@@ -194,11 +192,11 @@ constexpr PutRule kP15B{kLnWord15, Part::kWhole, kAnyType, 0, anyValue};
 
 LinRec readLine(int32_t id) {
   LinRec r;
-  RECIO(kRead, kArrLines, id, r.words);
+  RECIO(RecordIo::Read, kArrLines, id, r.words);
   return r;
 }
 
-void writeLine(int32_t id, LinRec& r) { RECIO(kWrite, kArrLines, id, r.words); }
+void writeLine(int32_t id, LinRec& r) { RECIO(RecordIo::Write, kArrLines, id, r.words); }
 
 int32_t typeOf(LinRec& r) { return lineTypeOf(r.word(kLnType)); }
 
@@ -267,7 +265,7 @@ int32_t readMembers(LinRec& r, std::span<int32_t> list) {
   if (at < 1 || int64_t{at} + n - 4 > held) return 0;
   for (int32_t i = 0; i < 3; ++i) list[static_cast<std::size_t>(i)] = r.word(kLnFirst + i);
   int32_t stat = 0;
-  ARRIO(kRead, kArrIntegerValues, at, n - 3, kIntegers, list.subspan(3, static_cast<std::size_t>(n - 3)), {}, stat);
+  ARRIO(RecordIo::Read, kArrIntegerValues, at, n - 3, kIntegers, list.subspan(3, static_cast<std::size_t>(n - 3)), {}, stat);
   return n;
 }
 
@@ -281,7 +279,7 @@ void writeMembers(LinRec& r, std::span<const int32_t> list, int32_t n) {
     ARRALC(kArrIntegerValues, n - 3, first, stat);
     std::array<int32_t, kMaxMembers> rest{};
     std::copy(list.begin() + 3, list.begin() + n, rest.begin());
-    ARRIO(kWrite, kArrIntegerValues, first, n - 3, kIntegers, std::span<int32_t>(rest).first(static_cast<std::size_t>(n - 3)), {}, stat);
+    ARRIO(RecordIo::Write, kArrIntegerValues, first, n - 3, kIntegers, std::span<int32_t>(rest).first(static_cast<std::size_t>(n - 3)), {}, stat);
     for (int32_t i = 0; i < 3; ++i) r.word(kLnFirst + i) = list[static_cast<std::size_t>(i)];
     r.word(kLnMatProp) = first;
   }

@@ -17,15 +17,13 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kNameChars = 8;
 
 // The name of entity ID; blank while its record lies beyond the name array's records.
 NameWords readName(const NameKind& kind, int32_t id) {
   if (id < 1 || kind.array > REGHED.top || id > REGHED.ARRLEN(kind.array)) return {kBlankCode, kBlankCode};
   std::array<float, 2> r{};
-  ARRREA(kRead, kind.array, id, r);
+  ARRREA(RecordIo::Read, kind.array, id, r);
   return {std::bit_cast<int32_t>(r[0]), std::bit_cast<int32_t>(r[1])};
 }
 
@@ -126,7 +124,7 @@ void nameSet(const NameKind& kind, int32_t id, int32_t& stat, const FText* text,
     return;
   }
   std::array<float, 2> r = {std::bit_cast<float>(name[0]), std::bit_cast<float>(name[1])};
-  ARRREA(kWrite, kind.array, id, r);
+  ARRREA(RecordIo::Write, kind.array, id, r);
 }
 
 }  // namespace kvr

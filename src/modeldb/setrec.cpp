@@ -16,8 +16,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kFreeChain = 1;  // the set record whose word 1 heads the free chain
 constexpr int32_t kKinds = 4;
 
@@ -25,16 +23,16 @@ constexpr NameKind kSetNames = {kArrSetNames, kCntSets, 1, 2, SETEXS};
 
 SetRec readSet(int32_t id) {
   SetRec r;
-  RECIO(kRead, kArrSets, id, r.words);
+  RECIO(RecordIo::Read, kArrSets, id, r.words);
   return r;
 }
-void writeSet(int32_t id, SetRec& r) { RECIO(kWrite, kArrSets, id, r.words); }
+void writeSet(int32_t id, SetRec& r) { RECIO(RecordIo::Write, kArrSets, id, r.words); }
 MbrBlk readBlock(int32_t b) {
   MbrBlk k;
-  RECIO(kRead, kArrMemberBlocks, b, k.words);
+  RECIO(RecordIo::Read, kArrMemberBlocks, b, k.words);
   return k;
 }
-void writeBlock(int32_t b, MbrBlk& k) { RECIO(kWrite, kArrMemberBlocks, b, k.words); }
+void writeBlock(int32_t b, MbrBlk& k) { RECIO(RecordIo::Write, kArrMemberBlocks, b, k.words); }
 
 int32_t blockTop() { return MODCNT.word(kCntSetBlockTop); }
 bool blockNumber(int32_t b) { return b >= 1 && b <= blockTop(); }

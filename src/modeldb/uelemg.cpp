@@ -16,7 +16,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 
 constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
@@ -105,7 +104,7 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
     return;
   }
   const std::span<int32_t> rec = buffer(kind);
-  RECIO(kRead, w.array, number, rec);
+  RECIO(RecordIo::Read, w.array, number, rec);
   auto word = [&rec](int32_t k) { return rec[static_cast<std::size_t>(k - 1)]; };
   if (kind == kLine && word(7) / 100 == kCompositeLine) {
     status = kComposite;

@@ -32,7 +32,6 @@ constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kNoCarrier = 3;
 constexpr int32_t kFull = 9;
-constexpr int32_t kRead = 1;
 constexpr int32_t kKindPoint = 1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
@@ -141,7 +140,7 @@ bool search(int32_t kind, int32_t number, const Candidates& c, int32_t& carrier,
     for (const int32_t s : c.of(kKindSurface)) {
       if (!held(kKindSurface, s)) continue;
       std::array<int32_t, kSurfaceWords> rec{};
-      RECIO(kRead, kArrSurfaces, s, rec);
+      RECIO(RecordIo::Read, kArrSurfaces, s, rec);
       const int32_t type = rec[5] / 100 % 100;
       if (type < 1 || type > 8 || lineWaysOnSurface(number, s) <= 0) continue;
       carrier = kKindSurface;
@@ -428,7 +427,7 @@ bool listPointElement(FaceSearch& s) {
 // (1 the first node, 2 the last) of the first. A point without a node has no element ends.
 bool listLineEnds(FaceSearch& s) {
   std::array<int32_t, kPointWords> rec{};
-  RECIO(kRead, kArrPoints, s.number, rec);
+  RECIO(RecordIo::Read, kArrPoints, s.number, rec);
   const int32_t node = rec[kPointNodeWord - 1];
   if (node < 1) return false;
   s.faceNodeCount = 1;
@@ -604,7 +603,7 @@ bool listOnEntity(FaceSearch& s, Case how) {
   int32_t solidShape = 0;
   if (s.carrier == kKindBody) {
     std::array<int32_t, kBodyWords> rec{};
-    RECIO(kRead, kArrBodies, s.id, rec);
+    RECIO(RecordIo::Read, kArrBodies, s.id, rec);
     solidShape = rec[kBodyTypeWord - 1] % 100 + 10;
   }
   const SolidClass sc = solidClassOf(solidShape);

@@ -18,7 +18,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
 constexpr int32_t kArrLineNames = 3;
@@ -68,7 +67,7 @@ int32_t entityStatus(int32_t array, int32_t width, int32_t countWord, int32_t ki
 int32_t divisionsOf(int32_t l) {
   if (!entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines))) return 0;
   LinRec rec;
-  RECIO(kRead, kArrLines, l, rec.words);
+  RECIO(RecordIo::Read, kArrLines, l, rec.words);
   return std::abs(rec.word(kLnCode) % 100);
 }
 
@@ -79,7 +78,7 @@ void lineQuery(int32_t number, FText name, std::span<int32_t> out, float& length
   if (status != 0) return;
   nameOf(kArrLineNames, number, name);
   LinRec rec;
-  RECIO(kRead, kArrLines, number, rec.words);
+  RECIO(RecordIo::Read, kArrLines, number, rec.words);
   Desc desc(out);
   for (int32_t k = 1; k <= 14; ++k) desc.set(k, 0);
   const int32_t type = lineTypeOf(rec.word(kLnType));
@@ -152,7 +151,7 @@ void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
   if (status != 0) return;
   nameOf(kArrSurfaceNames, number, name);
   std::array<int32_t, kSurfaceWords> rec{};
-  RECIO(kRead, kArrSurfaces, number, rec);
+  RECIO(RecordIo::Read, kArrSurfaces, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   Desc desc(out);
   const int32_t type = (w(6) / 100) % 100;
@@ -181,7 +180,7 @@ void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
   if (status != 0) return;
   nameOf(kArrBodyNames, number, name);
   std::array<int32_t, kBodyWords> rec{};
-  RECIO(kRead, kArrBodies, number, rec);
+  RECIO(RecordIo::Read, kArrBodies, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   Desc desc(out);
   for (int32_t k = 1; k <= kBodyWords; ++k) desc.set(k, w(k));

@@ -11,7 +11,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kNameWords = 2;
 constexpr int32_t kNameChars = 8;
 
@@ -19,7 +18,7 @@ constexpr int32_t kNameChars = 8;
 
 bool nameWords(int32_t k, int32_t id, std::array<int32_t, 2>& words) {
   if (!recordsHeld(k, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
-  RECIO(kRead, k, id, words);
+  RECIO(RecordIo::Read, k, id, words);
   return true;
 }
 

@@ -535,10 +535,10 @@ TEST_F(FaceSearch, ADamagedHighestElementDoesNotLengthenTheListBuilds) {
 TEST_F(FaceSearch, AnElementListBeyondFortyThousandAnswersNine) {
   // The BE3 line's range widened to 40001 elements.
   std::array<int32_t, kLineWords> line{};
-  RECIO(1, kArrLines, M::kBeamLine, line);
+  RECIO(RecordIo::Read, kArrLines, M::kBeamLine, line);
   line[7] = 1;
   line[8] = 40001;
-  RECIO(-1, kArrLines, M::kBeamLine, line);
+  RECIO(RecordIo::Write, kArrLines, M::kBeamLine, line);
   MODCNT.word(kCntHighestElement) = 40001;
   EXPECT_EQ(ufacg2(2, M::kBeamLine).status, 9);
   MODCNT.word(kCntHighestElement) = M::kAllElements;

@@ -47,12 +47,12 @@ class GeoQuery : public QuerySession {
   static void put(int32_t k, int32_t first, std::vector<int32_t> w) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(w.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Write, k, first, n, -1, w, {}, stat);
   }
   static void putReals(int32_t k, int32_t first, std::vector<float> r) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(r.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, 1, {}, r, stat);
+    ARRIO(RecordIo::Write, k, first, n, 1, {}, r, stat);
   }
   static std::vector<int32_t> record(int32_t width, const WordList& words) {
     std::vector<int32_t> r(static_cast<size_t>(width), 0);

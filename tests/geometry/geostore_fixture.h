@@ -46,7 +46,7 @@ class GeoStore : public MachineConstants {
   static void putReals(int32_t k, int32_t first, std::vector<float> reals) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(reals.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, 1, {}, reals, stat);
+    ARRIO(RecordIo::Write, k, first, n, 1, {}, reals, stat);
   }
   // Points as records of a three-word array from record FIRST on.
   static void putPoints(int32_t k, int32_t first, const std::vector<Point>& points) {

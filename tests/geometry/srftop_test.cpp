@@ -599,7 +599,7 @@ TEST_F(Topology, StartSideWordsOfSets) {
     std::vector<int32_t> out;
     for (int32_t k = first; k < first + n; ++k) {
       int32_t v = 0;
-      NAWORD(1, kArrSearchWork, k, v);
+      NAWORD(RecordIo::Read, kArrSearchWork, k, v);
       out.push_back(v);
     }
     return out;

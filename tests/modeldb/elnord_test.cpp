@@ -121,7 +121,7 @@ class Orientation : public ModelFixture {
   // Nodes 1.. at the given points; MODCNT word 10 their count.
   static void nodesAt(const std::vector<std::array<float, 3>>& points) {
     int32_t node = 0;
-    for (auto p : points) ARRREA(-1, kArrNodeCoordinates, ++node, p);
+    for (auto p : points) ARRREA(RecordIo::Write, kArrNodeCoordinates, ++node, p);
     MODCNT.word(kCntHighestNode) = node;
   }
   static List orient(int32_t shape, List in, int32_t mode, int32_t& flip) {

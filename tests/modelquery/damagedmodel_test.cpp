@@ -194,9 +194,9 @@ TEST_F(DamagedModel, SetNodesStopAtTheRecordsHeld) {
 
   MODCNT.word(kCntSetBlockTop) = REGHED.ARRLEN(kArrMemberBlocks) + 3;
   SetRec r;
-  RECIO(1, kArrSets, 2, r.words);
+  RECIO(RecordIo::Read, kArrSets, 2, r.words);
   r.word(kSetFirstBlock) = REGHED.ARRLEN(kArrMemberBlocks) + 2;
-  RECIO(-1, kArrSets, 2, r.words);
+  RECIO(RecordIo::Write, kArrSets, 2, r.words);
   SETNDL(2, count, list, static_cast<int32_t>(list.size()), stat);
   EXPECT_EQ(count, 0);
 }

@@ -362,22 +362,22 @@ TEST_F(NamedArrays, WritesGrowTheArrayOverTheGap) {
   std::vector<float> out(30);
   for (size_t j = 0; j < out.size(); ++j) out[j] = static_cast<float>(j) + 0.5f;
   int32_t stat = -1;
-  ARRIO(-1, k, 1, 10, 1, {}, out, stat);
+  ARRIO(RecordIo::Write, k, 1, 10, 1, {}, out, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(REGHED.ARRLEN(k), 10);
   std::vector<float> in(30, -1.0f);
-  ARRIO(0, k, 1, 10, 1, {}, in, stat);
+  ARRIO(RecordIo::Read, k, 1, 10, 1, {}, in, stat);
   EXPECT_EQ(in, out);
 
   int32_t first = 0;
   ARRALC(k, 40, first, stat);
   ASSERT_EQ(REGHED.ARRLEN(k), 50);
-  ARRIO(-1, k, 101, 10, 1, {}, out, stat);
+  ARRIO(RecordIo::Write, k, 101, 10, 1, {}, out, stat);
   EXPECT_EQ(REGHED.ARRLEN(k), 110);
   std::vector<float> gap(150, -1.0f);
-  ARRIO(1, k, 51, 50, 1, {}, gap, stat);
+  ARRIO(RecordIo::Read, k, 51, 50, 1, {}, gap, stat);
   EXPECT_TRUE(std::all_of(gap.begin(), gap.end(), [](float v) { return v == 0.0f; }));
-  ARRIO(1, k, 101, 10, 1, {}, in, stat);
+  ARRIO(RecordIo::Read, k, 101, 10, 1, {}, in, stat);
   EXPECT_EQ(in, out);
   EXPECT_TRUE(gMessages.empty());
 }
@@ -390,10 +390,10 @@ TEST_F(NamedArrays, TheTypeChoosesTheBufferAndWordsMoveBitForBit) {
   std::vector<int32_t> ibuf = bits;
   std::vector<float> unused(4, 9.0f);
   int32_t stat = -1;
-  ARRIO(-1, k, 1, 4, -1, ibuf, unused, stat);
+  ARRIO(RecordIo::Write, k, 1, 4, -1, ibuf, unused, stat);
   std::vector<float> reals(4, 0.0f);
   std::vector<int32_t> untouched(4, 7);
-  ARRIO(0, k, 1, 4, 1, untouched, reals, stat);
+  ARRIO(RecordIo::Read, k, 1, 4, 1, untouched, reals, stat);
   for (size_t j = 0; j < bits.size(); ++j) {
     EXPECT_EQ(std::bit_cast<int32_t>(reals[j]), bits[j]) << j;
   }
@@ -404,20 +404,21 @@ TEST_F(NamedArrays, TheTypeChoosesTheBufferAndWordsMoveBitForBit) {
 TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
   struct Case {
     std::string what;
-    int32_t mode, k, i, n;
+    RecordIo mode;
+    int32_t k, i, n;
     int32_t viewState;
     Lines lines;
   };
   const Case cases[] = {
-      {"read one past the end", 0, 5, 1, 21, -1,
+      {"read one past the end", RecordIo::Read, 5, 1, 21, -1,
        {"M809: Error : Attempt to read record < 21 > from array < 5 >", "Max record in array is < 20 >"}},
-      {"read one past the end", 0, 5, 21, 1, 0,
+      {"read one past the end", RecordIo::Read, 5, 21, 1, 0,
        {"M809: Error : Attempt to read record < 21 > from array < 5 >", "Max record in array is < 20 >"}},
-      {"array 0", 0, 0, 1, 1, -2, {"M807: Error : Array id < 0 > is illegal", "Array does not exist"}},
-      {"array beyond REGTOP", -1, 58, 1, 1, 0, {"M807: Error : Array id < 58 > is illegal", "Array does not exist"}},
-      {"record 0", -1, 5, 0, 1, -1,
+      {"array 0", RecordIo::Read, 0, 1, 1, -2, {"M807: Error : Array id < 0 > is illegal", "Array does not exist"}},
+      {"array beyond REGTOP", RecordIo::Write, 58, 1, 1, 0, {"M807: Error : Array id < 58 > is illegal", "Array does not exist"}},
+      {"record 0", RecordIo::Write, 5, 0, 1, -1,
        {"M808: Error : Illegal record number < 0 >. Array id < 5 >", "Record number must be > 0"}},
-      {"buffer too short", -1, 5, 1, 99, 1,
+      {"buffer too short", RecordIo::Write, 5, 1, 99, 1,
        {"M805: Error : Writing < 99 > records to array < 5 >. Start record < 1 >",
         "E2100: Error with dynamic memory allocation",
         "E2150: Memory not allocated for I/O operation"}},
@@ -445,7 +446,7 @@ TEST_F(NamedArrays, ArrioOnAReleasedArrayReportsItUnregistered) {
   std::vector<int32_t> ibuf(6);
   const test::StopCalled stop = stopOf([&] {
     int32_t stat = 0;
-    ARRIO(0, 5, 1, 3, -1, ibuf, {}, stat);
+    ARRIO(RecordIo::Read, 5, 1, 3, -1, ibuf, {}, stat);
   });
   EXPECT_TRUE(stop.abort);
   EXPECT_EQ(gMessages, (Lines{"M806: Error : Reading < 3 > records from array < 5 >. Start record < 1 >",
@@ -473,7 +474,7 @@ class Arrfnd : public NamedArrays {
     names[4] = kName[0];
     names[5] = kName[1];
     int32_t stat = 0;
-    ARRIO(-1, kNames, 1, 10, -1, names, {}, stat);
+    ARRIO(RecordIo::Write, kNames, 1, 10, -1, names, {}, stat);
   }
 };
 
@@ -593,19 +594,19 @@ TEST_F(Arralc, InsideAHostsCallEachFailureUnwindsWithItsCause) {
       {"a read past the end",
        [&] {
          int32_t stat = 0;
-         ARRIO(0, 5, 1, 3, -1, ibuf, rbuf, stat);
+         ARRIO(RecordIo::Read, 5, 1, 3, -1, ibuf, rbuf, stat);
        },
        "ARRIO: M809 reading record 3 of array 5, which holds 0"},
       {"an array that does not exist",
        [&] {
          int32_t stat = 0;
-         ARRIO(-1, 0, 1, 1, -1, ibuf, rbuf, stat);
+         ARRIO(RecordIo::Write, 0, 1, 1, -1, ibuf, rbuf, stat);
        },
        "ARRIO: M807 array 0 does not exist"},
       {"a record below 1",
        [&] {
          int32_t stat = 0;
-         ARRIO(-1, 5, 0, 1, -1, ibuf, rbuf, stat);
+         ARRIO(RecordIo::Write, 5, 0, 1, -1, ibuf, rbuf, stat);
        },
        "ARRIO: M808 record 0 of array 5 is below 1"},
       {"a search of an array that is not registered",

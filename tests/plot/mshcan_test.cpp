@@ -86,10 +86,10 @@ class MeshCancel : public test::DisplayListFixture {
     DisplayListFixture::TearDown();
   }
 
-  static void put(int32_t array, int32_t id, MeshWords w) { RECIO(-1, array, id, w); }
+  static void put(int32_t array, int32_t id, MeshWords w) { RECIO(RecordIo::Write, array, id, w); }
   static MeshWords get(int32_t array, int32_t id, size_t n) {
     MeshWords w(n);
-    RECIO(1, array, id, w);
+    RECIO(RecordIo::Read, array, id, w);
     return w;
   }
   // Line ID of TYPE, its division stamped STAMP (word 13), words 8 and 9 set.

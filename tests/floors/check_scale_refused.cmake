@@ -1,0 +1,50 @@
+# A number that shares its spelling with another scale is a type of its own: each call
+# below compiles with the type it means and is refused, at the call, with the bare number
+# that compiled before. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
+# scratch directory).
+foreach(var CXX SRC DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_scale_refused.cmake: ${var} not given")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+
+# Each case: a name, the floor compiling it, the header, the call with the type it means,
+# the same call with a bare number. The call has WORD (int32_t&), IBUF (span of int32_t)
+# and RBUF (span of float) at hand.
+set(cases
+  "array_io|MODELDB|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Write, 5, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(-1, 5, 1, 1, -1, ibuf, rbuf, word)"
+  "array_word|MODELDB|modeldb/arrreg.h|kvr::NAWORD(kvr::RecordIo::Read, 5, 1, word)|kvr::NAWORD(1, 5, 1, word)"
+  "entity_record|MODELDB|modeldb/entrec.h|kvr::RECIO(kvr::RecordIo::Read, 4, 1, ibuf)|kvr::RECIO(1, 4, 1, ibuf)"
+  "real_record|MODELDB|modeldb/entrec.h|kvr::ARRREC(kvr::RecordIo::Write, 10, 1, rbuf)|kvr::ARRREC(-1, 10, 1, rbuf)"
+  "answer_store|COMMAND|command/ansrec.h|kvr::ANSACC(kvr::RecordIo::Read, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)|kvr::ANSACC(0, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)")
+
+foreach(case ${cases})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 floor)
+  list(GET fields 2 header)
+  list(GET fields 3 typed_call)
+  list(GET fields 4 bare_call)
+  foreach(form typed bare)
+    set(source ${DIR}/${name}_${form}.cpp)
+    file(WRITE ${source} "#include \"${header}\"\n\n"
+         "void call(int32_t& word, std::span<int32_t> ibuf, std::span<float> rbuf) {\n"
+         "  ${${form}_call};\n}\n")
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${floor} ${source}
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(form STREQUAL "typed" AND NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: the call with its type does not compile:\n${err}")
+    endif()
+  endforeach()
+  if(status EQUAL 0)
+    message(FATAL_ERROR "${name}: a bare number is taken where a type is meant")
+  endif()
+  # Refused at the call (line 4), not for a fault elsewhere.
+  string(FIND "${err}" "${name}_bare.cpp:4:" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: refused, but not at the call:\n${err}")
+  endif()
+  message(STATUS "${name}: typed call compiles, bare number refused")
+endforeach()
