@@ -33,7 +33,7 @@ std::string_view elementTypeName(int32_t t) {
 
 void ELTTXT(int32_t type, int32_t start, std::span<int32_t> line, int32_t& last) {
   last = 0;
-  const std::string_view name = elementTypeName(type < 0 ? SHPMAP(-type) : type);
+  const std::string_view name = elementTypeName(type < 0 ? SHPMAP(ShapeCode{-type}) : type);
   for (int32_t k = 0; k < static_cast<int32_t>(name.size()); ++k) {
     const int32_t position = start + k;
     if (position < 1 || position > static_cast<int32_t>(line.size())) break;

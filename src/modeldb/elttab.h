@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "modeldb/elnord.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -94,13 +95,13 @@ int32_t ELTFAC(int32_t t);  // faces
 int32_t ELTBLN(int32_t t);  // base length
 
 // Node count of shape code S; 0 for S outside 1..61 and for codes that are no shape.
-int32_t SHPNOD(int32_t s);
+int32_t SHPNOD(ShapeCode s);
 
 // The element type of shape code S; 0 for S outside 1..61 and where there is none.
-int32_t SHPMAP(int32_t s);
+int32_t SHPMAP(ShapeCode s);
 
 // The name of shape code S as one A4LINE word (blank word where the shape has no name).
-int32_t shapeNameWord(int32_t s);
+int32_t shapeNameWord(ShapeCode s);
 
 // The shape code S whose name is NAME, a text of length 3 or 4, compared after blank
 // padding to four characters and upper-casing (so "qu4" and "QU4 " both give QU4). Any

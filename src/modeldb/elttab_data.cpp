@@ -175,17 +175,20 @@ const EltProps& ELTPRP(int32_t t) {
   return kEltprp[static_cast<size_t>(t)];
 }
 
-int32_t SHPNOD(int32_t s) {
+int32_t SHPNOD(ShapeCode code) {
+  const int32_t s = number(code);
   if (s < 1 || s > kShapeCodes) return 0;
   return kShpcod[static_cast<size_t>(s - 1)].nodes;
 }
 
-int32_t SHPMAP(int32_t s) {
+int32_t SHPMAP(ShapeCode code) {
+  const int32_t s = number(code);
   if (s < 1 || s > kShapeCodes) return 0;
   return kShpmap[static_cast<size_t>(s - 1)];
 }
 
-int32_t shapeNameWord(int32_t s) {
+int32_t shapeNameWord(ShapeCode code) {
+  const int32_t s = number(code);
   if (s < 1 || s > kShapeCodes) return a4Word("");
   return kShpcod[static_cast<size_t>(s - 1)].name;
 }

@@ -128,7 +128,7 @@ int32_t ELMEXS(int32_t n) {
   int32_t stat = 0;
   ARRIO(RecordIo::Read, kArrConnectivity, static_cast<int32_t>(at), 1, -1, v, {}, stat);
   const int32_t shape = v[0] == std::numeric_limits<int32_t>::min() ? 0 : std::abs(v[0]);
-  if (SHPNOD(shape) <= 0) return 0;
+  if (SHPNOD(ShapeCode{shape}) <= 0) return 0;
   // Only the first node decides.
   ARRIO(RecordIo::Read, kArrConnectivity, static_cast<int32_t>(at + 1), 1, -1, v, {}, stat);
   return v[0] > 0 ? -1 : 0;

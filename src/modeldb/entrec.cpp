@@ -155,7 +155,7 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
     std::array<int32_t, 1> head{};
     records.get(first, 1, std::span<int32_t>(head));
     shape = head[0] == std::numeric_limits<int32_t>::min() ? 0 : std::abs(head[0]);
-    nnod = SHPNOD(shape);
+    nnod = SHPNOD(ShapeCode{shape});
     // More nodes than the record or NODES holds would be read from the next element or
     // written past the caller's array.
     if (nnod == 0 || nnod > m || nnod > room || int64_t{first} + nnod > held) return;
@@ -164,7 +164,7 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
     return;
   }
   // Nodes beyond M would be dropped without a word.
-  if (nnod < 0 || nnod > m || nnod > room || SHPNOD(shape) > m) return;
+  if (nnod < 0 || nnod > m || nnod > room || SHPNOD(ShapeCode{shape}) > m) return;
   static std::vector<int32_t>& record = *new std::vector<int32_t>;
   record.assign(static_cast<size_t>(m) + 1, 0);
   record[0] = -shape;

@@ -28,13 +28,13 @@ inline constexpr std::string_view kEnd = "<!-- node-order: end -->";
 // The shape code that maps to element type T, 0 for none.
 inline int32_t shapeOfType(int32_t t) {
   for (int32_t s = 1; s <= kShapeCodes; ++s) {
-    if (SHPMAP(s) == t) return s;
+    if (SHPMAP(ShapeCode{s}) == t) return s;
   }
   return 0;
 }
 
 inline std::string shapeName(int32_t s) {
-  const auto word = static_cast<uint32_t>(shapeNameWord(s));
+  const auto word = static_cast<uint32_t>(shapeNameWord(ShapeCode{s}));
   std::string name;
   for (int k = 0; k < 4; ++k) name += static_cast<char>((word >> (8 * k)) & 0xFF);
   return name.substr(0, name.find_last_not_of(' ') + 1);
@@ -65,7 +65,7 @@ struct ShapeLists {
 
 inline ShapeLists listsOf(int32_t shape) {
   ShapeLists out;
-  for (const LocalList& l : localLists(shape, true)) {
+  for (const LocalList& l : localLists(ShapeCode{shape}, true)) {
     std::vector<int32_t> nodes(l.nodes().begin(), l.nodes().end());
     if (l.index == 0) {
       out.whole = nodes;

@@ -22,7 +22,7 @@ struct Selected {
 Selected facsel(int32_t shape, int32_t n, int32_t a, const std::vector<int32_t>& marked,
                 const std::vector<int32_t>& nodes = {}) {
   Selected s;
-  FACSEL(nodes, n, shape, a, marked, s.face, s.orientation, s.status);
+  FACSEL(nodes, n, ShapeCode{shape}, a, marked, s.face, s.orientation, s.status);
   return s;
 }
 

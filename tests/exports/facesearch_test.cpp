@@ -29,7 +29,7 @@ TEST(FaceType, SumsAndSmallestPositionsNameTheFace) {
   };
   for (const Case& c : cases) {
     int32_t face = -1, status = -1;
-    FACTYP(c.shape, c.sum, c.m, face, status);
+    FACTYP(ShapeCode{c.shape}, c.sum, c.m, face, status);
     EXPECT_EQ(face, c.face) << c.shape << " " << c.sum << " " << c.m;
     EXPECT_EQ(status, c.status) << c.shape << " " << c.sum << " " << c.m;
   }
@@ -40,7 +40,7 @@ TEST(FaceType, TheCubicSolidsAreRenumbered) {
       {28, {4, 3, 1, 2}}, {29, {1, 2, 5, 3, 4}}, {30, {5, 6, 3, 2, 4, 1}}, {13, {1, 2, 3, 4, 5, 6}}};
   for (const auto& [shape, want] : cases) {
     for (size_t f = 0; f < want.size(); ++f) {
-      EXPECT_EQ(renumberedFace(shape, static_cast<int32_t>(f + 1)), want[f]) << shape << " " << f;
+      EXPECT_EQ(renumberedFace(ShapeCode{shape}, static_cast<int32_t>(f + 1)), want[f]) << shape << " " << f;
     }
   }
 }
@@ -61,7 +61,7 @@ TEST(FaceType, PlaneShapesListTheirCornersFirst) {
   };
   for (const Case& c : cases) {
     std::array<int32_t, 32> order{};
-    const int32_t got = planeFaceOrder(c.shape, c.n, order);
+    const int32_t got = planeFaceOrder(ShapeCode{c.shape}, c.n, order);
     EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + got), c.order) << c.shape;
   }
 }

@@ -1,6 +1,6 @@
 # A number that shares its spelling with another scale is a type of its own: each call
-# below compiles with the type it means and is refused, at the call, with the bare number
-# that compiled before. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
+# below compiles with the type it means and is refused, at the call, with a bare number
+# (which compiled before) or with a number of the other scale. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
 # scratch directory).
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
@@ -11,14 +11,19 @@ file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 
 # Each case: a name, the floor compiling it, the header, the call with the type it means,
-# the same call with a bare number. The call has WORD (int32_t&), IBUF (span of int32_t)
+# the same call with a bare number or a number of another scale. The call has WORD (int32_t&), IBUF (span of int32_t)
 # and RBUF (span of float) at hand.
 set(cases
   "array_io|MODELDB|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Write, 5, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(-1, 5, 1, 1, -1, ibuf, rbuf, word)"
   "array_word|MODELDB|modeldb/arrreg.h|kvr::NAWORD(kvr::RecordIo::Read, 5, 1, word)|kvr::NAWORD(1, 5, 1, word)"
   "entity_record|MODELDB|modeldb/entrec.h|kvr::RECIO(kvr::RecordIo::Read, 4, 1, ibuf)|kvr::RECIO(1, 4, 1, ibuf)"
   "real_record|MODELDB|modeldb/entrec.h|kvr::ARRREC(kvr::RecordIo::Write, 10, 1, rbuf)|kvr::ARRREC(-1, 10, 1, rbuf)"
-  "answer_store|COMMAND|command/ansrec.h|kvr::ANSACC(kvr::RecordIo::Read, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)|kvr::ANSACC(0, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)")
+  "answer_store|COMMAND|command/ansrec.h|kvr::ANSACC(kvr::RecordIo::Read, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)|kvr::ANSACC(0, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)"
+  "shape_nodes|MODELDB|modeldb/elttab.h|word = kvr::SHPNOD(kvr::kShapeQU9)|word = kvr::SHPNOD(10)"
+  "shape_for_type|MODELDB|modeldb/elnord.h|kvr::ELNORD(1, kvr::ElementType{31}, ibuf)|kvr::ELNORD(1, kvr::kShapeQU9, ibuf)"
+  "type_for_shape|MODELDB|modeldb/loctop.h|kvr::LOCTOP(kvr::kShapeQU9, 0, 1, ibuf, word, word)|kvr::LOCTOP(kvr::ElementType{31}, 0, 1, ibuf, word, word)"
+  "face_centre|GEOMETRY|geometry/elcent.h|word = kvr::elementOrderClass(kvr::kShapeHE27)|word = kvr::elementOrderClass(18)"
+  "face_sums|MODELDB|modeldb/facsel.h|kvr::sumsOf(kvr::kShapeIS84)|kvr::sumsOf(49)")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -39,12 +44,12 @@ foreach(case ${cases})
     endif()
   endforeach()
   if(status EQUAL 0)
-    message(FATAL_ERROR "${name}: a bare number is taken where a type is meant")
+    message(FATAL_ERROR "${name}: a number of the wrong scale is taken")
   endif()
   # Refused at the call (line 4), not for a fault elsewhere.
   string(FIND "${err}" "${name}_bare.cpp:4:" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${name}: refused, but not at the call:\n${err}")
   endif()
-  message(STATUS "${name}: typed call compiles, bare number refused")
+  message(STATUS "${name}: the typed call compiles, the other refused")
 endforeach()

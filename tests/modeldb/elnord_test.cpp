@@ -33,7 +33,7 @@ List run(void (*f)(std::span<const int32_t>, ShapeCode, std::span<int32_t>, int3
   List out(kMaxElementNodes, -7);
   in.resize(kMaxElementNodes);
   f(in, ShapeCode{shape}, out, stat);
-  out.resize(static_cast<size_t>(std::max(SHPNOD(shape), 0)));
+  out.resize(static_cast<size_t>(std::max(SHPNOD(ShapeCode{shape}), 0)));
   return out;
 }
 
@@ -63,7 +63,7 @@ TEST(ElementOrder, PermutationsTableByTable) {
       {13, iota(8), iota(8)},
   };
   for (const Case& c : cases) {
-    const int32_t n = SHPNOD(c.shape);
+    const int32_t n = SHPNOD(ShapeCode{c.shape});
     EXPECT_EQ(run(ELRORD, iota(n), c.shape, stat), c.edgeWalk) << c.shape;
     EXPECT_EQ(stat, 0);
     EXPECT_EQ(run(ELNPRM, iota(n), c.shape, stat), c.cornerFirst) << c.shape;

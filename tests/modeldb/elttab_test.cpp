@@ -176,8 +176,8 @@ TEST(ShapeCodes, NodeCountsAndNamesAsListed) {
   for (int32_t s = -1; s <= 62; ++s) {
     SCOPED_TRACE("shape " + std::to_string(s));
     const ShapeRow* r = shapeRow(s);
-    EXPECT_EQ(SHPNOD(s), r ? r->nodes : 0);
-    EXPECT_EQ(shapeNameWord(s), a4Word(r ? r->name : ""));
+    EXPECT_EQ(SHPNOD(ShapeCode{s}), r ? r->nodes : 0);
+    EXPECT_EQ(shapeNameWord(ShapeCode{s}), a4Word(r ? r->name : ""));
   }
 }
 
@@ -194,7 +194,7 @@ TEST(ShapeCodes, MapToElementTypes) {
     for (auto [code, type] : moved) {
       if (code == s) expected = type;
     }
-    EXPECT_EQ(SHPMAP(s), expected) << s;
+    EXPECT_EQ(SHPMAP(ShapeCode{s}), expected) << s;
   }
 }
 
@@ -202,21 +202,21 @@ TEST_F(ElementTable, ShapesAndTypesAgree) {
   // Every type row that names a shape is the type that shape maps to, with as many nodes.
   for (const TypeRow& r : kTypes) {
     if (r.shape == 0) continue;
-    EXPECT_EQ(SHPMAP(r.shape), r.type) << r.name;
-    EXPECT_EQ(SHPNOD(r.shape), r.nodes) << r.name;
-    EXPECT_EQ(shapeNameWord(r.shape), a4Word(r.name)) << r.name;
+    EXPECT_EQ(SHPMAP(ShapeCode{r.shape}), r.type) << r.name;
+    EXPECT_EQ(SHPNOD(ShapeCode{r.shape}), r.nodes) << r.name;
+    EXPECT_EQ(shapeNameWord(ShapeCode{r.shape}), a4Word(r.name)) << r.name;
   }
   // Shapes 8, 15, 18, 25 and 26 map to rows that are no element type; types 13 to 16
   // have no shape.
   std::set<int32_t> mapped;
   for (int32_t s = 1; s <= 61; ++s) {
-    const int32_t t = SHPMAP(s);
+    const int32_t t = SHPMAP(ShapeCode{s});
     if (t == 0) continue;
     mapped.insert(t);
     const bool emptyRow = s == 8 || s == 15 || s == 18 || s == 25 || s == 26;
     EXPECT_EQ(ELNCNT(t) == 0, emptyRow) << s;
     if (!emptyRow) {
-      EXPECT_EQ(ELNCNT(t), SHPNOD(s)) << s;
+      EXPECT_EQ(ELNCNT(t), SHPNOD(ShapeCode{s})) << s;
     }
   }
   for (int32_t t = 13; t <= 16; ++t) EXPECT_EQ(mapped.count(t), 0u) << t;

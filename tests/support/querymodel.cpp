@@ -52,7 +52,7 @@ constexpr int32_t kArrRealValueStore = 16;
 
 void element(int32_t e, int32_t shape, Words nodes) {
   nodes.resize(kElementNodes, 0);
-  int32_t nnod = static_cast<int32_t>(SHPNOD(shape));
+  int32_t nnod = static_cast<int32_t>(SHPNOD(ShapeCode{shape}));
   int32_t stat = 0;
   ELCONN(-e, nodes, nnod, shape, stat);
 }
