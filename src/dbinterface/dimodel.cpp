@@ -114,9 +114,9 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   if (ielem < 1) return call.refuse(217, RaiseFlags::AllUnits, ielem);
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT DISCARDED", ielem);
-  if (ELTDIM(itype) == 0) return call.refuse(218, RaiseFlags::AllUnits, itype);
+  if (ELTDIM(ElementType{itype}) == 0) return call.refuse(218, RaiseFlags::AllUnits, itype);
 
-  const int32_t count = ELNCNT(itype);
+  const int32_t count = ELNCNT(ElementType{itype});
   assert(nodes.size() >= static_cast<std::size_t>(count));
   const std::span<const int32_t> elementNodes = nodes.first(static_cast<std::size_t>(count));
   for (int32_t n : elementNodes) {

@@ -406,7 +406,7 @@ bool Writer::elements() {
     line.i(r.word(1), 2).i(r.word(2), idWidth());
     for (int32_t j = 3; j <= 7; ++j) line.i(r.word(j), 5);
     if (!put(line)) return false;
-    const int32_t count = ELNCNT(r.word(3));
+    const int32_t count = ELNCNT(ElementType{r.word(3)});
     if (count > 0 && !integers(Line().literal("-2"), count, perLine(), idWidth())) return false;
   }
 }
@@ -758,7 +758,7 @@ bool Writer::results() {
         if (!put(l.x(5).i(h.word(9), 5))) return false;
         const int32_t itype = h.word(3);
         // A type outside the element table has no nodes; its factor then counts as 1.
-        const int32_t points = h.word(6) == 0 && itype != 0 ? ELNCNT(itype) : h.word(6);
+        const int32_t points = h.word(6) == 0 && itype != 0 ? ELNCNT(ElementType{itype}) : h.word(6);
         for (int64_t j = repeatCount(h.word(7), points); j > 0; --j) {
           if (!valueRecord(idWidth())) return false;
         }

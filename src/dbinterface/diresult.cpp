@@ -332,7 +332,7 @@ void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT RESULTS DISCARDED", ielem);
   // A type outside the table has no nodes: its factor then counts as 1.
-  const int32_t nodes = ELNCNT(itype);
+  const int32_t nodes = ELNCNT(ElementType{itype});
   // Any other point count announces repeats that the readers would not count alike.
   if (npoint != 0 && npoint != nodes) return call.refuse(171, RaiseFlags::Unit, npoint);
 

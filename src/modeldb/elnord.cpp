@@ -369,7 +369,7 @@ void ELORNT(ShapeCode code, std::span<const int32_t> in, int32_t n, int32_t mode
 void ELNORD(int32_t mode, ElementType code, std::span<int32_t> order) {
   const int32_t type = number(code);
   if (identityType(type)) {
-    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(ELNCNT(type)));
+    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(ELNCNT(ElementType{type})));
     for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<int32_t>(k + 1);
     return;
   }

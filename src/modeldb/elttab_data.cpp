@@ -169,7 +169,8 @@ constexpr std::array<int32_t, 38> kShapeNameOrder = {
 
 }  // namespace
 
-const EltProps& ELTPRP(int32_t t) {
+const EltProps& ELTPRP(ElementType type) {
+  const int32_t t = number(type);
   static constexpr EltProps kEmpty{};
   if (t < 0 || t >= static_cast<int32_t>(kEltprp.size())) return kEmpty;
   return kEltprp[static_cast<size_t>(t)];
@@ -181,10 +182,10 @@ int32_t SHPNOD(ShapeCode code) {
   return kShpcod[static_cast<size_t>(s - 1)].nodes;
 }
 
-int32_t SHPMAP(ShapeCode code) {
+ElementType SHPMAP(ShapeCode code) {
   const int32_t s = number(code);
-  if (s < 1 || s > kShapeCodes) return 0;
-  return kShpmap[static_cast<size_t>(s - 1)];
+  if (s < 1 || s > kShapeCodes) return ElementType{0};
+  return ElementType{kShpmap[static_cast<size_t>(s - 1)]};
 }
 
 int32_t shapeNameWord(ShapeCode code) {

@@ -64,14 +64,14 @@ class WorkArrayFixture : public LoaderFixture {
     for (const TestElement& e : elements) {
       const int32_t t = p.word(q + 2);
       ASSERT_EQ(t, e.type);
-      const int32_t n = ELNCNT(t);
+      const int32_t n = ELNCNT(ElementType{t});
       std::array<int32_t, 32> ids{};
       ELNODS(p, q, n, ids);
       for (int32_t k = 1; k <= n; ++k) SEQPUT(p, q, k, ids[static_cast<std::size_t>(k - 1)]);
       for (std::size_t j = 0; j < e.faceKeys.size(); ++j) {
-        FACPUT(p, q + ELTBLN(t), static_cast<int32_t>(j + 1), e.faceKeys[j]);
+        FACPUT(p, q + ELTBLN(ElementType{t}), static_cast<int32_t>(j + 1), e.faceKeys[j]);
       }
-      q += RECCLS(t);
+      q += RECCLS(ElementType{t});
     }
     PAGWR(1, first, p);
   }

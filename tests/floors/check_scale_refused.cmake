@@ -23,7 +23,9 @@ set(cases
   "shape_for_type|MODELDB|modeldb/elnord.h|kvr::ELNORD(1, kvr::ElementType{31}, ibuf)|kvr::ELNORD(1, kvr::kShapeQU9, ibuf)"
   "type_for_shape|MODELDB|modeldb/loctop.h|kvr::LOCTOP(kvr::kShapeQU9, 0, 1, ibuf, word, word)|kvr::LOCTOP(kvr::ElementType{31}, 0, 1, ibuf, word, word)"
   "face_centre|GEOMETRY|geometry/elcent.h|word = kvr::elementOrderClass(kvr::kShapeHE27)|word = kvr::elementOrderClass(18)"
-  "face_sums|MODELDB|modeldb/facsel.h|kvr::sumsOf(kvr::kShapeIS84)|kvr::sumsOf(49)")
+  "face_sums|MODELDB|modeldb/facsel.h|kvr::sumsOf(kvr::kShapeIS84)|kvr::sumsOf(49)"
+  "type_nodes|MODELDB|modeldb/elttab.h|word = kvr::ELNCNT(kvr::ElementType{31})|word = kvr::ELNCNT(kvr::kShapeQU9)"
+  "type_of_shape|MODELDB|modeldb/elttab.h|word = kvr::ELTDIM(kvr::SHPMAP(kvr::kShapeQU9))|word = kvr::SHPMAP(kvr::kShapeQU9)")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")

@@ -242,7 +242,7 @@ TEST(ElementOrder, StoredOrdersAndTheirInverses) {
   };
   for (const Row& r : rows) {
     const ElementType type{r.type};
-    ASSERT_EQ(static_cast<int32_t>(r.stored.size()), ELNCNT(r.type)) << r.type;
+    ASSERT_EQ(static_cast<int32_t>(r.stored.size()), ELNCNT(ElementType{r.type})) << r.type;
     List order(r.stored.size(), 0);
     ELNORD(1, type, order);
     EXPECT_EQ(order, r.stored) << r.type;
@@ -264,7 +264,7 @@ TEST(ElementOrder, StoredOrdersAndTheirInverses) {
     }
   }
   for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 31, 41, 47, 48}) {
-    const int32_t n = ELNCNT(type);
+    const int32_t n = ELNCNT(ElementType{type});
     ASSERT_GT(n, 0) << type;
     std::vector<int32_t> order(static_cast<std::size_t>(n) + 1, -7);
     ELNORD(2, ElementType{type}, order);
@@ -277,7 +277,7 @@ TEST(ElementOrder, StoredOrdersAndTheirInverses) {
     EXPECT_EQ(order, std::vector<int32_t>(4, -7)) << type;
   }
   for (int32_t type = 1; type <= kElementTypes; ++type) {
-    EXPECT_LE(ELNCNT(type), kMaxElementNodes) << type;
+    EXPECT_LE(ELNCNT(ElementType{type}), kMaxElementNodes) << type;
   }
 }
 

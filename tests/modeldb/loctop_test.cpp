@@ -359,11 +359,11 @@ TEST_F(LocalTopology, LineShapesEndAtTheirWholeListsEnds) {
 TEST_F(LocalTopology, SurfaceEdgesRunRoundTheCorners) {
   for (int32_t s : kSurfaces) {
     SCOPED_TRACE("shape " + std::to_string(s));
-    const int32_t t = SHPMAP(ShapeCode{s});
+    const int32_t t = number(SHPMAP(ShapeCode{s}));
     const Lists l = listsOf(s, 0);
     const int32_t edges = static_cast<int32_t>(l.size()) - 1;
-    ASSERT_EQ(edges, ELTEDG(t));
-    ASSERT_EQ(ELTCOR(t), edges);
+    ASSERT_EQ(edges, ELTEDG(ElementType{t}));
+    ASSERT_EQ(ELTCOR(ElementType{t}), edges);
     Nodes whole(static_cast<size_t>(SHPNOD(ShapeCode{s})));
     for (size_t k = 0; k < whole.size(); ++k) whole[k] = static_cast<int32_t>(k + 1);
     EXPECT_EQ(l.at(0), whole);
@@ -382,7 +382,7 @@ TEST_F(LocalTopology, SurfaceEdgesRunRoundTheCorners) {
       for (int32_t node : l.at(e)) onEdges.insert(node);
     }
     EXPECT_EQ(onEdges.size(), corners.size() + edgeNodes);
-    EXPECT_EQ(static_cast<int32_t>(whole.size() - onEdges.size()), ELTPRP(t).interior);
+    EXPECT_EQ(static_cast<int32_t>(whole.size() - onEdges.size()), ELTPRP(ElementType{t}).interior);
   }
 }
 
@@ -463,10 +463,10 @@ TEST_F(LocalTopology, SolidFacesCloseRoundTheElement) {
       const std::set<int32_t> notOnFaces = checkSolid(l, SHPNOD(ShapeCode{s}), 2);
       // Only the centre node of HE27 lies on no face.
       EXPECT_EQ(notOnFaces, s == 18 ? std::set<int32_t>{27} : std::set<int32_t>{});
-      const int32_t t = SHPMAP(ShapeCode{s});
-      if (ELNCNT(t) == 0) continue;
-      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first > 0; }), ELTFAC(t));
-      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first < 0; }), ELTEDG(t));
+      const int32_t t = number(SHPMAP(ShapeCode{s}));
+      if (ELNCNT(ElementType{t}) == 0) continue;
+      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first > 0; }), ELTFAC(ElementType{t}));
+      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first < 0; }), ELTEDG(ElementType{t}));
     }
   }
 }
