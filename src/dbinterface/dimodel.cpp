@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
 #include "kvr7dbio.h"
@@ -21,11 +22,11 @@ namespace kvr {
 namespace {
 
 // Dataset keys of the routines.
-constexpr int32_t kCoordinatesKeys[] = {2};
-constexpr int32_t kTopologyKeys[] = {3};
-constexpr int32_t kSetKeys[] = {18, 19};
-constexpr int32_t kConstraintKeys[] = {41};
-constexpr int32_t kLocalSystemKeys[] = {43};
+constexpr DatasetKey kCoordinatesKeys[] = {DatasetKey::Coordinates};
+constexpr DatasetKey kTopologyKeys[] = {DatasetKey::Topology};
+constexpr DatasetKey kSetKeys[] = {DatasetKey::NodeSet, DatasetKey::ElementSet};
+constexpr DatasetKey kConstraintKeys[] = {DatasetKey::Constraints};
+constexpr DatasetKey kLocalSystemKeys[] = {DatasetKey::AxisSystems};
 
 // The point element: its records carry nothing the model keeps.
 constexpr int32_t kPointElement = 20;

@@ -25,7 +25,8 @@ set(cases
   "face_centre|GEOMETRY|geometry/elcent.h|word = kvr::elementOrderClass(kvr::kShapeHE27)|word = kvr::elementOrderClass(18)"
   "face_sums|MODELDB|modeldb/facsel.h|kvr::sumsOf(kvr::kShapeIS84)|kvr::sumsOf(49)"
   "type_nodes|MODELDB|modeldb/elttab.h|word = kvr::ELNCNT(kvr::ElementType{31})|word = kvr::ELNCNT(kvr::kShapeQU9)"
-  "type_of_shape|MODELDB|modeldb/elttab.h|word = kvr::ELTDIM(kvr::SHPMAP(kvr::kShapeQU9))|word = kvr::SHPMAP(kvr::kShapeQU9)")
+  "type_of_shape|MODELDB|modeldb/elttab.h|word = kvr::ELTDIM(kvr::SHPMAP(kvr::kShapeQU9))|word = kvr::SHPMAP(kvr::kShapeQU9)"
+  "dataset_key|DBINTERFACE|dbinterface/datasetkey.h|word = kvr::isModelKey(kvr::DatasetKey{word})|word = kvr::isModelKey(word)")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -36,10 +37,10 @@ foreach(case ${cases})
   list(GET fields 4 bare_call)
   foreach(form typed bare)
     set(source ${DIR}/${name}_${form}.cpp)
-    file(WRITE ${source} "#include \"${header}\"\n\n"
+    file(WRITE ${source} "#include \"${header}\"\n#include <span>\n"
          "void call(int32_t& word, std::span<int32_t> ibuf, std::span<float> rbuf) {\n"
          "  ${${form}_call};\n}\n")
-    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${floor} ${source}
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -I${SRC}/../include -DKVR_FLOOR_${floor} ${source}
                     RESULT_VARIABLE status ERROR_VARIABLE err)
     if(form STREQUAL "typed" AND NOT status EQUAL 0)
       message(FATAL_ERROR "${name}: the call with its type does not compile:\n${err}")
