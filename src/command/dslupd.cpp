@@ -427,7 +427,7 @@ void DRWMRK(int32_t k, int32_t g) {
 
 void MRKCLR(int32_t m) {
   if (m == 0) {
-    forgetArrayRecords(kArrObjectMarks);
+    forgetArrayRecords(number(kArrObjectMarks));
     return;
   }
   const int32_t n = markRecords();

@@ -35,9 +35,6 @@ constexpr int32_t kW0133Cancelled = 1133;
 constexpr int32_t kM0084Emptied = 84;
 constexpr int32_t kCancelledLength = 40;
 
-constexpr int32_t kArrLines = 4;
-constexpr int32_t kArrSurfaces = 6;
-constexpr int32_t kArrBodies = 8;
 constexpr int32_t kLineWords = 16;
 constexpr int32_t kSurfaceWords = 14;
 constexpr int32_t kBodyWords = 15;
@@ -133,7 +130,7 @@ void reportCancel() {
 
 void clearDivisions() {
   const int32_t stamp = MODCNT.word(kCntMeshStamp);
-  const int32_t lines = held(kCntLines, kArrLines, kLineWords);
+  const int32_t lines = held(kCntLines, number(kArrLines), kLineWords);
   for (int32_t i = 1; i <= lines; ++i) {
     if (LNG07B(i) == kLineComposite || LNG13B(i) <= stamp) continue;
     int32_t stat = 0;
@@ -141,7 +138,7 @@ void clearDivisions() {
     LNP09(i, 0, stat);
   }
   std::array<int32_t, kSurfaceWords> surface{};
-  const int32_t surfaces = held(kCntSurfaces, kArrSurfaces, kSurfaceWords);
+  const int32_t surfaces = held(kCntSurfaces, number(kArrSurfaces), kSurfaceWords);
   for (int32_t i = 1; i <= surfaces; ++i) {
     RECIO(RecordIo::Read, kArrSurfaces, i, surface);
     if (surface[13 - 1] <= 0) continue;
@@ -150,7 +147,7 @@ void clearDivisions() {
     RECIO(RecordIo::Write, kArrSurfaces, i, surface);
   }
   std::array<int32_t, kBodyWords> body{};
-  const int32_t bodies = held(kCntBodies, kArrBodies, kBodyWords);
+  const int32_t bodies = held(kCntBodies, number(kArrBodies), kBodyWords);
   for (int32_t i = 1; i <= bodies; ++i) {
     RECIO(RecordIo::Read, kArrBodies, i, body);
     if (body[11 - 1] < 0) continue;

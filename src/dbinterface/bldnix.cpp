@@ -26,10 +26,10 @@ void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
     const int32_t s = record[2];
     // A damaged sequence number would address no record: the node is left out.
     if (s < 1) continue;
-    ARRIO(RecordIo::Write, APPSTA.ARRHND(kNodeTableHandle), s, 1, -1, record, noReals, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kNodeTableHandle)}, s, 1, -1, record, noReals, stat);
     if (listIds) {
       std::array<int32_t, 1> id{record[1]};
-      ARRIO(RecordIo::Write, APPSTA.ARRHND(kListIndexHandle), s, 1, -1, id, noReals, stat);
+      ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kListIndexHandle)}, s, 1, -1, id, noReals, stat);
     }
   }
 }

@@ -30,10 +30,10 @@ void copyNodes(int32_t mode, std::span<int32_t> buffer, int32_t& k) {
   for (; cursor.atEntry(); cursor.next()) {
     ++k;
     NODXYZ(buffer, cursor.q(), xyz[0], xyz[1], xyz[2]);
-    ARRIO(RecordIo::Write, APPSTA.ARRHND(kNodeCoordinateHandle), k, 1, 1, noWords, xyz, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kNodeCoordinateHandle)}, k, 1, 1, noWords, xyz, stat);
     if (mode == 2) {
       idWords = {cursor.nodeId(), PAGW3(buffer, cursor.q()), 0};
-      ARRIO(RecordIo::Write, APPSTA.ARRHND(kNodeTableHandle), k, 1, -1, idWords, noReals, stat);
+      ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kNodeTableHandle)}, k, 1, -1, idWords, noReals, stat);
     }
   }
   dropSlotClaim();

@@ -350,13 +350,15 @@ void ARRREL() {
 
 uint64_t registryGeneration() { return gGeneration; }
 
-uint64_t arrayWrites(int32_t k) {
+uint64_t arrayWrites(ArrayNo array) {
+  const int32_t k = number(array);
   return k >= 1 && k <= RegHed::kArrays ? gWrites[static_cast<size_t>(k - 1)] : 0;
 }
 
-void ARRIO(RecordIo mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
+void ARRIO(RecordIo mode, ArrayNo array, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat) {
   stat = 0;
+  const int32_t k = number(array);
   const bool dump = dumpOffered();
   if (k < 1 || k > registryTop()) {
     reportArray(kM807BadArray, {k});
@@ -379,7 +381,7 @@ void ARRIO(RecordIo mode, int32_t k, int32_t i, int32_t n, int32_t type, std::sp
       } else {
         int32_t first = 0;
         int32_t grown = 0;
-        ARRALC(k, static_cast<int32_t>(last - REGHED.ARRLEN(k)), first, grown);
+        ARRALC(ArrayNo{k}, static_cast<int32_t>(last - REGHED.ARRLEN(k)), first, grown);
       }
     }
     if (status == 0) {
@@ -403,12 +405,13 @@ void ARRIO(RecordIo mode, int32_t k, int32_t i, int32_t n, int32_t type, std::sp
                     (status == kOutOfRange ? ": memory not allocated" : ": array not registered"));
 }
 
-void NAWORD(RecordIo operation, int32_t k, int32_t index, int32_t& value) {
+void NAWORD(RecordIo operation, ArrayNo k, int32_t index, int32_t& value) {
   int32_t stat = 0;
   ARRIO(operation, k, index, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
 }
 
-void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
+void ARRALC(ArrayNo array, int32_t nmore, int32_t& first, int32_t& stat) {
+  const int32_t k = number(array);
   stat = 0;
   // A named array outside the registry in force has no store array: not registered.
   const bool known = k >= 1 && k <= registryTop();
@@ -450,7 +453,8 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
   }
 }
 
-int32_t ARRFND(std::span<const int32_t, 2> key, int32_t k, int32_t hint, int32_t last) {
+int32_t ARRFND(std::span<const int32_t, 2> key, ArrayNo array, int32_t hint, int32_t last) {
+  const int32_t k = number(array);
   if (last < 1) return 0;
   const int64_t h = hint < 0 ? -int64_t{hint} : int64_t{hint};
   // A hint of 0 would start at record 0, before the array.

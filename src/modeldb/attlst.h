@@ -23,14 +23,15 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrayno.h"
 #include "runtime/ftextarray.h"
 
 namespace kvr {
 
-inline constexpr int32_t kArrLabels = 14;
-inline constexpr int32_t kArrEntries = 15;
-inline constexpr int32_t kArrRealValues = 16;
-inline constexpr int32_t kArrIntegerValues = 17;
+inline constexpr ArrayNo kArrLabels{14};
+inline constexpr ArrayNo kArrEntries{15};
+inline constexpr ArrayNo kArrRealValues{16};
+inline constexpr ArrayNo kArrIntegerValues{17};
 inline constexpr int32_t kEntryWords = 5;
 
 // The global copy of the ATTREC record of the entry that ATTFND found last; cleared by

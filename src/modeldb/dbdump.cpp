@@ -169,12 +169,12 @@ bool openDump(const std::string& name) {
 // follow it, and ATTFND's write of a larger count would post an internal error that dumps
 // again. Without room the record is not stored; the dump goes on.
 void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record) {
-  const int32_t k = type > 0 ? kArrRealValues : kArrIntegerValues;
-  if (!storeArrayHeld(kArrEntries) || !storeArrayHeld(kArrLabels) || !storeArrayHeld(k)) return;
+  const int32_t k = number(type > 0 ? kArrRealValues : kArrIntegerValues);
+  if (!storeArrayHeld(number(kArrEntries)) || !storeArrayHeld(number(kArrLabels)) || !storeArrayHeld(k)) return;
   const auto n = static_cast<int32_t>(record.size());
   int32_t e = attributeEntry(type, id);
   std::array<int32_t, kEntryWords> entry{};
-  if (e != 0) storeGet(kArrEntries, e, 1, entry);
+  if (e != 0) storeGet(number(kArrEntries), e, 1, entry);
   const bool room = e != 0 && entry[3] >= n && entry[2] >= 1 &&
                     int64_t{entry[2]} + n - 1 <= REGHED.ARRLEN(k);
   if (!room) {
@@ -182,15 +182,15 @@ void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record)
     if (storeAppend(k, n, first) != 0) return;
     if (e == 0) {
       int32_t added = 0;
-      if (storeAppend(kArrEntries, 1, e) != 0) return;
-      if (REGHED.ARRLEN(kArrLabels) < e && storeAppend(kArrLabels, e - REGHED.ARRLEN(kArrLabels), added) != 0) {
+      if (storeAppend(number(kArrEntries), 1, e) != 0) return;
+      if (REGHED.ARRLEN(kArrLabels) < e && storeAppend(number(kArrLabels), e - REGHED.ARRLEN(kArrLabels), added) != 0) {
         return;
       }
       const std::array<int32_t, 2> blank = {MODCON.word(kModFirstCode), MODCON.word(kModFirstCode)};
-      storePut(kArrLabels, e, 1, blank);
+      storePut(number(kArrLabels), e, 1, blank);
     }
     entry = {type, id, first, n, 0};
-    storePut(kArrEntries, e, 1, entry);
+    storePut(number(kArrEntries), e, 1, entry);
     attributeListChanged();
   }
   storePut(k, entry[2], n, record);

@@ -218,19 +218,19 @@ struct HeldCount {
   int32_t words;
 };
 constexpr std::array<HeldCount, 14> kHeldCounts = {{
-    {kCntPoints, kArrPoints, kPointWords},
+    {kCntPoints, number(kArrPoints), kPointWords},
     {kCntPoints, 1, 1},
-    {kCntLines, kArrLines, kLineWords},
+    {kCntLines, number(kArrLines), kLineWords},
     {kCntLines, 3, 1},
-    {kCntSurfaces, kArrSurfaces, kSurfaceWords},
+    {kCntSurfaces, number(kArrSurfaces), kSurfaceWords},
     {kCntSurfaces, 5, 1},
-    {kCntBodies, kArrBodies, kBodyWords},
+    {kCntBodies, number(kArrBodies), kBodyWords},
     {kCntBodies, 7, 1},
-    {kCntShapes, kArrShapes, kShapeWords},
+    {kCntShapes, number(kArrShapes), kShapeWords},
     {kCntShapes, 9, 1},
-    {kCntHighestNode, kArrNodeCoordinates, 1},
-    {kCntSets, kArrSets, 1},
-    {kCntSets, kArrSetNames, 1},
+    {kCntHighestNode, number(kArrNodeCoordinates), 1},
+    {kCntSets, number(kArrSets), 1},
+    {kCntSets, number(kArrSetNames), 1},
     {kCntKind42, 27, 1},
 }};
 
@@ -247,11 +247,11 @@ bool countsHeld() {
     }
   }
   const int64_t elementWords = std::max<int64_t>(int64_t{MODCNT.word(kCntElementNodes)} + 1, 1);
-  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity)) {
+  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(number(kArrConnectivity))) {
     return true;
   }
   disagree("its model counts " + std::to_string(MODCNT.word(kCntHighestElement)) +
-           " elements whose records array " + std::to_string(kArrConnectivity) +
+           " elements whose records array " + std::to_string(number(kArrConnectivity)) +
            " does not hold");
   return false;
 }

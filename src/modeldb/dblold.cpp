@@ -95,7 +95,7 @@ int32_t failed(int32_t cause) {
 
 // ----- The attribute list of the old layout -------------------------------------------
 
-constexpr int32_t kEntries = kArrEntries;
+constexpr int32_t kEntries = number(kArrEntries);
 
 // Appends VALUES to value array K and points ENTRY at them; answers the load's status.
 int32_t appendValues(int32_t k, std::vector<int32_t>& values, std::array<int32_t, kEntryWords>& entry) {

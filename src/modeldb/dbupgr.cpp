@@ -18,6 +18,7 @@
 #include "modeldb/mdlload.h"
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/seqtab.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
@@ -162,9 +163,7 @@ void upgradeTwentyFourSlots() {
 
 // ----- Records of the upgraded arrays -------------------------------------------------
 
-constexpr int32_t kArrNodes = 11;
 constexpr int32_t kNodeWords = 2;
-constexpr int32_t kArrPackedLists = 23;
 constexpr int32_t kBlockWords = 32;
 constexpr int32_t kOldEncoding = 1000000;
 constexpr int32_t kOldHalfEncoding = 1500000;
@@ -247,23 +246,23 @@ void DBUPAL() {
 void DBUP36() {
   starting("DBUP36");
   const int32_t limit = IDPACK.idLimit;
-  const int32_t nodes = recordsHeld(kArrNodes, 1, MODCNT.word(kCntHighestNode));
+  const int32_t nodes = recordsHeld(number(kArrNodes), 1, MODCNT.word(kCntHighestNode));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
-    storeGet(kArrNodes, i, 1, r);
+    storeGet(number(kArrNodes), i, 1, r);
     if (r[0] <= kOldEncoding) continue;
     r[0] = movedReference(r[0], limit, false);
-    storePut(kArrNodes, i, 1, r);
+    storePut(number(kArrNodes), i, 1, r);
   }
   // An end word of 1 or below means no list; (L - 2) / 32 + 1 would count one block.
   const int32_t end = MODCNT.word(kCntPackedListEnd);
   if (end <= 1) return;
-  const int32_t blocks = recordsHeld(kArrPackedLists, 1, (end - 2) / kBlockWords + 1);
+  const int32_t blocks = recordsHeld(number(kArrPackedLists), 1, (end - 2) / kBlockWords + 1);
   for (int32_t b = 1; b <= blocks; ++b) {
     const int64_t rest = int64_t{end} - 1 - int64_t{kBlockWords} * (b - 1);
     const auto length = static_cast<int32_t>(std::clamp<int64_t>(rest, 0, kBlockWords));
     std::array<int32_t, kBlockWords> block{};
-    storeGet(kArrPackedLists, b, 1, block);
+    storeGet(number(kArrPackedLists), b, 1, block);
     bool changed = false;
     for (int32_t j = 0; j < length; ++j) {
       int32_t& w = block[static_cast<size_t>(j)];
@@ -271,7 +270,7 @@ void DBUP36() {
       changed = changed || moved != w;
       w = moved;
     }
-    if (changed) storePut(kArrPackedLists, b, 1, block);
+    if (changed) storePut(number(kArrPackedLists), b, 1, block);
   }
 }
 
@@ -281,7 +280,7 @@ void DBUP60(int32_t& status) {
   const int64_t width = int64_t{MODCNT.word(kCntElementNodes)} + 1;
   const int32_t group = MODCNT.word(kCntOldGroupSize);
   const int32_t elements = MODCNT.word(kCntHighestElement);
-  const int32_t k = kArrConnectivity;
+  const int32_t k = number(kArrConnectivity);
   const int32_t held = storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0;
   const int64_t total = std::max(0, elements) * width;
   // A group size of 0 would divide by zero; a record of no words, or more elements than
@@ -309,27 +308,27 @@ void DBUP60(int32_t& status) {
 
 void DBUP61() {
   starting("DBUP61");
-  const int32_t points = recordsHeld(kArrPoints, kPointWords, REGHED.ARRLEN(kArrPoints));
+  const int32_t points = recordsHeld(number(kArrPoints), kPointWords, REGHED.ARRLEN(kArrPoints));
   for (int32_t p = 1; p <= points; ++p) {
     Record<kPointWords> r;
-    getEntity(kArrPoints, p, r);
+    getEntity(number(kArrPoints), p, r);
     if (r[4] != 300 && r[4] != 400 && r[4] != 700) continue;
     r[3] = std::bit_cast<int32_t>(static_cast<float>(r[3]) / 32767.0f);
-    putEntity(kArrPoints, p, r);
+    putEntity(number(kArrPoints), p, r);
   }
 }
 
 void DBUP63() {
   starting("DBUP63");
-  const int32_t lines = recordsHeld(kArrLines, kLineWords, REGHED.ARRLEN(kArrLines));
+  const int32_t lines = recordsHeld(number(kArrLines), kLineWords, REGHED.ARRLEN(kArrLines));
   for (int32_t l = 1; l <= lines; ++l) {
     Record<kLineWords> r;
-    getEntity(kArrLines, l, r);
+    getEntity(number(kArrLines), l, r);
     if (r[7] / 100 != 3) continue;
     const int32_t w5 = r[5];
     r[5] = w5 / 1000;
     r[16] = w5 % 1000;
-    putEntity(kArrLines, l, r);
+    putEntity(number(kArrLines), l, r);
   }
 }
 
@@ -339,42 +338,42 @@ void DBUP66() {
   const int32_t highElement = MODCNT.word(kCntHighestElement);
   const int64_t lists = int64_t{MODCNT.word(kCntPackedListEnd)} - 1;
 
-  const int32_t points = recordsHeld(kArrPoints, kPointWords, MODCNT.word(kCntPoints));
+  const int32_t points = recordsHeld(number(kArrPoints), kPointWords, MODCNT.word(kCntPoints));
   for (int32_t p = 1; p <= points; ++p) {
     if (ENTEXS(p, 1) == 0) continue;
     Record<kPointWords> r;
-    getEntity(kArrPoints, p, r);
+    getEntity(number(kArrPoints), p, r);
     if (r[6] <= highNode && r[5] <= highElement) continue;
     r[5] = r[6] = 0;
-    putEntity(kArrPoints, p, r);
+    putEntity(number(kArrPoints), p, r);
   }
-  const int32_t lines = recordsHeld(kArrLines, kLineWords, MODCNT.word(kCntLines));
+  const int32_t lines = recordsHeld(number(kArrLines), kLineWords, MODCNT.word(kCntLines));
   for (int32_t l = 1; l <= lines; ++l) {
     if (ENTEXS(l, 2) == 0) continue;
     Record<kLineWords> r;
-    getEntity(kArrLines, l, r);
+    getEntity(number(kArrLines), l, r);
     if (r[7] / 100 == kCompositeLine) continue;
     if (magnitude(r[13]) <= lists && r[9] <= highElement) continue;
     r[8] = r[9] = r[13] = 0;
-    putEntity(kArrLines, l, r);
+    putEntity(number(kArrLines), l, r);
   }
-  const int32_t surfaces = recordsHeld(kArrSurfaces, kSurfaceWords, MODCNT.word(kCntSurfaces));
+  const int32_t surfaces = recordsHeld(number(kArrSurfaces), kSurfaceWords, MODCNT.word(kCntSurfaces));
   for (int32_t s = 1; s <= surfaces; ++s) {
     if (ENTEXS(s, 3) == 0) continue;
     Record<kSurfaceWords> r;
-    getEntity(kArrSurfaces, s, r);
+    getEntity(number(kArrSurfaces), s, r);
     if (magnitude(r[13]) <= lists && r[8] <= highElement) continue;
     r[7] = r[8] = r[13] = 0;
-    putEntity(kArrSurfaces, s, r);
+    putEntity(number(kArrSurfaces), s, r);
   }
-  const int32_t bodies = recordsHeld(kArrBodies, kBodyWords, MODCNT.word(kCntBodies));
+  const int32_t bodies = recordsHeld(number(kArrBodies), kBodyWords, MODCNT.word(kCntBodies));
   for (int32_t b = 1; b <= bodies; ++b) {
     if (ENTEXS(b, 4) == 0) continue;
     Record<kBodyWords> r;
-    getEntity(kArrBodies, b, r);
+    getEntity(number(kArrBodies), b, r);
     if (magnitude(r[11]) <= lists && r[10] <= highElement) continue;
     r[9] = r[10] = r[11] = 0;
-    putEntity(kArrBodies, b, r);
+    putEntity(number(kArrBodies), b, r);
   }
 }
 
@@ -382,10 +381,10 @@ void DBUP70() {
   starting("DBUP70");
   const int32_t limit = IDPACK.idLimit;
   const auto scale = static_cast<float>(MACHCN.word(kMachLineScale));
-  const int32_t nodes = recordsHeld(kArrNodes, 1, REGHED.ARRLEN(kArrNodes));
+  const int32_t nodes = recordsHeld(number(kArrNodes), 1, REGHED.ARRLEN(kArrNodes));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
-    storeGet(kArrNodes, i, 1, r);
+    storeGet(number(kArrNodes), i, 1, r);
     const int32_t w1 = r[0];
     if (w1 > 0 && w1 < limit) {
       // Single precision, each step rounded, as the positions were always computed.
@@ -402,7 +401,7 @@ void DBUP70() {
     } else {
       continue;
     }
-    storePut(kArrNodes, i, 1, r);
+    storePut(number(kArrNodes), i, 1, r);
   }
 }
 

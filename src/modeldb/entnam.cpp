@@ -24,9 +24,7 @@ namespace {
 
 constexpr int32_t kLoadType = 9;
 constexpr int32_t kSpecialType = -5;
-constexpr int32_t kArrKind42Names = 27;
-constexpr int32_t kArrKind42Records = 28;
-constexpr int32_t kArrKind46Names = 35;
+constexpr ArrayNo kArrKind46Names{35};
 constexpr int32_t kLabelChars = 8;
 
 // TEXT = the two label words as eight characters, blank beyond.
@@ -86,7 +84,7 @@ void codeText(const Entry& entry, int32_t limit, FText text) {
 
 void ENTNAM(std::span<const int32_t, 2> name, int32_t type, int32_t& stat, int32_t& id) {
   stat = -1;
-  if (REGHED.top < kArrEntries) return;
+  if (REGHED.top < number(kArrEntries)) return;
   const int32_t labels = REGHED.ARRLEN(kArrLabels);
   const int32_t entries = REGHED.ARRLEN(kArrEntries);
   // Every record that carries the name is looked at in turn, so a material and a property

@@ -52,10 +52,10 @@ const CoreRecords& connectivityRecords() {
 
 int32_t entityWidth(int32_t k) {
   switch (k) {
-    case kArrLines: return kLineWords;
-    case kArrSurfaces: return kSurfaceWords;
-    case kArrBodies: return kBodyWords;
-    case kArrPoints: return kPointWords;
+    case number(kArrLines): return kLineWords;
+    case number(kArrSurfaces): return kSurfaceWords;
+    case number(kArrBodies): return kBodyWords;
+    case number(kArrPoints): return kPointWords;
     default: return 0;
   }
 }
@@ -73,7 +73,7 @@ bool recordHeld(int32_t k, int32_t i) {
 // The two words of name record ID of array K; false when the record is not held.
 bool nameRecord(int32_t k, int32_t id, std::array<float, 2>& name) {
   if (!recordHeld(k, id)) return false;
-  ARRREA(RecordIo::Read, k, id, name);
+  ARRREA(RecordIo::Read, ArrayNo{k}, id, name);
   return true;
 }
 
@@ -91,7 +91,7 @@ void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2) {
     int32_t type = 0;
     CODMAP(kAttributeTypeColumn, kind, type);
     const int32_t r = attributeEntry(type, e);
-    if (r == 0 || !nameRecord(kArrLabels, r, name)) return;
+    if (r == 0 || !nameRecord(number(kArrLabels), r, name)) return;
   }
   word1 = std::bit_cast<int32_t>(name[0]);
   word2 = std::bit_cast<int32_t>(name[1]);
@@ -109,9 +109,9 @@ void MSGENT(int32_t m, int32_t e, int32_t k) {
   MSGQIN(m, word2);
 }
 
-void RECIO(RecordIo mode, int32_t k, int32_t id, std::span<int32_t> rec) {
+void RECIO(RecordIo mode, ArrayNo k, int32_t id, std::span<int32_t> rec) {
   int32_t stat = 0;
-  const int32_t w = entityWidth(k);
+  const int32_t w = entityWidth(number(k));
   if (w == 0) {
     ARRIO(mode, k, id, 1, kIntegers, rec, {}, stat);
     return;
@@ -121,12 +121,12 @@ void RECIO(RecordIo mode, int32_t k, int32_t id, std::span<int32_t> rec) {
   ARRIO(mode, k, first, w, kIntegers, rec, {}, stat);
 }
 
-void ARRREA(RecordIo mode, int32_t k, int32_t i, std::span<float> rbuf) {
+void ARRREA(RecordIo mode, ArrayNo k, int32_t i, std::span<float> rbuf) {
   int32_t stat = 0;
   ARRIO(mode, k, i, 1, kReals, {}, rbuf, stat);
 }
 
-void ARRREC(RecordIo mode, int32_t k, int32_t id, std::span<float> rbuf) {
+void ARRREC(RecordIo mode, ArrayNo k, int32_t id, std::span<float> rbuf) {
   if (k != kArrShapes) {
     ARRREA(mode, k, id, rbuf);
     return;
@@ -147,7 +147,7 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
   if (id > 0) {
     // A record the store does not hold (a highest element beyond the stored ones in a
     // damaged file) would end the run: the element is out of range.
-    const int64_t held = REGHED.top >= kArrConnectivity ? REGHED.ARRLEN(kArrConnectivity) : 0;
+    const int64_t held = REGHED.top >= number(kArrConnectivity) ? REGHED.ARRLEN(kArrConnectivity) : 0;
     if (first < 1 || first > held) return;
     // The records lie within the records in use, as ARRIO would require: they are copied
     // straight from the store, the array looked up once for every element read.

@@ -11,18 +11,17 @@
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/reghed.h"
+#include "modeldb/setrec.h"
 #include "modeldb/shprec.h"
 
 namespace kvr {
 namespace {
 
 constexpr int32_t kIntegers = -1;
-constexpr int32_t kArrLineNames = 3;
-constexpr int32_t kArrSets = 19;
 constexpr int32_t kInlineMembers = 4;
 constexpr int32_t kDefaultModulus = 10000;
 
-constexpr NameKind kLineNames = {kArrLineNames, kCntLines, 1, 1, LINEXS};
+constexpr NameKind kLineNames = {number(kArrLineNames), kCntLines, 1, 1, LINEXS};
 
 // The types a field belongs to, one bit per type as LNG07B gives it (bit 10 for 99).
 using TypeSet = uint32_t;
@@ -261,7 +260,7 @@ int32_t readMembers(LinRec& r, std::span<int32_t> list) {
   // Members 4.. at a position the store does not hold (a damaged record) would end the
   // run: the line is answered as one without members.
   const int32_t at = r.word(kLnMatProp);
-  const int64_t held = REGHED.top >= kArrIntegerValues ? REGHED.ARRLEN(kArrIntegerValues) : 0;
+  const int64_t held = REGHED.top >= number(kArrIntegerValues) ? REGHED.ARRLEN(kArrIntegerValues) : 0;
   if (at < 1 || int64_t{at} + n - 4 > held) return 0;
   for (int32_t i = 0; i < 3; ++i) list[static_cast<std::size_t>(i)] = r.word(kLnFirst + i);
   int32_t stat = 0;

@@ -111,7 +111,7 @@ void markRange(int32_t a, int32_t b, Marker& m) {
 // Record R of array 23 into BLOCK; a record beyond those stored reads as zeros, which
 // ends any list, instead of stopping the run.
 void readListBlock(int32_t r, std::span<int32_t, kListBlockWords> block) {
-  if (REGHED.top < kArrPackedLists || r > REGHED.ARRLEN(kArrPackedLists)) {
+  if (REGHED.top < number(kArrPackedLists) || r > REGHED.ARRLEN(kArrPackedLists)) {
     std::fill(block.begin(), block.end(), 0);
     return;
   }

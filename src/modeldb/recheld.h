@@ -56,7 +56,7 @@ inline bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
 // cannot make it run longer than the stored records.
 inline int32_t elementsHeld() {
   const int64_t words = int64_t{MODCNT.word(kCntElementNodes)} + 1;
-  if (words < 1 || REGHED.top < kArrConnectivity) return 0;
+  if (words < 1 || REGHED.top < number(kArrConnectivity)) return 0;
   const int64_t held = REGHED.ARRLEN(kArrConnectivity) / words;
   return static_cast<int32_t>(std::min<int64_t>(held, std::max(highestElement(), 0)));
 }

@@ -20,9 +20,6 @@ namespace {
 
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
-constexpr int32_t kArrLineNames = 3;
-constexpr int32_t kArrSurfaceNames = 5;
-constexpr int32_t kArrBodyNames = 7;
 constexpr int32_t kLineKind = 2;
 constexpr int32_t kSurfaceKind = 3;
 constexpr int32_t kBodyKind = 4;
@@ -65,7 +62,7 @@ int32_t entityStatus(int32_t array, int32_t width, int32_t countWord, int32_t ki
 
 // |word 4 mod 100| of line L; 0 for a line the store does not hold.
 int32_t divisionsOf(int32_t l) {
-  if (!entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines))) return 0;
+  if (!entityHeld(kvr::number(kArrLines), kLineWords, l, MODCNT.word(kCntLines))) return 0;
   LinRec rec;
   RECIO(RecordIo::Read, kArrLines, l, rec.words);
   return std::abs(rec.word(kLnCode) % 100);
@@ -74,9 +71,9 @@ int32_t divisionsOf(int32_t l) {
 // ULINE2 (MEMBERS false) and ULINE3 (MEMBERS true).
 void lineQuery(int32_t number, FText name, std::span<int32_t> out, float& length,
                int32_t& status, bool members) {
-  status = entityStatus(kArrLines, kLineWords, kCntLines, kLineKind, number);
+  status = entityStatus(kvr::number(kArrLines), kLineWords, kCntLines, kLineKind, number);
   if (status != 0) return;
-  nameOf(kArrLineNames, number, name);
+  nameOf(kvr::number(kArrLineNames), number, name);
   LinRec rec;
   RECIO(RecordIo::Read, kArrLines, number, rec.words);
   Desc desc(out);
@@ -147,9 +144,9 @@ void ULINE3(const int32_t& number, FText name, std::span<int32_t> desc, float& l
 }
 
 void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
-  status = entityStatus(kArrSurfaces, kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
+  status = entityStatus(kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
   if (status != 0) return;
-  nameOf(kArrSurfaceNames, number, name);
+  nameOf(kvr::number(kArrSurfaceNames), number, name);
   std::array<int32_t, kSurfaceWords> rec{};
   RECIO(RecordIo::Read, kArrSurfaces, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
@@ -176,9 +173,9 @@ void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
 }
 
 void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
-  status = entityStatus(kArrBodies, kBodyWords, kCntBodies, kBodyKind, number);
+  status = entityStatus(kvr::number(kArrBodies), kBodyWords, kCntBodies, kBodyKind, number);
   if (status != 0) return;
-  nameOf(kArrBodyNames, number, name);
+  nameOf(kvr::number(kArrBodyNames), number, name);
   std::array<int32_t, kBodyWords> rec{};
   RECIO(RecordIo::Read, kArrBodies, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };

@@ -444,20 +444,20 @@ void UNDATR() {
       if (records.holds(node)) assignSystem(node, c);
     }
   };
-  for (int32_t b = 1; entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies)); ++b) {
+  for (int32_t b = 1; entityHeld(kvr::number(kArrBodies), kBodyWords, b, MODCNT.word(kCntBodies)); ++b) {
     std::array<int32_t, kBodyWords> rec{};
     RECIO(RecordIo::Read, kArrBodies, b, rec);
     system(NDBOD, b, rec[13] / 10);
   }
-  for (int32_t s = 1; entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces)); ++s) {
+  for (int32_t s = 1; entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, s, MODCNT.word(kCntSurfaces)); ++s) {
     std::array<int32_t, kSurfaceWords> rec{};
     RECIO(RecordIo::Read, kArrSurfaces, s, rec);
     system(NDSRF, s, rec[8] / 10);
   }
-  for (int32_t l = 1; entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); ++l) {
+  for (int32_t l = 1; entityHeld(kvr::number(kArrLines), kLineWords, l, MODCNT.word(kCntLines)); ++l) {
     if (LNG07B(l) != kCompositeLine) system(NDLIN, l, LNG10B(l));
   }
-  for (int32_t p = 1; entityHeld(kArrPoints, kPointWords, p, MODCNT.word(kCntPoints)); ++p) {
+  for (int32_t p = 1; entityHeld(kvr::number(kArrPoints), kPointWords, p, MODCNT.word(kCntPoints)); ++p) {
     std::array<int32_t, kPointWords> rec{};
     RECIO(RecordIo::Read, kArrPoints, p, rec);
     const int32_t c = rec[9] / 10;
@@ -553,10 +553,10 @@ struct GroupWords {
   int32_t materialWord;  // material and property, compared whole
 };
 
-constexpr GroupWords kPointGroups = {kArrPoints, kPointWords, kCntPoints, 1, 8, 8, 7};
-constexpr GroupWords kLineGroups = {kArrLines, kLineWords, kCntLines, 2, 7, 12, 11};
-constexpr GroupWords kSurfaceGroups = {kArrSurfaces, kSurfaceWords, kCntSurfaces, 3, 6, 10, 11};
-constexpr GroupWords kBodyGroups = {kArrBodies, kBodyWords, kCntBodies, 4, 8, 13, 12};
+constexpr GroupWords kPointGroups = {kvr::number(kArrPoints), kPointWords, kCntPoints, 1, 8, 8, 7};
+constexpr GroupWords kLineGroups = {kvr::number(kArrLines), kLineWords, kCntLines, 2, 7, 12, 11};
+constexpr GroupWords kSurfaceGroups = {kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, 3, 6, 10, 11};
+constexpr GroupWords kBodyGroups = {kvr::number(kArrBodies), kBodyWords, kCntBodies, 4, 8, 13, 12};
 
 // Numbers the groups of one entity kind from G + 1 on: every entity that carries a mesh
 // joins the group of the first with the same combination of element-type code, units
@@ -574,7 +574,7 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
   const bool body = g.kind == 4;
   for (int32_t id = 1; entityHeld(g.array, g.width, id, MODCNT.word(g.countWord)); ++id) {
     if (ENTEXS(id, g.kind) == 0) continue;
-    RECIO(RecordIo::Read, g.array, id, rec);
+    RECIO(RecordIo::Read, ArrayNo{g.array}, id, rec);
     int32_t& gw = word(g.groupWord);
     gw %= 100;  // the group numbers of an earlier session cleared
     const int32_t code = body ? word(g.codeWord) : word(g.codeWord) % 100;
@@ -586,7 +586,7 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
       if (fresh) ++groups;
       gw = clampWord(int64_t{at->second} * 100 + units);
     }
-    RECIO(RecordIo::Write, g.array, id, rec);
+    RECIO(RecordIo::Write, ArrayNo{g.array}, id, rec);
   }
 }
 

@@ -125,7 +125,7 @@ TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
   MODCNT.word(kCntPoints) = 5;
   std::array<int32_t, 2> name = {a4Word("P5"), test::kBlankWord};
   int32_t stat = 0;
-  ARRIO(RecordIo::Write, 1, 5, 1, -1, name, {}, stat);
+  ARRIO(RecordIo::Write, ArrayNo{1}, 5, 1, -1, name, {}, stat);
   setList({{2, 1, 4, 0}});
   EXPECT_EQ(call(2, 2, 5, 1, 0), 100);
   EXPECT_EQ(hostLines(), (Lines{"W0323:  P5       is not an independent part of the display",

@@ -82,7 +82,7 @@ class WorkArrayFixture : public LoaderFixture {
   }
   static void setNode(int32_t s, Point xyz) {
     int32_t stat = -1;
-    ARRIO(RecordIo::Write, APPSTA.ARRHND(kNodeCoordinateHandle), s, 1, 1, {}, xyz, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kNodeCoordinateHandle)}, s, 1, 1, {}, xyz, stat);
   }
 
   // The whole set-up: load, link, TOPARR (status 0) and the coordinates.
@@ -99,7 +99,7 @@ class WorkArrayFixture : public LoaderFixture {
   static std::vector<int32_t> records(int32_t handle, int32_t first, int32_t n) {
     std::vector<int32_t> w(static_cast<std::size_t>(n));
     int32_t stat = -1;
-    ARRIO(RecordIo::Read, APPSTA.ARRHND(handle), first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Read, ArrayNo{APPSTA.ARRHND(handle)}, first, n, -1, w, {}, stat);
     return w;
   }
 

@@ -206,7 +206,7 @@ class MeshVariant : public Connections {
       ELCONN(-20, qu8, nnod, shape, stat);
       std::vector<int32_t> lists = {13, 21, 14, 0, 16, 24, 13, 0, 33, 0};
       lists.resize(32, 0);
-      ARRIO(RecordIo::Write, 23, 22, 1, -1, lists, {}, stat);
+      ARRIO(RecordIo::Write, ArrayNo{23}, 22, 1, -1, lists, {}, stat);
       MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), 21 * 32 + 11);
       MODCNT.word(kCntLines) = 29;
       MODCNT.word(kCntPoints) = 35;
@@ -282,7 +282,7 @@ TEST_F(Connections, PairingFiveHundredNodesWarnsOnce) {
       int32_t stat = 0;
       ARRIO(RecordIo::Write, kArrNodeCoordinates, n, 1, 1, {}, xyz, stat);
       std::vector<int32_t> words = {0, 0};
-      ARRIO(RecordIo::Write, 11, n, 1, -1, words, {}, stat);
+      ARRIO(RecordIo::Write, ArrayNo{11}, n, 1, -1, words, {}, stat);
     }
     MODCNT.word(kCntHighestNode) = 500;
     for (const auto& [id, second] : {std::pair{40, 0.0f}, {39, 212.0f}}) {

@@ -260,7 +260,7 @@ TEST_F(Faces, AWholeThirtyTwoNodeSolidAndTheFaceOfItsTwelveNodes) {
     ELRORD(hexa, ShapeCode{30}, ordered, stat);
     std::vector<int32_t> list(ordered.begin(), ordered.begin() + 12);
     list.resize(32, 0);
-    ARRIO(RecordIo::Write, 23, 22, 1, -1, list, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{23}, 22, 1, -1, list, {}, stat);
     MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), 21 * 32 + 13);
     MODCNT.word(kCntLines) = 27;
     std::array<int32_t, kLineWords> line{};

@@ -93,7 +93,7 @@ class LoadEvaluation : public QuerySession {
       std::vector<float> xyz = {10, 0, 0};
       ARRIO(RecordIo::Write, kArrPoints, (kTenPoint - 1) * kPointWords + 1, kPointWords / REGHED.ARRWID(kArrPoints),
             -1, pointRecord, {}, stat);
-      ARRIO(RecordIo::Write, 2, kTenPoint, 1, 1, {}, xyz, stat);
+      ARRIO(RecordIo::Write, ArrayNo{2}, kTenPoint, 1, 1, {}, xyz, stat);
       lineRecord[1] = QueryModel::kQ0;
       lineRecord[2] = kTenPoint;
       lineRecord[3] = 10;

@@ -14,10 +14,12 @@ file(MAKE_DIRECTORY ${DIR})
 # the same call with a bare number or a number of another scale. The call has WORD (int32_t&), IBUF (span of int32_t)
 # and RBUF (span of float) at hand.
 set(cases
-  "array_io|MODELDB|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Write, 5, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(-1, 5, 1, 1, -1, ibuf, rbuf, word)"
-  "array_word|MODELDB|modeldb/arrreg.h|kvr::NAWORD(kvr::RecordIo::Read, 5, 1, word)|kvr::NAWORD(1, 5, 1, word)"
-  "entity_record|MODELDB|modeldb/entrec.h|kvr::RECIO(kvr::RecordIo::Read, 4, 1, ibuf)|kvr::RECIO(1, 4, 1, ibuf)"
-  "real_record|MODELDB|modeldb/entrec.h|kvr::ARRREC(kvr::RecordIo::Write, 10, 1, rbuf)|kvr::ARRREC(-1, 10, 1, rbuf)"
+  "array_io|MODELDB|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Write, kvr::ArrayNo{5}, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(-1, kvr::ArrayNo{5}, 1, 1, -1, ibuf, rbuf, word)"
+  "array_word|MODELDB|modeldb/arrreg.h|kvr::NAWORD(kvr::RecordIo::Read, kvr::ArrayNo{5}, 1, word)|kvr::NAWORD(1, kvr::ArrayNo{5}, 1, word)"
+  "entity_record|MODELDB|modeldb/entrec.h|kvr::RECIO(kvr::RecordIo::Read, kvr::kArrLines, 1, ibuf)|kvr::RECIO(1, kvr::kArrLines, 1, ibuf)"
+  "real_record|MODELDB|modeldb/entrec.h|kvr::ARRREC(kvr::RecordIo::Write, kvr::kArrShapes, 1, rbuf)|kvr::ARRREC(-1, kvr::kArrShapes, 1, rbuf)"
+  "array_number|MODELDB|modeldb/entrec.h|kvr::ARRIO(kvr::RecordIo::Read, kvr::kArrConnectivity, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(kvr::RecordIo::Read, 13, 1, 1, -1, ibuf, rbuf, word)"
+  "record_for_array|MODELDB|modeldb/arrreg.h|word = static_cast<int32_t>(kvr::arrayWrites(kvr::ArrayNo{13}))|word = static_cast<int32_t>(kvr::arrayWrites(word))"
   "answer_store|COMMAND|command/ansrec.h|kvr::ANSACC(kvr::RecordIo::Read, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)|kvr::ANSACC(0, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)"
   "shape_nodes|MODELDB|modeldb/elttab.h|word = kvr::SHPNOD(kvr::kShapeQU9)|word = kvr::SHPNOD(10)"
   "shape_for_type|MODELDB|modeldb/elnord.h|kvr::ELNORD(1, kvr::ElementType{31}, ibuf)|kvr::ELNORD(1, kvr::kShapeQU9, ibuf)"

@@ -24,7 +24,7 @@ class Centroids : public LineModel {
  protected:
   void SetUp() override {
     LineModel::SetUp();
-    for (int32_t k = 1; k <= QueryModel::kNodes; ++k) putReals(kArrNodeCoordinates, k, coordinates(k));
+    for (int32_t k = 1; k <= QueryModel::kNodes; ++k) putReals(number(kArrNodeCoordinates), k, coordinates(k));
   }
 
   static std::vector<float> coordinates(int32_t k) {

@@ -39,8 +39,8 @@ namespace {
 
 using V3 = std::array<float, 3>;
 
-constexpr int32_t kArrShapeNames = 9;
-constexpr int32_t kArrPointXYZ = 2;
+constexpr ArrayNo kArrShapeNames{9};
+constexpr ArrayNo kArrPointXYZ{2};
 constexpr int32_t kFirstPoint = 41;   // the points of these shapes
 constexpr int32_t kLastPoint = 60;
 constexpr int32_t kShapeUnusable = 2165;

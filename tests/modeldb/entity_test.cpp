@@ -139,7 +139,7 @@ TEST_F(Entities, RecordReadsAndElementRanges) {
   for (int32_t k = 0; k < 36; ++k) w[static_cast<size_t>(k)] = k + 1;
   put(24, 1, w);
   std::array<int32_t, kPointWords> point{};
-  RECIO(RecordIo::Read, 24, 3, point);
+  RECIO(RecordIo::Read, ArrayNo{24}, 3, point);
   EXPECT_EQ(point[0], 25);
   EXPECT_EQ(point[11], 36);
 

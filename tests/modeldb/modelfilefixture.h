@@ -94,7 +94,7 @@ class ModelFileFixture : public DbOpenFixture {
   static void fill(int32_t k, int32_t n, int32_t base) {
     int32_t first = 0;
     int32_t stat = 0;
-    ARRALC(k, n - REGHED.ARRLEN(k), first, stat);
+    ARRALC(ArrayNo{k}, n - REGHED.ARRLEN(k), first, stat);
     const int32_t w = REGHED.ARRWID(k);
     std::vector<int32_t> words(static_cast<size_t>(n) * static_cast<size_t>(w));
     for (size_t j = 0; j < words.size(); ++j) words[j] = base + static_cast<int32_t>(j) + 1;
@@ -133,8 +133,8 @@ class ModelFileFixture : public DbOpenFixture {
     const int32_t r = attributeEntry(type, id);
     ASSERT_NE(r, 0);
     std::array<int32_t, kEntryWords> e{};
-    storeGet(kArrEntries, r, 1, e);
-    ASSERT_EQ(storePut(type > 0 ? kArrRealValues : kArrIntegerValues, e[2], count, values), 0);
+    storeGet(kvr::number(kArrEntries), r, 1, e);
+    ASSERT_EQ(storePut(number(type > 0 ? kArrRealValues : kArrIntegerValues), e[2], count, values), 0);
   }
 
   // The values of the first live entry (TYPE, ID), as raw words.
@@ -142,9 +142,9 @@ class ModelFileFixture : public DbOpenFixture {
     const int32_t r = attributeEntry(type, id);
     if (r == 0) return {};
     std::array<int32_t, kEntryWords> e{};
-    storeGet(kArrEntries, r, 1, e);
+    storeGet(kvr::number(kArrEntries), r, 1, e);
     std::vector<int32_t> v(static_cast<size_t>(e[3]));
-    if (e[3] > 0) storeGet(type > 0 ? kArrRealValues : kArrIntegerValues, e[2], e[3], v);
+    if (e[3] > 0) storeGet(number(type > 0 ? kArrRealValues : kArrIntegerValues), e[2], e[3], v);
     return v;
   }
 
@@ -169,9 +169,9 @@ class ModelFileFixture : public DbOpenFixture {
       return;
     }
     std::array<int32_t, kEntryWords> e{};
-    storeGet(kArrEntries, r, 1, e);
+    storeGet(kvr::number(kArrEntries), r, 1, e);
     ASSERT_GE(e[3], static_cast<int32_t>(v.size()));
-    ASSERT_EQ(storePut(type > 0 ? kArrRealValues : kArrIntegerValues, e[2],
+    ASSERT_EQ(storePut(number(type > 0 ? kArrRealValues : kArrIntegerValues), e[2],
                        static_cast<int32_t>(v.size()), v),
               0);
   }

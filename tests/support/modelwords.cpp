@@ -38,13 +38,13 @@ void freshModelStore() {
 void put(int32_t k, int32_t first, Words words) {
   int32_t stat = 0;
   const auto n = static_cast<int32_t>(words.size()) / REGHED.ARRWID(k);
-  ARRIO(RecordIo::Write, k, first, n, -1, words, {}, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, first, n, -1, words, {}, stat);
 }
 
 void putReals(int32_t k, int32_t first, std::vector<float> reals) {
   int32_t stat = 0;
   const auto n = static_cast<int32_t>(reals.size()) / REGHED.ARRWID(k);
-  ARRIO(RecordIo::Write, k, first, n, 1, {}, reals, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, first, n, 1, {}, reals, stat);
 }
 
 Words record(int32_t w, Set set) {
