@@ -54,8 +54,8 @@ bool splineUsable(int32_t p, int32_t n, std::span<const float> knots) {
 
 // True when arrays 26 (and 16 when W0 is given) hold COUNT records from c0 (and w0).
 bool netHeld(int32_t c0, int64_t count, const int32_t* w0) {
-  if (!geoRecordsHeld(number(kArrGeoControlPoints), c0, c0 + count - 1)) return false;
-  return w0 == nullptr || geoRecordsHeld(number(kArrGeoValues), *w0, *w0 + count - 1);
+  if (!geoRecordsHeld(kArrGeoControlPoints, c0, c0 + count - 1)) return false;
+  return w0 == nullptr || geoRecordsHeld(kArrGeoValues, *w0, *w0 + count - 1);
 }
 
 void clear(float& x, float& y, float& z, int32_t& status) {

@@ -28,13 +28,14 @@ inline constexpr int32_t kGeoRecordWords = 20;
 
 // True when named array K of the registry in force holds records FIRST..LAST (FIRST at
 // least 1, not above LAST).
-inline bool geoRecordsHeld(int32_t k, int64_t first, int64_t last) {
+inline bool geoRecordsHeld(ArrayNo array, int64_t first, int64_t last) {
+  const int32_t k = number(array);
   return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
 }
 
 // True when GEOREC record ID lies within array 10.
 inline bool geoRecordHeld(int32_t id) {
-  return id >= 1 && geoRecordsHeld(number(kArrGeoRecords), int64_t{id - 1} * kGeoRecordWords + 1,
+  return id >= 1 && geoRecordsHeld(kArrGeoRecords, int64_t{id - 1} * kGeoRecordWords + 1,
                                    int64_t{id} * kGeoRecordWords);
 }
 

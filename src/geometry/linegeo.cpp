@@ -53,7 +53,7 @@ LineEval splinePoints(ShpDef& rec, int32_t n, std::span<const float> t, std::spa
 
   if (knotRecord <= 0 && w0 <= 0) {
     if (p < 0 || p > kMaxBezierDegree) return LineEval::kFailed;
-    if (!geoRecordsHeld(number(kArrGeoControlPoints), c0, int64_t{c0} + p)) return LineEval::kOutOfStore;
+    if (!geoRecordsHeld(kArrGeoControlPoints, c0, int64_t{c0} + p)) return LineEval::kOutOfStore;
     const float span = t1 - t0;
     for (int32_t i = 0; i < n; ++i) {
       const float s = std::fabs(span) > tiny() ? (t[static_cast<size_t>(i)] - t0) / span : 0.0f;
@@ -174,7 +174,7 @@ bool readGeoRecord(int32_t id, ShpDef& rec) {
 bool readSurfaceRecord(int32_t surface, std::span<int32_t, kSurfaceWords> rec) {
   constexpr int32_t kKindSurface = 3;
   if (surface < 1 || ENTEXS(surface, kKindSurface) == 0 ||
-      !geoRecordsHeld(number(kArrSurfaces), int64_t{surface - 1} * kSurfaceWords + 1,
+      !geoRecordsHeld(kArrSurfaces, int64_t{surface - 1} * kSurfaceWords + 1,
                       int64_t{surface} * kSurfaceWords)) {
     return false;
   }
@@ -197,9 +197,9 @@ LineEval splineKnots(ShpDef& def, std::span<float>& knots) {
   const int32_t w0 = def.integer(kGeoWordWeights);
   if (p < 0 || p > last) return LineEval::kFailed;
   const int64_t count = int64_t{last} + p + 2;
-  if (!geoRecordsHeld(number(kArrGeoControlPoints), c0, int64_t{c0} + last) ||
-      (w0 > 0 && !geoRecordsHeld(number(kArrGeoValues), w0, int64_t{w0} + last)) ||
-      (knotRecord > 0 && !geoRecordsHeld(number(kArrGeoValues), knotRecord, knotRecord + count - 1))) {
+  if (!geoRecordsHeld(kArrGeoControlPoints, c0, int64_t{c0} + last) ||
+      (w0 > 0 && !geoRecordsHeld(kArrGeoValues, w0, int64_t{w0} + last)) ||
+      (knotRecord > 0 && !geoRecordsHeld(kArrGeoValues, knotRecord, knotRecord + count - 1))) {
     return LineEval::kOutOfStore;
   }
   if (gKnots.size() < static_cast<size_t>(count)) gKnots.resize(static_cast<size_t>(count));

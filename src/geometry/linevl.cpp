@@ -53,7 +53,7 @@ float tiny() { return MACHCN.real(kMachTolerance); }
 
 // Record ID of point array K (2, 12 or 25) into P; false when the store does not hold it.
 bool pointOf(int32_t k, int64_t id, FV& p) {
-  if (!geoRecordsHeld(k, id, id)) return false;
+  if (!geoRecordsHeld(ArrayNo{k}, id, id)) return false;
   ARRREC(RecordIo::Read, ArrayNo{k}, static_cast<int32_t>(id), p);
   return true;
 }
@@ -291,7 +291,7 @@ bool LINEVL(int32_t start, int32_t end, float& t, int32_t line, std::span<float,
   if (!pointOf(number(kArrGeoPoints), start, s) || !pointOf(number(kArrGeoPoints), end, e)) return false;
   LinRec rec;
   if (LINEXS(line) != 0 &&
-      geoRecordsHeld(number(kArrLines), int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
+      geoRecordsHeld(kArrLines, int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
     RECIO(RecordIo::Read, kArrLines, line, rec.words);
   }
   FV p = along(s, e, t);

@@ -39,7 +39,7 @@ float tiny() { return MACHCN.real(kMachTolerance); }
 
 // Record ID of the point array K (2, 12 or 25) into P; false when the store lacks it.
 bool pointOf(int32_t k, int64_t id, Vec& p) {
-  if (!geoRecordsHeld(k, id, id)) return false;
+  if (!geoRecordsHeld(ArrayNo{k}, id, id)) return false;
   ARRREC(RecordIo::Read, ArrayNo{k}, static_cast<int32_t>(id), p);
   return true;
 }
@@ -128,7 +128,7 @@ bool storedPoints(const Vec& a, const Vec& b, int32_t c, float& length) {
   Vec header{};
   if (!pointOf(number(kArrGeoLinePoints), c, header)) return false;
   const int32_t n = std::abs(intOf(header[1]) % 100);
-  if (n >= 2 && !geoRecordsHeld(number(kArrGeoLinePoints), int64_t{c} + 1, int64_t{c} + n - 1)) {
+  if (n >= 2 && !geoRecordsHeld(kArrGeoLinePoints, int64_t{c} + 1, int64_t{c} + n - 1)) {
     return false;
   }
   Vec from = a;
@@ -149,7 +149,7 @@ bool throughNodes(const Vec& a, const Vec& b, int32_t i1, int32_t i2, float& len
     length = distance(a, b);
     return true;
   }
-  if (i1 < 1 || i2 > MODCNT.word(kCntHighestNode) || !geoRecordsHeld(number(kArrGeoNodes), i1, i2)) return false;
+  if (i1 < 1 || i2 > MODCNT.word(kCntHighestNode) || !geoRecordsHeld(kArrGeoNodes, i1, i2)) return false;
   Vec from = a;
   length = 0.0f;
   for (int32_t i = i1; i <= i2; ++i) {
@@ -221,7 +221,7 @@ void LINLEN(const int32_t& line, float& length, int32_t& status) {
   length = 0.0f;
   status = kNoType;
   if (line < 1 || line > MODCNT.word(kCntLines) ||
-      !geoRecordsHeld(number(kArrLines), int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
+      !geoRecordsHeld(kArrLines, int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
     return;
   }
   LinRec rec;

@@ -86,7 +86,7 @@ struct Direction {
 bool knotsOf(Direction& d, int32_t first) {
   const int64_t n = int64_t{d.count} + d.degree + 2;
   if (first >= 1) {
-    if (!geoRecordsHeld(number(kArrGeoValues), first, first + n - 1)) return false;
+    if (!geoRecordsHeld(kArrGeoValues, first, first + n - 1)) return false;
     d.knots.assign(static_cast<size_t>(n), 0.0f);
     for (int64_t k = 0; k < n; ++k) {
       std::array<float, 1> r{};
@@ -199,7 +199,7 @@ void PRJPAR(int32_t shape, std::span<const float, 3> point, float& u, float& v,
   if (s.u.count < 1 || s.v.count < 1) return;
   const int64_t rowLength = int64_t{s.u.count} + 1;
   const int64_t gridEnd = int64_t{s.grid} + rowLength * (int64_t{s.v.count} + 1) - 1;
-  if (!geoRecordsHeld(number(kArrGeoControlPoints), s.grid, gridEnd)) return;
+  if (!geoRecordsHeld(kArrGeoControlPoints, s.grid, gridEnd)) return;
 
   // 3. The starting cell: the nearest cell centre, j outer, i inner, the first on ties.
   int32_t ci = 1, cj = 1;

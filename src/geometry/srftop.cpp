@@ -134,7 +134,7 @@ int32_t appendStartSides(int32_t set, int32_t position) {
   if (position < 1) return 0;
   const int32_t s = set < 0 ? -1 : 1;
   const int32_t stored = magnitude(set);
-  if (ENTEXS(stored, kKindSet) == 0 || !geoRecordsHeld(number(kArrSets), stored, stored)) return 0;
+  if (ENTEXS(stored, kKindSet) == 0 || !geoRecordsHeld(kArrSets, stored, stored)) return 0;
   SetRec r;
   RECIO(RecordIo::Read, kArrSets, stored, r.words);
   const bool pairKinds = SETMXD(r.word(kSetType));

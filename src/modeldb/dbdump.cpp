@@ -170,30 +170,30 @@ bool openDump(const std::string& name) {
 // again. Without room the record is not stored; the dump goes on.
 void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record) {
   const int32_t k = number(type > 0 ? kArrRealValues : kArrIntegerValues);
-  if (!storeArrayHeld(number(kArrEntries)) || !storeArrayHeld(number(kArrLabels)) || !storeArrayHeld(k)) return;
+  if (!storeArrayHeld(kArrEntries) || !storeArrayHeld(kArrLabels) || !storeArrayHeld(ArrayNo{k})) return;
   const auto n = static_cast<int32_t>(record.size());
   int32_t e = attributeEntry(type, id);
   std::array<int32_t, kEntryWords> entry{};
-  if (e != 0) storeGet(number(kArrEntries), e, 1, entry);
+  if (e != 0) storeGet(kArrEntries, e, 1, entry);
   const bool room = e != 0 && entry[3] >= n && entry[2] >= 1 &&
                     int64_t{entry[2]} + n - 1 <= REGHED.ARRLEN(k);
   if (!room) {
     int32_t first = 0;
-    if (storeAppend(k, n, first) != 0) return;
+    if (storeAppend(ArrayNo{k}, n, first) != 0) return;
     if (e == 0) {
       int32_t added = 0;
-      if (storeAppend(number(kArrEntries), 1, e) != 0) return;
-      if (REGHED.ARRLEN(kArrLabels) < e && storeAppend(number(kArrLabels), e - REGHED.ARRLEN(kArrLabels), added) != 0) {
+      if (storeAppend(kArrEntries, 1, e) != 0) return;
+      if (REGHED.ARRLEN(kArrLabels) < e && storeAppend(kArrLabels, e - REGHED.ARRLEN(kArrLabels), added) != 0) {
         return;
       }
       const std::array<int32_t, 2> blank = {MODCON.word(kModFirstCode), MODCON.word(kModFirstCode)};
-      storePut(number(kArrLabels), e, 1, blank);
+      storePut(kArrLabels, e, 1, blank);
     }
     entry = {type, id, first, n, 0};
-    storePut(number(kArrEntries), e, 1, entry);
+    storePut(kArrEntries, e, 1, entry);
     attributeListChanged();
   }
-  storePut(k, entry[2], n, record);
+  storePut(ArrayNo{k}, entry[2], n, record);
 }
 
 // A count of the table: held within 0 and the largest word.
@@ -203,7 +203,7 @@ int32_t countOf(int64_t c) {
 
 int64_t w(int32_t k) { return MODCNT.word(k); }
 
-int32_t inUse(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
+int32_t inUse(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0; }
 
 // The dump flag, cleared however the dump ends (a stop in a test throws through it).
 struct Dumping {

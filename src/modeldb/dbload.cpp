@@ -234,7 +234,7 @@ constexpr std::array<HeldCount, 14> kHeldCounts = {{
     {kCntKind42, 27, 1},
 }};
 
-int64_t recordsIn(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
+int64_t recordsIn(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0; }
 
 // True when every entity the loaded counts name has its records in the store: a count
 // beyond them would send a later read past the array, which ends the run.
@@ -516,7 +516,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t c = used[static_cast<size_t>(k - 1)];
     if (c == 0) continue;
-    if (c < 0 || !storeArrayHeld(k) || REGHED.ARRWID(k) < 1 || REGHED.ARRWID(k) > kMaxRecordWidth) {
+    if (c < 0 || !storeArrayHeld(ArrayNo{k}) || REGHED.ARRWID(k) < 1 || REGHED.ARRWID(k) > kMaxRecordWidth) {
       disagree("its header counts " + std::to_string(c) + " records of array " +
                std::to_string(k) + ", which cannot hold them");
       return releasedFailure(kE2180PageRange);

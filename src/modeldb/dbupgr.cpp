@@ -171,7 +171,7 @@ constexpr int32_t kOldGroupWords = 42;
 
 // The entity records array K holds of WIDTH words, no more than COUNT.
 int32_t recordsHeld(int32_t k, int32_t width, int64_t count) {
-  if (!storeArrayHeld(k) || width < 1) return 0;
+  if (!storeArrayHeld(ArrayNo{k}) || width < 1) return 0;
   return static_cast<int32_t>(std::clamp<int64_t>(count, 0, REGHED.ARRLEN(k) / width));
 }
 
@@ -183,11 +183,11 @@ int32_t clampedWord(int64_t v) {
 // Entity ID of WIDTH words in one-word records of array K.
 template <size_t N>
 void getEntity(int32_t k, int32_t id, Record<N>& r) {
-  storeGet(k, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
+  storeGet(ArrayNo{k}, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
 }
 template <size_t N>
 void putEntity(int32_t k, int32_t id, const Record<N>& r) {
-  storePut(k, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
+  storePut(ArrayNo{k}, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
 }
 
 // A reference encoded above 1000000 moved above the id limit.
@@ -249,10 +249,10 @@ void DBUP36() {
   const int32_t nodes = recordsHeld(number(kArrNodes), 1, MODCNT.word(kCntHighestNode));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
-    storeGet(number(kArrNodes), i, 1, r);
+    storeGet(kArrNodes, i, 1, r);
     if (r[0] <= kOldEncoding) continue;
     r[0] = movedReference(r[0], limit, false);
-    storePut(number(kArrNodes), i, 1, r);
+    storePut(kArrNodes, i, 1, r);
   }
   // An end word of 1 or below means no list; (L - 2) / 32 + 1 would count one block.
   const int32_t end = MODCNT.word(kCntPackedListEnd);
@@ -262,7 +262,7 @@ void DBUP36() {
     const int64_t rest = int64_t{end} - 1 - int64_t{kBlockWords} * (b - 1);
     const auto length = static_cast<int32_t>(std::clamp<int64_t>(rest, 0, kBlockWords));
     std::array<int32_t, kBlockWords> block{};
-    storeGet(number(kArrPackedLists), b, 1, block);
+    storeGet(kArrPackedLists, b, 1, block);
     bool changed = false;
     for (int32_t j = 0; j < length; ++j) {
       int32_t& w = block[static_cast<size_t>(j)];
@@ -270,7 +270,7 @@ void DBUP36() {
       changed = changed || moved != w;
       w = moved;
     }
-    if (changed) storePut(number(kArrPackedLists), b, 1, block);
+    if (changed) storePut(kArrPackedLists, b, 1, block);
   }
 }
 
@@ -281,7 +281,7 @@ void DBUP60(int32_t& status) {
   const int32_t group = MODCNT.word(kCntOldGroupSize);
   const int32_t elements = MODCNT.word(kCntHighestElement);
   const int32_t k = number(kArrConnectivity);
-  const int32_t held = storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0;
+  const int32_t held = storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0;
   const int64_t total = std::max(0, elements) * width;
   // A group size of 0 would divide by zero; a record of no words, or more elements than
   // the old groups hold, would read outside the array.
@@ -291,7 +291,7 @@ void DBUP60(int32_t& status) {
     return;
   }
   std::vector<int32_t> old(static_cast<size_t>(held));
-  if (held > 0) storeGet(k, 1, held, old);
+  if (held > 0) storeGet(ArrayNo{k}, 1, held, old);
   std::vector<int32_t> moved(static_cast<size_t>(total), 0);
   for (int32_t i = 0; i < elements; ++i) {
     const int64_t from = int64_t{i / group} * kOldGroupWords + width * (i % group);
@@ -302,7 +302,7 @@ void DBUP60(int32_t& status) {
     }
     std::copy_n(old.begin() + from, width, moved.begin() + int64_t{i} * width);
   }
-  if (total > 0) storePut(k, 1, static_cast<int32_t>(total), moved);
+  if (total > 0) storePut(ArrayNo{k}, 1, static_cast<int32_t>(total), moved);
   REGHED.ARRLEN(k) = static_cast<int32_t>(total);
 }
 
@@ -384,7 +384,7 @@ void DBUP70() {
   const int32_t nodes = recordsHeld(number(kArrNodes), 1, REGHED.ARRLEN(kArrNodes));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
-    storeGet(number(kArrNodes), i, 1, r);
+    storeGet(kArrNodes, i, 1, r);
     const int32_t w1 = r[0];
     if (w1 > 0 && w1 < limit) {
       // Single precision, each step rounded, as the positions were always computed.
@@ -401,7 +401,7 @@ void DBUP70() {
     } else {
       continue;
     }
-    storePut(number(kArrNodes), i, 1, r);
+    storePut(kArrNodes, i, 1, r);
   }
 }
 

@@ -33,7 +33,7 @@ int32_t facePositions(const CountRule& rule, int32_t a, std::span<const int32_t>
 
 // The coordinates of internal node NODE; false for a node the store holds none for.
 bool nodePoint(int32_t node, std::array<double, 3>& p) {
-  if (node < 1 || node > highestNode() || !recordHeld(number(kArrNodeCoordinates), node)) return false;
+  if (node < 1 || node > highestNode() || !recordHeld(kArrNodeCoordinates, node)) return false;
   std::array<float, 3> xyz{};
   ARRREC(RecordIo::Read, kArrNodeCoordinates, node, xyz);
   p = {xyz[0], xyz[1], xyz[2]};

@@ -31,14 +31,14 @@ ListCursor gCursor;
 
 // Word access to array 17 that never asks the store for a word it does not hold.
 bool listWord(int32_t position, int32_t& value) {
-  if (!recordHeld(number(kArrListStore), position)) return false;
+  if (!recordHeld(kArrListStore, position)) return false;
   int32_t stat = 0;
   ARRIO(RecordIo::Read, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
   return true;
 }
 
 bool putListWord(int32_t position, int32_t value) {
-  if (!recordHeld(number(kArrListStore), position)) return false;
+  if (!recordHeld(kArrListStore, position)) return false;
   int32_t stat = 0;
   ARRIO(RecordIo::Write, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
   return true;
@@ -65,7 +65,7 @@ bool readBlock(int32_t at, Block& b) {
   if (b.single) {
     b.firstEntry = at + 1;
     b.entries = 1;
-    return recordHeld(number(kArrListStore), b.firstEntry);
+    return recordHeld(kArrListStore, b.firstEntry);
   }
   int32_t k = 0;
   if (at == std::numeric_limits<int32_t>::max() || !listWord(at + 1, k)) return false;

@@ -180,7 +180,7 @@ void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const 
            int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no point collects nothing.
-  if (!entityHeld(kvr::number(kArrPoints), kPointWords, point, MODCNT.word(kCntPoints))) return;
+  if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
   RECIO(RecordIo::Read, kArrPoints, point, ENTBUF.point);
   const int32_t node = absWord(ENTBUF.point[5]);
   if (node != 0 && node <= highestNode()) nodes.append(node);
@@ -190,7 +190,7 @@ void NDLIN(const int32_t& line, int32_t& count, std::span<int32_t> list, const i
            int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no line collects nothing.
-  if (!entityHeld(kvr::number(kArrLines), kLineWords, line, MODCNT.word(kCntLines))) return;
+  if (!entityHeld(kArrLines, kLineWords, line, MODCNT.word(kCntLines))) return;
   const int32_t type = LNG07B(line);
   if (type == kNoList) {
     collectElements(line, kKindLine, LNG08(line), LNG09(line), nodes);
@@ -215,7 +215,7 @@ void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
            const int32_t& size, int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no surface collects nothing.
-  if (!entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, surface, MODCNT.word(kCntSurfaces))) return;
+  if (!entityHeld(kArrSurfaces, kSurfaceWords, surface, MODCNT.word(kCntSurfaces))) return;
   RECIO(RecordIo::Read, kArrSurfaces, surface, ENTBUF.surface);
   const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
   if (s[5] / 100 != kNoList) {
@@ -230,7 +230,7 @@ void NDBOD(const int32_t& body, int32_t& count, std::span<int32_t> list, const i
            int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no body collects nothing.
-  if (!entityHeld(kvr::number(kArrBodies), kBodyWords, body, MODCNT.word(kCntBodies))) return;
+  if (!entityHeld(kArrBodies, kBodyWords, body, MODCNT.word(kCntBodies))) return;
   RECIO(RecordIo::Read, kArrBodies, body, ENTBUF.body);
   collectElements(body, kKindBody, ENTBUF.body[8], ENTBUF.body[9], nodes);
 }
@@ -240,7 +240,7 @@ void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, 
   count = 0;
   // Stored set 1 heads the free chain and is never a set.
   const int32_t s = storedSet(set);
-  if (SETEXS(s) == 0 || !recordsHeld(kvr::number(kArrSets), s, s)) return;
+  if (SETEXS(s) == 0 || !recordsHeld(kArrSets, s, s)) return;
   SetRec r;
   RECIO(RecordIo::Read, kArrSets, s, r.words);
   walkSetMembers(r, [&](int32_t k, int32_t number) {

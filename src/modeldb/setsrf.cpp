@@ -27,7 +27,7 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
   position = first - 1;
   const int32_t stored = absWord(set);
   SetRec r;
-  if (SETEXS(stored) == 0 || !recordHeld(number(kArrSets), stored)) return;
+  if (SETEXS(stored) == 0 || !recordHeld(kArrSets, stored)) return;
   RECIO(RecordIo::Read, kArrSets, stored, r.words);
 
   const bool pairKinds = SETMXD(r.word(kSetType));
@@ -42,7 +42,7 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
     } else {
       value *= word;
     }
-    if (kind == kKindLine && entityHeld(number(kArrLines), kLineWords, member, MODCNT.word(kCntLines)) &&
+    if (kind == kKindLine && entityHeld(kArrLines, kLineWords, member, MODCNT.word(kCntLines)) &&
         LNG07B(member) == kCompositeLine) {
       return true;
     }

@@ -26,7 +26,7 @@ constexpr int32_t kSrfListCount = 3;
 constexpr int32_t kSrfListStart = 4;
 constexpr int32_t kSrfCode = 6;
 
-bool lineHeld(int32_t l) { return entityHeld(number(kArrLines), kLineWords, l, MODCNT.word(kCntLines)); }
+bool lineHeld(int32_t l) { return entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); }
 
 struct SurfaceRecord {
   std::array<int32_t, kSurfaceWords> words{};
@@ -37,7 +37,7 @@ struct SurfaceRecord {
 // The record read into the shared buffer of ENTBUF, as the element ranges read it; false
 // for a number whose record the store does not hold.
 bool readSurface(int32_t s, SurfaceRecord& r) {
-  if (!entityHeld(number(kArrSurfaces), kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
+  if (!entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
   RECIO(RecordIo::Read, kArrSurfaces, s, ENTBUF.surface);
   r.words = ENTBUF.surface;
   return true;

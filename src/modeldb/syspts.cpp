@@ -35,7 +35,7 @@ bool systemDefinition(int32_t number, int32_t& type, std::array<int32_t, 3>& nod
   if (count == 0) return false;
   for (std::size_t k = 0; k < nodes.size(); ++k) {
     const int32_t n = intOf(double{v[k + 1]} + kNodeRounding);
-    if (n < 1 || n > highestNode() || !recordHeld(kvr::number(kArrNodeCoordinates), n)) return false;
+    if (n < 1 || n > highestNode() || !recordHeld(kArrNodeCoordinates, n)) return false;
     nodes[k] = n;
   }
   type = intOf(v[0]);

@@ -98,7 +98,7 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
     return;
   }
   // A record the store does not hold is no entity (reading it would end the run).
-  if (!entityHeld(w.array, w.width, number, MODCNT.word(w.countWord)) ||
+  if (!entityHeld(ArrayNo{w.array}, w.width, number, MODCNT.word(w.countWord)) ||
       ENTEXS(number, kind) == 0) {
     status = kMissing;
     return;

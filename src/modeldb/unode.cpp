@@ -17,7 +17,7 @@ constexpr int32_t kKindPoint = 1;
 }  // namespace
 
 void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
-  if (node < 1 || node > MODCNT.word(kCntHighestNode) || !recordHeld(number(kArrNodeCoordinates), node)) {
+  if (node < 1 || node > MODCNT.word(kCntHighestNode) || !recordHeld(kArrNodeCoordinates, node)) {
     status = kOutOfRange;
     return;
   }
@@ -26,7 +26,7 @@ void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
 }
 
 void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
-  if (point < 1 || point > MODCNT.word(kCntPoints) || !recordHeld(number(kArrPointCoordinates), point)) {
+  if (point < 1 || point > MODCNT.word(kCntPoints) || !recordHeld(kArrPointCoordinates, point)) {
     status = kOutOfRange;
     return;
   }

@@ -28,7 +28,7 @@ constexpr int32_t kNameChars = 8;
 bool setRecord(int64_t s, SetRec& r) {
   if (s > std::numeric_limits<int32_t>::max()) return false;
   const auto id = static_cast<int32_t>(s);
-  if (SETEXS(id) == 0 || !recordHeld(kvr::number(kArrSets), id)) return false;
+  if (SETEXS(id) == 0 || !recordHeld(kArrSets, id)) return false;
   RECIO(RecordIo::Read, kArrSets, id, r.words);
   return true;
 }
@@ -50,7 +50,7 @@ void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_
     return;
   }
   // The name, when its record is held as two words.
-  if (recordHeld(kvr::number(kArrSetNames), s) && REGHED.ARRWID(kArrSetNames) == kNameWords) {
+  if (recordHeld(kArrSetNames, s) && REGHED.ARRWID(kArrSetNames) == kNameWords) {
     std::array<int32_t, kNameWords> label{};
     RECIO(RecordIo::Read, kArrSetNames, static_cast<int32_t>(s), label);
     A4TXT(label, kNameChars, name);

@@ -61,7 +61,7 @@ int32_t countOf(int32_t kind) {
   }
 }
 
-bool lineHeld(int32_t l) { return entityHeld(kvr::number(kArrLines), kLineWords, l, MODCNT.word(kCntLines)); }
+bool lineHeld(int32_t l) { return entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); }
 
 struct SurfaceRecord {
   std::array<int32_t, kSurfaceWords> words{};
@@ -77,13 +77,13 @@ struct BodyRecord {
 // The record of a surface or body; false for a number whose record the store does not
 // hold.
 bool readSurface(int32_t s, SurfaceRecord& r) {
-  if (!entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
+  if (!entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
   RECIO(RecordIo::Read, kArrSurfaces, s, r.words);
   return true;
 }
 
 bool readBody(int32_t b, BodyRecord& r) {
-  if (!entityHeld(kvr::number(kArrBodies), kBodyWords, b, MODCNT.word(kCntBodies))) return false;
+  if (!entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies))) return false;
   RECIO(RecordIo::Read, kArrBodies, b, r.words);
   return true;
 }
@@ -100,11 +100,11 @@ bool meshed(int32_t kind, int32_t number) {
       ELRNGL(number, first, last, word);
       break;
     case kKindSurface:
-      if (!entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, number, MODCNT.word(kCntSurfaces))) return false;
+      if (!entityHeld(kArrSurfaces, kSurfaceWords, number, MODCNT.word(kCntSurfaces))) return false;
       ELRNGS(number, first, last, word);
       break;
     case kKindBody:
-      if (!entityHeld(kvr::number(kArrBodies), kBodyWords, number, MODCNT.word(kCntBodies))) return false;
+      if (!entityHeld(kArrBodies, kBodyWords, number, MODCNT.word(kCntBodies))) return false;
       ELRNGB(number, first, last, word);
       break;
     default:
@@ -219,9 +219,9 @@ class Candidates {
       case kKindLine:
         return lineHeld(id);
       case kKindSurface:
-        return entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, id, MODCNT.word(kCntSurfaces));
+        return entityHeld(kArrSurfaces, kSurfaceWords, id, MODCNT.word(kCntSurfaces));
       default:
-        return entityHeld(kvr::number(kArrBodies), kBodyWords, id, MODCNT.word(kCntBodies));
+        return entityHeld(kArrBodies, kBodyWords, id, MODCNT.word(kCntBodies));
     }
   }
 

@@ -35,7 +35,7 @@ constexpr int32_t kClearedFlags = 6;   // UBDRY3 clears positions 1 to 6 of both
 bool nodeCondition(int32_t node, int32_t& flags, int32_t& system) {
   const int64_t internal = int64_t{node} - nodeOffset();
   if (internal < 1 || internal > highestNode() ||
-      !recordsHeld(kvr::number(kArrNodeConditions), internal, internal)) {
+      !recordsHeld(kArrNodeConditions, internal, internal)) {
     return false;
   }
   std::array<int32_t, kNodeConditionWords> rec{};

@@ -99,7 +99,7 @@ void UCSYS2(const int32_t& number, int32_t& type, std::span<float, 6> axes, int3
 
   // The node records hold each node's system in word 2; they are read in one transfer.
   count = 0;
-  if (n >= 1 && recordsHeld(kvr::number(kArrNodeConditions), 1, n)) {
+  if (n >= 1 && recordsHeld(kArrNodeConditions, 1, n)) {
     std::vector<int32_t> records(static_cast<std::size_t>(n) * kNodeConditionWords);
     int32_t stat = 0;
     ARRIO(RecordIo::Read, kArrNodeConditions, 1, n, kIntegers, records, {}, stat);

@@ -196,7 +196,7 @@ void ELCORD(int32_t element, std::span<float> x, std::span<float> y, std::span<f
     for (int32_t i = 0; i < n; ++i) {
       const int32_t node = nodes[static_cast<std::size_t>(i)];
       // A node the store does not hold has no coordinates (reading it would end the run).
-      if (node < 1 || node > highestNode() || !recordsHeld(kvr::number(kArrNodeCoordinates), node, node)) {
+      if (node < 1 || node > highestNode() || !recordsHeld(kArrNodeCoordinates, node, node)) {
         return;
       }
       std::array<float, 3> xyz{};

@@ -436,14 +436,14 @@ void buildNeighbours(int32_t target, int32_t nkind, int32_t nnumber, std::span<i
   bool wanted = false;
   if (target == kTargetPlaneEdges) {
     if (nkind != kKindSurface ||
-        !entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, nnumber, MODCNT.word(kCntSurfaces))) {
+        !entityHeld(kArrSurfaces, kSurfaceWords, nnumber, MODCNT.word(kCntSurfaces))) {
       return;
     }
     ELRNGS(nnumber, first, last, word);
     wanted = ENTBUF.surface[kSurfaceFlagWord - 1] / 10000 != 0;
   } else {
     if (nkind != kKindBody ||
-        !entityHeld(kvr::number(kArrBodies), kBodyWords, nnumber, MODCNT.word(kCntBodies))) {
+        !entityHeld(kArrBodies, kBodyWords, nnumber, MODCNT.word(kCntBodies))) {
       return;
     }
     ELRNGB(nnumber, first, last, word);

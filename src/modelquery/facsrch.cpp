@@ -54,10 +54,10 @@ int32_t countOf(int32_t kind) {
 
 bool held(int32_t kind, int32_t id) {
   switch (kind) {
-    case kKindPoint: return entityHeld(kvr::number(kArrPoints), kPointWords, id, MODCNT.word(kCntPoints));
-    case kKindLine: return entityHeld(kvr::number(kArrLines), kLineWords, id, MODCNT.word(kCntLines));
-    case kKindSurface: return entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, id, MODCNT.word(kCntSurfaces));
-    case kKindBody: return entityHeld(kvr::number(kArrBodies), kBodyWords, id, MODCNT.word(kCntBodies));
+    case kKindPoint: return entityHeld(kArrPoints, kPointWords, id, MODCNT.word(kCntPoints));
+    case kKindLine: return entityHeld(kArrLines, kLineWords, id, MODCNT.word(kCntLines));
+    case kKindSurface: return entityHeld(kArrSurfaces, kSurfaceWords, id, MODCNT.word(kCntSurfaces));
+    case kKindBody: return entityHeld(kArrBodies, kBodyWords, id, MODCNT.word(kCntBodies));
     default: return false;
   }
 }

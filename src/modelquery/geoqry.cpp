@@ -55,14 +55,14 @@ void nameOf(int32_t k, int32_t number, FText name) {
 // The range and existence tests of the entity queries: 0 to go on, else the status.
 int32_t entityStatus(int32_t array, int32_t width, int32_t countWord, int32_t kind,
                      int32_t number) {
-  if (!entityHeld(array, width, number, MODCNT.word(countWord))) return kOutOfRange;
+  if (!entityHeld(ArrayNo{array}, width, number, MODCNT.word(countWord))) return kOutOfRange;
   if (ENTEXS(number, kind) == 0) return kMissing;
   return 0;
 }
 
 // |word 4 mod 100| of line L; 0 for a line the store does not hold.
 int32_t divisionsOf(int32_t l) {
-  if (!entityHeld(kvr::number(kArrLines), kLineWords, l, MODCNT.word(kCntLines))) return 0;
+  if (!entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines))) return 0;
   LinRec rec;
   RECIO(RecordIo::Read, kArrLines, l, rec.words);
   return std::abs(rec.word(kLnCode) % 100);

@@ -81,7 +81,7 @@ bool targetRecord(int32_t record) {
   const int64_t first = int64_t{highestNode()} + 1;
   const int64_t last = int64_t{highestNode()} + MODCNT.word(kCntLoadTargets) +
                        MODCNT.word(kCntConditionTargets) + MODCNT.word(kCntEntryTargets);
-  return record >= first && record <= last && recordsHeld(kvr::number(kArrNodeConditions), record, record);
+  return record >= first && record <= last && recordsHeld(kArrNodeConditions, record, record);
 }
 
 // The three words of target record RECORD.
@@ -97,17 +97,17 @@ int32_t firstElement(int32_t kind, int32_t number) {
   int32_t first = 0, last = 0, word = 0;
   switch (kind) {
     case kKindLine:
-      if (entityHeld(kvr::number(kArrLines), kLineWords, number, MODCNT.word(kCntLines))) {
+      if (entityHeld(kArrLines, kLineWords, number, MODCNT.word(kCntLines))) {
         ELRNGL(number, first, last, word);
       }
       break;
     case kKindSurface:
-      if (entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, number, MODCNT.word(kCntSurfaces))) {
+      if (entityHeld(kArrSurfaces, kSurfaceWords, number, MODCNT.word(kCntSurfaces))) {
         ELRNGS(number, first, last, word);
       }
       break;
     case kKindBody:
-      if (entityHeld(kvr::number(kArrBodies), kBodyWords, number, MODCNT.word(kCntBodies))) {
+      if (entityHeld(kArrBodies, kBodyWords, number, MODCNT.word(kCntBodies))) {
         ELRNGB(number, first, last, word);
       }
       break;

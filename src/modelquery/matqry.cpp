@@ -82,7 +82,7 @@ int32_t roomOf(int32_t size, std::span<float> values) {
 void replacePoint(std::span<float> values, int32_t limit, int32_t at) {
   if (at < 1 || int64_t{at} + 2 > limit) return;
   const int32_t p = intOf(values[static_cast<size_t>(at - 1)]);
-  if (ENTEXS(p, kPointKind) == 0 || !recordsHeld(kvr::number(kArrPointCoordinates), p, p)) return;
+  if (ENTEXS(p, kPointKind) == 0 || !recordsHeld(kArrPointCoordinates, p, p)) return;
   std::array<float, 3> xyz{};
   ARRREC(RecordIo::Read, kArrPointCoordinates, p, xyz);
   std::copy(xyz.begin(), xyz.end(), values.begin() + (at - 1));

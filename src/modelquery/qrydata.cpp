@@ -17,7 +17,7 @@ constexpr int32_t kNameChars = 8;
 }  // namespace
 
 bool nameWords(int32_t k, int32_t id, std::array<int32_t, 2>& words) {
-  if (!recordsHeld(k, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
+  if (!recordsHeld(ArrayNo{k}, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
   RECIO(RecordIo::Read, ArrayNo{k}, id, words);
   return true;
 }
@@ -26,10 +26,10 @@ void writeName(const std::array<int32_t, 2>& words, FText name) { A4TXT(words, k
 
 std::vector<int32_t> attributeIds(int32_t type, int32_t count) {
   std::vector<int32_t> ids;
-  const int32_t n = storeArrayHeld(number(kArrEntries)) ? REGHED.ARRLEN(kArrEntries) : 0;
+  const int32_t n = storeArrayHeld(kArrEntries) ? REGHED.ARRLEN(kArrEntries) : 0;
   if (n <= 0 || count <= 0) return ids;
   std::vector<int32_t> entries(static_cast<size_t>(n) * kEntryWords);
-  if (storeGet(number(kArrEntries), 1, n, entries) != 0) return ids;
+  if (storeGet(kArrEntries, 1, n, entries) != 0) return ids;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t t = entries[static_cast<size_t>(i) * kEntryWords];
     const int32_t id = entries[static_cast<size_t>(i) * kEntryWords + 1];

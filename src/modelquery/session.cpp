@@ -444,20 +444,20 @@ void UNDATR() {
       if (records.holds(node)) assignSystem(node, c);
     }
   };
-  for (int32_t b = 1; entityHeld(kvr::number(kArrBodies), kBodyWords, b, MODCNT.word(kCntBodies)); ++b) {
+  for (int32_t b = 1; entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies)); ++b) {
     std::array<int32_t, kBodyWords> rec{};
     RECIO(RecordIo::Read, kArrBodies, b, rec);
     system(NDBOD, b, rec[13] / 10);
   }
-  for (int32_t s = 1; entityHeld(kvr::number(kArrSurfaces), kSurfaceWords, s, MODCNT.word(kCntSurfaces)); ++s) {
+  for (int32_t s = 1; entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces)); ++s) {
     std::array<int32_t, kSurfaceWords> rec{};
     RECIO(RecordIo::Read, kArrSurfaces, s, rec);
     system(NDSRF, s, rec[8] / 10);
   }
-  for (int32_t l = 1; entityHeld(kvr::number(kArrLines), kLineWords, l, MODCNT.word(kCntLines)); ++l) {
+  for (int32_t l = 1; entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); ++l) {
     if (LNG07B(l) != kCompositeLine) system(NDLIN, l, LNG10B(l));
   }
-  for (int32_t p = 1; entityHeld(kvr::number(kArrPoints), kPointWords, p, MODCNT.word(kCntPoints)); ++p) {
+  for (int32_t p = 1; entityHeld(kArrPoints, kPointWords, p, MODCNT.word(kCntPoints)); ++p) {
     std::array<int32_t, kPointWords> rec{};
     RECIO(RecordIo::Read, kArrPoints, p, rec);
     const int32_t c = rec[9] / 10;
@@ -572,7 +572,7 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
   auto word = [&rec](int32_t k) -> int32_t& { return rec[static_cast<size_t>(k - 1)]; };
   const bool point = g.kind == 1;
   const bool body = g.kind == 4;
-  for (int32_t id = 1; entityHeld(g.array, g.width, id, MODCNT.word(g.countWord)); ++id) {
+  for (int32_t id = 1; entityHeld(ArrayNo{g.array}, g.width, id, MODCNT.word(g.countWord)); ++id) {
     if (ENTEXS(id, g.kind) == 0) continue;
     RECIO(RecordIo::Read, ArrayNo{g.array}, id, rec);
     int32_t& gw = word(g.groupWord);

@@ -21,7 +21,7 @@ void PNTELM(int32_t point, int32_t& first, int32_t& last, int32_t& type) {
   first = 0;
   last = 0;
   type = 0;
-  if (!entityHeld(number(kArrPoints), kPointWords, point, MODCNT.word(kCntPoints))) return;
+  if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
   std::array<int32_t, kPointWords> rec{};
   RECIO(RecordIo::Read, kArrPoints, point, rec);
   const int32_t w = absWord(rec[kPointElementWord - 1]);

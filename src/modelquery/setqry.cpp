@@ -32,7 +32,7 @@ int32_t storedSet(int64_t set) {
 // The record of stored set S when the set exists. Stored set 1 heads the free chain and
 // is never a set.
 bool setRecord(int32_t s, SetRec& r) {
-  if (SETEXS(s) == 0 || !recordsHeld(kvr::number(kArrSets), s, s)) return false;
+  if (SETEXS(s) == 0 || !recordsHeld(kArrSets, s, s)) return false;
   RECIO(RecordIo::Read, kArrSets, s, r.words);
   return true;
 }

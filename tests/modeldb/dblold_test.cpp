@@ -132,7 +132,7 @@ TEST_F(OldFormat, LoadsAndRewritesTheOldLayout) {
   EXPECT_EQ(values(9, 2), (std::vector<int32_t>{real(11), real(12), real(13), real(14)}));
   EXPECT_EQ(values(-5, 3), (std::vector<int32_t>{41, 42, 1}));
   std::array<int32_t, kEntryWords> e{};
-  storeGet(kvr::number(kArrEntries), attributeEntry(3, 7), 1, e);
+  storeGet(kArrEntries, attributeEntry(3, 7), 1, e);
   EXPECT_EQ(e[2], 20) << "appended after the 19 old values";
   EXPECT_EQ(e[4], 0);
   // The state record in place: values 35-77 moved to 38-80.
@@ -163,7 +163,7 @@ TEST_F(OldFormat, ShortEntriesStayAsTheyAre) {
   EXPECT_EQ(state[34], 535);
   EXPECT_EQ(state[37], 538);
   std::array<int32_t, kEntryWords> e{};
-  storeGet(kvr::number(kArrEntries), attributeEntry(4, 8), 1, e);
+  storeGet(kArrEntries, attributeEntry(4, 8), 1, e);
   EXPECT_EQ(e, (std::array<int32_t, kEntryWords>{4, 8, 5, 0, 0}));
 }
 

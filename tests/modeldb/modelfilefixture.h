@@ -99,7 +99,7 @@ class ModelFileFixture : public DbOpenFixture {
     std::vector<int32_t> words(static_cast<size_t>(n) * static_cast<size_t>(w));
     for (size_t j = 0; j < words.size(); ++j) words[j] = base + static_cast<int32_t>(j) + 1;
     if (n > 0) {
-      ASSERT_EQ(storePut(k, 1, n, words), 0);
+      ASSERT_EQ(storePut(ArrayNo{k}, 1, n, words), 0);
     }
   }
 
@@ -108,7 +108,7 @@ class ModelFileFixture : public DbOpenFixture {
     const int32_t n = REGHED.ARRLEN(k);
     std::vector<int32_t> out(static_cast<size_t>(n) * static_cast<size_t>(REGHED.ARRWID(k)));
     if (n > 0) {
-      EXPECT_EQ(storeGet(k, 1, n, out), 0);
+      EXPECT_EQ(storeGet(ArrayNo{k}, 1, n, out), 0);
     }
     return out;
   }
@@ -116,12 +116,12 @@ class ModelFileFixture : public DbOpenFixture {
   // Word J of entity ID of width W in the one-word records of array K.
   static int32_t entityWord(int32_t k, int32_t w, int32_t id, int32_t j) {
     std::array<int32_t, 1> v{};
-    storeGet(k, (id - 1) * w + j, 1, v);
+    storeGet(ArrayNo{k}, (id - 1) * w + j, 1, v);
     return v[0];
   }
   static void setEntityWord(int32_t k, int32_t w, int32_t id, int32_t j, int32_t value) {
     const std::array<int32_t, 1> v{value};
-    ASSERT_EQ(storePut(k, (id - 1) * w + j, 1, v), 0);
+    ASSERT_EQ(storePut(ArrayNo{k}, (id - 1) * w + j, 1, v), 0);
   }
 
   // Entry (TYPE, ID) created with VALUES (as raw words).
@@ -133,8 +133,8 @@ class ModelFileFixture : public DbOpenFixture {
     const int32_t r = attributeEntry(type, id);
     ASSERT_NE(r, 0);
     std::array<int32_t, kEntryWords> e{};
-    storeGet(kvr::number(kArrEntries), r, 1, e);
-    ASSERT_EQ(storePut(number(type > 0 ? kArrRealValues : kArrIntegerValues), e[2], count, values), 0);
+    storeGet(kArrEntries, r, 1, e);
+    ASSERT_EQ(storePut(type > 0 ? kArrRealValues : kArrIntegerValues, e[2], count, values), 0);
   }
 
   // The values of the first live entry (TYPE, ID), as raw words.
@@ -142,9 +142,9 @@ class ModelFileFixture : public DbOpenFixture {
     const int32_t r = attributeEntry(type, id);
     if (r == 0) return {};
     std::array<int32_t, kEntryWords> e{};
-    storeGet(kvr::number(kArrEntries), r, 1, e);
+    storeGet(kArrEntries, r, 1, e);
     std::vector<int32_t> v(static_cast<size_t>(e[3]));
-    if (e[3] > 0) storeGet(number(type > 0 ? kArrRealValues : kArrIntegerValues), e[2], e[3], v);
+    if (e[3] > 0) storeGet(type > 0 ? kArrRealValues : kArrIntegerValues, e[2], e[3], v);
     return v;
   }
 
@@ -169,9 +169,9 @@ class ModelFileFixture : public DbOpenFixture {
       return;
     }
     std::array<int32_t, kEntryWords> e{};
-    storeGet(kvr::number(kArrEntries), r, 1, e);
+    storeGet(kArrEntries, r, 1, e);
     ASSERT_GE(e[3], static_cast<int32_t>(v.size()));
-    ASSERT_EQ(storePut(number(type > 0 ? kArrRealValues : kArrIntegerValues), e[2],
+    ASSERT_EQ(storePut(type > 0 ? kArrRealValues : kArrIntegerValues, e[2],
                        static_cast<int32_t>(v.size()), v),
               0);
   }

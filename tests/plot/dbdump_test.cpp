@@ -174,7 +174,7 @@ TEST_F(Dump, StoresTheStateRecordsThroughTheirEntries) {
   EXPECT_EQ(values(-1, 1), std::vector<int32_t>(integers.begin(), integers.end()));
   EXPECT_EQ(values(-3, 5), std::vector<int32_t>(80, 99));
   std::array<int32_t, kEntryWords> e{};
-  storeGet(number(kArrEntries), attributeEntry(-1, 1), 1, e);
+  storeGet(kArrEntries, attributeEntry(-1, 1), 1, e);
   EXPECT_EQ(e[2], end + 1) << "fresh values at the end of array 17";
   EXPECT_EQ(e[3], 160);
   EXPECT_EQ(values(1, 1), std::vector<int32_t>(reals.begin(), reals.end()));
