@@ -52,9 +52,9 @@ ArcLengthSearch gSearch = SPLNEW;
 float tiny() { return MACHCN.real(kMachTolerance); }
 
 // Record ID of point array K (2, 12 or 25) into P; false when the store does not hold it.
-bool pointOf(int32_t k, int64_t id, FV& p) {
-  if (!geoRecordsHeld(ArrayNo{k}, id, id)) return false;
-  ARRREC(RecordIo::Read, ArrayNo{k}, static_cast<int32_t>(id), p);
+bool pointOf(ArrayNo k, int64_t id, FV& p) {
+  if (!geoRecordsHeld(k, id, id)) return false;
+  ARRREC(RecordIo::Read, k, static_cast<int32_t>(id), p);
   return true;
 }
 
@@ -128,8 +128,8 @@ bool ellipticArc(const FV& s, const FV& e, const FV& q, const FV& p3, float t, F
 // or 5 (array 25 after the header record FIRST), within the COUNT points it stores.
 bool storedPoint(bool polyline, int32_t first, int32_t count, int32_t i, FV& p) {
   if (i < 1 || i > count) return false;
-  return polyline ? pointOf(number(kArrGeoNodes), int64_t{first} + i - 1, p)
-                  : pointOf(number(kArrGeoLinePoints), int64_t{first} + i, p);
+  return polyline ? pointOf(kArrGeoNodes, int64_t{first} + i - 1, p)
+                  : pointOf(kArrGeoLinePoints, int64_t{first} + i, p);
 }
 
 // The stored-point lines: types 4, 3 and 5.
@@ -149,7 +149,7 @@ bool storedPointLine(LinRec& rec, int32_t start, FV s, FV e, float& t, int32_t n
   } else {
     first = rec.word(kLnWord15);
     FV header{};
-    if (pointOf(number(kArrGeoLinePoints), first, header)) count = std::abs(intOf(header[1]) % 100) - 1;
+    if (pointOf(kArrGeoLinePoints, first, header)) count = std::abs(intOf(header[1]) % 100) - 1;
   }
   int32_t i = 0;
   float f = 0.0f;
@@ -276,19 +276,19 @@ bool LINEVL(int32_t start, int32_t end, float& t, int32_t line, std::span<float,
   if (scale > 0) {
     const float snap = 1.0f / static_cast<float>(scale);
     if (std::fabs(t) > 1.0f - snap) {
-      if (!pointOf(number(kArrGeoPoints), end, e)) return false;
+      if (!pointOf(kArrGeoPoints, end, e)) return false;
       put(point, e);
       return true;
     }
     if (std::fabs(t) < snap) {
-      if (!pointOf(number(kArrGeoPoints), start, s)) return false;
+      if (!pointOf(kArrGeoPoints, start, s)) return false;
       put(point, s);
       return true;
     }
   }
 
   // 2. The ends, and the line's record.
-  if (!pointOf(number(kArrGeoPoints), start, s) || !pointOf(number(kArrGeoPoints), end, e)) return false;
+  if (!pointOf(kArrGeoPoints, start, s) || !pointOf(kArrGeoPoints, end, e)) return false;
   LinRec rec;
   if (LINEXS(line) != 0 &&
       geoRecordsHeld(kArrLines, int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
@@ -300,9 +300,9 @@ bool LINEVL(int32_t start, int32_t end, float& t, int32_t line, std::span<float,
       return false;
     case 2: {
       FV q{}, p3{};
-      if (!pointOf(number(kArrGeoPoints), rec.word(kLnWord6), q)) break;
+      if (!pointOf(kArrGeoPoints, rec.word(kLnWord6), q)) break;
       if (rec.word(kLnWord5) > 0) {
-        if (pointOf(number(kArrGeoPoints), rec.word(kLnWord5), p3)) ellipticArc(s, e, q, p3, t, p);
+        if (pointOf(kArrGeoPoints, rec.word(kLnWord5), p3)) ellipticArc(s, e, q, p3, t, p);
       } else {
         arcPoint(q, s, e, t, p);
       }

@@ -38,9 +38,9 @@ constexpr int32_t kNoType = 3;
 float tiny() { return MACHCN.real(kMachTolerance); }
 
 // Record ID of the point array K (2, 12 or 25) into P; false when the store lacks it.
-bool pointOf(int32_t k, int64_t id, Vec& p) {
-  if (!geoRecordsHeld(ArrayNo{k}, id, id)) return false;
-  ARRREC(RecordIo::Read, ArrayNo{k}, static_cast<int32_t>(id), p);
+bool pointOf(ArrayNo k, int64_t id, Vec& p) {
+  if (!geoRecordsHeld(k, id, id)) return false;
+  ARRREC(RecordIo::Read, k, static_cast<int32_t>(id), p);
   return true;
 }
 
@@ -126,7 +126,7 @@ bool ellipticArc(const Vec& a, const Vec& b, const Vec& m, const Vec& d, float& 
 // is a header whose second value gives n; records C + 1 .. C + n - 1 are the points.
 bool storedPoints(const Vec& a, const Vec& b, int32_t c, float& length) {
   Vec header{};
-  if (!pointOf(number(kArrGeoLinePoints), c, header)) return false;
+  if (!pointOf(kArrGeoLinePoints, c, header)) return false;
   const int32_t n = std::abs(intOf(header[1]) % 100);
   if (n >= 2 && !geoRecordsHeld(kArrGeoLinePoints, int64_t{c} + 1, int64_t{c} + n - 1)) {
     return false;
@@ -135,7 +135,7 @@ bool storedPoints(const Vec& a, const Vec& b, int32_t c, float& length) {
   length = 0.0f;
   for (int32_t i = 1; i <= n - 1; ++i) {
     Vec p{};
-    pointOf(number(kArrGeoLinePoints), int64_t{c} + i, p);
+    pointOf(kArrGeoLinePoints, int64_t{c} + i, p);
     length += distance(from, p);
     from = p;
   }
@@ -154,7 +154,7 @@ bool throughNodes(const Vec& a, const Vec& b, int32_t i1, int32_t i2, float& len
   length = 0.0f;
   for (int32_t i = i1; i <= i2; ++i) {
     Vec p{};
-    pointOf(number(kArrGeoNodes), i, p);
+    pointOf(kArrGeoNodes, i, p);
     length += distance(from, p);
     from = p;
   }
@@ -231,8 +231,8 @@ void LINLEN(const int32_t& line, float& length, int32_t& status) {
   const int32_t type = rec.word(kLnType) / 100;
   if (type < 1 || type > 8) return;
   Vec a{}, b{};
-  if (!pointOf(number(kArrGeoPoints), std::abs(int64_t{rec.word(kLnEnd1)}), a) ||
-      !pointOf(number(kArrGeoPoints), std::abs(int64_t{rec.word(kLnEnd2)}), b)) {
+  if (!pointOf(kArrGeoPoints, std::abs(int64_t{rec.word(kLnEnd1)}), a) ||
+      !pointOf(kArrGeoPoints, std::abs(int64_t{rec.word(kLnEnd2)}), b)) {
     return;
   }
   const float tolerance = GEOSTA.real(kGeoModelTolerance);
@@ -243,9 +243,9 @@ void LINLEN(const int32_t& line, float& length, int32_t& status) {
     case 2: {
       const int32_t axis = rec.word(kLnWord5);
       Vec m{}, d{};
-      measured = pointOf(number(kArrGeoPoints), rec.word(kLnWord6), m) &&
+      measured = pointOf(kArrGeoPoints, rec.word(kLnWord6), m) &&
                  (axis < 1 ? circularArc(a, b, m, l)
-                           : pointOf(number(kArrGeoPoints), axis, d) && ellipticArc(a, b, m, d, l));
+                           : pointOf(kArrGeoPoints, axis, d) && ellipticArc(a, b, m, d, l));
       break;
     }
     case 3:

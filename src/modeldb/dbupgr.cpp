@@ -170,8 +170,8 @@ constexpr int32_t kOldHalfEncoding = 1500000;
 constexpr int32_t kOldGroupWords = 42;
 
 // The entity records array K holds of WIDTH words, no more than COUNT.
-int32_t recordsHeld(int32_t k, int32_t width, int64_t count) {
-  if (!storeArrayHeld(ArrayNo{k}) || width < 1) return 0;
+int32_t recordsHeld(ArrayNo k, int32_t width, int64_t count) {
+  if (!storeArrayHeld(k) || width < 1) return 0;
   return static_cast<int32_t>(std::clamp<int64_t>(count, 0, REGHED.ARRLEN(k) / width));
 }
 
@@ -182,12 +182,12 @@ int32_t clampedWord(int64_t v) {
 
 // Entity ID of WIDTH words in one-word records of array K.
 template <size_t N>
-void getEntity(int32_t k, int32_t id, Record<N>& r) {
-  storeGet(ArrayNo{k}, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
+void getEntity(ArrayNo k, int32_t id, Record<N>& r) {
+  storeGet(k, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
 }
 template <size_t N>
-void putEntity(int32_t k, int32_t id, const Record<N>& r) {
-  storePut(ArrayNo{k}, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
+void putEntity(ArrayNo k, int32_t id, const Record<N>& r) {
+  storePut(k, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
 }
 
 // A reference encoded above 1000000 moved above the id limit.
@@ -246,7 +246,7 @@ void DBUPAL() {
 void DBUP36() {
   starting("DBUP36");
   const int32_t limit = IDPACK.idLimit;
-  const int32_t nodes = recordsHeld(number(kArrNodes), 1, MODCNT.word(kCntHighestNode));
+  const int32_t nodes = recordsHeld(kArrNodes, 1, MODCNT.word(kCntHighestNode));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
     storeGet(kArrNodes, i, 1, r);
@@ -257,7 +257,7 @@ void DBUP36() {
   // An end word of 1 or below means no list; (L - 2) / 32 + 1 would count one block.
   const int32_t end = MODCNT.word(kCntPackedListEnd);
   if (end <= 1) return;
-  const int32_t blocks = recordsHeld(number(kArrPackedLists), 1, (end - 2) / kBlockWords + 1);
+  const int32_t blocks = recordsHeld(kArrPackedLists, 1, (end - 2) / kBlockWords + 1);
   for (int32_t b = 1; b <= blocks; ++b) {
     const int64_t rest = int64_t{end} - 1 - int64_t{kBlockWords} * (b - 1);
     const auto length = static_cast<int32_t>(std::clamp<int64_t>(rest, 0, kBlockWords));
@@ -308,27 +308,27 @@ void DBUP60(int32_t& status) {
 
 void DBUP61() {
   starting("DBUP61");
-  const int32_t points = recordsHeld(number(kArrPoints), kPointWords, REGHED.ARRLEN(kArrPoints));
+  const int32_t points = recordsHeld(kArrPoints, kPointWords, REGHED.ARRLEN(kArrPoints));
   for (int32_t p = 1; p <= points; ++p) {
     Record<kPointWords> r;
-    getEntity(number(kArrPoints), p, r);
+    getEntity(kArrPoints, p, r);
     if (r[4] != 300 && r[4] != 400 && r[4] != 700) continue;
     r[3] = std::bit_cast<int32_t>(static_cast<float>(r[3]) / 32767.0f);
-    putEntity(number(kArrPoints), p, r);
+    putEntity(kArrPoints, p, r);
   }
 }
 
 void DBUP63() {
   starting("DBUP63");
-  const int32_t lines = recordsHeld(number(kArrLines), kLineWords, REGHED.ARRLEN(kArrLines));
+  const int32_t lines = recordsHeld(kArrLines, kLineWords, REGHED.ARRLEN(kArrLines));
   for (int32_t l = 1; l <= lines; ++l) {
     Record<kLineWords> r;
-    getEntity(number(kArrLines), l, r);
+    getEntity(kArrLines, l, r);
     if (r[7] / 100 != 3) continue;
     const int32_t w5 = r[5];
     r[5] = w5 / 1000;
     r[16] = w5 % 1000;
-    putEntity(number(kArrLines), l, r);
+    putEntity(kArrLines, l, r);
   }
 }
 
@@ -338,42 +338,42 @@ void DBUP66() {
   const int32_t highElement = MODCNT.word(kCntHighestElement);
   const int64_t lists = int64_t{MODCNT.word(kCntPackedListEnd)} - 1;
 
-  const int32_t points = recordsHeld(number(kArrPoints), kPointWords, MODCNT.word(kCntPoints));
+  const int32_t points = recordsHeld(kArrPoints, kPointWords, MODCNT.word(kCntPoints));
   for (int32_t p = 1; p <= points; ++p) {
     if (ENTEXS(p, 1) == 0) continue;
     Record<kPointWords> r;
-    getEntity(number(kArrPoints), p, r);
+    getEntity(kArrPoints, p, r);
     if (r[6] <= highNode && r[5] <= highElement) continue;
     r[5] = r[6] = 0;
-    putEntity(number(kArrPoints), p, r);
+    putEntity(kArrPoints, p, r);
   }
-  const int32_t lines = recordsHeld(number(kArrLines), kLineWords, MODCNT.word(kCntLines));
+  const int32_t lines = recordsHeld(kArrLines, kLineWords, MODCNT.word(kCntLines));
   for (int32_t l = 1; l <= lines; ++l) {
     if (ENTEXS(l, 2) == 0) continue;
     Record<kLineWords> r;
-    getEntity(number(kArrLines), l, r);
+    getEntity(kArrLines, l, r);
     if (r[7] / 100 == kCompositeLine) continue;
     if (magnitude(r[13]) <= lists && r[9] <= highElement) continue;
     r[8] = r[9] = r[13] = 0;
-    putEntity(number(kArrLines), l, r);
+    putEntity(kArrLines, l, r);
   }
-  const int32_t surfaces = recordsHeld(number(kArrSurfaces), kSurfaceWords, MODCNT.word(kCntSurfaces));
+  const int32_t surfaces = recordsHeld(kArrSurfaces, kSurfaceWords, MODCNT.word(kCntSurfaces));
   for (int32_t s = 1; s <= surfaces; ++s) {
     if (ENTEXS(s, 3) == 0) continue;
     Record<kSurfaceWords> r;
-    getEntity(number(kArrSurfaces), s, r);
+    getEntity(kArrSurfaces, s, r);
     if (magnitude(r[13]) <= lists && r[8] <= highElement) continue;
     r[7] = r[8] = r[13] = 0;
-    putEntity(number(kArrSurfaces), s, r);
+    putEntity(kArrSurfaces, s, r);
   }
-  const int32_t bodies = recordsHeld(number(kArrBodies), kBodyWords, MODCNT.word(kCntBodies));
+  const int32_t bodies = recordsHeld(kArrBodies, kBodyWords, MODCNT.word(kCntBodies));
   for (int32_t b = 1; b <= bodies; ++b) {
     if (ENTEXS(b, 4) == 0) continue;
     Record<kBodyWords> r;
-    getEntity(number(kArrBodies), b, r);
+    getEntity(kArrBodies, b, r);
     if (magnitude(r[11]) <= lists && r[10] <= highElement) continue;
     r[9] = r[10] = r[11] = 0;
-    putEntity(number(kArrBodies), b, r);
+    putEntity(kArrBodies, b, r);
   }
 }
 
@@ -381,7 +381,7 @@ void DBUP70() {
   starting("DBUP70");
   const int32_t limit = IDPACK.idLimit;
   const auto scale = static_cast<float>(MACHCN.word(kMachLineScale));
-  const int32_t nodes = recordsHeld(number(kArrNodes), 1, REGHED.ARRLEN(kArrNodes));
+  const int32_t nodes = recordsHeld(kArrNodes, 1, REGHED.ARRLEN(kArrNodes));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
     storeGet(kArrNodes, i, 1, r);
