@@ -17,7 +17,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kPut = -1;
 constexpr int32_t kIntegerMode = -1;  // every field moves through the integer buffer
 constexpr int32_t kAnswerArray = 1;   // the answer store's named array in ARRDSC
 constexpr int32_t kM830 = 830;
@@ -49,7 +48,7 @@ int32_t fieldWord(int32_t i, int32_t field) {
 
 // Moves the words of FIELD of record I in DIRECTION through WORDS; reports a failure under
 // NAME. Answers the status of ANSACC.
-int32_t access(int32_t direction, int32_t i, int32_t field, std::span<int32_t> words,
+int32_t access(RecordIo direction, int32_t i, int32_t field, std::span<int32_t> words,
                std::string_view name) {
   int32_t status = 0;
   int32_t size = ARRDSC.ARRLEN(kAnswerArray);
@@ -62,12 +61,12 @@ int32_t access(int32_t direction, int32_t i, int32_t field, std::span<int32_t> w
 
 int32_t get(int32_t i, int32_t field, std::string_view name, int32_t failure) {
   std::array<int32_t, 1> word{};
-  return access(0, i, field, word, name) == kAnswerDone ? word[0] : failure;
+  return access(RecordIo::Read, i, field, word, name) == kAnswerDone ? word[0] : failure;
 }
 
 void put(int32_t i, int32_t field, int32_t value, std::string_view name, int32_t& status) {
   std::array<int32_t, 1> word{value};
-  status = access(kPut, i, field, word, name) == kAnswerDone ? 0 : 1;
+  status = access(RecordIo::Write, i, field, word, name) == kAnswerDone ? 0 : 1;
 }
 
 // The status of ANSACC for a failed store copy.
@@ -116,7 +115,7 @@ void reportStoreFailure(int32_t status, int32_t position, std::string_view name)
   MSGM(kM830, values, {}, codes, lengths);
 }
 
-void ANSACC(int32_t direction, int32_t file, int32_t top, int32_t array, int32_t first,
+void ANSACC(RecordIo direction, int32_t file, int32_t top, int32_t array, int32_t first,
             int32_t count, int32_t mode, int32_t& size, std::span<int32_t> ibuf,
             std::span<float> rbuf, int32_t& status) {
   if (array < 1 || array > top) {
@@ -129,7 +128,7 @@ void ANSACC(int32_t direction, int32_t file, int32_t top, int32_t array, int32_t
   }
   const int64_t last = static_cast<int64_t>(first) + count - 1;
   int32_t store = 0;
-  if (direction != kPut) {
+  if (direction != RecordIo::Write) {
     if (last > size) {
       status = kAnswerBeyondSize;
       return;
@@ -177,7 +176,7 @@ int32_t MENOFF(int32_t i) { return get(i, kMnof, "MENOFF", 0); }
 int32_t INTS(int32_t i) { return get(i, kInt, "INTS", 0); }
 float REALS(int32_t i) {
   std::array<int32_t, kAnswerRealWords> words{};
-  if (access(0, i, kReal, words, "REALS") != kAnswerDone) return 0.0f;
+  if (access(RecordIo::Read, i, kReal, words, "REALS") != kAnswerDone) return 0.0f;
   return std::bit_cast<float>(words[0]);
 }
 int32_t MMULST(int32_t i) { return get(i, kUlst, "MMULST", 0); }

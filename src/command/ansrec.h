@@ -24,6 +24,8 @@
 #include <span>
 #include <string_view>
 
+#include "modeldb/arrreg.h"
+
 namespace kvr {
 
 inline constexpr int32_t kAnswerRealWords = 1;  // N
@@ -42,12 +44,12 @@ inline constexpr int32_t kAnswerBeyondSize = 6;
 constexpr int32_t textReference(int32_t start, int32_t length) { return -(256 * start + length); }
 
 // Moves COUNT words from word FIRST of store array ARRAY (1..TOP) of store FILE: DIRECTION
-// -1 puts them, any other value gets them; MODE negative through IBUF, else through RBUF,
+// Write puts them, Read gets them; MODE negative through IBUF, else through RBUF,
 // bit for bit. SIZE is the array's size word: a get beyond it fails with status 6, a put
 // beyond it first grows the array (ANSGRW) by the missing words. STATUS 0 done; 1 array
 // not registered or another store failure; 2 words beyond the last page allocated; 3 ARRAY
 // outside 1..TOP; 4 no memory to grow; 5 FIRST below 1; 6 a get beyond SIZE.
-void ANSACC(int32_t direction, int32_t file, int32_t top, int32_t array, int32_t first,
+void ANSACC(RecordIo direction, int32_t file, int32_t top, int32_t array, int32_t first,
             int32_t count, int32_t mode, int32_t& size, std::span<int32_t> ibuf,
             std::span<float> rbuf, int32_t& status);
 

@@ -21,8 +21,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kStateMode = 2;
 constexpr int32_t kDirectoryRead = 2;  // REC7A / REC7B: any mode but 1 reads
@@ -75,8 +73,8 @@ struct Layout {
   bool textCountChars;  // a text store reads the count's characters and answers words x 4
 };
 
-constexpr Layout kMaterialLayout = {kArrMaterialTable, REC7A, ITMNAM, 54, 0, 13, 14, 4, 4, true};
-constexpr Layout kPropertyLayout = {kArrPropertyTable, REC7B, ITMNA2, 55, 13, 14, 15, 24, 3, false};
+constexpr Layout kMaterialLayout = {number(kArrMaterialTable), REC7A, ITMNAM, 54, 0, 13, 14, 4, 4, true};
+constexpr Layout kPropertyLayout = {number(kArrPropertyTable), REC7B, ITMNA2, 55, 13, 14, 15, 24, 3, false};
 
 const Layout& layoutOf(DefinitionTable table) {
   return table == DefinitionTable::Material ? kMaterialLayout : kPropertyLayout;
@@ -114,13 +112,13 @@ bool readWords(int32_t k, int32_t first, std::span<int32_t> words) {
   const auto n = static_cast<int32_t>(words.size());
   if (!readable(k, first, n)) return false;
   int32_t stat = 0;
-  ARRIO(kRead, k, first, n, kIntegers, words, {}, stat);
+  ARRIO(RecordIo::Read, ArrayNo{k}, first, n, kIntegers, words, {}, stat);
   return true;
 }
 
 void writeWords(int32_t k, int32_t first, std::span<int32_t> words) {
   int32_t stat = 0;
-  ARRIO(kWrite, k, first, static_cast<int32_t>(words.size()), kIntegers, words, {}, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, first, static_cast<int32_t>(words.size()), kIntegers, words, {}, stat);
 }
 
 // Word W (1..) of a record buffer.
@@ -465,12 +463,12 @@ int32_t readBlock(const Layout& t, int32_t entity, int32_t h, std::span<int32_t>
   }
   // A block too short for its four counts, longer than the work buffer, or beyond the
   // integer values the model holds cannot be read whole.
-  if (length < kBlockCounts || length > w || !readable(kArrIntegerValues, s, length)) {
+  if (length < kBlockCounts || length > w || !readable(number(kArrIntegerValues), s, length)) {
     status = kDefinitionDoesNotFit;
     return 0;
   }
   int32_t stat = 0;
-  ARRIO(kRead, kArrIntegerValues, s, length, kIntegers, work, {}, stat);
+  ARRIO(RecordIo::Read, kArrIntegerValues, s, length, kIntegers, work, {}, stat);
   return length;
 }
 

@@ -33,13 +33,14 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrayno.h"
 #include "runtime/ftext.h"
 #include "runtime/ftextarray.h"
 
 namespace kvr {
 
-inline constexpr int32_t kArrMaterialTable = 32;  // MATDF
-inline constexpr int32_t kArrPropertyTable = 33;  // PHYDF
+inline constexpr ArrayNo kArrMaterialTable{32};  // MATDF
+inline constexpr ArrayNo kArrPropertyTable{33};  // PHYDF
 
 // The two tables; the routines of both are one implementation over their differences.
 enum class DefinitionTable { Material, Property };

@@ -42,8 +42,6 @@ constexpr std::array<int32_t, 2> kThreePicks = {335, 338};
 constexpr int32_t kSplitEnd = 78;   // a token of a split line ends at this position or before
 constexpr int32_t kSpillArray = 3;  // the spill area: named array 3 of the answer store's file
 constexpr int32_t kIntegerMode = -1;
-constexpr int32_t kPut = -1;
-constexpr int32_t kGet = 1;
 constexpr std::string_view kLogtkn = "LOGTKN";
 
 int32_t codeCount(std::span<const int32_t> line) { return static_cast<int32_t>(line.size()); }
@@ -78,7 +76,7 @@ void appendCodes(std::span<const int32_t> codes, int32_t& length, std::span<int3
 }
 
 // The spill area, words FIRST.. through WORDS; answers the status of ANSACC.
-int32_t spill(int32_t direction, int32_t first, std::span<int32_t> words) {
+int32_t spill(RecordIo direction, int32_t first, std::span<int32_t> words) {
   int32_t status = 0;
   int32_t size = ARRDSC.ARRLEN(kSpillArray);
   ANSACC(direction, ARRDSC.file, ARRDSC.top, ARRDSC.ARRCOR(kSpillArray), first,
@@ -153,10 +151,10 @@ void spillLine(int32_t first, int32_t last, std::span<const int32_t> line, int32
   const int32_t n = clampRange(line, first, last) ? last - first + 1 : 0;
   const int32_t at = gCommandLog.spillWords + 1;
   std::array<int32_t, 1> lengthWord{n};
-  int32_t failure = spill(kPut, at, lengthWord);
+  int32_t failure = spill(RecordIo::Write, at, lengthWord);
   if (failure == kAnswerDone && n > 0) {
     std::vector<int32_t> codes(line.begin() + (first - 1), line.begin() + last);
-    failure = spill(kPut, at + 1, codes);
+    failure = spill(RecordIo::Write, at + 1, codes);
   }
   if (failure != kAnswerDone) {
     reportStoreFailure(failure, at, kLogtkn);
@@ -224,7 +222,7 @@ void writeSpill(int32_t mode, int32_t& status) {
   while (w <= log.spillWords) {
     const auto at = static_cast<int32_t>(w);
     std::array<int32_t, 1> lengthWord{};
-    int32_t failure = spill(kGet, at, lengthWord);
+    int32_t failure = spill(RecordIo::Read, at, lengthWord);
     if (failure != kAnswerDone) {
       reportStoreFailure(failure, at, kLogtkn);
       status = 1;
@@ -235,7 +233,7 @@ void writeSpill(int32_t mode, int32_t& status) {
     // An entry is read back no further than the output line holds.
     const int32_t shown = std::min(n, kLineCodes);
     std::fill(out.begin(), out.end(), kBlankCode);
-    failure = spill(kGet, at + 1, out.first(static_cast<std::size_t>(shown)));
+    failure = spill(RecordIo::Read, at + 1, out.first(static_cast<std::size_t>(shown)));
     if (failure != kAnswerDone) {
       reportStoreFailure(failure, at + 1, kLogtkn);
       status = 1;

@@ -26,8 +26,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kFindOrCreate = -1;
 constexpr int32_t kIntegers = -1;
 
@@ -106,7 +104,7 @@ std::array<int32_t, 2> listLabel() {
 Entry readEntry(int32_t i) {
   std::array<int32_t, kEntryValues> v{};
   int32_t count = kEntryValues;
-  ATTVLI(kRead, kListType, i, 1, count, v);
+  ATTVLI(kAttributeRead, kListType, i, 1, count, v);
   return {v[0], v[1], v[2], v[3]};
 }
 
@@ -117,7 +115,7 @@ void writeEntry(int32_t i, const Entry& e) {
   ATTFND(kFindOrCreate, label, kListType, id, count);
   std::array<int32_t, kEntryValues> v = {e.code, e.kind, e.id, e.value};
   count = kEntryValues;
-  ATTVLI(kWrite, kListType, i, 1, count, v);
+  ATTVLI(kAttributeWrite, kListType, i, 1, count, v);
 }
 
 // Appends E (the count below 68); an entry of code -22 sets the flag that waits for
@@ -429,7 +427,7 @@ void DRWMRK(int32_t k, int32_t g) {
 
 void MRKCLR(int32_t m) {
   if (m == 0) {
-    forgetArrayRecords(kArrObjectMarks);
+    forgetArrayRecords(number(kArrObjectMarks));
     return;
   }
   const int32_t n = markRecords();
@@ -437,7 +435,7 @@ void MRKCLR(int32_t m) {
   const int32_t w = bitsPerWord();
   std::vector<int32_t> words(static_cast<std::size_t>(n));
   int32_t stat = 0;
-  ARRIO(kRead, kArrObjectMarks, 1, n, kIntegers, words, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, n, kIntegers, words, {}, stat);
   const int64_t objects = int64_t{n} * w / kBitsPerObject;
   const int32_t first = m == 1 ? 1 : 5;
   const int32_t last = m == 1 ? 4 : 6;
@@ -446,7 +444,7 @@ void MRKCLR(int32_t m) {
       FLGPUT(words, static_cast<int32_t>(kBitsPerObject * (j - 1) + b), 0);
     }
   }
-  ARRIO(kWrite, kArrObjectMarks, 1, n, kIntegers, words, {}, stat);
+  ARRIO(RecordIo::Write, kArrObjectMarks, 1, n, kIntegers, words, {}, stat);
 }
 
 void MRKPUT(int32_t j, int32_t i, int32_t v, int32_t& status) {
@@ -470,7 +468,7 @@ void MRKPUT(int32_t j, int32_t i, int32_t v, int32_t& status) {
   std::array<int32_t, kZeroChunk> zeros{};
   for (int32_t n = std::max(markRecords(), 0); n < c;) {
     const auto count = static_cast<int32_t>(std::min<int64_t>(c - n, kZeroChunk));
-    ARRIO(kWrite, kArrObjectMarks, n + 1, count, kIntegers, zeros, {}, stat);
+    ARRIO(RecordIo::Write, kArrObjectMarks, n + 1, count, kIntegers, zeros, {}, stat);
     if (stat != 0) {
       status = 1;
       return;
@@ -480,10 +478,10 @@ void MRKPUT(int32_t j, int32_t i, int32_t v, int32_t& status) {
   const int64_t a = bit + lastBit - kBitsPerObject;
   const auto record = static_cast<int32_t>((a - 1) / w + 1);
   std::array<int32_t, 1> word{};
-  ARRIO(kRead, kArrObjectMarks, record, 1, kIntegers, word, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, record, 1, kIntegers, word, {}, stat);
   if (stat == 0) {
     FLGPUT(word, static_cast<int32_t>(a - int64_t{record - 1} * w), v);
-    ARRIO(kWrite, kArrObjectMarks, record, 1, kIntegers, word, {}, stat);
+    ARRIO(RecordIo::Write, kArrObjectMarks, record, 1, kIntegers, word, {}, stat);
   }
   if (stat != 0) status = 1;
 }

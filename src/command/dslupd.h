@@ -27,6 +27,8 @@
 
 #include <cstdint>
 
+#include "modeldb/arrayno.h"
+
 namespace kvr {
 
 struct DslSta {
@@ -41,7 +43,7 @@ struct DslSta {
 
 inline DslSta gDslSta;
 
-inline constexpr int32_t kArrObjectMarks = 34;
+inline constexpr ArrayNo kArrObjectMarks{34};
 
 // The one maintenance operation of the list, in modes -10..4 (gDslSta, the drawing items
 // and the mark bits as the mode says):

@@ -26,14 +26,15 @@ constexpr std::array<std::string_view, kElementTypes> kTypeNames{{
 
 }  // namespace
 
-std::string_view elementTypeName(int32_t t) {
+std::string_view elementTypeName(ElementType type) {
+  const int32_t t = number(type);
   if (t < 1 || t > kElementTypes) return {};
   return kTypeNames[static_cast<std::size_t>(t - 1)];
 }
 
 void ELTTXT(int32_t type, int32_t start, std::span<int32_t> line, int32_t& last) {
   last = 0;
-  const std::string_view name = elementTypeName(type < 0 ? SHPMAP(-type) : type);
+  const std::string_view name = elementTypeName(type < 0 ? SHPMAP(ShapeCode{-type}) : ElementType{type});
   for (int32_t k = 0; k < static_cast<int32_t>(name.size()); ++k) {
     const int32_t position = start + k;
     if (position < 1 || position > static_cast<int32_t>(line.size())) break;

@@ -6,10 +6,12 @@
 #include <span>
 #include <string_view>
 
+#include "modeldb/elnord.h"
+
 namespace kvr {
 
 // The four characters of element type T (1..61); empty outside.
-std::string_view elementTypeName(int32_t t);
+std::string_view elementTypeName(ElementType t);
 
 // Writes the name of element type TYPE as four character codes into LINE from START on
 // (cut at its end); LAST receives the last position written. A negative TYPE -c is the

@@ -26,8 +26,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kBlankWord = 0x20202020;
 
 constexpr int32_t kMeshOpen = 1;
@@ -37,9 +35,6 @@ constexpr int32_t kW0133Cancelled = 1133;
 constexpr int32_t kM0084Emptied = 84;
 constexpr int32_t kCancelledLength = 40;
 
-constexpr int32_t kArrLines = 4;
-constexpr int32_t kArrSurfaces = 6;
-constexpr int32_t kArrBodies = 8;
 constexpr int32_t kLineWords = 16;
 constexpr int32_t kSurfaceWords = 14;
 constexpr int32_t kBodyWords = 15;
@@ -70,16 +65,16 @@ void freeChain(int32_t h) {
   int32_t b = h;
   for (int32_t seen = 1;; ++seen) {
     if (b < 1 || b > top || seen > top) return;
-    RECIO(kRead, kArrMemberBlocks, b, block.words);
+    RECIO(RecordIo::Read, kArrMemberBlocks, b, block.words);
     if (block.next() == 0) break;
     b = block.next();
   }
   SetRec free;
-  RECIO(kRead, kArrSets, 1, free.words);
+  RECIO(RecordIo::Read, kArrSets, 1, free.words);
   block.next() = chainHead(free.word(kSetFirstBlock));
-  RECIO(kWrite, kArrMemberBlocks, b, block.words);
+  RECIO(RecordIo::Write, kArrMemberBlocks, b, block.words);
   free.word(kSetFirstBlock) = h;
-  RECIO(kWrite, kArrSets, 1, free.words);
+  RECIO(RecordIo::Write, kArrSets, 1, free.words);
 }
 
 // Deletes set S; false when it was deleted before, or S is no set record, and nothing
@@ -91,17 +86,17 @@ bool deleteSet(int32_t s) {
     return false;
   }
   std::array<int32_t, 2> name{};
-  RECIO(kRead, kArrSetNames, s, name);
+  RECIO(RecordIo::Read, kArrSetNames, s, name);
   const int32_t marker = MODCON.word(kModDeletedMarker);
   // A second deletion would splice the chain into the free chain again.
   if (name[0] == marker) return false;
   removeDisplayedSet(s);
   SEQRET(name, kSetCode);
   name = {marker, MODCON.word(kModFirstCode)};
-  RECIO(kWrite, kArrSetNames, s, name);
+  RECIO(RecordIo::Write, kArrSetNames, s, name);
 
   SetRec rec;
-  RECIO(kRead, kArrSets, s, rec.words);
+  RECIO(RecordIo::Read, kArrSets, s, rec.words);
   const int32_t h = chainHead(rec.word(kSetFirstBlock));
   // A set without a chain has no block to free; walking from block 0 would not end well.
   if (h > 0) freeChain(h);
@@ -135,7 +130,7 @@ void reportCancel() {
 
 void clearDivisions() {
   const int32_t stamp = MODCNT.word(kCntMeshStamp);
-  const int32_t lines = held(kCntLines, kArrLines, kLineWords);
+  const int32_t lines = held(kCntLines, number(kArrLines), kLineWords);
   for (int32_t i = 1; i <= lines; ++i) {
     if (LNG07B(i) == kLineComposite || LNG13B(i) <= stamp) continue;
     int32_t stat = 0;
@@ -143,22 +138,22 @@ void clearDivisions() {
     LNP09(i, 0, stat);
   }
   std::array<int32_t, kSurfaceWords> surface{};
-  const int32_t surfaces = held(kCntSurfaces, kArrSurfaces, kSurfaceWords);
+  const int32_t surfaces = held(kCntSurfaces, number(kArrSurfaces), kSurfaceWords);
   for (int32_t i = 1; i <= surfaces; ++i) {
-    RECIO(kRead, kArrSurfaces, i, surface);
+    RECIO(RecordIo::Read, kArrSurfaces, i, surface);
     if (surface[13 - 1] <= 0) continue;
     surface[7 - 1] = 0;
     surface[8 - 1] = 0;
-    RECIO(kWrite, kArrSurfaces, i, surface);
+    RECIO(RecordIo::Write, kArrSurfaces, i, surface);
   }
   std::array<int32_t, kBodyWords> body{};
-  const int32_t bodies = held(kCntBodies, kArrBodies, kBodyWords);
+  const int32_t bodies = held(kCntBodies, number(kArrBodies), kBodyWords);
   for (int32_t i = 1; i <= bodies; ++i) {
-    RECIO(kRead, kArrBodies, i, body);
+    RECIO(RecordIo::Read, kArrBodies, i, body);
     if (body[11 - 1] < 0) continue;
     body[9 - 1] = 0;
     body[10 - 1] = 0;
-    RECIO(kWrite, kArrBodies, i, body);
+    RECIO(RecordIo::Write, kArrBodies, i, body);
   }
 }
 

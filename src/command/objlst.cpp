@@ -446,7 +446,7 @@ void listElementTypes(Delivery& out) {
   }
   for (int32_t t = 1; t <= kElementTypes; ++t) {
     if (!marked[static_cast<std::size_t>(t)]) continue;
-    if (!out.offer(-(kTypeBase + kElementTypeType), kElementNameValue, elementTypeName(t), false)) {
+    if (!out.offer(-(kTypeBase + kElementTypeType), kElementNameValue, elementTypeName(ElementType{t}), false)) {
       break;
     }
   }

@@ -213,7 +213,7 @@ int32_t pointNamed(std::span<const int32_t> line, int32_t first, int32_t last) {
   std::array<int32_t, 2> name = {kBlankCode, kBlankCode};
   int32_t end = 0;
   FMTVAL(line, first, std::min(last, first + kNameChars - 1), 1, name, end);
-  return ARRFND(name, kPointNames, 1, CNTPNT());
+  return ARRFND(name, ArrayNo{kPointNames}, 1, CNTPNT());
 }
 
 // The lexer over the token in MODE.

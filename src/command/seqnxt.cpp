@@ -90,7 +90,7 @@ struct NameList {
   int32_t code;
 };
 constexpr NameList kNameLists[] = {{1, 11},  {3, 12},  {5, 13},  {7, 14},  {9, 16},
-                                   {kArrLabels, 0}, {18, 15}, {27, 42}, {35, 46}};
+                                   {kvr::number(kArrLabels), 0}, {18, 15}, {27, 42}, {35, 46}};
 
 // Attribute type to object code.
 struct TypeCode {
@@ -256,7 +256,7 @@ int32_t listCount(int32_t array) {
     case 5: count = MODCNT.word(kCntSurfaces); break;
     case 7: count = MODCNT.word(kCntBodies); break;
     case 9: count = MODCNT.word(kCntShapes); break;
-    case kArrLabels: count = REGHED.ARRLEN(kArrLabels); break;
+    case kvr::number(kArrLabels): count = REGHED.ARRLEN(kArrLabels); break;
     case 18: count = MODCNT.word(kCntSets); break;
     case 27: count = MODCNT.word(kCntKind42); break;
     case 35: count = MODCNT.word(kCntKind46); break;
@@ -483,7 +483,7 @@ void SEQSCN(int32_t slot, int32_t& status) {
     for (int32_t first = 1; first <= count; first += kScanChunk) {
       const int32_t n = std::min(kScanChunk, count - first + 1);
       int32_t stat = 0;
-      ARRIO(1, list.array, first, n, -1, chunk, {}, stat);
+      ARRIO(RecordIo::Read, ArrayNo{list.array}, first, n, -1, chunk, {}, stat);
       for (int32_t r = 0; r < n; ++r) {
         SEQHIT(std::span<const int32_t, 2>(chunk.data() + 2 * r, 2), slot);
       }
@@ -646,10 +646,10 @@ void ENTARR(int32_t mode, std::span<const int32_t, 2> name, int32_t& code, int32
   int32_t fourth = 0;
   seq::NAMFND(name, record, array, fourth);
   if (record < 1) return;
-  if (array == kArrLabels) {
+  if (array == kvr::number(kArrLabels)) {
     if (record > REGHED.ARRLEN(kArrEntries)) return;
     std::array<int32_t, kEntryWords> entry{};
-    RECIO(1, kArrEntries, record, entry);
+    RECIO(RecordIo::Read, kArrEntries, record, entry);
     code = kCodeOtherAttribute;
     for (const TypeCode& t : kTypeCodes) {
       if (t.type == entry[0]) code = t.code;

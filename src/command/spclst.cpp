@@ -516,7 +516,7 @@ void checkReference(int32_t kind, const Token& t, ArgumentCheck& check) {
     number = static_cast<int32_t>(moved);
     std::vector<int32_t> record(static_cast<std::size_t>(std::max(REGHED.ARRWID(array), kNameWords)));
     int32_t stat = 0;
-    ARRIO(1, array, number, 1, -1, record, {}, stat);
+    ARRIO(RecordIo::Read, ArrayNo{array}, number, 1, -1, record, {}, stat);
     setTranslatedText(nameCodes(std::span<const int32_t>(record).first(kNameWords)));
   }
   acceptObject(number, check);
@@ -736,7 +736,7 @@ int32_t existingObject(int32_t kind, const Token& t, const std::array<int32_t, k
     hint = -result;
   }
   const Lookup where = lookupOf(kind);
-  if (where.byArray) return ARRFND(name, where.array, hint, where.count());
+  if (where.byArray) return ARRFND(name, ArrayNo{where.array}, hint, where.count());
   int32_t stat = -1, id = 0;
   ENTNAM(name, where.array, stat, id);
   return stat == 0 ? id : 0;

@@ -190,17 +190,17 @@ struct TypeShape {
 
   void select(int32_t t) {
     type = t;
-    nodes = std::clamp(ELNCNT(t), 0, kMaxElementNodes);
+    nodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
     edges = 0;
     faces = 0;
-    base = ELTBLN(t);
-    const int32_t dim = ELTDIM(t);
+    base = ELTBLN(ElementType{t});
+    const int32_t dim = ELTDIM(ElementType{t});
     solid = dim == 3;
-    faceKeys = dim == 2 || dim == 3 ? std::clamp(ELTFAC(t), 0, ElShap::kMaxFaces) : -1;
+    faceKeys = dim == 2 || dim == 3 ? std::clamp(ELTFAC(ElementType{t}), 0, ElShap::kMaxFaces) : -1;
     if (shapeFaceCount(t) == 0) return;
     ELFAM(t);
-    edges = std::clamp(ELTEDG(t), 0, elshap().edgeCount);
-    if (ELTDIM(t) != 1) faces = std::clamp(ELTFAC(t), 0, ElShap::kMaxFaces);
+    edges = std::clamp(ELTEDG(ElementType{t}), 0, elshap().edgeCount);
+    if (ELTDIM(ElementType{t}) != 1) faces = std::clamp(ELTFAC(ElementType{t}), 0, ElShap::kMaxFaces);
     for (int32_t j = 1; j <= edges; ++j) {
       edgeNodes(j);
       edgeMarks[static_cast<std::size_t>(j - 1)] = ElementLists::marks(locals(j));
@@ -255,7 +255,7 @@ void storeNodeSequences(std::span<int32_t> ldpage, const BuildModel& held) {
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   for (; cursor.atEntry(); cursor.next()) {
-    const int32_t n = std::clamp(ELNCNT(cursor.elementType()), 0, kMaxElementNodes);
+    const int32_t n = std::clamp(ELNCNT(ElementType{cursor.elementType()}), 0, kMaxElementNodes);
     putSequences(ldpage, cursor.q(), n, held.nodeTable.size());
     cursor.markModified();
   }
@@ -294,7 +294,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     const int32_t t = cursor.elementType();
-    const int32_t n = std::clamp(ELNCNT(t), 0, kMaxElementNodes);
+    const int32_t n = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
     for (int32_t k = 1; k <= n; ++k) {
       const int32_t id = TOPNOD(ldpage, q, k);
       const int32_t s = nodeIndex(id);
@@ -310,7 +310,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
       ++uses[static_cast<std::size_t>(s)];
     }
 
-    const int32_t key = ELTDIM(t) == 1 ? -cursor.elementSequence() : cursor.elementSequence();
+    const int32_t key = ELTDIM(ElementType{t}) == 1 ? -cursor.elementSequence() : cursor.elementSequence();
     const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
     held.type.push_back(t);
     held.key.push_back(key);

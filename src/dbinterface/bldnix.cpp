@@ -44,10 +44,12 @@ void ArrayRun::flush() {
   int32_t stat = 0;
   if (type_ == kRealRecords) {
     std::array<int32_t, 1> noWords{};
-    ARRIO(-1, APPSTA.ARRHND(handle_), first_, n, type_, noWords, std::span(reals_).first(used), stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(handle_)}, first_, n, type_, noWords,
+          std::span(reals_).first(used), stat);
   } else {
     std::array<float, 1> noReals{};
-    ARRIO(-1, APPSTA.ARRHND(handle_), first_, n, type_, std::span(words_).first(used), noReals, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(handle_)}, first_, n, type_,
+          std::span(words_).first(used), noReals, stat);
   }
 }
 

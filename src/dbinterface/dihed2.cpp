@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/dbside.h"
 #include "dbinterface/dibld.h"
 #include "dbinterface/diblocks.h"
@@ -20,15 +21,6 @@
 namespace kvr {
 namespace {
 
-// Dataset keys with checks of their own.
-constexpr int32_t kModelKey = 1;
-constexpr int32_t kModelKeyFull = 111;
-constexpr int32_t kCoordinatesKey = 2;
-constexpr int32_t kTopologyKey = 3;
-constexpr int32_t kNodeSetKey = 18;
-constexpr int32_t kElementSetKey = 19;
-constexpr int32_t kMaterialsKey = 20;
-constexpr int32_t kResultsKey = 100;
 
 // Opcodes of a model header, and the model states they leave.
 constexpr int32_t kCreate = 1;
@@ -46,7 +38,14 @@ constexpr int32_t kBuildFailed = 223;
 // The characters of a load-case name that must not all be blank.
 constexpr int32_t kLoadCaseNameChars = 6;
 
-bool isModelKey(int32_t key) { return key == kModelKey || key == kModelKeyFull; }
+// DIKEYS holds the dataset keys, each the public header's constant, in its stored order.
+static_assert([] {
+  if (DIKEYS.size() != kDatasetKeys.size()) return false;
+  for (size_t i = 0; i < DIKEYS.size(); ++i) {
+    if (DIKEYS[i] != number(kDatasetKeys[i])) return false;
+  }
+  return true;
+}());
 
 // One call of DIHED2: its IERR, its unit index once found, and the name as the header
 // record holds it (upper-cased, cut at 20), for the lines that show it.
@@ -180,8 +179,8 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
 }
 
 // The checks of a coordinates (key 2) or topology (key 3) header.
-bool acceptMeshHeader(HeaderCall& call, int32_t ikey, int32_t iopcod) {
-  const bool coordinates = ikey == kCoordinatesKey;
+bool acceptMeshHeader(HeaderCall& call, DatasetKey key, int32_t iopcod) {
+  const bool coordinates = key == DatasetKey::Coordinates;
   const int32_t state = coordinates ? DISTAT.coordinatesState : DISTAT.topologyState;
   int32_t code = 0;
   if (DISTAT.modelActive != 1) {
@@ -201,11 +200,11 @@ bool acceptMeshHeader(HeaderCall& call, int32_t ikey, int32_t iopcod) {
 }
 
 // The checks of every other header.
-bool acceptDatasetHeader(HeaderCall& call, int32_t ikey, int32_t iopcod) {
+bool acceptDatasetHeader(HeaderCall& call, DatasetKey key, int32_t iopcod) {
   int32_t code = 0;
-  if (DISTAT.modelState == kBuild && (ikey == kNodeSetKey || ikey == kElementSetKey)) {
+  if (DISTAT.modelState == kBuild && (key == DatasetKey::NodeSet || key == DatasetKey::ElementSet)) {
     code = 124;
-  } else if (DISTAT.modelState == kBuild && ikey == kMaterialsKey) {
+  } else if (DISTAT.modelState == kBuild && key == DatasetKey::Materials) {
     code = 125;
   } else if (DISTAT.modelActive == 0) {
     code = 193;
@@ -213,7 +212,7 @@ bool acceptDatasetHeader(HeaderCall& call, int32_t ikey, int32_t iopcod) {
     code = 126;
   } else if (DISTAT.topologyState != kEntered) {
     code = 127;
-  } else if (ikey == kResultsKey && call.nameIsBlank(kLoadCaseNameChars)) {
+  } else if (key == DatasetKey::Results && call.nameIsBlank(kLoadCaseNameChars)) {
     code = 128;
   } else if (iopcod != 1) {
     code = 118;
@@ -275,17 +274,18 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
     return call.refuse(KVR_IERR_UNIT_NOT_CONNECTED, kUnitFlagNone, iunt);
   }
 
-  const bool modelHeader = isModelKey(ikey);
+  const DatasetKey key{ikey};
+  const bool modelHeader = isModelKey(key);
   if (modelHeader) {
     if (!acceptModelHeader(call, iopcod, name, iunt)) return;
   } else {
     // A second dataset behind the first in one stream would be read back as part of it:
     // only a model header may stand in front of a dataset.
-    if (DISTAT.datasetKey(k) != 0 && !isModelKey(DISTAT.datasetKey(k))) {
+    if (DISTAT.datasetKey(k) != 0 && !isModelKey(DatasetKey{DISTAT.datasetKey(k)})) {
       return call.refuse(111, kUnitFlagDataset, iunt);
     }
-    const bool mesh = ikey == kCoordinatesKey || ikey == kTopologyKey;
-    if (mesh ? !acceptMeshHeader(call, ikey, iopcod) : !acceptDatasetHeader(call, ikey, iopcod)) {
+    const bool mesh = key == DatasetKey::Coordinates || key == DatasetKey::Topology;
+    if (mesh ? !acceptMeshHeader(call, key, iopcod) : !acceptDatasetHeader(call, key, iopcod)) {
       return;
     }
   }
@@ -297,10 +297,10 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
   if (flag != 0) return call.refuse(KVR_IERR_UNIT_WRITE, kUnitFlagDataset, iunt);
 
   if (modelHeader) openModel(call, iopcod);
-  if (ikey == kCoordinatesKey) {
+  if (key == DatasetKey::Coordinates) {
     DISTAT.coordinatesState = kBeingEntered;
     DICTL.nodeCount = 0;
-  } else if (ikey == kTopologyKey) {
+  } else if (key == DatasetKey::Topology) {
     DISTAT.topologyState = kBeingEntered;
     DICTL.elementCount = 0;
   }

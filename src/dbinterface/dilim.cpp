@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/dbhdrr.h"
 #include "dbinterface/dbside.h"
 #include "dbinterface/diblocks.h"
@@ -59,9 +60,6 @@ constexpr int32_t kStreamWriteFailed = 224;
 constexpr int32_t kNoMemory = 271;
 constexpr int32_t kLocked = 272;
 
-constexpr int32_t kModelKey = 1;
-constexpr int32_t kModelKeyFull = 111;
-
 // Model open modes (the opcode of the accepted model header).
 constexpr int32_t kCreateMode = 1;
 constexpr int32_t kAppendMode = 2;
@@ -84,12 +82,6 @@ constexpr int32_t kNodeSetSelector = 2;
 
 // DBLOCK mode that asks for the lock holder.
 constexpr int32_t kLockQuery = 1;
-
-bool isModelKey(int32_t key) { return key == kModelKey || key == kModelKeyFull; }
-
-bool isLoadCaseKey(int32_t key) {
-  return key == 28 || key == 29 || key == 31 || key == 100 || key == 300;
-}
 
 // The working copies of a dataset header on the database side. Name, opcode letter and
 // text are upper-cased, and every blank of the name before its last non-blank character
@@ -211,7 +203,7 @@ class Processing {
     Header h;
     for (;;) {
       if (!readHeader(h)) return Next::Stop;
-      if (!isModelKey(h.key)) break;
+      if (!isModelKey(DatasetKey{h.key})) break;
       const Opening opening = openModel(h);
       if (opening == Opening::Failed) return Next::Stop;
       if (opening == Opening::Built) return Next::Text;
@@ -355,7 +347,7 @@ class Processing {
   int32_t load(Header& h) {
     int32_t key = h.key;
     int32_t status = 0;
-    if (isLoadCaseKey(key)) {
+    if (isLoadCaseKey(DatasetKey{key})) {
       registerLoadCase(h.name, LDSCR, h.value, h.flag, h.number, h.title, h.text,
                        DICNT.loadCaseCount, status);
       // Loading into the record of some other load case would mix the datasets up.
@@ -364,28 +356,28 @@ class Processing {
         return status;
       }
     }
-    switch (key) {
-      case 2: DIPNC(LDPAGE, LDSCR, status); break;
-      case 3: DIPET(LDPAGE, LDSCR, status); break;
-      case 18: DIPES(LDPAGE, LDSCR, kNodeSetSelector, status); break;
-      case 19: DIPES(LDPAGE, LDSCR, kElementSetSelector, status); break;
-      case 20: DIPMAT(LDPAGE, LDSCR, status); break;
-      case 28: DIPBL(LDPAGE, LDSCR, key, status); break;
-      case 29: DIPCL(LDPAGE, LDSCR, key, status); break;
-      case 30: DIPGP(LDPAGE, LDSCR, status); break;
-      case 31: DIPSL(LDPAGE, LDSCR, key, status); break;
-      case 32: DIPNX(LDPAGE, LDSCR, status); break;
-      case 33: DIPEX(LDPAGE, LDSCR, status); break;
-      case 34: DIPGX(LDPAGE, LDSCR, status); break;
-      case 41: DIPCN(LDPAGE, LDSCR, status); break;
-      case 42: DIPMC(LDPAGE, LDSCR, status); break;
-      case 43: DIPLX(LDPAGE, LDSCR, status); break;
-      case 50: DIPTRF(LDPAGE, LDSCR, status); break;
-      case 53: DIPSY(LDPAGE, LDSCR, key, status); break;
-      case 54: DIPNNM(LDPAGE, LDSCR, status); break;
-      case 55: DIPENM(LDPAGE, LDSCR, status); break;
-      case 100:
-      case 300:
+    switch (DatasetKey{key}) {
+      case DatasetKey::Coordinates: DIPNC(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Topology: DIPET(LDPAGE, LDSCR, status); break;
+      case DatasetKey::NodeSet: DIPES(LDPAGE, LDSCR, kNodeSetSelector, status); break;
+      case DatasetKey::ElementSet: DIPES(LDPAGE, LDSCR, kElementSetSelector, status); break;
+      case DatasetKey::Materials: DIPMAT(LDPAGE, LDSCR, status); break;
+      case DatasetKey::BeamLoads: DIPBL(LDPAGE, LDSCR, key, status); break;
+      case DatasetKey::Combination: DIPCL(LDPAGE, LDSCR, key, status); break;
+      case DatasetKey::GaussPoints: DIPGP(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Scan: DIPSL(LDPAGE, LDSCR, key, status); break;
+      case DatasetKey::NodalAxes: DIPNX(LDPAGE, LDSCR, status); break;
+      case DatasetKey::ElementAxes: DIPEX(LDPAGE, LDSCR, status); break;
+      case DatasetKey::GaussAxes: DIPGX(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Constraints: DIPCN(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Multipoint: DIPMC(LDPAGE, LDSCR, status); break;
+      case DatasetKey::AxisSystems: DIPLX(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Transformations: DIPTRF(LDPAGE, LDSCR, status); break;
+      case DatasetKey::SymbolSets: DIPSY(LDPAGE, LDSCR, key, status); break;
+      case DatasetKey::NodeNames: DIPNNM(LDPAGE, LDSCR, status); break;
+      case DatasetKey::ElementNames: DIPENM(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Results:
+      case DatasetKey::Results2:
         DIPRES(LDPAGE, LDSCR, key, status);
         if (status == 0 && DISTAT.openedMode == kAppendMode) {
           S103WB(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);

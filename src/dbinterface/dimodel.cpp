@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
 #include "kvr7dbio.h"
@@ -21,11 +22,11 @@ namespace kvr {
 namespace {
 
 // Dataset keys of the routines.
-constexpr int32_t kCoordinatesKeys[] = {2};
-constexpr int32_t kTopologyKeys[] = {3};
-constexpr int32_t kSetKeys[] = {18, 19};
-constexpr int32_t kConstraintKeys[] = {41};
-constexpr int32_t kLocalSystemKeys[] = {43};
+constexpr DatasetKey kCoordinatesKeys[] = {DatasetKey::Coordinates};
+constexpr DatasetKey kTopologyKeys[] = {DatasetKey::Topology};
+constexpr DatasetKey kSetKeys[] = {DatasetKey::NodeSet, DatasetKey::ElementSet};
+constexpr DatasetKey kConstraintKeys[] = {DatasetKey::Constraints};
+constexpr DatasetKey kLocalSystemKeys[] = {DatasetKey::AxisSystems};
 
 // The point element: its records carry nothing the model keeps.
 constexpr int32_t kPointElement = 20;
@@ -114,9 +115,9 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   if (ielem < 1) return call.refuse(217, RaiseFlags::AllUnits, ielem);
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT DISCARDED", ielem);
-  if (ELTDIM(itype) == 0) return call.refuse(218, RaiseFlags::AllUnits, itype);
+  if (ELTDIM(ElementType{itype}) == 0) return call.refuse(218, RaiseFlags::AllUnits, itype);
 
-  const int32_t count = ELNCNT(itype);
+  const int32_t count = ELNCNT(ElementType{itype});
   assert(nodes.size() >= static_cast<std::size_t>(count));
   const std::span<const int32_t> elementNodes = nodes.first(static_cast<std::size_t>(count));
   for (int32_t n : elementNodes) {

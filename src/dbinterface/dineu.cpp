@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dipmat.h"
@@ -294,7 +295,7 @@ class Writer {
   bool datasets();
   Line headerLine(const Rec<kHeaderRecordWords>& h) const;
   bool components(int32_t key);
-  bool dataset(int32_t key);
+  bool dataset(DatasetKey key);
   bool nodes();
   bool elements();
   bool set();
@@ -330,7 +331,7 @@ bool Writer::datasets() {
   for (;;) {
     if (!read(h) || !put(headerLine(h))) return false;
     const int32_t key = h.word(kHeaderKey);
-    if (key != 1 && key != 111) return dataset(key);
+    if (!isModelKey(DatasetKey{key})) return dataset(DatasetKey{key});
     if (h.word(kHeaderLetter) == codeOf('B')) return components(key);
   }
 }
@@ -342,8 +343,8 @@ Line Writer::headerLine(const Rec<kHeaderRecordWords>& h) const {
   const int32_t key = h.word(kHeaderKey);
   Line line;
   line.i(key, 4).a(h.codes(kHeaderLetter, 1));
-  if (key == 1 || key == 111) {
-    line.a(h.codes(kHeaderName, key == 111 ? kHeaderNameCodes : kShortName)).x(61);
+  if (isModelKey(DatasetKey{key})) {
+    line.a(h.codes(kHeaderName, DatasetKey{key} == DatasetKey::ModelLongName ? kHeaderNameCodes : kShortName)).x(61);
   } else {
     line.a(h.codes(kHeaderName, kShortName))
         .e(h.word(kHeaderValue), 12, 5)
@@ -364,34 +365,34 @@ bool Writer::components(int32_t key) {
     const Next n = next(r);
     if (n != Next::Record) return n == Next::End;
     Line line;
-    line.i(r.word(1), 2).x(1).a(r.codes(2, key == 111 ? kHeaderNameCodes : kShortName));
+    line.i(r.word(1), 2).x(1).a(r.codes(2, DatasetKey{key} == DatasetKey::ModelLongName ? kHeaderNameCodes : kShortName));
     if (!integers(line, r.word(22), 12, idWidth())) return false;
   }
 }
 
-bool Writer::dataset(int32_t key) {
+bool Writer::dataset(DatasetKey key) {
   switch (key) {
-    case 2: return nodes();
-    case 3: return elements();
-    case 18:
-    case 19: return set();
-    case 20: return materials();
-    case 28: return beamLoads();
-    case 29: return combination();
-    case 30: return gaussPoints();
-    case 31: return scan();
-    case 32: return nodalAxes();
-    case 33: return elementAxes(false);
-    case 34: return elementAxes(true);
-    case 41: return constraints();
-    case 42: return mpcs();
-    case 43: return localSystems();
-    case 50: return transformations();
-    case 53: return symbolSets();
-    case 54:
-    case 55: return names();
-    case 100:
-    case 300: return results();
+    case DatasetKey::Coordinates: return nodes();
+    case DatasetKey::Topology: return elements();
+    case DatasetKey::NodeSet:
+    case DatasetKey::ElementSet: return set();
+    case DatasetKey::Materials: return materials();
+    case DatasetKey::BeamLoads: return beamLoads();
+    case DatasetKey::Combination: return combination();
+    case DatasetKey::GaussPoints: return gaussPoints();
+    case DatasetKey::Scan: return scan();
+    case DatasetKey::NodalAxes: return nodalAxes();
+    case DatasetKey::ElementAxes: return elementAxes(false);
+    case DatasetKey::GaussAxes: return elementAxes(true);
+    case DatasetKey::Constraints: return constraints();
+    case DatasetKey::Multipoint: return mpcs();
+    case DatasetKey::AxisSystems: return localSystems();
+    case DatasetKey::Transformations: return transformations();
+    case DatasetKey::SymbolSets: return symbolSets();
+    case DatasetKey::NodeNames:
+    case DatasetKey::ElementNames: return names();
+    case DatasetKey::Results:
+    case DatasetKey::Results2: return results();
     default: return true;
   }
 }
@@ -421,7 +422,7 @@ bool Writer::elements() {
     line.i(r.word(1), 2).i(r.word(2), idWidth());
     for (int32_t j = 3; j <= 7; ++j) line.i(r.word(j), 5);
     if (!put(line)) return false;
-    const int32_t count = ELNCNT(r.word(3));
+    const int32_t count = ELNCNT(ElementType{r.word(3)});
     if (count > 0 && !integers(Line().literal("-2"), count, perLine(), idWidth())) return false;
   }
 }
@@ -773,7 +774,7 @@ bool Writer::results() {
         if (!put(l.x(5).i(h.word(9), 5))) return false;
         const int32_t itype = h.word(3);
         // A type outside the element table has no nodes; its factor then counts as 1.
-        const int32_t points = h.word(6) == 0 && itype != 0 ? ELNCNT(itype) : h.word(6);
+        const int32_t points = h.word(6) == 0 && itype != 0 ? ELNCNT(ElementType{itype}) : h.word(6);
         for (int64_t j = repeatCount(h.word(7), points); j > 0; --j) {
           if (!valueRecord(idWidth())) return false;
         }

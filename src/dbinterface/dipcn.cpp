@@ -236,7 +236,7 @@ void DIPMC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
         return reportLoaderError(ierr, kNodeNotFound, kProcessingName, kDiNumber, nodes.ids[i]);
       }
       nodes.indexes[i] = index;
-      if (coordinates) ARRIO(0, coordinateArray, index, 1, 1, noWords, nodes.xyz[i], stat);
+      if (coordinates) ARRIO(RecordIo::Read, ArrayNo{coordinateArray}, index, 1, 1, noWords, nodes.xyz[i], stat);
     }
 
     const int32_t e = coordinates ? 3 * n + 4 * w * n + 5 : 3 * n + w * n + 5;

@@ -120,17 +120,17 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     if (h[0] == kTagEnd) break;
     const int32_t id = h[1];
     const int32_t type = h[2];
-    const int32_t dimension = ELTDIM(type);
+    const int32_t dimension = ELTDIM(ElementType{type});
     // A type with more nodes than the node list holds would be read short and cut the
     // stream out of step: it is refused as a type that cannot be loaded.
-    if (dimension == 0 || dimension == kPointDimension || ELNCNT(type) > kMaxElementNodes) {
+    if (dimension == 0 || dimension == kPointDimension || ELNCNT(ElementType{type}) > kMaxElementNodes) {
       return reportNotDetected(ierr, kElementLoader, kTypeNotLoadable);
     }
     if (type != remembered) {
       ELNORD(1, ElementType{type}, order);
-      n = ELNCNT(type);
-      length = RECCLS(type);
-      cornersPlusOne = ELTCOR(type) + 1;
+      n = ELNCNT(ElementType{type});
+      length = RECCLS(ElementType{type});
+      cornersPlusOne = ELTCOR(ElementType{type}) + 1;
       remembered = type;
     }
     const std::span<int32_t> ids(nodes.data(), static_cast<std::size_t>(n));

@@ -499,8 +499,8 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
       // The records per layer, counted as the record routine counted them, must be one
       // per node of the element matched: else the groups would pair values with the
       // wrong nodes and the stream would be read out of step.
-      const int32_t sent = indicator == 0 && itype != 0 ? ELNCNT(itype) : indicator;
-      const int32_t n = ELNCNT(type);
+      const int32_t sent = indicator == 0 && itype != 0 ? ELNCNT(ElementType{itype}) : indicator;
+      const int32_t n = ELNCNT(ElementType{type});
       if (repeatCount(sent, 1) != n || n > kMaxElementNodes) {
         return reportNotDetected(ierr, kElementLoader, kRecordsNotNodes);
       }

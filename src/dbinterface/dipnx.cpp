@@ -87,7 +87,7 @@ int32_t beginElementEntry(LoaderPages& pages, const EntryCursor& cursor, int64_t
 // The line after DIPEX's refusal of an element's axes that says why: the header's NPOINT
 // is not the node count of the element's type.
 void reportPointsNotNodes(int32_t element, int32_t type, int32_t nodes, int32_t npoint) {
-  std::string name(elementTypeName(type));
+  std::string name(elementTypeName(ElementType{type}));
   name.erase(name.find_last_not_of(' ') + 1);
   const std::string text = "LOCAL AXES OF ELEMENT " + std::to_string(element) + " REFUSED: NPOINT " +
                            std::to_string(npoint) + ", BUT TYPE " + std::to_string(type) +
@@ -174,7 +174,7 @@ void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
       return reportLoaderError(ierr, kElementNotFound, kProcessingName, kDiNoValue);
     }
     const int32_t type = cursor.elementType();
-    const int32_t n = ELNCNT(type);
+    const int32_t n = ELNCNT(ElementType{type});
     const int32_t npoint = h[4];
     const int32_t nlayer = h[5];
     // One matrix per element node is read and stored, in the room reserved for NPOINT

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dipnr.h"
 #include "dbinterface/direcs.h"
@@ -24,8 +25,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kResultsKey = 100;
-constexpr int32_t kResultsCopyKey = 300;
 constexpr int32_t kMostResultsType = 5;
 constexpr int32_t kAttributeWords = 12;  // tag, 8 name codes, NCOMPS, IRTYPE, NUMVAR
 constexpr int32_t kComponentWords = 30;  // tag, name, 5 words, NCALC, second name
@@ -46,7 +45,8 @@ void DIPAT(int32_t key, std::span<int32_t> name, int32_t& ncomps, int32_t& irtyp
   ierr = 0;
   std::array<int32_t, kAttributeWords> r{};
   if (!readLoaderRecord(r, ierr)) return;
-  if ((key != kResultsKey && key != kResultsCopyKey) || r[0] != kTagAttribute) {
+  const DatasetKey dataset{key};
+  if ((dataset != DatasetKey::Results && dataset != DatasetKey::Results2) || r[0] != kTagAttribute) {
     return reportNotDetected(ierr, "DIPAT ", 9250);
   }
   copyName(std::span<const int32_t>(r).subspan(1), name);
@@ -366,8 +366,8 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
                    int32_t& ierr) {
   ierr = 0;
   int32_t keyFlag = 0;
-  if (key == kResultsCopyKey) {
-    key = kResultsKey;
+  if (DatasetKey{key} == DatasetKey::Results2) {
+    key = number(DatasetKey::Results);
     keyFlag = 1;
   }
   RESSEL.datasetClass = kValuesClass;

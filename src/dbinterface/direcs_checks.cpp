@@ -75,9 +75,9 @@ bool RecordCall::begin(int32_t iunt) {
   return true;
 }
 
-bool RecordCall::requireKey(std::span<const int32_t> keys, int32_t wrongKey) {
+bool RecordCall::requireKey(std::span<const DatasetKey> keys, int32_t wrongKey) {
   const int32_t key = DISTAT.datasetKey(k_);
-  if (std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
+  if (std::find(keys.begin(), keys.end(), DatasetKey{key}) != keys.end()) return true;
   refuse(wrongKey, RaiseFlags::Unit, key);
   return false;
 }

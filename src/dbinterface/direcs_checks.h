@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "dbinterface/datasetkey.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -65,7 +66,7 @@ class RecordCall {
 
   // The unit's dataset key is one of KEYS; otherwise WRONGKEY ("current dataset is")
   // with the unit's key shown and the unit's flag raised to 1.
-  bool requireKey(std::span<const int32_t> keys, int32_t wrongKey);
+  bool requireKey(std::span<const DatasetKey> keys, int32_t wrongKey);
 
   // Refuses the record with CODE: IERR = CODE, the error line with no value, a number or
   // a name, and the flags of FLAGS raised.

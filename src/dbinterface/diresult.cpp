@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
 #include "kvr7dbio.h"
@@ -17,9 +18,9 @@ namespace kvr {
 
 namespace {
 
-constexpr int32_t kResultsKeys[] = {100, 300};
-constexpr int32_t kElementAxesKeys[] = {33};
-constexpr int32_t kGaussAxesKeys[] = {34};
+constexpr DatasetKey kResultsKeys[] = {DatasetKey::Results, DatasetKey::Results2};
+constexpr DatasetKey kElementAxesKeys[] = {DatasetKey::ElementAxes};
+constexpr DatasetKey kGaussAxesKeys[] = {DatasetKey::GaussAxes};
 
 // Results types: nodal records, element points, Gauss points, layers.
 constexpr int32_t kNodalResults = 1;
@@ -174,7 +175,7 @@ void valueRepeat(std::string_view routine, int32_t id, std::span<const float> va
 }
 
 // DIEXH and DIGXH: the local-axis header of dataset KEY.
-void axisHeader(std::string_view routine, std::span<const int32_t> key, bool gauss, int32_t ielem,
+void axisHeader(std::string_view routine, std::span<const DatasetKey> key, bool gauss, int32_t ielem,
                 int32_t itype, int32_t ieatt1, int32_t npoint, int32_t nlayer, int32_t& ierr,
                 int32_t iunt) {
   RecordCall call(routine, ierr);
@@ -199,7 +200,7 @@ void axisHeader(std::string_view routine, std::span<const int32_t> key, bool gau
 }
 
 // DIEXD and DIGXD: the local axes of ID in dataset KEY.
-void axisRecord(std::string_view routine, std::span<const int32_t> key, bool gauss, int32_t id,
+void axisRecord(std::string_view routine, std::span<const DatasetKey> key, bool gauss, int32_t id,
                 std::span<const float, kAxesReals> axes, int32_t& ierr, int32_t iunt) {
   RecordCall call(routine, ierr);
   if (!call.begin(iunt)) return;
@@ -332,7 +333,7 @@ void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT RESULTS DISCARDED", ielem);
   // A type outside the table has no nodes: its factor then counts as 1.
-  const int32_t nodes = ELNCNT(itype);
+  const int32_t nodes = ELNCNT(ElementType{itype});
   // Any other point count announces repeats that the readers would not count alike.
   if (npoint != 0 && npoint != nodes) return call.refuse(171, RaiseFlags::Unit, npoint);
 

@@ -105,7 +105,7 @@ const FaceTest::TypeTables& FaceTest::tablesFor(int32_t type) {
   t.type = type;
   // A type without shape tables would be read against those of another type.
   t.tables = shapeFaceCount(type) != 0;
-  t.solid = ELTDIM(type) == 3;
+  t.solid = ELTDIM(ElementType{type}) == 3;
   t.edges = 0;
   if (!t.tables) return t;
   if (type != tablesOf_) {
@@ -113,7 +113,7 @@ const FaceTest::TypeTables& FaceTest::tablesFor(int32_t type) {
     tablesOf_ = type;
   }
   const ElShap& s = elshap();
-  t.edges = std::clamp(std::min(ELTEDG(type), s.edgeCount), 0, ElShap::kMaxEdges);
+  t.edges = std::clamp(std::min(ELTEDG(ElementType{type}), s.edgeCount), 0, ElShap::kMaxEdges);
   for (int32_t j = 1; j <= t.edges; ++j) {
     t.ends[static_cast<std::size_t>(j - 1)] = {s.edgeNode(j, 1), s.edgeNode(j, 2)};
   }
@@ -130,7 +130,7 @@ FaceTest::Element& FaceTest::heldElement(int32_t key) {
   e.type = held_->type[k];
   const std::span<const int32_t> nodes = held_->nodesOf(k);
   e.nodes = static_cast<int32_t>(
-      std::min<int64_t>(std::max(ELNCNT(e.type), 0), static_cast<int64_t>(nodes.size())));
+      std::min<int64_t>(std::max(ELNCNT(ElementType{e.type}), 0), static_cast<int64_t>(nodes.size())));
   std::copy_n(nodes.begin(), e.nodes, e.sequences.begin());
   return e;
 }

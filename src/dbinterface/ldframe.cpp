@@ -194,7 +194,7 @@ bool EntryCursor::next() {
   } else if (type_ == kQuickDrawDataset) {
     length = RECW1(ldpage_, q_);
   } else {
-    length = RECCLS(RECW2(ldpage_, q_));
+    length = RECCLS(ElementType{RECW2(ldpage_, q_)});
   }
   // An entry of no known length cannot be stepped over: the walk ends there.
   if (length < 1) return stop();

@@ -48,7 +48,7 @@ bool copyElements(int32_t type, std::span<int32_t> buffer, CopyCounts& counts) {
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     const int32_t t = cursor.elementType();
-    const int32_t n = std::clamp(ELNCNT(t), 0, kMaxElementNodes);
+    const int32_t n = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
     record[0] = t;
     record[1] = cursor.elementId();
     record[2] = RECW3(buffer, q);
@@ -63,11 +63,11 @@ bool copyElements(int32_t type, std::span<int32_t> buffer, CopyCounts& counts) {
 
     int32_t keyCount = 1;
     keys[0] = 0;
-    const int32_t dim = ELTDIM(t);
+    const int32_t dim = ELTDIM(ElementType{t});
     if (dim == 2 || dim == 3) {
-      keyCount = std::clamp(ELTFAC(t), 0, static_cast<int32_t>(keys.size()));
+      keyCount = std::clamp(ELTFAC(ElementType{t}), 0, static_cast<int32_t>(keys.size()));
       for (int32_t j = 1; j <= keyCount; ++j) {
-        keys[static_cast<std::size_t>(j - 1)] = FACNGB(buffer, q + ELTBLN(t), j);
+        keys[static_cast<std::size_t>(j - 1)] = FACNGB(buffer, q + ELTBLN(ElementType{t}), j);
       }
     }
 

@@ -13,7 +13,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 
 // The work storage of the evaluators: the basis values along u and v and the two
 // differences of the basis recursion, grown to the largest degree met and then reused.
@@ -37,13 +36,13 @@ float knotAt(std::span<const float> knots, int32_t k) { return knots[static_cast
 // Control point RECORD of array 26.
 std::array<float, 3> controlPoint(int64_t record) {
   std::array<float, 3> p{};
-  ARRREC(kRead, kArrGeoControlPoints, static_cast<int32_t>(record), p);
+  ARRREC(RecordIo::Read, kArrGeoControlPoints, static_cast<int32_t>(record), p);
   return p;
 }
 
 float weight(int64_t record) {
   std::array<float, 1> w{};
-  ARRREC(kRead, kArrGeoValues, static_cast<int32_t>(record), w);
+  ARRREC(RecordIo::Read, kArrGeoValues, static_cast<int32_t>(record), w);
   return w[0];
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "modeldb/elnord.h"
 #include "modeldb/entqry.h"
 #include "modeldb/unode.h"
 
@@ -23,21 +24,6 @@ constexpr std::array<int32_t, 62> kOrderClass = {
     2, 2, 0, 0, 0, 0, 0, 0, 0, 0,  // 50
     1, 1,                          // 60
 };
-
-// Shape codes with rules of their own.
-constexpr int32_t kQU9 = 10;
-constexpr int32_t kHE16 = 15;
-constexpr int32_t kHE27 = 18;
-constexpr int32_t kTR9 = 23;
-constexpr int32_t kQU12 = 24;
-constexpr int32_t kQU16 = 26;
-constexpr int32_t kTR15 = 27;
-constexpr int32_t kTE16 = 28;
-constexpr int32_t kPE24 = 29;
-constexpr int32_t kHE32 = 30;
-constexpr int32_t kIL32 = 43;
-constexpr int32_t kIL44 = 45;
-constexpr int32_t kIS84 = 49;
 
 constexpr int32_t kEdgeOfTarget2 = 2;
 constexpr int32_t kEdgeOfTarget8 = 8;
@@ -116,14 +102,14 @@ class FaceNodes {
 
 // Class 2 edges: whether the edge's centre is the mean of its two ends rather than its
 // mid-side node P(3).
-bool endsOnly(int32_t shape, FaceNodes& f) {
-  if (shape == kIL32) return f.position(1) + f.position(2) == 9;
-  if (shape == kHE16) return (f.position(1) + f.position(2)) % 2 == 0;
-  if (shape == kIS84) return f.position(1) >= 9;
+bool endsOnly(ShapeCode shape, FaceNodes& f) {
+  if (shape == kShapeIL32) return f.position(1) + f.position(2) == 9;
+  if (shape == kShapeHE16) return (f.position(1) + f.position(2)) % 2 == 0;
+  if (shape == kShapeIS84) return f.position(1) >= 9;
   return false;
 }
 
-FV centreOf(int32_t shape, int32_t cls, int32_t n, int32_t target, FaceNodes& f) {
+FV centreOf(ShapeCode shape, int32_t cls, int32_t n, int32_t target, FaceNodes& f) {
   const bool edge = isEdge(target);
   switch (cls) {
     case 1:
@@ -140,13 +126,13 @@ FV centreOf(int32_t shape, int32_t cls, int32_t n, int32_t target, FaceNodes& f)
       }
       return f.mean(1, 4);
     case 3:
-      if (shape == kQU9) return f.face(target == kEdgeOfTarget2 ? 3 : 9);
-      if (shape == kHE27 && target != kEdgeOfTarget8) return f.face(9);
+      if (shape == kShapeQU9) return f.face(target == kEdgeOfTarget2 ? 3 : 9);
+      if (shape == kShapeHE27 && target != kEdgeOfTarget8) return f.face(9);
       if (edge) return f.mean(3, 4);
-      if (shape == kTR9 || shape == kTE16) return f.mean(1, n);
-      if (shape == kPE24) return n == 9 ? f.mean(1, 9) : f.mean(5, n);
-      if (shape == kHE32 || shape == kIL44) return f.mean(5, n);
-      if (shape == kQU12) {
+      if (shape == kShapeTR9 || shape == kShapeTE16) return f.mean(1, n);
+      if (shape == kShapePE24) return n == 9 ? f.mean(1, 9) : f.mean(5, n);
+      if (shape == kShapeHE32 || shape == kShapeIL44) return f.mean(5, n);
+      if (shape == kShapeQU12) {
         FV c{};
         for (int32_t e : {2, 3, 5, 6, 8, 9, 11, 12}) FaceNodes::add(c, f.element(e), 1.0f);
         FaceNodes::scale(c, 1.0f / 8.0f);
@@ -155,12 +141,12 @@ FV centreOf(int32_t shape, int32_t cls, int32_t n, int32_t target, FaceNodes& f)
       return {};
     case 4:
       if (edge) return f.mean(3, 5);
-      if (shape == kQU16) {
+      if (shape == kShapeQU16) {
         FV c{};
         for (int32_t k : {6, 9, 12, 15}) FaceNodes::add(c, f.face(k), 0.25f);
         return c;
       }
-      if (shape == kTR15) return f.mean(1, n - 3);
+      if (shape == kShapeTR15) return f.mean(1, n - 3);
       return f.mean(1, n);
     default:
       return {};
@@ -169,16 +155,17 @@ FV centreOf(int32_t shape, int32_t cls, int32_t n, int32_t target, FaceNodes& f)
 
 }  // namespace
 
-int32_t elementOrderClass(int32_t shape) {
-  if (shape < 0 || static_cast<size_t>(shape) >= kOrderClass.size()) return 0;
-  return kOrderClass[static_cast<size_t>(shape)];
+int32_t elementOrderClass(ShapeCode shape) {
+  const int32_t s = number(shape);
+  if (s < 0 || static_cast<size_t>(s) >= kOrderClass.size()) return 0;
+  return kOrderClass[static_cast<size_t>(s)];
 }
 
-void ELCENT(int32_t shape, std::span<const int32_t> nodes, std::span<const int32_t> face,
+void ELCENT(ShapeCode shape, std::span<const int32_t> nodes, std::span<const int32_t> face,
             int32_t n, int32_t target, std::span<float, 3> centre, int32_t& status) {
   centre[0] = centre[1] = centre[2] = 0.0f;
   status = 1;
-  if (shape == 0) return;
+  if (number(shape) == 0) return;
   status = 0;
   const int32_t cls = elementOrderClass(shape);
   if (cls == 0) return;

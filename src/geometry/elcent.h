@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/elnord.h"
+
 namespace kvr {
 
 // The order class (0 to 4) of element shape code SHAPE (0 to 61; any other code class 0):
 // 1 linear, 2 quadratic, 3 cubic, 4 quartic, 0 a shape without a centre rule.
-int32_t elementOrderClass(int32_t shape);
+int32_t elementOrderClass(ShapeCode shape);
 
 // CENTRE = the centre of the face or edge whose nodes are NODES(FACE(1..N)): NODES the
 // element's internal node numbers in its local order, FACE local positions into it. TARGET
@@ -21,7 +23,7 @@ int32_t elementOrderClass(int32_t shape);
 // reads (below 1 for a mean), for a position outside NODES, or for a node that could not
 // be read. CENTRE is (0, 0, 0) whenever STATUS is not 0, and for a shape of class 0
 // (status 0).
-void ELCENT(int32_t shape, std::span<const int32_t> nodes, std::span<const int32_t> face,
+void ELCENT(ShapeCode shape, std::span<const int32_t> nodes, std::span<const int32_t> face,
             int32_t n, int32_t target, std::span<float, 3> centre, int32_t& status);
 
 }  // namespace kvr

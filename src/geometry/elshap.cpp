@@ -204,7 +204,7 @@ const ParsedShape& parsedShape(int32_t t) {
       p.present = true;
       p.tables.edgeCount = parseLists(text->edges, ',', p.tables.edges);
       p.faceCount = parseLists(text->faces, ';', p.tables.faces);
-      const int32_t dim = ELTPRP(type).dimension;
+      const int32_t dim = ELTPRP(ElementType{type}).dimension;
       p.derived = dim == 2 || dim == 3;
       if (p.derived) deriveFaceParts(p.tables, p.faceCount);
     }

@@ -11,23 +11,25 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/reghed.h"
 #include "modeldb/shpdef.h"
 
 namespace kvr {
 
-inline constexpr int32_t kArrGeoPoints = 2;         // point coordinates, x y z a record
-inline constexpr int32_t kArrGeoRecords = 10;       // GEOREC, 20 words a record
-inline constexpr int32_t kArrGeoNodes = 12;         // node coordinates
-inline constexpr int32_t kArrGeoValues = 16;        // REAL values: knots and weights
-inline constexpr int32_t kArrGeoLinePoints = 25;    // stored intermediate points of lines
-inline constexpr int32_t kArrGeoControlPoints = 26; // control points, x y z a record
+inline constexpr ArrayNo kArrGeoPoints = kArrPointCoordinates;  // x y z a record
+inline constexpr ArrayNo kArrGeoRecords = kArrShapes;  // GEOREC, 20 words a record
+inline constexpr ArrayNo kArrGeoNodes = kArrNodeCoordinates;
+inline constexpr ArrayNo kArrGeoValues = kArrRealValues;  // knots and weights
+inline constexpr ArrayNo kArrGeoLinePoints{25};  // stored intermediate points of lines
+inline constexpr ArrayNo kArrGeoControlPoints{26};  // control points, x y z a record
 inline constexpr int32_t kGeoRecordWords = 20;
 
 // True when named array K of the registry in force holds records FIRST..LAST (FIRST at
 // least 1, not above LAST).
-inline bool geoRecordsHeld(int32_t k, int64_t first, int64_t last) {
+inline bool geoRecordsHeld(ArrayNo array, int64_t first, int64_t last) {
+  const int32_t k = number(array);
   return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
 }
 

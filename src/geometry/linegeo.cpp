@@ -19,7 +19,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kRealWords = 1;
 constexpr int32_t kDefinitionClass = 1;
 constexpr int32_t kStraight = 1;
@@ -168,7 +167,7 @@ LineEval evaluate(int32_t n, std::span<const float> t, int32_t q, int32_t id, bo
 
 bool readGeoRecord(int32_t id, ShpDef& rec) {
   if (!geoRecordHeld(id)) return false;
-  ARRREC(kRead, kArrGeoRecords, id, rec.words);
+  ARRREC(RecordIo::Read, kArrGeoRecords, id, rec.words);
   return true;
 }
 
@@ -179,7 +178,7 @@ bool readSurfaceRecord(int32_t surface, std::span<int32_t, kSurfaceWords> rec) {
                       int64_t{surface} * kSurfaceWords)) {
     return false;
   }
-  RECIO(kRead, kArrSurfaces, surface, rec);
+  RECIO(RecordIo::Read, kArrSurfaces, surface, rec);
   return true;
 }
 
@@ -207,7 +206,7 @@ LineEval splineKnots(ShpDef& def, std::span<float>& knots) {
   knots = std::span<float>(gKnots).first(static_cast<size_t>(count));
   if (knotRecord > 0) {
     int32_t stat = 0;
-    ARRIO(kRead, kArrGeoValues, knotRecord, static_cast<int32_t>(count), kRealWords, {}, knots,
+    ARRIO(RecordIo::Read, kArrGeoValues, knotRecord, static_cast<int32_t>(count), kRealWords, {}, knots,
           stat);
   } else {
     const auto h = static_cast<std::ptrdiff_t>(count / 2);

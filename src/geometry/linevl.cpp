@@ -27,7 +27,6 @@ namespace {
 
 using FV = std::array<float, 3>;
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kLineKind = 2;
 constexpr int32_t kUnevenNodes = 46;
 constexpr int32_t kEllipseLengthSteps = 10000;
@@ -53,9 +52,9 @@ ArcLengthSearch gSearch = SPLNEW;
 float tiny() { return MACHCN.real(kMachTolerance); }
 
 // Record ID of point array K (2, 12 or 25) into P; false when the store does not hold it.
-bool pointOf(int32_t k, int64_t id, FV& p) {
+bool pointOf(ArrayNo k, int64_t id, FV& p) {
   if (!geoRecordsHeld(k, id, id)) return false;
-  ARRREC(kRead, k, static_cast<int32_t>(id), p);
+  ARRREC(RecordIo::Read, k, static_cast<int32_t>(id), p);
   return true;
 }
 
@@ -293,7 +292,7 @@ bool LINEVL(int32_t start, int32_t end, float& t, int32_t line, std::span<float,
   LinRec rec;
   if (LINEXS(line) != 0 &&
       geoRecordsHeld(kArrLines, int64_t{line - 1} * kLineWords + 1, int64_t{line} * kLineWords)) {
-    RECIO(kRead, kArrLines, line, rec.words);
+    RECIO(RecordIo::Read, kArrLines, line, rec.words);
   }
   FV p = along(s, e, t);
   switch (lineTypeOf(rec.word(kLnType))) {

@@ -24,7 +24,6 @@ namespace {
 using Vec = std::array<float, 3>;
 using DVec = std::array<double, 3>;
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kEllipseSteps = 10000;
 constexpr float kSameRadius = 1.0e-6f;
 constexpr int32_t kCurveSamples = 9;
@@ -39,9 +38,9 @@ constexpr int32_t kNoType = 3;
 float tiny() { return MACHCN.real(kMachTolerance); }
 
 // Record ID of the point array K (2, 12 or 25) into P; false when the store lacks it.
-bool pointOf(int32_t k, int64_t id, Vec& p) {
+bool pointOf(ArrayNo k, int64_t id, Vec& p) {
   if (!geoRecordsHeld(k, id, id)) return false;
-  ARRREC(kRead, k, static_cast<int32_t>(id), p);
+  ARRREC(RecordIo::Read, k, static_cast<int32_t>(id), p);
   return true;
 }
 
@@ -226,7 +225,7 @@ void LINLEN(const int32_t& line, float& length, int32_t& status) {
     return;
   }
   LinRec rec;
-  RECIO(kRead, kArrLines, line, rec.words);
+  RECIO(RecordIo::Read, kArrLines, line, rec.words);
   // The type straight from word 7: types 7 and 8 are measured, though the line accessors
   // know no such type.
   const int32_t type = rec.word(kLnType) / 100;

@@ -22,7 +22,6 @@ namespace {
 
 using FV = std::array<float, 3>;
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kSurfaceShape = 1;  // word 1 div 100: the shape
 constexpr int32_t kSurfaceType = 6;   // word 6 div 100 mod 100: the type
 
@@ -91,7 +90,7 @@ bool knotsOf(Direction& d, int32_t first) {
     d.knots.assign(static_cast<size_t>(n), 0.0f);
     for (int64_t k = 0; k < n; ++k) {
       std::array<float, 1> r{};
-      ARRREC(kRead, kArrGeoValues, static_cast<int32_t>(first + k), r);
+      ARRREC(RecordIo::Read, kArrGeoValues, static_cast<int32_t>(first + k), r);
       d.knots[static_cast<size_t>(k)] = r[0];
     }
     return true;
@@ -126,7 +125,7 @@ struct Parametric {
 
 FV controlPoint(int32_t record) {
   FV p{};
-  ARRREC(kRead, kArrGeoControlPoints, record, p);
+  ARRREC(RecordIo::Read, kArrGeoControlPoints, record, p);
   return p;
 }
 
@@ -187,7 +186,7 @@ void PRJPAR(int32_t shape, std::span<const float, 3> point, float& u, float& v,
 
   // 1. and 2. The shape record, in the geometry buffer.
   if (!geoRecordHeld(shape)) return;
-  ARRREC(kRead, kArrGeoRecords, shape, SHPBUF.words);
+  ARRREC(RecordIo::Read, kArrGeoRecords, shape, SHPBUF.words);
   ShpDef rec;
   std::copy(SHPBUF.words.begin(), SHPBUF.words.end(), rec.words.begin());
   Parametric s;

@@ -23,8 +23,6 @@ namespace {
 
 using srf::V3;
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kArrPointCoordinates = 2;
 constexpr int32_t kShapeKind = 6;               // entity kind of a shape, for its name
 constexpr int32_t kShapeUnusable = 2165;        // "Shape" <name> "cannot be used for operation"
 constexpr int32_t kNoCoordSystem = 2020;        // "The points can not define a coord system"
@@ -65,10 +63,10 @@ bool held(int32_t k, int64_t first, int64_t last) {
 // The record of shape N; false when array 10 does not hold it (a number from stored data
 // would otherwise reach the store, whose refusal ends the run).
 bool readShape(int32_t n, std::array<float, kShapeRecordWords>& s) {
-  if (n < 1 || !held(kArrShapes, int64_t{n - 1} * kShapeWords + 1, int64_t{n} * kShapeWords)) {
+  if (n < 1 || !held(kvr::number(kArrShapes), int64_t{n - 1} * kShapeWords + 1, int64_t{n} * kShapeWords)) {
     return false;
   }
-  ARRREC(kRead, kArrShapes, n, s);
+  ARRREC(RecordIo::Read, kArrShapes, n, s);
   return true;
 }
 
@@ -76,8 +74,8 @@ bool readShape(int32_t n, std::array<float, kShapeRecordWords>& s) {
 // the model's points.
 bool readPoint(ShapeRecord s, int32_t k, V3& xyz) {
   const int32_t p = integer(s, k);
-  if (p < 1 || p > MODCNT.word(kCntPoints) || !held(kArrPointCoordinates, p, p)) return false;
-  ARRREC(kRead, kArrPointCoordinates, p, xyz);
+  if (p < 1 || p > MODCNT.word(kCntPoints) || !held(kvr::number(kArrPointCoordinates), p, p)) return false;
+  ARRREC(RecordIo::Read, kArrPointCoordinates, p, xyz);
   return true;
 }
 

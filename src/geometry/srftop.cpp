@@ -23,8 +23,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kKindPoint = 1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
@@ -126,7 +124,7 @@ int32_t readStoredList(int32_t type, int32_t set, int32_t count, int32_t positio
 bool boundaryOf(int32_t surface, std::array<int32_t, kMaxBoundary>& lines) {
   if (ENTEXS(surface, kKindSurface) == 0) return false;
   std::array<int32_t, kSurfaceWords> rec{};
-  RECIO(kRead, kArrSurfaces, surface, rec);
+  RECIO(RecordIo::Read, kArrSurfaces, surface, rec);
   std::copy_n(rec.begin() + 1, kMaxBoundary, lines.begin());
   return true;
 }
@@ -138,7 +136,7 @@ int32_t appendStartSides(int32_t set, int32_t position) {
   const int32_t stored = magnitude(set);
   if (ENTEXS(stored, kKindSet) == 0 || !geoRecordsHeld(kArrSets, stored, stored)) return 0;
   SetRec r;
-  RECIO(kRead, kArrSets, stored, r.words);
+  RECIO(RecordIo::Read, kArrSets, stored, r.words);
   const bool pairKinds = SETMXD(r.word(kSetType));
   if (!pairKinds && r.word(kSetKind) != kKindSurface) return 0;
   int32_t at = position - 1;
@@ -146,17 +144,17 @@ int32_t appendStartSides(int32_t set, int32_t position) {
     if (pairKinds && first != kKindSurface) return true;
     if (at == std::numeric_limits<int32_t>::max()) return false;
     int32_t value = pairKinds ? s : clampToWord(int64_t{s} * first);
-    NAWORD(kWrite, kArrSearchWork, ++at, value);
+    NAWORD(RecordIo::Write, kArrSearchWork, ++at, value);
     return true;
   });
   if (s < 0) {
     for (int32_t a = position, b = at; a < b; ++a, --b) {
       int32_t x = 0;
       int32_t y = 0;
-      NAWORD(kRead, kArrSearchWork, a, x);
-      NAWORD(kRead, kArrSearchWork, b, y);
-      NAWORD(kWrite, kArrSearchWork, a, y);
-      NAWORD(kWrite, kArrSearchWork, b, x);
+      NAWORD(RecordIo::Read, kArrSearchWork, a, x);
+      NAWORD(RecordIo::Read, kArrSearchWork, b, y);
+      NAWORD(RecordIo::Write, kArrSearchWork, a, y);
+      NAWORD(RecordIo::Write, kArrSearchWork, b, x);
     }
   }
   return at - position + 1;
@@ -326,7 +324,7 @@ bool solidBody(const BodyWalk& walk, int32_t type, SidTab& bottom, SidTab& top, 
 std::vector<int32_t> workWords(int32_t first, int32_t n) {
   std::vector<int32_t> out(static_cast<size_t>(std::max(n, 0)), 0);
   for (int32_t k = 0; k < n; ++k) {
-    NAWORD(kRead, kArrSearchWork, first + k, out[static_cast<size_t>(k)]);
+    NAWORD(RecordIo::Read, kArrSearchWork, first + k, out[static_cast<size_t>(k)]);
   }
   return out;
 }
@@ -578,7 +576,7 @@ void SRFTOP(int32_t surface, SidTab& table, int32_t& status) {
     return;
   }
   std::array<int32_t, kSurfaceWords> rec{};
-  RECIO(kRead, kArrSurfaces, surface, rec);
+  RECIO(RecordIo::Read, kArrSurfaces, surface, rec);
   auto word = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   const int32_t type = (word(6) / 100) % 100;
   if (type >= kNoBoundary) return;
@@ -641,7 +639,7 @@ void BODTOP(int32_t body, SidTab& bottom, SidTab& top, SidTab& edges, BodFac& fa
   walk.silent = body < 0;
   // A number the bodies do not reach would end the run at the record read.
   if (ENTEXS(walk.body, kKindBody) == 0) return;
-  RECIO(kRead, kArrBodies, walk.body, std::span<int32_t>(walk.rec).first(kBodyWords));
+  RECIO(RecordIo::Read, kArrBodies, walk.body, std::span<int32_t>(walk.rec).first(kBodyWords));
   const int32_t type = walk.word(1) % 100;
   bool done = false;
   switch (type) {

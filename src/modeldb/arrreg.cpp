@@ -40,8 +40,6 @@ constexpr int32_t kFullModel = 2;
 constexpr int32_t kTwoArrays = 3;
 constexpr int32_t kAnswerStore = 4;
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kRetry = 2;
 // The status with which ARRALC ends the process.
@@ -352,13 +350,15 @@ void ARRREL() {
 
 uint64_t registryGeneration() { return gGeneration; }
 
-uint64_t arrayWrites(int32_t k) {
+uint64_t arrayWrites(ArrayNo array) {
+  const int32_t k = number(array);
   return k >= 1 && k <= RegHed::kArrays ? gWrites[static_cast<size_t>(k - 1)] : 0;
 }
 
-void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
+void ARRIO(RecordIo mode, ArrayNo array, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat) {
   stat = 0;
+  const int32_t k = number(array);
   const bool dump = dumpOffered();
   if (k < 1 || k > registryTop()) {
     reportArray(kM807BadArray, {k});
@@ -372,7 +372,7 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
   }
   const int64_t last = int64_t{i} + n - 1;
   int32_t status = 0;
-  if (mode == kWrite) {
+  if (mode == RecordIo::Write) {
     ++gWrites[static_cast<size_t>(k - 1)];
     if (last > REGHED.ARRLEN(k)) {
       if (last > std::numeric_limits<int32_t>::max()) {
@@ -381,7 +381,7 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
       } else {
         int32_t first = 0;
         int32_t grown = 0;
-        ARRALC(k, static_cast<int32_t>(last - REGHED.ARRLEN(k)), first, grown);
+        ARRALC(ArrayNo{k}, static_cast<int32_t>(last - REGHED.ARRLEN(k)), first, grown);
       }
     }
     if (status == 0) {
@@ -397,21 +397,21 @@ void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::spa
     CoreGet(REGHED.file, REGHED.ARRCOR(k), i, n, type, ibuf, rbuf, status);
   }
   if (status == 0) return;
-  reportArray(mode == kWrite ? kM805Writing : kM806Reading, {n, k, i});
+  reportArray(mode == RecordIo::Write ? kM805Writing : kM806Reading, {n, k, i});
   MSGE1(kE2100Allocation);
   MSGE1(status == kOutOfRange ? kE2150NotAllocated : kE2110NotRegistered);
-  stopRun(dump, std::string(mode == kWrite ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
+  stopRun(dump, std::string(mode == RecordIo::Write ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
                     number(n) + " records of array " + number(k) + " from record " + number(i) +
                     (status == kOutOfRange ? ": memory not allocated" : ": array not registered"));
 }
 
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value) {
-  if (operation != kRead && operation != kWrite) return;
+void NAWORD(RecordIo operation, ArrayNo k, int32_t index, int32_t& value) {
   int32_t stat = 0;
   ARRIO(operation, k, index, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
 }
 
-void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
+void ARRALC(ArrayNo array, int32_t nmore, int32_t& first, int32_t& stat) {
+  const int32_t k = number(array);
   stat = 0;
   // A named array outside the registry in force has no store array: not registered.
   const bool known = k >= 1 && k <= registryTop();
@@ -453,7 +453,8 @@ void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat) {
   }
 }
 
-int32_t ARRFND(std::span<const int32_t, 2> key, int32_t k, int32_t hint, int32_t last) {
+int32_t ARRFND(std::span<const int32_t, 2> key, ArrayNo array, int32_t hint, int32_t last) {
+  const int32_t k = number(array);
   if (last < 1) return 0;
   const int64_t h = hint < 0 ? -int64_t{hint} : int64_t{hint};
   // A hint of 0 would start at record 0, before the array.

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrayno.h"
 #include "platform/owned.h"
 
 namespace kvr {
@@ -57,21 +58,26 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat);
 // sets REGMOD to 0; the other words of the head keep their values.
 void ARRREL();
 
-// MODE -1 writes N records of named array K from record I on, first growing the array
-// (ARRALC) up to record I + N - 1 when that lies beyond its allocated records; any other
-// MODE reads them, and a read beyond the allocated records is an error. TYPE < 0 moves
+// The direction of a move of named-array records (ARRIO, NAWORD, RECIO, ARRREA, ARRREC,
+// and PAGXFR's page buffer): Read copies out of the array into the caller's buffer, Write
+// from the buffer into the array. The values are the MODE words these routines take in the
+// model database's record layouts.
+enum class RecordIo : int32_t { Read = 1, Write = -1 };
+
+// Write moves N records of named array K from record I on, first growing the array
+// (ARRALC) up to record I + N - 1 when that lies beyond its allocated records; Read reads
+// them, and a read beyond the allocated records is an error. TYPE < 0 moves
 // the words through IBUF, any other TYPE through RBUF, bit for bit. An array number
 // outside 1..REGTOP (M807), a record below 1 (M808), a read beyond the end (M809) or a
 // failed store copy (M805 or M806 with E2100 and E2150 or E2110) dumps the database when
 // the current view state is -1 or -2 and ends the run (STOPRN with abort). STAT is 0
 // whenever the routine returns.
-void ARRIO(int32_t mode, int32_t k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
+void ARRIO(RecordIo mode, ArrayNo k, int32_t i, int32_t n, int32_t type, std::span<int32_t> ibuf,
            std::span<float> rbuf, int32_t& stat);
 
-// One INTEGER word of named array K through ARRIO: OPERATION 1 reads word INDEX into
-// VALUE, -1 writes VALUE there (growing the array); any other operation does nothing. A
-// bad index ends the run as ARRIO ends it.
-void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value);
+// One INTEGER word of named array K through ARRIO: Read reads word INDEX into VALUE, Write
+// writes VALUE there (growing the array). A bad index ends the run as ARRIO ends it.
+void NAWORD(RecordIo operation, ArrayNo k, int32_t index, int32_t& value);
 
 // Makes NMORE more records of named array K addressable; FIRST receives the first new
 // record number (the old allocated count + 1). When memory is short the user is asked to
@@ -79,14 +85,14 @@ void NAWORD(int32_t operation, int32_t k, int32_t index, int32_t& value);
 // -1 or -2) a Retry first gives up the UNDO copies. Abort, the end of console input, or an
 // array that is not registered dumps when offered and ends the process at once. STAT is 0
 // whenever the routine returns.
-void ARRALC(int32_t k, int32_t nmore, int32_t& first, int32_t& stat);
+void ARRALC(ArrayNo k, int32_t nmore, int32_t& first, int32_t& stat);
 
 // The first record among 1..LAST of named array K whose first two words equal KEY, searched
 // from record |HINT| (1 when HINT is 0 or |HINT| > LAST) to LAST; a negative HINT then
 // wraps round to records 1..|HINT| - 1. 0 when there is none or LAST is below 1. A search
 // of an array that is not registered (M818) or beyond its allocated pages (M819) dumps the
 // database and ends the run (STOPRN with abort).
-int32_t ARRFND(std::span<const int32_t, 2> key, int32_t k, int32_t hint, int32_t last);
+int32_t ARRFND(std::span<const int32_t, 2> key, ArrayNo k, int32_t hint, int32_t last);
 
 // Counts the set-ups and releases of the model registry: a reader that keeps an index of a
 // named array knows by it that the array was made afresh.
@@ -94,6 +100,6 @@ uint64_t registryGeneration();
 
 // Counts the writes through ARRIO to named array K (0 for a number outside 1..57): a
 // reader that keeps an index of the array's words knows by it that they may have changed.
-uint64_t arrayWrites(int32_t k);
+uint64_t arrayWrites(ArrayNo k);
 
 }  // namespace kvr

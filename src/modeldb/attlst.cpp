@@ -22,8 +22,6 @@ namespace {
 using Entry = std::array<int32_t, kEntryWords>;
 using Label = std::array<int32_t, 2>;
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kReals = 1;
 constexpr int32_t kByName = 2;
@@ -51,16 +49,16 @@ uint64_t keyOf(int32_t type, int32_t id) {
 }
 
 bool held(int32_t k) { return REGHED.top >= k && REGHED.top <= RegHed::kArrays; }
-int32_t entries() { return held(kArrEntries) ? REGHED.ARRLEN(kArrEntries) : 0; }
+int32_t entries() { return held(number(kArrEntries)) ? REGHED.ARRLEN(kArrEntries) : 0; }
 
 void readEntry(int32_t r, Entry& e) {
   int32_t stat = 0;
-  ARRIO(kRead, kArrEntries, r, 1, kIntegers, e, {}, stat);
+  ARRIO(RecordIo::Read, kArrEntries, r, 1, kIntegers, e, {}, stat);
 }
 
 void writeEntry(int32_t r, Entry& e) {
   int32_t stat = 0;
-  ARRIO(kWrite, kArrEntries, r, 1, kIntegers, e, {}, stat);
+  ARRIO(RecordIo::Write, kArrEntries, r, 1, kIntegers, e, {}, stat);
 }
 
 // The label of entry R; blank where the label array holds no such record.
@@ -68,12 +66,12 @@ void readLabel(int32_t r, Label& lab) {
   lab = {MODCON.word(kModFirstCode), MODCON.word(kModFirstCode)};
   if (r > REGHED.ARRLEN(kArrLabels)) return;
   int32_t stat = 0;
-  ARRIO(kRead, kArrLabels, r, 1, kIntegers, lab, {}, stat);
+  ARRIO(RecordIo::Read, kArrLabels, r, 1, kIntegers, lab, {}, stat);
 }
 
 void writeLabel(int32_t r, Label lab) {
   int32_t stat = 0;
-  ARRIO(kWrite, kArrLabels, r, 1, kIntegers, lab, {}, stat);
+  ARRIO(RecordIo::Write, kArrLabels, r, 1, kIntegers, lab, {}, stat);
 }
 
 bool deleted(const Label& lab) { return lab[0] == MODCON.word(kModDeletedMarker); }
@@ -89,7 +87,7 @@ void forget() {
 void refresh() {
   const int32_t n = entries();
   const uint64_t generation = registryGeneration();
-  const int32_t array = held(kArrEntries) ? REGHED.ARRCOR(kArrEntries) : -1;
+  const int32_t array = held(number(kArrEntries)) ? REGHED.ARRCOR(kArrEntries) : -1;
   if (gIndex.generation != generation || gIndex.file != REGHED.file || gIndex.array != array ||
       n < gIndex.indexed) {
     forget();
@@ -103,7 +101,7 @@ void refresh() {
     const auto count = static_cast<int32_t>(std::min<int64_t>(kChunk, int64_t{n} - from + 1));
     chunk.resize(static_cast<size_t>(count) * kEntryWords);
     int32_t stat = 0;
-    ARRIO(kRead, kArrEntries, from, count, kIntegers, chunk, {}, stat);
+    ARRIO(RecordIo::Read, kArrEntries, from, count, kIntegers, chunk, {}, stat);
     for (int32_t j = 0; j < count; ++j) {
       const int32_t r = from + j;
       const size_t at = static_cast<size_t>(j) * kEntryWords;
@@ -163,12 +161,12 @@ void record7(int32_t handle, int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3
   int32_t stat = 0;
   if (mode == 1) {
     r = {a1, b1, a2, b2, a3, b3, a4};
-    ARRIO(kWrite, k, 1, kRecord7Words, kIntegers, r, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, 1, kRecord7Words, kIntegers, r, {}, stat);
     return;
   }
   // A record never stored reads as unused rather than as a read beyond the array.
   if (k >= 1 && k <= REGHED.top && REGHED.ARRLEN(k) >= kRecord7Words) {
-    ARRIO(kRead, k, 1, kRecord7Words, kIntegers, r, {}, stat);
+    ARRIO(RecordIo::Read, ArrayNo{k}, 1, kRecord7Words, kIntegers, r, {}, stat);
   }
   a1 = r[0];
   b1 = r[1];
@@ -199,7 +197,7 @@ void itemName(int32_t handle, DescriptorDispatch dispatch, int32_t mode, int32_t
   if (k < 1 || k > REGHED.top || REGHED.ARRLEN(k) < 1) return;
   std::array<int32_t, 1> word{};
   int32_t stat = 0;
-  ARRIO(kRead, k, 1, 1, kIntegers, word, {}, stat);
+  ARRIO(RecordIo::Read, ArrayNo{k}, 1, 1, kIntegers, word, {}, stat);
   out = word[0];
 }
 
@@ -254,7 +252,7 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
   int32_t r = 0;
   if (mode == kByName || id == 0) {
     int32_t rec = 0;
-    NAMFND(rval, kArrLabels, rec);
+    NAMFND(rval, number(kArrLabels), rec);
     if (rec >= 1 && rec <= entries()) {
       readEntry(rec, e);
       if (e[0] == type) {
@@ -268,7 +266,7 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
 
   if (r == 0) {
     // An entry without values would own no value space; nothing is made.
-    if (mode == kWrite && count > 0) {
+    if (mode == kAttributeWrite && count > 0) {
       create(rval, type, id, count);
     } else {
       count = 0;
@@ -278,7 +276,7 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
 
   if (mode == kDelete) {
     writeLabel(r, {MODCON.word(kModDeletedMarker), MODCON.word(kModFirstCode)});
-  } else if (mode == kWrite) {
+  } else if (mode == kAttributeWrite) {
     if (count > e[3]) {
       MSGQV4(kCountTooLarge, type, count, e[3]);
     } else {
@@ -316,7 +314,7 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
   int64_t first = 0;
   int64_t last = 0;
   int64_t from = 1;  // buffer position of the first value moved
-  if (mode == kWrite) {
+  if (mode == kAttributeWrite) {
     // Only the requested positions that are stored: a start beyond the values would
     // otherwise overwrite the last one.
     first = std::max<int64_t>(start, 1);
@@ -331,7 +329,7 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
   if (n <= 0) return;
   const auto at = static_cast<size_t>(from - 1);
   const auto len = static_cast<size_t>(n);
-  const int32_t array = type > 0 ? kArrRealValues : kArrIntegerValues;
+  const int32_t array = number(type > 0 ? kArrRealValues : kArrIntegerValues);
   // Values outside the value store (a damaged entry) would end the run on a read and grow
   // the store to the damaged position on a write: the entry is taken as missing.
   const int32_t stored = held(array) ? REGHED.ARRLEN(array) : 0;
@@ -339,7 +337,7 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
     count = 0;
     return;
   }
-  ARRIO(mode == kWrite ? kWrite : kRead, array, static_cast<int32_t>(e[2] + first - 1),
+  ARRIO(mode == kAttributeWrite ? RecordIo::Write : RecordIo::Read, ArrayNo{array}, static_cast<int32_t>(e[2] + first - 1),
         static_cast<int32_t>(n), type < 0 ? kIntegers : kReals,
         type < 0 ? ibuf.subspan(at, len) : std::span<int32_t>{},
         type < 0 ? std::span<float>{} : rbuf.subspan(at, len), stat);
@@ -393,13 +391,13 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
     return;
   }
   // Values outside the value store (a damaged entry) would end the run: they are none.
-  const int32_t stored = held(kArrRealValues) ? REGHED.ARRLEN(kArrRealValues) : 0;
+  const int32_t stored = held(number(kArrRealValues)) ? REGHED.ARRLEN(kArrRealValues) : 0;
   if (b[2] < 1 || int64_t{b[2]} + n - 1 > stored) {
     stat = 2;
     return;
   }
   int32_t io = 0;
-  ARRIO(kRead, kArrRealValues, b[2], n, kReals, {}, values, io);
+  ARRIO(RecordIo::Read, kArrRealValues, b[2], n, kReals, {}, values, io);
 }
 
 void EQTERM(int32_t id, std::span<int32_t> list, int32_t maxl, int32_t& nlist, int32_t& stat) {

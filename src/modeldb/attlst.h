@@ -23,14 +23,15 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrayno.h"
 #include "runtime/ftextarray.h"
 
 namespace kvr {
 
-inline constexpr int32_t kArrLabels = 14;
-inline constexpr int32_t kArrEntries = 15;
-inline constexpr int32_t kArrRealValues = 16;
-inline constexpr int32_t kArrIntegerValues = 17;
+inline constexpr ArrayNo kArrLabels{14};
+inline constexpr ArrayNo kArrEntries{15};
+inline constexpr ArrayNo kArrRealValues{16};
+inline constexpr ArrayNo kArrIntegerValues{17};
 inline constexpr int32_t kEntryWords = 5;
 
 // The global copy of the ATTREC record of the entry that ATTFND found last; cleared by
@@ -45,6 +46,11 @@ int32_t attributeEntry(int32_t type, int32_t id);
 
 // Forgets the index of named array 15; the next search reads the list afresh.
 void attributeListChanged();
+
+// The MODE words of the attribute routines below that read and write: 1 reads, -1 writes.
+// Their other modes are told with each routine.
+inline constexpr int32_t kAttributeRead = 1;
+inline constexpr int32_t kAttributeWrite = -1;
 
 // Finds, creates, shrinks or deletes entry (TYPE, ID); RVAL is its label, COUNT its value
 // count. MODE 2, or ID 0, finds by label (the first label record equal to RVAL, found only

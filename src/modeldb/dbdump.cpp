@@ -45,7 +45,6 @@ constexpr int32_t kOpenUnknown = 6;
 constexpr int32_t kDeleteUnknown = -6;
 constexpr int32_t kFullModel = 2;  // the registry set-up mode of the full model
 constexpr int32_t kCancelled = -1;
-constexpr int32_t kWrite = -1;
 
 // Catalogue numbers, as MSGE1 and MSGM take them.
 constexpr int32_t kE2000CannotOpen = 1000;
@@ -170,8 +169,8 @@ bool openDump(const std::string& name) {
 // follow it, and ATTFND's write of a larger count would post an internal error that dumps
 // again. Without room the record is not stored; the dump goes on.
 void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record) {
-  const int32_t k = type > 0 ? kArrRealValues : kArrIntegerValues;
-  if (!storeArrayHeld(kArrEntries) || !storeArrayHeld(kArrLabels) || !storeArrayHeld(k)) return;
+  const int32_t k = number(type > 0 ? kArrRealValues : kArrIntegerValues);
+  if (!storeArrayHeld(kArrEntries) || !storeArrayHeld(kArrLabels) || !storeArrayHeld(ArrayNo{k})) return;
   const auto n = static_cast<int32_t>(record.size());
   int32_t e = attributeEntry(type, id);
   std::array<int32_t, kEntryWords> entry{};
@@ -180,7 +179,7 @@ void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record)
                     int64_t{entry[2]} + n - 1 <= REGHED.ARRLEN(k);
   if (!room) {
     int32_t first = 0;
-    if (storeAppend(k, n, first) != 0) return;
+    if (storeAppend(ArrayNo{k}, n, first) != 0) return;
     if (e == 0) {
       int32_t added = 0;
       if (storeAppend(kArrEntries, 1, e) != 0) return;
@@ -194,7 +193,7 @@ void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record)
     storePut(kArrEntries, e, 1, entry);
     attributeListChanged();
   }
-  storePut(k, entry[2], n, record);
+  storePut(ArrayNo{k}, entry[2], n, record);
 }
 
 // A count of the table: held within 0 and the largest word.
@@ -204,7 +203,7 @@ int32_t countOf(int64_t c) {
 
 int64_t w(int32_t k) { return MODCNT.word(k); }
 
-int32_t inUse(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
+int32_t inUse(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0; }
 
 // The dump flag, cleared however the dump ends (a stop in a test throws through it).
 struct Dumping {
@@ -342,7 +341,7 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
         return;
       }
       int32_t io = 0;
-      PAGXFR(unit, ps, page, pageCounter, position, width, kWrite, sign, iw, rw, io);
+      PAGXFR(unit, ps, page, pageCounter, position, width, RecordIo::Write, sign, iw, rw, io);
     }
   }
   RANDIO(page, pageCounter, ps, 1, unit);

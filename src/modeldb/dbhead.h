@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "modeldb/arrreg.h"
 #include "platform/owned.h"
 #include "platform/wordat.h"
 
@@ -126,13 +127,13 @@ void DBLOAD(int32_t unit, int32_t& status);
 void DBLOLD(int32_t unit, int32_t& status);
 
 // Moves N values between the caller's array and the page buffer PAGE (PS words) from word
-// POSITION on: MODE 1 reads, any other MODE writes. Whenever the position passes the end
+// POSITION on, in the direction MODE. Whenever the position passes the end
 // of the page and values remain, a read advances PAGECOUNTER and reads that page, a write
 // writes the buffer as page PAGECOUNTER, clears it and advances; the position restarts at
 // 1. TYPE -1 moves through IBUF, any other TYPE through RBUF, bit for bit; never more
 // than the caller's buffer holds. STATUS 0; -1 a page read past the end of the file.
 void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCounter,
-            int32_t& position, int32_t n, int32_t mode, int32_t type, std::span<int32_t> ibuf,
+            int32_t& position, int32_t n, RecordIo mode, int32_t type, std::span<int32_t> ibuf,
             std::span<float> rbuf, int32_t& status);
 
 // Reports a failed extension of named ARRAY to COUNT records during a load: E1150, E2100,

@@ -35,7 +35,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kIntegers = -1;
 
 // Catalogue numbers, as MSGE1, MSGW1 and MSGM take them.
@@ -219,23 +218,23 @@ struct HeldCount {
   int32_t words;
 };
 constexpr std::array<HeldCount, 14> kHeldCounts = {{
-    {kCntPoints, kArrPoints, kPointWords},
+    {kCntPoints, number(kArrPoints), kPointWords},
     {kCntPoints, 1, 1},
-    {kCntLines, kArrLines, kLineWords},
+    {kCntLines, number(kArrLines), kLineWords},
     {kCntLines, 3, 1},
-    {kCntSurfaces, kArrSurfaces, kSurfaceWords},
+    {kCntSurfaces, number(kArrSurfaces), kSurfaceWords},
     {kCntSurfaces, 5, 1},
-    {kCntBodies, kArrBodies, kBodyWords},
+    {kCntBodies, number(kArrBodies), kBodyWords},
     {kCntBodies, 7, 1},
-    {kCntShapes, kArrShapes, kShapeWords},
+    {kCntShapes, number(kArrShapes), kShapeWords},
     {kCntShapes, 9, 1},
-    {kCntHighestNode, kArrNodeCoordinates, 1},
-    {kCntSets, kArrSets, 1},
-    {kCntSets, kArrSetNames, 1},
+    {kCntHighestNode, number(kArrNodeCoordinates), 1},
+    {kCntSets, number(kArrSets), 1},
+    {kCntSets, number(kArrSetNames), 1},
     {kCntKind42, 27, 1},
 }};
 
-int64_t recordsIn(int32_t k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
+int64_t recordsIn(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0; }
 
 // True when every entity the loaded counts name has its records in the store: a count
 // beyond them would send a later read past the array, which ends the run.
@@ -248,11 +247,11 @@ bool countsHeld() {
     }
   }
   const int64_t elementWords = std::max<int64_t>(int64_t{MODCNT.word(kCntElementNodes)} + 1, 1);
-  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity)) {
+  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(number(kArrConnectivity))) {
     return true;
   }
   disagree("its model counts " + std::to_string(MODCNT.word(kCntHighestElement)) +
-           " elements whose records array " + std::to_string(kArrConnectivity) +
+           " elements whose records array " + std::to_string(number(kArrConnectivity)) +
            " does not hold");
   return false;
 }
@@ -280,9 +279,9 @@ bool stateRecordHeld(const StateRecord& r) {
   std::vector<int32_t> ints(static_cast<size_t>(r.type < 0 ? r.words : 0));
   std::vector<float> reals(static_cast<size_t>(r.type < 0 ? 0 : r.words));
   if (r.type < 0) {
-    ATTVLI(kRead, r.type, r.entity, 1, count, ints);
+    ATTVLI(kAttributeRead, r.type, r.entity, 1, count, ints);
   } else {
-    ATTVLR(kRead, r.type, r.entity, 1, count, reals);
+    ATTVLR(kAttributeRead, r.type, r.entity, 1, count, reals);
   }
   return count == r.words;
 }
@@ -517,7 +516,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t c = used[static_cast<size_t>(k - 1)];
     if (c == 0) continue;
-    if (c < 0 || !storeArrayHeld(k) || REGHED.ARRWID(k) < 1 || REGHED.ARRWID(k) > kMaxRecordWidth) {
+    if (c < 0 || !storeArrayHeld(ArrayNo{k}) || REGHED.ARRWID(k) < 1 || REGHED.ARRWID(k) > kMaxRecordWidth) {
       disagree("its header counts " + std::to_string(c) + " records of array " +
                std::to_string(k) + ", which cannot hold them");
       return releasedFailure(kE2180PageRange);
@@ -581,7 +580,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
 }
 
 void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCounter,
-            int32_t& position, int32_t n, int32_t mode, int32_t type, std::span<int32_t> ibuf,
+            int32_t& position, int32_t n, RecordIo mode, int32_t type, std::span<int32_t> ibuf,
             std::span<float> rbuf, int32_t& status) {
   status = 0;
   // A page the buffer cannot hold could never be passed: nothing moves.
@@ -598,7 +597,7 @@ void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCoun
     const auto from = static_cast<size_t>(std::max(position, 1) - 1);
     for (int64_t j = 0; j < take; ++j, ++at) {
       int32_t& word = page[from + static_cast<size_t>(j)];
-      if (mode == kRead) {
+      if (mode == RecordIo::Read) {
         if (integers) {
           ibuf[at] = word;
         } else {
@@ -611,7 +610,7 @@ void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCoun
     position = static_cast<int32_t>(std::max(position, 1) + take);
     left -= take;
     if (left == 0) return;
-    if (mode == kRead) {
+    if (mode == RecordIo::Read) {
       ++pageCounter;
       position = 1;
       if (RANDIO(page, pageCounter, ps, 0, unit) == -1) {

@@ -95,19 +95,19 @@ int32_t failed(int32_t cause) {
 
 // ----- The attribute list of the old layout -------------------------------------------
 
-constexpr int32_t kEntries = kArrEntries;
+constexpr int32_t kEntries = number(kArrEntries);
 
 // Appends VALUES to value array K and points ENTRY at them; answers the load's status.
 int32_t appendValues(int32_t k, std::vector<int32_t>& values, std::array<int32_t, kEntryWords>& entry) {
   const auto n = static_cast<int32_t>(values.size());
   int32_t first = 0;
-  const int32_t stat = storeAppend(k, n, first);
+  const int32_t stat = storeAppend(ArrayNo{k}, n, first);
   if (stat != 0) {
     ALCMSG(stat, REGHED.ARRLEN(k) + n, k);
     ARRREL();
     return kLoadNoMemory;
   }
-  if (storePut(k, first, n, values) != 0) return failed(kE2160StoreIo);
+  if (storePut(ArrayNo{k}, first, n, values) != 0) return failed(kE2160StoreIo);
   entry[2] = first;
   entry[3] = n;
   entry[4] = 0;
@@ -120,7 +120,7 @@ bool entryValues(int32_t k, const std::array<int32_t, kEntryWords>& entry, std::
   const int64_t n = entry[3];
   if (n < 0 || (n > 0 && (first < 1 || first + n - 1 > REGHED.ARRLEN(k)))) return false;
   values.assign(static_cast<size_t>(n), 0);
-  return n == 0 || storeGet(k, static_cast<int32_t>(first), static_cast<int32_t>(n), values) == 0;
+  return n == 0 || storeGet(ArrayNo{k}, static_cast<int32_t>(first), static_cast<int32_t>(n), values) == 0;
 }
 
 // Rewrites every entry of the attribute list to the layout of the later formats.
@@ -130,7 +130,7 @@ int32_t rewriteAttributes() {
   std::vector<int32_t> values;
   for (int32_t e = 1; e <= entries; ++e) {
     std::array<int32_t, kEntryWords> entry{};
-    storeGet(kEntries, e, 1, entry);
+    storeGet(ArrayNo{kEntries}, e, 1, entry);
     const int32_t type = entry[0];
     const int32_t n = entry[3];
     int32_t status = kLoadDone;
@@ -154,13 +154,13 @@ int32_t rewriteAttributes() {
       const std::vector<int32_t> old = values;
       std::copy(old.begin() + 34, old.begin() + 77, values.begin() + 37);
       std::fill(values.begin() + 34, values.begin() + 37, 0);
-      storePut(kIntegerArray, entry[2], 80, values);
+      storePut(ArrayNo{kIntegerArray}, entry[2], 80, values);
       continue;
     } else {
       continue;
     }
     if (status != kLoadDone) return status;
-    storePut(kEntries, e, 1, entry);
+    storePut(ArrayNo{kEntries}, e, 1, entry);
   }
   attributeListChanged();
   return kLoadDone;
@@ -174,7 +174,7 @@ void convertFlags() {
   std::vector<int32_t> ids;
   for (int32_t e = 1; e <= entries; ++e) {
     std::array<int32_t, kEntryWords> entry{};
-    storeGet(kEntries, e, 1, entry);
+    storeGet(ArrayNo{kEntries}, e, 1, entry);
     if (entry[0] == kFlagType && entry[1] >= 1) ids.push_back(entry[1]);
   }
   std::sort(ids.begin(), ids.end());
@@ -245,7 +245,7 @@ void DBLOLD(int32_t unit, int32_t& status) {
   for (int32_t i = 1; i <= kArrays; ++i) {
     const Descriptor& x = desc[static_cast<size_t>(i - 1)];
     if (x.count == 0) continue;
-    if (!storeArrayHeld(i)) return releasedFailure(kE2180PageRange);
+    if (!storeArrayHeld(ArrayNo{i})) return releasedFailure(kE2180PageRange);
     const int64_t w = REGHED.ARRWID(i);
     if (w < 1 || w > kMaxRecordWidth || !fits(x, w, ps, run, spacing)) {
       return releasedFailure(kE2180PageRange);
@@ -294,7 +294,7 @@ void DBLOLD(int32_t unit, int32_t& status) {
         const auto from = static_cast<size_t>(x.start - 1 + r * x.stride);
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), w, record.begin());
       }
-      if (storePut(i, static_cast<int32_t>(j), 1, record) != 0) {
+      if (storePut(ArrayNo{i}, static_cast<int32_t>(j), 1, record) != 0) {
         return releasedFailure(kE2160StoreIo);
       }
     }

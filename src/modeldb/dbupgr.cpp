@@ -18,6 +18,7 @@
 #include "modeldb/mdlload.h"
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/seqtab.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
@@ -162,16 +163,14 @@ void upgradeTwentyFourSlots() {
 
 // ----- Records of the upgraded arrays -------------------------------------------------
 
-constexpr int32_t kArrNodes = 11;
 constexpr int32_t kNodeWords = 2;
-constexpr int32_t kArrPackedLists = 23;
 constexpr int32_t kBlockWords = 32;
 constexpr int32_t kOldEncoding = 1000000;
 constexpr int32_t kOldHalfEncoding = 1500000;
 constexpr int32_t kOldGroupWords = 42;
 
 // The entity records array K holds of WIDTH words, no more than COUNT.
-int32_t recordsHeld(int32_t k, int32_t width, int64_t count) {
+int32_t recordsHeld(ArrayNo k, int32_t width, int64_t count) {
   if (!storeArrayHeld(k) || width < 1) return 0;
   return static_cast<int32_t>(std::clamp<int64_t>(count, 0, REGHED.ARRLEN(k) / width));
 }
@@ -183,11 +182,11 @@ int32_t clampedWord(int64_t v) {
 
 // Entity ID of WIDTH words in one-word records of array K.
 template <size_t N>
-void getEntity(int32_t k, int32_t id, Record<N>& r) {
+void getEntity(ArrayNo k, int32_t id, Record<N>& r) {
   storeGet(k, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
 }
 template <size_t N>
-void putEntity(int32_t k, int32_t id, const Record<N>& r) {
+void putEntity(ArrayNo k, int32_t id, const Record<N>& r) {
   storePut(k, (id - 1) * static_cast<int32_t>(N) + 1, static_cast<int32_t>(N), r.words);
 }
 
@@ -281,8 +280,8 @@ void DBUP60(int32_t& status) {
   const int64_t width = int64_t{MODCNT.word(kCntElementNodes)} + 1;
   const int32_t group = MODCNT.word(kCntOldGroupSize);
   const int32_t elements = MODCNT.word(kCntHighestElement);
-  const int32_t k = kArrConnectivity;
-  const int32_t held = storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0;
+  const int32_t k = number(kArrConnectivity);
+  const int32_t held = storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0;
   const int64_t total = std::max(0, elements) * width;
   // A group size of 0 would divide by zero; a record of no words, or more elements than
   // the old groups hold, would read outside the array.
@@ -292,7 +291,7 @@ void DBUP60(int32_t& status) {
     return;
   }
   std::vector<int32_t> old(static_cast<size_t>(held));
-  if (held > 0) storeGet(k, 1, held, old);
+  if (held > 0) storeGet(ArrayNo{k}, 1, held, old);
   std::vector<int32_t> moved(static_cast<size_t>(total), 0);
   for (int32_t i = 0; i < elements; ++i) {
     const int64_t from = int64_t{i / group} * kOldGroupWords + width * (i % group);
@@ -303,7 +302,7 @@ void DBUP60(int32_t& status) {
     }
     std::copy_n(old.begin() + from, width, moved.begin() + int64_t{i} * width);
   }
-  if (total > 0) storePut(k, 1, static_cast<int32_t>(total), moved);
+  if (total > 0) storePut(ArrayNo{k}, 1, static_cast<int32_t>(total), moved);
   REGHED.ARRLEN(k) = static_cast<int32_t>(total);
 }
 

@@ -65,7 +65,7 @@ bool readElementRecord(const ElementArrays& arrays, std::span<int32_t> work, int
   ieatt2 = work[3];
   const std::size_t capacity = std::min(nodeIds.size(), sequences.size());
   const int32_t n = static_cast<int32_t>(
-      std::min<int64_t>(std::max(ELNCNT(type), 0), static_cast<int64_t>(capacity)));
+      std::min<int64_t>(std::max(ELNCNT(ElementType{type}), 0), static_cast<int64_t>(capacity)));
   if (kWorkRecordHead + 2 * int64_t{n} > words) return false;
   for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
     nodeIds[j] = work[kWorkRecordHead + 2 * j];

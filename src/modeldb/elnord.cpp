@@ -148,9 +148,9 @@ bool ordered(int32_t shape) {
 
 // OUT = IN through P (or a copy without P) over the shape's node count; STAT 1 when the
 // count is 0 or larger than either list.
-void permute(std::span<const int32_t> in, int32_t shape, const Perm* p, std::span<int32_t> out,
+void permute(std::span<const int32_t> in, ShapeCode code, const Perm* p, std::span<int32_t> out,
              int32_t& stat) {
-  const int32_t n = SHPNOD(shape);
+  const int32_t n = SHPNOD(code);
   stat = 1;
   if (n < 1 || static_cast<std::size_t>(n) > in.size() || static_cast<std::size_t>(n) > out.size())
     return;
@@ -213,7 +213,7 @@ bool copiedClass(int32_t shape) {
 
 Vec coordinates(int32_t node) {
   std::array<float, 3> r{};
-  ARRREC(1, kArrNodeCoordinates, node, r);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, node, r);
   return {r[0], r[1], r[2]};
 }
 
@@ -237,7 +237,7 @@ void ELRORD(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
   stat = 1;
   if (shape < 1 || shape > 61) return;
   const Perm* p = find(kEdgeWalk, shape);
-  permute(in, shape, p != nullptr ? p : find(kSecondSide, shape), out, stat);
+  permute(in, code, p != nullptr ? p : find(kSecondSide, shape), out, stat);
 }
 
 void ELNPRM(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
@@ -246,7 +246,7 @@ void ELNPRM(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
   stat = 1;
   if (!ordered(shape)) return;
   const Perm* p = find(kCornerFirstSolid, shape);
-  permute(in, shape, p != nullptr ? p : find(kSecondSide, shape), out, stat);
+  permute(in, code, p != nullptr ? p : find(kSecondSide, shape), out, stat);
 }
 
 void CRNFST(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
@@ -254,7 +254,7 @@ void CRNFST(std::span<const int32_t> in, ShapeCode code, std::span<int32_t> out,
   const int32_t shape = number(code);
   stat = 1;
   if (!ordered(shape)) return;
-  permute(in, shape, find(kCornersFirst, shape), out, stat);
+  permute(in, code, find(kCornersFirst, shape), out, stat);
 }
 
 void ANGSUM(const float u[3], const float v[3], const float w[3], float& deg, int32_t& stat) {
@@ -279,7 +279,7 @@ void ELORNT(ShapeCode code, std::span<const int32_t> in, int32_t n, int32_t mode
             std::span<int32_t> out, int32_t& flip) {
   const int32_t shape = number(code);
   flip = 0;
-  const int32_t count = n > kMaxElementNodes ? SHPNOD(shape) : n;
+  const int32_t count = n > kMaxElementNodes ? SHPNOD(code) : n;
   if (copiedClass(shape)) {
     copyOver(in, count, out);
     return;
@@ -295,7 +295,7 @@ void ELORNT(ShapeCode code, std::span<const int32_t> in, int32_t n, int32_t mode
     return;
   }
   // Every node of the list must be a node of the model before any coordinates are read.
-  const int32_t nodes = SHPNOD(shape);
+  const int32_t nodes = SHPNOD(code);
   const int32_t highest = MODCNT.word(kCntHighestNode);
   bool known = nodes >= 1 && static_cast<std::size_t>(nodes) <= in.size();
   for (int32_t i = 0; known && i < nodes; ++i) {
@@ -363,13 +363,13 @@ void ELORNT(ShapeCode code, std::span<const int32_t> in, int32_t n, int32_t mode
   flip = 1;
   const Perm* r = find(kReversed, shape);
   int32_t stat = 0;
-  permute(in, shape, r, out, stat);
+  permute(in, code, r, out, stat);
 }
 
 void ELNORD(int32_t mode, ElementType code, std::span<int32_t> order) {
   const int32_t type = number(code);
   if (identityType(type)) {
-    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(ELNCNT(type)));
+    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(ELNCNT(ElementType{type})));
     for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<int32_t>(k + 1);
     return;
   }

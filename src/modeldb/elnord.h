@@ -24,6 +24,30 @@ enum class ElementType : int32_t {};
 constexpr int32_t number(ShapeCode s) { return static_cast<int32_t>(s); }
 constexpr int32_t number(ElementType t) { return static_cast<int32_t>(t); }
 
+// The shape codes the element library singles out by name (the element types of the same
+// names are other numbers: KVR_ELEMENT_QU9 is 31, shape QU9 is 10).
+inline constexpr ShapeCode kShapeTR6{7};
+inline constexpr ShapeCode kShapeQU8{9};
+inline constexpr ShapeCode kShapeQU9{10};
+inline constexpr ShapeCode kShapePE6{11};
+inline constexpr ShapeCode kShapeTE4{12};
+inline constexpr ShapeCode kShapeHE16{15};
+inline constexpr ShapeCode kShapeHE27{18};
+inline constexpr ShapeCode kShapeTR9{23};
+inline constexpr ShapeCode kShapeQU12{24};
+inline constexpr ShapeCode kShapeQU16{26};
+inline constexpr ShapeCode kShapeTR15{27};
+inline constexpr ShapeCode kShapeTE16{28};
+inline constexpr ShapeCode kShapePE24{29};
+inline constexpr ShapeCode kShapeHE32{30};
+inline constexpr ShapeCode kShapeIL32{43};
+inline constexpr ShapeCode kShapeIL44{45};
+inline constexpr ShapeCode kShapeIS33{47};
+inline constexpr ShapeCode kShapeIS44{48};
+inline constexpr ShapeCode kShapeIS84{49};
+inline constexpr ShapeCode kShapeIS66{50};
+inline constexpr ShapeCode kShapeIS88{51};
+
 // The most nodes an element has, and the longest node list these routines handle.
 inline constexpr int32_t kMaxElementNodes = 32;
 

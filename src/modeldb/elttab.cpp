@@ -34,7 +34,7 @@ void ELTBLD(int32_t recordLayout) {
   ELTTAB.clear();
   const int32_t a = recordLayout == kLongEntryLayout ? 3 * kWordsPerReal + 7 : 7;
   for (int32_t t = 1; t <= kElementTypes; ++t) {
-    const EltProps& p = ELTPRP(t);
+    const EltProps& p = ELTPRP(ElementType{t});
     // A row without nodes is no element type; filling it would give it base length a.
     if (p.nodes == 0) continue;
     const int32_t base = a + (a - 5) * p.nodes;
@@ -54,12 +54,12 @@ void ELTBLD(int32_t recordLayout) {
 
 // Each reader goes through EltTab::word, which answers 0 outside 1..61: a type read
 // from stored topology data must not index past the table.
-int32_t ELNCNT(int32_t t) { return ELTTAB.word(t, EltTab::kNodes); }
-int32_t ELTDIM(int32_t t) { return ELTTAB.word(t, EltTab::kDimension); }
-int32_t RECCLS(int32_t t) { return ELTTAB.word(t, EltTab::kEntryLength); }
-int32_t ELTCOR(int32_t t) { return ELTTAB.word(t, EltTab::kCorners); }
-int32_t ELTEDG(int32_t t) { return ELTTAB.word(t, EltTab::kEdges); }
-int32_t ELTFAC(int32_t t) { return ELTTAB.word(t, EltTab::kFaces); }
-int32_t ELTBLN(int32_t t) { return ELTTAB.word(t, EltTab::kBaseLength); }
+int32_t ELNCNT(ElementType t) { return ELTTAB.word(number(t), EltTab::kNodes); }
+int32_t ELTDIM(ElementType t) { return ELTTAB.word(number(t), EltTab::kDimension); }
+int32_t RECCLS(ElementType t) { return ELTTAB.word(number(t), EltTab::kEntryLength); }
+int32_t ELTCOR(ElementType t) { return ELTTAB.word(number(t), EltTab::kCorners); }
+int32_t ELTEDG(ElementType t) { return ELTTAB.word(number(t), EltTab::kEdges); }
+int32_t ELTFAC(ElementType t) { return ELTTAB.word(number(t), EltTab::kFaces); }
+int32_t ELTBLN(ElementType t) { return ELTTAB.word(number(t), EltTab::kBaseLength); }
 
 }  // namespace kvr

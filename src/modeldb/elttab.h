@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "modeldb/elnord.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -45,7 +46,7 @@ struct EltProps {
 };
 
 // ELTPRP row T (0..63; rows 1..61 are the element types). Any other T gives an empty row.
-const EltProps& ELTPRP(int32_t t);
+const EltProps& ELTPRP(ElementType t);
 
 // ELTTAB: 61 entries of 9 words, entry T for element type T, rebuilt by ELTBLD. Empty at
 // load; the entries of numbers that are no element type stay all 0.
@@ -85,22 +86,22 @@ void ELTBLD(int32_t recordLayout);
 
 // One-word readers of ELTTAB for element type T; each answers 0 for T outside 1..61 and
 // for a number that is no element type, so ELTDIM(T) = 0 means "no such type".
-int32_t ELNCNT(int32_t t);  // nodes
-int32_t ELTDIM(int32_t t);  // dimension
-int32_t RECCLS(int32_t t);  // entry length in the topology dataset
-int32_t ELTCOR(int32_t t);  // corner nodes
-int32_t ELTEDG(int32_t t);  // edges
-int32_t ELTFAC(int32_t t);  // faces
-int32_t ELTBLN(int32_t t);  // base length
+int32_t ELNCNT(ElementType t);  // nodes
+int32_t ELTDIM(ElementType t);  // dimension
+int32_t RECCLS(ElementType t);  // entry length in the topology dataset
+int32_t ELTCOR(ElementType t);  // corner nodes
+int32_t ELTEDG(ElementType t);  // edges
+int32_t ELTFAC(ElementType t);  // faces
+int32_t ELTBLN(ElementType t);  // base length
 
 // Node count of shape code S; 0 for S outside 1..61 and for codes that are no shape.
-int32_t SHPNOD(int32_t s);
+int32_t SHPNOD(ShapeCode s);
 
 // The element type of shape code S; 0 for S outside 1..61 and where there is none.
-int32_t SHPMAP(int32_t s);
+ElementType SHPMAP(ShapeCode s);
 
 // The name of shape code S as one A4LINE word (blank word where the shape has no name).
-int32_t shapeNameWord(int32_t s);
+int32_t shapeNameWord(ShapeCode s);
 
 // The shape code S whose name is NAME, a text of length 3 or 4, compared after blank
 // padding to four characters and upper-casing (so "qu4" and "QU4 " both give QU4). Any

@@ -169,23 +169,27 @@ constexpr std::array<int32_t, 38> kShapeNameOrder = {
 
 }  // namespace
 
-const EltProps& ELTPRP(int32_t t) {
+const EltProps& ELTPRP(ElementType type) {
+  const int32_t t = number(type);
   static constexpr EltProps kEmpty{};
   if (t < 0 || t >= static_cast<int32_t>(kEltprp.size())) return kEmpty;
   return kEltprp[static_cast<size_t>(t)];
 }
 
-int32_t SHPNOD(int32_t s) {
+int32_t SHPNOD(ShapeCode code) {
+  const int32_t s = number(code);
   if (s < 1 || s > kShapeCodes) return 0;
   return kShpcod[static_cast<size_t>(s - 1)].nodes;
 }
 
-int32_t SHPMAP(int32_t s) {
-  if (s < 1 || s > kShapeCodes) return 0;
-  return kShpmap[static_cast<size_t>(s - 1)];
+ElementType SHPMAP(ShapeCode code) {
+  const int32_t s = number(code);
+  if (s < 1 || s > kShapeCodes) return ElementType{0};
+  return ElementType{kShpmap[static_cast<size_t>(s - 1)]};
 }
 
-int32_t shapeNameWord(int32_t s) {
+int32_t shapeNameWord(ShapeCode code) {
+  const int32_t s = number(code);
   if (s < 1 || s > kShapeCodes) return a4Word("");
   return kShpcod[static_cast<size_t>(s - 1)].name;
 }

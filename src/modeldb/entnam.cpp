@@ -24,9 +24,7 @@ namespace {
 
 constexpr int32_t kLoadType = 9;
 constexpr int32_t kSpecialType = -5;
-constexpr int32_t kArrKind42Names = 27;
-constexpr int32_t kArrKind42Records = 28;
-constexpr int32_t kArrKind46Names = 35;
+constexpr ArrayNo kArrKind46Names{35};
 constexpr int32_t kLabelChars = 8;
 
 // TEXT = the two label words as eight characters, blank beyond.
@@ -48,14 +46,14 @@ void loadName(int32_t id, FText text, int32_t& stat, bool special) {
 // Record ID of array 27 as a text; STAT the read's status.
 void kind42Name(int32_t id, FText text, int32_t& stat) {
   std::array<int32_t, 2> name{};
-  ARRIO(1, kArrKind42Names, id, 1, -1, name, {}, stat);
+  ARRIO(RecordIo::Read, kArrKind42Names, id, 1, -1, name, {}, stat);
   labelText(name, text);
 }
 
 int32_t kind42Class(int32_t id, int32_t c) {
   if (K42EXS(id) == 0) return 0;
   std::array<int32_t, 2> rec{};
-  RECIO(1, kArrKind42Records, id, rec);
+  RECIO(RecordIo::Read, kArrKind42Records, id, rec);
   return rec[0] == c ? -1 : 0;
 }
 
@@ -86,14 +84,14 @@ void codeText(const Entry& entry, int32_t limit, FText text) {
 
 void ENTNAM(std::span<const int32_t, 2> name, int32_t type, int32_t& stat, int32_t& id) {
   stat = -1;
-  if (REGHED.top < kArrEntries) return;
+  if (REGHED.top < number(kArrEntries)) return;
   const int32_t labels = REGHED.ARRLEN(kArrLabels);
   const int32_t entries = REGHED.ARRLEN(kArrEntries);
   // Every record that carries the name is looked at in turn, so a material and a property
   // of one name are both found.
   for (int32_t r = ARRFND(name, kArrLabels, 1, labels); r >= 1 && r <= entries;) {
     std::array<int32_t, kEntryWords> e{};
-    RECIO(1, kArrEntries, r, e);
+    RECIO(RecordIo::Read, kArrEntries, r, e);
     if (e[0] == type) {
       id = e[1];
       stat = 0;
@@ -136,7 +134,7 @@ void K46NAM(int32_t id, FText text, int32_t& stat) {
   text.fill(' ');
   if (K46EXS(id) == 0) return;
   std::array<float, 2> name{};
-  ARRREA(1, kArrKind46Names, id, name);
+  ARRREA(RecordIo::Read, kArrKind46Names, id, name);
   const std::array<int32_t, 2> words = {std::bit_cast<int32_t>(name[0]),
                                         std::bit_cast<int32_t>(name[1])};
   labelText(words, text);

@@ -73,7 +73,7 @@ int32_t kindNameId(int32_t kind, FText text) {
   int32_t last = 0;
   TXTA4(text, 1, name, last);
   const EntityKind& row = rowOf(kind);
-  if (row.test == KindTest::kNameRecord) return ARRFND(name, row.source, 1, word(row.countWord));
+  if (row.test == KindTest::kNameRecord) return ARRFND(name, ArrayNo{row.source}, 1, word(row.countWord));
   int32_t stat = 0;
   int32_t id = 0;
   ENTNAM(name, row.source, stat, id);
@@ -123,14 +123,14 @@ int32_t ELMEXS(int32_t n) {
   if (i <= 0 || i > word(kCntHighestElement) || w < 0) return 0;
   const int64_t at = (i - 1) * (int64_t{w} + 1) + 1;
   // A record beyond the array would end the run in the middle of an existence test.
-  if (REGHED.top < kArrConnectivity || at + 1 > REGHED.ARRLEN(kArrConnectivity)) return 0;
+  if (REGHED.top < number(kArrConnectivity) || at + 1 > REGHED.ARRLEN(kArrConnectivity)) return 0;
   std::array<int32_t, 1> v{};
   int32_t stat = 0;
-  ARRIO(1, kArrConnectivity, static_cast<int32_t>(at), 1, -1, v, {}, stat);
+  ARRIO(RecordIo::Read, kArrConnectivity, static_cast<int32_t>(at), 1, -1, v, {}, stat);
   const int32_t shape = v[0] == std::numeric_limits<int32_t>::min() ? 0 : std::abs(v[0]);
-  if (SHPNOD(shape) <= 0) return 0;
+  if (SHPNOD(ShapeCode{shape}) <= 0) return 0;
   // Only the first node decides.
-  ARRIO(1, kArrConnectivity, static_cast<int32_t>(at + 1), 1, -1, v, {}, stat);
+  ARRIO(RecordIo::Read, kArrConnectivity, static_cast<int32_t>(at + 1), 1, -1, v, {}, stat);
   return v[0] > 0 ? -1 : 0;
 }
 
@@ -163,14 +163,14 @@ void NAMFND(std::span<const int32_t, 2> name, int32_t arr, int32_t& rec) {
     case 5: bound = word(kCntSurfaces); break;
     case 7: bound = word(kCntBodies); break;
     case 9: bound = word(kCntShapes); break;
-    case kArrLabels: bound = REGHED.top >= kArrLabels ? REGHED.ARRLEN(kArrLabels) : 0; break;
+    case number(kArrLabels): bound = REGHED.top >= number(kArrLabels) ? REGHED.ARRLEN(kArrLabels) : 0; break;
     case 18: bound = word(kCntSets); break;
     case 27: bound = word(kCntKind42); break;
     default:
       if (arr != APPSTA.ARRHND(kHandleKind46Names)) return;
       bound = word(kCntKind46);
   }
-  rec = ARRFND(name, arr, 1, bound);
+  rec = ARRFND(name, ArrayNo{arr}, 1, bound);
 }
 
 int32_t CNTPNT() { return kindCount(1); }

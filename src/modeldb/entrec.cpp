@@ -22,8 +22,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kReals = 1;
 constexpr int32_t kAttributeTypeColumn = 6;
@@ -54,10 +52,10 @@ const CoreRecords& connectivityRecords() {
 
 int32_t entityWidth(int32_t k) {
   switch (k) {
-    case kArrLines: return kLineWords;
-    case kArrSurfaces: return kSurfaceWords;
-    case kArrBodies: return kBodyWords;
-    case kArrPoints: return kPointWords;
+    case number(kArrLines): return kLineWords;
+    case number(kArrSurfaces): return kSurfaceWords;
+    case number(kArrBodies): return kBodyWords;
+    case number(kArrPoints): return kPointWords;
     default: return 0;
   }
 }
@@ -75,7 +73,7 @@ bool recordHeld(int32_t k, int32_t i) {
 // The two words of name record ID of array K; false when the record is not held.
 bool nameRecord(int32_t k, int32_t id, std::array<float, 2>& name) {
   if (!recordHeld(k, id)) return false;
-  ARRREA(kRead, k, id, name);
+  ARRREA(RecordIo::Read, ArrayNo{k}, id, name);
   return true;
 }
 
@@ -93,7 +91,7 @@ void entityLabel(int32_t e, int32_t kind, int32_t& word1, int32_t& word2) {
     int32_t type = 0;
     CODMAP(kAttributeTypeColumn, kind, type);
     const int32_t r = attributeEntry(type, e);
-    if (r == 0 || !nameRecord(kArrLabels, r, name)) return;
+    if (r == 0 || !nameRecord(number(kArrLabels), r, name)) return;
   }
   word1 = std::bit_cast<int32_t>(name[0]);
   word2 = std::bit_cast<int32_t>(name[1]);
@@ -111,9 +109,9 @@ void MSGENT(int32_t m, int32_t e, int32_t k) {
   MSGQIN(m, word2);
 }
 
-void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec) {
+void RECIO(RecordIo mode, ArrayNo k, int32_t id, std::span<int32_t> rec) {
   int32_t stat = 0;
-  const int32_t w = entityWidth(k);
+  const int32_t w = entityWidth(number(k));
   if (w == 0) {
     ARRIO(mode, k, id, 1, kIntegers, rec, {}, stat);
     return;
@@ -123,12 +121,12 @@ void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec) {
   ARRIO(mode, k, first, w, kIntegers, rec, {}, stat);
 }
 
-void ARRREA(int32_t mode, int32_t k, int32_t i, std::span<float> rbuf) {
+void ARRREA(RecordIo mode, ArrayNo k, int32_t i, std::span<float> rbuf) {
   int32_t stat = 0;
   ARRIO(mode, k, i, 1, kReals, {}, rbuf, stat);
 }
 
-void ARRREC(int32_t mode, int32_t k, int32_t id, std::span<float> rbuf) {
+void ARRREC(RecordIo mode, ArrayNo k, int32_t id, std::span<float> rbuf) {
   if (k != kArrShapes) {
     ARRREA(mode, k, id, rbuf);
     return;
@@ -149,7 +147,7 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
   if (id > 0) {
     // A record the store does not hold (a highest element beyond the stored ones in a
     // damaged file) would end the run: the element is out of range.
-    const int64_t held = REGHED.top >= kArrConnectivity ? REGHED.ARRLEN(kArrConnectivity) : 0;
+    const int64_t held = REGHED.top >= number(kArrConnectivity) ? REGHED.ARRLEN(kArrConnectivity) : 0;
     if (first < 1 || first > held) return;
     // The records lie within the records in use, as ARRIO would require: they are copied
     // straight from the store, the array looked up once for every element read.
@@ -157,7 +155,7 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
     std::array<int32_t, 1> head{};
     records.get(first, 1, std::span<int32_t>(head));
     shape = head[0] == std::numeric_limits<int32_t>::min() ? 0 : std::abs(head[0]);
-    nnod = SHPNOD(shape);
+    nnod = SHPNOD(ShapeCode{shape});
     // More nodes than the record or NODES holds would be read from the next element or
     // written past the caller's array.
     if (nnod == 0 || nnod > m || nnod > room || int64_t{first} + nnod > held) return;
@@ -166,12 +164,12 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
     return;
   }
   // Nodes beyond M would be dropped without a word.
-  if (nnod < 0 || nnod > m || nnod > room || SHPNOD(shape) > m) return;
+  if (nnod < 0 || nnod > m || nnod > room || SHPNOD(ShapeCode{shape}) > m) return;
   static std::vector<int32_t>& record = *new std::vector<int32_t>;
   record.assign(static_cast<size_t>(m) + 1, 0);
   record[0] = -shape;
   for (int32_t i = 1; i <= nnod; ++i) record[static_cast<size_t>(i)] = nodes[static_cast<size_t>(i - 1)];
-  ARRIO(kWrite, kArrConnectivity, first, m + 1, kIntegers, record, {}, io);
+  ARRIO(RecordIo::Write, kArrConnectivity, first, m + 1, kIntegers, record, {}, io);
   stat = 0;
 }
 
@@ -211,7 +209,7 @@ int32_t ENTEXS(int32_t id, int32_t kind) {
 }
 
 void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
-  RECIO(kRead, kArrBodies, id, ENTBUF.body);
+  RECIO(RecordIo::Read, kArrBodies, id, ENTBUF.body);
   typw = ENTBUF.body[7];
   first = ENTBUF.body[8];
   last = ENTBUF.body[9];
@@ -219,7 +217,7 @@ void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
 }
 
 void ELRNGS(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
-  RECIO(kRead, kArrSurfaces, id, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, id, ENTBUF.surface);
   sub = ENTBUF.surface[5] % 100;
   first = ENTBUF.surface[6];
   last = ENTBUF.surface[7];
@@ -231,7 +229,7 @@ void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
     sub = first = last = -1;
     return;
   }
-  RECIO(kRead, kArrLines, id, ENTBUF.line);
+  RECIO(RecordIo::Read, kArrLines, id, ENTBUF.line);
   const int32_t word7 = ENTBUF.line[6];
   sub = lineSubtypeOf(word7);
   const int32_t type = lineTypeOf(word7);

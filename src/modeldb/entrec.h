@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrreg.h"
 #include "platform/owned.h"
 
 namespace kvr {
@@ -29,14 +30,23 @@ inline constexpr int32_t kBodyWords = 15;
 inline constexpr int32_t kPointWords = 12;
 inline constexpr int32_t kShapeWords = 20;
 
-// Named arrays of the records.
-inline constexpr int32_t kArrLines = 4;
-inline constexpr int32_t kArrSurfaces = 6;
-inline constexpr int32_t kArrBodies = 8;
-inline constexpr int32_t kArrShapes = 10;
-inline constexpr int32_t kArrNodeCoordinates = 12;  // three reals a node
-inline constexpr int32_t kArrConnectivity = 13;
-inline constexpr int32_t kArrPoints = 24;
+// Named arrays of the entities: their names and their records.
+inline constexpr ArrayNo kArrPointNames{1};
+inline constexpr ArrayNo kArrPointCoordinates{2};
+inline constexpr ArrayNo kArrLineNames{3};
+inline constexpr ArrayNo kArrSurfaceNames{5};
+inline constexpr ArrayNo kArrBodyNames{7};
+inline constexpr ArrayNo kArrShapeNames{9};
+inline constexpr ArrayNo kArrNodes{11};
+inline constexpr ArrayNo kArrKind42Names{27};
+inline constexpr ArrayNo kArrKind42Records{28};
+inline constexpr ArrayNo kArrLines{4};
+inline constexpr ArrayNo kArrSurfaces{6};
+inline constexpr ArrayNo kArrBodies{8};
+inline constexpr ArrayNo kArrShapes{10};
+inline constexpr ArrayNo kArrNodeCoordinates{12};  // three reals a node
+inline constexpr ArrayNo kArrConnectivity{13};
+inline constexpr ArrayNo kArrPoints{24};
 // The handle word that names the name array of kind 46.
 inline constexpr int32_t kHandleKind46Names = 21;
 
@@ -58,16 +68,16 @@ struct EntBuf {
 inline EntBuf gEntBufBlock;
 static constexpr OwnedByModelDb<EntBuf> ENTBUF = gEntBufBlock;
 
-// Reads (MODE 1) or writes (MODE -1) entity ID of named array K through REC: for K = 4, 6,
+// Reads or writes (MODE) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in
 // the stop of ARRIO.
-void RECIO(int32_t mode, int32_t k, int32_t id, std::span<int32_t> rec);
+void RECIO(RecordIo mode, ArrayNo k, int32_t id, std::span<int32_t> rec);
 
 // Reads or writes the single record I of named array K through the REAL buffer RBUF.
-void ARRREA(int32_t mode, int32_t k, int32_t i, std::span<float> rbuf);
+void ARRREA(RecordIo mode, ArrayNo k, int32_t i, std::span<float> rbuf);
 
 // As ARRREA; for K = 10 the 20 words of shape ID.
-void ARRREC(int32_t mode, int32_t k, int32_t id, std::span<float> rbuf);
+void ARRREC(RecordIo mode, ArrayNo k, int32_t id, std::span<float> rbuf);
 
 // ID > 0 reads element ID: SHAPE its shape code, NNOD its node count, NODES its nodes.
 // ID < 0 writes element |ID| from SHAPE, NNOD and NODES(1..NNOD). STAT 0 done; 1 refused:

@@ -15,7 +15,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kSetKindCode = 7;
 constexpr int32_t kNodeKindCode = 8;
 constexpr int32_t kTooManyNodes = 2025;
@@ -102,7 +101,7 @@ void SETNDL(int32_t number, int32_t& count, std::span<int32_t> list, int32_t cap
   // A set within the count whose record the store does not hold is no set.
   if (ENTEXS(set, kSetKindCode) == 0 || set > setsHeld()) return;
   SetRec r;
-  RECIO(kRead, kArrSets, set, r.words);
+  RECIO(RecordIo::Read, kArrSets, set, r.words);
   const int32_t type = std::abs(r.word(kSetType));
   const bool kindFromPair = type == 1 || type == 2 || type == 6;
   const std::span<int32_t> room = list.first(static_cast<size_t>(

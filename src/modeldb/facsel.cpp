@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/recheld.h"
@@ -12,18 +13,9 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kDone = 0;
 constexpr int32_t kNoEntry = 2;
 constexpr int32_t kEdgeCount = 2;
-
-// Shape codes the orientation names.
-constexpr int32_t kTE16 = 28;
-constexpr int32_t kPE24 = 29;
-constexpr int32_t kHE32 = 30;
-constexpr int32_t kIS84 = 49;
-constexpr int32_t kIS66 = 50;
-constexpr int32_t kIS88 = 51;
 
 int32_t facePositions(const CountRule& rule, int32_t a, std::span<const int32_t> marked) {
   auto at = [&](size_t k) { return k < marked.size() ? marked[k] : 0; };
@@ -43,22 +35,23 @@ int32_t facePositions(const CountRule& rule, int32_t a, std::span<const int32_t>
 bool nodePoint(int32_t node, std::array<double, 3>& p) {
   if (node < 1 || node > highestNode() || !recordHeld(kArrNodeCoordinates, node)) return false;
   std::array<float, 3> xyz{};
-  ARRREC(kRead, kArrNodeCoordinates, node, xyz);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, node, xyz);
   p = {xyz[0], xyz[1], xyz[2]};
   return true;
 }
 
 // The sign of the element's numbering for the solid and interface shapes: the volume
 // spanned from its first node by three more.
-int32_t orientationOf(std::span<const int32_t> nodes, int32_t n, int32_t shape, int32_t c) {
-  const bool cubic = shape >= kTE16 && shape <= kHE32;
-  const bool interface = shape >= kIS84 && shape <= kIS88;
-  if (!(shape >= 11 && shape <= 18) && !cubic && !(shape >= 47 && shape <= 51)) return 0;
+int32_t orientationOf(std::span<const int32_t> nodes, int32_t n, ShapeCode shape, int32_t c) {
+  const bool cubic = shape >= kShapeTE16 && shape <= kShapeHE32;
+  const bool interface = shape >= kShapeIS84 && shape <= kShapeIS88;
+  const int32_t s = number(shape);
+  if (!(s >= 11 && s <= 18) && !cubic && !(s >= 47 && s <= 51)) return 0;
   int32_t fourth = c + 1;
-  if (shape == kTE16 || shape == kPE24) fourth = 16;
-  if (shape == kHE32) fourth = 21;
-  if (shape == kIS84 || shape == kIS88) fourth = 9;
-  if (shape == kIS66) fourth = 7;
+  if (shape == kShapeTE16 || shape == kShapePE24) fourth = 16;
+  if (shape == kShapeHE32) fourth = 21;
+  if (shape == kShapeIS84 || shape == kShapeIS88) fourth = 9;
+  if (shape == kShapeIS66) fourth = 7;
   const std::array<int32_t, 4> at = {1, cubic ? 4 : (interface ? 3 : 2), cubic ? 7 : (interface ? 5 : 3),
                                      fourth};
   std::array<std::array<double, 3>, 4> p{};
@@ -79,7 +72,7 @@ int32_t orientationOf(std::span<const int32_t> nodes, int32_t n, int32_t shape, 
 
 }  // namespace
 
-void FACSEL(std::span<const int32_t> nodes, int32_t n, int32_t shape, int32_t a,
+void FACSEL(std::span<const int32_t> nodes, int32_t n, ShapeCode shape, int32_t a,
             std::span<const int32_t> marked, int32_t& face, int32_t& orientation,
             int32_t& status) {
   // 1. The whole element.

@@ -17,6 +17,8 @@
 #include <optional>
 #include <span>
 
+#include "modeldb/elnord.h"
+
 namespace kvr {
 
 inline constexpr int32_t kNoFace = -9999;
@@ -59,20 +61,20 @@ struct ShapeSums {
 };
 
 // The first table's row of SHAPE; empty for a shape without one.
-std::optional<CountRule> countRuleOf(int32_t shape);
+std::optional<CountRule> countRuleOf(ShapeCode shape);
 
 // The sums of SHAPE's faces and edges (both empty for a shape without them).
-ShapeSums sumsOf(int32_t shape);
+ShapeSums sumsOf(ShapeCode shape);
 
 // The shape whose face is the marked position itself (IP11).
-inline constexpr int32_t kPositionIsFace = 41;
+inline constexpr ShapeCode kPositionIsFace{41};
 
 // The face or edge of an element of SHAPE with N nodes NODES (internal node numbers)
 // that the first marked positions of MARKED make up, A of them marked: FACE, and the
 // ORIENTATION of the element's numbering for the solid and interface shapes (+1 or -1; 0
 // for the others, or when the element's nodes have no coordinates). STATUS 0, or 2 with
 // FACE kNoFace when the shape or the sum has no entry. A = N is the whole element.
-void FACSEL(std::span<const int32_t> nodes, int32_t n, int32_t shape, int32_t a,
+void FACSEL(std::span<const int32_t> nodes, int32_t n, ShapeCode shape, int32_t a,
             std::span<const int32_t> marked, int32_t& face, int32_t& orientation,
             int32_t& status);
 

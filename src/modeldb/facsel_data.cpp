@@ -82,15 +82,15 @@ constexpr SumRule kSP10[] = {{7, 1}, {15, 2}, {22, 0}};
 
 }  // namespace
 
-std::optional<CountRule> countRuleOf(int32_t shape) {
+std::optional<CountRule> countRuleOf(ShapeCode shape) {
   for (const CountRule& r : kCountRules) {
-    if (shape >= r.first && shape <= r.last) return r;
+    if (number(shape) >= r.first && number(shape) <= r.last) return r;
   }
   return std::nullopt;
 }
 
-ShapeSums sumsOf(int32_t shape) {
-  switch (shape) {
+ShapeSums sumsOf(ShapeCode shape) {
+  switch (number(shape)) {
     case 3: return {kTR3, {}};
     case 5: return {kQU4, {}};
     case 7: return {kTR6, {}};

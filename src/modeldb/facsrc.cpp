@@ -14,8 +14,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kFailed = 1;
 
@@ -35,14 +33,14 @@ ListCursor gCursor;
 bool listWord(int32_t position, int32_t& value) {
   if (!recordHeld(kArrListStore, position)) return false;
   int32_t stat = 0;
-  ARRIO(kRead, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
+  ARRIO(RecordIo::Read, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
   return true;
 }
 
 bool putListWord(int32_t position, int32_t value) {
   if (!recordHeld(kArrListStore, position)) return false;
   int32_t stat = 0;
-  ARRIO(kWrite, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
+  ARRIO(RecordIo::Write, kArrListStore, position, 1, kIntegers, std::span<int32_t>(&value, 1), {}, stat);
   return true;
 }
 
@@ -113,7 +111,7 @@ int32_t newBlock(int32_t count, std::span<const int32_t> values, int32_t next) {
     block = {-target, count};
     block.insert(block.end(), values.begin(), values.begin() + count);
   }
-  ARRIO(kWrite, kArrListStore, at, words, kIntegers, block, {}, stat);
+  ARRIO(RecordIo::Write, kArrListStore, at, words, kIntegers, block, {}, stat);
   return at;
 }
 

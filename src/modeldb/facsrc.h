@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/attlst.h"
+
 namespace kvr {
 
-// The chained list store of named array 17.
-inline constexpr int32_t kArrListStore = 17;
+// The chained list store: named array 17, the attribute list's INTEGER values.
+inline constexpr ArrayNo kArrListStore = kArrIntegerValues;
 
 // FACSRC operations.
 inline constexpr int32_t kListStart = 0;

@@ -25,8 +25,6 @@ constexpr int32_t kNoElements = 3;
 constexpr int32_t kFull = 9;
 constexpr int32_t kLineKind = 2;
 constexpr int32_t kSurfaceKind = 3;
-constexpr int32_t kQU9 = 10;
-constexpr int32_t kTR15 = 27;
 constexpr int32_t kFirstInterfaceLine = 43;  // IL32 to IL55 list their ends first too
 constexpr int32_t kLastInterfaceLine = 46;
 constexpr int32_t kPositions = 9;
@@ -49,9 +47,9 @@ bool readElement(int32_t e, Element& el) {
 
 // The nodes an element's local positions set aside from the line: the centre node of
 // QU9 and the three interior nodes of TR15, the last in their node lists.
-int32_t setAside(int32_t shape) {
-  if (shape == kQU9) return 1;
-  if (shape == kTR15) return 3;
+int32_t setAside(ShapeCode shape) {
+  if (shape == kShapeQU9) return 1;
+  if (shape == kShapeTR15) return 3;
   return 0;
 }
 
@@ -129,7 +127,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
         status = kNoElements;
         return;
       }
-      const int32_t considered = el.count - setAside(el.shape);
+      const int32_t considered = el.count - setAside(ShapeCode{el.shape});
       std::vector<int32_t> on;
       for (int32_t p = 1; p <= considered; ++p) {
         if (onLine.contains(el.nodes[static_cast<size_t>(p - 1)])) on.push_back(p);
@@ -160,7 +158,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
       std::copy(positions.begin(), positions.end(), marked.begin());
       int32_t orientation = 0, fs = 0;
       FACSEL(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)), el.count,
-             el.shape, count, marked, face, orientation, fs);
+             ShapeCode{el.shape}, count, marked, face, orientation, fs);
       word = orientation;
     }
   }

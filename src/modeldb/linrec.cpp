@@ -11,20 +11,17 @@
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/reghed.h"
+#include "modeldb/setrec.h"
 #include "modeldb/shprec.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
-constexpr int32_t kArrLineNames = 3;
-constexpr int32_t kArrSets = 19;
 constexpr int32_t kInlineMembers = 4;
 constexpr int32_t kDefaultModulus = 10000;
 
-constexpr NameKind kLineNames = {kArrLineNames, kCntLines, 1, 1, LINEXS};
+constexpr NameKind kLineNames = {number(kArrLineNames), kCntLines, 1, 1, LINEXS};
 
 // The types a field belongs to, one bit per type as LNG07B gives it (bit 10 for 99).
 using TypeSet = uint32_t;
@@ -126,7 +123,7 @@ int32_t aProperty(int32_t v) { return zeroOr(v, kCntProperties, PHYEXS) ? 0 : -2
 int32_t aPointSet(int32_t v) {
   if (v == 1 || SETEXS(v) == 0) return -3;
   std::array<int32_t, 4> rec{};
-  RECIO(kRead, kArrSets, v, rec);
+  RECIO(RecordIo::Read, kArrSets, v, rec);
   return std::abs(rec[1]) == 3 && rec[3] == 1 ? 0 : -4;
 }
 
@@ -194,11 +191,11 @@ constexpr PutRule kP15B{kLnWord15, Part::kWhole, kAnyType, 0, anyValue};
 
 LinRec readLine(int32_t id) {
   LinRec r;
-  RECIO(kRead, kArrLines, id, r.words);
+  RECIO(RecordIo::Read, kArrLines, id, r.words);
   return r;
 }
 
-void writeLine(int32_t id, LinRec& r) { RECIO(kWrite, kArrLines, id, r.words); }
+void writeLine(int32_t id, LinRec& r) { RECIO(RecordIo::Write, kArrLines, id, r.words); }
 
 int32_t typeOf(LinRec& r) { return lineTypeOf(r.word(kLnType)); }
 
@@ -263,11 +260,11 @@ int32_t readMembers(LinRec& r, std::span<int32_t> list) {
   // Members 4.. at a position the store does not hold (a damaged record) would end the
   // run: the line is answered as one without members.
   const int32_t at = r.word(kLnMatProp);
-  const int64_t held = REGHED.top >= kArrIntegerValues ? REGHED.ARRLEN(kArrIntegerValues) : 0;
+  const int64_t held = REGHED.top >= number(kArrIntegerValues) ? REGHED.ARRLEN(kArrIntegerValues) : 0;
   if (at < 1 || int64_t{at} + n - 4 > held) return 0;
   for (int32_t i = 0; i < 3; ++i) list[static_cast<std::size_t>(i)] = r.word(kLnFirst + i);
   int32_t stat = 0;
-  ARRIO(kRead, kArrIntegerValues, at, n - 3, kIntegers, list.subspan(3, static_cast<std::size_t>(n - 3)), {}, stat);
+  ARRIO(RecordIo::Read, kArrIntegerValues, at, n - 3, kIntegers, list.subspan(3, static_cast<std::size_t>(n - 3)), {}, stat);
   return n;
 }
 
@@ -281,7 +278,7 @@ void writeMembers(LinRec& r, std::span<const int32_t> list, int32_t n) {
     ARRALC(kArrIntegerValues, n - 3, first, stat);
     std::array<int32_t, kMaxMembers> rest{};
     std::copy(list.begin() + 3, list.begin() + n, rest.begin());
-    ARRIO(kWrite, kArrIntegerValues, first, n - 3, kIntegers, std::span<int32_t>(rest).first(static_cast<std::size_t>(n - 3)), {}, stat);
+    ARRIO(RecordIo::Write, kArrIntegerValues, first, n - 3, kIntegers, std::span<int32_t>(rest).first(static_cast<std::size_t>(n - 3)), {}, stat);
     for (int32_t i = 0; i < 3; ++i) r.word(kLnFirst + i) = list[static_cast<std::size_t>(i)];
     r.word(kLnMatProp) = first;
   }

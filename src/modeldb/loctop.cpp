@@ -10,7 +10,7 @@ namespace kvr {
 namespace {
 
 // The room a list of the kind INDEX asks for needs in LISTS of shape SHAPE.
-int32_t kindLength(int32_t shape, int32_t index, std::span<const LocalList> lists) {
+int32_t kindLength(ShapeCode shape, int32_t index, std::span<const LocalList> lists) {
   if (index == 0) return SHPNOD(shape);
   int32_t positive = 0;
   int32_t negative = 0;
@@ -25,7 +25,7 @@ int32_t kindLength(int32_t shape, int32_t index, std::span<const LocalList> list
 
 }  // namespace
 
-void LOCTOP(int32_t shape, int32_t index, int32_t mode, std::span<int32_t> list,
+void LOCTOP(ShapeCode shape, int32_t index, int32_t mode, std::span<int32_t> list,
             int32_t& count, int32_t& status) {
   std::fill(list.begin(), list.end(), 0);
   const std::span<const LocalList> lists = localLists(shape, mode == kEdgeWalkMode);

@@ -23,6 +23,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "modeldb/elnord.h"
+
 namespace kvr {
 
 // Statuses of LOCTOP.
@@ -43,7 +45,7 @@ inline constexpr int32_t kEdgeWalkMode = 1;
 // room a list of the kind asked for needs: the node count for index 0, else the longest
 // list of that sign (for a shape whose edges are its positive lists, a negative index
 // counts as an edge too), or the length of the very list refused for want of room.
-void LOCTOP(int32_t shape, int32_t index, int32_t mode, std::span<int32_t> list,
+void LOCTOP(ShapeCode shape, int32_t index, int32_t mode, std::span<int32_t> list,
             int32_t& count, int32_t& status);
 
 // The longest list of any shape.
@@ -67,6 +69,6 @@ struct LocalList {
 // The lists of shape code SHAPE in table order (index 0, then 1, 2, ..., then -1, -2,
 // ...), in the edge-walk numbering when EDGEWALK is set and the shape has one. Empty for
 // a code without lists.
-std::span<const LocalList> localLists(int32_t shape, bool edgeWalk);
+std::span<const LocalList> localLists(ShapeCode shape, bool edgeWalk);
 
 }  // namespace kvr

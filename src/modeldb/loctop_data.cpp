@@ -409,9 +409,9 @@ constexpr auto kEdgeWalkRows = rowsByShape(kEdgeWalkLists);
 
 }  // namespace
 
-std::span<const LocalList> localLists(int32_t shape, bool edgeWalk) {
-  if (shape < 1 || shape > kShapeCodes) return {};
-  const auto s = static_cast<size_t>(shape);
+std::span<const LocalList> localLists(ShapeCode shape, bool edgeWalk) {
+  if (number(shape) < 1 || number(shape) > kShapeCodes) return {};
+  const auto s = static_cast<size_t>(number(shape));
   const bool walked = edgeWalk && kEdgeWalkRows[s].count > 0;
   const std::span<const LocalList> table = walked ? std::span<const LocalList>(kEdgeWalkLists)
                                                   : std::span<const LocalList>(kLists);

@@ -4,7 +4,7 @@
 
 namespace kvr {
 
-int32_t storeAppend(int32_t k, int32_t n, int32_t& first) {
+int32_t storeAppend(ArrayNo k, int32_t n, int32_t& first) {
   if (!storeArrayHeld(k)) return 1;
   first = REGHED.ARRLEN(k) + 1;
   if (n <= 0) return 0;

@@ -24,7 +24,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kNodeTooHigh = 9;
 constexpr int32_t kNoList = 99;  // the line type, and the surface code, without a packed list
@@ -112,12 +111,12 @@ void markRange(int32_t a, int32_t b, Marker& m) {
 // Record R of array 23 into BLOCK; a record beyond those stored reads as zeros, which
 // ends any list, instead of stopping the run.
 void readListBlock(int32_t r, std::span<int32_t, kListBlockWords> block) {
-  if (REGHED.top < kArrPackedLists || r > REGHED.ARRLEN(kArrPackedLists)) {
+  if (REGHED.top < number(kArrPackedLists) || r > REGHED.ARRLEN(kArrPackedLists)) {
     std::fill(block.begin(), block.end(), 0);
     return;
   }
   int32_t stat = 0;
-  ARRIO(kRead, kArrPackedLists, r, 1, kIntegers, block, {}, stat);
+  ARRIO(RecordIo::Read, kArrPackedLists, r, 1, kIntegers, block, {}, stat);
 }
 
 // ---- Connection chains ----------------------------------------------------------------
@@ -190,7 +189,7 @@ void NODPNT(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   Marker m(nmax, flags, limit, stat);
   // A number that is no point would stop the run in the record read.
   if (PNTEXS(id) == 0) return;
-  RECIO(kRead, kArrPoints, id, ENTBUF.point);
+  RECIO(RecordIo::Read, kArrPoints, id, ENTBUF.point);
   const int32_t n = absWord(ENTBUF.point[5]);
   if (n == 0 || n > highestNode()) return;
   m.mark(n);
@@ -215,7 +214,7 @@ void NODSRF(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   Marker m(nmax, flags, limit, stat);
   // A number that is no surface would stop the run in the record read.
   if (SRFEXS(id) == 0) return;
-  RECIO(kRead, kArrSurfaces, id, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, id, ENTBUF.surface);
   const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
   if ((s[5] / 100) % 100 != kNoList) {
     const int32_t pos = absWord(s[12]);
@@ -229,7 +228,7 @@ void NODBDY(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   Marker m(nmax, flags, limit, stat);
   // A number that is no body would stop the run in the record read.
   if (BODEXS(id) == 0) return;
-  RECIO(kRead, kArrBodies, id, ENTBUF.body);
+  RECIO(RecordIo::Read, kArrBodies, id, ENTBUF.body);
   const int32_t first = ENTBUF.body[8];
   const int32_t last = ENTBUF.body[9];
   if (first > MODCNT.word(kCntHighestElement) || last < first) return;

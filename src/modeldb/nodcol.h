@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrayno.h"
+
 namespace kvr {
 
-inline constexpr int32_t kArrPackedLists = 23;
+inline constexpr ArrayNo kArrPackedLists{23};
 inline constexpr int32_t kListBlockWords = 32;
 
 // Mark the nodes of point, line, surface or body ID in FLAGS(1..LIMIT) (never beyond what

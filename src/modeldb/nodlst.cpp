@@ -28,7 +28,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kTooSmall = 9;
 constexpr int32_t kBadKind = 1;
 constexpr int32_t kMessagePosted = 2;
@@ -182,7 +181,7 @@ void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const 
   NodeList nodes(list, size, count, status);
   // A number that is no point collects nothing.
   if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
-  RECIO(kRead, kArrPoints, point, ENTBUF.point);
+  RECIO(RecordIo::Read, kArrPoints, point, ENTBUF.point);
   const int32_t node = absWord(ENTBUF.point[5]);
   if (node != 0 && node <= highestNode()) nodes.append(node);
 }
@@ -217,7 +216,7 @@ void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
   NodeList nodes(list, size, count, status);
   // A number that is no surface collects nothing.
   if (!entityHeld(kArrSurfaces, kSurfaceWords, surface, MODCNT.word(kCntSurfaces))) return;
-  RECIO(kRead, kArrSurfaces, surface, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, surface, ENTBUF.surface);
   const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
   if (s[5] / 100 != kNoList) {
     if (s[12] == 0) return;
@@ -232,7 +231,7 @@ void NDBOD(const int32_t& body, int32_t& count, std::span<int32_t> list, const i
   NodeList nodes(list, size, count, status);
   // A number that is no body collects nothing.
   if (!entityHeld(kArrBodies, kBodyWords, body, MODCNT.word(kCntBodies))) return;
-  RECIO(kRead, kArrBodies, body, ENTBUF.body);
+  RECIO(RecordIo::Read, kArrBodies, body, ENTBUF.body);
   collectElements(body, kKindBody, ENTBUF.body[8], ENTBUF.body[9], nodes);
 }
 
@@ -243,7 +242,7 @@ void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, 
   const int32_t s = storedSet(set);
   if (SETEXS(s) == 0 || !recordsHeld(kArrSets, s, s)) return;
   SetRec r;
-  RECIO(kRead, kArrSets, s, r.words);
+  RECIO(RecordIo::Read, kArrSets, s, r.words);
   walkSetMembers(r, [&](int32_t k, int32_t number) {
     // Members of other kinds (nodes, elements) have no nodes to mark.
     if (k < 1 || k > 4 || ENTEXS(number, k) == 0) return true;

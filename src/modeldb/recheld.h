@@ -37,16 +37,17 @@ inline int32_t absWord(int32_t v) {
 
 // True when named array K of the registry in force holds records FIRST..LAST (FIRST at
 // least 1).
-inline bool recordsHeld(int32_t k, int64_t first, int64_t last) {
+inline bool recordsHeld(ArrayNo array, int64_t first, int64_t last) {
+  const int32_t k = number(array);
   return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
 }
 
 // True when named array K of the registry in force holds record ID.
-inline bool recordHeld(int32_t k, int64_t id) { return recordsHeld(k, id, id); }
+inline bool recordHeld(ArrayNo k, int64_t id) { return recordsHeld(k, id, id); }
 
 // True when entity ID of a one-word-record array K of records WIDTH words wide lies within
 // 1..COUNT and its words are held.
-inline bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
+inline bool entityHeld(ArrayNo k, int32_t width, int32_t id, int32_t count) {
   return id >= 1 && id <= count &&
          recordsHeld(k, int64_t{id - 1} * width + 1, int64_t{id} * width);
 }
@@ -56,7 +57,7 @@ inline bool entityHeld(int32_t k, int32_t width, int32_t id, int32_t count) {
 // cannot make it run longer than the stored records.
 inline int32_t elementsHeld() {
   const int64_t words = int64_t{MODCNT.word(kCntElementNodes)} + 1;
-  if (words < 1 || REGHED.top < kArrConnectivity) return 0;
+  if (words < 1 || REGHED.top < number(kArrConnectivity)) return 0;
   const int64_t held = REGHED.ARRLEN(kArrConnectivity) / words;
   return static_cast<int32_t>(std::min<int64_t>(held, std::max(highestElement(), 0)));
 }

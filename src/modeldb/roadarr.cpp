@@ -9,8 +9,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 0;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 
 // The named-array number of handle word HANDLE in the registry in force, 0 for none.
@@ -40,13 +38,13 @@ bool roadRecordsExist(int32_t handle, int64_t first, int64_t n) {
 
 void getRoadWords(int32_t handle, int32_t first, std::span<int32_t> words) {
   int32_t stat = 0;
-  ARRIO(kRead, APPSTA.ARRHND(handle), first, static_cast<int32_t>(words.size()), kIntegers,
+  ARRIO(RecordIo::Read, ArrayNo{APPSTA.ARRHND(handle)}, first, static_cast<int32_t>(words.size()), kIntegers,
         words, {}, stat);
 }
 
 void putRoadWords(int32_t handle, int32_t first, std::span<int32_t> words) {
   int32_t stat = 0;
-  ARRIO(kWrite, APPSTA.ARRHND(handle), first, static_cast<int32_t>(words.size()), kIntegers,
+  ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(handle)}, first, static_cast<int32_t>(words.size()), kIntegers,
         words, {}, stat);
 }
 

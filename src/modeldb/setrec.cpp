@@ -16,25 +16,23 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kFreeChain = 1;  // the set record whose word 1 heads the free chain
 constexpr int32_t kKinds = 4;
 
-constexpr NameKind kSetNames = {kArrSetNames, kCntSets, 1, 2, SETEXS};
+constexpr NameKind kSetNames = {kvr::number(kArrSetNames), kCntSets, 1, 2, SETEXS};
 
 SetRec readSet(int32_t id) {
   SetRec r;
-  RECIO(kRead, kArrSets, id, r.words);
+  RECIO(RecordIo::Read, kArrSets, id, r.words);
   return r;
 }
-void writeSet(int32_t id, SetRec& r) { RECIO(kWrite, kArrSets, id, r.words); }
+void writeSet(int32_t id, SetRec& r) { RECIO(RecordIo::Write, kArrSets, id, r.words); }
 MbrBlk readBlock(int32_t b) {
   MbrBlk k;
-  RECIO(kRead, kArrMemberBlocks, b, k.words);
+  RECIO(RecordIo::Read, kArrMemberBlocks, b, k.words);
   return k;
 }
-void writeBlock(int32_t b, MbrBlk& k) { RECIO(kWrite, kArrMemberBlocks, b, k.words); }
+void writeBlock(int32_t b, MbrBlk& k) { RECIO(RecordIo::Write, kArrMemberBlocks, b, k.words); }
 
 int32_t blockTop() { return MODCNT.word(kCntSetBlockTop); }
 bool blockNumber(int32_t b) { return b >= 1 && b <= blockTop(); }
@@ -229,11 +227,11 @@ bool SETMXD(int32_t type) {
 int32_t memberBlockTop() {
   // Word 54 of a damaged file may name blocks the store does not hold: reading one would
   // end the run, so the walks end at the last block held.
-  const int32_t held = REGHED.top >= kArrMemberBlocks ? REGHED.ARRLEN(kArrMemberBlocks) : 0;
+  const int32_t held = REGHED.top >= number(kArrMemberBlocks) ? REGHED.ARRLEN(kArrMemberBlocks) : 0;
   return std::min(blockTop(), held);
 }
 
-int32_t setsHeld() { return REGHED.top >= kArrSets ? REGHED.ARRLEN(kArrSets) : 0; }
+int32_t setsHeld() { return REGHED.top >= number(kArrSets) ? REGHED.ARRLEN(kArrSets) : 0; }
 
 void readMemberBlock(int32_t b, MbrBlk& k) { k = readBlock(b); }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/arrayno.h"
 #include "modeldb/namrec.h"
 #include "runtime/ftext.h"
 #include "platform/wordat.h"
@@ -42,9 +43,9 @@ struct MbrBlk {
 inline constexpr int32_t kSetFirstBlock = 1;
 inline constexpr int32_t kSetType = 2;
 inline constexpr int32_t kSetKind = 4;
-inline constexpr int32_t kArrSetNames = 18;
-inline constexpr int32_t kArrSets = 19;
-inline constexpr int32_t kArrMemberBlocks = 20;
+inline constexpr ArrayNo kArrSetNames{18};
+inline constexpr ArrayNo kArrSets{19};
+inline constexpr ArrayNo kArrMemberBlocks{20};
 
 // True when each member of a set of TYPE carries its own kind in its pair: types 0, 1, 2
 // and 6, the sign ignored. A set of any other type gives every member the kind in word 4

@@ -16,8 +16,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
 
@@ -30,7 +28,7 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
   const int32_t stored = absWord(set);
   SetRec r;
   if (SETEXS(stored) == 0 || !recordHeld(kArrSets, stored)) return;
-  RECIO(kRead, kArrSets, stored, r.words);
+  RECIO(RecordIo::Read, kArrSets, stored, r.words);
 
   const bool pairKinds = SETMXD(r.word(kSetType));
   if (!pairKinds && r.word(kSetKind) != kind) return;
@@ -51,7 +49,7 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
     // The array grows one word at a time; the set walk bounds how far.
     if (at == std::numeric_limits<int32_t>::max()) return false;
     int32_t v = clampWord(value);
-    NAWORD(kWrite, kArrSearchWork, ++at, v);
+    NAWORD(RecordIo::Write, kArrSearchWork, ++at, v);
     return true;
   });
   position = at;
@@ -60,10 +58,10 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
   for (int32_t a = first, b = at; a < b; ++a, --b) {
     int32_t x = 0;
     int32_t y = 0;
-    NAWORD(kRead, kArrSearchWork, a, x);
-    NAWORD(kRead, kArrSearchWork, b, y);
-    NAWORD(kWrite, kArrSearchWork, a, y);
-    NAWORD(kWrite, kArrSearchWork, b, x);
+    NAWORD(RecordIo::Read, kArrSearchWork, a, x);
+    NAWORD(RecordIo::Read, kArrSearchWork, b, y);
+    NAWORD(RecordIo::Write, kArrSearchWork, a, y);
+    NAWORD(RecordIo::Write, kArrSearchWork, b, x);
   }
 }
 

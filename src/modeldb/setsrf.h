@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "modeldb/arrayno.h"
+
 namespace kvr {
 
 // The work array of the face and adjacency searches.
-inline constexpr int32_t kArrSearchWork = 21;
+inline constexpr ArrayNo kArrSearchWork{21};
 
 // Writes the surface (SETSRF) or line (SETLIN) members of stored set |SET| into the
 // search work array from POSITION on; POSITION returns as the last position written, or

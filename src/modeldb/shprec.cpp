@@ -15,8 +15,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kReals = 1;
 constexpr int32_t kParameterValueType = 6;
 constexpr int32_t kValueWord2 = 4;     // type 2: the value
@@ -24,7 +22,7 @@ constexpr int32_t kValueWord3 = 5;     // types 3, 13, 23: the value; 4, 14, 24:
 constexpr int32_t kSecondValueWord = 1;  // types 4, 14, 24
 constexpr int32_t kPointWord = 3;      // type 2
 
-constexpr NameKind kShapeNames = {kArrShapes - 1, kCntShapes, 1, 1, SHPEXS};
+constexpr NameKind kShapeNames = {number(kArrShapes) - 1, kCntShapes, 1, 1, SHPEXS};
 
 using Types = std::initializer_list<int32_t>;
 
@@ -32,16 +30,16 @@ bool oneOf(int32_t t, Types types) { return std::find(types.begin(), types.end()
 
 ShpDef readShape(int32_t id) {
   ShpDef s;
-  ARRREC(kRead, kArrShapes, id, s.words);
+  ARRREC(RecordIo::Read, kArrShapes, id, s.words);
   return s;
 }
 
-void writeShape(int32_t id, ShpDef& s) { ARRREC(kWrite, kArrShapes, id, s.words); }
+void writeShape(int32_t id, ShpDef& s) { ARRREC(RecordIo::Write, kArrShapes, id, s.words); }
 
 // Writes word W of shape ID.
 void writeWord(int32_t id, int32_t w, float value, int32_t& stat) {
   std::array<float, 1> v = {value};
-  ARRIO(kWrite, kArrShapes, (id - 1) * ShpDef::kWords + w, 1, kReals, {}, v, stat);
+  ARRIO(RecordIo::Write, kArrShapes, (id - 1) * ShpDef::kWords + w, 1, kReals, {}, v, stat);
 }
 
 // The value of word VW, or of the kind-34 entity that reference word RW names.
@@ -163,7 +161,7 @@ void K34VAL(int32_t k, float& value, int32_t& stat) {
   stat = -1;
   if (K34EXS(k) == 0) return;
   int32_t count = 1;
-  ATVAL1(kRead, kParameterValueType, k, 1, count, value);
+  ATVAL1(kAttributeRead, kParameterValueType, k, 1, count, value);
   stat = 0;
 }
 
@@ -173,7 +171,7 @@ void K34LAB(int32_t id, NameWords& label, int32_t& stat) {
   stat = 0;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(kRead, label, kParameterValueType, key, count);
+  ATTFND(kAttributeRead, label, kParameterValueType, key, count);
 }
 
 void SHR01(int32_t id, std::span<float, 3> v, int32_t& stat) { reals(id, {11}, 3, v, stat, true); }

@@ -17,7 +17,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 
 // Surface record words.
 constexpr int32_t kSrfBoundaryFirst = 2;
@@ -39,7 +38,7 @@ struct SurfaceRecord {
 // for a number whose record the store does not hold.
 bool readSurface(int32_t s, SurfaceRecord& r) {
   if (!entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
-  RECIO(kRead, kArrSurfaces, s, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, s, ENTBUF.surface);
   r.words = ENTBUF.surface;
   return true;
 }
@@ -75,7 +74,7 @@ std::vector<int32_t> setMembers(SetWriter write, int32_t set, int32_t n, int32_t
   members.reserve(static_cast<size_t>(std::max(last, 0)));
   for (int32_t k = 1; k <= last; ++k) {
     int32_t v = 0;
-    NAWORD(kRead, kArrSearchWork, k, v);
+    NAWORD(RecordIo::Read, kArrSearchWork, k, v);
     members.push_back(absWord(v));
   }
   return members;

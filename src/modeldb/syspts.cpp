@@ -14,7 +14,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kSystemType = 8;     // attribute type of a coordinate system
 constexpr int32_t kSystemValues = 4;
 constexpr float kNodeRounding = 0.1f;  // node numbers held as reals: value + 0.1, truncated
@@ -23,7 +22,7 @@ using F3 = std::array<float, 3>;
 
 F3 nodeXYZ(int32_t n) {
   F3 xyz{};
-  ARRREC(kRead, kArrNodeCoordinates, n, xyz);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, n, xyz);
   return xyz;
 }
 
@@ -32,7 +31,7 @@ F3 nodeXYZ(int32_t n) {
 bool systemDefinition(int32_t number, int32_t& type, std::array<int32_t, 3>& nodes) {
   std::array<float, kSystemValues> v{};
   int32_t count = kSystemValues;
-  ATTVLR(kRead, kSystemType, number, 1, count, v);
+  ATTVLR(kAttributeRead, kSystemType, number, 1, count, v);
   if (count == 0) return false;
   for (std::size_t k = 0; k < nodes.size(); ++k) {
     const int32_t n = intOf(double{v[k + 1]} + kNodeRounding);

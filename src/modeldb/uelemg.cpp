@@ -16,7 +16,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 
 constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
@@ -52,10 +51,10 @@ struct OwnerWords {
 };
 
 constexpr std::array<OwnerWords, 4> kOwnerWords = {{
-    {kArrPoints, kPointWords, kCntPoints, 5, 5, 8, 7, 8},
-    {kArrLines, kLineWords, kCntLines, 8, 9, 7, 11, 12},
-    {kArrSurfaces, kSurfaceWords, kCntSurfaces, 7, 8, 6, 11, 10},
-    {kArrBodies, kBodyWords, kCntBodies, 9, 10, 8, 12, 13},
+    {kvr::number(kArrPoints), kPointWords, kCntPoints, 5, 5, 8, 7, 8},
+    {kvr::number(kArrLines), kLineWords, kCntLines, 8, 9, 7, 11, 12},
+    {kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, 7, 8, 6, 11, 10},
+    {kvr::number(kArrBodies), kBodyWords, kCntBodies, 9, 10, 8, 12, 13},
 }};
 
 // The record buffer of ENTBUF that holds an entity of KIND.
@@ -99,13 +98,13 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
     return;
   }
   // A record the store does not hold is no entity (reading it would end the run).
-  if (!entityHeld(w.array, w.width, number, MODCNT.word(w.countWord)) ||
+  if (!entityHeld(ArrayNo{w.array}, w.width, number, MODCNT.word(w.countWord)) ||
       ENTEXS(number, kind) == 0) {
     status = kMissing;
     return;
   }
   const std::span<int32_t> rec = buffer(kind);
-  RECIO(kRead, w.array, number, rec);
+  RECIO(RecordIo::Read, ArrayNo{w.array}, number, rec);
   auto word = [&rec](int32_t k) { return rec[static_cast<std::size_t>(k - 1)]; };
   if (kind == kLine && word(7) / 100 == kCompositeLine) {
     status = kComposite;

@@ -10,10 +10,8 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
-constexpr int32_t kArrPointCoordinates = 2;
 constexpr int32_t kKindPoint = 1;
 
 }  // namespace
@@ -24,7 +22,7 @@ void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
     return;
   }
   status = 0;
-  ARRREC(kRead, kArrNodeCoordinates, static_cast<int32_t>(node), xyz);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, static_cast<int32_t>(node), xyz);
 }
 
 void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
@@ -37,7 +35,7 @@ void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
     return;
   }
   status = 0;
-  ARRREC(kRead, kArrPointCoordinates, point, xyz);
+  ARRREC(RecordIo::Read, kArrPointCoordinates, point, xyz);
 }
 
 }  // namespace kvr

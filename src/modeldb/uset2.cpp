@@ -17,7 +17,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kMissing = 2;
 constexpr int32_t kNothing = 3;
 constexpr int32_t kTooSmall = 9;
@@ -30,7 +29,7 @@ bool setRecord(int64_t s, SetRec& r) {
   if (s > std::numeric_limits<int32_t>::max()) return false;
   const auto id = static_cast<int32_t>(s);
   if (SETEXS(id) == 0 || !recordHeld(kArrSets, id)) return false;
-  RECIO(kRead, kArrSets, id, r.words);
+  RECIO(RecordIo::Read, kArrSets, id, r.words);
   return true;
 }
 
@@ -53,7 +52,7 @@ void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_
   // The name, when its record is held as two words.
   if (recordHeld(kArrSetNames, s) && REGHED.ARRWID(kArrSetNames) == kNameWords) {
     std::array<int32_t, kNameWords> label{};
-    RECIO(kRead, kArrSetNames, static_cast<int32_t>(s), label);
+    RECIO(RecordIo::Read, kArrSetNames, static_cast<int32_t>(s), label);
     A4TXT(label, kNameChars, name);
   }
 

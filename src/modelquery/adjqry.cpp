@@ -24,7 +24,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kNothingAdjacent = 2;
 constexpr int32_t kKindPoint = 1;
@@ -79,13 +78,13 @@ struct BodyRecord {
 // hold.
 bool readSurface(int32_t s, SurfaceRecord& r) {
   if (!entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
-  RECIO(kRead, kArrSurfaces, s, r.words);
+  RECIO(RecordIo::Read, kArrSurfaces, s, r.words);
   return true;
 }
 
 bool readBody(int32_t b, BodyRecord& r) {
   if (!entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies))) return false;
-  RECIO(kRead, kArrBodies, b, r.words);
+  RECIO(RecordIo::Read, kArrBodies, b, r.words);
   return true;
 }
 

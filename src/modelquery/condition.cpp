@@ -18,7 +18,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
@@ -40,7 +39,7 @@ bool nodeCondition(int32_t node, int32_t& flags, int32_t& system) {
     return false;
   }
   std::array<int32_t, kNodeConditionWords> rec{};
-  RECIO(kRead, kArrNodeConditions, static_cast<int32_t>(internal), rec);
+  RECIO(RecordIo::Read, kArrNodeConditions, static_cast<int32_t>(internal), rec);
   flags = rec[0];
   system = rec[1];
   return true;
@@ -57,12 +56,12 @@ int32_t readCondition(int32_t number, ConditionRecord& r) {
   std::array<int32_t, 2> name{};
   int32_t key = number;
   int32_t count = 0;
-  ATTFND(kRead, name, kConditionEntryType, key, count);
+  ATTFND(kAttributeRead, name, kConditionEntryType, key, count);
   if (count == 0) return kConditionMissing;
   r = {};
   r.name = name;
   int32_t want = kConditionRecordValues;
-  ATTVLR(kRead, kConditionEntryType, number, 1, want, r.values);
+  ATTVLR(kAttributeRead, kConditionEntryType, number, 1, want, r.values);
   return kConditionRead;
 }
 

@@ -25,7 +25,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kSystemType = 8;     // attribute type of a coordinate system
 constexpr int32_t kSystemKind = 25;    // entity kind of a coordinate system
@@ -44,7 +43,7 @@ using D3 = std::array<double, 3>;
 
 F3 nodeXYZ(int32_t n) {
   F3 xyz{};
-  ARRREC(kRead, kArrNodeCoordinates, n, xyz);
+  ARRREC(RecordIo::Read, kArrNodeCoordinates, n, xyz);
   return xyz;
 }
 
@@ -103,7 +102,7 @@ void UCSYS2(const int32_t& number, int32_t& type, std::span<float, 6> axes, int3
   if (n >= 1 && recordsHeld(kArrNodeConditions, 1, n)) {
     std::vector<int32_t> records(static_cast<std::size_t>(n) * kNodeConditionWords);
     int32_t stat = 0;
-    ARRIO(kRead, kArrNodeConditions, 1, n, kIntegers, records, {}, stat);
+    ARRIO(RecordIo::Read, kArrNodeConditions, 1, n, kIntegers, records, {}, stat);
     for (int32_t i = 1; i <= n; ++i) {
       if (records[static_cast<std::size_t>(i - 1) * kNodeConditionWords + 1] != number) continue;
       if (static_cast<std::size_t>(count) < nodes.size()) {
@@ -166,7 +165,7 @@ void LCSFRM(int32_t number, int32_t& type, std::span<float, 3> origin, ColumnAxe
   if (number <= 0 || ENTEXS(number, kSystemKind) == 0) return;
   std::array<float, kSystemValues> v{};
   int32_t count = kSystemValues;
-  ATTVLR(kRead, kSystemType, number, 1, count, v);
+  ATTVLR(kAttributeRead, kSystemType, number, 1, count, v);
   // The existence test passes every number while no system was ever deleted: a system
   // without an entry is one that does not exist.
   if (count == 0) return;

@@ -16,7 +16,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 
 // UGELEM's statuses, those of UELEMG.
 constexpr int32_t kDone = 0;
@@ -201,7 +200,7 @@ void ELCORD(int32_t element, std::span<float> x, std::span<float> y, std::span<f
         return;
       }
       std::array<float, 3> xyz{};
-      ARRREC(kRead, kArrNodeCoordinates, node, xyz);
+      ARRREC(RecordIo::Read, kArrNodeCoordinates, node, xyz);
       x[static_cast<std::size_t>(i)] = xyz[0];
       y[static_cast<std::size_t>(i)] = xyz[1];
       z[static_cast<std::size_t>(i)] = xyz[2];

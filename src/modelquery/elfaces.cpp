@@ -10,6 +10,7 @@
 
 #include "geometry/elcent.h"
 #include "geometry/ptonsh.h"
+#include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
 #include "modeldb/loctop.h"
 #include "modelquery/nodeelem.h"
@@ -36,13 +37,6 @@ constexpr int32_t kCornersFirst = 2;  // the local topology's numbering of the s
 constexpr int32_t kNoPosition = 100;
 constexpr int32_t kKindSurface = 3;
 constexpr int32_t kKindBody = 4;
-constexpr int32_t kQU9 = 10;
-constexpr int32_t kTR15 = 27;
-constexpr int32_t kHE16 = 15;
-constexpr int32_t kHE27 = 18;
-constexpr int32_t kIS84 = 49;
-constexpr int32_t kPE6 = 11;
-constexpr int32_t kTE4 = 12;
 constexpr int32_t kSurfaceFlagWord = 6;   // its quotient by 10000: build the edge list
 constexpr int32_t kBodyFlagWord = 8;      // its quotient by 100: build the neighbour list
 constexpr int32_t kEdgeWords = 3;
@@ -183,13 +177,15 @@ EntityNodes entityNodes;
 struct Element {
   std::array<int32_t, kElementNodes> nodes{};
   int32_t count = 0;
-  int32_t shape = 0;
+  ShapeCode shape{};
   int32_t node(int32_t position) const { return nodes[static_cast<size_t>(position - 1)]; }
 };
 
 bool readElement(int32_t e, Element& el) {
   int32_t stat = 0;
-  ELCONN(e, el.nodes, el.count, el.shape, stat);
+  int32_t shape = 0;
+  ELCONN(e, el.nodes, el.count, shape, stat);
+  el.shape = ShapeCode{shape};
   return stat == 0 && el.count >= 0 && el.count <= kElementNodes;
 }
 
@@ -228,11 +224,11 @@ void append(FaceList& faces, int32_t& count, int32_t face) {
 void planeEdges(const Element& el, EntityNodes& on, int32_t listFlag,
                 std::span<int32_t> list, int32_t space, int32_t nodeCount, FaceList& faces,
                 int32_t& count, int32_t& status) {
-  const int32_t shape = el.shape;
+  const ShapeCode shape = el.shape;
   const int32_t mids = midNodesPerEdge(shape);
   const bool iface = interfaceShape(shape);
-  const bool triangle = shape == 3 || shape == 7 || shape == 23 || shape == kTR15;
-  const int32_t boundary = el.count - (shape == kQU9 ? 1 : shape == kTR15 ? 3 : 0);
+  const bool triangle = number(shape) == 3 || shape == kShapeTR6 || shape == kShapeTR9 || shape == kShapeTR15;
+  const int32_t boundary = el.count - (shape == kShapeQU9 ? 1 : shape == kShapeTR15 ? 3 : 0);
   OnEntity at;
   for (int32_t p = 1; p <= boundary; ++p) {
     bool isCorner = true;
@@ -296,8 +292,8 @@ OnEntity solidPositions(const Element& el, EntityNodes& on, bool faces) {
   for (int32_t p = 1; p <= el.count; ++p) {
     bool isCorner = p <= c.corners;
     if (iface && c.order == 1) {
-      isCorner = p % 2 != 0 || (el.shape == kIS84 && p > 8);
-    } else if (faces && el.shape == kHE27 && p > 20) {
+      isCorner = p % 2 != 0 || (el.shape == kShapeIS84 && p > 8);
+    } else if (faces && el.shape == kShapeHE27 && p > 20) {
       continue;  // the face and body centres of HE27 are neither
     }
     if (on.contains(el.node(p))) at.add(p, isCorner);
@@ -347,8 +343,8 @@ void solidFaces(const Element& el, EntityNodes& on, int32_t surface,
     LOCTOP(el.shape, face, kCornersFirst, local, n, st);
     if (st != 0) continue;
     const std::span<const int32_t> positions(local.data(), static_cast<size_t>(n));
-    const bool byMids = (el.shape == kHE16 && face <= 2) || (el.shape == kIS84 && face == 1) ||
-                        (c.order > 0 && el.shape != kHE16 && el.shape != kIS84);
+    const bool byMids = (el.shape == kShapeHE16 && face <= 2) || (el.shape == kShapeIS84 && face == 1) ||
+                        (c.order > 0 && el.shape != kShapeHE16 && el.shape != kShapeIS84);
     float d = 0.0f;
     if (byMids) {
       const auto found = std::count_if(positions.begin(), positions.end(),
@@ -407,8 +403,8 @@ void solidEdges(const Element& el, EntityNodes& on, int32_t listFlag,
     int32_t n = 0, st = 0;
     LOCTOP(el.shape, -edge, kCornersFirst, local, n, st);
     if (st != 0) continue;
-    const bool byMids = (el.shape == kHE16 && edge <= 8) || (el.shape == kIS84 && edge <= 4) ||
-                        (c.order > 0 && el.shape != kHE16 && el.shape != kIS84);
+    const bool byMids = (el.shape == kShapeHE16 && edge <= 8) || (el.shape == kShapeIS84 && edge <= 4) ||
+                        (c.order > 0 && el.shape != kShapeHE16 && el.shape != kShapeIS84);
     bool accept = true;
     if (byMids) {
       const auto found = std::count_if(local.begin(), local.begin() + n,
@@ -417,9 +413,9 @@ void solidEdges(const Element& el, EntityNodes& on, int32_t listFlag,
     } else if (listFlag == 1) {
       int32_t shared = 0;
       EDGFND(kListLookUp, list, space, nodeCount, el.node(row[0]), el.node(row[1]), shared);
-      if (el.shape == kPE6 && edge >= 7) {
+      if (el.shape == kShapePE6 && edge >= 7) {
         accept = shared <= 2;
-      } else if (el.shape == kTE4) {
+      } else if (el.shape == kShapeTE4) {
         accept = shared < 4;
       } else {
         accept = shared < 2;
@@ -537,7 +533,7 @@ void EDGFND(int32_t mode, std::span<int32_t> list, int32_t space, int32_t nodeCo
     if (!readElement(e, el)) continue;
     int32_t edges = 0;
     bool solid = true;
-    switch (el.shape) {
+    switch (number(el.shape)) {
       case 3: edges = 3; solid = false; break;
       case 5: case 42: edges = 4; solid = false; break;
       case 11: edges = 9; break;
@@ -801,7 +797,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
       }
       for (int32_t k = 0; k < faceCount; ++k) {
         const int32_t f = found[static_cast<size_t>(k)];
-        faces[static_cast<size_t>(k)] = target == kTargetSolidFaces ? renumberedFace(shape, f) : f;
+        faces[static_cast<size_t>(k)] = target == kTargetSolidFaces ? renumberedFace(ShapeCode{shape}, f) : f;
       }
       return;
     }

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/elnord.h"
+
 namespace kvr {
 
 inline constexpr int32_t kFaceListWords = 6;
@@ -40,7 +42,7 @@ inline constexpr int32_t kTargetSolidEdges = 8;  // edges of solids on a line
 // and smallest position M lie on the entity. STATUS 0 found; 1 a side of an interface
 // element, no face; 2 a shape without a table; 3 no face with that sum. FACE 0 unless
 // found.
-void FACTYP(int32_t shape, int32_t sum, int32_t m, int32_t& face, int32_t& status);
+void FACTYP(ShapeCode shape, int32_t sum, int32_t m, int32_t& face, int32_t& status);
 
 // Neighbour list operations.
 inline constexpr int32_t kListBuild = 1;
@@ -92,24 +94,24 @@ void resetFaceListFlag();
 // Constant data (elfaces_data.cpp).
 
 // Mid nodes per edge of a plane shape.
-int32_t midNodesPerEdge(int32_t shape);
+int32_t midNodesPerEdge(ShapeCode shape);
 
 // The order class O and corner count Q of a solid or interface shape.
 struct SolidClass {
   int32_t order;
   int32_t corners;
 };
-SolidClass solidClassOf(int32_t shape);
+SolidClass solidClassOf(ShapeCode shape);
 
 // True for the interface shapes 43 to 51, 60 and 61.
-bool interfaceShape(int32_t shape);
+bool interfaceShape(ShapeCode shape);
 
 // The corner positions of the faces (EDGES false) or edges of SHAPE, in face order; a
 // face's unused fourth corner is 0.
 using CornerRow = std::array<int32_t, 4>;
-std::span<const CornerRow> cornerTable(int32_t shape, bool edges);
+std::span<const CornerRow> cornerTable(ShapeCode shape, bool edges);
 
 // The face number in the renumbered order of TE16, PE24 and HE32 (FACE for other shapes).
-int32_t renumberedFace(int32_t shape, int32_t face);
+int32_t renumberedFace(ShapeCode shape, int32_t face);
 
 }  // namespace kvr

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "modelquery/elfaces.h"
+#include "modeldb/elnord.h"
 
 namespace kvr {
 namespace {
@@ -105,10 +106,6 @@ constexpr CornerRow kIS84Edges[] = {{1, 3}, {3, 5}, {5, 7}, {7, 1},
 constexpr CornerRow kIS88Edges[] = {{1, 3}, {3, 5}, {5, 7}, {7, 1},
                                     {9, 11}, {11, 13}, {13, 15}, {15, 9}};
 
-constexpr int32_t kShapeIS33 = 47;
-constexpr int32_t kShapeIS44 = 48;
-constexpr int32_t kShapeIS88 = 51;
-
 // Renumbered faces of TE16, PE24, HE32 (faces 1, 2, ...).
 constexpr int32_t kTE16Faces[] = {4, 3, 1, 2};
 constexpr int32_t kPE24Faces[] = {1, 2, 5, 3, 4};
@@ -116,10 +113,10 @@ constexpr int32_t kHE32Faces[] = {5, 6, 3, 2, 4, 1};
 
 }  // namespace
 
-void FACTYP(int32_t shape, int32_t sum, int32_t m, int32_t& face, int32_t& status) {
+void FACTYP(ShapeCode shape, int32_t sum, int32_t m, int32_t& face, int32_t& status) {
   face = 0;
   const auto row = std::find_if(kTypeRows.begin(), kTypeRows.end(), [&](const TypeRow& r) {
-    return std::find(r.shapes.begin(), r.shapes.end(), shape) != r.shapes.end() && shape != 0;
+    return std::find(r.shapes.begin(), r.shapes.end(), number(shape)) != r.shapes.end() && number(shape) != 0;
   });
   if (row == kTypeRows.end()) {
     status = 2;
@@ -140,8 +137,8 @@ void FACTYP(int32_t shape, int32_t sum, int32_t m, int32_t& face, int32_t& statu
   status = std::find(row->sides.begin(), row->sides.end(), sum) != row->sides.end() ? 1 : 3;
 }
 
-int32_t midNodesPerEdge(int32_t shape) {
-  switch (shape) {
+int32_t midNodesPerEdge(ShapeCode shape) {
+  switch (number(shape)) {
     case 3: case 5: case 42:
       return 0;
     case 23: case 24: case 45: case 60:
@@ -153,8 +150,8 @@ int32_t midNodesPerEdge(int32_t shape) {
   }
 }
 
-SolidClass solidClassOf(int32_t shape) {
-  switch (shape) {
+SolidClass solidClassOf(ShapeCode shape) {
+  switch (number(shape)) {
     case 11: return {0, 6};
     case 12: return {0, 4};
     case 13: case 48: return {0, 8};
@@ -168,9 +165,12 @@ SolidClass solidClassOf(int32_t shape) {
   }
 }
 
-bool interfaceShape(int32_t shape) { return (shape >= 43 && shape <= 51) || shape == 60 || shape == 61; }
+bool interfaceShape(ShapeCode shape) {
+  const int32_t s = number(shape);
+  return (s >= 43 && s <= 51) || s == 60 || s == 61;
+}
 
-std::span<const CornerRow> cornerTable(int32_t shape, bool edges) {
+std::span<const CornerRow> cornerTable(ShapeCode shape, bool edges) {
   const SolidClass c = solidClassOf(shape);
   if (interfaceShape(shape) && c.order == 1) {
     if (c.corners == 6) return edges ? std::span<const CornerRow>(kIS66Edges) : kIS66Faces;
@@ -190,9 +190,9 @@ std::span<const CornerRow> cornerTable(int32_t shape, bool edges) {
   return rows;
 }
 
-int32_t renumberedFace(int32_t shape, int32_t face) {
+int32_t renumberedFace(ShapeCode shape, int32_t face) {
   std::span<const int32_t> table;
-  switch (shape) {
+  switch (number(shape)) {
     case 28: table = kTE16Faces; break;
     case 29: table = kPE24Faces; break;
     case 30: table = kHE32Faces; break;

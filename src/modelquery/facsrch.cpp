@@ -32,7 +32,6 @@ constexpr int32_t kDone = 0;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kNoCarrier = 3;
 constexpr int32_t kFull = 9;
-constexpr int32_t kRead = 1;
 constexpr int32_t kKindPoint = 1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
@@ -42,10 +41,6 @@ constexpr int32_t kEdgeWalk = 1;
 constexpr int32_t kFaceNodesCleared = 9;
 constexpr int32_t kPointNodeWord = 6;
 constexpr int32_t kBodyTypeWord = 8;
-constexpr int32_t kQU9 = 10;
-constexpr int32_t kTR15 = 27;
-constexpr int32_t kHE27 = 18;
-constexpr int32_t kIS84 = 49;
 
 int32_t countOf(int32_t kind) {
   switch (kind) {
@@ -84,12 +79,14 @@ void elementRange(int32_t kind, int32_t id, int32_t& first, int32_t& last) {
 struct Element {
   std::array<int32_t, kElementNodes> nodes{};
   int32_t count = 0;
-  int32_t shape = 0;
+  ShapeCode shape{};
 };
 
 bool readElement(int32_t e, Element& el) {
   int32_t stat = 0;
-  ELCONN(e, el.nodes, el.count, el.shape, stat);
+  int32_t shape = 0;
+  ELCONN(e, el.nodes, el.count, shape, stat);
+  el.shape = ShapeCode{shape};
   return stat == 0 && el.count >= 1 && el.count <= kElementNodes;
 }
 
@@ -141,7 +138,7 @@ bool search(int32_t kind, int32_t number, const Candidates& c, int32_t& carrier,
     for (const int32_t s : c.of(kKindSurface)) {
       if (!held(kKindSurface, s)) continue;
       std::array<int32_t, kSurfaceWords> rec{};
-      RECIO(kRead, kArrSurfaces, s, rec);
+      RECIO(RecordIo::Read, kArrSurfaces, s, rec);
       const int32_t type = rec[5] / 100 % 100;
       if (type < 1 || type > 8 || lineWaysOnSurface(number, s) <= 0) continue;
       carrier = kKindSurface;
@@ -209,38 +206,39 @@ class NodeFlags {
 
 // The corner positions of a solid of SHAPE among N nodes, by the order and corner rules of
 // the face extraction (FACES: the face rule, which sets aside the centres of HE27).
-bool solidCorner(int32_t shape, int32_t p, bool faces) {
+bool solidCorner(ShapeCode shape, int32_t p, bool faces) {
   const SolidClass c = solidClassOf(shape);
-  if (interfaceShape(shape) && c.order == 1) return p % 2 != 0 || (shape == kIS84 && p > 8);
-  if (faces && shape == kHE27 && p > 20) return false;
+  if (interfaceShape(shape) && c.order == 1) return p % 2 != 0 || (shape == kShapeIS84 && p > 8);
+  if (faces && shape == kShapeHE27 && p > 20) return false;
   return p <= c.corners;
 }
 
 }  // namespace
 
-int32_t planeFaceOrder(int32_t shape, int32_t n, std::span<int32_t> order) {
+int32_t planeFaceOrder(ShapeCode shape, int32_t n, std::span<int32_t> order) {
+  const int32_t s = number(shape);
   std::vector<int32_t> list;
   int32_t m = 0;
-  if (shape <= 6 || shape == 42) {
+  if (s <= 6 || s == 42) {
     for (int32_t p = 1; p <= n; ++p) list.push_back(p);
-  } else if ((shape >= 43 && shape <= 46) || shape == 60 || shape == 61) {
-    m = shape == 43 || shape == 44 ? 1 : shape == 45 || shape == 60 ? 2 : 3;
+  } else if ((s >= 43 && s <= 46) || s == 60 || s == 61) {
+    m = s == 43 || s == 44 ? 1 : s == 45 || s == 60 ? 2 : 3;
     list = {1, m + 2, n, m + 3, 2};
-    if (shape != 43) {
+    if (s != 43) {
       if (m == 1) list.push_back(5);
       if (m == 2) list.insert(list.end(), {3, 6, 7});
       if (m == 3) list.insert(list.end(), {3, 4, 7, 8, 9});
     }
-  } else if (shape == 7 || shape == 8 || shape == 9 || shape == kQU9 || shape == 23 ||
-             shape == 24 || shape == 25 || shape == kTR15) {
-    m = shape <= kQU9 ? 1 : shape <= 24 ? 2 : 3;
-    const int32_t boundary = n - (shape == kQU9 ? 1 : shape == kTR15 ? 3 : 0);
+  } else if (s == 7 || s == 8 || s == 9 || shape == kShapeQU9 || s == 23 ||
+             s == 24 || s == 25 || shape == kShapeTR15) {
+    m = shape <= kShapeQU9 ? 1 : s <= 24 ? 2 : 3;
+    const int32_t boundary = n - (shape == kShapeQU9 ? 1 : shape == kShapeTR15 ? 3 : 0);
     for (int32_t p = 1; p <= boundary; p += m + 1) list.push_back(p);
     for (int32_t p = 1; p <= boundary; p += m + 1) {
       for (int32_t k = 1; k <= m && p + k <= boundary; ++k) list.push_back(p + k);
     }
-    if (shape == kTR15) list.insert(list.end(), {13, 14, 15});
-    if (shape == kQU9) list.push_back(9);
+    if (shape == kShapeTR15) list.insert(list.end(), {13, 14, 15});
+    if (shape == kShapeQU9) list.push_back(9);
   } else {
     // The sixteen-node shape and any other: the stored order.
     for (int32_t p = 1; p <= n; ++p) list.push_back(p);
@@ -250,13 +248,13 @@ int32_t planeFaceOrder(int32_t shape, int32_t n, std::span<int32_t> order) {
   return count;
 }
 
-void NODORD(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t direction,
+void NODORD(ShapeCode shape, std::span<const int32_t> in, int32_t n, int32_t direction,
             std::span<int32_t> out, int32_t& reversed) {
   reversed = 0;
   const auto count = static_cast<size_t>(std::clamp<int64_t>(n, 0, std::min(in.size(), out.size())));
   std::copy_n(in.begin(), count, out.begin());
   std::array<int32_t, kMaxElementNodes> stored{}, turned{}, back{};
-  const ShapeCode code{shape};
+  const ShapeCode code = shape;
   int32_t stat = 0;
   ELNPRM(in.first(count), code, stored, stat);
   if (stat != 0) return;
@@ -428,7 +426,7 @@ bool listPointElement(FaceSearch& s) {
 // (1 the first node, 2 the last) of the first. A point without a node has no element ends.
 bool listLineEnds(FaceSearch& s) {
   std::array<int32_t, kPointWords> rec{};
-  RECIO(kRead, kArrPoints, s.number, rec);
+  RECIO(RecordIo::Read, kArrPoints, s.number, rec);
   const int32_t node = rec[kPointNodeWord - 1];
   if (node < 1) return false;
   s.faceNodeCount = 1;
@@ -507,9 +505,9 @@ bool mayLieOnEntity(const Element& el, Case how, const NodeFlags& on,
     std::array<int32_t, kMaxElementNodes> walk{};
     int32_t stat = 0;
     ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
-           ShapeCode{el.shape}, walk, stat);
+           el.shape, walk, stat);
     if (stat != 0) return false;
-    const int32_t boundary = el.count - (el.shape == kQU9 ? 1 : el.shape == kTR15 ? 3 : 0);
+    const int32_t boundary = el.count - (el.shape == kShapeQU9 ? 1 : el.shape == kShapeTR15 ? 3 : 0);
     for (int32_t p = 1; p <= boundary; ++p) onCount += on.contains(walk[static_cast<size_t>(p - 1)]) ? 1 : 0;
   } else {
     for (int32_t p = 1; p <= el.count; ++p) {
@@ -525,7 +523,7 @@ int32_t walkOrientation(const Element& el) {
   std::array<int32_t, kMaxElementNodes> walk{}, turned{};
   int32_t stat = 0;
   ELRORD(std::span<const int32_t>(el.nodes).first(static_cast<size_t>(el.count)),
-         ShapeCode{el.shape}, walk, stat);
+         el.shape, walk, stat);
   for (int32_t k = 0; k < el.count; ++k) {
     walk[static_cast<size_t>(k)] = clampWord(int64_t{walk[static_cast<size_t>(k)]} + nodeOffset());
   }
@@ -542,7 +540,7 @@ void turnEndFace(const Element& el, int32_t n, std::span<int32_t> faceNodes) {
   const auto span = std::min<size_t>(static_cast<size_t>(n), faceNodes.size());
   if (static_cast<size_t>(corners) <= span) {
     std::reverse(faceNodes.begin() + 1, faceNodes.begin() + corners);
-    if (el.shape >= 49 && el.shape <= 51 && span > static_cast<size_t>(corners)) {
+    if (el.shape >= kShapeIS84 && el.shape <= kShapeIS88 && span > static_cast<size_t>(corners)) {
       std::reverse(faceNodes.begin() + corners, faceNodes.begin() + static_cast<std::ptrdiff_t>(span));
     }
   }
@@ -559,7 +557,7 @@ bool firstFaceOnEntity(FaceSearch& s, Case how, int32_t target, int32_t count, i
   }
   FaceList faces{};
   int32_t fc = 0, st = 0;
-  UEFAC2(1, clampWord(int64_t{s.listed.front()} + offset), el.shape, s.kind, s.number, s.rkind,
+  UEFAC2(1, clampWord(int64_t{s.listed.front()} + offset), number(el.shape), s.kind, s.number, s.rkind,
          s.rnumber, target, count, s.work, s.room, kFaceSearchElements, faces, fc, st);
   s.face = how == Case::kBodyEdges ? -faces[0] : faces[0];
   std::array<int32_t, kMaxLocalList> local{};
@@ -601,11 +599,11 @@ bool listOnEntity(FaceSearch& s, Case how) {
       std::span<const int32_t>(scratch).first(std::min(static_cast<size_t>(count), scratch.size()));
   const NodeFlags on(nodeList);
   // The carrier's element type word as a solid shape code.
-  int32_t solidShape = 0;
+  ShapeCode solidShape{};
   if (s.carrier == kKindBody) {
     std::array<int32_t, kBodyWords> rec{};
-    RECIO(kRead, kArrBodies, s.id, rec);
-    solidShape = rec[kBodyTypeWord - 1] % 100 + 10;
+    RECIO(RecordIo::Read, kArrBodies, s.id, rec);
+    solidShape = ShapeCode{rec[kBodyTypeWord - 1] % 100 + 10};
   }
   const SolidClass sc = solidClassOf(solidShape);
   // The corner positions of the carrier's solid, the same for each of its elements.
@@ -629,7 +627,7 @@ bool listOnEntity(FaceSearch& s, Case how) {
     FaceList faces{};
     int32_t fc = 0, st = 0;
     const int32_t host = clampWord(int64_t{e} + offset);
-    UEFAC2(callMode, host, el.shape, s.kind, s.number, s.rkind, s.rnumber, target, count,
+    UEFAC2(callMode, host, number(el.shape), s.kind, s.number, s.rkind, s.rnumber, target, count,
            s.work, s.room, kFaceSearchElements, faces, fc, st);
     callMode = 1;
     if (st != kDone) continue;

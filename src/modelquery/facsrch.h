@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/elnord.h"
+
 namespace kvr {
 
 inline constexpr int32_t kFaceSearchWork = 80000;
@@ -21,11 +23,11 @@ inline constexpr int32_t kFaceSearchElements = 40000;
 // element of SHAPE in its orientation: turned by ELORNT with DIRECTION (1: plane elements
 // are never turned; a solid of negative volume is) and REVERSED 1 when it was. A list the
 // orders cannot take is copied unchanged (REVERSED 0).
-void NODORD(int32_t shape, std::span<const int32_t> in, int32_t n, int32_t direction,
+void NODORD(ShapeCode shape, std::span<const int32_t> in, int32_t n, int32_t direction,
             std::span<int32_t> out, int32_t& reversed);
 
 // The face node list of a whole plane element of SHAPE with N nodes, corners first: the
 // list UFACG2 gives for the elements of a surface (at most 32 positions).
-int32_t planeFaceOrder(int32_t shape, int32_t n, std::span<int32_t> order);
+int32_t planeFaceOrder(ShapeCode shape, int32_t n, std::span<int32_t> order);
 
 }  // namespace kvr

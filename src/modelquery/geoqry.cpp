@@ -18,12 +18,8 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
-constexpr int32_t kArrLineNames = 3;
-constexpr int32_t kArrSurfaceNames = 5;
-constexpr int32_t kArrBodyNames = 7;
 constexpr int32_t kLineKind = 2;
 constexpr int32_t kSurfaceKind = 3;
 constexpr int32_t kBodyKind = 4;
@@ -59,7 +55,7 @@ void nameOf(int32_t k, int32_t number, FText name) {
 // The range and existence tests of the entity queries: 0 to go on, else the status.
 int32_t entityStatus(int32_t array, int32_t width, int32_t countWord, int32_t kind,
                      int32_t number) {
-  if (!entityHeld(array, width, number, MODCNT.word(countWord))) return kOutOfRange;
+  if (!entityHeld(ArrayNo{array}, width, number, MODCNT.word(countWord))) return kOutOfRange;
   if (ENTEXS(number, kind) == 0) return kMissing;
   return 0;
 }
@@ -68,18 +64,18 @@ int32_t entityStatus(int32_t array, int32_t width, int32_t countWord, int32_t ki
 int32_t divisionsOf(int32_t l) {
   if (!entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines))) return 0;
   LinRec rec;
-  RECIO(kRead, kArrLines, l, rec.words);
+  RECIO(RecordIo::Read, kArrLines, l, rec.words);
   return std::abs(rec.word(kLnCode) % 100);
 }
 
 // ULINE2 (MEMBERS false) and ULINE3 (MEMBERS true).
 void lineQuery(int32_t number, FText name, std::span<int32_t> out, float& length,
                int32_t& status, bool members) {
-  status = entityStatus(kArrLines, kLineWords, kCntLines, kLineKind, number);
+  status = entityStatus(kvr::number(kArrLines), kLineWords, kCntLines, kLineKind, number);
   if (status != 0) return;
-  nameOf(kArrLineNames, number, name);
+  nameOf(kvr::number(kArrLineNames), number, name);
   LinRec rec;
-  RECIO(kRead, kArrLines, number, rec.words);
+  RECIO(RecordIo::Read, kArrLines, number, rec.words);
   Desc desc(out);
   for (int32_t k = 1; k <= 14; ++k) desc.set(k, 0);
   const int32_t type = lineTypeOf(rec.word(kLnType));
@@ -148,11 +144,11 @@ void ULINE3(const int32_t& number, FText name, std::span<int32_t> desc, float& l
 }
 
 void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
-  status = entityStatus(kArrSurfaces, kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
+  status = entityStatus(kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
   if (status != 0) return;
-  nameOf(kArrSurfaceNames, number, name);
+  nameOf(kvr::number(kArrSurfaceNames), number, name);
   std::array<int32_t, kSurfaceWords> rec{};
-  RECIO(kRead, kArrSurfaces, number, rec);
+  RECIO(RecordIo::Read, kArrSurfaces, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   Desc desc(out);
   const int32_t type = (w(6) / 100) % 100;
@@ -177,11 +173,11 @@ void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
 }
 
 void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
-  status = entityStatus(kArrBodies, kBodyWords, kCntBodies, kBodyKind, number);
+  status = entityStatus(kvr::number(kArrBodies), kBodyWords, kCntBodies, kBodyKind, number);
   if (status != 0) return;
-  nameOf(kArrBodyNames, number, name);
+  nameOf(kvr::number(kArrBodyNames), number, name);
   std::array<int32_t, kBodyWords> rec{};
-  RECIO(kRead, kArrBodies, number, rec);
+  RECIO(RecordIo::Read, kArrBodies, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
   Desc desc(out);
   for (int32_t k = 1; k <= kBodyWords; ++k) desc.set(k, w(k));

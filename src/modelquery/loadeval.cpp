@@ -21,7 +21,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kDistributionType = -8;
 constexpr int32_t kVariationType = -9;
 constexpr int32_t kSystemType = 8;
@@ -94,7 +93,7 @@ RowSystem rowSystem(int32_t number) {
   if (number < 1) return s;
   std::array<float, kSystemValues> v{};
   int32_t count = kSystemValues;
-  ATTVLR(kRead, kSystemType, number, 1, count, v);
+  ATTVLR(kAttributeRead, kSystemType, number, 1, count, v);
   if (count == 0) return s;
   // A defining node outside the model leaves the system without a frame: no node is read.
   F3 onAxis{}, inPlane{};
@@ -315,7 +314,7 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
     std::array<int32_t, 2> label{};
     int32_t key = distribution;
     int32_t count = 0;
-    ATTFND(kRead, label, kDistributionType, key, count);
+    ATTFND(kAttributeRead, label, kDistributionType, key, count);
     if (count > size || static_cast<int64_t>(count) > static_cast<int64_t>(record.size())) {
       status = kRecordTooLong;
       return false;
@@ -324,7 +323,7 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
       distribution = 0;
     } else {
       int32_t n = count;
-      ATTVLI(kRead, kDistributionType, distribution, 1, n, record.first(static_cast<size_t>(count)));
+      ATTVLI(kAttributeRead, kDistributionType, distribution, 1, n, record.first(static_cast<size_t>(count)));
       gLoad.values = n;
       gLoad.kind = Words{record.first(static_cast<size_t>(n))}.word(kWordKind);
     }
@@ -333,12 +332,12 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
     std::array<int32_t, 2> label{};
     int32_t key = variation;
     int32_t count = 0;
-    ATTFND(kRead, label, kVariationType, key, count);
+    ATTFND(kAttributeRead, label, kVariationType, key, count);
     // A variation without entry is no variation: nothing of an earlier one is tested.
     if (count > 0) {
       std::array<int32_t, kVariationWords> v{};
       int32_t n = std::min(count, kVariationWords);
-      ATTVLI(kRead, kVariationType, variation, 1, n, std::span<int32_t>(v).first(static_cast<size_t>(n)));
+      ATTVLI(kAttributeRead, kVariationType, variation, 1, n, std::span<int32_t>(v).first(static_cast<size_t>(n)));
       const Words w{v};
       gLoad.variation = true;
       gLoad.variationKind = std::abs(w.word(kWordKind));

@@ -24,7 +24,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
 constexpr int32_t kTypeRefused = 3;
@@ -54,7 +53,7 @@ int32_t findEntry(int32_t type, int32_t id, std::array<int32_t, 2>& name) {
   if (id < 1) return 0;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(kRead, name, type, key, count);
+  ATTFND(kAttributeRead, name, type, key, count);
   return count;
 }
 
@@ -62,7 +61,7 @@ int32_t findEntry(int32_t type, int32_t id, std::array<int32_t, 2>& name) {
 std::array<float, kHeaderValues> loadHeader(int32_t id, int32_t c) {
   std::array<float, kHeaderValues> v{};
   int32_t n = std::min(c, kHeaderValues);
-  if (n > 0) ATTVLR(kRead, kLoadType, id, 1, n, std::span<float>(v).first(static_cast<size_t>(n)));
+  if (n > 0) ATTVLR(kAttributeRead, kLoadType, id, 1, n, std::span<float>(v).first(static_cast<size_t>(n)));
   return v;
 }
 
@@ -88,7 +87,7 @@ bool targetRecord(int32_t record) {
 // The three words of target record RECORD.
 std::array<int32_t, kNodeConditionWords> readTarget(int32_t record) {
   std::array<int32_t, kNodeConditionWords> w{};
-  RECIO(kRead, kArrNodeConditions, record, w);
+  RECIO(RecordIo::Read, kArrNodeConditions, record, w);
   return w;
 }
 
@@ -190,7 +189,7 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
   if (dc > 0) {
     writeName(dlabel, description);
     int32_t n = std::min(dc, kDescriptionValues);
-    ATTVLI(kRead, kDescriptionType, d, 1, n, std::span<int32_t>(dv).first(static_cast<size_t>(n)));
+    ATTVLI(kAttributeRead, kDescriptionType, d, 1, n, std::span<int32_t>(dv).first(static_cast<size_t>(n)));
   } else {
     description.fill(' ');
   }
@@ -227,7 +226,7 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
     int32_t n = count;
     const auto room =
         static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(values.size())));
-    ATTVLR(kRead, kLoadType, number, kHeaderValues + 1, n, values.first(room));
+    ATTVLR(kAttributeRead, kLoadType, number, kHeaderValues + 1, n, values.first(room));
   }
 }
 

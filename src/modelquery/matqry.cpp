@@ -27,7 +27,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
 constexpr int32_t kDescriptorsOpen = 3;
@@ -40,7 +39,6 @@ constexpr int32_t kMaterialEntryType = -3;
 constexpr int32_t kPropertyEntryType = -2;
 constexpr int32_t kHeaderValues = 10;
 constexpr int32_t kPointKind = 1;
-constexpr int32_t kArrPointCoordinates = 2;
 constexpr int32_t kLineCodes = 80;
 constexpr int32_t kWordMode = 7;  // NXTTKN: a token runs to the next blank
 
@@ -50,7 +48,7 @@ int32_t findEntry(int32_t type, int32_t id, std::array<int32_t, 2>& name) {
   if (id < 1) return 0;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(kRead, name, type, key, count);
+  ATTFND(kAttributeRead, name, type, key, count);
   return count;
 }
 
@@ -60,9 +58,9 @@ void readHead(int32_t type, int32_t id, int32_t c, std::span<Value> head) {
   int32_t n = std::min(c, static_cast<int32_t>(head.size()));
   if (n <= 0) return;
   if constexpr (std::is_same_v<Value, float>) {
-    ATTVLR(kRead, type, id, 1, n, head.first(static_cast<size_t>(n)));
+    ATTVLR(kAttributeRead, type, id, 1, n, head.first(static_cast<size_t>(n)));
   } else {
-    ATTVLI(kRead, type, id, 1, n, head.first(static_cast<size_t>(n)));
+    ATTVLI(kAttributeRead, type, id, 1, n, head.first(static_cast<size_t>(n)));
   }
 }
 
@@ -70,7 +68,7 @@ void readHead(int32_t type, int32_t id, int32_t c, std::span<Value> head) {
 void readData(int32_t type, int32_t id, int32_t c, std::span<float> values) {
   int32_t n = c - kHeaderValues;
   if (n <= 0) return;
-  ATTVLR(kRead, type, id, kHeaderValues + 1, n, values.first(static_cast<size_t>(n)));
+  ATTVLR(kAttributeRead, type, id, kHeaderValues + 1, n, values.first(static_cast<size_t>(n)));
 }
 
 // The room of the caller's array: SIZE, held to what VALUES holds.
@@ -86,7 +84,7 @@ void replacePoint(std::span<float> values, int32_t limit, int32_t at) {
   const int32_t p = intOf(values[static_cast<size_t>(at - 1)]);
   if (ENTEXS(p, kPointKind) == 0 || !recordsHeld(kArrPointCoordinates, p, p)) return;
   std::array<float, 3> xyz{};
-  ARRREC(kRead, kArrPointCoordinates, p, xyz);
+  ARRREC(RecordIo::Read, kArrPointCoordinates, p, xyz);
   std::copy(xyz.begin(), xyz.end(), values.begin() + (at - 1));
 }
 

@@ -32,7 +32,7 @@ Source current() {
   s.generation = registryGeneration();
   s.writes = arrayWrites(kArrConnectivity);
   s.file = REGHED.file;
-  const bool registered = REGHED.top >= kArrConnectivity;
+  const bool registered = REGHED.top >= number(kArrConnectivity);
   s.array = registered ? REGHED.ARRCOR(kArrConnectivity) : 0;
   s.length = registered ? REGHED.ARRLEN(kArrConnectivity) : 0;
   s.highestElement = highestElement();

@@ -11,15 +11,14 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kNameWords = 2;
 constexpr int32_t kNameChars = 8;
 
 }  // namespace
 
 bool nameWords(int32_t k, int32_t id, std::array<int32_t, 2>& words) {
-  if (!recordsHeld(k, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
-  RECIO(kRead, k, id, words);
+  if (!recordsHeld(ArrayNo{k}, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
+  RECIO(RecordIo::Read, ArrayNo{k}, id, words);
   return true;
 }
 

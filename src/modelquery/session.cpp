@@ -65,8 +65,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kIntegers = -1;
 
 constexpr int32_t kNameLength = 128;
@@ -152,7 +150,7 @@ std::vector<Entry> realEntries(int32_t type, int32_t count, int32_t n) {
   for (const int32_t id : attributeIds(type, count)) {
     Entry e{id};
     int32_t got = n;
-    ATTVLR(kRead, type, id, 1, got, std::span<float>(e.values).first(static_cast<size_t>(n)));
+    ATTVLR(kAttributeRead, type, id, 1, got, std::span<float>(e.values).first(static_cast<size_t>(n)));
     if (got != 0) out.push_back(e);
   }
   return out;
@@ -448,12 +446,12 @@ void UNDATR() {
   };
   for (int32_t b = 1; entityHeld(kArrBodies, kBodyWords, b, MODCNT.word(kCntBodies)); ++b) {
     std::array<int32_t, kBodyWords> rec{};
-    RECIO(kRead, kArrBodies, b, rec);
+    RECIO(RecordIo::Read, kArrBodies, b, rec);
     system(NDBOD, b, rec[13] / 10);
   }
   for (int32_t s = 1; entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces)); ++s) {
     std::array<int32_t, kSurfaceWords> rec{};
-    RECIO(kRead, kArrSurfaces, s, rec);
+    RECIO(RecordIo::Read, kArrSurfaces, s, rec);
     system(NDSRF, s, rec[8] / 10);
   }
   for (int32_t l = 1; entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); ++l) {
@@ -461,7 +459,7 @@ void UNDATR() {
   }
   for (int32_t p = 1; entityHeld(kArrPoints, kPointWords, p, MODCNT.word(kCntPoints)); ++p) {
     std::array<int32_t, kPointWords> rec{};
-    RECIO(kRead, kArrPoints, p, rec);
+    RECIO(RecordIo::Read, kArrPoints, p, rec);
     const int32_t c = rec[9] / 10;
     const int32_t node = rec[5];
     if (c != 0 && node != 0 && records.holds(node)) assignSystem(node, c);
@@ -522,7 +520,7 @@ void ULDATR() {
     // record was appended: values kept from the file would name records of another load.
     load.values[5] = recordValue(r);
     int32_t count = kLoadValues;
-    ATTVLR(kWrite, kLoadType, load.id, 1, count, load.values);
+    ATTVLR(kAttributeWrite, kLoadType, load.id, 1, count, load.values);
   }
   for (const Entry& c : realEntries(kConditionType, MODCNT.word(kCntConditions), kConditionValues)) {
     targets(c.id, intOf(c.values[2]), std::nullopt, false, kCntConditionTargets);
@@ -530,7 +528,7 @@ void ULDATR() {
   for (const int32_t id : attributeIds(kEntryType, MODCNT.word(kCntKind35))) {
     std::array<int32_t, kEntryValues> v{};
     int32_t got = kEntryValues;
-    ATTVLI(kRead, kEntryType, id, 1, got, v);
+    ATTVLI(kAttributeRead, kEntryType, id, 1, got, v);
     if (got == 0) continue;
     targets(id, v[0], v[1], false, kCntEntryTargets);
   }
@@ -538,7 +536,7 @@ void ULDATR() {
   if (!out.empty()) {
     int32_t stat = 0;
     const auto count = static_cast<int32_t>(out.size() / kNodeConditionWords);
-    ARRIO(kWrite, kArrNodeConditions, std::max(highestNode(), 0) + 1, count, kIntegers, out, {}, stat);
+    ARRIO(RecordIo::Write, kArrNodeConditions, std::max(highestNode(), 0) + 1, count, kIntegers, out, {}, stat);
   }
 }
 
@@ -555,10 +553,10 @@ struct GroupWords {
   int32_t materialWord;  // material and property, compared whole
 };
 
-constexpr GroupWords kPointGroups = {kArrPoints, kPointWords, kCntPoints, 1, 8, 8, 7};
-constexpr GroupWords kLineGroups = {kArrLines, kLineWords, kCntLines, 2, 7, 12, 11};
-constexpr GroupWords kSurfaceGroups = {kArrSurfaces, kSurfaceWords, kCntSurfaces, 3, 6, 10, 11};
-constexpr GroupWords kBodyGroups = {kArrBodies, kBodyWords, kCntBodies, 4, 8, 13, 12};
+constexpr GroupWords kPointGroups = {kvr::number(kArrPoints), kPointWords, kCntPoints, 1, 8, 8, 7};
+constexpr GroupWords kLineGroups = {kvr::number(kArrLines), kLineWords, kCntLines, 2, 7, 12, 11};
+constexpr GroupWords kSurfaceGroups = {kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, 3, 6, 10, 11};
+constexpr GroupWords kBodyGroups = {kvr::number(kArrBodies), kBodyWords, kCntBodies, 4, 8, 13, 12};
 
 // Numbers the groups of one entity kind from G + 1 on: every entity that carries a mesh
 // joins the group of the first with the same combination of element-type code, units
@@ -574,9 +572,9 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
   auto word = [&rec](int32_t k) -> int32_t& { return rec[static_cast<size_t>(k - 1)]; };
   const bool point = g.kind == 1;
   const bool body = g.kind == 4;
-  for (int32_t id = 1; entityHeld(g.array, g.width, id, MODCNT.word(g.countWord)); ++id) {
+  for (int32_t id = 1; entityHeld(ArrayNo{g.array}, g.width, id, MODCNT.word(g.countWord)); ++id) {
     if (ENTEXS(id, g.kind) == 0) continue;
-    RECIO(kRead, g.array, id, rec);
+    RECIO(RecordIo::Read, ArrayNo{g.array}, id, rec);
     int32_t& gw = word(g.groupWord);
     gw %= 100;  // the group numbers of an earlier session cleared
     const int32_t code = body ? word(g.codeWord) : word(g.codeWord) % 100;
@@ -588,7 +586,7 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
       if (fresh) ++groups;
       gw = clampWord(int64_t{at->second} * 100 + units);
     }
-    RECIO(kWrite, g.array, id, rec);
+    RECIO(RecordIo::Write, ArrayNo{g.array}, id, rec);
   }
 }
 

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "modeldb/arrayno.h"
 #include "platform/owned.h"
 #include "platform/stop.h"
 #include "platform/wordat.h"
@@ -42,7 +43,7 @@ struct SesCnt {
 inline SesCnt gSesCntBlock;
 static constexpr OwnedByModelQuery<SesCnt> SESCNT = gSesCntBlock;
 
-inline constexpr int32_t kArrNodeConditions = 22;
+inline constexpr ArrayNo kArrNodeConditions{22};
 inline constexpr int32_t kNodeConditionWords = 3;
 
 // The node condition records: flags and last condition from the conditions' targets,

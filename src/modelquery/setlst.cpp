@@ -12,7 +12,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
 constexpr int32_t kPointElementShape = 20;
 constexpr int32_t kPointElementWord = 5;
 
@@ -24,7 +23,7 @@ void PNTELM(int32_t point, int32_t& first, int32_t& last, int32_t& type) {
   type = 0;
   if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
   std::array<int32_t, kPointWords> rec{};
-  RECIO(kRead, kArrPoints, point, rec);
+  RECIO(RecordIo::Read, kArrPoints, point, rec);
   const int32_t w = absWord(rec[kPointElementWord - 1]);
   if (w > highestElement()) return;
   first = w;

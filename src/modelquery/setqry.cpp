@@ -20,8 +20,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kRead = 1;
-constexpr int32_t kWrite = -1;
 constexpr int32_t kGuardCode = 9;  // the first value of F0000: the set guard
 constexpr int32_t kGuardFactor = 5;
 
@@ -35,7 +33,7 @@ int32_t storedSet(int64_t set) {
 // is never a set.
 bool setRecord(int32_t s, SetRec& r) {
   if (SETEXS(s) == 0 || !recordsHeld(kArrSets, s, s)) return false;
-  RECIO(kRead, kArrSets, s, r.words);
+  RECIO(RecordIo::Read, kArrSets, s, r.words);
   return true;
 }
 
@@ -81,7 +79,7 @@ void sortMembers(int32_t set, std::span<int32_t> list, int32_t capacity, bool gu
       ++j;
       if (set < 0) {
         int32_t value = member;
-        NAWORD(kWrite, kArrSearchWork, j, value);
+        NAWORD(RecordIo::Write, kArrSearchWork, j, value);
       } else {
         // One report is enough: each further one would dump the whole model again.
         if (guarded && j >= guard && !posted) {

@@ -11,6 +11,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/setrec.h"
 #include "modeldb/unode.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr int32_t kOutOfRange = 1;
 constexpr int32_t kMissing = 2;
-constexpr int32_t kArrPointNames = 1;
-constexpr int32_t kArrShapeNames = 9;
-constexpr int32_t kArrSetNames = 18;
-constexpr int32_t kArrKind42Names = 27;
 constexpr int32_t kNameChars = 8;
 
 // USZVEC positions 1-18: the MODCNT words they copy (9 is the stored set count less one).
@@ -70,9 +67,9 @@ int32_t nameArrayOf(int32_t kind) {
     case 2:
     case 3:
     case 4: return 2 * kind - 1;
-    case 6: return kArrShapeNames;
-    case 7: return kArrSetNames;
-    case 42: return kArrKind42Names;
+    case 6: return kvr::number(kArrShapeNames);
+    case 7: return kvr::number(kArrSetNames);
+    case 42: return kvr::number(kArrKind42Names);
     case 46: return APPSTA.ARRHND(kHandleKind46Names);
     default: return 0;
   }
@@ -115,7 +112,7 @@ void UPNT2(const int32_t& number, FText name, std::span<float, 3> xyz, int32_t& 
   pointCoordinates(number, xyz, status);
   if (status != 0) return;
   std::array<int32_t, 2> label{};
-  if (nameWords(kArrPointNames, number, label)) writeName(label, name);
+  if (nameWords(kvr::number(kArrPointNames), number, label)) writeName(label, name);
 }
 
 void UNODE(const int32_t& node, std::span<float, 3> xyz, int32_t& status) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "modeldb/entrec.h"
+#include "modeldb/elnord.h"
 #include "modeldb/facsel.h"
 #include "modeldb/loctop.h"
 #include "modelquery/qrydata.h"
@@ -21,60 +22,46 @@ constexpr int32_t kTooSmall = 9;
 constexpr int32_t kEdgeTarget = 2;
 constexpr int32_t kFaceTarget = 4;
 
-// Shape codes the reordering names.
-constexpr int32_t kTR6 = 7;
-constexpr int32_t kQU8 = 9;
-constexpr int32_t kQU9 = 10;
-constexpr int32_t kTR9 = 23;
-constexpr int32_t kQU12 = 24;
-constexpr int32_t kTR15 = 27;
-constexpr int32_t kTE16 = 28;
-constexpr int32_t kPE24 = 29;
-constexpr int32_t kHE32 = 30;
-constexpr int32_t kIS84 = 49;
-constexpr int32_t kIS66 = 50;
-constexpr int32_t kIS88 = 51;
-
 using Marked = std::array<int32_t, kMarkedPositions>;
 
 // ---- UEFACE's reordering ------------------------------------------------------------
 
 // A new order of the marked positions of a cubic solid's face, by their sum.
 struct CubicOrder {
-  int32_t shape;
+  ShapeCode shape;
   std::array<int32_t, 3> sums;  // unused places 0
   std::array<int32_t, 12> order;
 };
 constexpr std::array<CubicOrder, 9> kCubicOrders = {{
-    {kTE16, {45}, {1, 4, 7, 2, 3, 5, 6, 8, 9}},
-    {kTE16, {74, 90}, {1, 4, 9, 2, 3, 5, 6, 7, 8}},
-    {kTE16, {91}, {1, 2, 9, 3, 4, 5, 6, 7, 8}},
-    {kPE24, {45, 180}, {1, 4, 7, 2, 3, 5, 6, 8, 9}},
-    {kPE24, {128, 156}, {1, 4, 9, 12, 2, 3, 5, 6, 7, 8, 10, 11}},
-    {kPE24, {160}, {1, 2, 9, 10, 3, 4, 5, 6, 7, 8, 11, 12}},
-    {kHE32, {78, 318}, {1, 4, 7, 10, 2, 3, 5, 6, 8, 9, 11, 12}},
-    {kHE32, {162, 190, 218}, {1, 4, 9, 12, 2, 3, 5, 6, 7, 8, 10, 11}},
-    {kHE32, {214}, {1, 2, 9, 10, 3, 4, 5, 6, 7, 8, 11, 12}},
+    {kShapeTE16, {45}, {1, 4, 7, 2, 3, 5, 6, 8, 9}},
+    {kShapeTE16, {74, 90}, {1, 4, 9, 2, 3, 5, 6, 7, 8}},
+    {kShapeTE16, {91}, {1, 2, 9, 3, 4, 5, 6, 7, 8}},
+    {kShapePE24, {45, 180}, {1, 4, 7, 2, 3, 5, 6, 8, 9}},
+    {kShapePE24, {128, 156}, {1, 4, 9, 12, 2, 3, 5, 6, 7, 8, 10, 11}},
+    {kShapePE24, {160}, {1, 2, 9, 10, 3, 4, 5, 6, 7, 8, 11, 12}},
+    {kShapeHE32, {78, 318}, {1, 4, 7, 10, 2, 3, 5, 6, 8, 9, 11, 12}},
+    {kShapeHE32, {162, 190, 218}, {1, 4, 9, 12, 2, 3, 5, 6, 7, 8, 10, 11}},
+    {kShapeHE32, {214}, {1, 2, 9, 10, 3, 4, 5, 6, 7, 8, 11, 12}},
 }};
 
 // The marked list M of COUNT positions in the order FACSEL reads a face or edge of
 // TARGET kind: the corners first. False when a cubic solid's face gives no usable list.
-bool reorder(int32_t shape, int32_t target, int32_t count, const Marked& m, Marked& out) {
+bool reorder(ShapeCode shape, int32_t target, int32_t count, const Marked& m, Marked& out) {
   auto mk = [&](int32_t k) { return k >= 1 && k <= kMarkedPositions ? m[static_cast<size_t>(k - 1)] : 0; };
   out = m;
   int64_t sum = 0;
   for (int32_t k = 1; k <= count; ++k) sum += mk(k);
 
   if (target == kEdgeTarget && count == 3) {
-    const bool cornersFirst = (shape == kTR6 && mk(1) == 1 && mk(2) == 5) ||
-                              ((shape == kQU8 || shape == kQU9) && mk(1) == 1 && mk(2) == 7);
+    const bool cornersFirst = (shape == kShapeTR6 && mk(1) == 1 && mk(2) == 5) ||
+                              ((shape == kShapeQU8 || shape == kShapeQU9) && mk(1) == 1 && mk(2) == 7);
     if (!cornersFirst) std::swap(out[1], out[2]);
     return true;
   }
   if (target == kEdgeTarget && (count == 4 || count == 5)) {
-    const bool cornersFirst = (shape == kTR9 && mk(1) == 1 && mk(2) == 7) ||
-                              (shape == kQU12 && mk(1) == 1 && mk(2) == 10) ||
-                              (shape == kTR15 && mk(1) == 1 && mk(2) == 9);
+    const bool cornersFirst = (shape == kShapeTR9 && mk(1) == 1 && mk(2) == 7) ||
+                              (shape == kShapeQU12 && mk(1) == 1 && mk(2) == 10) ||
+                              (shape == kShapeTR15 && mk(1) == 1 && mk(2) == 9);
     if (!cornersFirst) {
       out[1] = mk(count);
       for (int32_t k = 3; k <= count; ++k) out[static_cast<size_t>(k - 1)] = mk(k - 1);
@@ -83,7 +70,7 @@ bool reorder(int32_t shape, int32_t target, int32_t count, const Marked& m, Mark
   }
   if (target != kFaceTarget) return true;
 
-  if (shape >= kTE16 && shape <= kHE32) {
+  if (shape >= kShapeTE16 && shape <= kShapeHE32) {
     for (const CubicOrder& o : kCubicOrders) {
       if (o.shape != shape || std::find(o.sums.begin(), o.sums.end(), sum) == o.sums.end()) continue;
       out.fill(0);
@@ -92,10 +79,10 @@ bool reorder(int32_t shape, int32_t target, int32_t count, const Marked& m, Mark
     }
     return false;
   }
-  if (shape < kIS84 || shape > kIS88) return true;
+  if (shape < kShapeIS84 || shape > kShapeIS88) return true;
 
   // The interface solids: the corners of one side, then those of the other.
-  const int32_t k = shape == kIS66 && (sum == 21 || sum == 57) ? 3 : 4;
+  const int32_t k = shape == kShapeIS66 && (sum == 21 || sum == 57) ? 3 : 4;
   const int32_t last = mk(count);
   std::vector<int32_t> order;
   if (last == 2 * k) {
@@ -105,17 +92,17 @@ bool reorder(int32_t shape, int32_t target, int32_t count, const Marked& m, Mark
     } else {
       order.insert(order.end(), {mk(5), mk(3), mk(8), mk(6), mk(4), mk(2)});
     }
-  } else if (shape == kIS84 && sum == 42) {
+  } else if (shape == kShapeIS84 && sum == 42) {
     order = {mk(1), mk(2), mk(3), mk(4)};
-  } else if ((shape == kIS84 && sum == 37) || (shape == kIS66 && sum == 42 && mk(1) == 1) ||
-             (shape == kIS88 && sum == 56)) {
+  } else if ((shape == kShapeIS84 && sum == 37) || (shape == kShapeIS66 && sum == 42 && mk(1) == 1) ||
+             (shape == kShapeIS88 && sum == 56)) {
     order = {mk(1), mk(4), mk(5), mk(2)};
     if (count == 6) {
       order.insert(order.end(), {mk(6), mk(3)});
     } else {
       order.push_back(mk(3));
     }
-  } else if ((shape == kIS66 && sum == 57) || (shape == kIS88 && sum == 100)) {
+  } else if ((shape == kShapeIS66 && sum == 57) || (shape == kShapeIS88 && sum == 100)) {
     order = {mk(1), mk(3), mk(5)};
     if (k == 4) order.push_back(mk(7));
     order.insert(order.end(), {mk(2), mk(4), mk(6)});
@@ -187,7 +174,7 @@ void UEFACE(const int32_t& element, const int32_t& shape, const int32_t& kind,
 
   // 5, 6. The corners first, then the face of the sums. FACSEL reads coordinates by the
   // store's node numbers: the node offset comes off the host's numbers first.
-  if (!reorder(shape, target, faceNodes, marked, reordered)) {
+  if (!reorder(ShapeCode{shape}, target, faceNodes, marked, reordered)) {
     status = kNoMatch;
     return;
   }
@@ -196,7 +183,7 @@ void UEFACE(const int32_t& element, const int32_t& shape, const int32_t& kind,
     internal[static_cast<size_t>(i)] = clampWord(int64_t{nodes[static_cast<size_t>(i)]} - nodeOffset());
   }
   int32_t f = 0, orientation = 0;
-  FACSEL(std::span<const int32_t>(internal).first(static_cast<size_t>(n)), n, shape, faceNodes,
+  FACSEL(std::span<const int32_t>(internal).first(static_cast<size_t>(n)), n, ShapeCode{shape}, faceNodes,
          reordered, f, orientation, s);
   if (s != kDone) {
     status = kNoMatch;
@@ -208,7 +195,7 @@ void UEFACE(const int32_t& element, const int32_t& shape, const int32_t& kind,
 void UPFN(const int32_t& shape, const int32_t& face, const int32_t& /*spare*/,
           const int32_t& capacity, std::span<int32_t> list, int32_t& count, int32_t& status) {
   const auto room = static_cast<size_t>(std::clamp<int64_t>(capacity, 0, static_cast<int64_t>(list.size())));
-  LOCTOP(shape, face, kEdgeWalkMode, list.first(room), count, status);
+  LOCTOP(ShapeCode{shape}, face, kEdgeWalkMode, list.first(room), count, status);
 }
 
 }  // namespace kvr

@@ -179,22 +179,22 @@ TEST_F(AnswerStore, AccessChecksInTheirOrder) {
   int32_t status = -1;
   const int32_t file = ARRDSC.file;
   const int32_t array = ARRDSC.ARRCOR(1);
-  ANSACC(0, file, 4, 5, 0, 1, -1, sizeWord, words, {}, status);
+  ANSACC(RecordIo::Read, file, 4, 5, 0, 1, -1, sizeWord, words, {}, status);
   EXPECT_EQ(status, 3);
-  ANSACC(0, file, 4, 0, 1, 1, -1, sizeWord, words, {}, status);
+  ANSACC(RecordIo::Read, file, 4, 0, 1, 1, -1, sizeWord, words, {}, status);
   EXPECT_EQ(status, 3);
-  ANSACC(-1, file, 4, array, 0, 1, -1, sizeWord, words, {}, status);
+  ANSACC(RecordIo::Write, file, 4, array, 0, 1, -1, sizeWord, words, {}, status);
   EXPECT_EQ(status, 5);
-  ANSACC(0, file, 4, array, 2, 2, -1, sizeWord, words, {}, status);  // words 2 and 3
+  ANSACC(RecordIo::Read, file, 4, array, 2, 2, -1, sizeWord, words, {}, status);  // words 2 and 3
   EXPECT_EQ(status, 2);  // inside the size, but no page yet
-  ANSACC(0, file, 4, array, 3, 2, -1, sizeWord, words, {}, status);  // words 3 and 4
+  ANSACC(RecordIo::Read, file, 4, array, 3, 2, -1, sizeWord, words, {}, status);  // words 3 and 4
   EXPECT_EQ(status, 6);
   EXPECT_EQ(sizeWord, 3);
   words = {7, 8};
-  ANSACC(-1, file, 4, array, 3, 2, -1, sizeWord, words, {}, status);
+  ANSACC(RecordIo::Write, file, 4, array, 3, 2, -1, sizeWord, words, {}, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(sizeWord, 4);
-  ANSACC(-1, 2, 4, array, 1, 1, -1, sizeWord, words, {}, status);  // no such array in file 2
+  ANSACC(RecordIo::Write, 2, 4, array, 1, 1, -1, sizeWord, words, {}, status);  // no such array in file 2
   EXPECT_EQ(status, 1);
 }
 

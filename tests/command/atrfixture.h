@@ -48,7 +48,7 @@ class DefinitionFixture : public ModelFixture {
   static constexpr Table kMat = Table::Material;
   static constexpr Table kPhy = Table::Property;
 
-  static int32_t arrayOf(Table t) { return t == kMat ? kArrMaterialTable : kArrPropertyTable; }
+  static int32_t arrayOf(Table t) { return number(t == kMat ? kArrMaterialTable : kArrPropertyTable); }
 
   struct Dir {
     int32_t state, headers, headerStart, texts, textStart, values, valueStart;

@@ -36,7 +36,7 @@ TEST_F(DefinitionRecords, HeaderStoreWritesItsWordsAndFetchGivesThirtyCharacters
   int32_t status = -1;
   ATRHDA(1, 2, name, code, children, status);
   EXPECT_EQ(status, 0);
-  const Words words = get(kArrPropertyTable, 44, 36);
+  const Words words = get(number(kArrPropertyTable), 44, 36);
   EXPECT_EQ(words[0], a4Word("ABCD"));
   EXPECT_EQ(words[7], a4Word("2345"));
   EXPECT_EQ(words[8], a4Word("HB"));
@@ -59,7 +59,7 @@ TEST_F(DefinitionRecords, HeaderStoreWritesItsWordsAndFetchGivesThirtyCharacters
   std::vector<int32_t> all(25);
   for (int32_t k = 0; k < 25; ++k) all[static_cast<size_t>(k)] = 100 + k;
   header(kPhy, 1, "FULL", "F", all);
-  EXPECT_EQ(get(kArrPropertyTable, 8 + 10, 1), Words{25});
+  EXPECT_EQ(get(number(kArrPropertyTable), 8 + 10, 1), Words{25});
 }
 
 TEST_F(DefinitionRecords, HeaderIndexesAndModes) {
@@ -81,7 +81,7 @@ TEST_F(DefinitionRecords, HeaderIndexesAndModes) {
 // A store with an index below 1 would write over the directory in front of the records.
 TEST_F(DefinitionRecords, StoreBelowRecordOneWritesNothing) {
   directory(kPhy, {3, 2, 37, 1, 80, 1, 160});  // header 0 would be words 1..36
-  const Words before = get(kArrPropertyTable, 1, 7);
+  const Words before = get(number(kArrPropertyTable), 1, 7);
   FixedText name(80, "X"), code(8, "X");
   auto hc = headerChildren({1});
   auto tc = textChildren({1});
@@ -94,7 +94,7 @@ TEST_F(DefinitionRecords, StoreBelowRecordOneWritesNothing) {
   EXPECT_EQ(status, 2);
   ATRVLA(1, index, key, kind, name, code, flags, ints, reals, name, status);
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(get(kArrPropertyTable, 1, 7), before);
+  EXPECT_EQ(get(number(kArrPropertyTable), 1, 7), before);
 }
 
 TEST_F(DefinitionRecords, TextFindByKey) {
@@ -109,7 +109,7 @@ TEST_F(DefinitionRecords, TextFindByKey) {
   EXPECT_EQ((std::array{status, index, kind, extra}), (std::array{0, 2, 4, 5}));
   EXPECT_EQ(code.view(), "OPB     ");
   EXPECT_EQ(children[1], 102);
-  EXPECT_EQ(get(kArrPropertyTable, 80 + 55 + 13, 1), Words{2}) << "word 14: the child count";
+  EXPECT_EQ(get(number(kArrPropertyTable), 80 + 55 + 13, 1), Words{2}) << "word 14: the child count";
 
   key = 99;
   ATRTXA(-2, index, key, kind, name, code, extra, children, status);
@@ -126,7 +126,7 @@ TEST_F(DefinitionRecords, MaterialTextRecordsHaveNoFlagsWord) {
   directory(kMat, {3, 1, 8, 2, 44, 1, 152});
   option(kMat, 2, 20, 4, "OPT", {101, 102, 0, 104}, 77);
   // 54 words from word 98: key, name, code, kind, count (word 13), children from word 14.
-  const Words words = get(kArrMaterialTable, 98, 54);
+  const Words words = get(number(kArrMaterialTable), 98, 54);
   EXPECT_EQ(words[0], 20);
   EXPECT_EQ(words[11], 4);
   EXPECT_EQ(words[12], 2);
@@ -156,13 +156,13 @@ TEST_F(DefinitionRecords, TextFieldsTakeWholeWords) {
   int32_t index = 1, key = 101, kind = 4, flags = 10, status = -1;
   ATRVLB(1, index, key, kind, name, code, flags, ints, reals, text, status);
   EXPECT_EQ((std::array{status, flags}), (std::array{0, 12}));
-  EXPECT_EQ(get(kArrMaterialTable, 98 + 12, 4),
+  EXPECT_EQ(get(number(kArrMaterialTable), 98 + 12, 4),
             (Words{10, a4Word("ABCD"), a4Word("EFGH"), a4Word("IJ")}));
 
   flags = 10;
   ATRVLA(1, index, key, kind, name, code, flags, ints, reals, text, status);
   EXPECT_EQ((std::array{status, flags}), (std::array{0, 10}));
-  EXPECT_EQ(get(kArrPropertyTable, 99 + 12, 5),
+  EXPECT_EQ(get(number(kArrPropertyTable), 99 + 12, 5),
             (Words{10, a4Word("ABCD"), a4Word("EFGH"), a4Word("IJKL"), 0}));
 
   FixedText back(255, "x");
@@ -175,7 +175,7 @@ TEST_F(DefinitionRecords, TextFieldsTakeWholeWords) {
   flags = 256 + 5;
   ATRVLB(1, index, key, kind, name, code, flags, ints, reals, text, status);
   EXPECT_EQ(flags, 8);
-  EXPECT_EQ(get(kArrMaterialTable, 98 + 12, 1), Words{261});
+  EXPECT_EQ(get(number(kArrMaterialTable), 98 + 12, 1), Words{261});
   flags = 600;
   ATRVLB(1, index, key, kind, name, code, flags, ints, reals, text, status);
   EXPECT_EQ(flags, 252);
@@ -262,7 +262,7 @@ class DefinitionAssembly : public DefinitionFixture {
     block({2, 1, 0, 1, 10, 20, 7, 5, a4Word("STEE"), a4Word("L")});
   }
 
-  static void block(Words words, int32_t record = 1) { put(kArrIntegerValues, record, words); }
+  static void block(Words words, int32_t record = 1) { put(number(kArrIntegerValues), record, words); }
 
   struct Result {
     int32_t status = -9;

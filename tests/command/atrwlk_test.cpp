@@ -41,8 +41,8 @@ class DefinitionWalk : public DefinitionFixture {
     Words second(static_cast<size_t>(prefix), 0);
     second[0] = second[1] = second[2] = 1;
     second.insert(second.end(), {22, 5, std::bit_cast<int32_t>(2.5f)});
-    put(kArrIntegerValues, 1, first);
-    put(kArrIntegerValues, 41, second);
+    put(number(kArrIntegerValues), 1, first);
+    put(number(kArrIntegerValues), 41, second);
     const int32_t type = t == kPhy ? 3 : 4;
     attribute(type, 1, {0, 0, 0, 0, 1, static_cast<float>(first.size()), 0, 0});
     attribute(type, 2, {0, 0, 0, 0, 41, static_cast<float>(second.size()), 0, 0});

@@ -125,7 +125,7 @@ TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
   MODCNT.word(kCntPoints) = 5;
   std::array<int32_t, 2> name = {a4Word("P5"), test::kBlankWord};
   int32_t stat = 0;
-  ARRIO(-1, 1, 5, 1, -1, name, {}, stat);
+  ARRIO(RecordIo::Write, ArrayNo{1}, 5, 1, -1, name, {}, stat);
   setList({{2, 1, 4, 0}});
   EXPECT_EQ(call(2, 2, 5, 1, 0), 100);
   EXPECT_EQ(hostLines(), (Lines{"W0323:  P5       is not an independent part of the display",
@@ -227,10 +227,10 @@ TEST_F(DisplayList, RemovingMarkedEntriesClearsTheirMarkBits) {
   call(-3, 0, 0, 0, 0);
   int32_t stat = 0;
   std::array<int32_t, 1> word{};
-  ARRIO(1, kArrObjectMarks, 1, 1, -1, word, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 1, -1, word, {}, stat);
   EXPECT_EQ(word[0], 16 + 32);
   call(-4, 0, 0, 0, 0);
-  ARRIO(1, kArrObjectMarks, 1, 1, -1, word, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 1, -1, word, {}, stat);
   EXPECT_EQ(word[0], 0);
   EXPECT_EQ(list(), Entries{});
 }
@@ -353,11 +353,11 @@ TEST_F(DisplayList, MarkBitsExtendTheArrayAndClearBySelector) {
   ASSERT_EQ(REGHED.ARRLEN(kArrObjectMarks), 2);
   std::array<int32_t, 4> words{};
   int32_t stat = 0;
-  ARRIO(1, kArrObjectMarks, 1, 2, -1, words, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 2, -1, words, {}, stat);
   EXPECT_EQ(words[0], 0);
   EXPECT_EQ(words[1], 16);
   MRKCLR(2);
-  ARRIO(1, kArrObjectMarks, 1, 2, -1, words, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 2, -1, words, {}, stat);
   EXPECT_EQ(words[1], 0);
   MRKCLR(0);
   EXPECT_EQ(REGHED.ARRLEN(kArrObjectMarks), 0);
@@ -375,14 +375,14 @@ TEST_F(DisplayList, MarkBitsExtendTheArrayAndClearBySelector) {
   MRKPUT(1, 8, 1, status);
   MRKPUT(6, 2, 1, status);  // bit 32: record 2, bit 1
   ASSERT_EQ(REGHED.ARRLEN(kArrObjectMarks), 4);
-  ARRIO(1, kArrObjectMarks, 1, 4, -1, words, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 4, -1, words, {}, stat);
   EXPECT_EQ(words, (std::array<int32_t, 4>{2 + 16, 1, 0, 1 << 21}));
   MRKPUT(1, 2, 0, status);
   MRKCLR(1);
-  ARRIO(1, kArrObjectMarks, 1, 4, -1, words, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 4, -1, words, {}, stat);
   EXPECT_EQ(words, (std::array<int32_t, 4>{16, 0, 0, 0}));
   MRKCLR(3);
-  ARRIO(1, kArrObjectMarks, 1, 4, -1, words, {}, stat);
+  ARRIO(RecordIo::Read, kArrObjectMarks, 1, 4, -1, words, {}, stat);
   EXPECT_EQ(words[0], 16);
 }
 

@@ -107,7 +107,7 @@ TEST_F(ShapeLists, TheTableAgreesWithTheShapeCodes) {
     EXPECT_EQ(column.rows, rows[c - 1]) << c;
     for (int32_t r = 0; r < column.rows; ++r) {
       const ShapeRow& row = column.row[static_cast<size_t>(r)];
-      EXPECT_EQ(a4Word(row.name), shapeNameWord(row.code)) << row.name;
+      EXPECT_EQ(a4Word(row.name), shapeNameWord(ShapeCode{row.code})) << row.name;
       EXPECT_LE(row.name.size(), 4u) << row.name;
       ++total;
     }

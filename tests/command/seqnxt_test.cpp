@@ -85,7 +85,7 @@ class NameSequences : public test::ParseFixture {
   static void putName(int32_t array, int32_t record, std::string_view name) {
     NameWords w = nameWordsOf(name);
     int32_t stat = 0;
-    ARRIO(-1, array, record, 1, -1, w, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{array}, record, 1, -1, w, {}, stat);
   }
   // Names in a list whose count word is COUNTWORD, from record 1 on.
   static void names(int32_t array, int32_t countWord, std::vector<std::string_view> list) {
@@ -95,10 +95,10 @@ class NameSequences : public test::ParseFixture {
   static void points(std::vector<std::string_view> list) { names(1, kCntPoints, list); }
   // Attribute entry RECORD: its label NAME, its type and entity.
   static void attribute(int32_t record, std::string_view name, int32_t type, int32_t entity) {
-    putName(kArrLabels, record, name);
+    putName(kvr::number(kArrLabels), record, name);
     std::array<int32_t, kEntryWords> entry = {type, entity, 1, 0, 0};
     int32_t stat = 0;
-    ARRIO(-1, kArrEntries, record, 1, -1, entry, {}, stat);
+    ARRIO(RecordIo::Write, kArrEntries, record, 1, -1, entry, {}, stat);
   }
 
   static void slot(int32_t k, int32_t alpha, int32_t next, int32_t highest = 0) {

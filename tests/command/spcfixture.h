@@ -81,7 +81,7 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
   static void putName(int32_t array, int32_t record, std::string_view name) {
     Name w = nameWords(name);
     int32_t stat = 0;
-    ARRIO(-1, array, record, 1, -1, w, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{array}, record, 1, -1, w, {}, stat);
   }
   // NAMES into records 1.. of ARRAY, the count word COUNTWORD set to their number; an empty
   // name leaves its record unwritten.

@@ -641,7 +641,7 @@ class SpecialKindsOverATable : public test::DefinitionFixture {
     field(kMat, 1, 101, 1, "I1", 33, {0, 0, 9});
     field(kMat, 2, 102, 1, "I2", 64, {0, 0, 5});
     attribute(4, 1, {1.0f, 8.0f, 0.0f, 0.0f});
-    put(kArrIntegerValues, 1, {2, 2, 0, 0, 10, 20, 7, 5});
+    put(number(kArrIntegerValues), 1, {2, 2, 0, 0, 10, 20, 7, 5});
     MODCNT.word(kCntMaterials) = 1;
     // Material 1 is named STEEL.
     Label label = nameOf("STEEL");

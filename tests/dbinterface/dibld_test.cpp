@@ -126,7 +126,7 @@ class DisplayBuild : public test::LoaderFixture {
     std::vector<Record> out;
     int32_t q = DBLEVL.pageHeaderWords + 1;
     for (int32_t k = 0; k < n; ++k) {
-      const int32_t length = RECCLS(pg.word(q + 2));
+      const int32_t length = RECCLS(ElementType{pg.word(q + 2)});
       out.push_back(words(pg, q, length));
       q += length;
     }
@@ -281,7 +281,7 @@ TEST_F(DisplayBuild, UnknownNodeFailsStepTwo) {
   // An element naming node 25, which no node has: the record routines would refuse it,
   // so its entry is changed in place.
   DbPage pg = page(recorded(kElementDataset));
-  const int32_t q = DBLEVL.pageHeaderWords + 1 + RECCLS(kBeamBE2);
+  const int32_t q = DBLEVL.pageHeaderWords + 1 + RECCLS(ElementType{kBeamBE2});
   ASSERT_EQ(pg.word(q + 9), 30) << "node 2 at entry word 10";
   pg.word(q + 9) = 25;
   PAGWR(kElementDataset, recorded(kElementDataset), pg);
@@ -405,7 +405,7 @@ TEST_F(DisplayBuild, BricksSharingAFace) {
   reopen();
   const std::vector<Record> e = elementEntries(2);
   const auto faceWords = [](const Record& entry) {
-    const int32_t base = ELTBLN(kBrickHE8);
+    const int32_t base = ELTBLN(ElementType{kBrickHE8});
     return Record(entry.begin() + base, entry.begin() + base + 6);
   };
   EXPECT_EQ(faceWords(e[0]), (Record{0, 4, 0, 0, 0, 0})) << "face 2 of A: twice key 2";
@@ -444,7 +444,7 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
   EXPECT_EQ(edges.size(), 3u * 460u);
   for (const Record& r : edges) ASSERT_LT(r.back(), 0) << "only the beams' edges";
   const std::vector<Record> e = elementEntries(2);
-  EXPECT_EQ(e[0][ELTBLN(kQU4)], 0);
+  EXPECT_EQ(e[0][ELTBLN(ElementType{kQU4})], 0);
 }
 
 // ---- The summary record ----------------------------------------------------------

@@ -41,7 +41,7 @@ class BoundaryLoader : public test::LoaderFixture {
     std::vector<int32_t> words(static_cast<std::size_t>(w));
     std::array<float, 1> noReals{};
     int32_t stat = -1;
-    ARRIO(0, APPSTA.ARRHND(h), s, 1, -1, words, noReals, stat);
+    ARRIO(RecordIo::Read, ArrayNo{APPSTA.ARRHND(h)}, s, 1, -1, words, noReals, stat);
     return words;
   }
 

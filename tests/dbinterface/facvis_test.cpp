@@ -155,7 +155,7 @@ TEST_F(FaceTest, DisplacementsLeftOutAndSwitchGivenBack) {
   gDspSta.displacementScale = 1.0f;
   for (int32_t r = 1; r <= 2; ++r) {
     std::array<float, 3> d{0, 1, 1};  // (y, z) from (-1, 0) to (0, 1): a right angle
-    ARRIO(-1, APPSTA.ARRHND(kDisplacementHandle), r, 1, 1, {}, d, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kDisplacementHandle)}, r, 1, 1, {}, d, stat);
   }
   for (int32_t on : {1, 7, 0}) {
     gDspSta.displacementSwitch = on;

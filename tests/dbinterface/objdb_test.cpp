@@ -383,9 +383,9 @@ TEST_F(ObjectDatabase, ElementTypesThatOccur) {
   }
   starts.push_back(static_cast<int32_t>(4 * types.size() + 1));
   int32_t stat = -1;
-  ARRIO(-1, APPSTA.ARRHND(kElementStartHandle), 1, static_cast<int32_t>(starts.size()), -1, starts,
+  ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kElementStartHandle)}, 1, static_cast<int32_t>(starts.size()), -1, starts,
         {}, stat);
-  ARRIO(-1, APPSTA.ARRHND(kElementRecordHandle), 1, static_cast<int32_t>(records.size()), -1,
+  ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kElementRecordHandle)}, 1, static_cast<int32_t>(records.size()), -1,
         records, {}, stat);
   S103WB(100, 4, 1);
 

@@ -167,7 +167,7 @@ TEST_F(WorkArrays, DisplacementsAddedInsideTheirRangeOnly) {
   gDspSta.displacementScale = 10.0f;
   for (int32_t r = 1; r <= 3; ++r) {
     std::array<float, 3> d{0.1f * static_cast<float>(r), 0, 1};
-    ARRIO(-1, APPSTA.ARRHND(kDisplacementHandle), r, 1, 1, {}, d, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kDisplacementHandle)}, r, 1, 1, {}, d, stat);
   }
   struct Case {
     int32_t s;

@@ -64,14 +64,14 @@ class WorkArrayFixture : public LoaderFixture {
     for (const TestElement& e : elements) {
       const int32_t t = p.word(q + 2);
       ASSERT_EQ(t, e.type);
-      const int32_t n = ELNCNT(t);
+      const int32_t n = ELNCNT(ElementType{t});
       std::array<int32_t, 32> ids{};
       ELNODS(p, q, n, ids);
       for (int32_t k = 1; k <= n; ++k) SEQPUT(p, q, k, ids[static_cast<std::size_t>(k - 1)]);
       for (std::size_t j = 0; j < e.faceKeys.size(); ++j) {
-        FACPUT(p, q + ELTBLN(t), static_cast<int32_t>(j + 1), e.faceKeys[j]);
+        FACPUT(p, q + ELTBLN(ElementType{t}), static_cast<int32_t>(j + 1), e.faceKeys[j]);
       }
-      q += RECCLS(t);
+      q += RECCLS(ElementType{t});
     }
     PAGWR(1, first, p);
   }
@@ -82,7 +82,7 @@ class WorkArrayFixture : public LoaderFixture {
   }
   static void setNode(int32_t s, Point xyz) {
     int32_t stat = -1;
-    ARRIO(-1, APPSTA.ARRHND(kNodeCoordinateHandle), s, 1, 1, {}, xyz, stat);
+    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kNodeCoordinateHandle)}, s, 1, 1, {}, xyz, stat);
   }
 
   // The whole set-up: load, link, TOPARR (status 0) and the coordinates.
@@ -99,7 +99,7 @@ class WorkArrayFixture : public LoaderFixture {
   static std::vector<int32_t> records(int32_t handle, int32_t first, int32_t n) {
     std::vector<int32_t> w(static_cast<std::size_t>(n));
     int32_t stat = -1;
-    ARRIO(0, APPSTA.ARRHND(handle), first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Read, ArrayNo{APPSTA.ARRHND(handle)}, first, n, -1, w, {}, stat);
     return w;
   }
 

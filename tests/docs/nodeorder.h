@@ -28,13 +28,13 @@ inline constexpr std::string_view kEnd = "<!-- node-order: end -->";
 // The shape code that maps to element type T, 0 for none.
 inline int32_t shapeOfType(int32_t t) {
   for (int32_t s = 1; s <= kShapeCodes; ++s) {
-    if (SHPMAP(s) == t) return s;
+    if (number(SHPMAP(ShapeCode{s})) == t) return s;
   }
   return 0;
 }
 
 inline std::string shapeName(int32_t s) {
-  const auto word = static_cast<uint32_t>(shapeNameWord(s));
+  const auto word = static_cast<uint32_t>(shapeNameWord(ShapeCode{s}));
   std::string name;
   for (int k = 0; k < 4; ++k) name += static_cast<char>((word >> (8 * k)) & 0xFF);
   return name.substr(0, name.find_last_not_of(' ') + 1);
@@ -44,7 +44,7 @@ inline std::string shapeName(int32_t s) {
 enum class Family { Line, Surface, Solid, Interface, InterfaceSolid, Spring, Point, Other };
 
 inline Family familyOf(int32_t t, int32_t shape) {
-  const int32_t dimension = ELTPRP(t).dimension;
+  const int32_t dimension = ELTPRP(ElementType{t}).dimension;
   if (shape == 0) return Family::Other;
   if (dimension == 4) return Family::Point;
   if (t >= 42 && t <= 46) return Family::Interface;
@@ -65,7 +65,7 @@ struct ShapeLists {
 
 inline ShapeLists listsOf(int32_t shape) {
   ShapeLists out;
-  for (const LocalList& l : localLists(shape, true)) {
+  for (const LocalList& l : localLists(ShapeCode{shape}, true)) {
     std::vector<int32_t> nodes(l.nodes().begin(), l.nodes().end());
     if (l.index == 0) {
       out.whole = nodes;
@@ -108,7 +108,7 @@ struct Positions {
 
 inline Positions positionsOf(int32_t t, Family f, const ShapeLists& l) {
   Positions p;
-  const int32_t n = ELTPRP(t).nodes;
+  const int32_t n = ELTPRP(ElementType{t}).nodes;
   std::set<int32_t> corners;
   const auto edges = edgesOf(f, l);
   for (const auto& e : edges) {
@@ -158,7 +158,7 @@ inline constexpr std::array<std::string_view, 4> kOrders = {"linear", "quadratic
                                                              "quartic"};
 
 inline void writeType(std::ostream& out, int32_t t) {
-  const EltProps& props = ELTPRP(t);
+  const EltProps& props = ELTPRP(ElementType{t});
   const int32_t shape = shapeOfType(t);
   const Family f = familyOf(t, shape);
   if (shape != 0) {
@@ -310,7 +310,7 @@ inline std::string section() {
   std::ostringstream out;
   out << kBegin << "\n\n" << kSketches << "\n";
   for (int32_t t = 1; t <= kElementTypes; ++t) {
-    if (ELTPRP(t).nodes == 0) continue;
+    if (ELTPRP(ElementType{t}).nodes == 0) continue;
     writeType(out, t);
   }
   out << kEnd;

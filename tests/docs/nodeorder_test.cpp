@@ -38,7 +38,7 @@ TEST(NodeOrderPage, IsTheElementLibrarys) {
 // a type with lists has its place: the lists and the type table tell one story.
 TEST(NodeOrderPage, CornersAndPlacesAgreeWithTheTypeTable) {
   for (int32_t t = 1; t <= kElementTypes; ++t) {
-    const EltProps& props = ELTPRP(t);
+    const EltProps& props = ELTPRP(ElementType{t});
     if (props.nodes == 0) continue;
     const int32_t shape = no::shapeOfType(t);
     const no::Family f = no::familyOf(t, shape);

@@ -80,13 +80,13 @@ std::map<int32_t, ElementType> elementTypes() {
   static constexpr std::array<std::string_view, 4> kOrders = {"linear", "quadratic", "cubic", "quartic"};
   std::map<int32_t, ElementType> out;
   for (int32_t t = 1; t <= kElementTypes; ++t) {
-    const EltProps& p = ELTPRP(t);
+    const EltProps& p = ELTPRP(kvr::ElementType{t});
     if (p.nodes == 0) continue;
     ElementType e{"no name", p.nodes, std::string(kKinds.at(static_cast<size_t>(p.dimension))),
                   std::string(kOrders.at(static_cast<size_t>(p.order)))};
     for (int32_t s = 1; s <= kShapeCodes; ++s) {
-      if (SHPMAP(s) != t) continue;
-      const auto word = static_cast<uint32_t>(shapeNameWord(s));
+      if (number(SHPMAP(ShapeCode{s})) != t) continue;
+      const auto word = static_cast<uint32_t>(shapeNameWord(ShapeCode{s}));
       std::string name;
       for (int k = 0; k < 4; ++k) name += static_cast<char>((word >> (8 * k)) & 0xFF);
       e.name = name.substr(0, name.find_last_not_of(' ') + 1);

@@ -163,16 +163,16 @@ TEST_F(Adjacency, BodiesOfSetsAndLists) {
     std::array<int32_t, 1> entry = {QueryModel::kSetSurfaces + 1};
     FACSRC(kListWrite, list, 1, entry, count, status);
     std::array<int32_t, kBodyWords> b{};
-    RECIO(1, kArrBodies, 1, b);
+    RECIO(RecordIo::Read, kArrBodies, 1, b);
     b[0] = 5;
     b[4] = 1;
     b[6] = list;
-    RECIO(-1, kArrBodies, 1, b);
-    RECIO(1, kArrBodies, 2, b);
+    RECIO(RecordIo::Write, kArrBodies, 1, b);
+    RECIO(RecordIo::Read, kArrBodies, 2, b);
     b[0] = 4;
     b[1] = 0;
     b[3] = QueryModel::kSetAdjacent + 1;
-    RECIO(-1, kArrBodies, 2, b);
+    RECIO(RecordIo::Write, kArrBodies, 2, b);
   });
   ASSERT_EQ(open(file, 2 * kN), 0);
   struct Case {

@@ -79,7 +79,7 @@ class ReadingRoadAnswers : public QuerySession {
       d.add(n);
       std::vector<int32_t> words(static_cast<size_t>(n) * static_cast<size_t>(w));
       int32_t stat = 0;
-      if (n > 0) ARRIO(1, k, 1, n, -1, words, {}, stat);
+      if (n > 0) ARRIO(RecordIo::Read, ArrayNo{k}, 1, n, -1, words, {}, stat);
       d.add(words);
     }
     for (int32_t k = 1; k <= ModCnt::kWords; ++k) d.add(MODCNT.word(k));

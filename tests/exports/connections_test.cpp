@@ -206,7 +206,7 @@ class MeshVariant : public Connections {
       ELCONN(-20, qu8, nnod, shape, stat);
       std::vector<int32_t> lists = {13, 21, 14, 0, 16, 24, 13, 0, 33, 0};
       lists.resize(32, 0);
-      ARRIO(-1, 23, 22, 1, -1, lists, {}, stat);
+      ARRIO(RecordIo::Write, ArrayNo{23}, 22, 1, -1, lists, {}, stat);
       MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), 21 * 32 + 11);
       MODCNT.word(kCntLines) = 29;
       MODCNT.word(kCntPoints) = 35;
@@ -219,19 +219,19 @@ class MeshVariant : public Connections {
         w[6] = l[1];
         w[12] = l[2];
         if (l[0] == 29) w[7] = w[8] = 11;
-        RECIO(-1, kArrLines, l[0], w);
+        RECIO(RecordIo::Write, kArrLines, l[0], w);
       }
       for (const int32_t p : {34, 35}) {
         std::array<int32_t, kPointWords> w{};
         w[5] = 33;
-        RECIO(-1, kArrPoints, p, w);
+        RECIO(RecordIo::Write, kArrPoints, p, w);
       }
       std::array<int32_t, kSurfaceWords> sm{};
-      RECIO(1, kArrSurfaces, 4, sm);
+      RECIO(RecordIo::Read, kArrSurfaces, 4, sm);
       sm[1] = 27;
       sm[2] = 28;
       sm[6] = sm[7] = 20;
-      RECIO(-1, kArrSurfaces, 4, sm);
+      RECIO(RecordIo::Write, kArrSurfaces, 4, sm);
       std::array<float, 6> v = {107, 3, 292, 0, 292, 0};
       int32_t count = 6;
       ATTVLR(-1, 5, 40, 1, count, v);
@@ -280,9 +280,9 @@ TEST_F(Connections, PairingFiveHundredNodesWarnsOnce) {
     for (int32_t n = QueryModel::kAllNodes + 1; n <= 500; ++n) {
       std::vector<float> xyz = {0, 0, 0};
       int32_t stat = 0;
-      ARRIO(-1, kArrNodeCoordinates, n, 1, 1, {}, xyz, stat);
+      ARRIO(RecordIo::Write, kArrNodeCoordinates, n, 1, 1, {}, xyz, stat);
       std::vector<int32_t> words = {0, 0};
-      ARRIO(-1, 11, n, 1, -1, words, {}, stat);
+      ARRIO(RecordIo::Write, ArrayNo{11}, n, 1, -1, words, {}, stat);
     }
     MODCNT.word(kCntHighestNode) = 500;
     for (const auto& [id, second] : {std::pair{40, 0.0f}, {39, 212.0f}}) {

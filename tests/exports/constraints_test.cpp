@@ -74,7 +74,7 @@ class Constraints : public QuerySession {
     Words r = nodeRecord(n);
     r[0] = word;
     int32_t stat = 0;
-    ARRIO(-1, kArrNodeConditions, n, 1, -1, r, {}, stat);
+    ARRIO(RecordIo::Write, kArrNodeConditions, n, 1, -1, r, {}, stat);
   }
 
   struct Presc {

@@ -42,8 +42,8 @@ class CoordinateSystems : public QuerySession {
     const std::string file = variant("systems", [] {
       int32_t stat = 0;
       std::vector<float> p5 = {0, 0, 2}, p3 = {3, 0, 0};
-      ARRIO(-1, kArrNodeCoordinates, 5, 1, 1, {}, p5, stat);
-      ARRIO(-1, kArrNodeCoordinates, 3, 1, 1, {}, p3, stat);
+      ARRIO(RecordIo::Write, kArrNodeCoordinates, 5, 1, 1, {}, p5, stat);
+      ARRIO(RecordIo::Write, kArrNodeCoordinates, 3, 1, 1, {}, p3, stat);
       addSystem(40, {3.0f, 1.0f, 4.9999f, 3.0f});
       addSystem(39, {1.0f, 1.0f, static_cast<float>(QueryModel::kAllNodes + 1), 3.0f});
       addSystem(38, {1.0f, 0.0f, 2.0f, 3.0f});

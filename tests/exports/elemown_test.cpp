@@ -58,9 +58,9 @@ class ElementOwnership : public QuerySession {
   // Word K of the record of surface ID set to VALUE in the store.
   static void setSurfaceWord(int32_t id, int32_t k, int32_t value) {
     std::array<int32_t, kSurfaceWords> s{};
-    RECIO(1, kArrSurfaces, id, s);
+    RECIO(RecordIo::Read, kArrSurfaces, id, s);
     s[static_cast<size_t>(k - 1)] = value;
-    RECIO(-1, kArrSurfaces, id, s);
+    RECIO(RecordIo::Write, kArrSurfaces, id, s);
   }
 };
 
@@ -201,7 +201,7 @@ void addRegion(int32_t id, int32_t kind, int32_t mode, const std::vector<float>&
   int32_t first = 0, stat = 0;
   ARRALC(kArrRealValues, n, first, stat);
   std::vector<float> v = values;
-  ARRIO(-1, kArrRealValues, first, n, 1, {}, v, stat);
+  ARRIO(RecordIo::Write, kArrRealValues, first, n, 1, {}, v, stat);
   std::array<int32_t, 7> ints = {kind, mode, first, n, 1, 0, 1};
   std::array<int32_t, 2> label = {0x20202020, 0x20202020};
   int32_t key = id, count = static_cast<int32_t>(ints.size());

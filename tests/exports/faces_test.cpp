@@ -22,7 +22,7 @@ struct Selected {
 Selected facsel(int32_t shape, int32_t n, int32_t a, const std::vector<int32_t>& marked,
                 const std::vector<int32_t>& nodes = {}) {
   Selected s;
-  FACSEL(nodes, n, shape, a, marked, s.face, s.orientation, s.status);
+  FACSEL(nodes, n, ShapeCode{shape}, a, marked, s.face, s.orientation, s.status);
   return s;
 }
 
@@ -246,7 +246,7 @@ TEST_F(Faces, AWholeThirtyTwoNodeSolidAndTheFaceOfItsTwelveNodes) {
     MODCNT.word(kCntHighestElement) = 20;
     std::vector<int32_t> zeros(20 * 33, 0);
     int32_t stat = 0;
-    ARRIO(-1, kArrConnectivity, 1, 20 * 33, -1, zeros, {}, stat);
+    ARRIO(RecordIo::Write, kArrConnectivity, 1, 20 * 33, -1, zeros, {}, stat);
     for (size_t k = 0; k < kept.size(); ++k) {
       auto& r = kept[k];
       if (r[0] < 0) continue;
@@ -260,13 +260,13 @@ TEST_F(Faces, AWholeThirtyTwoNodeSolidAndTheFaceOfItsTwelveNodes) {
     ELRORD(hexa, ShapeCode{30}, ordered, stat);
     std::vector<int32_t> list(ordered.begin(), ordered.begin() + 12);
     list.resize(32, 0);
-    ARRIO(-1, 23, 22, 1, -1, list, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{23}, 22, 1, -1, list, {}, stat);
     MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), 21 * 32 + 13);
     MODCNT.word(kCntLines) = 27;
     std::array<int32_t, kLineWords> line{};
     line[6] = 100;
     line[12] = 21 * 32 + 1;
-    RECIO(-1, kArrLines, 27, line);
+    RECIO(RecordIo::Write, kArrLines, 27, line);
   });
   ASSERT_EQ(open(file, 2 * kN), 0);
   // Every node on the entity: 32 marks, the whole element.

@@ -29,7 +29,7 @@ TEST(FaceType, SumsAndSmallestPositionsNameTheFace) {
   };
   for (const Case& c : cases) {
     int32_t face = -1, status = -1;
-    FACTYP(c.shape, c.sum, c.m, face, status);
+    FACTYP(ShapeCode{c.shape}, c.sum, c.m, face, status);
     EXPECT_EQ(face, c.face) << c.shape << " " << c.sum << " " << c.m;
     EXPECT_EQ(status, c.status) << c.shape << " " << c.sum << " " << c.m;
   }
@@ -40,7 +40,7 @@ TEST(FaceType, TheCubicSolidsAreRenumbered) {
       {28, {4, 3, 1, 2}}, {29, {1, 2, 5, 3, 4}}, {30, {5, 6, 3, 2, 4, 1}}, {13, {1, 2, 3, 4, 5, 6}}};
   for (const auto& [shape, want] : cases) {
     for (size_t f = 0; f < want.size(); ++f) {
-      EXPECT_EQ(renumberedFace(shape, static_cast<int32_t>(f + 1)), want[f]) << shape << " " << f;
+      EXPECT_EQ(renumberedFace(ShapeCode{shape}, static_cast<int32_t>(f + 1)), want[f]) << shape << " " << f;
     }
   }
 }
@@ -61,7 +61,7 @@ TEST(FaceType, PlaneShapesListTheirCornersFirst) {
   };
   for (const Case& c : cases) {
     std::array<int32_t, 32> order{};
-    const int32_t got = planeFaceOrder(c.shape, c.n, order);
+    const int32_t got = planeFaceOrder(ShapeCode{c.shape}, c.n, order);
     EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + got), c.order) << c.shape;
   }
 }
@@ -535,10 +535,10 @@ TEST_F(FaceSearch, ADamagedHighestElementDoesNotLengthenTheListBuilds) {
 TEST_F(FaceSearch, AnElementListBeyondFortyThousandAnswersNine) {
   // The BE3 line's range widened to 40001 elements.
   std::array<int32_t, kLineWords> line{};
-  RECIO(1, kArrLines, M::kBeamLine, line);
+  RECIO(RecordIo::Read, kArrLines, M::kBeamLine, line);
   line[7] = 1;
   line[8] = 40001;
-  RECIO(-1, kArrLines, M::kBeamLine, line);
+  RECIO(RecordIo::Write, kArrLines, M::kBeamLine, line);
   MODCNT.word(kCntHighestElement) = 40001;
   EXPECT_EQ(ufacg2(2, M::kBeamLine).status, 9);
   MODCNT.word(kCntHighestElement) = M::kAllElements;

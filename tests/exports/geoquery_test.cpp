@@ -47,12 +47,12 @@ class GeoQuery : public QuerySession {
   static void put(int32_t k, int32_t first, std::vector<int32_t> w) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(w.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, first, n, -1, w, {}, stat);
   }
   static void putReals(int32_t k, int32_t first, std::vector<float> r) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(r.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, 1, {}, r, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, first, n, 1, {}, r, stat);
   }
   static std::vector<int32_t> record(int32_t width, const WordList& words) {
     std::vector<int32_t> r(static_cast<size_t>(width), 0);
@@ -65,18 +65,18 @@ class GeoQuery : public QuerySession {
   }
   // Line ID (64..80) with the given words; the line count raised to it.
   static void putLine(int32_t id, const WordList& words) {
-    put(kArrLines, (id - 1) * kLineWords + 1, record(kLineWords, words));
+    put(kvr::number(kArrLines), (id - 1) * kLineWords + 1, record(kLineWords, words));
     putName(3, id, "T" + std::to_string(id));
     MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), id);
   }
   static void putPoint(int32_t id, float x, float y, float z) {
-    putReals(kArrGeoPoints, id, {x, y, z});
+    putReals(kvr::number(kArrGeoPoints), id, {x, y, z});
     MODCNT.word(kCntPoints) = std::max(MODCNT.word(kCntPoints), id);
   }
   static void putGeoRecord(int32_t id, std::initializer_list<std::pair<int32_t, float>> words) {
     std::vector<float> rec(kGeoRecordWords, 0.0f);
     for (auto [k, v] : words) rec[static_cast<size_t>(k - 1)] = v;
-    putReals(kArrGeoRecords, (id - 1) * kGeoRecordWords + 1, rec);
+    putReals(kvr::number(kArrGeoRecords), (id - 1) * kGeoRecordWords + 1, rec);
   }
   static int32_t lineWord1(int32_t id) { return LNG01(id); }
 
@@ -143,7 +143,7 @@ TEST_F(GeoQuery, CompositeLinesStopAfterTheirType) {
   int32_t list = 0;
   int32_t stat = 0;
   ARRALC(kArrIntegerValues, 3, list, stat);
-  put(kArrIntegerValues, list, {QueryModel::kArc, QueryModel::kStraight, 1});
+  put(kvr::number(kArrIntegerValues), list, {QueryModel::kArc, QueryModel::kStraight, 1});
   putLine(64, {{6, 6}, {7, 900}, {8, 1}, {9, 2}, {10, QueryModel::kStraight}, {11, list}});
   a = uline(64, true);
   EXPECT_EQ(a.status, 0);
@@ -202,7 +202,7 @@ TEST_F(GeoQuery, LengthsByLineType) {
   int32_t c = 0;
   int32_t stat = 0;
   ARRALC(kArrGeoLinePoints, 3, c, stat);
-  putReals(kArrGeoLinePoints, c, {0, -103.0f, 0, 0, 1, 0, 1, 1, 0});
+  putReals(kvr::number(kArrGeoLinePoints), c, {0, -103.0f, 0, 0, 1, 0, 1, 1, 0});
   const int32_t q0 = QueryModel::kQ0, q1 = QueryModel::kQ1, q2 = QueryModel::kQ2;
   const float pi = std::numbers::pi_v<float>;
   struct Case {
@@ -246,7 +246,7 @@ TEST_F(GeoQuery, LengthsByLineType) {
   };
   for (const Case& k : cases) {
     putLine(70, k.words);
-    put(kArrLines, 69 * kLineWords + 1, {-5});  // word 1
+    put(kvr::number(kArrLines), 69 * kLineWords + 1, {-5});  // word 1
     const LineAnswer a = uline(70);
     EXPECT_EQ(a.status, k.status) << k.what;
     EXPECT_NEAR(a.length, k.length, k.tolerance * std::max(1.0f, k.length)) << k.what;
@@ -259,7 +259,7 @@ TEST_F(GeoQuery, LengthsByLineType) {
 TEST_F(GeoQuery, LengthCodeNeedsAModelSize) {
   for (float size : {0.0f, -1.0f, 1.0e-33f}) {
     GEOSTA.setReal(kGeoModelSize, size);
-    put(kArrLines, (QueryModel::kArc - 1) * kLineWords + 1, {-5});
+    put(kvr::number(kArrLines), (QueryModel::kArc - 1) * kLineWords + 1, {-5});
     const LineAnswer a = uline(QueryModel::kArc);
     EXPECT_EQ(a.status, 0) << size;
     EXPECT_NEAR(a.length, 1.5707964f, 1.0e-5f) << size;
@@ -398,11 +398,11 @@ class EntityQuery : public GeoQuery {
     return {status, d};
   }
   static void putSurface(int32_t id, WordList words) {
-    put(kArrSurfaces, (id - 1) * kSurfaceWords + 1, record(kSurfaceWords, words));
+    put(kvr::number(kArrSurfaces), (id - 1) * kSurfaceWords + 1, record(kSurfaceWords, words));
     MODCNT.word(kCntSurfaces) = std::max(MODCNT.word(kCntSurfaces), id);
   }
   static void putBody(int32_t id, WordList words) {
-    put(kArrBodies, (id - 1) * kBodyWords + 1, record(kBodyWords, words));
+    put(kvr::number(kArrBodies), (id - 1) * kBodyWords + 1, record(kBodyWords, words));
     MODCNT.word(kCntBodies) = std::max(MODCNT.word(kCntBodies), id);
   }
 };

@@ -91,14 +91,14 @@ class LoadEvaluation : public QuerySession {
       int32_t stat = 0;
       std::vector<int32_t> pointRecord(kPointWords, 0), lineRecord(kLineWords, 0);
       std::vector<float> xyz = {10, 0, 0};
-      ARRIO(-1, kArrPoints, (kTenPoint - 1) * kPointWords + 1, kPointWords / REGHED.ARRWID(kArrPoints),
+      ARRIO(RecordIo::Write, kArrPoints, (kTenPoint - 1) * kPointWords + 1, kPointWords / REGHED.ARRWID(kArrPoints),
             -1, pointRecord, {}, stat);
-      ARRIO(-1, 2, kTenPoint, 1, 1, {}, xyz, stat);
+      ARRIO(RecordIo::Write, ArrayNo{2}, kTenPoint, 1, 1, {}, xyz, stat);
       lineRecord[1] = QueryModel::kQ0;
       lineRecord[2] = kTenPoint;
       lineRecord[3] = 10;
       lineRecord[6] = 100;
-      ARRIO(-1, kArrLines, (kTenLine - 1) * kLineWords + 1, kLineWords / REGHED.ARRWID(kArrLines),
+      ARRIO(RecordIo::Write, kArrLines, (kTenLine - 1) * kLineWords + 1, kLineWords / REGHED.ARRWID(kArrLines),
             -1, lineRecord, {}, stat);
       MODCNT.word(kCntPoints) = kTenPoint;
       MODCNT.word(kCntLines) = kTenLine;

@@ -242,9 +242,9 @@ TEST_F(Loads, ARecordWhoseLoadIsMissingGivesZeros) {
   // The first target record of load 9 names load 99.
   const int32_t r = range(9).first;
   std::array<int32_t, 3> w{};
-  RECIO(1, kArrNodeConditions, r, w);
+  RECIO(RecordIo::Read, kArrNodeConditions, r, w);
   w[0] = 99;
-  RECIO(-1, kArrNodeConditions, r, w);
+  RECIO(RecordIo::Write, kArrNodeConditions, r, w);
   int32_t record = r, kind = -3, entity = -3, kind2 = -3, entity2 = -3, relation = -3, apart = -3;
   dll_ulode2(&record, &kind, &entity, &kind2, &entity2, &relation, &apart);
   EXPECT_EQ(kind + entity + kind2 + entity2 + relation + apart, 0);

@@ -191,7 +191,7 @@ TEST_F(Sets, ANegativeSetFillsTheSearchWorkArray) {
   Words got;
   for (int32_t j = 1; j <= 5; ++j) {
     int32_t v = 0;
-    NAWORD(1, kArrSearchWork, j, v);
+    NAWORD(RecordIo::Read, kArrSearchWork, j, v);
     got.push_back(v);
   }
   EXPECT_EQ(got, (Words{1, 3, 4, 1, 2}));

@@ -91,7 +91,7 @@ class Evaluators : public GeoStore {};
 
 TEST_F(Evaluators, ClampedCubicInterpolatesItsEnds) {
   const std::vector<Point> p = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 2}};
-  putPoints(kArrGeoControlPoints, 11, p);
+  putPoints(number(kArrGeoControlPoints), 11, p);
   const Knots u = {0, 0, 0, 0, 1, 1, 1, 1};
   Point mid{};
   for (size_t k = 0; k < 3; ++k) mid[k] = (p[0][k] + 3 * p[1][k] + 3 * p[2][k] + p[3][k]) / 8;
@@ -109,7 +109,7 @@ TEST_F(Evaluators, ClampedCubicInterpolatesItsEnds) {
     EXPECT_EQ(t, c.u);
     expectPoint(got, c.want, "cubic");
     // The same curve as a rational one with unit weights, and as a Bezier curve.
-    putReals(kArrGeoValues, 5, {1, 1, 1, 1});
+    putReals(number(kArrGeoValues), 5, {1, 1, 1, 1});
     NRBCRV(t, 3, 3, 11, 5, u, got[0], got[1], got[2], status);
     EXPECT_EQ(status, 0) << c.u;
     expectPoint(got, c.want, "rational cubic");
@@ -120,8 +120,8 @@ TEST_F(Evaluators, ClampedCubicInterpolatesItsEnds) {
 }
 
 TEST_F(Evaluators, RationalQuadraticIsAQuarterCircle) {
-  putPoints(kArrGeoControlPoints, 1, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-  putReals(kArrGeoValues, 1, {1, 0.70710678f, 1});
+  putPoints(number(kArrGeoControlPoints), 1, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  putReals(number(kArrGeoValues), 1, {1, 0.70710678f, 1});
   const Knots u = {0, 0, 0, 1, 1, 1};
   for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
     Point got{};
@@ -133,7 +133,7 @@ TEST_F(Evaluators, RationalQuadraticIsAQuarterCircle) {
     if (t == 0.5f) expectPoint(got, {0.70710678f, 0.70710678f, 0}, "middle");
   }
   // All weights 0: no point.
-  putReals(kArrGeoValues, 1, {0, 0, 0});
+  putReals(number(kArrGeoValues), 1, {0, 0, 0});
   Point got{9, 9, 9};
   int32_t status = -1;
   NRBCRV(0.3f, 2, 2, 1, 1, u, got[0], got[1], got[2], status);
@@ -144,8 +144,8 @@ TEST_F(Evaluators, RationalQuadraticIsAQuarterCircle) {
 TEST_F(Evaluators, ReadsOnlyTheTermsThatCount) {
   // At u = 0 only P0 has a basis value; a NaN weight or point elsewhere is never read.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  putPoints(kArrGeoControlPoints, 1, {{2, 3, 4}, {nan, nan, nan}, {nan, 0, 0}});
-  putReals(kArrGeoValues, 1, {2, nan, nan});
+  putPoints(number(kArrGeoControlPoints), 1, {{2, 3, 4}, {nan, nan, nan}, {nan, 0, 0}});
+  putReals(number(kArrGeoValues), 1, {2, nan, nan});
   const Knots u = {0, 0, 0, 1, 1, 1};
   Point got{};
   int32_t status = -1;
@@ -160,7 +160,7 @@ TEST_F(Evaluators, ReadsOnlyTheTermsThatCount) {
 TEST_F(Evaluators, BezierDegreesUpToSeven) {
   std::vector<Point> p;
   for (int i = 0; i <= 8; ++i) p.push_back({static_cast<float>(i), 0, 0});
-  putPoints(kArrGeoControlPoints, 1, p);
+  putPoints(number(kArrGeoControlPoints), 1, p);
   Point got{9, 9, 9};
   int32_t status = -1;
   BEZCRV(0.5f, 7, 1, got[0], got[1], got[2], status);
@@ -178,8 +178,8 @@ TEST_F(Evaluators, BezierDegreesUpToSeven) {
 }
 
 TEST_F(Evaluators, BilinearSurfacesGiveTheCornerMean) {
-  putPoints(kArrGeoControlPoints, 1, {{0, 0, 0}, {2, 0, 1}, {0, 4, 2}, {2, 4, 7}});
-  putReals(kArrGeoValues, 1, {1, 1, 1, 1});
+  putPoints(number(kArrGeoControlPoints), 1, {{0, 0, 0}, {2, 0, 1}, {0, 4, 2}, {2, 4, 7}});
+  putReals(number(kArrGeoValues), 1, {1, 1, 1, 1});
   const Knots u = {0, 0, 1, 1};
   const Point mean = {1, 2, 2.5f};
   Point got{};
@@ -200,7 +200,7 @@ TEST_F(Evaluators, BilinearSurfacesGiveTheCornerMean) {
   BEZSRF(0.25f, 1.0f, 1, 1, 1, got[0], got[1], got[2], status);
   expectPoint(got, {0.5f, 4, 3.25f}, "Bezier edge");
   // Zero weights.
-  putReals(kArrGeoValues, 1, {0, 0, 0, 0});
+  putReals(number(kArrGeoValues), 1, {0, 0, 0, 0});
   got = {9, 9, 9};
   NRBSRF(0.5f, 0.5f, 1, 1, 1, 1, 1, 1, u, u, got[0], got[1], got[2], status);
   EXPECT_EQ(status, 1);
@@ -208,8 +208,8 @@ TEST_F(Evaluators, BilinearSurfacesGiveTheCornerMean) {
 }
 
 TEST_F(Evaluators, RefusesWhatItCannotEvaluate) {
-  putPoints(kArrGeoControlPoints, 1, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-  putReals(kArrGeoValues, 1, {1, 1, 1});
+  putPoints(number(kArrGeoControlPoints), 1, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  putReals(number(kArrGeoValues), 1, {1, 1, 1});
   const Knots u = {0, 0, 0, 1, 1, 1};
   const Knots shortKnots = {0, 0, 0, 1, 1};
   const int32_t held = REGHED.ARRLEN(kArrGeoControlPoints);

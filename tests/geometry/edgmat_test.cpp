@@ -98,7 +98,7 @@ class Edgmat : public ::testing::Test {
       for (const P& p : *chain) {
         std::vector<float> xyz(p.begin(), p.end());
         int32_t stat = 0;
-        kvr::ARRIO(-1, kvr::kArrNodeCoordinates, next, 1, 1, {}, xyz, stat);
+        kvr::ARRIO(kvr::RecordIo::Write, kvr::kArrNodeCoordinates, next, 1, 1, {}, xyz, stat);
         kvr::MODCNT.word(kvr::kCntHighestNode) = next;
         list.push_back(kOffset + next++);
       }

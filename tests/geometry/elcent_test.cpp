@@ -24,7 +24,7 @@ class Centroids : public LineModel {
  protected:
   void SetUp() override {
     LineModel::SetUp();
-    for (int32_t k = 1; k <= QueryModel::kNodes; ++k) putReals(kArrNodeCoordinates, k, coordinates(k));
+    for (int32_t k = 1; k <= QueryModel::kNodes; ++k) putReals(number(kArrNodeCoordinates), k, coordinates(k));
   }
 
   static std::vector<float> coordinates(int32_t k) {
@@ -77,7 +77,7 @@ void check(const Case& c) {
   V3 centre = {kElcentSentinel, kElcentSentinel, kElcentSentinel};
   int32_t status = -1;
   const int32_t n = c.n >= 0 ? c.n : static_cast<int32_t>(c.face.size());
-  ELCENT(c.shape, c.nodes, c.face, n, c.target, centre, status);
+  ELCENT(ShapeCode{c.shape}, c.nodes, c.face, n, c.target, centre, status);
   EXPECT_EQ(status, c.status) << c.what;
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], c.want[i], 1.0e-4f) << c.what << " " << i;
 }
@@ -165,9 +165,9 @@ TEST(ElementOrderClass, TableOfShapes) {
   for (int32_t s : quadratic) want[static_cast<size_t>(s)] = 2;
   for (int32_t s : cubic) want[static_cast<size_t>(s)] = 3;
   for (int32_t s : quartic) want[static_cast<size_t>(s)] = 4;
-  for (int32_t s = 0; s <= 61; ++s) EXPECT_EQ(elementOrderClass(s), want[static_cast<size_t>(s)]) << s;
-  EXPECT_EQ(elementOrderClass(62), 0);
-  EXPECT_EQ(elementOrderClass(-5), 0);
+  for (int32_t s = 0; s <= 61; ++s) EXPECT_EQ(elementOrderClass(ShapeCode{s}), want[static_cast<size_t>(s)]) << s;
+  EXPECT_EQ(elementOrderClass(ShapeCode{62}), 0);
+  EXPECT_EQ(elementOrderClass(ShapeCode{-5}), 0);
 }
 
 }  // namespace

@@ -26,15 +26,15 @@ TEST(Elfam, EveryTypeAgreesWithTheElementTable) {
     kvr::ELFAM(t);
     const ElShap& s = elshap();
     const int32_t faces = kvr::shapeFaceCount(t);
-    EXPECT_EQ(s.edgeCount, kvr::ELTEDG(t)) << t;
-    EXPECT_EQ(faces, kvr::ELTFAC(t)) << t;
+    EXPECT_EQ(s.edgeCount, kvr::ELTEDG(kvr::ElementType{t})) << t;
+    EXPECT_EQ(faces, kvr::ELTFAC(kvr::ElementType{t})) << t;
     for (int32_t j = 1; j <= s.edgeCount; ++j) {
       EXPECT_GE(s.edgeNodeCount(j), 2) << t << " edge " << j;
       for (int32_t k = 1; k <= s.edgeNodeCount(j); ++k) {
-        EXPECT_LE(s.edgeNode(j, k), kvr::ELNCNT(t)) << t << " edge " << j;
+        EXPECT_LE(s.edgeNode(j, k), kvr::ELNCNT(kvr::ElementType{t})) << t << " edge " << j;
       }
     }
-    const int32_t dim = kvr::ELTDIM(t);
+    const int32_t dim = kvr::ELTDIM(kvr::ElementType{t});
     if (dim != 2 && dim != 3) continue;
     for (int32_t f = 1; f <= faces; ++f) {
       const auto& fe = s.faceEdges[static_cast<size_t>(f - 1)];

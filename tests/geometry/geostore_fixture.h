@@ -46,7 +46,7 @@ class GeoStore : public MachineConstants {
   static void putReals(int32_t k, int32_t first, std::vector<float> reals) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(reals.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, 1, {}, reals, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, first, n, 1, {}, reals, stat);
   }
   // Points as records of a three-word array from record FIRST on.
   static void putPoints(int32_t k, int32_t first, const std::vector<Point>& points) {
@@ -58,7 +58,7 @@ class GeoStore : public MachineConstants {
   static void putGeoRecord(int32_t id, std::initializer_list<std::pair<int32_t, float>> words) {
     std::vector<float> rec(kGeoRecordWords, 0.0f);
     for (auto [k, v] : words) rec[static_cast<size_t>(k - 1)] = v;
-    putReals(kArrGeoRecords, (id - 1) * kGeoRecordWords + 1, rec);
+    putReals(number(kArrGeoRecords), (id - 1) * kGeoRecordWords + 1, rec);
   }
 
   StopTrap trap;

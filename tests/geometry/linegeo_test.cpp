@@ -95,10 +95,10 @@ TEST_F(LineGeometry, RefusedDefinitions) {
 
 TEST_F(LineGeometry, SplineForms) {
   const std::vector<Point> cubic = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 2}};
-  putPoints(kArrGeoControlPoints, 1, cubic);
-  putPoints(kArrGeoControlPoints, 5, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-  putReals(kArrGeoValues, 1, {0, 0, 0, 0, 1, 1, 1, 1});  // clamped cubic knots
-  putReals(kArrGeoValues, 9, {1, 0.70710678f, 1});        // weights of the quarter circle
+  putPoints(number(kArrGeoControlPoints), 1, cubic);
+  putPoints(number(kArrGeoControlPoints), 5, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  putReals(number(kArrGeoValues), 1, {0, 0, 0, 0, 1, 1, 1, 1});  // clamped cubic knots
+  putReals(number(kArrGeoValues), 9, {1, 0.70710678f, 1});        // weights of the quarter circle
   Point mid{};
   for (size_t k = 0; k < 3; ++k) {
     mid[k] = (cubic[0][k] + 3 * cubic[1][k] + 3 * cubic[2][k] + cubic[3][k]) / 8;
@@ -136,8 +136,8 @@ TEST_F(LineGeometry, SplineForms) {
 }
 
 TEST_F(LineGeometry, SplineRecordsOutsideTheStore) {
-  putPoints(kArrGeoControlPoints, 1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-  putReals(kArrGeoValues, 1, {0, 0, 0, 1, 1, 1});
+  putPoints(number(kArrGeoControlPoints), 1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  putReals(number(kArrGeoValues), 1, {0, 0, 0, 1, 1, 1});
   const float points26 = static_cast<float>(REGHED.ARRLEN(kArrGeoControlPoints)) + 0.001f;
   const float values16 = static_cast<float>(REGHED.ARRLEN(kArrGeoValues)) + 0.001f;
   struct Case {
@@ -238,7 +238,7 @@ TEST_F(IntersectionLines, StraightLinesOfTwoPlanes) {
 }
 
 TEST_F(IntersectionLines, CircleOfAPlaneAndASphere) {
-  putPoints(kArrGeoPoints, 1, {{0, 0, 3}});
+  putPoints(number(kArrGeoPoints), 1, {{0, 0, 3}});
   plane(2, {0, 0, 1}, 0);
   sphere(3, 1, 5);
   onShapes(1, 2, 3);
@@ -259,7 +259,7 @@ TEST_F(IntersectionLines, CircleOfAPlaneAndASphere) {
 }
 
 TEST_F(IntersectionLines, TwoBranchesOfASphereAndACylinder) {
-  putPoints(kArrGeoPoints, 1, {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}});
+  putPoints(number(kArrGeoPoints), 1, {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}});
   sphere(2, 1, 5);
   cylinder(3, 2, 3, 3);
   onShapes(1, 2, 3);

@@ -47,10 +47,10 @@ class LineModel : public ::testing::Test {
   using V = std::array<float, 3>;
   using Words = std::initializer_list<std::pair<int32_t, int32_t>>;
 
-  static constexpr int32_t kArrPointNames = 1;
-  static constexpr int32_t kArrLineNames = 3;
-  static constexpr int32_t kArrSurfaceNames = 5;
-  static constexpr int32_t kArrShapeNames = 9;
+  static constexpr ArrayNo kArrPointNames{1};
+  static constexpr ArrayNo kArrLineNames{3};
+  static constexpr ArrayNo kArrSurfaceNames{5};
+  static constexpr ArrayNo kArrShapeNames{9};
 
   void SetUp() override {
     savedMachine_ = MACHCN;
@@ -84,12 +84,12 @@ class LineModel : public ::testing::Test {
   static void putInts(int32_t k, int32_t first, std::vector<int32_t> w) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(w.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, first, n, -1, w, {}, stat);
   }
   static void putReals(int32_t k, int32_t first, std::vector<float> r) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(r.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, 1, {}, r, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, first, n, 1, {}, r, stat);
   }
   static std::vector<int32_t> record(int32_t width, Words words) {
     std::vector<int32_t> r(static_cast<size_t>(width), 0);
@@ -105,16 +105,16 @@ class LineModel : public ::testing::Test {
 
   // Point ID named "P<ID>" at XYZ.
   static int32_t point(int32_t id, V xyz) {
-    putInts(kArrPoints, (id - 1) * kPointWords + 1, record(kPointWords, {}));
-    putName(kArrPointNames, id, "P" + std::to_string(id));
-    putReals(kArrGeoPoints, id, {xyz[0], xyz[1], xyz[2]});
+    putInts(number(kArrPoints), (id - 1) * kPointWords + 1, record(kPointWords, {}));
+    putName(number(kArrPointNames), id, "P" + std::to_string(id));
+    putReals(number(kArrGeoPoints), id, {xyz[0], xyz[1], xyz[2]});
     MODCNT.word(kCntPoints) = std::max(MODCNT.word(kCntPoints), id);
     return id;
   }
   // Line ID named NAME (or "L<ID>") with the given words.
   static int32_t line(int32_t id, Words words, const std::string& name = {}) {
-    putInts(kArrLines, (id - 1) * kLineWords + 1, record(kLineWords, words));
-    putName(kArrLineNames, id, name.empty() ? "L" + std::to_string(id) : name);
+    putInts(number(kArrLines), (id - 1) * kLineWords + 1, record(kLineWords, words));
+    putName(number(kArrLineNames), id, name.empty() ? "L" + std::to_string(id) : name);
     MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), id);
     return id;
   }
@@ -140,17 +140,17 @@ class LineModel : public ::testing::Test {
     for (size_t i = 0; i < members.size(); ++i) w.emplace_back(8 + static_cast<int32_t>(i), members[i]);
     std::vector<int32_t> r(kLineWords, 0);
     for (auto [k, v] : w) r[static_cast<size_t>(k - 1)] = v;
-    putInts(kArrLines, (id - 1) * kLineWords + 1, r);
-    putName(kArrLineNames, id, "C" + std::to_string(id));
+    putInts(number(kArrLines), (id - 1) * kLineWords + 1, r);
+    putName(number(kArrLineNames), id, "C" + std::to_string(id));
     MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), id);
     return id;
   }
   // Surface ID of TYPE bounded by the four LINES.
   static int32_t surface(int32_t id, int32_t type, std::array<int32_t, 4> lines) {
-    putInts(kArrSurfaces, (id - 1) * kSurfaceWords + 1,
+    putInts(number(kArrSurfaces), (id - 1) * kSurfaceWords + 1,
             record(kSurfaceWords,
                    {{2, lines[0]}, {3, lines[1]}, {4, lines[2]}, {5, lines[3]}, {6, type * 100}}));
-    putName(kArrSurfaceNames, id, "S" + std::to_string(id));
+    putName(number(kArrSurfaceNames), id, "S" + std::to_string(id));
     MODCNT.word(kCntSurfaces) = std::max(MODCNT.word(kCntSurfaces), id);
     return id;
   }
@@ -158,15 +158,15 @@ class LineModel : public ::testing::Test {
   static void geoRecord(int32_t id, std::initializer_list<std::pair<int32_t, float>> words) {
     std::vector<float> rec(kGeoRecordWords, 0.0f);
     for (auto [k, v] : words) rec[static_cast<size_t>(k - 1)] = v;
-    putReals(kArrGeoRecords, (id - 1) * kGeoRecordWords + 1, rec);
+    putReals(number(kArrGeoRecords), (id - 1) * kGeoRecordWords + 1, rec);
   }
   // Shape ID of TYPE (a record of array 10 with its name), the kind-6 count raised to it.
   static void shape(int32_t id, int32_t type, std::initializer_list<std::pair<int32_t, float>> words) {
     std::vector<float> rec(kGeoRecordWords, 0.0f);
     rec[1] = static_cast<float>(type) + 0.001f;
     for (auto [k, v] : words) rec[static_cast<size_t>(k - 1)] = v;
-    putReals(kArrGeoRecords, (id - 1) * kGeoRecordWords + 1, rec);
-    putName(kArrShapeNames, id, "SH" + std::to_string(id));
+    putReals(number(kArrGeoRecords), (id - 1) * kGeoRecordWords + 1, rec);
+    putName(number(kArrShapeNames), id, "SH" + std::to_string(id));
     MODCNT.word(kCntShapes) = std::max(MODCNT.word(kCntShapes), id);
   }
 

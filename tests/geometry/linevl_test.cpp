@@ -252,7 +252,7 @@ TEST_F(LineEvaluation, GradedDivisions) {
 TEST_F(LineEvaluation, PolylinesThroughStoredPoints) {
   point(81, {0, 0, 0});
   point(82, {3, 0, 0});
-  putReals(kArrNodeCoordinates, 81, {1, 1, 0, 2, 1, 0});  // nodes 81 and 82
+  putReals(number(kArrNodeCoordinates), 81, {1, 1, 0, 2, 1, 0});  // nodes 81 and 82
   line(81, {{2, 81}, {3, 82}, {5, 81}, {6, 82}, {7, 400}});
   Answer a = evaluate(81, 81, 82, 0.5f, 3);
   EXPECT_TRUE(a.written);
@@ -288,7 +288,7 @@ TEST_F(LineEvaluation, LinesWithStoredIntermediatePoints) {
   point(81, {0, 0, 0});
   point(82, {3, 0, 0});
   // Header record 81 of array 25 (its second value: two stored points + 1), then the points.
-  putReals(kArrGeoLinePoints, 81, {0, 3, 0, 1, 0, 2, 2, 0, 2});
+  putReals(number(kArrGeoLinePoints), 81, {0, 3, 0, 1, 0, 2, 2, 0, 2});
   line(81, {{2, 81}, {3, 82}, {7, 300}, {15, 81}});
   line(82, {{2, 81}, {3, 82}, {7, 500}, {15, 81}});
   line(83, {{2, 81}, {3, 82}, {7, 300}});  // word 15 of 0: straight
@@ -435,8 +435,8 @@ class SplineLines : public LineEvaluation {
     point(81, {0, 0, 0});
     point(82, {10, 0, 0});
     // A cubic on the x axis: control points at x = 0, 1, 2, 10, knots stored.
-    putReals(kArrGeoControlPoints, 81, {0, 0, 0, 1, 0, 0, 2, 0, 0, 10, 0, 0});
-    putReals(kArrGeoValues, 81, {0, 0, 0, 0, 1, 1, 1, 1});
+    putReals(number(kArrGeoControlPoints), 81, {0, 0, 0, 1, 0, 0, 2, 0, 0, 10, 0, 0});
+    putReals(number(kArrGeoValues), 81, {0, 0, 0, 0, 1, 1, 1, 1});
     geoRecord(93, {{1, 81.001f}, {2, 105.001f}, {3, 3.001f}, {4, 3.001f}, {5, 81.001f},
                    {6, 0}, {7, 1}});
     line(83, {{2, 81}, {3, 82}, {5, bits(0.0f)}, {6, bits(1.0f)}, {7, 600}, {15, 93}, {16, 1}},

@@ -40,7 +40,7 @@ TEST_F(LineLengths, ByLineType) {
   int32_t c = 0;
   int32_t stat = 0;
   ARRALC(kArrGeoLinePoints, 3, c, stat);
-  putReals(kArrGeoLinePoints, c, {0, -103.0f, 0, 0, 1, 0, 1, 1, 0});
+  putReals(number(kArrGeoLinePoints), c, {0, -103.0f, 0, 0, 1, 0, 1, 1, 0});
   const int32_t q0 = QueryModel::kQ0, q1 = QueryModel::kQ1, q2 = QueryModel::kQ2;
   const float pi = std::numbers::pi_v<float>;
   struct Case {
@@ -87,7 +87,7 @@ TEST_F(LineLengths, ByLineType) {
     std::vector<int32_t> rec(kLineWords, 0);
     for (auto [w, v] : k.words) rec[static_cast<size_t>(w - 1)] = v;
     rec[0] = -5;  // word 1: the length code, left as it was unless one is stored
-    putInts(kArrLines, (kLine - 1) * kLineWords + 1, rec);
+    putInts(number(kArrLines), (kLine - 1) * kLineWords + 1, rec);
     MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), kLine);
     const auto [status, length] = measure(kLine);
     EXPECT_EQ(status, k.status) << k.what;

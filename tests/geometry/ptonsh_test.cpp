@@ -17,7 +17,7 @@ namespace kvr::test {
 namespace {
 
 constexpr float kPtonshSentinel = -77.0f;
-constexpr int32_t kArrSurfaceRecords = 6;
+constexpr ArrayNo kArrSurfaceRecords{6};
 
 // The unit square of points 121-124 and lines 121-124; shapes 121 the sphere of radius 2
 // about the origin, 122 a shape of kind 150, 123 the Bezier plane of degree (1, 1) on the
@@ -38,12 +38,12 @@ class Shapes : public LineModel {
   static void putPoints(int32_t first, const std::vector<V>& points) {
     std::vector<float> r;
     for (const V& p : points) r.insert(r.end(), p.begin(), p.end());
-    putReals(kArrGeoControlPoints, first, r);
+    putReals(number(kArrGeoControlPoints), first, r);
   }
   // Surface ID of TYPE on LINES with SHAPE (word 1 = 100 x SHAPE).
   static void shapedSurface(int32_t id, int32_t type, std::array<int32_t, 4> lines, int32_t shape) {
     surface(id, type, lines);
-    putInts(kArrSurfaceRecords, (id - 1) * kSurfaceWords + 1, {shape * 100});
+    putInts(number(kArrSurfaceRecords), (id - 1) * kSurfaceWords + 1, {shape * 100});
   }
   static V onShape(int32_t surface, V p, int32_t& status) {
     V moved = {kPtonshSentinel, kPtonshSentinel, kPtonshSentinel};
@@ -193,13 +193,13 @@ TEST_F(Shapes, SplineShapes) {
   // A rational shape on the filled knots (0, 0, 2, 2) and (0, 0, 1, 1), unit weights: the
   // plane x = u, y = v over u 0..2.
   putPoints(125, {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}});
-  putReals(kArrGeoValues, 121, {1, 1, 1, 1});
+  putReals(number(kArrGeoValues), 121, {1, 1, 1, 1});
   shape(124, 202, {{1, shapeInteger(125)}, {3, shapeInteger(1)}, {4, shapeInteger(1)},
                    {6, 0}, {7, 2}, {8, 0}, {9, 1}, {16, shapeInteger(121)},
                    {18, shapeInteger(1)}, {19, shapeInteger(1)}});
   // Three points along u at u = 0, 0.5, 1 on the stored knots (0, 0, 0.5, 1, 1): x = 2u.
   putPoints(129, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
-  putReals(kArrGeoValues, 125, {0, 0, 0.5f, 1, 1, 0, 0, 1, 1});
+  putReals(number(kArrGeoValues), 125, {0, 0, 0.5f, 1, 1, 0, 0, 1, 1});
   shape(125, 203, {{1, shapeInteger(129)}, {3, shapeInteger(1)}, {4, shapeInteger(2)},
                    {5, shapeInteger(125)}, {6, 0}, {7, 1}, {8, 0}, {9, 1},
                    {18, shapeInteger(1)}, {19, shapeInteger(1)}, {20, shapeInteger(130)}});

@@ -39,8 +39,8 @@ namespace {
 
 using V3 = std::array<float, 3>;
 
-constexpr int32_t kArrShapeNames = 9;
-constexpr int32_t kArrPointXYZ = 2;
+constexpr ArrayNo kArrShapeNames{9};
+constexpr ArrayNo kArrPointXYZ{2};
 constexpr int32_t kFirstPoint = 41;   // the points of these shapes
 constexpr int32_t kLastPoint = 60;
 constexpr int32_t kShapeUnusable = 2165;
@@ -83,7 +83,7 @@ class SurfaceIntersection : public ::testing::Test {
   static int32_t point(int32_t p, V3 xyz) {
     int32_t stat = 0;
     std::vector<float> r(xyz.begin(), xyz.end());
-    ARRIO(-1, kArrPointXYZ, p, 1, 1, {}, r, stat);
+    ARRIO(RecordIo::Write, kArrPointXYZ, p, 1, 1, {}, r, stat);
     return p;
   }
 
@@ -94,11 +94,11 @@ class SurfaceIntersection : public ::testing::Test {
     r[1] = static_cast<float>(type) + 0.001f;
     for (auto [k, v] : words) r[static_cast<size_t>(k - 1)] = v;
     int32_t stat = 0;
-    ARRIO(-1, kArrShapes, (n - 1) * 20 + 1, 20, 1, {}, r, stat);
+    ARRIO(RecordIo::Write, kArrShapes, (n - 1) * 20 + 1, 20, 1, {}, r, stat);
     const std::string s(name);
     std::vector<int32_t> label = {a4Word(s.substr(0, std::min<size_t>(4, s.size()))),
                                   a4Word(s.size() > 4 ? s.substr(4) : std::string())};
-    ARRIO(-1, kArrShapeNames, n, 1, -1, label, {}, stat);
+    ARRIO(RecordIo::Write, kArrShapeNames, n, 1, -1, label, {}, stat);
     MODCNT.word(kCntShapes) = std::max(MODCNT.word(kCntShapes), n);
     return n;
   }
@@ -438,14 +438,14 @@ TEST_F(SurfaceIntersection, BoxInASystemWithoutEntryHasNoFrame) {
   int32_t status = -1;
   std::array<float, 20> record{};
   int32_t stat = 0;
-  ARRIO(1, kArrShapes, 1, 20, 1, {}, record, stat);
+  ARRIO(RecordIo::Read, kArrShapes, 1, 20, 1, {}, record, stat);
   SRFFRR(record, o, axes, l1, l2, l3, status);
   EXPECT_EQ(status, 1);
   plane(2, {0, 0, 1}, 0.5f);
   EXPECT_EQ(intersect(code(1, 1), code(2)).status, 1);
   // Without a system (word 16 of 0) the global axes, the corner's coordinates the edges.
   shape(1, "BOX", 311, {{3, 41.0f}, {4, 42.0f}});
-  ARRIO(1, kArrShapes, 1, 20, 1, {}, record, stat);
+  ARRIO(RecordIo::Read, kArrShapes, 1, 20, 1, {}, record, stat);
   SRFFRR(record, o, axes, l1, l2, l3, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ((std::array<float, 3>{l1, l2, l3}), (std::array<float, 3>{1, 2, 3}));

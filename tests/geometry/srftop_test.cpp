@@ -22,9 +22,9 @@ namespace kvr::test {
 namespace {
 
 constexpr int32_t kBodyNamesArray = 7;
-constexpr int32_t kArrSetNames = 18;
-constexpr int32_t kArrSetHeaders = 19;
-constexpr int32_t kArrMemberBlocks = 20;
+constexpr ArrayNo kArrSetNames{18};
+constexpr ArrayNo kArrSetHeaders{19};
+constexpr ArrayNo kArrMemberBlocks{20};
 constexpr int32_t kBlockWords = 63;
 constexpr int32_t kSrftopSentinel = -77;
 
@@ -45,15 +45,15 @@ class Topology : public LineModel {
   }
   // Surface ID of the set-defined TYPE: line set SET, COUNT entries stored at LIST.
   static int32_t setSurface(int32_t id, int32_t type, int32_t set, int32_t count, int32_t list) {
-    putInts(kArrSurfaces, (id - 1) * kSurfaceWords + 1,
+    putInts(number(kArrSurfaces), (id - 1) * kSurfaceWords + 1,
             record(kSurfaceWords, {{2, set}, {3, count}, {4, list}, {6, type * 100}}));
-    putName(kArrSurfaceNames, id, "S" + std::to_string(id));
+    putName(number(kArrSurfaceNames), id, "S" + std::to_string(id));
     MODCNT.word(kCntSurfaces) = std::max(MODCNT.word(kCntSurfaces), id);
     return id;
   }
   // Body ID "B<ID>" with record words 1 to 7 (further words 0).
   static int32_t body(int32_t id, std::array<int32_t, 7> w) {
-    putInts(kArrBodies, (id - 1) * kBodyWords + 1,
+    putInts(number(kArrBodies), (id - 1) * kBodyWords + 1,
             record(kBodyWords, {{1, w[0]}, {2, w[1]}, {3, w[2]}, {4, w[3]}, {5, w[4]},
                                 {6, w[5]}, {7, w[6]}}));
     putName(kBodyNamesArray, id, "B" + std::to_string(id));
@@ -62,10 +62,10 @@ class Topology : public LineModel {
   }
   // Stored set S of TYPE (member KIND) with its PAIRS (first word, member) in block S.
   static int32_t set(int32_t s, int32_t type, int32_t kind, std::vector<int32_t> pairs) {
-    putName(kArrSetNames, s, "SET" + std::to_string(s));
-    putInts(kArrSetHeaders, s, {s, type, 0, kind});
+    putName(number(kArrSetNames), s, "SET" + std::to_string(s));
+    putInts(number(kArrSetHeaders), s, {s, type, 0, kind});
     pairs.resize(kBlockWords, 0);
-    putInts(kArrMemberBlocks, s, pairs);
+    putInts(number(kArrMemberBlocks), s, pairs);
     MODCNT.word(kCntSets) = std::max(MODCNT.word(kCntSets), s);
     MODCNT.word(kCntSetBlockTop) = std::max(MODCNT.word(kCntSetBlockTop), s);
     return s;
@@ -599,7 +599,7 @@ TEST_F(Topology, StartSideWordsOfSets) {
     std::vector<int32_t> out;
     for (int32_t k = first; k < first + n; ++k) {
       int32_t v = 0;
-      NAWORD(1, kArrSearchWork, k, v);
+      NAWORD(RecordIo::Read, kArrSearchWork, k, v);
       out.push_back(v);
     }
     return out;

@@ -229,9 +229,9 @@ TEST_F(Upgrade, ReferencesMoveAboveTheIdLimit) {
   const std::array<int32_t, 2> n1 = {1000005, 7};
   const std::array<int32_t, 2> n2 = {1000000, 7};
   const std::array<int32_t, 2> n3 = {1000009, 7};  // beyond the highest node
-  storePut(11, 1, 1, n1);
-  storePut(11, 2, 1, n2);
-  storePut(11, 3, 1, n3);
+  storePut(ArrayNo{11}, 1, 1, n1);
+  storePut(ArrayNo{11}, 2, 1, n2);
+  storePut(ArrayNo{11}, 3, 1, n3);
   MODCNT.word(kCntHighestNode) = 2;
   fill(23, 2, 0);
   std::array<int32_t, 32> block{};
@@ -239,10 +239,10 @@ TEST_F(Upgrade, ReferencesMoveAboveTheIdLimit) {
   block[1] = 1000003;
   block[2] = 999999;
   block[3] = 1500000;
-  storePut(23, 1, 1, block);
+  storePut(ArrayNo{23}, 1, 1, block);
   block[0] = 1000001;  // word 1 of block 2: within L = 34
   block[1] = 1000001;  // word 2: beyond it
-  storePut(23, 2, 1, block);
+  storePut(ArrayNo{23}, 2, 1, block);
   MODCNT.word(kCntPackedListEnd) = 34;
   DBUP36();
   EXPECT_EQ(words(11), (std::vector<int32_t>{100000005, 7, 1000000, 7, 1000009, 7}));
@@ -258,7 +258,7 @@ TEST_F(Upgrade, ReferencesMoveAboveTheIdLimit) {
   for (int32_t end : {1, 0}) {
     const std::vector<int32_t> before = words(23);
     MODCNT.word(kCntPackedListEnd) = end;
-    storePut(23, 1, 1, std::array<int32_t, 32>{1500007});
+    storePut(ArrayNo{23}, 1, 1, std::array<int32_t, 32>{1500007});
     DBUP36();
     EXPECT_EQ(words(23)[0], 1500007) << end;
   }
@@ -273,7 +273,7 @@ TEST_F(Upgrade, NodePositions) {
       {0, 42},
       {100000000, 43},
   }};
-  for (int32_t i = 1; i <= 5; ++i) storePut(11, i, 1, nodes[static_cast<size_t>(i - 1)]);
+  for (int32_t i = 1; i <= 5; ++i) storePut(ArrayNo{11}, i, 1, nodes[static_cast<size_t>(i - 1)]);
   DBUP70();
   EXPECT_EQ(words(11), (std::vector<int32_t>{1234567, 18518506, -5, 7000, -5, 1500000, 0, 42,
                                              100000000, 43}));

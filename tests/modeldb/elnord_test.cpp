@@ -33,7 +33,7 @@ List run(void (*f)(std::span<const int32_t>, ShapeCode, std::span<int32_t>, int3
   List out(kMaxElementNodes, -7);
   in.resize(kMaxElementNodes);
   f(in, ShapeCode{shape}, out, stat);
-  out.resize(static_cast<size_t>(std::max(SHPNOD(shape), 0)));
+  out.resize(static_cast<size_t>(std::max(SHPNOD(ShapeCode{shape}), 0)));
   return out;
 }
 
@@ -63,7 +63,7 @@ TEST(ElementOrder, PermutationsTableByTable) {
       {13, iota(8), iota(8)},
   };
   for (const Case& c : cases) {
-    const int32_t n = SHPNOD(c.shape);
+    const int32_t n = SHPNOD(ShapeCode{c.shape});
     EXPECT_EQ(run(ELRORD, iota(n), c.shape, stat), c.edgeWalk) << c.shape;
     EXPECT_EQ(stat, 0);
     EXPECT_EQ(run(ELNPRM, iota(n), c.shape, stat), c.cornerFirst) << c.shape;
@@ -121,7 +121,7 @@ class Orientation : public ModelFixture {
   // Nodes 1.. at the given points; MODCNT word 10 their count.
   static void nodesAt(const std::vector<std::array<float, 3>>& points) {
     int32_t node = 0;
-    for (auto p : points) ARRREA(-1, kArrNodeCoordinates, ++node, p);
+    for (auto p : points) ARRREA(RecordIo::Write, kArrNodeCoordinates, ++node, p);
     MODCNT.word(kCntHighestNode) = node;
   }
   static List orient(int32_t shape, List in, int32_t mode, int32_t& flip) {
@@ -242,7 +242,7 @@ TEST(ElementOrder, StoredOrdersAndTheirInverses) {
   };
   for (const Row& r : rows) {
     const ElementType type{r.type};
-    ASSERT_EQ(static_cast<int32_t>(r.stored.size()), ELNCNT(r.type)) << r.type;
+    ASSERT_EQ(static_cast<int32_t>(r.stored.size()), ELNCNT(ElementType{r.type})) << r.type;
     List order(r.stored.size(), 0);
     ELNORD(1, type, order);
     EXPECT_EQ(order, r.stored) << r.type;
@@ -264,7 +264,7 @@ TEST(ElementOrder, StoredOrdersAndTheirInverses) {
     }
   }
   for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 31, 41, 47, 48}) {
-    const int32_t n = ELNCNT(type);
+    const int32_t n = ELNCNT(ElementType{type});
     ASSERT_GT(n, 0) << type;
     std::vector<int32_t> order(static_cast<std::size_t>(n) + 1, -7);
     ELNORD(2, ElementType{type}, order);
@@ -277,7 +277,7 @@ TEST(ElementOrder, StoredOrdersAndTheirInverses) {
     EXPECT_EQ(order, std::vector<int32_t>(4, -7)) << type;
   }
   for (int32_t type = 1; type <= kElementTypes; ++type) {
-    EXPECT_LE(ELNCNT(type), kMaxElementNodes) << type;
+    EXPECT_LE(ELNCNT(ElementType{type}), kMaxElementNodes) << type;
   }
 }
 

@@ -87,7 +87,7 @@ TEST_F(ElementTable, EveryTypeRowAsListed) {
   for (int32_t t = 0; t <= 63; ++t) {
     SCOPED_TRACE("type " + std::to_string(t));
     const TypeRow* r = typeRow(t);
-    const EltProps& p = ELTPRP(t);
+    const EltProps& p = ELTPRP(ElementType{t});
     const TypeRow expected = r ? *r : TypeRow{t, 0, 0, 0, 0, 0, 0, 0, 0, ""};
     EXPECT_EQ(p.nodes, expected.nodes);
     EXPECT_EQ(p.edges, expected.edges);
@@ -109,8 +109,8 @@ TEST_F(ElementTable, EveryTypeRowAsListed) {
       for (int32_t k = 1; k <= EltTab::kWords; ++k) EXPECT_EQ(ELTTAB.word(t, k), 0) << k;
     }
   }
-  EXPECT_EQ(ELTPRP(-1).nodes, 0);
-  EXPECT_EQ(ELTPRP(64).nodes, 0);
+  EXPECT_EQ(ELTPRP(ElementType{-1}).nodes, 0);
+  EXPECT_EQ(ELTPRP(ElementType{64}).nodes, 0);
 }
 
 TEST_F(ElementTable, EntryLengthsFollowTheRecordLayout) {
@@ -135,8 +135,8 @@ TEST_F(ElementTable, EntryLengthsFollowTheRecordLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE("layout " + std::to_string(c.layout) + " type " + std::to_string(c.type));
     ELTBLD(c.layout);
-    EXPECT_EQ(ELTBLN(c.type), c.base);
-    EXPECT_EQ(RECCLS(c.type), c.entry);
+    EXPECT_EQ(ELTBLN(ElementType{c.type}), c.base);
+    EXPECT_EQ(RECCLS(ElementType{c.type}), c.entry);
   }
 }
 
@@ -144,30 +144,30 @@ TEST_F(ElementTable, RowsWithoutNodesStayEmptyInEveryLayout) {
   for (int32_t layout : {5000, 5006}) {
     ELTBLD(layout);
     for (int32_t t : {17, 18, 19, 25, 26, 32, 36, 40, 52, 55, 59}) {
-      EXPECT_EQ(ELTBLN(t), 0) << t;
-      EXPECT_EQ(RECCLS(t), 0) << t;
-      EXPECT_EQ(ELTDIM(t), 0) << t;
+      EXPECT_EQ(ELTBLN(ElementType{t}), 0) << t;
+      EXPECT_EQ(RECCLS(ElementType{t}), 0) << t;
+      EXPECT_EQ(ELTDIM(ElementType{t}), 0) << t;
     }
   }
 }
 
 TEST_F(ElementTable, ReadersAnswerZeroOutsideTheTable) {
   for (int32_t t : {0, -1, 62, 1000, INT_MIN, INT_MAX}) {
-    EXPECT_EQ(ELNCNT(t), 0) << t;
-    EXPECT_EQ(ELTDIM(t), 0) << t;
-    EXPECT_EQ(RECCLS(t), 0) << t;
-    EXPECT_EQ(ELTCOR(t), 0) << t;
-    EXPECT_EQ(ELTEDG(t), 0) << t;
-    EXPECT_EQ(ELTFAC(t), 0) << t;
-    EXPECT_EQ(ELTBLN(t), 0) << t;
+    EXPECT_EQ(ELNCNT(ElementType{t}), 0) << t;
+    EXPECT_EQ(ELTDIM(ElementType{t}), 0) << t;
+    EXPECT_EQ(RECCLS(ElementType{t}), 0) << t;
+    EXPECT_EQ(ELTCOR(ElementType{t}), 0) << t;
+    EXPECT_EQ(ELTEDG(ElementType{t}), 0) << t;
+    EXPECT_EQ(ELTFAC(ElementType{t}), 0) << t;
+    EXPECT_EQ(ELTBLN(ElementType{t}), 0) << t;
   }
-  EXPECT_EQ(ELTDIM(17), 0);
-  EXPECT_EQ(ELTDIM(40), 0);
-  EXPECT_EQ(ELTDIM(20), 4);
-  EXPECT_EQ(ELNCNT(1), 8);
-  EXPECT_EQ(ELTCOR(16), 7);
-  EXPECT_EQ(ELTEDG(14), 11);
-  EXPECT_EQ(ELTFAC(12), 2);
+  EXPECT_EQ(ELTDIM(ElementType{17}), 0);
+  EXPECT_EQ(ELTDIM(ElementType{40}), 0);
+  EXPECT_EQ(ELTDIM(ElementType{20}), 4);
+  EXPECT_EQ(ELNCNT(ElementType{1}), 8);
+  EXPECT_EQ(ELTCOR(ElementType{16}), 7);
+  EXPECT_EQ(ELTEDG(ElementType{14}), 11);
+  EXPECT_EQ(ELTFAC(ElementType{12}), 2);
   EXPECT_EQ(ELTTAB.word(1, 0), 0);
   EXPECT_EQ(ELTTAB.word(1, 10), 0);
 }
@@ -176,8 +176,8 @@ TEST(ShapeCodes, NodeCountsAndNamesAsListed) {
   for (int32_t s = -1; s <= 62; ++s) {
     SCOPED_TRACE("shape " + std::to_string(s));
     const ShapeRow* r = shapeRow(s);
-    EXPECT_EQ(SHPNOD(s), r ? r->nodes : 0);
-    EXPECT_EQ(shapeNameWord(s), a4Word(r ? r->name : ""));
+    EXPECT_EQ(SHPNOD(ShapeCode{s}), r ? r->nodes : 0);
+    EXPECT_EQ(shapeNameWord(ShapeCode{s}), a4Word(r ? r->name : ""));
   }
 }
 
@@ -194,7 +194,7 @@ TEST(ShapeCodes, MapToElementTypes) {
     for (auto [code, type] : moved) {
       if (code == s) expected = type;
     }
-    EXPECT_EQ(SHPMAP(s), expected) << s;
+    EXPECT_EQ(number(SHPMAP(ShapeCode{s})), expected) << s;
   }
 }
 
@@ -202,21 +202,21 @@ TEST_F(ElementTable, ShapesAndTypesAgree) {
   // Every type row that names a shape is the type that shape maps to, with as many nodes.
   for (const TypeRow& r : kTypes) {
     if (r.shape == 0) continue;
-    EXPECT_EQ(SHPMAP(r.shape), r.type) << r.name;
-    EXPECT_EQ(SHPNOD(r.shape), r.nodes) << r.name;
-    EXPECT_EQ(shapeNameWord(r.shape), a4Word(r.name)) << r.name;
+    EXPECT_EQ(number(SHPMAP(ShapeCode{r.shape})), r.type) << r.name;
+    EXPECT_EQ(SHPNOD(ShapeCode{r.shape}), r.nodes) << r.name;
+    EXPECT_EQ(shapeNameWord(ShapeCode{r.shape}), a4Word(r.name)) << r.name;
   }
   // Shapes 8, 15, 18, 25 and 26 map to rows that are no element type; types 13 to 16
   // have no shape.
   std::set<int32_t> mapped;
   for (int32_t s = 1; s <= 61; ++s) {
-    const int32_t t = SHPMAP(s);
+    const int32_t t = number(SHPMAP(ShapeCode{s}));
     if (t == 0) continue;
     mapped.insert(t);
     const bool emptyRow = s == 8 || s == 15 || s == 18 || s == 25 || s == 26;
-    EXPECT_EQ(ELNCNT(t) == 0, emptyRow) << s;
+    EXPECT_EQ(ELNCNT(ElementType{t}) == 0, emptyRow) << s;
     if (!emptyRow) {
-      EXPECT_EQ(ELNCNT(t), SHPNOD(s)) << s;
+      EXPECT_EQ(ELNCNT(ElementType{t}), SHPNOD(ShapeCode{s})) << s;
     }
   }
   for (int32_t t = 13; t <= 16; ++t) EXPECT_EQ(mapped.count(t), 0u) << t;

@@ -87,7 +87,7 @@ TEST_F(Entities, ElconnWritesReadsAndRefuses) {
   ELCONN(7, nodes, nnod, shape, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(shape, 5);
-  EXPECT_EQ(nnod, SHPNOD(5));
+  EXPECT_EQ(nnod, SHPNOD(ShapeCode{5}));
   EXPECT_EQ(nnod, 4);
   EXPECT_EQ((std::array<int32_t, 4>{nodes[0], nodes[1], nodes[2], nodes[3]}),
             (std::array<int32_t, 4>{11, 12, 13, 0}));
@@ -105,7 +105,7 @@ TEST_F(Entities, ElconnWritesReadsAndRefuses) {
   EXPECT_EQ(stat, 1);
   // A shape with more nodes than the record holds is refused on reading too.
   int32_t big = 1;
-  while (SHPNOD(big) <= 8) ++big;
+  while (SHPNOD(ShapeCode{big}) <= 8) ++big;
   put(13, 1, {-big, 1, 2, 3, 4, 5, 6, 7, 8});
   ELCONN(1, nodes, nnod, shape, stat);
   EXPECT_EQ(stat, 1);
@@ -139,7 +139,7 @@ TEST_F(Entities, RecordReadsAndElementRanges) {
   for (int32_t k = 0; k < 36; ++k) w[static_cast<size_t>(k)] = k + 1;
   put(24, 1, w);
   std::array<int32_t, kPointWords> point{};
-  RECIO(1, 24, 3, point);
+  RECIO(RecordIo::Read, ArrayNo{24}, 3, point);
   EXPECT_EQ(point[0], 25);
   EXPECT_EQ(point[11], 36);
 
@@ -396,7 +396,7 @@ TEST_F(Entities, QueryLayerTests) {
   MODCNT.word(kCntElementNodes) = 8;
   MODCNT.word(kCntHighestElement) = 3;
   MODCNT.word(kCntElementOffset) = 10;
-  ASSERT_EQ(SHPNOD(55), 0);
+  ASSERT_EQ(SHPNOD(ShapeCode{55}), 0);
   put(13, 1, {-5, 1, 2, 3, 4, 0, 0, 0, 0, -55, 1, 0, 0, 0, 0, 0, 0, 0, -5, -1, 2, 3, 4});
   put(13, 27, {0});
   EXPECT_EQ((std::array{ELMEXS(11), ELMEXS(12), ELMEXS(13), ELMEXS(14), ELMEXS(10)}),

@@ -378,7 +378,7 @@ TEST_F(HeaderCheck, PageTransferCrossesPages) {
   int32_t position = 3;
   std::array<int32_t, 5> in = {1, 2, 3, 4, 5};
   int32_t status = -1;
-  PAGXFR(kModelUnit, 4, page, counter, position, 5, -1, -1, in, {}, status);
+  PAGXFR(kModelUnit, 4, page, counter, position, 5, RecordIo::Write, -1, in, {}, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(counter, 8);
   EXPECT_EQ(position, 4);
@@ -390,14 +390,14 @@ TEST_F(HeaderCheck, PageTransferCrossesPages) {
   counter = 7;
   position = 3;
   std::array<float, 5> out{};
-  PAGXFR(kModelUnit, 4, back, counter, position, 5, 1, 1, {}, out, status);
+  PAGXFR(kModelUnit, 4, back, counter, position, 5, RecordIo::Read, 1, {}, out, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(std::bit_cast<int32_t>(out[0]), 1);
   EXPECT_EQ(std::bit_cast<int32_t>(out[4]), 5);
   // A read past the end of the file answers -1.
   counter = 8;
   position = 5;
-  PAGXFR(kModelUnit, 4, back, counter, position, 1, 1, -1, in, {}, status);
+  PAGXFR(kModelUnit, 4, back, counter, position, 1, RecordIo::Read, -1, in, {}, status);
   EXPECT_EQ(status, -1);
   closeModel();
 }

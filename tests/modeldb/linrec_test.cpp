@@ -31,14 +31,14 @@ class Lines : public ModelFixture {
   static void line(int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> words) {
     Words w(kLineWords, 0);
     for (auto [k, v] : words) w[static_cast<size_t>(k - 1)] = v;
-    put(kArrLines, (id - 1) * kLineWords + 1, w);
+    put(number(kArrLines), (id - 1) * kLineWords + 1, w);
   }
-  static int32_t word(int32_t id, int32_t k) { return get(kArrLines, (id - 1) * kLineWords + k, 1)[0]; }
+  static int32_t word(int32_t id, int32_t k) { return get(number(kArrLines), (id - 1) * kLineWords + k, 1)[0]; }
   static void shape(int32_t id, int32_t type) {
     MODCNT.word(kCntShapes) = std::max(MODCNT.word(kCntShapes), id);
     Words w(20, 0);
     w[1] = std::bit_cast<int32_t>(shapeInteger(type));
-    put(kArrShapes, (id - 1) * 20 + 1, w);
+    put(number(kArrShapes), (id - 1) * 20 + 1, w);
   }
 };
 
@@ -229,12 +229,12 @@ TEST_F(Lines, WholeRecords) {
   EXPECT_EQ(word(1, 7), 305);
 
   LNCPY(1, 2);
-  EXPECT_EQ(get(kArrLines, 17, 16), get(kArrLines, 1, 16));
+  EXPECT_EQ(get(number(kArrLines), 17, 16), get(number(kArrLines), 1, 16));
   int32_t stat = 0;
   LNCLR(1, stat);
   Words empty(16, 0);
   empty[0] = -1;
-  EXPECT_EQ(get(kArrLines, 1, 16), empty);
+  EXPECT_EQ(get(number(kArrLines), 1, 16), empty);
   LNCLR(13, stat);
   EXPECT_EQ(stat, -1);
   LNCLR2(0, stat);

@@ -203,7 +203,7 @@ struct Answer {
 Answer ask(int32_t shape, int32_t index, int32_t mode = 0, int32_t capacity = 15) {
   Answer a;
   a.list.assign(static_cast<size_t>(std::max(capacity, 0)), 99);
-  LOCTOP(shape, index, mode, a.list, a.count, a.status);
+  LOCTOP(ShapeCode{shape}, index, mode, a.list, a.count, a.status);
   return a;
 }
 
@@ -335,7 +335,7 @@ class LocalTopology : public ::testing::Test {
 
 TEST_F(LocalTopology, ListsHoldDistinctNodesOfTheShape) {
   for (const ListedShape& row : kListed) {
-    const int32_t n = SHPNOD(row.shape);
+    const int32_t n = SHPNOD(ShapeCode{row.shape});
     for (const auto& [index, nodes] : listsOf(row.shape, row.edgeWalk ? kEdgeWalkMode : 0)) {
       SCOPED_TRACE("shape " + std::to_string(row.shape) + " index " + std::to_string(index));
       EXPECT_EQ(asSet(nodes).size(), nodes.size()) << "a node twice";
@@ -359,12 +359,12 @@ TEST_F(LocalTopology, LineShapesEndAtTheirWholeListsEnds) {
 TEST_F(LocalTopology, SurfaceEdgesRunRoundTheCorners) {
   for (int32_t s : kSurfaces) {
     SCOPED_TRACE("shape " + std::to_string(s));
-    const int32_t t = SHPMAP(s);
+    const int32_t t = number(SHPMAP(ShapeCode{s}));
     const Lists l = listsOf(s, 0);
     const int32_t edges = static_cast<int32_t>(l.size()) - 1;
-    ASSERT_EQ(edges, ELTEDG(t));
-    ASSERT_EQ(ELTCOR(t), edges);
-    Nodes whole(static_cast<size_t>(SHPNOD(s)));
+    ASSERT_EQ(edges, ELTEDG(ElementType{t}));
+    ASSERT_EQ(ELTCOR(ElementType{t}), edges);
+    Nodes whole(static_cast<size_t>(SHPNOD(ShapeCode{s})));
     for (size_t k = 0; k < whole.size(); ++k) whole[k] = static_cast<int32_t>(k + 1);
     EXPECT_EQ(l.at(0), whole);
     // Edge i runs from corner i to corner i+1; the last one is given from corner 1.
@@ -382,7 +382,7 @@ TEST_F(LocalTopology, SurfaceEdgesRunRoundTheCorners) {
       for (int32_t node : l.at(e)) onEdges.insert(node);
     }
     EXPECT_EQ(onEdges.size(), corners.size() + edgeNodes);
-    EXPECT_EQ(static_cast<int32_t>(whole.size() - onEdges.size()), ELTPRP(t).interior);
+    EXPECT_EQ(static_cast<int32_t>(whole.size() - onEdges.size()), ELTPRP(ElementType{t}).interior);
   }
 }
 
@@ -460,13 +460,13 @@ TEST_F(LocalTopology, SolidFacesCloseRoundTheElement) {
     for (int32_t mode : {0, kEdgeWalkMode}) {
       SCOPED_TRACE("shape " + std::to_string(s) + " mode " + std::to_string(mode));
       const Lists l = listsOf(s, mode);
-      const std::set<int32_t> notOnFaces = checkSolid(l, SHPNOD(s), 2);
+      const std::set<int32_t> notOnFaces = checkSolid(l, SHPNOD(ShapeCode{s}), 2);
       // Only the centre node of HE27 lies on no face.
       EXPECT_EQ(notOnFaces, s == 18 ? std::set<int32_t>{27} : std::set<int32_t>{});
-      const int32_t t = SHPMAP(s);
-      if (ELNCNT(t) == 0) continue;
-      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first > 0; }), ELTFAC(t));
-      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first < 0; }), ELTEDG(t));
+      const int32_t t = number(SHPMAP(ShapeCode{s}));
+      if (ELNCNT(ElementType{t}) == 0) continue;
+      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first > 0; }), ELTFAC(ElementType{t}));
+      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& e) { return e.first < 0; }), ELTEDG(ElementType{t}));
     }
   }
 }
@@ -477,10 +477,10 @@ TEST_F(LocalTopology, InterfaceSidesSplitTheNodes) {
     const Lists l = listsOf(s, 0);
     std::set<int32_t> all = asSet(l.at(1));
     for (int32_t node : l.at(2)) EXPECT_TRUE(all.insert(node).second) << node << " on both sides";
-    EXPECT_EQ(static_cast<int32_t>(all.size()), SHPNOD(s));
+    EXPECT_EQ(static_cast<int32_t>(all.size()), SHPNOD(ShapeCode{s}));
     // Interface solids: every edge lies on one side only.
     if (s >= 47) {
-      EXPECT_EQ(checkSolid(l, SHPNOD(s), 1), std::set<int32_t>{});
+      EXPECT_EQ(checkSolid(l, SHPNOD(ShapeCode{s}), 1), std::set<int32_t>{});
     }
   }
 }
@@ -505,7 +505,7 @@ TEST_F(LocalTopology, EdgeWalkListsRenumberTheSameElement) {
     }
     std::set<int32_t> images;
     for (auto [from, image] : to) images.insert(image);
-    EXPECT_EQ(static_cast<int32_t>(to.size()), SHPNOD(s));
+    EXPECT_EQ(static_cast<int32_t>(to.size()), SHPNOD(ShapeCode{s}));
     EXPECT_EQ(images.size(), to.size());
     std::set<int32_t> matched;
     for (const auto& [index, nodes] : plain) {

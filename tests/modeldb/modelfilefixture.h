@@ -94,12 +94,12 @@ class ModelFileFixture : public DbOpenFixture {
   static void fill(int32_t k, int32_t n, int32_t base) {
     int32_t first = 0;
     int32_t stat = 0;
-    ARRALC(k, n - REGHED.ARRLEN(k), first, stat);
+    ARRALC(ArrayNo{k}, n - REGHED.ARRLEN(k), first, stat);
     const int32_t w = REGHED.ARRWID(k);
     std::vector<int32_t> words(static_cast<size_t>(n) * static_cast<size_t>(w));
     for (size_t j = 0; j < words.size(); ++j) words[j] = base + static_cast<int32_t>(j) + 1;
     if (n > 0) {
-      ASSERT_EQ(storePut(k, 1, n, words), 0);
+      ASSERT_EQ(storePut(ArrayNo{k}, 1, n, words), 0);
     }
   }
 
@@ -108,7 +108,7 @@ class ModelFileFixture : public DbOpenFixture {
     const int32_t n = REGHED.ARRLEN(k);
     std::vector<int32_t> out(static_cast<size_t>(n) * static_cast<size_t>(REGHED.ARRWID(k)));
     if (n > 0) {
-      EXPECT_EQ(storeGet(k, 1, n, out), 0);
+      EXPECT_EQ(storeGet(ArrayNo{k}, 1, n, out), 0);
     }
     return out;
   }
@@ -116,12 +116,12 @@ class ModelFileFixture : public DbOpenFixture {
   // Word J of entity ID of width W in the one-word records of array K.
   static int32_t entityWord(int32_t k, int32_t w, int32_t id, int32_t j) {
     std::array<int32_t, 1> v{};
-    storeGet(k, (id - 1) * w + j, 1, v);
+    storeGet(ArrayNo{k}, (id - 1) * w + j, 1, v);
     return v[0];
   }
   static void setEntityWord(int32_t k, int32_t w, int32_t id, int32_t j, int32_t value) {
     const std::array<int32_t, 1> v{value};
-    ASSERT_EQ(storePut(k, (id - 1) * w + j, 1, v), 0);
+    ASSERT_EQ(storePut(ArrayNo{k}, (id - 1) * w + j, 1, v), 0);
   }
 
   // Entry (TYPE, ID) created with VALUES (as raw words).

@@ -79,12 +79,12 @@ class ModelFixture : public ::testing::Test {
   static void put(int32_t k, int32_t first, Words w) {
     int32_t stat = 0;
     const auto n = static_cast<int32_t>(w.size()) / REGHED.ARRWID(k);
-    ARRIO(-1, k, first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{k}, first, n, -1, w, {}, stat);
   }
   static Words get(int32_t k, int32_t first, int32_t n) {
     Words w(static_cast<size_t>(n * REGHED.ARRWID(k)));
     int32_t stat = 0;
-    ARRIO(1, k, first, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Read, ArrayNo{k}, first, n, -1, w, {}, stat);
     return w;
   }
   // Entry (TYPE, ID) made through ATTFND with the label NAME and the given values.

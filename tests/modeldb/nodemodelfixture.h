@@ -41,16 +41,16 @@ class NodeModel : public ModelFixture {
     return r;
   }
   static void point(int32_t id, int32_t node) {
-    put(kArrPoints, (id - 1) * kPointWords + 1, record(kPointWords, {{6, node}}));
+    put(number(kArrPoints), (id - 1) * kPointWords + 1, record(kPointWords, {{6, node}}));
   }
   static void line(int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> set) {
-    put(kArrLines, (id - 1) * kLineWords + 1, record(kLineWords, set));
+    put(number(kArrLines), (id - 1) * kLineWords + 1, record(kLineWords, set));
   }
   static void surface(int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> set) {
-    put(kArrSurfaces, (id - 1) * kSurfaceWords + 1, record(kSurfaceWords, set));
+    put(number(kArrSurfaces), (id - 1) * kSurfaceWords + 1, record(kSurfaceWords, set));
   }
   static void body(int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> set) {
-    put(kArrBodies, (id - 1) * kBodyWords + 1, record(kBodyWords, set));
+    put(number(kArrBodies), (id - 1) * kBodyWords + 1, record(kBodyWords, set));
   }
   // Element E as a QU4 with NODES; the highest element number follows.
   static void quad(int32_t e, std::array<int32_t, 4> nodes) {
@@ -67,11 +67,11 @@ class NodeModel : public ModelFixture {
     const int32_t first = (pos - 1) / kListBlockWords + 1;
     const int32_t last = (pos - 1 + static_cast<int32_t>(entries.size()) - 1) / kListBlockWords + 1;
     Words w = REGHED.ARRLEN(kArrPackedLists) >= last
-                  ? get(kArrPackedLists, first, last - first + 1)
+                  ? get(number(kArrPackedLists), first, last - first + 1)
                   : Words(static_cast<size_t>((last - first + 1) * kListBlockWords), 0);
     const int32_t at = pos - 1 - (first - 1) * kListBlockWords;
     std::copy(entries.begin(), entries.end(), w.begin() + at);
-    put(kArrPackedLists, first, w);
+    put(number(kArrPackedLists), first, w);
   }
   // Set ID of TYPE (member KIND for types 3 and 4) named NAME, its PAIRS in consecutive
   // member blocks from block FIRST on.
@@ -79,8 +79,8 @@ class NodeModel : public ModelFixture {
                   int32_t first) {
     MODCNT.word(kCntSets) = std::max(MODCNT.word(kCntSets), id);
     const Label label = nameOf(name);
-    put(kArrSetNames, id, Words(label.begin(), label.end()));
-    put(kArrSets, id, {first, type, 0, kind});
+    put(number(kArrSetNames), id, Words(label.begin(), label.end()));
+    put(number(kArrSets), id, {first, type, 0, kind});
     int32_t b = first;
     for (size_t at = 0;; at += 2 * MbrBlk::kPairs, ++b) {
       Words blk(pairs.begin() + static_cast<std::ptrdiff_t>(std::min(at, pairs.size())),
@@ -88,7 +88,7 @@ class NodeModel : public ModelFixture {
       blk.resize(2 * MbrBlk::kPairs, 0);
       const bool more = at + 2 * MbrBlk::kPairs < pairs.size();
       blk.push_back(more ? b + 1 : 0);
-      put(kArrMemberBlocks, b, blk);
+      put(number(kArrMemberBlocks), b, blk);
       MODCNT.word(kCntSetBlockTop) = std::max(MODCNT.word(kCntSetBlockTop), b);
       if (!more) break;
     }

@@ -52,7 +52,7 @@ class Lists : public ::testing::Test {
     Words w;
     for (int32_t k = first; k <= last; ++k) {
       int32_t v = 0;
-      NAWORD(1, kArrSearchWork, k, v);
+      NAWORD(RecordIo::Read, kArrSearchWork, k, v);
       w.push_back(v);
     }
     return w;
@@ -62,7 +62,7 @@ class Lists : public ::testing::Test {
   static Words store(int32_t at, int32_t n) {
     Words w(static_cast<size_t>(n));
     int32_t stat = 0;
-    ARRIO(1, kArrListStore, at, n, -1, w, {}, stat);
+    ARRIO(RecordIo::Read, kArrListStore, at, n, -1, w, {}, stat);
     return w;
   }
 
@@ -185,7 +185,7 @@ TEST_F(Lists, ARingThatNeverComesBackEndsWithStatusOne) {
   const int32_t c = b + 2;
   Words header = {-b};
   int32_t stat = 0;
-  ARRIO(-1, kArrListStore, c, 1, -1, header, {}, stat);
+  ARRIO(RecordIo::Write, kArrListStore, c, 1, -1, header, {}, stat);
 
   position = a;
   EXPECT_EQ(facsrc(kListWrite, position, 1, {5}).status, 1);
@@ -217,7 +217,7 @@ TEST_F(Lists, StoreFailuresAnswerOne) {
 TEST_F(Lists, TheListOfASetDefinedSurface) {
   // SD keeps two further line sets in a ring of a one-entry and a counted block.
   std::array<int32_t, kSurfaceWords> s{};
-  RECIO(1, kArrSurfaces, 6, s);
+  RECIO(RecordIo::Read, kArrSurfaces, 6, s);
   const int32_t at = s[3];
   EXPECT_EQ(store(at, 5), (Words{at + 2, -9, -at, 1, 10}));
   ListAnswer r = readList(at, 2);

@@ -26,20 +26,20 @@ class Sets : public ModelFixture {
     ModelFixture::TearDown();
   }
   static void setRec(int32_t id, int32_t first, int32_t type, int32_t kind) {
-    put(kArrSets, id, {first, type, 0, kind});
+    put(number(kArrSets), id, {first, type, 0, kind});
   }
   static void block(int32_t b, Words pairs, int32_t next) {
     pairs.resize(62, 0);
     pairs.push_back(next);
-    put(kArrMemberBlocks, b, pairs);
+    put(number(kArrMemberBlocks), b, pairs);
   }
-  static Words blk(int32_t b) { return get(kArrMemberBlocks, b, 1); }
+  static Words blk(int32_t b) { return get(number(kArrMemberBlocks), b, 1); }
   static int32_t next(int32_t b) { return blk(b)[62]; }
   static Words firstPairs(int32_t b) {
     const Words w = blk(b);
     return Words(w.begin(), w.begin() + 6);
   }
-  static int32_t freeHead() { return get(kArrSets, 1, 1)[0]; }
+  static int32_t freeHead() { return get(number(kArrSets), 1, 1)[0]; }
   static Words pairsOf(int32_t kind, int32_t from, int32_t n) {
     Words w;
     for (int32_t i = 0; i < n; ++i) w.insert(w.end(), {kind, from + i});
@@ -98,11 +98,11 @@ TEST_F(Sets, WriteKeepsTheDisplayEntryAndGivesABlock) {
   SETWRT(3, -3, 2, pairsOf(1, 1, 2), 2);
   EXPECT_EQ(DSPSL2.typeWord(4), -3);
   EXPECT_EQ(DSPSL2.blockWord(4), 2);
-  EXPECT_EQ(get(kArrSets, 3, 1), (Words{2, -3, 0, 2}));
+  EXPECT_EQ(get(number(kArrSets), 3, 1), (Words{2, -3, 0, 2}));
 
   setRec(4, 0, 1, 0);  // no block: one is taken
   SETWRT(4, 0, 0, pairsOf(1, 3, 2), 2);
-  EXPECT_EQ(get(kArrSets, 4, 1)[0], 6);  // freed by set 3's shrink
+  EXPECT_EQ(get(number(kArrSets), 4, 1)[0], 6);  // freed by set 3's shrink
   EXPECT_EQ(all(4), pairsOf(1, 3, 2));
   EXPECT_EQ(DSPSL2.memberCount(5), 0);
   EXPECT_EQ(DSPSL2.blockWord(5), 0);
@@ -211,7 +211,7 @@ TEST_F(Sets, AddingAndRemoving) {
 }
 
 TEST_F(Sets, Names) {
-  put(kArrSetNames, 1, {a4Word("FREE"), kBlank, a4Word("S1  "), kBlank});
+  put(number(kArrSetNames), 1, {a4Word("FREE"), kBlank, a4Word("S1  "), kBlank});
   FixedText s1(2, "s1");
   FText t = s1.text();
   EXPECT_EQ(SETFNM(&t, nullptr), 2);

@@ -23,10 +23,10 @@ class Shapes : public ModelFixture {
   static void shape(int32_t id, std::initializer_list<std::pair<int32_t, float>> words) {
     Words w(20, 0);
     for (auto [k, v] : words) w[static_cast<size_t>(k - 1)] = std::bit_cast<int32_t>(v);
-    put(kArrShapes, (id - 1) * 20 + 1, w);
+    put(number(kArrShapes), (id - 1) * 20 + 1, w);
   }
   static float word(int32_t id, int32_t k) {
-    return std::bit_cast<float>(get(kArrShapes, (id - 1) * 20 + k, 1)[0]);
+    return std::bit_cast<float>(get(number(kArrShapes), (id - 1) * 20 + k, 1)[0]);
   }
   static FText* text(FixedText& t) {
     held_ = t.text();
@@ -134,7 +134,7 @@ TEST_F(Shapes, FieldGettersAndSetters) {
   SHPSPT(1, 2, stat);
   EXPECT_EQ(stat, -2);
   SHPCLR(2, stat);
-  EXPECT_EQ(get(kArrShapes, 21, 20), Words(20, 0));
+  EXPECT_EQ(get(number(kArrShapes), 21, 20), Words(20, 0));
 }
 
 TEST_F(Shapes, Names) {

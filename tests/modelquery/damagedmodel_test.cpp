@@ -40,9 +40,9 @@ class ModelWords {
 
   // MODCNT word M as saved: word M - 2 of the values of attribute entry (-1, 1).
   int32_t& state(int32_t m) {
-    for (int32_t i = 1; i <= count(kArrEntries); ++i) {
-      if (word(kArrEntries, i, 1) == -1 && word(kArrEntries, i, 2) == 1) {
-        return word(kArrIntegerValues, word(kArrEntries, i, 3) + m - 3, 1);
+    for (int32_t i = 1; i <= count(number(kArrEntries)); ++i) {
+      if (word(number(kArrEntries), i, 1) == -1 && word(number(kArrEntries), i, 2) == 1) {
+        return word(number(kArrIntegerValues), word(number(kArrEntries), i, 3) + m - 3, 1);
       }
     }
     ADD_FAILURE() << "no saved state record";
@@ -92,8 +92,8 @@ TEST_F(DamagedModel, TheWordsFoundAreTheModelsOwn) {
   ModelWords words(model);
   EXPECT_EQ(words.state(kCntSets), QueryModel::kAllStoredSets);
   EXPECT_EQ(words.state(kCntHighestNode), QueryModel::kAllNodes);
-  EXPECT_EQ(words.count(kArrSets), QueryModel::kAllStoredSets);
-  EXPECT_EQ(words.word(kArrSets, 6, 1), 5);  // COMPOS begins at member block 5
+  EXPECT_EQ(words.count(number(kArrSets)), QueryModel::kAllStoredSets);
+  EXPECT_EQ(words.word(number(kArrSets), 6, 1), 5);  // COMPOS begins at member block 5
 }
 
 // A count of the saved state above the records its arrays hold refuses the file, which
@@ -145,9 +145,9 @@ TEST_F(DamagedModel, AFailedStartForgetsTheEarlierModel) {
 // (the stop hook would throw here).
 TEST_F(DamagedModel, ASetChainPastTheHeldBlocksEndsThere) {
   const std::string path = damaged("chain", [](ModelWords& w) {
-    const int32_t held = w.count(kArrMemberBlocks);
+    const int32_t held = w.count(number(kArrMemberBlocks));
     w.state(kCntSetBlockTop) = held + 10;
-    w.word(kArrSets, 6, 1) = held + 5;  // COMPOS, the set of condition 4
+    w.word(number(kArrSets), 6, 1) = held + 5;  // COMPOS, the set of condition 4
   });
   ASSERT_EQ(open(path, 2 * kN), 0);
   EXPECT_EQ(MODCNT.word(kCntSetBlockTop), REGHED.ARRLEN(kArrMemberBlocks) + 10);
@@ -162,9 +162,9 @@ TEST_F(DamagedModel, ASmallNodeListBoundOpensWithoutAnInternalError) {
   const std::string path = damaged("bound", [](ModelWords& w) {
     w.state(kCntNodeListBound) = 1;
     // Load 1 on set 6, PNTSRF, of five members (stored as set 7): value 2 of entry (9, 1).
-    for (int32_t i = 1; i <= w.count(kArrEntries); ++i) {
-      if (w.word(kArrEntries, i, 1) == 9 && w.word(kArrEntries, i, 2) == 1) {
-        w.word(kArrRealValues, w.word(kArrEntries, i, 3) + 1, 1) = std::bit_cast<int32_t>(77.0f);
+    for (int32_t i = 1; i <= w.count(number(kArrEntries)); ++i) {
+      if (w.word(number(kArrEntries), i, 1) == 9 && w.word(number(kArrEntries), i, 2) == 1) {
+        w.word(number(kArrRealValues), w.word(number(kArrEntries), i, 3) + 1, 1) = std::bit_cast<int32_t>(77.0f);
       }
     }
   });
@@ -194,9 +194,9 @@ TEST_F(DamagedModel, SetNodesStopAtTheRecordsHeld) {
 
   MODCNT.word(kCntSetBlockTop) = REGHED.ARRLEN(kArrMemberBlocks) + 3;
   SetRec r;
-  RECIO(1, kArrSets, 2, r.words);
+  RECIO(RecordIo::Read, kArrSets, 2, r.words);
   r.word(kSetFirstBlock) = REGHED.ARRLEN(kArrMemberBlocks) + 2;
-  RECIO(-1, kArrSets, 2, r.words);
+  RECIO(RecordIo::Write, kArrSets, 2, r.words);
   SETNDL(2, count, list, static_cast<int32_t>(list.size()), stat);
   EXPECT_EQ(count, 0);
 }

@@ -24,7 +24,7 @@ namespace {
 constexpr float kEntparSentinel = -9.0f;
 constexpr float kCallerTolerance = 0.01f;
 constexpr double kClose = 1.0e-5;
-constexpr int32_t kArrBodyNames = 7;
+constexpr ArrayNo kArrBodyNames{7};
 
 struct Answer {
   int32_t status = -7;
@@ -76,8 +76,8 @@ class Parametric : public LineModel {
     std::vector<int32_t> r(kBodyWords, 0);
     r[0] = type;
     for (size_t k = 0; k < 6; ++k) r[k + 1] = surfaces[k];
-    putInts(kArrBodies, (id - 1) * kBodyWords + 1, r);
-    putName(kArrBodyNames, id, "B" + std::to_string(id));
+    putInts(number(kArrBodies), (id - 1) * kBodyWords + 1, r);
+    putName(number(kArrBodyNames), id, "B" + std::to_string(id));
     MODCNT.word(kCntBodies) = std::max(MODCNT.word(kCntBodies), id);
     return id;
   }

@@ -47,14 +47,14 @@ TEST_F(Lists, TheElementOfAPoint) {
   }
   // An element above the highest: none.
   std::array<int32_t, kPointWords> p{};
-  RECIO(1, kArrPoints, 8, p);
+  RECIO(RecordIo::Read, kArrPoints, 8, p);
   p[4] = -(QueryModel::kAllElements + 1);
-  RECIO(-1, kArrPoints, 8, p);
+  RECIO(RecordIo::Write, kArrPoints, 8, p);
   int32_t first = -1, last = -1, type = -1;
   PNTELM(8, first, last, type);
   EXPECT_EQ(first + last + type, 0);
   p[4] = -3;  // taken in absolute value
-  RECIO(-1, kArrPoints, 8, p);
+  RECIO(RecordIo::Write, kArrPoints, 8, p);
   PNTELM(8, first, last, type);
   EXPECT_EQ(first, 3);
 }

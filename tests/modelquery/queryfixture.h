@@ -147,7 +147,7 @@ class QuerySession : public SettingsFixture {
   static Words nodeRecord(int32_t r) {
     Words w(kNodeConditionWords);
     int32_t stat = 0;
-    ARRIO(1, kArrNodeConditions, r, 1, -1, w, {}, stat);
+    ARRIO(RecordIo::Read, kArrNodeConditions, r, 1, -1, w, {}, stat);
     return w;
   }
 

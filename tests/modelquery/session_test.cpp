@@ -139,7 +139,7 @@ TEST_F(Session, NodeRecordsTheStoreHeldAlreadyAreBuiltAfresh) {
   buildQueryModel();
   Words stale(static_cast<size_t>(kN + 2) * kNodeConditionWords, 7);
   int32_t stat = 0;
-  ARRIO(-1, kArrNodeConditions, 1, kN + 2, -1, stale, {}, stat);
+  ARRIO(RecordIo::Write, kArrNodeConditions, 1, kN + 2, -1, stale, {}, stat);
   UNDATR();
   for (int32_t n = 1; n <= kN; ++n) EXPECT_EQ(nodeRecord(n), want[static_cast<size_t>(n - 1)]) << n;
   EXPECT_EQ(nodeRecord(kN + 1), (Words{7, 7, 7}));
@@ -151,17 +151,17 @@ TEST_F(Session, CoordinateSystemsFromBodiesDownToPoints) {
   // overrides an earlier.
   const std::string file = variant("systems", [] {
     std::array<int32_t, kBodyWords> b{};
-    RECIO(1, kArrBodies, 1, b);
+    RECIO(RecordIo::Read, kArrBodies, 1, b);
     b[13] = 30;
-    RECIO(-1, kArrBodies, 1, b);
+    RECIO(RecordIo::Write, kArrBodies, 1, b);
     std::array<int32_t, kSurfaceWords> s{};
-    RECIO(1, kArrSurfaces, 1, s);
+    RECIO(RecordIo::Read, kArrSurfaces, 1, s);
     s[8] = 40;
-    RECIO(-1, kArrSurfaces, 1, s);
+    RECIO(RecordIo::Write, kArrSurfaces, 1, s);
     std::array<int32_t, kPointWords> p{};
-    RECIO(1, kArrPoints, 1, p);
+    RECIO(RecordIo::Read, kArrPoints, 1, p);
     p[9] = 50;
-    RECIO(-1, kArrPoints, 1, p);
+    RECIO(RecordIo::Write, kArrPoints, 1, p);
   });
   ASSERT_EQ(open(file, 2 * kN), 0);
   for (int32_t n = 1; n <= QueryModel::kNodes; ++n) {
@@ -226,15 +226,15 @@ TEST_F(Session, ElementGroupsJoinEqualCombinations) {
   EXPECT_EQ(LNG12B(2), 2);
   EXPECT_EQ(LNG12B(3), 0);
   std::array<int32_t, kSurfaceWords> s{};
-  RECIO(1, kArrSurfaces, 3, s);
+  RECIO(RecordIo::Read, kArrSurfaces, 3, s);
   EXPECT_EQ(s[9], 301);
-  RECIO(1, kArrSurfaces, QueryModel::kOwnedSurface, s);
+  RECIO(RecordIo::Read, kArrSurfaces, QueryModel::kOwnedSurface, s);
   EXPECT_EQ(s[9], 401);
   std::array<int32_t, kPointWords> p{};
-  RECIO(1, kArrPoints, QueryModel::kPointElementOwner, p);
+  RECIO(RecordIo::Read, kArrPoints, QueryModel::kPointElementOwner, p);
   EXPECT_EQ(p[7], 101);  // the point's units part is its element-type code
   std::array<int32_t, kBodyWords> b{};
-  RECIO(1, kArrBodies, 1, b);
+  RECIO(RecordIo::Read, kArrBodies, 1, b);
   EXPECT_EQ(b[12], 501);
   EXPECT_EQ(SESCNT.word(1), 6);
   EXPECT_EQ(SESCNT.word(2), 7);

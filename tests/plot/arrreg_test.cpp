@@ -362,22 +362,22 @@ TEST_F(NamedArrays, WritesGrowTheArrayOverTheGap) {
   std::vector<float> out(30);
   for (size_t j = 0; j < out.size(); ++j) out[j] = static_cast<float>(j) + 0.5f;
   int32_t stat = -1;
-  ARRIO(-1, k, 1, 10, 1, {}, out, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, 1, 10, 1, {}, out, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(REGHED.ARRLEN(k), 10);
   std::vector<float> in(30, -1.0f);
-  ARRIO(0, k, 1, 10, 1, {}, in, stat);
+  ARRIO(RecordIo::Read, ArrayNo{k}, 1, 10, 1, {}, in, stat);
   EXPECT_EQ(in, out);
 
   int32_t first = 0;
-  ARRALC(k, 40, first, stat);
+  ARRALC(ArrayNo{k}, 40, first, stat);
   ASSERT_EQ(REGHED.ARRLEN(k), 50);
-  ARRIO(-1, k, 101, 10, 1, {}, out, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, 101, 10, 1, {}, out, stat);
   EXPECT_EQ(REGHED.ARRLEN(k), 110);
   std::vector<float> gap(150, -1.0f);
-  ARRIO(1, k, 51, 50, 1, {}, gap, stat);
+  ARRIO(RecordIo::Read, ArrayNo{k}, 51, 50, 1, {}, gap, stat);
   EXPECT_TRUE(std::all_of(gap.begin(), gap.end(), [](float v) { return v == 0.0f; }));
-  ARRIO(1, k, 101, 10, 1, {}, in, stat);
+  ARRIO(RecordIo::Read, ArrayNo{k}, 101, 10, 1, {}, in, stat);
   EXPECT_EQ(in, out);
   EXPECT_TRUE(gMessages.empty());
 }
@@ -390,10 +390,10 @@ TEST_F(NamedArrays, TheTypeChoosesTheBufferAndWordsMoveBitForBit) {
   std::vector<int32_t> ibuf = bits;
   std::vector<float> unused(4, 9.0f);
   int32_t stat = -1;
-  ARRIO(-1, k, 1, 4, -1, ibuf, unused, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, 1, 4, -1, ibuf, unused, stat);
   std::vector<float> reals(4, 0.0f);
   std::vector<int32_t> untouched(4, 7);
-  ARRIO(0, k, 1, 4, 1, untouched, reals, stat);
+  ARRIO(RecordIo::Read, ArrayNo{k}, 1, 4, 1, untouched, reals, stat);
   for (size_t j = 0; j < bits.size(); ++j) {
     EXPECT_EQ(std::bit_cast<int32_t>(reals[j]), bits[j]) << j;
   }
@@ -404,20 +404,21 @@ TEST_F(NamedArrays, TheTypeChoosesTheBufferAndWordsMoveBitForBit) {
 TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
   struct Case {
     std::string what;
-    int32_t mode, k, i, n;
+    RecordIo mode;
+    int32_t k, i, n;
     int32_t viewState;
     Lines lines;
   };
   const Case cases[] = {
-      {"read one past the end", 0, 5, 1, 21, -1,
+      {"read one past the end", RecordIo::Read, 5, 1, 21, -1,
        {"M809: Error : Attempt to read record < 21 > from array < 5 >", "Max record in array is < 20 >"}},
-      {"read one past the end", 0, 5, 21, 1, 0,
+      {"read one past the end", RecordIo::Read, 5, 21, 1, 0,
        {"M809: Error : Attempt to read record < 21 > from array < 5 >", "Max record in array is < 20 >"}},
-      {"array 0", 0, 0, 1, 1, -2, {"M807: Error : Array id < 0 > is illegal", "Array does not exist"}},
-      {"array beyond REGTOP", -1, 58, 1, 1, 0, {"M807: Error : Array id < 58 > is illegal", "Array does not exist"}},
-      {"record 0", -1, 5, 0, 1, -1,
+      {"array 0", RecordIo::Read, 0, 1, 1, -2, {"M807: Error : Array id < 0 > is illegal", "Array does not exist"}},
+      {"array beyond REGTOP", RecordIo::Write, 58, 1, 1, 0, {"M807: Error : Array id < 58 > is illegal", "Array does not exist"}},
+      {"record 0", RecordIo::Write, 5, 0, 1, -1,
        {"M808: Error : Illegal record number < 0 >. Array id < 5 >", "Record number must be > 0"}},
-      {"buffer too short", -1, 5, 1, 99, 1,
+      {"buffer too short", RecordIo::Write, 5, 1, 99, 1,
        {"M805: Error : Writing < 99 > records to array < 5 >. Start record < 1 >",
         "E2100: Error with dynamic memory allocation",
         "E2150: Memory not allocated for I/O operation"}},
@@ -427,11 +428,11 @@ TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
     fullModel();
     int32_t first = 0;
     int32_t stat = 0;
-    ARRALC(5, 20, first, stat);  // width 2
+    ARRALC(ArrayNo{5}, 20, first, stat);  // width 2
     fresh();
     GFXDFS.state(0) = c.viewState;
     std::vector<int32_t> ibuf(40);
-    const test::StopCalled stop = stopOf([&] { ARRIO(c.mode, c.k, c.i, c.n, -1, ibuf, {}, stat); });
+    const test::StopCalled stop = stopOf([&] { ARRIO(c.mode, ArrayNo{c.k}, c.i, c.n, -1, ibuf, {}, stat); });
     EXPECT_TRUE(stop.abort) << c.what;
     EXPECT_EQ(gMessages, c.lines) << c.what;
     EXPECT_EQ(gDumpCalls, c.viewState == -1 || c.viewState == -2 ? 1 : 0) << c.what;
@@ -445,7 +446,7 @@ TEST_F(NamedArrays, ArrioOnAReleasedArrayReportsItUnregistered) {
   std::vector<int32_t> ibuf(6);
   const test::StopCalled stop = stopOf([&] {
     int32_t stat = 0;
-    ARRIO(0, 5, 1, 3, -1, ibuf, {}, stat);
+    ARRIO(RecordIo::Read, ArrayNo{5}, 1, 3, -1, ibuf, {}, stat);
   });
   EXPECT_TRUE(stop.abort);
   EXPECT_EQ(gMessages, (Lines{"M806: Error : Reading < 3 > records from array < 5 >. Start record < 1 >",
@@ -473,7 +474,7 @@ class Arrfnd : public NamedArrays {
     names[4] = kName[0];
     names[5] = kName[1];
     int32_t stat = 0;
-    ARRIO(-1, kNames, 1, 10, -1, names, {}, stat);
+    ARRIO(RecordIo::Write, ArrayNo{kNames}, 1, 10, -1, names, {}, stat);
   }
 };
 
@@ -487,7 +488,7 @@ TEST_F(Arrfnd, TheHintChoosesWhereTheSearchStarts) {
       {1, 2, 0},   {-2, 2, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ARRFND(kName, kNames, c.hint, c.last), c.found) << c.hint << " " << c.last;
+    EXPECT_EQ(ARRFND(kName, ArrayNo{kNames}, c.hint, c.last), c.found) << c.hint << " " << c.last;
   }
   EXPECT_TRUE(gMessages.empty());
   EXPECT_EQ(gDumpCalls, 0);
@@ -509,7 +510,7 @@ TEST_F(Arrfnd, ASearchOutsideTheStoreDumpsAndStops) {
   };
   for (const Case& c : cases) {
     fresh();
-    const test::StopCalled stop = stopOf([&] { ARRFND(kName, c.k, 1, c.last); });
+    const test::StopCalled stop = stopOf([&] { ARRFND(kName, ArrayNo{c.k}, 1, c.last); });
     EXPECT_TRUE(stop.abort) << c.k;
     EXPECT_EQ(gMessages, c.lines) << c.k;
     EXPECT_EQ(gDumpCalls, 1) << "whatever the view state";
@@ -548,7 +549,7 @@ TEST_F(Arralc, ShortageShowsTheBoxAndAbortStopsAtOnce) {
     hook.failAll();
     int32_t first = 0;
     int32_t stat = 0;
-    const test::StopCalled stop = stopOf([&] { ARRALC(5, 60, first, stat); });
+    const test::StopCalled stop = stopOf([&] { ARRALC(ArrayNo{5}, 60, first, stat); });
     hook.failAll(false);
     EXPECT_FALSE(stop.abort) << "a stop without the orderly close";
     EXPECT_EQ(stop.status, 1);
@@ -587,31 +588,31 @@ TEST_F(Arralc, InsideAHostsCallEachFailureUnwindsWithItsCause) {
          mem::ScopedHook hook;
          hook.failAll();
          int32_t first = 0, stat = 0;
-         ARRALC(5, 60, first, stat);
+         ARRALC(ArrayNo{5}, 60, first, stat);
        },
        "ARRALC: no memory for 60 more records of array 5 (0 held)"},
       {"a read past the end",
        [&] {
          int32_t stat = 0;
-         ARRIO(0, 5, 1, 3, -1, ibuf, rbuf, stat);
+         ARRIO(RecordIo::Read, ArrayNo{5}, 1, 3, -1, ibuf, rbuf, stat);
        },
        "ARRIO: M809 reading record 3 of array 5, which holds 0"},
       {"an array that does not exist",
        [&] {
          int32_t stat = 0;
-         ARRIO(-1, 0, 1, 1, -1, ibuf, rbuf, stat);
+         ARRIO(RecordIo::Write, ArrayNo{0}, 1, 1, -1, ibuf, rbuf, stat);
        },
        "ARRIO: M807 array 0 does not exist"},
       {"a record below 1",
        [&] {
          int32_t stat = 0;
-         ARRIO(-1, 5, 0, 1, -1, ibuf, rbuf, stat);
+         ARRIO(RecordIo::Write, ArrayNo{5}, 0, 1, -1, ibuf, rbuf, stat);
        },
        "ARRIO: M808 record 0 of array 5 is below 1"},
       {"a search of an array that is not registered",
        [] {
          const std::array<int32_t, 2> key = {0x41414141, 0x20202020};
-         ARRFND(key, 58, 1, 10);
+         ARRFND(key, ArrayNo{58}, 1, 10);
        },
        "ARRFND: M818 array 58 is not registered searching records 1 to 10"},
   };
@@ -628,7 +629,7 @@ TEST_F(Arralc, InsideAHostsCallEachFailureUnwindsWithItsCause) {
 TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   int32_t first = 0;
   int32_t stat = -1;
-  ARRALC(5, 2000, first, stat);  // page 0 full
+  ARRALC(ArrayNo{5}, 2000, first, stat);  // page 0 full
   ASSERT_EQ(first, 1);
   ASSERT_EQ(REGHED.ARRLEN(5), 2000);
   test::CommandStateStub command;
@@ -636,7 +637,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   IOMODE.inputMode = kInputCommandFile;  // after fresh(), which clears IOMODE
   mem::ScopedHook hook;
   hook.failNth(1);  // page 1
-  ARRALC(5, 60, first, stat);
+  ARRALC(ArrayNo{5}, 60, first, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(first, 2001);
   EXPECT_EQ(REGHED.ARRLEN(5), 2060);
@@ -656,7 +657,7 @@ TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
   hook.failNth(2);
   int32_t first = 0;
   int32_t stat = -1;
-  ARRALC(5, 60, first, stat);
+  ARRALC(ArrayNo{5}, 60, first, stat);
   EXPECT_EQ(REGHED.ARRLEN(5), 60);
   EXPECT_EQ(WINSTA.undoOn, 0);
   EXPECT_EQ(CORSTO.count(REGHED.file), 57);
@@ -679,7 +680,7 @@ TEST_F(Arralc, WithoutTheDumpOfferRetryKeepsUndo) {
   hook.failNth(1);
   int32_t first = 0;
   int32_t stat = -1;
-  ARRALC(5, 60, first, stat);
+  ARRALC(ArrayNo{5}, 60, first, stat);
   EXPECT_EQ(REGHED.ARRLEN(5), 60);
   EXPECT_EQ(WINSTA.undoOn, 1);
   EXPECT_EQ(CORSTO.count(REGHED.file), 91);
@@ -700,7 +701,7 @@ TEST_F(Arralc, AnUnregisteredArrayStopsWithoutABox) {
     GFXDFS.state(0) = c.viewState;
     int32_t first = 0;
     int32_t stat = 0;
-    const test::StopCalled stop = stopOf([&] { ARRALC(c.k, 60, first, stat); });
+    const test::StopCalled stop = stopOf([&] { ARRALC(ArrayNo{c.k}, 60, first, stat); });
     EXPECT_FALSE(stop.abort);
     const std::string line = " * Trying to allocate < 60 > records to array < " +
                              std::to_string(c.k) + " >";
@@ -715,9 +716,9 @@ TEST_F(Arralc, AnUnregisteredArrayStopsWithoutABox) {
 TEST_F(Arralc, NothingToAddChangesNothing) {
   int32_t first = 0;
   int32_t stat = -1;
-  ARRALC(5, 7, first, stat);
+  ARRALC(ArrayNo{5}, 7, first, stat);
   for (int32_t nmore : {0, -5}) {
-    ARRALC(5, nmore, first, stat);
+    ARRALC(ArrayNo{5}, nmore, first, stat);
     EXPECT_EQ(first, 8);
     EXPECT_EQ(stat, 0);
     EXPECT_EQ(REGHED.ARRLEN(5), 7);

@@ -86,10 +86,10 @@ class MeshCancel : public test::DisplayListFixture {
     DisplayListFixture::TearDown();
   }
 
-  static void put(int32_t array, int32_t id, MeshWords w) { RECIO(-1, array, id, w); }
+  static void put(int32_t array, int32_t id, MeshWords w) { RECIO(RecordIo::Write, ArrayNo{array}, id, w); }
   static MeshWords get(int32_t array, int32_t id, size_t n) {
     MeshWords w(n);
-    RECIO(1, array, id, w);
+    RECIO(RecordIo::Read, ArrayNo{array}, id, w);
     return w;
   }
   // Line ID of TYPE, its division stamped STAMP (word 13), words 8 and 9 set.
@@ -102,19 +102,19 @@ class MeshCancel : public test::DisplayListFixture {
     put(4, id, w);
   }
   static void name(int32_t id, std::string_view first, int32_t second) {
-    put(kArrSetNames, id, {first.empty() ? kBlankWord : a4Word(first), second});
+    put(number(kArrSetNames), id, {first.empty() ? kBlankWord : a4Word(first), second});
   }
-  static void set(int32_t id, int32_t head) { put(kArrSets, id, {head, 1, 0, 0}); }
+  static void set(int32_t id, int32_t head) { put(number(kArrSets), id, {head, 1, 0, 0}); }
   static void block(int32_t b, int32_t next) {
     MeshWords w(63, 0);
     w[0] = 1;
     w[1] = b;
     w[63 - 1] = next;
-    put(kArrMemberBlocks, b, w);
+    put(number(kArrMemberBlocks), b, w);
   }
-  static int32_t link(int32_t b) { return get(kArrMemberBlocks, b, 63)[63 - 1]; }
-  static int32_t head(int32_t id) { return get(kArrSets, id, 4)[0]; }
-  static MeshWords setName(int32_t id) { return get(kArrSetNames, id, 2); }
+  static int32_t link(int32_t b) { return get(number(kArrMemberBlocks), b, 63)[63 - 1]; }
+  static int32_t head(int32_t id) { return get(number(kArrSets), id, 4)[0]; }
+  static MeshWords setName(int32_t id) { return get(number(kArrSetNames), id, 2); }
 };
 
 TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
@@ -189,7 +189,7 @@ TEST_F(MeshCancel, ABinsetThatNoSetBearsEmptiesNothing) {
   const Case cases[] = {{kBlankWord, a4Word("BIN1")},  // blank: the second word is not read
                         {a4Word("BIN2"), kBlankWord},
                         {kMarkerWord, kBlankWord}};  // the name of a deleted set
-  put(kArrSetNames, 2, {kMarkerWord, kBlankWord});
+  put(number(kArrSetNames), 2, {kMarkerWord, kBlankWord});
   for (const Case& c : cases) {
     MODCNT.word(kCntMeshOpen) = 1;
     MODCNT.word(kCntHighestElement) = 35;

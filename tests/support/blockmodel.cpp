@@ -54,7 +54,7 @@ void nodes(int32_t k, int32_t layers) {
       xyz.insert(xyz.end(), {static_cast<float>(c % side), static_cast<float>(c / side % side),
                              static_cast<float>(c / side / side)});
     }
-    putReals(kArrNodeCoordinates, static_cast<int32_t>(first), std::move(xyz));
+    putReals(number(kArrNodeCoordinates), static_cast<int32_t>(first), std::move(xyz));
     put(kNodeWords, static_cast<int32_t>(first), Words(static_cast<size_t>(2 * (last - first + 1)), 0));
   }
 }
@@ -76,7 +76,7 @@ void elements(int32_t k, int32_t layers) {
       records.insert(records.end(), {-kHE8, at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0),
                                      at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1)});
     }
-    put(kArrConnectivity, static_cast<int32_t>((first - 1) * kWidth + 1), std::move(records));
+    put(number(kArrConnectivity), static_cast<int32_t>((first - 1) * kWidth + 1), std::move(records));
   }
 }
 
@@ -105,7 +105,7 @@ void buildBlockModel(int32_t k, int32_t layers) {
   const char* pointNames[4] = {"C1", "C2", "C3", "C4"};
   for (int32_t p = 1; p <= BlockModel::kPoints; ++p) {
     const auto [i, j] = corners[static_cast<size_t>(p - 1)];
-    entity(kArrPoints, kPointWords, kPointNames, p, pointNames[p - 1],
+    entity(number(kArrPoints), kPointWords, kPointNames, p, pointNames[p - 1],
            {{6, BlockModel::node(k, i, j, 0)}});
     putReals(kPointCoordinates, p, {static_cast<float>(i), static_cast<float>(j), 0.0f});
   }
@@ -139,14 +139,14 @@ void buildBlockModel(int32_t k, int32_t layers) {
 
   const char* lineNames[4] = {"EDGE1", "EDGE2", "EDGE3", "EDGE4"};
   for (int32_t e = 1; e <= BlockModel::kLines; ++e) {
-    entity(kArrLines, kLineWords, kLineNames, e, lineNames[e - 1],
+    entity(number(kArrLines), kLineWords, kLineNames, e, lineNames[e - 1],
            {{2, e}, {3, e % 4 + 1}, {4, k}, {7, 100}, {13, edgeList[static_cast<size_t>(e - 1)]}});
   }
-  entity(kArrSurfaces, kSurfaceWords, kSurfaceNames, BlockModel::kBottom, "BOTTOM",
+  entity(number(kArrSurfaces), kSurfaceWords, kSurfaceNames, BlockModel::kBottom, "BOTTOM",
          {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 100}, {13, faceList[0]}});
-  entity(kArrSurfaces, kSurfaceWords, kSurfaceNames, BlockModel::kTop, "TOP",
+  entity(number(kArrSurfaces), kSurfaceWords, kSurfaceNames, BlockModel::kTop, "TOP",
          {{6, 100}, {13, faceList[1]}});
-  entity(kArrBodies, kBodyWords, kBodyNames, BlockModel::kBody, "BLOCK",
+  entity(number(kArrBodies), kBodyWords, kBodyNames, BlockModel::kBody, "BLOCK",
          {{1, 1},
           {2, BlockModel::kBottom},
           {3, BlockModel::kTop},

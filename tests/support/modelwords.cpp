@@ -14,7 +14,6 @@ namespace kvr::test {
 
 namespace {
 
-constexpr int32_t kWrite = -1;
 
 // Entry (TYPE, ID) labelled NAME made, or found, with room for COUNT values.
 void labelled(int32_t type, int32_t id, std::string_view name, int32_t count) {
@@ -39,13 +38,13 @@ void freshModelStore() {
 void put(int32_t k, int32_t first, Words words) {
   int32_t stat = 0;
   const auto n = static_cast<int32_t>(words.size()) / REGHED.ARRWID(k);
-  ARRIO(kWrite, k, first, n, -1, words, {}, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, first, n, -1, words, {}, stat);
 }
 
 void putReals(int32_t k, int32_t first, std::vector<float> reals) {
   int32_t stat = 0;
   const auto n = static_cast<int32_t>(reals.size()) / REGHED.ARRWID(k);
-  ARRIO(kWrite, k, first, n, 1, {}, reals, stat);
+  ARRIO(RecordIo::Write, ArrayNo{k}, first, n, 1, {}, reals, stat);
 }
 
 Words record(int32_t w, Set set) {

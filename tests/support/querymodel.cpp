@@ -31,28 +31,28 @@
 namespace kvr::test {
 namespace {
 
-constexpr int32_t kArrPointNamesArray = 1;
-constexpr int32_t kArrPointCoordinates = 2;
-constexpr int32_t kArrLineNames = 3;
-constexpr int32_t kArrSurfaceNames = 5;
-constexpr int32_t kArrBodyNames = 7;
-constexpr int32_t kArrNodeWords = 11;
-constexpr int32_t kArrSetNamesArray = 18;
-constexpr int32_t kArrSetHeaders = 19;
-constexpr int32_t kArrBlocks = 20;
-constexpr int32_t kArrPackedListsArray = 23;
-constexpr int32_t kArrKind46Names = 35;
-constexpr int32_t kArrKind46Records = 36;
+constexpr ArrayNo kArrPointNamesArray{1};
+constexpr ArrayNo kArrPointCoordinates{2};
+constexpr ArrayNo kArrLineNames{3};
+constexpr ArrayNo kArrSurfaceNames{5};
+constexpr ArrayNo kArrBodyNames{7};
+constexpr ArrayNo kArrNodeWords{11};
+constexpr ArrayNo kArrSetNamesArray{18};
+constexpr ArrayNo kArrSetHeaders{19};
+constexpr ArrayNo kArrBlocks{20};
+constexpr ArrayNo kArrPackedListsArray{23};
+constexpr ArrayNo kArrKind46Names{35};
+constexpr ArrayNo kArrKind46Records{36};
 constexpr int32_t kBlockWords = 63;
 constexpr int32_t kHE8 = 13;
 constexpr int32_t kIL22 = 42;
 constexpr int32_t kQU4 = 5;
 constexpr int32_t kPointElement = 20;
-constexpr int32_t kArrRealValueStore = 16;
+constexpr ArrayNo kArrRealValueStore{16};
 
 void element(int32_t e, int32_t shape, Words nodes) {
   nodes.resize(kElementNodes, 0);
-  int32_t nnod = static_cast<int32_t>(SHPNOD(shape));
+  int32_t nnod = static_cast<int32_t>(SHPNOD(ShapeCode{shape}));
   int32_t stat = 0;
   ELCONN(-e, nodes, nnod, shape, stat);
 }
@@ -63,10 +63,10 @@ float textWord(std::string_view four) { return std::bit_cast<float>(a4Word(four)
 // Stored set S of TYPE (member KIND for a single-kind set) named NAME, its PAIRS in member
 // block B.
 void set(int32_t s, int32_t type, int32_t kind, const char* name, Words pairs, int32_t b) {
-  put(kArrSetNamesArray, s, nameWords(name));
-  put(kArrSetHeaders, s, {b, type, 0, kind});
+  put(number(kArrSetNamesArray), s, nameWords(name));
+  put(number(kArrSetHeaders), s, {b, type, 0, kind});
   pairs.resize(kBlockWords, 0);
-  put(kArrBlocks, b, pairs);
+  put(number(kArrBlocks), b, pairs);
 }
 
 // The constraints, equations and connections (below buildQueryModel).
@@ -91,18 +91,18 @@ void addLinesSurfacesBodies() {
   const char* pointNames[3] = {"Q61", "Q62", "Q63"};
   for (size_t k = 0; k < points.size(); ++k) {
     const auto& [p, xyz] = points[k];
-    entity(kArrPoints, kPointWords, kArrPointNamesArray, p, pointNames[k], {});
-    putReals(kArrPointCoordinates, p, {xyz[0], xyz[1], xyz[2]});
+    entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), p, pointNames[k], {});
+    putReals(number(kArrPointCoordinates), p, {xyz[0], xyz[1], xyz[2]});
   }
-  entity(kArrLines, kLineWords, kArrLineNames, QueryModel::kStraight, "STRAIGHT",
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), QueryModel::kStraight, "STRAIGHT",
          {{2, QueryModel::kQ0}, {3, QueryModel::kQ1}, {4, 2}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, QueryModel::kArc, "ARC",
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), QueryModel::kArc, "ARC",
          {{2, QueryModel::kQ1}, {3, QueryModel::kQ2}, {4, 3}, {6, QueryModel::kQ0}, {7, 200}});
-  entity(kArrLines, kLineWords, kArrLineNames, QueryModel::kComposite, "COMP",
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), QueryModel::kComposite, "COMP",
          {{6, 2}, {7, 900}, {8, QueryModel::kStraight}, {9, QueryModel::kArc}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, QueryModel::kPlainSurface, "SQ",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), QueryModel::kPlainSurface, "SQ",
          {{2, QueryModel::kStraight}, {3, QueryModel::kArc}, {4, QueryModel::kStraight}, {6, 100}});
-  entity(kArrBodies, kBodyWords, kArrBodyNames, QueryModel::kPlainBody, "BQ",
+  entity(number(kArrBodies), kBodyWords, number(kArrBodyNames), QueryModel::kPlainBody, "BQ",
          {{1, 1}, {2, QueryModel::kPlainSurface}});
 }
 
@@ -112,7 +112,7 @@ void addCoordinateSystems() {
   MODCNT.word(kCntCoordSystems) = QueryModel::kCoordSystems;
   // Type, then nodes 1, 2 and 3 as reals; node 2 is read as 4.9999 + 0.1 truncated.
   entry(8, QueryModel::kCylSystem, "CYLSYS", {3.0f, 1.0f, 4.9999f, 2.0f});
-  entity(kArrLines, kLineWords, kArrLineNames, QueryModel::kCylSystemLine, "CYLLINE",
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), QueryModel::kCylSystemLine, "CYLLINE",
          {{4, 2},
           {5, QueryModel::kCylSystemFirstNode},
           {6, QueryModel::kCylSystemLastNode},
@@ -180,8 +180,8 @@ void buildQueryModel() {
   for (int32_t n = 1; n <= QueryModel::kNodes; ++n) {
     float x = 0, y = 0, z = 0;
     QueryModel::node(n, x, y, z);
-    putReals(kArrNodeCoordinates, n, {x, y, z});
-    put(kArrNodeWords, n, {0, 0});
+    putReals(number(kArrNodeCoordinates), n, {x, y, z});
+    put(number(kArrNodeWords), n, {0, 0});
   }
 
   // Elements.
@@ -195,45 +195,45 @@ void buildQueryModel() {
   const char* pointNames[QueryModel::kPoints] = {"P1", "P2", "P3", "P4"};
   for (int32_t p = 1; p <= QueryModel::kPoints; ++p) {
     const int32_t n = pointNodes[p - 1];
-    entity(kArrPoints, kPointWords, kArrPointNamesArray, p, pointNames[p - 1], {{6, n}});
+    entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), p, pointNames[p - 1], {{6, n}});
     float x = 0, y = 0, z = 0;
     if (n != 0) QueryModel::node(n, x, y, z);
-    putReals(kArrPointCoordinates, p, {x, y, z});
+    putReals(number(kArrPointCoordinates), p, {x, y, z});
   }
   // Point 2 is deleted: its name record carries the deletion marker.
-  put(kArrPointNamesArray, 2, {MODCON.word(kModDeletedMarker), kBlankCode});
+  put(number(kArrPointNamesArray), 2, {MODCON.word(kModDeletedMarker), kBlankCode});
 
   // Packed node lists (array 23): L1 at 1, L2 at 4, S1 at 7, S2 at 12.
   Words lists = {1, 13, 0, 13, 16, 0, 13, 14, 15, 16, 0, 0, 13, 0};
   lists.resize(32, 0);
-  put(kArrPackedListsArray, 1, lists);
+  put(number(kArrPackedListsArray), 1, lists);
 
   // Lines: word 2, 3 the end points, 4 the divisions, 5 and 6 (type 4) the node range, 6
   // (composite) the member count, 7 type x 100 + element-type code, 8 and 9 the mesh or
   // the members, 10 coordinate system x 10, 11 material and property, 12 group x 100 +
   // units, 13 the packed list.
-  entity(kArrLines, kLineWords, kArrLineNames, 1, "L1", {{2, 1}, {3, 3}, {4, 1}, {7, 103}, {13, 1}});
-  entity(kArrLines, kLineWords, kArrLineNames, 2, "L2",
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 1, "L1", {{2, 1}, {3, 3}, {4, 1}, {7, 103}, {13, 1}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 2, "L2",
          {{2, 3}, {3, 4}, {4, 1}, {7, 103}, {12, 1}, {13, 4}});
-  entity(kArrLines, kLineWords, kArrLineNames, 3, "L3", {{4, 2}, {5, 10}, {6, 12}, {7, 400}, {10, 20}});
-  entity(kArrLines, kLineWords, kArrLineNames, 4, "C1", {{6, 2}, {7, 900}, {8, 1}, {9, 2}});
-  entity(kArrLines, kLineWords, kArrLineNames, 5, "C2", {{6, 2}, {7, 900}, {8, 2}, {9, 3}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 3, "L3", {{4, 2}, {5, 10}, {6, 12}, {7, 400}, {10, 20}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 4, "C1", {{6, 2}, {7, 900}, {8, 1}, {9, 2}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 5, "C2", {{6, 2}, {7, 900}, {8, 2}, {9, 3}});
 
   // Surfaces: word 6 type x 100 + element-type code, 7 and 8 the mesh, 13 the list.
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, 1, "S1", {{6, 100}, {13, 7}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, 2, "S2", {{6, 100}, {13, 12}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, 3, "S3", {{6, 9905}, {7, 4}, {8, 4}});
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), 1, "S1", {{6, 100}, {13, 7}});
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), 2, "S2", {{6, 100}, {13, 12}});
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), 3, "S3", {{6, 9905}, {7, 4}, {8, 4}});
 
   // Body: word 8 the element-type word, 9 and 10 the mesh.
-  entity(kArrBodies, kBodyWords, kArrBodyNames, 1, "BLOCK001", {{1, 1}, {8, 1}, {9, 1}, {10, 2}});
+  entity(number(kArrBodies), kBodyWords, number(kArrBodyNames), 1, "BLOCK001", {{1, 1}, {8, 1}, {9, 1}, {10, 2}});
 
   // The reserved entity of kind 46: its name and its record.
-  put(kArrKind46Names, 1, {kBlankCode, kBlankCode});
-  put(kArrKind46Records, 1, {0, 0});
+  put(number(kArrKind46Names), 1, {kBlankCode, kBlankCode});
+  put(number(kArrKind46Records), 1, {0, 0});
 
   // Sets: stored set 1 heads the (empty) free chain.
-  put(kArrSetNamesArray, 1, {kBlankCode, kBlankCode});
-  put(kArrSetHeaders, 1, {0, 0, 0, 0});
+  put(number(kArrSetNamesArray), 1, {kBlankCode, kBlankCode});
+  put(number(kArrSetHeaders), 1, {0, 0, 0, 0});
   set(2, 1, 0, "MIXED", {1, 1, 2, 1, 2, 3, 3, 1}, 1);
   set(3, 3, 3, "SURFS", {0, 1, 0, 2}, 2);
   set(4, 1, 0, "EMPTY", {}, 3);
@@ -268,43 +268,43 @@ void buildQueryModel() {
   const std::array<std::array<float, 3>, 4> spots = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {5, 5, 5}}};
   const char* spotNames[4] = {"P5", "P6", "P7", "P8"};
   for (int32_t p = 5; p <= 8; ++p) {
-    entity(kArrPoints, kPointWords, kArrPointNamesArray, p, spotNames[p - 5],
+    entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), p, spotNames[p - 5],
            {{5, p == 8 ? 4 : 0}});
     const std::array<float, 3>& xyz = spots[static_cast<size_t>(p - 5)];
-    putReals(kArrPointCoordinates, p, {xyz[0], xyz[1], xyz[2]});
+    putReals(number(kArrPointCoordinates), p, {xyz[0], xyz[1], xyz[2]});
   }
 
   // Lines: M1 meshed by element 1 (code 3, so it joins the group of L1 and L2); the rest
   // without mesh. CX is composite of UA and UB.
-  entity(kArrLines, kLineWords, kArrLineNames, 6, "M1",
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 6, "M1",
          {{2, 5}, {3, 6}, {4, 1}, {7, 103}, {8, 1}, {9, 1}});
-  entity(kArrLines, kLineWords, kArrLineNames, 7, "U1", {{2, 6}, {3, 7}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 8, "U2", {{2, 7}, {3, 5}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 9, "U3", {{2, 5}, {3, 7}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 10, "U4", {{2, 6}, {3, 5}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 11, "UA", {{2, 5}, {3, 6}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 12, "CX", {{6, 2}, {7, 900}, {8, 11}, {9, 13}});
-  entity(kArrLines, kLineWords, kArrLineNames, 13, "UB", {{2, 6}, {3, 7}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 14, "UC", {{2, 5}, {3, 7}, {4, 1}, {7, 100}});
-  entity(kArrLines, kLineWords, kArrLineNames, 15, "UD", {{2, 6}, {3, 7}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 7, "U1", {{2, 6}, {3, 7}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 8, "U2", {{2, 7}, {3, 5}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 9, "U3", {{2, 5}, {3, 7}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 10, "U4", {{2, 6}, {3, 5}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 11, "UA", {{2, 5}, {3, 6}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 12, "CX", {{6, 2}, {7, 900}, {8, 11}, {9, 13}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 13, "UB", {{2, 6}, {3, 7}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 14, "UC", {{2, 5}, {3, 7}, {4, 1}, {7, 100}});
+  entity(number(kArrLines), kLineWords, number(kArrLineNames), 15, "UD", {{2, 6}, {3, 7}, {4, 1}, {7, 100}});
 
   // The list of further line sets of SD in the chained list store (array 17): a one-entry
   // block holding -9 (passed over by the searches) and a counted block holding 10.
   int32_t list = 0;
   ARRALC(kArrIntegerValues, 5, list, stat);
-  put(kArrIntegerValues, list, {list + 2, -9, -list, 1, 10});
+  put(number(kArrIntegerValues), list, {list + 2, -9, -list, 1, 10});
 
   // Surfaces: SM meshed by element 4 (code 5, the group of S3) with the boundary U1, U3
   // twice and CX; SU without mesh holding U4; SD of type 5 meshed by element 4, its lines
   // the line set stored as 9 and the sets of its list.
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, 4, "SM",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), 4, "SM",
          {{2, 7}, {3, 9}, {4, 9}, {5, 12}, {6, 105}, {7, 4}, {8, 4}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, 5, "SU", {{2, 10}, {6, 100}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, 6, "SD",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), 5, "SU", {{2, 10}, {6, 100}});
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), 6, "SD",
          {{2, 9}, {3, 2}, {4, list}, {6, 505}, {7, 4}, {8, 4}});
 
   // Body B2 of type 1, meshed by elements 1-2 (the group of the first body), on SU.
-  entity(kArrBodies, kBodyWords, kArrBodyNames, 2, "B2", {{1, 1}, {2, 5}, {8, 1}, {9, 1}, {10, 2}});
+  entity(number(kArrBodies), kBodyWords, number(kArrBodyNames), 2, "B2", {{1, 1}, {2, 5}, {8, 1}, {9, 1}, {10, 2}});
 
   // Sets (stored numbers): 8 "ADJSET" (P5, M1, SU, SM), 9 "SDLINES" of type 4 holding lines
   // (UC, CX, UB reversed), 10 "SDMORE" (UD).
@@ -385,17 +385,17 @@ void buildQueryModel() {
   element(7, kQU4, {2, 13, 16, 3});
 
   // P9 at node 16 carries element 5 (word 5) with element-type code 1 (word 8).
-  entity(kArrPoints, kPointWords, kArrPointNamesArray, QueryModel::kPointElementOwner, "P9",
+  entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), QueryModel::kPointElementOwner, "P9",
          {{5, 5}, {6, 16}, {8, 1}});
   {
     float x = 0, y = 0, z = 0;
     QueryModel::node(16, x, y, z);
-    putReals(kArrPointCoordinates, QueryModel::kPointElementOwner, {x, y, z});
+    putReals(number(kArrPointCoordinates), QueryModel::kPointElementOwner, {x, y, z});
   }
 
   // S4: meshed by elements 6 and 7 with element-type code 7 (QU4), group word 0 (units
   // part 0), material ALU and property SHELL packed in word 11.
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, QueryModel::kOwnedSurface, "S4",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), QueryModel::kOwnedSurface, "S4",
          {{6, 9907}, {7, 6}, {8, 7}, {11, QueryModel::kAlu * IDPACK.modulus + QueryModel::kShell}});
 
   entry(4, QueryModel::kAlu, "ALU", {70000.0f, 0.33f});
@@ -422,7 +422,7 @@ void buildQueryModel() {
     const auto n = static_cast<int32_t>(v.size());
     int32_t first = 0;
     ARRALC(kArrRealValueStore, n, first, stat);
-    putReals(kArrRealValueStore, first, v);
+    putReals(number(kArrRealValueStore), first, v);
     Words label = nameWords(regionNames[j - 1]);
     std::array<int32_t, 2> rval = {label[0], label[1]};
     Words ints = {w[0], w[1], first, n, w[2], 0, w[3]};
@@ -456,8 +456,8 @@ void addConstraints() {
   for (int32_t n = QueryModel::kNodes + 1; n <= QueryModel::kAllNodes; ++n) {
     float x = 0, y = 0, z = 0;
     QueryModel::node(n, x, y, z);
-    putReals(kArrNodeCoordinates, n, {x, y, z});
-    put(kArrNodeWords, n, {0, 0});
+    putReals(number(kArrNodeCoordinates), n, {x, y, z});
+    put(number(kArrNodeWords), n, {0, 0});
   }
 
   // Two-node line elements: 11-14 along the fine edge, 15-16 the coarse, 17-19 the third.
@@ -473,10 +473,10 @@ void addConstraints() {
       {5, "PN5"}, {2, "PN2"}, {3, "PN3"}, {4, "PN4"}, {6, "PN6"}}};
   for (int32_t p = 21; p < 21 + static_cast<int32_t>(points.size()); ++p) {
     const auto& [n, name] = points[static_cast<size_t>(p - 21)];
-    entity(kArrPoints, kPointWords, kArrPointNamesArray, p, name, {{6, n}});
+    entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), p, name, {{6, n}});
     float x = 0, y = 0, z = 0;
     QueryModel::node(n, x, y, z);
-    putReals(kArrPointCoordinates, p, {x, y, z});
+    putReals(number(kArrPointCoordinates), p, {x, y, z});
   }
 
   // Packed node lists in a record of their own (array 23 positions 641 on).
@@ -490,14 +490,14 @@ void addConstraints() {
                        34, 35, 36, 0};         // 663 CENTRED
   Words block = lists;
   block.resize(32, 0);
-  put(kArrPackedListsArray, kRecord, block);
+  put(number(kArrPackedListsArray), kRecord, block);
   MODCNT.word(kCntPackedListEnd) =
       std::max(MODCNT.word(kCntPackedListEnd), kFirst + static_cast<int32_t>(lists.size()));
 
   // Lines: FINE, COARSE and COARSER (COARSE run the other way) meshed by the line elements,
   // FOUR, and DIAG and CENTRED without mesh.
   auto line = [](int32_t id, const char* name, Set words) {
-    entity(kArrLines, kLineWords, kArrLineNames, id, name, words);
+    entity(number(kArrLines), kLineWords, number(kArrLineNames), id, name, words);
   };
   line(21, "FINE", {{2, 21}, {3, 22}, {4, 4}, {7, 103}, {8, 11}, {9, 14}, {13, kFirst}});
   line(22, "COARSE", {{2, 23}, {3, 24}, {4, 2}, {7, 103}, {8, 15}, {9, 16}, {13, kFirst + 6}});
@@ -606,10 +606,10 @@ void addFaceSearch() {
   element(M::kBeam3, kBE3, {21, 22, 23});
 
   // Points without nodes: the ends of the BE3 line.
-  entity(kArrPoints, kPointWords, kArrPointNamesArray, M::kNodelessEnd, "PNONE", {});
-  putReals(kArrPointCoordinates, M::kNodelessEnd, {10, 5, 0});
-  entity(kArrPoints, kPointWords, kArrPointNamesArray, M::kNodelessEnd + 1, "PNONE2", {});
-  putReals(kArrPointCoordinates, M::kNodelessEnd + 1, {12, 5, 0});
+  entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), M::kNodelessEnd, "PNONE", {});
+  putReals(number(kArrPointCoordinates), M::kNodelessEnd, {10, 5, 0});
+  entity(number(kArrPoints), kPointWords, number(kArrPointNamesArray), M::kNodelessEnd + 1, "PNONE2", {});
+  putReals(number(kArrPointCoordinates), M::kNodelessEnd + 1, {12, 5, 0});
 
   // Packed node lists (array 23, record 28): the shared line and the floor.
   constexpr int32_t kRecord = 28;
@@ -617,13 +617,13 @@ void addFaceSearch() {
   Words lists = {2, 3, 0,         // SHARED
                  1, 2, 3, 4, 0};  // FLOOR
   lists.resize(32, 0);
-  put(kArrPackedListsArray, kRecord, lists);
+  put(number(kArrPackedListsArray), kRecord, lists);
   MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), kFirst + 8);
 
   // Lines: the four sides of the floor (points P1, PN2, PN3, PN4 at nodes 1-4), the shared
   // line from PN2 to PN3, all without mesh, and the BE3 line between the two nodeless points.
   auto line = [](int32_t id, const char* name, Set words) {
-    entity(kArrLines, kLineWords, kArrLineNames, id, name, words);
+    entity(number(kArrLines), kLineWords, number(kArrLineNames), id, name, words);
   };
   line(M::kFloorSides, "FLR1", {{2, 1}, {3, 30}, {4, 1}, {7, 100}});
   line(M::kFloorSides + 1, "FLR2", {{2, 30}, {3, 31}, {4, 1}, {7, 100}});
@@ -635,21 +635,21 @@ void addFaceSearch() {
 
   // Surfaces: the floor of type 1 without mesh; QA and QB of type 1 on the shared line,
   // meshed by the QU4 elements 6 and 7; QUAD8 of type 99 meshed by the QU8.
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, M::kFloor, "FLOOR",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), M::kFloor, "FLOOR",
          {{2, M::kFloorSides}, {3, M::kFloorSides + 1}, {4, M::kFloorSides + 2},
           {5, M::kFloorSides + 3}, {6, 100}, {13, kFirst + 3}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, M::kSharedSurface, "QA",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), M::kSharedSurface, "QA",
          {{2, M::kSharedLine}, {6, 105}, {7, 6}, {8, 6}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, M::kSharedSurface + 1, "QB",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), M::kSharedSurface + 1, "QB",
          {{2, M::kSharedLine}, {6, 105}, {7, 7}, {8, 7}});
-  entity(kArrSurfaces, kSurfaceWords, kArrSurfaceNames, M::kQuad8Surface, "QUAD8",
+  entity(number(kArrSurfaces), kSurfaceWords, number(kArrSurfaceNames), M::kQuad8Surface, "QUAD8",
          {{6, 9905}, {7, M::kQuad8}, {8, M::kQuad8}});
 
   // Bodies on the floor: the cube of element 1, whose element-type word asks for the
   // neighbour list (word 8 div 100 is 1), and the one of the turned element.
-  entity(kArrBodies, kBodyWords, kArrBodyNames, M::kCube, "CUBE",
+  entity(number(kArrBodies), kBodyWords, number(kArrBodyNames), M::kCube, "CUBE",
          {{1, 1}, {2, M::kFloor}, {8, 103}, {9, 1}, {10, 1}});
-  entity(kArrBodies, kBodyWords, kArrBodyNames, M::kTurnedBody, "TURNED",
+  entity(number(kArrBodies), kBodyWords, number(kArrBodyNames), M::kTurnedBody, "TURNED",
          {{1, 1}, {2, M::kFloor}, {8, 103}, {9, M::kTurnedHexa}, {10, M::kTurnedHexa}});
 
   // Set 161 (stored 162) holds only the second surface of the shared line.

@@ -1,0 +1,60 @@
+# A number that shares its spelling with another scale is a type of its own: each call
+# below compiles with the type it means and is refused, at the call, with a bare number
+# (which compiled before) or with a number of the other scale. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
+# scratch directory).
+foreach(var CXX SRC DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_scale_refused.cmake: ${var} not given")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+
+# Each case: a name, the floor compiling it, the header, the call with the type it means,
+# the same call with a bare number or a number of another scale. The call has WORD (int32_t&), IBUF (span of int32_t)
+# and RBUF (span of float) at hand.
+set(cases
+  "array_io|MODELDB|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Write, kvr::ArrayNo{5}, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(-1, kvr::ArrayNo{5}, 1, 1, -1, ibuf, rbuf, word)"
+  "array_word|MODELDB|modeldb/arrreg.h|kvr::NAWORD(kvr::RecordIo::Read, kvr::ArrayNo{5}, 1, word)|kvr::NAWORD(1, kvr::ArrayNo{5}, 1, word)"
+  "entity_record|MODELDB|modeldb/entrec.h|kvr::RECIO(kvr::RecordIo::Read, kvr::kArrLines, 1, ibuf)|kvr::RECIO(1, kvr::kArrLines, 1, ibuf)"
+  "real_record|MODELDB|modeldb/entrec.h|kvr::ARRREC(kvr::RecordIo::Write, kvr::kArrShapes, 1, rbuf)|kvr::ARRREC(-1, kvr::kArrShapes, 1, rbuf)"
+  "array_number|MODELDB|modeldb/entrec.h|kvr::ARRIO(kvr::RecordIo::Read, kvr::kArrConnectivity, 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(kvr::RecordIo::Read, 13, 1, 1, -1, ibuf, rbuf, word)"
+  "record_for_array|MODELDB|modeldb/arrreg.h|word = static_cast<int32_t>(kvr::arrayWrites(kvr::ArrayNo{13}))|word = static_cast<int32_t>(kvr::arrayWrites(word))"
+  "answer_store|COMMAND|command/ansrec.h|kvr::ANSACC(kvr::RecordIo::Read, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)|kvr::ANSACC(0, 1, 4, 1, 1, 1, -1, word, ibuf, rbuf, word)"
+  "shape_nodes|MODELDB|modeldb/elttab.h|word = kvr::SHPNOD(kvr::kShapeQU9)|word = kvr::SHPNOD(10)"
+  "shape_for_type|MODELDB|modeldb/elnord.h|kvr::ELNORD(1, kvr::ElementType{31}, ibuf)|kvr::ELNORD(1, kvr::kShapeQU9, ibuf)"
+  "type_for_shape|MODELDB|modeldb/loctop.h|kvr::LOCTOP(kvr::kShapeQU9, 0, 1, ibuf, word, word)|kvr::LOCTOP(kvr::ElementType{31}, 0, 1, ibuf, word, word)"
+  "face_centre|GEOMETRY|geometry/elcent.h|word = kvr::elementOrderClass(kvr::kShapeHE27)|word = kvr::elementOrderClass(18)"
+  "face_sums|MODELDB|modeldb/facsel.h|kvr::sumsOf(kvr::kShapeIS84)|kvr::sumsOf(49)"
+  "type_nodes|MODELDB|modeldb/elttab.h|word = kvr::ELNCNT(kvr::ElementType{31})|word = kvr::ELNCNT(kvr::kShapeQU9)"
+  "type_of_shape|MODELDB|modeldb/elttab.h|word = kvr::ELTDIM(kvr::SHPMAP(kvr::kShapeQU9))|word = kvr::SHPMAP(kvr::kShapeQU9)"
+  "dataset_key|DBINTERFACE|dbinterface/datasetkey.h|word = kvr::isModelKey(kvr::DatasetKey{word})|word = kvr::isModelKey(word)")
+
+foreach(case ${cases})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 floor)
+  list(GET fields 2 header)
+  list(GET fields 3 typed_call)
+  list(GET fields 4 bare_call)
+  foreach(form typed bare)
+    set(source ${DIR}/${name}_${form}.cpp)
+    file(WRITE ${source} "#include \"${header}\"\n#include <span>\n"
+         "void call(int32_t& word, std::span<int32_t> ibuf, std::span<float> rbuf) {\n"
+         "  ${${form}_call};\n}\n")
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -I${SRC}/../include -DKVR_FLOOR_${floor} ${source}
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(form STREQUAL "typed" AND NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: the call with its type does not compile:\n${err}")
+    endif()
+  endforeach()
+  if(status EQUAL 0)
+    message(FATAL_ERROR "${name}: a number of the wrong scale is taken")
+  endif()
+  # Refused at the call (line 4), not for a fault elsewhere.
+  string(FIND "${err}" "${name}_bare.cpp:4:" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: refused, but not at the call:\n${err}")
+  endif()
+  message(STATUS "${name}: the typed call compiles, the other refused")
+endforeach()
