@@ -39,7 +39,7 @@ int32_t headerWords() { return std::clamp(DBLEVL.pageHeaderWords, 0, pageSize())
 
 // The pages the data file holds: a page number beyond them cannot belong to a dataset.
 int32_t dataPages() {
-  const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   const int64_t pages = data.unit >= 0 ? io::unitRecords(data.unit) : data.nextPage - 1;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }

@@ -249,7 +249,7 @@ int32_t entriesEnd(std::span<const int32_t> page) {
 // in all): its flag and matrix. False when it is not stored.
 bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, int32_t id,
                         int32_t& flag, Matrix& t) {
-  const int32_t pageLimit = DBPARM.fileSlot(kDataFileSlot).nextPage;
+  const int32_t pageLimit = DBFILES.slot(kDataFileSlot).nextPage;
   int32_t seen = 0;
   int32_t pagesRead = 0;
   for (int32_t p = first; p > 0 && pagesRead < pageLimit; p = pageWord(page, kLoaderNextWord)) {

@@ -160,7 +160,7 @@ bool EntryCursor::stop() {
 // the walk on to its next page.
 bool EntryCursor::seek(int32_t page) {
   // A data file of n pages holds at most n - 1 pages of a dataset.
-  const int32_t pageLimit = std::max(DBPARM.fileSlot(kDataFileSlot).nextPage - 1, 0);
+  const int32_t pageLimit = std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0);
   const int32_t size = loaderPageSize();
   for (;;) {
     if (page <= 0 || pagesRead_ >= pageLimit) return stop();

@@ -208,7 +208,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
           return stop(page, resultsPage, mode, error, true);
         }
         // A list whose pages run in a circle ends after as many pages as the file has.
-        more = l.pagesRead < DBPARM.fileSlot(kIndexFileSlot).nextPage;
+        more = l.pagesRead < DBFILES.slot(kIndexFileSlot).nextPage;
       }
       if (more) {
         l.listPage = w.nextPage;

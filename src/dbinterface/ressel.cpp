@@ -203,7 +203,7 @@ void RAFIND(int32_t k, std::span<int32_t, kAttributeNameCodes> name, int32_t& ty
   int32_t next = 0;
   G104W8(next);
   // A chain that runs in a circle ends after as many records as the file has pages.
-  const int32_t limit = DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  const int32_t limit = DBFILES.slot(kIndexFileSlot).nextPage;
   int32_t matched = 0;
   for (int32_t steps = 0; next > 0 && steps < limit; ++steps) {
     if (!loadAttributeRecord(next)) return;

@@ -66,9 +66,9 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
                                      std::to_string(page) + " outside the range of file " +
                                      io::unitFileName(unit));
   if (!write) {
-    if (unit == DBPARM.fileSlot(kIndexFileSlot).unit) {
+    if (unit == DBFILES.slot(kIndexFileSlot).unit) {
       io::writeRecord(out, " DATA BASE INDEX FILE");
-    } else if (unit == DBPARM.fileSlot(kDataFileSlot).unit) {
+    } else if (unit == DBFILES.slot(kDataFileSlot).unit) {
       io::writeRecord(out, " DATA BASE DATA FILE");
     }
   }
@@ -78,7 +78,7 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 }
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
-  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
+  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
   if (write != 0) slot.unsynced = true;
   PAGDSP(buffer, page, slot.pageSize, write, slot.unit);
@@ -270,7 +270,7 @@ int32_t PAGSIZ(int32_t n) {
 
 int32_t PAGCLS(int32_t cls) { return cls <= kLastDataClass ? kDataFileSlot : kIndexFileSlot; }
 
-int32_t CLSPSZ(int32_t cls) { return DBPARM.fileSlot(PAGCLS(cls)).pageSize; }
+int32_t CLSPSZ(int32_t cls) { return DBFILES.slot(PAGCLS(cls)).pageSize; }
 
 namespace {
 PageReadObserver& pageReadObserver() {
@@ -299,7 +299,7 @@ void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 
 void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeHead) {
   const int32_t s = PAGCLS(cls);
-  DbFileSlot& slot = dbFileSlot(s);
+  DbFileSlot& slot = DBFILES.slot(s);
   if (slot.freeHead != 0) {
     page = slot.freeHead;
     PAGRD(cls, page, buffer);
@@ -316,7 +316,7 @@ void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeH
 }
 
 void PGSAVE(int32_t cls) {
-  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
+  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   if (!slot.headerBehind) return;
   slot.headerBehind = false;
   std::vector<int32_t> page(static_cast<size_t>(std::clamp(slot.pageSize, 0, kLargestPageWords)));
@@ -349,7 +349,7 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
 
 void PAGSET(int32_t pageSize) {
   DBLEVL.dataPageSize = pageSize;
-  dbFileSlot(kDataFileSlot).pageSize = pageSize;
+  DBFILES.slot(kDataFileSlot).pageSize = pageSize;
   DBLEVL.slotOffset(1) = 1;
   DBLEVL.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {

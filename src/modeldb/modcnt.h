@@ -104,8 +104,7 @@ inline constexpr int32_t kCntDelKind47 = 43;
 
 // The block, and MODCNT, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline ModCnt gModCntBlock;
-static constexpr OwnedByModelDb<ModCnt> MODCNT = gModCntBlock;
+static constexpr OwnedByModelDb<ModCnt> MODCNT = ownedBlock<ModCnt, Floor::ModelDb>();
 
 // The 69 model-state words that follow MODCNT: saved and loaded with it as words 92-160
 // of the model's INTEGER state record (the dump writes them, the load reads them back).
@@ -120,8 +119,7 @@ struct ModSta {
 
 // The block, and gModSta, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline ModSta gModStaBlock;
-static constexpr OwnedByModelDb<ModSta> gModSta = gModStaBlock;
+static constexpr OwnedByModelDb<ModSta> gModSta = ownedBlock<ModSta, Floor::ModelDb>();
 
 // The operations of MODCNT and gModSta for the floors above the model database, which
 // read the words but do not write them.

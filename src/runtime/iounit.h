@@ -28,7 +28,7 @@ constexpr std::array<char, N> blankChars() {
   return a;
 }
 
-// One database file slot of DBPARM: six words.
+// One database file slot: six words.
 struct DbFileSlot {
   int32_t unit = 0;      // 1: unit of the file (negative: a pseudo-unit on scratch files)
   int32_t pageSize = 0;  // 2: page size in words
@@ -51,18 +51,14 @@ struct DbParm {
   int32_t type18Unit = 0;        // the unit of file type 18
   int32_t pageHeaderLength = 0;  // words of a page before its first entry
   int32_t bufferSize = 0;        // words of the in-memory store's buffer
-  std::array<DbFileSlot, 2> fileSlots{};  // 1 the index file, 2 the data file
   int32_t recordLength = 0;      // base record size B of the page-layer scratch files
   int32_t scratchSize1 = 0;      // scratch-area size S1 (half-buffer file)
   int32_t scratchSize2 = 0;      // scratch-area size S2 (streams)
 
-  const DbFileSlot& fileSlot(int32_t k) const { return fileSlots[static_cast<size_t>(k - 1)]; }
   // The page size of model files and dumps: the product of the two factors.
   int32_t modelPageSize() const {
     return static_cast<int32_t>(static_cast<int64_t>(pageFactor1) * pageFactor2);
   }
-  // The page size of the data file (file slot 2).
-  int32_t dataPageSize() const { return fileSlots[1].pageSize; }
 };
 
 struct IoUnit {
@@ -107,22 +103,26 @@ inline constexpr int32_t kSlotLogFile = 5;         // file type 5, journal chann
 inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal channel 1
 
 // The block, and IOUNIT and DBPARM, the names it is used by: writable in the runtime's
-// code, read-only elsewhere. The file slots of DBPARM are the model database's page layer's,
-// which alone writes them (dbFileSlot); the runtime's start-up sets the words around them.
-inline IoUnit gIoUnitBlock;
-static constexpr OwnedByRuntime<IoUnit> IOUNIT = gIoUnitBlock;
-static constexpr OwnedByRuntime<DbParm> DBPARM = gIoUnitBlock.dbparm;
-#ifdef KVR_FLOOR_MODELDB
-inline DbFileSlot& dbFileSlot(int32_t k) {
-  return gIoUnitBlock.dbparm.fileSlots[static_cast<size_t>(k - 1)];
-}
-#endif
+// code, read-only elsewhere.
+static constexpr OwnedByRuntime<IoUnit> IOUNIT = ownedBlock<IoUnit, Floor::Runtime>();
+static constexpr OwnedByRuntime<DbParm> DBPARM = IOUNIT.dbparm;
 
-// The page size of model files and dumps becomes FACTOR1 x FACTOR2.
-inline void setModelPageFactors(int32_t factor1, int32_t factor2) {
-  gIoUnitBlock.dbparm.pageFactor1 = factor1;
-  gIoUnitBlock.dbparm.pageFactor2 = factor2;
-}
+// The page size of model files and dumps becomes FACTOR1 x FACTOR2 (the query road's
+// start sets its own).
+void setModelPageFactors(int32_t factor1, int32_t factor2);
+
+// The two database file slots, 1 the index file, 2 the data file: the model database's
+// page layer alone writes them, and puts them into their start state (SETDEF); the
+// runtime reads the data file's page size for the file's record length.
+struct DbFileSlots {
+  std::array<DbFileSlot, 2> slots{};
+
+  const DbFileSlot& slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
+  DbFileSlot& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
+  // The page size of the data file (file slot 2).
+  int32_t dataPageSize() const { return slots[1].pageSize; }
+};
+static constexpr OwnedByModelDb<DbFileSlots> DBFILES = ownedBlock<DbFileSlots, Floor::ModelDb>();
 
 // Gives every unit slot its default unit (slot 15, which no file type uses, gets 0).
 // Start-up runs it first; the writing road stores its database units after it.

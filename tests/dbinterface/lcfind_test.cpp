@@ -88,7 +88,7 @@ class LoadCaseList : public test::LoaderFixture {
     G103W8(page);
     return page;
   }
-  static int32_t indexPagesHandedOut() { return DBPARM.fileSlot(kIndexFileSlot).nextPage; }
+  static int32_t indexPagesHandedOut() { return DBFILES.slot(kIndexFileSlot).nextPage; }
 
   std::vector<Message> seen;
 };

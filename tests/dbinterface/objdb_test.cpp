@@ -365,7 +365,7 @@ TEST_F(ObjectDatabase, ChainsThatComeBackEnd) {
   EXPECT_EQ(list(31, context).entries, objects(-131, 8, {"S1"}));
 
   // No walk reads more pages than the data file holds.
-  const int32_t pages = DBPARM.fileSlot(kDataFileSlot).nextPage;
+  const int32_t pages = DBFILES.slot(kDataFileSlot).nextPage;
   for (int32_t type : {27, 31, 35}) {
     reads = 0;
     list(type, context);

@@ -132,7 +132,7 @@ class Walk : public DbOpenFixture {
     int32_t status = -9;
     LCADD(codes("LOAD1", 6), buffer, 0.0f, 0.0f, 0, 1, {}, {}, status);
     ASSERT_EQ(status, 0);
-    const int32_t size = DBPARM.fileSlot(kDataFileSlot).pageSize;
+    const int32_t size = DBFILES.slot(kDataFileSlot).pageSize;
     std::vector<int32_t> page(static_cast<size_t>(size), 0);
     int32_t header = 0, freeHead = 0;
     PGNEW(buffer, kLastDataClass, header, freeHead);
@@ -255,7 +255,7 @@ TEST_F(Walk, ShortNamesOfOlderDatabasesAndNamesWithBlanks) {
   assembly("ASM", kAsm,
            {{Component{"C1", 0, 0, {}, 0, 0}, Component{"PART A", 1, 0, translation(10, 0, 0), 5, 3}}},
            6);
-  const int32_t dataPage = DBPARM.fileSlot(kDataFileSlot).pageSize;
+  const int32_t dataPage = DBFILES.slot(kDataFileSlot).pageSize;
   setFileWord("ASM.M71", 100, 1, 9, 5003);
   setFileWord("ASM.V71", dataPage, 1, 9, 5003);
   current("ASM", "ASM");
@@ -319,7 +319,7 @@ TEST_F(Walk, ReopensTheStartingModelByTheNameAsGiven) {
   s = step(-1);
   EXPECT_EQ(s.error, 0);
   EXPECT_EQ(openMark(), kAsm);
-  const std::string index = io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit);
+  const std::string index = io::unitFileName(DBFILES.slot(kIndexFileSlot).unit);
   EXPECT_EQ(std::filesystem::path(index).filename(), "ASM.M71");
   EXPECT_EQ(std::filesystem::path(index).parent_path().filename(), "d");
 }

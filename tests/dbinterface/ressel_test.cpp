@@ -72,7 +72,7 @@ class Selection : public DbOpenFixture {
   void SetUp() override {
     DbOpenFixture::SetUp();
     ASSERT_EQ(create("M1"), 0);
-    pageSize = DBPARM.fileSlot(kDataFileSlot).pageSize;
+    pageSize = DBFILES.slot(kDataFileSlot).pageSize;
     RESSEL = {};
     gComponentChoice = {};
     gSecondSelection = {};

@@ -125,12 +125,12 @@ TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
 }
 
 TEST(Setdef, IndexPageSize) {
-  dbFileSlot(2).unit = 8;
-  dbFileSlot(2).freeHead = 3;
+  DBFILES.slot(2).unit = 8;
+  DBFILES.slot(2).freeHead = 3;
   SETDEF();
-  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
-  EXPECT_EQ(DBPARM.fileSlot(2).unit, 0);
-  EXPECT_EQ(DBPARM.fileSlot(2).freeHead, 0);
+  EXPECT_EQ(DBFILES.slot(1).pageSize, 100);
+  EXPECT_EQ(DBFILES.slot(2).unit, 0);
+  EXPECT_EQ(DBFILES.slot(2).freeHead, 0);
   IOUNIT = {};
 }
 
@@ -321,7 +321,7 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
   DSPRST(4, 7);
   DSPRST(1, 0);
   EXPECT_EQ(MACHCN.word(14), 15000) << "the runtime's own words are set all the same";
-  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
+  EXPECT_EQ(DBFILES.slot(1).pageSize, 100);
   IOUNIT = {};
 }
 

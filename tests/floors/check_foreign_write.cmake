@@ -49,7 +49,7 @@ set(cases
   "input_words|RUNTIME|PLOT|runtime/iomode.h|kvr::IOMODE.endOfInput = 1"
   "io_words|RUNTIME|PLOT|runtime/iounit.h|kvr::IOUNIT.journal1Enable = 1"
   "page_factors|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DBPARM.pageFactor1 = 2"
-  "file_slots|MODELDB|RUNTIME|runtime/iounit.h|kvr::dbFileSlot(1).nextPage = 0"
+  "file_slots|MODELDB|RUNTIME|runtime/iounit.h|kvr::DBFILES.slot(1).nextPage = 0"
   "display|RUNTIME|MODELDB|runtime/displaystate.h|kvr::DSPSL2.typeWord(1) = -1"
   "drawing_flags|RUNTIME|COMMAND|runtime/displaystate.h|*kvr::gDspOpt.DRWFLG(0, 0, 1) = 2"
   "display_words|RUNTIME|DBINTERFACE|runtime/displaystate.h|kvr::gDspSta.currentWindow = 1"

@@ -96,9 +96,9 @@ class DatabaseFixture : public ::testing::Test {
   // A database of index file "db.M71" on unit 4 and data file "db.V71" on unit 8, data
   // page size P.
   void openDatabase(int32_t p) {
-    dbFileSlot(kIndexFileSlot).unit = kIndexUnit;
-    dbFileSlot(kIndexFileSlot).pageSize = kIndexPageSize;
-    dbFileSlot(kDataFileSlot).unit = kDataUnit;
+    DBFILES.slot(kIndexFileSlot).unit = kIndexUnit;
+    DBFILES.slot(kIndexFileSlot).pageSize = kIndexPageSize;
+    DBFILES.slot(kDataFileSlot).unit = kDataUnit;
     PAGSET(p);
     openDirect(kIndexUnit, "db.M71", kIndexPageSize);
     openDirect(kDataUnit, "db.V71", p);

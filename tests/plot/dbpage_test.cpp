@@ -87,7 +87,7 @@ TEST_F(PageLayer, PageInitialisationSetsTheHead) {
 
 TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
   openDatabase(2040);
-  DbFileSlot& data = dbFileSlot(kDataFileSlot);
+  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   data.nextPage = 5;
   DbPage buffer(2040);
   int32_t page = 0;
@@ -117,7 +117,7 @@ TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
 // writes nothing, PGSAVE writes page 1's two words when pages were handed out since.
 TEST_F(PageLayer, NewIndexPageReachesPageOneOnlyWhenSaved) {
   openDatabase(2040);
-  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
+  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   DbPage header = tagged(100, 1);
   PAGWR(101, 1, header);
   DbPage free2(100);
@@ -209,7 +209,7 @@ TEST_F(PageLayer, PageSizeSetsSlotsAndEmptiesThem) {
   DBLEVL.heldClass(2) = 9;
   PAGSET(4080);
   EXPECT_EQ(DBLEVL.dataPageSize, 4080);
-  EXPECT_EQ(DBPARM.fileSlot(kDataFileSlot).pageSize, 4080);
+  EXPECT_EQ(DBFILES.slot(kDataFileSlot).pageSize, 4080);
   EXPECT_EQ(CLSPSZ(100), 4080);
   EXPECT_EQ(DBLEVL.slotOffset(1), 1);
   EXPECT_EQ(DBLEVL.slotOffset(2), 4081);
@@ -270,7 +270,7 @@ TEST_F(PageLayer, IndexFilePageZeroNamesTheIndexFile) {
 }
 
 TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
-  dbFileSlot(kDataFileSlot).unit = kDataUnit;
+  DBFILES.slot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), std::string(8160, '\0'));
   openDirect(kDataUnit, "ro.V71", 2040, 4);
@@ -297,7 +297,7 @@ TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
 }
 
 TEST_F(PageLayer, FailedTransferAtEndOfInputShowsEachBoxOnce) {
-  dbFileSlot(kDataFileSlot).unit = kDataUnit;
+  DBFILES.slot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), "");
   openDirect(kDataUnit, "ro.V71", 2040, 4);
