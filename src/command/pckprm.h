@@ -47,8 +47,7 @@ struct PickMemory {
 
 // The block, and gPickMemory, the name it is used by: writable in the command interpreter's code,
 // read-only to every other floor.
-inline PickMemory gPickMemoryBlock;
-static constexpr OwnedByCommand<PickMemory> gPickMemory = gPickMemoryBlock;
+static constexpr OwnedByCommand<PickMemory> gPickMemory = ownedBlock<PickMemory, Floor::Command>();
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none

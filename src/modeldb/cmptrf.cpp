@@ -65,4 +65,15 @@ void PAGS3(std::span<int32_t> page, int32_t q, int32_t value) {
   if (at >= 0) page[static_cast<size_t>(at)] = value;
 }
 
+void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix) {
+  gCmpTrf.flag = flag;
+  std::copy(matrix.begin(), matrix.end(), gCmpTrf.m.begin());
+}
+void setComponentTransform(int32_t flag, std::span<const double, kMatrixValues> matrix) {
+  gCmpTrf.flag = flag;
+  std::transform(matrix.begin(), matrix.end(), gCmpTrf.m.begin(),
+                 [](double v) { return static_cast<float>(v); });
+}
+void dropComponentTransform() { gCmpTrf.flag = 0; }
+
 }  // namespace kvr

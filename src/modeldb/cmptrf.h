@@ -33,22 +33,14 @@ struct CmpTrf {
 
 // The block, and gCmpTrf, the name it is read by: writable in the model database's code,
 // read-only elsewhere; the walk and the assembly build set it with the operations below.
-inline CmpTrf gCmpTrfBlock;
-static constexpr OwnedByModelDb<CmpTrf> gCmpTrf = gCmpTrfBlock;
+static constexpr OwnedByModelDb<CmpTrf> gCmpTrf = ownedBlock<CmpTrf, Floor::ModelDb>();
 
 // The transformation in force becomes MATRIX (as single precision) with FLAG.
-inline void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix) {
-  gCmpTrfBlock.flag = flag;
-  std::copy(matrix.begin(), matrix.end(), gCmpTrfBlock.m.begin());
-}
-inline void setComponentTransform(int32_t flag, std::span<const double, kMatrixValues> matrix) {
-  gCmpTrfBlock.flag = flag;
-  std::transform(matrix.begin(), matrix.end(), gCmpTrfBlock.m.begin(),
-                 [](double v) { return static_cast<float>(v); });
-}
+void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix);
+void setComponentTransform(int32_t flag, std::span<const double, kMatrixValues> matrix);
 
 // No transformation applies (the flag 0; the matrix stays).
-inline void dropComponentTransform() { gCmpTrfBlock.flag = 0; }
+void dropComponentTransform();
 
 // R = A x B for double-precision 4 x 4 matrices stored column by column. R may be A or B.
 void MAT44M(std::span<const double, kMatrixValues> a, std::span<const double, kMatrixValues> b,

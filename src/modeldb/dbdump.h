@@ -43,11 +43,10 @@ struct MdlFil {
   }
 };
 
-inline MdlFil gMdlFilBlock;
-static constexpr OwnedByModelDb<MdlFil> gMdlFil = gMdlFilBlock;
+static constexpr OwnedByModelDb<MdlFil> gMdlFil = ownedBlock<MdlFil, Floor::ModelDb>();
 
 // The model file's name becomes FILE (cut at 128 characters, blank-padded).
-inline void setModelFileName(std::string_view file) { gMdlFilBlock.text().assign(file); }
+void setModelFileName(std::string_view file);
 
 inline constexpr int32_t kStateIntegerWords = 160;
 inline constexpr int32_t kStateRealWords = 80;

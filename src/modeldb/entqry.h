@@ -33,8 +33,7 @@ struct NapBlk {
 };
 // The block, and gNapBlk, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline NapBlk gNapBlkBlock;
-static constexpr OwnedByModelDb<NapBlk> gNapBlk = gNapBlkBlock;
+static constexpr OwnedByModelDb<NapBlk> gNapBlk = ownedBlock<NapBlk, Floor::ModelDb>();
 
 // Existence tests: -1 the entity exists, 0 not.
 int32_t PNTEXS(int32_t id);

@@ -68,8 +68,7 @@ struct ViewMt {
   Matrix4 view2{};
 };
 
-inline ViewMt gViewMtBlock;
-static constexpr OwnedByRuntime<ViewMt> VIEWMT = gViewMtBlock;
+static constexpr OwnedByRuntime<ViewMt> VIEWMT = ownedBlock<ViewMt, Floor::Runtime>();
 
 struct ViewDf {
   static constexpr int32_t kTableEntries = 16;
@@ -80,8 +79,7 @@ struct ViewDf {
   std::array<std::array<float, kTableEntries>, 2> zeroTables{};   // 0.0
 };
 
-inline ViewDf gViewDfBlock;
-static constexpr OwnedByRuntime<ViewDf> gViewDf = gViewDfBlock;
+static constexpr OwnedByRuntime<ViewDf> gViewDf = ownedBlock<ViewDf, Floor::Runtime>();
 
 // The three view words of a window.
 struct ViewWords {
@@ -138,8 +136,7 @@ struct DspSta {
   }
 };
 
-inline DspSta gDspStaBlock;
-static constexpr OwnedByRuntime<DspSta> gDspSta = gDspStaBlock;
+static constexpr OwnedByRuntime<DspSta> gDspSta = ownedBlock<DspSta, Floor::Runtime>();
 
 struct DspSel {
   static constexpr int32_t kItems = 31;
@@ -150,8 +147,7 @@ struct DspSel {
   std::array<std::array<int32_t, kListLength>, kItems> lists{};
 };
 
-inline DspSel gDspSelBlock;
-static constexpr OwnedByRuntime<DspSel> gDspSel = gDspSelBlock;
+static constexpr OwnedByRuntime<DspSel> gDspSel = ownedBlock<DspSel, Floor::Runtime>();
 
 struct DspSl2 {
   static constexpr int32_t kEntries = 10;
@@ -175,8 +171,7 @@ struct DspSl2 {
   int32_t& blockWord(int32_t j) { return blockWords[static_cast<std::size_t>(j - 1)]; }
 };
 
-inline DspSl2 gDspSl2Block;
-static constexpr OwnedByRuntime<DspSl2> DSPSL2 = gDspSl2Block;
+static constexpr OwnedByRuntime<DspSl2> DSPSL2 = ownedBlock<DspSl2, Floor::Runtime>();
 
 struct DspTab {
   std::array<int32_t, 4> switches{};
@@ -185,8 +180,7 @@ struct DspTab {
   int32_t& switchWord(int32_t k) { return switches[static_cast<std::size_t>(k - 1)]; }
 };
 
-inline DspTab gDspTabBlock;
-static constexpr OwnedByRuntime<DspTab> gDspTab = gDspTabBlock;
+static constexpr OwnedByRuntime<DspTab> gDspTab = ownedBlock<DspTab, Floor::Runtime>();
 
 struct Viewport {
   static constexpr int32_t kNameCodes = 20;
@@ -208,8 +202,7 @@ struct VwpTab {
   Viewport& viewport(int32_t v) { return viewports[static_cast<std::size_t>(v)]; }
 };
 
-inline VwpTab gVwpTabBlock;
-static constexpr OwnedByRuntime<VwpTab> gVwpTab = gVwpTabBlock;
+static constexpr OwnedByRuntime<VwpTab> gVwpTab = ownedBlock<VwpTab, Floor::Runtime>();
 
 struct DspOpt {
   static constexpr int32_t kRecordWords = 99;
@@ -235,8 +228,7 @@ struct DspOpt {
   }
 };
 
-inline DspOpt gDspOptBlock;
-static constexpr OwnedByRuntime<DspOpt> gDspOpt = gDspOptBlock;
+static constexpr OwnedByRuntime<DspOpt> gDspOpt = ownedBlock<DspOpt, Floor::Runtime>();
 
 // The display state saved with one window slot.
 struct SlotDisplay {
@@ -259,8 +251,7 @@ struct WinSta {
   int32_t& UNDARR(int32_t k) { return undoArrays[static_cast<std::size_t>(k - 1)]; }
 };
 
-inline WinSta gWinStaBlock;
-static constexpr OwnedByRuntime<WinSta> WINSTA = gWinStaBlock;
+static constexpr OwnedByRuntime<WinSta> WINSTA = ownedBlock<WinSta, Floor::Runtime>();
 
 struct GfxDfs {
   static constexpr int32_t kWindows = 50;
@@ -271,8 +262,7 @@ struct GfxDfs {
   int32_t& state(int32_t w) { return windowStates[static_cast<std::size_t>(w)]; }
 };
 
-inline GfxDfs gGfxDfsBlock;
-static constexpr OwnedByRuntime<GfxDfs> GFXDFS = gGfxDfsBlock;
+static constexpr OwnedByRuntime<GfxDfs> GFXDFS = ownedBlock<GfxDfs, Floor::Runtime>();
 
 // The state word of the current view; 0 while the current window word lies outside 0..49.
 inline int32_t currentViewState() {
