@@ -76,12 +76,12 @@ bool codeMatches(int32_t d, int32_t code) { return d == 0 || code % 100 == d; }
 // nullptr outside the table.
 const int32_t* drawingItem(int32_t k, int32_t g, int32_t& window, int32_t& group) {
   const bool inWindow0 = oneOf(k, {1, 3, 13, 20, 25, 26});
-  window = inWindow0 ? 0 : gDspSta.currentWindow;
+  window = inWindow0 ? 0 : DSPSTA.currentWindow;
   group = k == 1 ? 0 : g;
-  return gDspOpt.DRWFLG(group, window, k);
+  return DSPOPT.DRWFLG(group, window, k);
 }
 
-int32_t group() { return gDspSta.currentGroup; }
+int32_t group() { return DSPSTA.currentGroup; }
 
 // Marks the items of entries 1..count.
 void markEntries() {
@@ -421,7 +421,7 @@ void DRWMRK(int32_t k, int32_t g) {
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
     for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      const int32_t* flag = gDspOpt.DRWFLG(gg, w, k);
+      const int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
       if (flag != nullptr && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
     }
   }

@@ -178,7 +178,7 @@ void PCKTXT(int32_t keyword, int32_t& code, FText text) {
 void PCKRST(int32_t mode, int32_t position, int32_t value, int32_t& found, int32_t& remembered) {
   found = 0;
   remembered = 0;
-  PickMemory& m = gPickMemory;
+  PickMemory& m = PCKMEM;
   const bool inMemory = position >= 1 && position <= PickMemory::kPositions;
   switch (mode) {
     case kPickForget:

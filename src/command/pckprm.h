@@ -45,9 +45,9 @@ struct PickMemory {
   int32_t& pendingFlag(int32_t k) { return pendingFlags[static_cast<std::size_t>(k - 1)]; }
 };
 
-// The block, and gPickMemory, the name it is used by: writable in the command interpreter's code,
+// The block, and PCKMEM, the name it is used by: writable in the command interpreter's code,
 // read-only to every other floor.
-static constexpr OwnedByCommand<PickMemory> gPickMemory = ownedBlock<PickMemory, Floor::Command>();
+static constexpr OwnedByCommand<PickMemory> PCKMEM = ownedBlock<PickMemory, Floor::Command>();
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none

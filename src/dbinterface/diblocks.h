@@ -196,8 +196,10 @@ static constexpr OwnedByDbInterface<Diunit> DIUNIT = ownedBlock<Diunit, Floor::D
 // The block, and DISTAT, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
 static constexpr OwnedByDbInterface<Distat> DISTAT = ownedBlock<Distat, Floor::DbInterface>();
-// The code of a blank, kept by DIINI; model names are filled with it.
-inline int32_t DIBLNK = kBlankCode;
+// The code of a blank, kept by DIINI; model names are filled with it. Writable in the
+// writing road's code, read-only to every other floor.
+static constexpr OwnedByDbInterface<int32_t> DIBLNK =
+    ownedBlock<int32_t, Floor::DbInterface, kBlankCode>();
 
 // The unit index (1..ITFNUM) of temporary unit IUNT, or 0 when it is not one of them.
 int32_t findTempUnit(int32_t iunt);

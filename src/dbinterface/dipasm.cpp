@@ -117,7 +117,7 @@ void accumulate(AsmAcc& a, int32_t n, const Dicnt& c, const std::array<float, 3>
 }
 
 // The extents of the component in DICNT: the box of its eight corners, each moved by the
-// transformation in gCmpTrf when it has one. (Its two moved corners alone would not bound
+// transformation in CMPTRF when it has one. (Its two moved corners alone would not bound
 // a rotated box.)
 void componentExtents(bool transformed, std::array<float, 3>& low, std::array<float, 3>& high) {
   const Dicnt& c = DICNT;
@@ -269,7 +269,7 @@ bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, i
   return false;
 }
 
-// Composes the component's transformation M = T(NT) x ... x T(1) and makes it gCmpTrf.
+// Composes the component's transformation M = T(NT) x ... x T(1) and makes it CMPTRF.
 bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
   if (c.nt == 0) return true;
   int32_t first = 0;
@@ -345,7 +345,7 @@ bool addComponent(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Component
   if (!compose(ldpage, c, ierr)) return false;
   const std::array<int32_t, kComponentNameCodes> base = fileBaseName(c.name());
   ASMCMP(ldpage, ldscr, kAddComponent, n, base, c.nt,
-         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, gCmpTrf.m,
+         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, CMPTRF.m,
          status);
   return accepted(status, ierr);
 }
@@ -362,7 +362,7 @@ void readComponents(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t
     if (tag == kTagEnd) {
       if (n == 0) return reportLoaderError(ierr, kComponentNotFound);
       int32_t status = 0;
-      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, gCmpTrf.m, status);
+      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, CMPTRF.m, status);
       accepted(status, ierr);
       return;
     }

@@ -7,7 +7,7 @@
 // transformation the component stores, in their stored order; NT 0 none. For each
 // component it opens the component's database, reads its summary (DBHDRR), composes
 // M = T(NT) x ... x T(1) from the component's transformation dataset (type 50) in double
-// precision, makes M the current component transformation (gCmpTrf), and hands the
+// precision, makes M the current component transformation (CMPTRF), and hands the
 // component to ASMCMP.
 //
 // ASMCMP keeps the assembly's summary (gAsmAcc) and its component list: index pages of
@@ -61,7 +61,7 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr);
 
 // MODE 1 adds component N (1 = the first; it starts the accumulation and the list) with
 // its NAME (20 codes), NT and the NT ids of IDS, and, when NT is above 0, FLAG and MATRIX
-// (the transformation in gCmpTrf): its summary is the one in DICNT, its extents the box of
+// (the transformation in CMPTRF): its summary is the one in DICNT, its extents the box of
 // its eight corners moved by XFMPNT. MODE 2 finishes the assembly. The assembly's
 // database is opened again (DICTL.modelGiven) and its write lock taken. STATUS 0 done;
 // negative: minus the process id that holds the lock; positive: the summary record

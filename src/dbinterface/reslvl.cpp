@@ -156,8 +156,8 @@ bool enterLevel(int32_t d, int32_t results) {
   l.position = kFirstEntry;
   l.entryLength = 0;
   l.pagesRead = 1;
-  l.flag = gCmpTrf.flag;
-  l.matrix = gCmpTrf.m;
+  l.flag = CMPTRF.flag;
+  l.matrix = CMPTRF.m;
   l.nodeOffset = DBLEVL.nodeOffset;
   l.elementOffset = DBLEVL.elementOffset;
   l.resultsWord = results;
@@ -247,7 +247,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
     setComponentTransform(l.flag, l.matrix);
     if (!openModel(page, e.name, w.nameCodes)) return stop(page, resultsPage, mode, error, true);
     if (e.n > 0) {
-      int32_t flag = gCmpTrf.flag;
+      int32_t flag = CMPTRF.flag;
       if (e.flag < 1 && flag < 1) flag = 1;
       if (e.flag >= 1 && flag < 2) flag = e.flag;
       std::array<double, kMatrixValues> product{};

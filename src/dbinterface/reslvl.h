@@ -13,7 +13,7 @@
 // A component may be an assembly itself (record 103 word 1 is 2; 1 is a plain model).
 //
 // RESLVL returns one leaf per call with its database open, the transformation in force
-// in gCmpTrf (the product of the matrices on the path from the starting model) and the
+// in CMPTRF (the product of the matrices on the path from the starting model) and the
 // numbering offsets in DBLEVL (the sums of the offsets on the path), which RECNOD and
 // RECELM add to stored sequence numbers. A caller walks like this:
 //

@@ -75,15 +75,15 @@ TEST_F(DisplayList, EveryCallMarksItemTwoAndAllButCompactionVoidThePicture) {
   for (int32_t p = -11; p <= 7; ++p) {
     gDslSta = {};
     presetFlags();
-    gDspSta.validitySelectors = {1, 2, 8, 10};
-    gDspSta.validity.fill(5);
-    gDspSta.picture = 5;
+    DSPSTA.validitySelectors = {1, 2, 8, 10};
+    DSPSTA.validity.fill(5);
+    DSPSTA.picture = 5;
     call(p, 0, 1, 1, 0);
     EXPECT_EQ(item(2), 2) << p;
     const int32_t voided = p == 4 ? 5 : 0;
     EXPECT_EQ(item(25), p == 4 ? 1 : 0) << p;
-    EXPECT_EQ(gDspSta.validity, (std::array<int32_t, 10>{voided, voided, 5, 5, 5, 5, 5, voided, 5, voided})) << p;
-    EXPECT_EQ(gDspSta.picture, voided) << p;
+    EXPECT_EQ(DSPSTA.validity, (std::array<int32_t, 10>{voided, voided, 5, 5, 5, 5, 5, voided, 5, voided})) << p;
+    EXPECT_EQ(DSPSTA.picture, voided) << p;
   }
   // A mode outside -10..4 does nothing more.
   setList({{5, 1, 1, 0}, {-99, 1, 2, 0}});
@@ -300,40 +300,40 @@ TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
 TEST_F(DisplayList, DrawingItemsAreClearedAndMarkedWhereTheyAreHeld) {
   PLTCAP.word(8) = 1;
   DRWCLR(25, 1);
-  EXPECT_EQ(*gDspOpt.DRWFLG(1, 0, 25), 0);
-  EXPECT_EQ(*gDspOpt.DRWFLG(1, kWindow, 25), 1);
+  EXPECT_EQ(*DSPOPT.DRWFLG(1, 0, 25), 0);
+  EXPECT_EQ(*DSPOPT.DRWFLG(1, kWindow, 25), 1);
   EXPECT_EQ(PLTPAR.status, 10025);
   DRWCLR(40, 1);
-  EXPECT_EQ(*gDspOpt.DRWFLG(1, kWindow, 40), 0);
+  EXPECT_EQ(*DSPOPT.DRWFLG(1, kWindow, 40), 0);
   EXPECT_EQ(PLTPAR.status, 10340);
   PLTPAR.status = 77;
   DRWCLR(40, 1);  // already clear: nothing is sent
   EXPECT_EQ(PLTPAR.status, 77);
   PLTCAP.word(8) = 0;
   DRWCLR(26, 2);
-  EXPECT_EQ(*gDspOpt.DRWFLG(2, 0, 26), 0);
+  EXPECT_EQ(*DSPOPT.DRWFLG(2, 0, 26), 0);
   EXPECT_EQ(PLTPAR.status, 77);
   DRWCLR(1, 3);  // item 1 lives in group 0
-  EXPECT_EQ(*gDspOpt.DRWFLG(0, 0, 1), 0);
-  EXPECT_EQ(*gDspOpt.DRWFLG(3, 0, 1), 1);
+  EXPECT_EQ(*DSPOPT.DRWFLG(0, 0, 1), 0);
+  EXPECT_EQ(*DSPOPT.DRWFLG(3, 0, 1), 1);
 
-  *gDspOpt.DRWFLG(4, 49, 40) = 0;
+  *DSPOPT.DRWFLG(4, 49, 40) = 0;
   DRWMRK(40, -1);
   int32_t marked = 0;
   for (int32_t g = 0; g <= 4; ++g) {
-    for (int32_t w = 0; w <= 49; ++w) marked += *gDspOpt.DRWFLG(g, w, 40) == 2;
+    for (int32_t w = 0; w <= 49; ++w) marked += *DSPOPT.DRWFLG(g, w, 40) == 2;
   }
   EXPECT_EQ(marked, 5 * 50 - 2);  // not where it was 0
-  EXPECT_EQ(*gDspOpt.DRWFLG(4, 49, 40), 0);
+  EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 40), 0);
 
   presetFlags();
   DRWMRK(3, 2);
-  EXPECT_EQ(*gDspOpt.DRWFLG(2, 0, 3), 2);
-  EXPECT_EQ(*gDspOpt.DRWFLG(2, kWindow, 3), 1);
+  EXPECT_EQ(*DSPOPT.DRWFLG(2, 0, 3), 2);
+  EXPECT_EQ(*DSPOPT.DRWFLG(2, kWindow, 3), 1);
 
   // Outside the table nothing changes.
   presetFlags();
-  const auto before = gDspOpt.records;
+  const auto before = DSPOPT.records;
   for (int32_t k : {0, 100}) {
     DRWMRK(k, 1);
     DRWMRK(k, -1);
@@ -341,9 +341,9 @@ TEST_F(DisplayList, DrawingItemsAreClearedAndMarkedWhereTheyAreHeld) {
   }
   DRWMRK(40, 5);
   DRWCLR(40, -2);
-  gDspSta.currentWindow = 50;
+  DSPSTA.currentWindow = 50;
   DRWMRK(40, 1);
-  EXPECT_TRUE(gDspOpt.records == before);
+  EXPECT_TRUE(DSPOPT.records == before);
 }
 
 TEST_F(DisplayList, MarkBitsExtendTheArrayAndClearBySelector) {

@@ -67,7 +67,7 @@ class ParseFixture : public CommandFixture {
     gEchoLine = {};
     gCommandLog = {};
     gPickCounters = {};
-    gPickMemory = {};
+    PCKMEM = {};
     gLastValues = {};
     gParseSwitches = {};
     gCommandFile = {};

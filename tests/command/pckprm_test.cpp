@@ -33,7 +33,7 @@ class Picks : public test::CommandFixture {
  protected:
   void SetUp() override {
     CommandFixture::SetUp();
-    gPickMemory = {};
+    PCKMEM = {};
     gPickCounters = {};
     gPickLabel = {};
     gDialogues.clear();
@@ -45,7 +45,7 @@ class Picks : public test::CommandFixture {
     });
   }
   void TearDown() override {
-    gPickMemory = {};
+    PCKMEM = {};
     gPickCounters = {};
     gPickLabel = {};
     CommandFixture::TearDown();
@@ -118,7 +118,7 @@ TEST_F(Picks, AMenuWithANodePickOffersIt) {
   EXPECT_EQ(CMDLIN.currentMenu, menu);
   EXPECT_EQ(gDialogues,
             (std::vector<Dialogue>{{2, 8, "SHOW NUMBERS", "ME NOW", "pick node"}}));
-  EXPECT_EQ(gPickMemory.pendingValue(2), 22);
+  EXPECT_EQ(PCKMEM.pendingValue(2), 22);
 
   // Element picks are served by the second keyword; line picks by none.
   PCKPRM(menu, 6, found);
@@ -152,7 +152,7 @@ TEST_F(Picks, TheNegativeTypesAskThePickMemory) {
   EXPECT_EQ(found, 1);
   // The remembered value 17 stands for the keyword, its code negated (answer 3).
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{2, -1, "A", "", "pick point"}}));
-  EXPECT_EQ(gPickMemory.pendingValue(2), 17);
+  EXPECT_EQ(PCKMEM.pendingValue(2), 17);
 
   // Another first answer: the memory has nothing, the keyword itself is offered.
   answer(1, 61);
@@ -168,7 +168,7 @@ TEST_F(Picks, PckdlgOffersTheKeywordJustMatched) {
   CMDLIN.pending = 14;
   PCKDLG(17, 3);
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{3, 1, "SECOND T", "FOURTH", "pick point"}}));
-  EXPECT_EQ(gPickMemory.pendingValue(3), 17);
+  EXPECT_EQ(PCKMEM.pendingValue(3), 17);
   // The word after the pending position reaches the end of the line: no rest.
   setCommandLine(std::string(250, 'X') + " ABCD");
   CMDLIN.parseStart = 250;
@@ -186,8 +186,8 @@ TEST_F(Picks, ThePickMemory) {
   EXPECT_EQ(found * 1000 + value, 0);
   MNUCTL.answerCount = 2;
   PCKRST(kPickRemember, 0, 0, found, value);
-  EXPECT_EQ(gPickMemory.remembered, 2);
-  EXPECT_EQ(gPickMemory.pendingValue(2), 0);
+  EXPECT_EQ(PCKMEM.remembered, 2);
+  EXPECT_EQ(PCKMEM.pendingValue(2), 0);
 
   MNUCTL.answerCount = 1;
   EXPECT_EQ(ask(), 3 * 1000 + 17);
@@ -212,7 +212,7 @@ TEST_F(Picks, ThePickMemory) {
   PCKRST(kPickPending, 0, 5, found, value);
   PCKRST(7, -3, 0, found, value);
   PCKRST(kPickForget, 0, 0, found, value);
-  EXPECT_EQ(gPickMemory.remembered, 0);
+  EXPECT_EQ(PCKMEM.remembered, 0);
   EXPECT_EQ(ask(), 0);
   EXPECT_EQ(messages(), Lines{});
 }

@@ -78,12 +78,12 @@ class Assembly : public test::LoaderFixture {
     LoaderFixture::SetUp();
     startAndCreate();
     gAsmAcc = {};
-    gCmpTrf = {};
+    CMPTRF = {};
     gResWlk = {};
   }
   void TearDown() override {
     gAsmAcc = {};
-    gCmpTrf = {};
+    CMPTRF = {};
     gResWlk = {};
     LoaderFixture::TearDown();
   }
@@ -190,8 +190,8 @@ TEST_F(Assembly, ComponentsListedWithTheirTransformationsAndOffsets) {
 
   // M = T3 x T7: (1, 1, 1) moved by 7, then by 3; the third component's is current.
   const Matrix m = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 2, 0, 0, 1};
-  EXPECT_EQ(gCmpTrf.flag, 5);
-  EXPECT_EQ(gCmpTrf.m, m);
+  EXPECT_EQ(CMPTRF.flag, 5);
+  EXPECT_EQ(CMPTRF.m, m);
   float x = 1, y = 1, z = 1;
   XFMPNT(x, y, z);
   EXPECT_EQ((std::array<float, 3>{x, y, z}), (std::array<float, 3>{4, 2, 2}));

@@ -261,12 +261,12 @@ class AssemblyValues : public ValueLoader {
   void SetUp() override {
     ValueLoader::SetUp();
     gAsmAcc = {};
-    gCmpTrf = {};
+    CMPTRF = {};
     gResWlk = {};
   }
   void TearDown() override {
     gAsmAcc = {};
-    gCmpTrf = {};
+    CMPTRF = {};
     gResWlk = {};
     ValueLoader::TearDown();
   }

@@ -59,7 +59,7 @@ class Walk : public DbOpenFixture {
   static void resetWalk() {
     DICTL = {};
     gResWlk = {};
-    gCmpTrf = {};
+    CMPTRF = {};
     RESSEL = {};
     gComponentChoice = {};
     gSecondSelection = {};
@@ -189,13 +189,13 @@ TEST_F(Walk, TwoComponentsOneLeafPerCall) {
   EXPECT_EQ(s.second, 0);
   EXPECT_EQ(openMark(), kC1);
   EXPECT_EQ(offsets(), (std::array<int32_t, 2>{0, 0}));
-  EXPECT_EQ(gCmpTrf.flag, 0);
+  EXPECT_EQ(CMPTRF.flag, 0);
 
   s = step(s.level);
   EXPECT_EQ(s.done, 0);
   EXPECT_EQ(openMark(), kC2);
   EXPECT_EQ(offsets(), (std::array<int32_t, 2>{5, 3}));
-  EXPECT_EQ(gCmpTrf.flag, 1);
+  EXPECT_EQ(CMPTRF.flag, 1);
   EXPECT_EQ(moved(0, 0, 0), (std::array<float, 3>{10, 0, 0}));
 
   s = step(s.level);
@@ -206,14 +206,14 @@ TEST_F(Walk, TwoComponentsOneLeafPerCall) {
   EXPECT_EQ(s.error, 0);
   EXPECT_EQ(openMark(), kAsm);
   // Between walks the transformation stays as the last component left it.
-  EXPECT_EQ(gCmpTrf.flag, 1);
+  EXPECT_EQ(CMPTRF.flag, 1);
 
   // A flag of its own in the entry is the flag in force.
   assembly("ASM3", kAsm + 3, {{Component{"C2", 1, 3, translation(10, 0, 0), 5, 3}}});
   current("ASM3", "ASM3");
   s = step(0);
   EXPECT_EQ(openMark(), kC2);
-  EXPECT_EQ(gCmpTrf.flag, 3);
+  EXPECT_EQ(CMPTRF.flag, 3);
 }
 
 TEST_F(Walk, NestedAssemblyComposesAndReturnsToItsParent) {
@@ -231,7 +231,7 @@ TEST_F(Walk, NestedAssemblyComposesAndReturnsToItsParent) {
   EXPECT_EQ(s.error, 0);
   EXPECT_EQ(openMark(), kC1);
   EXPECT_EQ(offsets(), (std::array<int32_t, 2>{3, 3}));
-  EXPECT_EQ(gCmpTrf.flag, 1);
+  EXPECT_EQ(CMPTRF.flag, 1);
   EXPECT_EQ(moved(1, 1, 1), (std::array<float, 3>{1, 6, 1}));
 
   s = step(s.level);

@@ -81,7 +81,7 @@ class SessionFixture : public StartFixture {
     ARRREL();
     DICNT = {};
     gAsmAcc = {};
-    gCmpTrf = {};
+    CMPTRF = {};
     gResWlk = {};
     PGCUR = {};
     CTLREC = {};

@@ -405,7 +405,7 @@ TEST_F(Entities, QueryLayerTests) {
 
   IDMODS(1000);
   EXPECT_EQ(IDMODG(), 1000);
-  gNapBlk.APRFLG(4) = 9;
+  NAPBLK.APRFLG(4) = 9;
   EXPECT_EQ((std::array{NAPGET(4), NAPGET(5), NAPGET(-1)}), (std::array{9, 0, 0}));
 }
 
