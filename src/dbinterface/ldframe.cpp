@@ -12,6 +12,7 @@
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"

@@ -8,6 +8,7 @@
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "runtime/iounit.h"
 #include "runtime/nxttkn.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "modeldb/codcmp.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/idxlay.h"
 #include "platform/stop.h"

@@ -12,6 +12,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
@@ -878,6 +879,7 @@ void dropDatabase() {
 void SETDEF() {
   DBFILES.slot(kIndexFileSlot).pageSize = kIndexPageSize;
   DBFILES.slot(kDataFileSlot) = {};
+  setDataPageSize(0);
 }
 
 void DBENDS() {

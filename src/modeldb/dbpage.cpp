@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeldb/dblevl.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "platform/fmtedit.h"
@@ -350,6 +351,7 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
 void PAGSET(int32_t pageSize) {
   DBLEVL.dataPageSize = pageSize;
   DBFILES.slot(kDataFileSlot).pageSize = pageSize;
+  setDataPageSize(pageSize);
   DBLEVL.slotOffset(1) = 1;
   DBLEVL.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {

@@ -14,6 +14,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"

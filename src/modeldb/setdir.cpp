@@ -7,6 +7,7 @@
 
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/recwords.h"

@@ -28,21 +28,6 @@ constexpr std::array<char, N> blankChars() {
   return a;
 }
 
-// One database file slot: six words.
-struct DbFileSlot {
-  int32_t unit = 0;      // 1: unit of the file (negative: a pseudo-unit on scratch files)
-  int32_t pageSize = 0;  // 2: page size in words
-  int32_t word3 = 0;     // 3, 4: not read by the page layer
-  int32_t word4 = 0;
-  int32_t nextPage = 0;  // 5: first page never used (page count + 1)
-  int32_t freeHead = 0;  // 6: first page of the free-page chain, 0 when empty
-  // True when a page was handed out since words 5 and 6 were last read from or written
-  // to the file's page 1: the close writes them, so that a reopening hands out no page twice.
-  bool headerBehind = false;
-  // True when a page was written since the file was last forced to the disk.
-  bool unsynced = false;
-};
-
 // DBPARM: the database parameters. Start values come from start-up.
 struct DbParm {
   int32_t formatCode = 0;        // current model-file format code
@@ -51,6 +36,7 @@ struct DbParm {
   int32_t type18Unit = 0;        // the unit of file type 18
   int32_t pageHeaderLength = 0;  // words of a page before its first entry
   int32_t bufferSize = 0;        // words of the in-memory store's buffer
+  int32_t dataPageSize = 0;      // page size of the data file (the page layer's)
   int32_t recordLength = 0;      // base record size B of the page-layer scratch files
   int32_t scratchSize1 = 0;      // scratch-area size S1 (half-buffer file)
   int32_t scratchSize2 = 0;      // scratch-area size S2 (streams)
@@ -111,18 +97,9 @@ static constexpr OwnedByRuntime<DbParm> DBPARM = IOUNIT.dbparm;
 // start sets its own).
 void setModelPageFactors(int32_t factor1, int32_t factor2);
 
-// The two database file slots, 1 the index file, 2 the data file: the model database's
-// page layer alone writes them, and puts them into their start state (SETDEF); the
-// runtime reads the data file's page size for the file's record length.
-struct DbFileSlots {
-  std::array<DbFileSlot, 2> slots{};
-
-  const DbFileSlot& slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
-  DbFileSlot& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
-  // The page size of the data file (file slot 2).
-  int32_t dataPageSize() const { return slots[1].pageSize; }
-};
-static constexpr OwnedByModelDb<DbFileSlots> DBFILES = ownedBlock<DbFileSlots, Floor::ModelDb>();
+// The page size of the data file becomes WORDS: the model database's page layer keeps
+// its file slots (modeldb/dbfiles.h) and hands the size on for the file's record length.
+void setDataPageSize(int32_t words);
 
 // Gives every unit slot its default unit (slot 15, which no file type uses, gets 0).
 // Start-up runs it first; the writing road stores its database units after it.

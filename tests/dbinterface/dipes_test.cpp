@@ -10,6 +10,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "loaderfixture.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/iounit.h"

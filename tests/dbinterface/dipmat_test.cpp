@@ -8,6 +8,7 @@
 #include "dbinterface/dipnc.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 
 namespace kvr {
 namespace {

@@ -9,6 +9,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "loaderfixture.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/codtxt.h"
 #include "runtime/iounit.h"
 

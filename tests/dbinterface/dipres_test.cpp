@@ -11,6 +11,7 @@
 #include "dbinterface/direcs.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "resultsfixture.h"
 #include "runtime/iounit.h"

@@ -12,6 +12,7 @@
 
 #include "resultsfixture.h"
 #include "command/dspfnd.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/gridmd.h"
 #include "command/objrec.h"
 #include "dbinterface/symtab.h"

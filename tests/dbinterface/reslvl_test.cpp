@@ -14,6 +14,7 @@
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"

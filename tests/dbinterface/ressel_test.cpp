@@ -8,6 +8,7 @@
 
 #include "../modeldb/dbopenfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "runtime/iounit.h"
 

@@ -10,6 +10,7 @@
 #include "../runtime/consolefixture.h"
 #include "kvr7dbio.h"
 #include "modeldb/corsto.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"

@@ -1,6 +1,9 @@
 # A block's words are written only by its owner's floor: a write of each block, compiled
 # as code of its owner's floor, compiles; the same write compiled as code of another floor
-# is refused at the write. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
+# is refused at the write, by the usual name, by a pointer taken from it, by a writer
+# returned from a routine or by an inline helper. The block's object itself is reached by
+# no floor's code (its owner too writes it by its usual name), and the owner's writer only
+# by the owner's: a write that reaches for either is refused naming the owner. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
 # scratch directory).
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
@@ -10,7 +13,8 @@ endforeach()
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 
-# Each case: a name, the owner floor, a floor above it, the header and the write.
+# Each case: a name, the owner floor ("-" where no floor writes so), a floor above it, the
+# header, the write and, when given, a text the refusal must hold (the owner's name).
 set(cases
   "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
   "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0"
@@ -49,7 +53,8 @@ set(cases
   "input_words|RUNTIME|PLOT|runtime/iomode.h|kvr::IOMODE.endOfInput = 1"
   "io_words|RUNTIME|PLOT|runtime/iounit.h|kvr::IOUNIT.journal1Enable = 1"
   "page_factors|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DBPARM.pageFactor1 = 2"
-  "file_slots|MODELDB|RUNTIME|runtime/iounit.h|kvr::DBFILES.slot(1).nextPage = 0"
+  "file_slots|MODELDB|GEOMETRY|modeldb/dbfiles.h|kvr::DBFILES.slot(1).nextPage = 0"
+  "data_page_size|RUNTIME|MODELDB|runtime/iounit.h|kvr::DBPARM.dataPageSize = 0"
   "display|RUNTIME|MODELDB|runtime/displaystate.h|kvr::DSPSL2.typeWord(1) = -1"
   "drawing_flags|RUNTIME|COMMAND|runtime/displaystate.h|*kvr::DSPOPT.DRWFLG(0, 0, 1) = 2"
   "display_words|RUNTIME|DBINTERFACE|runtime/displaystate.h|kvr::DSPSTA.currentWindow = 1"
@@ -66,7 +71,21 @@ set(cases
   "plot_options|PLOT|DBINTERFACE|plot/pltopt.h|kvr::PLTOPT.words[0] = 0"
   "session_counts|MODELQUERY|EXPORTS|modelquery/session.h|kvr::SESCNT.word(1) = 0"
   "device|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.word(8) = 0"
-  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0")
+  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0"
+  "journal|RUNTIME|MODELDB|runtime/journal.h|kvr::JRNFLG.channel1.enable = 1"
+  "journal_pointer|RUNTIME|MODELDB|runtime/journal.h|int32_t* w = &kvr::JRNFLG.channel2.enable"
+  "bells_off|-|MODELQUERY|runtime/platrtn.h|kvr::bellsOffSwitch() = 1"
+  "page_factor_helper|RUNTIME|MODELQUERY|runtime/iounit.h|std::exchange(kvr::DBPARM.pageFactor1, 2)"
+  "page_factor_reference|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DbParm& p = kvr::IOUNIT.dbparm"
+  "blank_code|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DIBLNK = 0"
+  "loader_page|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::LDPAGE[0] = 0"
+  "loader_scratch|DBINTERFACE|MODELQUERY|dbinterface/ldframe.h|std::fill(kvr::LDSCR.begin(), kvr::LDSCR.end(), 0)"
+  "old_variable|-|COMMAND|modeldb/modcnt.h|kvr::gModCntBlock.word(kvr::kCntMeshOpen) = 0"
+  "object|-|COMMAND|modeldb/modcnt.h|kvr::OwnedBlock<kvr::ModCnt, kvr::Floor::ModelDb>::object_.words[0] = 0|OwnedBlock<kvr::ModCnt, kvr::Floor::ModelDb>"
+  "io_object|-|MODELQUERY|runtime/iounit.h|kvr::OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>::object_.dbparm.pageFactor1 = 2|OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>"
+  "owner_writer|MODELDB|COMMAND|modeldb/modcnt.h|kvr::BlockWriter<kvr::Floor::ModelDb>::block<kvr::ModCnt>().words[0] = 0|BlockWriter<kvr::Floor::ModelDb>"
+  "io_writer|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::BlockWriter<kvr::Floor::Runtime>::block<kvr::IoUnit>().journal1Enable = 1|BlockWriter<kvr::Floor::Runtime>"
+  "loader_writer|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::BlockWriter<kvr::Floor::DbInterface>::block<kvr::LoaderPageBuffer>()[0] = 0|BlockWriter<kvr::Floor::DbInterface>")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -75,22 +94,35 @@ foreach(case ${cases})
   list(GET fields 2 other)
   list(GET fields 3 header)
   list(GET fields 4 write)
+  set(says "")
+  list(LENGTH fields n)
+  if(n GREATER 5)
+    list(GET fields 5 says)
+  endif()
   set(source ${DIR}/${name}.cpp)
-  file(WRITE ${source} "#include \"${header}\"\n\nvoid write() {\n  ${write};\n}\n")
-  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${owner} ${source}
-                  RESULT_VARIABLE status ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name}: the owner's floor (${owner}) cannot write:\n${err}")
+  file(WRITE ${source} "#include <algorithm>\n#include <utility>\n#include \"${header}\"\nvoid write() {\n  ${write};\n}\n")
+  if(NOT owner STREQUAL "-")
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${owner} ${source}
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: the owner's floor (${owner}) cannot write:\n${err}")
+    endif()
   endif()
   execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${other} ${source}
                   RESULT_VARIABLE status ERROR_VARIABLE err)
   if(status EQUAL 0)
     message(FATAL_ERROR "${name}: the floor ${other} writes a block of ${owner}")
   endif()
-  # Refused at the write (line 4), not for a fault elsewhere.
-  string(FIND "${err}" "${name}.cpp:4:" at)
+  # Refused at the write (line 5), not for a fault elsewhere.
+  string(FIND "${err}" "${name}.cpp:5:" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
+  endif()
+  if(NOT says STREQUAL "")
+    string(FIND "${err}" "${says}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${name}: refused without naming the owner (${says}):\n${err}")
+    endif()
   endif()
   message(STATUS "${name}: written by ${owner}, refused to ${other}")
 endforeach()

@@ -10,6 +10,7 @@
 
 #include "dbopenfixture.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "platform/stop.h"
 
 namespace kvr {

@@ -11,6 +11,7 @@
 #include "dbopenfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeldb/dbprobe.h"
+#include "modeldb/dbfiles.h"
 #include "platform/unitio.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modeldb/dblevl.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "platform/unitio.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dbfixture.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/filtyp.h"
 
 namespace kvr {
