@@ -25,6 +25,8 @@
 // 2, 3, 4 pick the first four (entries of code 2), selectors 8 and 9 the last two (code 3).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 
 namespace kvr {
@@ -39,7 +41,7 @@ struct DslSta {
   int32_t code22 = 0;     // 1 while an entry of code -22 waits for item 24
 };
 
-inline DslSta gDslSta;
+static constexpr OwnedByCommand<DslSta> gDslSta = ownedBlock<DslSta, Floor::Command>();
 
 inline constexpr int32_t kArrObjectMarks = 34;
 

@@ -10,6 +10,8 @@
 // The entries keep nothing between calls, so each call shows its message again.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +50,7 @@ struct TrnLst {
   }
 };
 
-inline TrnLst gTrnLst;
+static constexpr OwnedByCommand<TrnLst> gTrnLst = ownedBlock<TrnLst, Floor::Command>();
 
 // The translator entry of program CODE (1..46), or 0 where the code has none.
 int32_t translatorEntry(int32_t code);

@@ -8,6 +8,8 @@
 // rest. Nothing in the library turns translation on.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 
@@ -34,6 +36,6 @@ struct XltSta {
   static int32_t& translating() { return gCommandFile.translation; }
 };
 
-inline XltSta XLTSTA;
+static constexpr OwnedByCommand<XltSta> XLTSTA = ownedBlock<XltSta, Floor::Command>();
 
 }  // namespace kvr

@@ -26,6 +26,8 @@
 // record 103 and writes the assembly's summary record (dataset 10).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 #include <span>
 
@@ -46,7 +48,7 @@ struct AsmAcc {
   int32_t listPage = 0;       // the page the next entry goes to
 };
 
-inline AsmAcc gAsmAcc;
+static constexpr OwnedByDbInterface<AsmAcc> gAsmAcc = ownedBlock<AsmAcc, Floor::DbInterface>();
 
 // The loader of an assembly's component list, called after the assembly's database has
 // been created (it is the database open). Codes, all under "DILIM ": 225 the stream

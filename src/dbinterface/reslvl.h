@@ -29,6 +29,8 @@
 // in force stays as the last component left it.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +78,7 @@ struct ResWlk {
   std::array<int32_t, kWalkNameCodes>& name(int32_t d) { return names[static_cast<size_t>(d - 1)]; }
 };
 
-inline ResWlk gResWlk;
+static constexpr OwnedByDbInterface<ResWlk> gResWlk = ownedBlock<ResWlk, Floor::DbInterface>();
 
 // One step of the walk. PAGE is a work buffer of one data page of the largest size;
 // RESULTSPAGE one for the results selection. MODE 0 selects no results; 2 selects into

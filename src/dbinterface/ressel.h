@@ -15,6 +15,8 @@
 // RESPRS from the attribute type and name and the choice held in them.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -76,9 +78,9 @@ struct SecondSelection {
   ComponentChoice choice;
 };
 
-inline ResultsSelection RESSEL;
-inline ComponentChoice gComponentChoice;
-inline SecondSelection gSecondSelection;
+static constexpr OwnedByDbInterface<ResultsSelection> RESSEL = ownedBlock<ResultsSelection, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<ComponentChoice> gComponentChoice = ownedBlock<ComponentChoice, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<SecondSelection> gSecondSelection = ownedBlock<SecondSelection, Floor::DbInterface>();
 
 // The operator table. With NUMBER 0 looks NAME up (an exact match of its 8 codes; an
 // abbreviation does not count) and answers its number in NUMBER, 0 when none matches;

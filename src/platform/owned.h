@@ -23,7 +23,7 @@
 
 namespace kvr {
 
-enum class Floor { Runtime, ModelDb, Geometry, Command, Plot, DbInterface, ModelQuery };
+enum class Floor { Runtime, Messages, ModelDb, Geometry, Command, Plot, DbInterface, ModelQuery };
 
 // The writer of floor F's blocks: defined only in F's own code (below).
 template <Floor F> struct BlockWriter;
@@ -46,6 +46,9 @@ class OwnedBlock {
 
 #ifdef KVR_FLOOR_RUNTIME
 KVR_OWNED_WRITER(Runtime)
+#endif
+#ifdef KVR_FLOOR_MESSAGES
+KVR_OWNED_WRITER(Messages)
 #endif
 #ifdef KVR_FLOOR_MODELDB
 KVR_OWNED_WRITER(ModelDb)
@@ -72,6 +75,11 @@ namespace {  // per translation unit: which floors' blocks its code writes
 inline constexpr bool kWritesRuntime = true;
 #else
 inline constexpr bool kWritesRuntime = false;
+#endif
+#ifdef KVR_FLOOR_MESSAGES
+inline constexpr bool kWritesMessages = true;
+#else
+inline constexpr bool kWritesMessages = false;
 #endif
 #ifdef KVR_FLOOR_MODELDB
 inline constexpr bool kWritesModelDb = true;
@@ -107,6 +115,7 @@ inline constexpr bool kWritesModelQuery = false;
 constexpr bool writes(Floor f) {
   switch (f) {
     case Floor::Runtime: return kWritesRuntime;
+    case Floor::Messages: return kWritesMessages;
     case Floor::ModelDb: return kWritesModelDb;
     case Floor::Geometry: return kWritesGeometry;
     case Floor::Command: return kWritesCommand;
@@ -133,6 +142,7 @@ constexpr OwnedBy<T, Owner> ownedBlock() {
 }
 
 template <class T> using OwnedByRuntime = OwnedBy<T, Floor::Runtime>;
+template <class T> using OwnedByMessages = OwnedBy<T, Floor::Messages>;
 template <class T> using OwnedByModelDb = OwnedBy<T, Floor::ModelDb>;
 template <class T> using OwnedByGeometry = OwnedBy<T, Floor::Geometry>;
 template <class T> using OwnedByCommand = OwnedBy<T, Floor::Command>;

@@ -4,6 +4,8 @@
 // words it touches are volatile sig_atomic_t.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <csignal>
 #include <cstdint>
 
@@ -15,22 +17,13 @@ struct InterruptWords {
   int32_t endedInput = 0;  // 1 once an interrupt has ended input
 };
 
-inline InterruptWords gInterrupt;
+static constexpr OwnedByRuntime<InterruptWords> gInterrupt = ownedBlock<InterruptWords, Floor::Runtime>();
 
 // All three words back to 0, as start-up leaves them.
-inline void resetInterrupt() {
-  gInterrupt.flag = 0;
-  gInterrupt.value = 0;
-  gInterrupt.endedInput = 0;
-}
+void resetInterrupt();
 
 // Takes a pending interrupt: false when the flag is 0; otherwise clears it, records that
 // the interrupt ended input and answers true.
-inline bool takeInterrupt() {
-  if (gInterrupt.flag == 0) return false;
-  gInterrupt.flag = 0;
-  gInterrupt.endedInput = 1;
-  return true;
-}
+bool takeInterrupt();
 
 }  // namespace kvr

@@ -14,6 +14,8 @@
 // of the binary encoding.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -119,7 +121,7 @@ struct CgmEnc {
   bool& flag(CgmAttribute a) { return changed[static_cast<size_t>(a)]; }
 };
 
-inline CgmEnc gCgmEnc;
+static constexpr OwnedByPlot<CgmEnc> gCgmEnc = ownedBlock<CgmEnc, Floor::Plot>();
 
 // --- Element framing --------------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 // a label forgets the last pair, since the label moves the pen.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,7 +47,7 @@ struct Hg2Buf {
   }
 };
 
-inline Hg2Buf gHg2Buf;
+static constexpr OwnedByPlot<Hg2Buf> gHg2Buf = ownedBlock<Hg2Buf, Floor::Plot>();
 
 // Appends TEXT, a whole command, to the buffer. When it is longer than the free count,
 // what the buffer holds is written first as one record (an empty record when it holds

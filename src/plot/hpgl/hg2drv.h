@@ -9,6 +9,8 @@
 // gHg2Sta keeps the driver's state from call to call; the command buffer is gHg2Buf.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -42,7 +44,7 @@ struct Hg2Sta {
   PlRgb savedPalette;
 };
 
-inline Hg2Sta gHg2Sta;
+static constexpr OwnedByPlot<Hg2Sta> gHg2Sta = ownedBlock<Hg2Sta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31,
 // 33 and 35 (operands in PLTPAR), after the shared step of every device; any other value

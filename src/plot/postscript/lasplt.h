@@ -14,6 +14,8 @@
 // 10 as they were before opcode 1, given back at opcode 2.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +78,7 @@ struct LasSta {
   int32_t& palette(int32_t n) { return paletteOf[static_cast<std::size_t>(n - 1)]; }
 };
 
-inline LasSta gLasSta;
+static constexpr OwnedByPlot<LasSta> gLasSta = ownedBlock<LasSta, Floor::Plot>();
 
 struct PsColourSave {
   bool saved = false;
@@ -86,7 +88,7 @@ struct PsColourSave {
   decltype(PltCtb::shades) shades{};
 };
 
-inline PsColourSave gPsColourSave;
+static constexpr OwnedByPlot<PsColourSave> gPsColourSave = ownedBlock<PsColourSave, Floor::Plot>();
 
 // The device entries: at opcode 1 they clear (PSMONO) or set (PSCOLR) the colour
 // switch, then hand every record to LASPLT.

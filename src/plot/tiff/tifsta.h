@@ -6,6 +6,8 @@
 // palette as they were before the job.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 
@@ -38,6 +40,6 @@ struct TifSta {
   PlRgb savedPalette;
 };
 
-inline TifSta gTifSta;
+static constexpr OwnedByPlot<TifSta> gTifSta = ownedBlock<TifSta, Floor::Plot>();
 
 }  // namespace kvr
