@@ -48,6 +48,6 @@ struct LastValues {
   std::array<float, 2> ndc{};
 };
 
-static constexpr OwnedByCommand<LastValues> gLastValues = ownedBlock<LastValues, Floor::Command>();
+static constexpr OwnedByCommand<LastValues> LSTVAL = ownedBlock<LastValues, Floor::Command>();
 
 }  // namespace kvr

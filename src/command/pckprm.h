@@ -55,7 +55,7 @@ struct PickCounters {
   int32_t repeats = 0;    // list answers repeated with "+"
 };
 
-static constexpr OwnedByCommand<PickCounters> gPickCounters = ownedBlock<PickCounters, Floor::Command>();
+static constexpr OwnedByCommand<PickCounters> PCKCNT = ownedBlock<PickCounters, Floor::Command>();
 
 // Pick types of PCKPRM: 1 point, 2 line, 3 surface, 4 body, 5 node, 6 element; -2 a
 // geometry pick and -1 any pick or cursor hit, both asking the pick memory first.

@@ -54,6 +54,6 @@ struct PickLabel {
   FText text() { return FText(chars.data(), kTextLength); }
 };
 
-static constexpr OwnedByCommand<PickLabel> gPickLabel = ownedBlock<PickLabel, Floor::Command>();
+static constexpr OwnedByCommand<PickLabel> PCKLAB = ownedBlock<PickLabel, Floor::Command>();
 
 }  // namespace kvr

@@ -389,7 +389,7 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) 
 void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, int32_t n,
             std::span<const int32_t> name, int32_t nt, std::span<const int32_t> ids,
             int32_t flag, std::span<const float, kMatrixValues> matrix, int32_t& status) {
-  AsmAcc& a = gAsmAcc;
+  AsmAcc& a = ASMACC;
   if (mode == kAddComponent) {
     std::array<float, 3> low{};
     std::array<float, 3> high{};

@@ -10,7 +10,7 @@
 // precision, makes M the current component transformation (CMPTRF), and hands the
 // component to ASMCMP.
 //
-// ASMCMP keeps the assembly's summary (gAsmAcc) and its component list: index pages of
+// ASMCMP keeps the assembly's summary (ASMACC) and its component list: index pages of
 // class 107, chained from word 54 of the assembly's record 103, head as RECPK5 writes it
 // (word 4 the next page, 0 on the last; word 5 the last word used), entries from word 6
 // up to word 95 (record word k of the walk over the components is page word k + 4):
@@ -40,7 +40,7 @@ namespace kvr {
 // words 6 to 95 of a list page.
 inline constexpr int32_t kMostComponentTransformations = 14;
 
-// gAsmAcc: the assembly's summary accumulated over the components added, and where its
+// ASMACC: the assembly's summary accumulated over the components added, and where its
 // component list stands.
 struct AsmAcc {
   Dicnt summary;
@@ -48,7 +48,7 @@ struct AsmAcc {
   int32_t listPage = 0;       // the page the next entry goes to
 };
 
-static constexpr OwnedByDbInterface<AsmAcc> gAsmAcc = ownedBlock<AsmAcc, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<AsmAcc> ASMACC = ownedBlock<AsmAcc, Floor::DbInterface>();
 
 // The loader of an assembly's component list, called after the assembly's database has
 // been created (it is the database open). Codes, all under "DILIM ": 225 the stream

@@ -58,7 +58,7 @@ struct WalkLevel {
   int32_t resultsWord = -1; // -1 none
 };
 
-// gResWlk: the walk state, kept from one RESLVL call to the next.
+// RESWLK: the walk state, kept from one RESLVL call to the next.
 struct ResWlk {
   int32_t depth = 0;  // the level being walked, 0 when no walk is in progress
   std::array<std::array<int32_t, kWalkNameCodes>, kWalkNameLevels> names{};
@@ -78,11 +78,11 @@ struct ResWlk {
   std::array<int32_t, kWalkNameCodes>& name(int32_t d) { return names[static_cast<size_t>(d - 1)]; }
 };
 
-static constexpr OwnedByDbInterface<ResWlk> gResWlk = ownedBlock<ResWlk, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<ResWlk> RESWLK = ownedBlock<ResWlk, Floor::DbInterface>();
 
 // One step of the walk. PAGE is a work buffer of one data page of the largest size;
 // RESULTSPAGE one for the results selection. MODE 0 selects no results; 2 selects into
-// gSecondSelection (RESSL2), any other value into RESSEL (RESSL1). LEVEL (in and out): 0 starts a
+// SECSEL (RESSL2), any other value into RESSEL (RESSL1). LEVEL (in and out): 0 starts a
 // walk from the current model (the model of the dataset header accepted last) and returns
 // its first leaf; 1 or more returns the next leaf of the walk in progress; -1 ends the
 // walk and reopens the starting model. On return LEVEL is the depth of the leaf. RESULTS

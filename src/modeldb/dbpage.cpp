@@ -178,7 +178,7 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, i
                        int32_t b) {
   const int32_t file = scratchUnit(kStreamScratchType);
   const int64_t pieces = DBPARM.scratchSize2 / b;
-  int32_t& start = unit == kStream4 ? gPseudoUnits.stream4Start : gPseudoUnits.stream8Start;
+  int32_t& start = unit == kStream4 ? PSUNIT.stream4Start : PSUNIT.stream8Start;
   if (write != 0) {
     int32_t& h = streamHighWater();
     if (page <= 1) start = h;
@@ -189,7 +189,7 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, i
     }
     return h;
   }
-  int32_t& cursor = gPseudoUnits.readCursor;
+  int32_t& cursor = PSUNIT.readCursor;
   if (page <= 1) cursor = start;
   for (int64_t i = 1; i == 1 || (i <= pieces && (i - 1) * b + 1 <= usedLength(buffer)); ++i) {
     ++cursor;
@@ -234,7 +234,7 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int
   }
   if (write != 0 && isSharedSlotUnit(unit)) {
     for (int32_t k = 1; k <= static_cast<int32_t>(kSharedSlotUnits.size()); ++k) {
-      if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) gPseudoUnits.marker(k) = 0;
+      if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) PSUNIT.marker(k) = 0;
     }
     result = 0;
   }
@@ -246,7 +246,7 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int
 void resetPseudoUnits() {
   slotHighWater() = 0;
   streamHighWater() = 0;
-  gPseudoUnits = {};
+  PSUNIT = {};
 }
 
 int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,

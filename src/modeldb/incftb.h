@@ -34,7 +34,8 @@ struct SlotRegistryTable {
   std::array<SavedRegistry, SlotTable::kSlots> registries{};
 };
 
-static constexpr OwnedByModelDb<SlotRegistryTable> INCFTB = ownedBlock<SlotRegistryTable, Floor::ModelDb>();
+static constexpr OwnedByModelDb<SlotRegistryTable> INCFTB =
+    ownedBlock<SlotRegistryTable, Floor::ModelDb>();
 
 // Every slot's saved registry head cleared.
 void clearSavedRegistries();

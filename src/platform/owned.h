@@ -1,24 +1,26 @@
 // The blocks that one floor owns, and the names by which every floor reaches them.
 //
-// A block's object is the private member of a OwnedBlock<T, Owner>: no floor names the object
-// itself. Every floor reads it through the block's usual name, a reference with constant
-// initialization (no indirection, the same code as the object itself); only the owner's
-// code gets that name as T&. Each floor's library is compiled with its own
+// A block's object is the private member of an OwnedBlock<T, Owner>: no code names the
+// object itself. Every floor reaches it by the block's usual name, a reference with
+// constant initialization (no indirection: the same code as the object's own name), which
+// only the owner's code gets as T&. Each floor's library is compiled with its own
 // KVR_FLOOR_<NAME> (src/CMakeLists.txt; the test programs with all of them, for their
-// fixtures), and only under its own name is the floor's BlockWriter<Floor::...> defined, the
-// one friend of its blocks. So a write from outside the owner, by the usual name, by a
-// pointer or reference taken from it, or by an inline helper compiled into the other
-// floor's code, meets a const object, and one that reaches for the object or the writer
-// is refused naming the owner ("BlockWriter<Floor::ModelDb>" undefined, "OwnedBlock<..., Floor::
-// ModelDb>::object_" private). Other floors change a block only by calling the writer
-// routines that its owner declares beside it and defines in its own code.
+// fixtures), and only under its own name is the floor's BlockWriter<Floor::...>, the one
+// friend of its blocks, defined. So a write from another floor, by the usual name, by a
+// pointer or reference taken from it or by an inline helper compiled into that floor's
+// code, meets a const object and is refused (the compiler's read-only message); one that
+// reaches for the object or the writer is refused naming the owner
+// ("OwnedBlock<..., Floor::ModelDb>::object_" private, "BlockWriter<Floor::ModelDb>"
+// undefined). Other floors change a block only through the writer routines that its owner
+// declares beside it and defines in its own code.
 //
 // A block's header declares its name:
 //   static constexpr OwnedByModelDb<ModCnt> MODCNT = ownedBlock<ModCnt, Floor::ModelDb>();
 // (A third argument, the block's start value, tells apart two blocks of one type.)
 //
-// OwnedBlock and BlockWriter are the same class in every translation unit; what differs per floor is
-// whether BlockWriter<F> is defined, and the names and ownedBlock, which have internal linkage.
+// OwnedBlock and BlockWriter are the same classes in every translation unit; what differs
+// per floor is whether BlockWriter<F> is defined, and the usual names and ownedBlock, which
+// have internal linkage.
 #pragma once
 
 namespace kvr {
@@ -37,11 +39,11 @@ class OwnedBlock {
   static constexpr const T& read = object_;
 };
 
-#define KVR_OWNED_WRITER(F)                                                   \
-  template <> struct BlockWriter<Floor::F> {                                       \
-    template <class T, auto... Start> static constexpr T& block() {           \
-      return OwnedBlock<T, Floor::F, Start...>::object_;                           \
-    }                                                                         \
+#define KVR_OWNED_WRITER(F)                                         \
+  template <> struct BlockWriter<Floor::F> {                        \
+    template <class T, auto... Start> static constexpr T& block() { \
+      return OwnedBlock<T, Floor::F, Start...>::object_;            \
+    }                                                               \
   };
 
 #ifdef KVR_FLOOR_RUNTIME

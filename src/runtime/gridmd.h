@@ -12,7 +12,7 @@ namespace kvr {
 
 inline constexpr int32_t kGridVocabularyMode = 7;
 
-static constexpr OwnedByRuntime<int32_t> gApplicationMode = ownedBlock<int32_t, Floor::Runtime>();
+static constexpr OwnedByRuntime<int32_t> APPMOD = ownedBlock<int32_t, Floor::Runtime>();
 
 // 1 when the application mode word is 7, else 0.
 int32_t GRIDMD();

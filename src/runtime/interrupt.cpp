@@ -3,15 +3,15 @@
 namespace kvr {
 
 void resetInterrupt() {
-  gInterrupt.flag = 0;
-  gInterrupt.value = 0;
-  gInterrupt.endedInput = 0;
+  INTRPT.flag = 0;
+  INTRPT.value = 0;
+  INTRPT.endedInput = 0;
 }
 
 bool takeInterrupt() {
-  if (gInterrupt.flag == 0) return false;
-  gInterrupt.flag = 0;
-  gInterrupt.endedInput = 1;
+  if (INTRPT.flag == 0) return false;
+  INTRPT.flag = 0;
+  INTRPT.endedInput = 1;
   return true;
 }
 

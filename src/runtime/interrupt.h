@@ -1,4 +1,4 @@
-// gInterrupt: the interrupt words of the run. The interrupt signal handler (SIGHND) sets
+// INTRPT: the interrupt words of the run. The interrupt signal handler (SIGHND) sets
 // the flag to the value word; the command-file reader polls the flag, clears it and
 // records that an interrupt ended input. The handler runs asynchronously, so the two
 // words it touches are volatile sig_atomic_t.
@@ -17,7 +17,8 @@ struct InterruptWords {
   int32_t endedInput = 0;  // 1 once an interrupt has ended input
 };
 
-static constexpr OwnedByRuntime<InterruptWords> gInterrupt = ownedBlock<InterruptWords, Floor::Runtime>();
+static constexpr OwnedByRuntime<InterruptWords> INTRPT =
+    ownedBlock<InterruptWords, Floor::Runtime>();
 
 // All three words back to 0, as start-up leaves them.
 void resetInterrupt();

@@ -34,8 +34,8 @@ class Picks : public test::CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     PCKMEM = {};
-    gPickCounters = {};
-    gPickLabel = {};
+    PCKCNT = {};
+    PCKLAB = {};
     gDialogues.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t code, FText first,
                               FText second, FText third) {
@@ -46,8 +46,8 @@ class Picks : public test::CommandFixture {
   }
   void TearDown() override {
     PCKMEM = {};
-    gPickCounters = {};
-    gPickLabel = {};
+    PCKCNT = {};
+    PCKLAB = {};
     CommandFixture::TearDown();
   }
 
@@ -88,8 +88,8 @@ TEST_F(Picks, PicktxtGivesCodeAndText) {
     EXPECT_EQ(text.trimmed(), c.text) << c.keyword;
   }
   PCKLBL(24);
-  EXPECT_EQ(gPickLabel.code, 10);
-  EXPECT_EQ(gPickLabel.text().trimmed(), "pick node or element");
+  EXPECT_EQ(PCKLAB.code, 10);
+  EXPECT_EQ(PCKLAB.text().trimmed(), "pick node or element");
 }
 
 TEST_F(Picks, TheBuiltTableOffersNoPick) {
@@ -218,15 +218,15 @@ TEST_F(Picks, ThePickMemory) {
 }
 
 TEST_F(Picks, RepeatedListAnswersAreCounted) {
-  gPickCounters.pickCount = 3;
+  PCKCNT.pickCount = 3;
   MNUCTL.answerCount = 1;
   answer(1, -1, 1);
-  gPickCounters.repeats = 18;
+  PCKCNT.repeats = 18;
   int32_t link = -1400;
   int32_t verdict = -9;
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 1);
-  EXPECT_EQ(gPickCounters.repeats, 19);
+  EXPECT_EQ(PCKCNT.repeats, 19);
   EXPECT_EQ(link, 1400);  // no pick made yet: the rest is needed
 
   link = -1400;
@@ -241,8 +241,8 @@ TEST_F(Picks, RepeatedListAnswersAreCounted) {
     link = -1400;
     RPTCNT(link, verdict);
     EXPECT_EQ(verdict, 1);
-    EXPECT_EQ(gPickCounters.picksMade, picks);
-    EXPECT_EQ(gPickCounters.repeats, 0);
+    EXPECT_EQ(PCKCNT.picksMade, picks);
+    EXPECT_EQ(PCKCNT.repeats, 0);
     EXPECT_EQ(link, picks < 3 ? 1400 : -1400);
   }
 
@@ -250,7 +250,7 @@ TEST_F(Picks, RepeatedListAnswersAreCounted) {
   answer(1, 51);
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 0);
-  gPickCounters.pickCount = 0;
+  PCKCNT.pickCount = 0;
   answer(1, -1, 1);
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 0);

@@ -77,14 +77,14 @@ class Assembly : public test::LoaderFixture {
   void SetUp() override {
     LoaderFixture::SetUp();
     startAndCreate();
-    gAsmAcc = {};
+    ASMACC = {};
     CMPTRF = {};
-    gResWlk = {};
+    RESWLK = {};
   }
   void TearDown() override {
-    gAsmAcc = {};
+    ASMACC = {};
     CMPTRF = {};
-    gResWlk = {};
+    RESWLK = {};
     LoaderFixture::TearDown();
   }
 
@@ -142,7 +142,7 @@ class Assembly : public test::LoaderFixture {
     ASSERT_EQ(status, 0);
     std::copy(n.begin(), n.end(), DICTL.modelGiven.words.begin());
     DICNT = {};
-    gAsmAcc = {};
+    ASMACC = {};
     DISTAT.modelState = kModelModeBuild;
   }
 

@@ -260,14 +260,14 @@ class AssemblyValues : public ValueLoader {
  protected:
   void SetUp() override {
     ValueLoader::SetUp();
-    gAsmAcc = {};
+    ASMACC = {};
     CMPTRF = {};
-    gResWlk = {};
+    RESWLK = {};
   }
   void TearDown() override {
-    gAsmAcc = {};
+    ASMACC = {};
     CMPTRF = {};
-    gResWlk = {};
+    RESWLK = {};
     ValueLoader::TearDown();
   }
 

@@ -51,7 +51,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     ARRDSC = {};
     CMDLIN = {};
     MNUCTL = {};
-    gApplicationMode = 0;
+    APPMOD = 0;
     test::ResultsFixture::TearDown();
   }
 
@@ -582,9 +582,9 @@ TEST_F(ResultsObjects, LoadCases) {
   EXPECT_EQ(list(21, context).entries,
             (Entries{{-111, 5, "LOAD1"}, {-111, 5, "LC4 0"}, {-111, 5, "LC6 0"}, load}));
   EXPECT_EQ(list(11, context, 2).entries, (Entries{{-111, 5, "LOAD1"}, load}));
-  gApplicationMode = kGridVocabularyMode;
+  APPMOD = kGridVocabularyMode;
   EXPECT_EQ(list(17, context).entries.back(), (Entry{5, 6, "'case'"}));
-  gApplicationMode = 0;
+  APPMOD = 0;
 
   // The load-case kinds from the type words 3, -2, -41, -4, -3 (LOAD1 is type 0).
   std::map<std::string, int32_t> kinds;

@@ -59,11 +59,11 @@ class Walk : public DbOpenFixture {
   }
   static void resetWalk() {
     DICTL = {};
-    gResWlk = {};
+    RESWLK = {};
     CMPTRF = {};
     RESSEL = {};
-    gComponentChoice = {};
-    gSecondSelection = {};
+    CMPCHO = {};
+    SECSEL = {};
   }
 
   // Creates the plain model NAME, marked by MARK in word 13 of its record 103.
@@ -343,7 +343,7 @@ TEST_F(Walk, NestingPastTwentyLevelsStopsLikeAFailedOpen) {
     ASSERT_FALSE(named.empty());
     EXPECT_EQ(named.back().first, 7);
     EXPECT_EQ(openMark(), mark) << name;
-    EXPECT_EQ(gResWlk.depth, 0);
+    EXPECT_EQ(RESWLK.depth, 0);
   }
 
   // Twenty levels are walked.

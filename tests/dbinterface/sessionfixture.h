@@ -80,9 +80,9 @@ class SessionFixture : public StartFixture {
     DBCLOS();
     ARRREL();
     DICNT = {};
-    gAsmAcc = {};
+    ASMACC = {};
     CMPTRF = {};
-    gResWlk = {};
+    RESWLK = {};
     PGCUR = {};
     CTLREC = {};
     ELTBLD(0);

@@ -214,9 +214,9 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   ASSERT_EQ(status, 0);
   std::copy(name.begin(), name.end(), DICTL.modelGiven.words.begin());
   DICNT = {};
-  gAsmAcc = {};
+  ASMACC = {};
   CMPTRF = {};
-  gResWlk = {};
+  RESWLK = {};
   DISTAT.modelState = kModelModeBuild;
   std::vector<std::vector<int32_t>> list;
   for (const char* part : {"PART A", "PART B"}) {
@@ -239,8 +239,8 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   // The walk ends in the assembly again.
   EXPECT_EQ(DBLEVL.numberingMode, 2);
   CMPTRF = {};
-  gResWlk = {};
-  gAsmAcc = {};
+  RESWLK = {};
+  ASMACC = {};
 }
 
 }  // namespace

@@ -88,16 +88,16 @@ TEST(Vrpre, TheLetterIsACapitalOnly) {
 TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
   struct sigaction previous {};
   ::sigaction(SIGINT, nullptr, &previous);
-  gInterrupt.flag = 3;
-  gInterrupt.value = 7;
+  INTRPT.flag = 3;
+  INTRPT.value = 7;
   SIGSET();
-  EXPECT_EQ(gInterrupt.flag, 0);
+  EXPECT_EQ(INTRPT.flag, 0);
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
+  EXPECT_EQ(INTRPT.flag, 7);
   // The handler stays installed for the next interrupt.
-  gInterrupt.flag = 0;
+  INTRPT.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
+  EXPECT_EQ(INTRPT.flag, 7);
   ::sigaction(SIGINT, &previous, nullptr);
   resetInterrupt();
 }
@@ -446,8 +446,8 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   IOMODE.inputMode = 1;
   PLTDEV.openState1 = 2;
   CONSOLE.outputMode = kOutputConsole;
-  gInterrupt.value = 4;
-  gInterrupt.flag = 4;
+  INTRPT.value = 4;
+  INTRPT.flag = 4;
   DBLEVL.lockHolder = 1234;
   const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
   MACHCN.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
@@ -471,8 +471,8 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(PLTDEV.plotFileDevice, 1);
   EXPECT_EQ(CONSOLE.device, 10);
   EXPECT_EQ(DSPSTA.pathTracking, 2);
-  EXPECT_EQ(gInterrupt.value, 0);
-  EXPECT_EQ(gInterrupt.flag, 0);
+  EXPECT_EQ(INTRPT.value, 0);
+  EXPECT_EQ(INTRPT.flag, 0);
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
   EXPECT_EQ(DSPSTA.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
   EXPECT_EQ(VIEWDF.angle, 30.0f);
@@ -484,12 +484,12 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
   MACHCN.word(kMachWordsPerReal) = wordsPerReal;
 
-  gInterrupt.value = 7;
+  INTRPT.value = 7;
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
-  gInterrupt.flag = 0;
+  EXPECT_EQ(INTRPT.flag, 7);
+  INTRPT.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
+  EXPECT_EQ(INTRPT.flag, 7);
 }
 
 TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {

@@ -99,7 +99,7 @@ class QuerySession : public SettingsFixture {
     SETCNT = {};
     ENTBUF = {};
     IDPACK = {};
-    gApplicationMode = 0;
+    APPMOD = 0;
   }
 
   // USTRT2 on NAME with a work array of SIZE words; answers the status.

@@ -68,7 +68,7 @@ class DatabaseFixture : public ::testing::Test {
     PLTCAP = {};
     REPLYB = {};
     DBLEVL = {};
-    gPseudoUnits = {};
+    PSUNIT = {};
     IDXLAY = {};
   }
 

@@ -390,13 +390,13 @@ TEST_F(PseudoUnitTest, SlotsCountFromOneAndFillUpToTheSlotWritten) {
 }
 
 TEST_F(PseudoUnitTest, SharedSlotWritesClearTheOtherMarkers) {
-  for (int32_t k = 1; k <= 4; ++k) gPseudoUnits.marker(k) = 7;
+  for (int32_t k = 1; k <= 4; ++k) PSUNIT.marker(k) = 7;
   std::vector<int32_t> buffer = counting(600);
   EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -6), 0);
-  EXPECT_EQ(gPseudoUnits.marker(1), 0);
-  EXPECT_EQ(gPseudoUnits.marker(2), 7);
-  EXPECT_EQ(gPseudoUnits.marker(3), 0);
-  EXPECT_EQ(gPseudoUnits.marker(4), 0);
+  EXPECT_EQ(PSUNIT.marker(1), 0);
+  EXPECT_EQ(PSUNIT.marker(2), 7);
+  EXPECT_EQ(PSUNIT.marker(3), 0);
+  EXPECT_EQ(PSUNIT.marker(4), 0);
   std::vector<int32_t> read(600, 0);
   EXPECT_EQ(PAGDSP(read, 1, 0, 0, -10), 3);  // slot 3, records 7 to 9
   EXPECT_EQ(read[299], 300);

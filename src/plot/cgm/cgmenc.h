@@ -5,7 +5,7 @@
 // encoding in force; every byte of the metafile leaves through RasWrite, a binary
 // partition or a character buffer at a time.
 //
-// gCgmEnc holds the encoder state of the one metafile being written: the encoding, the
+// CGMENC holds the encoder state of the one metafile being written: the encoding, the
 // element buffer, the precisions and descriptor values in force, and the attribute state
 // (the value of each cached attribute and its change flag).
 //
@@ -121,7 +121,7 @@ struct CgmEnc {
   bool& flag(CgmAttribute a) { return changed[static_cast<size_t>(a)]; }
 };
 
-static constexpr OwnedByPlot<CgmEnc> gCgmEnc = ownedBlock<CgmEnc, Floor::Plot>();
+static constexpr OwnedByPlot<CgmEnc> CGMENC = ownedBlock<CgmEnc, Floor::Plot>();
 
 // --- Element framing --------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// gTifSta: the state of the TIFF driver, kept from its opcode 1 to its opcode 2: the
+// TIFSTA: the state of the TIFF driver, kept from its opcode 1 to its opcode 2: the
 // raster size, the raster engine's context (pixel scales, kept pixels, glyph cell, size
 // code, line and text colours, the whole-box marker rule), the character multiplier, the
 // second-channel value, the background, the line width, the fill range of the two-channel
@@ -40,6 +40,6 @@ struct TifSta {
   PlRgb savedPalette;
 };
 
-static constexpr OwnedByPlot<TifSta> gTifSta = ownedBlock<TifSta, Floor::Plot>();
+static constexpr OwnedByPlot<TifSta> TIFSTA = ownedBlock<TifSta, Floor::Plot>();
 
 }  // namespace kvr
