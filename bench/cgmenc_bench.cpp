@@ -33,7 +33,7 @@ void BM_CgmBinaryPolylines(benchmark::State& state) {
   }
   for (auto _ : state) {
     kvr::RasOpen(benchFile());
-    kvr::gCgmEnc.encoding = kvr::kCgmBinary;
+    kvr::CGMENC.encoding = kvr::kCgmBinary;
     kvr::CGMDEF();
     for (int32_t n = 0; n < kLines; ++n) {
       kvr::CGMBEG(kvr::kCgmPolyline);
@@ -42,7 +42,7 @@ void BM_CgmBinaryPolylines(benchmark::State& state) {
     }
     kvr::RasClose();
   }
-  kvr::gCgmEnc = kvr::CgmEnc{};
+  kvr::CGMENC = kvr::CgmEnc{};
   std::filesystem::remove(benchFile());
   state.SetBytesProcessed(state.iterations() * kLines * kBytesPerLine);
 }

@@ -1,5 +1,5 @@
 // The analysis programs by code: the program table APRTAB (codes 1 to 52) and the packed
-// flag words that switch programs on (APRFLG, beside the program count NAPRG in gNapBlk,
+// flag words that switch programs on (APRFLG, beside the program count NAPRG in NAPBLK,
 // modeldb/entqry.h). The program prompts and their checkers (fltlst.h) and the translator
 // messages (trndsp.h) name programs through APRGNM.
 #pragma once

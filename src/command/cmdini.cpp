@@ -31,7 +31,7 @@ void CMDINI(int32_t& status) {
   SETGET(kExpertMenusSetting, expert, real, text);
   if (expert == 1) MNUCTL.menuLevel = kExpertMenuLevel;
 
-  gLastValues = {};
+  LSTVAL = {};
   setCommandEcho(1);
   SYNSTA.active = 0;
 

@@ -12,6 +12,8 @@
 // values.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +37,7 @@ struct CmdLin {
   int32_t& text(int32_t k) { return textCodes[static_cast<std::size_t>(k - 1)]; }
 };
 
-inline CmdLin CMDLIN;
+static constexpr OwnedByCommand<CmdLin> CMDLIN = ownedBlock<CmdLin, Floor::Command>();
 
 struct LastValues {
   int32_t integer = 0;
@@ -46,6 +48,6 @@ struct LastValues {
   std::array<float, 2> ndc{};
 };
 
-inline LastValues gLastValues;
+static constexpr OwnedByCommand<LastValues> LSTVAL = ownedBlock<LastValues, Floor::Command>();
 
 }  // namespace kvr

@@ -96,13 +96,13 @@ bool clampRange(std::span<const int32_t> line, int32_t& f, int32_t& l) {
 // log has fewer tokens.
 bool logToken(int32_t k, int32_t& first, int32_t& last) {
   const std::span<const int32_t> log =
-      std::span<const int32_t>(gCommandLog.codes).first(static_cast<std::size_t>(gCommandLog.length));
+      std::span<const int32_t>(CMDLOG.codes).first(static_cast<std::size_t>(CMDLOG.length));
   int32_t position = 1;
   for (int32_t n = 1; n <= k; ++n) {
     int32_t kind = kTokenNone;
     int32_t ivalue = 0;
     float rvalue = 0.0f;
-    NXTTKN(log, position, gCommandLog.length, kLexName, kind, first, last, ivalue, rvalue);
+    NXTTKN(log, position, CMDLOG.length, kLexName, kind, first, last, ivalue, rvalue);
     if (kind == kTokenNone) return false;
     position = last + 1;
   }
@@ -111,7 +111,7 @@ bool logToken(int32_t k, int32_t& first, int32_t& last) {
 
 void append(int32_t first, int32_t last, std::span<const int32_t> line, int32_t& status) {
   const int32_t n = clampRange(line, first, last) ? last - first + 1 : 0;
-  CommandLog& log = gCommandLog;
+  CommandLog& log = CMDLOG;
   if (log.length + 1 + n > kLogCodes) {
     status = 1;
     return;
@@ -123,7 +123,7 @@ void append(int32_t first, int32_t last, std::span<const int32_t> line, int32_t&
 
 void insert(int32_t k, int32_t first, int32_t last, std::span<const int32_t> line,
             int32_t& status) {
-  CommandLog& log = gCommandLog;
+  CommandLog& log = CMDLOG;
   status = 1;
   if (log.length + (static_cast<int64_t>(last) - first) + 2 > kLogCodes ||
       !clampRange(line, first, last)) {
@@ -149,7 +149,7 @@ void insert(int32_t k, int32_t first, int32_t last, std::span<const int32_t> lin
 
 void spillLine(int32_t first, int32_t last, std::span<const int32_t> line, int32_t& status) {
   const int32_t n = clampRange(line, first, last) ? last - first + 1 : 0;
-  const int32_t at = gCommandLog.spillWords + 1;
+  const int32_t at = CMDLOG.spillWords + 1;
   std::array<int32_t, 1> lengthWord{n};
   int32_t failure = spill(RecordIo::Write, at, lengthWord);
   if (failure == kAnswerDone && n > 0) {
@@ -161,7 +161,7 @@ void spillLine(int32_t first, int32_t last, std::span<const int32_t> line, int32
     status = 1;
     return;
   }
-  gCommandLog.spillWords += n + 1;
+  CMDLOG.spillWords += n + 1;
 }
 
 // Codes 1..L of LINE as one record of the channels of MODE: the log file (2, 4), then the
@@ -177,7 +177,7 @@ void writeLine(int32_t mode, std::span<const int32_t> line, int32_t l) {
 // and the token begins the next. A token too long even for an empty line takes a line of
 // its own, cut so that with its "=" it stays within the 255 codes of the output line.
 void writeSplit(int32_t mode) {
-  CommandLog& log = gCommandLog;
+  CommandLog& log = CMDLOG;
   const std::span<const int32_t> codes =
       std::span<const int32_t>(log.codes).first(static_cast<std::size_t>(log.length));
   std::span<int32_t> out = log.line;
@@ -216,7 +216,7 @@ void writeSplit(int32_t mode) {
 
 // The spill area entry by entry, each as one line of at most 255 codes.
 void writeSpill(int32_t mode, int32_t& status) {
-  CommandLog& log = gCommandLog;
+  CommandLog& log = CMDLOG;
   std::span<int32_t> out = log.line;
   int64_t w = 1;
   while (w <= log.spillWords) {
@@ -286,8 +286,8 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
       if (oper == kMinusOperator) appendCodes(std::array{codeOf('-')}, length, echo);
       for (int32_t k = 1; k <= count; ++k) appendCodes(std::array{mnuWord(entry + k)}, length, echo);
       const int32_t number = header / kKeywordHeaderBase;
-      if (std::ranges::find(kFourPicks, number) != kFourPicks.end()) gPickCounters.pickCount = 4;
-      if (std::ranges::find(kThreePicks, number) != kThreePicks.end()) gPickCounters.pickCount = 3;
+      if (std::ranges::find(kFourPicks, number) != kFourPicks.end()) PCKCNT.pickCount = 4;
+      if (std::ranges::find(kThreePicks, number) != kThreePicks.end()) PCKCNT.pickCount = 3;
       break;
     }
     case kMatchTyped: {
@@ -310,7 +310,7 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
 void LOGTKN(int32_t mode, int32_t first, int32_t last, std::span<const int32_t> line,
             int32_t& status) {
   status = 0;
-  CommandLog& log = gCommandLog;
+  CommandLog& log = CMDLOG;
   if (mode < 0) {
     insert(magnitude(mode), first, last, line, status);
     return;

@@ -10,6 +10,8 @@
 // count at the start of every command (LOGTKN mode 0).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +34,7 @@ struct EchoLine {
   }
 };
 
-inline EchoLine gEchoLine;
+static constexpr OwnedByCommand<EchoLine> ECHLIN = ownedBlock<EchoLine, Floor::Command>();
 
 struct CommandLog {
   static constexpr int32_t kCodes = 2000;
@@ -43,7 +45,7 @@ struct CommandLog {
   int32_t spillWords = 0;  // words stored in the spill area
 };
 
-inline CommandLog gCommandLog;
+static constexpr OwnedByCommand<CommandLog> CMDLOG = ownedBlock<CommandLog, Floor::Command>();
 
 // Match kinds of the parse loop that ANSSET appends.
 inline constexpr int32_t kMatchText = 1;

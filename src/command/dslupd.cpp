@@ -74,16 +74,16 @@ bool codeMatches(int32_t d, int32_t code) { return d == 0 || code % 100 == d; }
 // nullptr outside the table.
 const int32_t* drawingItem(int32_t k, int32_t g, int32_t& window, int32_t& group) {
   const bool inWindow0 = oneOf(k, {1, 3, 13, 20, 25, 26});
-  window = inWindow0 ? 0 : gDspSta.currentWindow;
+  window = inWindow0 ? 0 : DSPSTA.currentWindow;
   group = k == 1 ? 0 : g;
-  return gDspOpt.DRWFLG(group, window, k);
+  return DSPOPT.DRWFLG(group, window, k);
 }
 
-int32_t group() { return gDspSta.currentGroup; }
+int32_t group() { return DSPSTA.currentGroup; }
 
 // Marks the items of entries 1..count.
 void markEntries() {
-  for (int32_t i = 1; i <= gDslSta.count; ++i) DRWMRK(i + kFirstEntryItem, group());
+  for (int32_t i = 1; i <= DSLSTA.count; ++i) DRWMRK(i + kFirstEntryItem, group());
 }
 
 // ----- Entries --------------------------------------------------------------------------
@@ -121,23 +121,23 @@ void writeEntry(int32_t i, const Entry& e) {
 // Appends E (the count below 68); an entry of code -22 sets the flag that waits for
 // item 24.
 void append(const Entry& e) {
-  ++gDslSta.count;
-  writeEntry(gDslSta.count, e);
-  if (e.code == kCode22) gDslSta.code22 = 1;
+  ++DSLSTA.count;
+  writeEntry(DSLSTA.count, e);
+  if (e.code == kCode22) DSLSTA.code22 = 1;
 }
 
 // Removes entry I: its last item is marked, item 24 when it was the entry of code -22
 // that the flag waits for, and the entries above move down.
 void removeEntry(int32_t i, const Entry& e) {
-  DRWMRK(gDslSta.count + kFirstEntryItem, group());
-  if (e.code == kCode22 && gDslSta.code22 != 0) {
+  DRWMRK(DSLSTA.count + kFirstEntryItem, group());
+  if (e.code == kCode22 && DSLSTA.code22 != 0) {
     DRWMRK(kItemCode22, group());
-    gDslSta.code22 = 0;
+    DSLSTA.code22 = 0;
   }
-  gDslSta.changed = 1;
-  gDslSta.current = 1;
-  for (int32_t k = i + 1; k <= gDslSta.count; ++k) writeEntry(k - 1, readEntry(k));
-  --gDslSta.count;
+  DSLSTA.changed = 1;
+  DSLSTA.current = 1;
+  for (int32_t k = i + 1; k <= DSLSTA.count; ++k) writeEntry(k - 1, readEntry(k));
+  --DSLSTA.count;
 }
 
 void listFull() { MSGW1(kW1640ListFull); }
@@ -163,12 +163,12 @@ bool removedBy(int32_t p, int32_t d, const Entry& e) {
 }
 
 void removeByRule(int32_t p, int32_t d) {
-  gDslSta.markState = 0;
-  for (int32_t i = gDslSta.count; i >= 1; --i) {
+  DSLSTA.markState = 0;
+  for (int32_t i = DSLSTA.count; i >= 1; --i) {
     const Entry e = readEntry(i);
     if (!removedBy(p, d, e)) continue;
     if (p == -4 || p == -3) {
-      gDslSta.markState = kMarkState;
+      DSLSTA.markState = kMarkState;
       MRKCLR(p == -4 ? 2 : 1);
     }
     removeEntry(i, e);
@@ -177,35 +177,35 @@ void removeByRule(int32_t p, int32_t d) {
 }
 
 void newList(int32_t d, int32_t q, int32_t r, int32_t v) {
-  gDslSta.markState = 0;
+  DSLSTA.markState = 0;
   MRKCLR(0);
-  if (gDslSta.count > 0) {
-    gDslSta.changed = 1;
+  if (DSLSTA.count > 0) {
+    DSLSTA.changed = 1;
     markEntries();
-    if (gDslSta.code22 == 1) {
+    if (DSLSTA.code22 == 1) {
       DRWMRK(kItemCode22, group());
-      gDslSta.code22 = 0;
+      DSLSTA.code22 = 0;
     }
   }
   if (q != kRetype) {
     writeEntry(1, {d, r, q, v});
-    gDslSta.current = 1;
-    gDslSta.count = 1;
+    DSLSTA.current = 1;
+    DSLSTA.count = 1;
     return;
   }
   // Re-type the old entries into a new list; every copy lands at or below the entry it
   // was read from.
-  gDslSta.current = 0;
-  const int32_t n = gDslSta.count;
-  gDslSta.count = 0;
+  DSLSTA.current = 0;
+  const int32_t n = DSLSTA.count;
+  DSLSTA.count = 0;
   for (int32_t k = 1; k <= n; ++k) {
     const Entry e = readEntry(k);
     const bool codeKept = e.code == 29 ? d == 8 : e.code == 8 ? d == 29 : true;
     const bool kindKept = e.kind <= 4 || e.kind == 7 || e.kind == kAnyKind;
     if (!codeKept || !kindKept) continue;
-    ++gDslSta.count;
-    writeEntry(gDslSta.count, {d, e.kind, e.id, v});
-    if (gDslSta.current == 0) gDslSta.current = gDslSta.count;
+    ++DSLSTA.count;
+    writeEntry(DSLSTA.count, {d, e.kind, e.id, v});
+    if (DSLSTA.current == 0) DSLSTA.current = DSLSTA.count;
     if (e.id == kAnyId) return;
   }
 }
@@ -228,13 +228,13 @@ bool passedOver(int32_t d, int32_t r, int32_t v, const Entry& e) {
 
 // Re-types a copy of the list's entries under code D and value V (mode 1, id -2).
 void copyList(int32_t d, int32_t r, int32_t v) {
-  gDslSta.current = 0;
-  const int32_t n = gDslSta.count;
+  DSLSTA.current = 0;
+  const int32_t n = DSLSTA.count;
   for (int32_t k = 1; k <= n; ++k) {
     const Entry e = readEntry(k);
     if (passedOver(d, r, v, e)) continue;
     bool duplicate = false;
-    for (int32_t i = 1; i <= gDslSta.count && !duplicate; ++i) {
+    for (int32_t i = 1; i <= DSLSTA.count && !duplicate; ++i) {
       if (i == k) continue;
       const Entry o = readEntry(i);
       duplicate = o.code == d && o.value == v && o.kind == e.kind && o.id == e.id;
@@ -247,32 +247,32 @@ void copyList(int32_t d, int32_t r, int32_t v) {
         return;
       }
       writeEntry(n + 1, {d, r == 42 ? 42 : e.kind, kAnyId, v});
-      gDslSta.count = n + 1;
-      gDslSta.current = n + 1;
-      if (d == kCode22) gDslSta.code22 = 1;
+      DSLSTA.count = n + 1;
+      DSLSTA.current = n + 1;
+      if (d == kCode22) DSLSTA.code22 = 1;
       return;
     }
     if (d >= 4 && d <= 7 && !oneOf(e.kind, {1, 2, 3, 4, 7, kAnyKind})) continue;
-    if (gDslSta.count >= DslSta::kMaxEntries) {
+    if (DSLSTA.count >= DslSta::kMaxEntries) {
       listFull();
       return;
     }
     const int32_t kind = e.kind == 65 ? 42 : e.kind == 20 ? 46 : e.kind;
     append({d, kind, e.id, v});
-    if (gDslSta.current == 0) gDslSta.current = gDslSta.count;
+    if (DSLSTA.current == 0) DSLSTA.current = DSLSTA.count;
   }
 }
 
 void addEntry(int32_t d, int32_t q, int32_t r, int32_t v) {
-  gDslSta.markState = 0;
-  for (int32_t i = 1; i <= gDslSta.count; ++i) {
+  DSLSTA.markState = 0;
+  for (int32_t i = 1; i <= DSLSTA.count; ++i) {
     Entry e = readEntry(i);
     if (e.code != d) continue;
     if (e.kind == r && e.id == q) {
       if (e.value != v) {
         e.value = v;
         writeEntry(i, e);
-        gDslSta.changed = -1;
+        DSLSTA.changed = -1;
       }
       DRWMRK(i + kFirstEntryItem, group());
       return;
@@ -283,9 +283,9 @@ void addEntry(int32_t d, int32_t q, int32_t r, int32_t v) {
     if (e.id == kAnyId && e.value == v) return;
     if (q == kAnyId && e.value == v) {
       writeEntry(i, {d, r, kAnyId, v});
-      gDslSta.current = i;
-      gDslSta.changed = 1;
-      if (d == kCode22) gDslSta.code22 = 1;
+      DSLSTA.current = i;
+      DSLSTA.changed = 1;
+      if (d == kCode22) DSLSTA.code22 = 1;
       markEntries();
       return;
     }
@@ -294,17 +294,17 @@ void addEntry(int32_t d, int32_t q, int32_t r, int32_t v) {
     copyList(d, r, v);
     return;
   }
-  if (gDslSta.count >= DslSta::kMaxEntries) {
+  if (DSLSTA.count >= DslSta::kMaxEntries) {
     listFull();
     return;
   }
   append({d, r, q, v});
-  gDslSta.current = gDslSta.count;
+  DSLSTA.current = DSLSTA.count;
 }
 
 void removeMatching(int32_t d, int32_t q, int32_t r, int32_t& status) {
   bool removed = false;
-  for (int32_t i = gDslSta.count; i >= 1; --i) {
+  for (int32_t i = DSLSTA.count; i >= 1; --i) {
     const Entry e = readEntry(i);
     const bool kindMatches = e.kind == 42   ? r == 42
                              : e.kind == 46 ? r == 46
@@ -312,7 +312,7 @@ void removeMatching(int32_t d, int32_t q, int32_t r, int32_t& status) {
     if (!codeMatches(d, e.code) || !kindMatches || (q != kAnyId && q != e.id)) continue;
     removeEntry(i, e);
     removed = true;
-    if (gDslSta.count == 0) break;
+    if (DSLSTA.count == 0) break;
     if (q != kAnyId && d != 0) break;
   }
   if (!removed && ENTEXS(q, r) != 0) {
@@ -320,42 +320,42 @@ void removeMatching(int32_t d, int32_t q, int32_t r, int32_t& status) {
     status = 100;
     return;
   }
-  if (gDslSta.changed == 1) markEntries();
+  if (DSLSTA.changed == 1) markEntries();
   if (d == 2 || d == 3) {
-    gDslSta.markState = 0;
+    DSLSTA.markState = 0;
     MRKCLR(0);
   }
 }
 
 void markMatching(int32_t d, int32_t q, int32_t r) {
-  for (int32_t i = gDslSta.count; i >= 1; --i) {
+  for (int32_t i = DSLSTA.count; i >= 1; --i) {
     const Entry e = readEntry(i);
     if (!codeMatches(d, e.code) || (r != kAnyKind && r != e.kind) || (q != kAnyId && q != e.id)) {
       continue;
     }
-    gDslSta.changed = 1;
+    DSLSTA.changed = 1;
     if (e.code == kCode22) DRWMRK(kItemCode22, group());
     if (q != kAnyId && d != 0) break;
   }
-  if (gDslSta.changed == 1) markEntries();
+  if (DSLSTA.changed == 1) markEntries();
 }
 
 // Removes the entries of code -99, keeping the order of the rest; no item is marked for
 // the removals.
 void compact() {
-  if (gDslSta.count > 0) {
-    gDslSta.changed = 1;
+  if (DSLSTA.count > 0) {
+    DSLSTA.changed = 1;
     markEntries();
-    if (gDslSta.code22 != 0) DRWMRK(kItemCode22, group());
+    if (DSLSTA.code22 != 0) DRWMRK(kItemCode22, group());
   }
   int32_t kept = 0;
-  for (int32_t i = 1; i <= gDslSta.count; ++i) {
+  for (int32_t i = 1; i <= DSLSTA.count; ++i) {
     const Entry e = readEntry(i);
     if (e.code == kCodeDeleted) continue;
     ++kept;
     if (kept != i) writeEntry(kept, e);
   }
-  gDslSta.count = kept;
+  DSLSTA.count = kept;
 }
 
 // ----- Mark bits ------------------------------------------------------------------------
@@ -419,7 +419,7 @@ void DRWMRK(int32_t k, int32_t g) {
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
     for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      const int32_t* flag = gDspOpt.DRWFLG(gg, w, k);
+      const int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
       if (flag != nullptr && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
     }
   }

@@ -5,7 +5,7 @@
 //
 // Entry i is the INTEGER values 1..4 of attribute type -4, entity i, in the attribute list
 // (labelled "*DSL    "), so the entries are saved with the model. Values beyond the entry
-// count stay in the store but are not part of the list. gDslSta holds the list's state
+// count stay in the store but are not part of the list. DSLSTA holds the list's state
 // words; they are 0 at load and only DSLUPD changes them (a model opened with entries in
 // its attribute list starts with a count of 0).
 //
@@ -25,6 +25,8 @@
 // 2, 3, 4 pick the first four (entries of code 2), selectors 8 and 9 the last two (code 3).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 
 #include "modeldb/arrayno.h"
@@ -41,11 +43,11 @@ struct DslSta {
   int32_t code22 = 0;     // 1 while an entry of code -22 waits for item 24
 };
 
-inline DslSta gDslSta;
+static constexpr OwnedByCommand<DslSta> DSLSTA = ownedBlock<DslSta, Floor::Command>();
 
 inline constexpr ArrayNo kArrObjectMarks{34};
 
-// The one maintenance operation of the list, in modes -10..4 (gDslSta, the drawing items
+// The one maintenance operation of the list, in modes -10..4 (DSLSTA, the drawing items
 // and the mark bits as the mode says):
 //   -10..-1 remove by rule (45; 44; kind 42, 65, 46 or 20 with code D or, for D 0, a group
 //           code; 42; 29; 8; 3 clearing marks 5-6; 2 clearing marks 1-4; any negative code;

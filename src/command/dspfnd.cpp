@@ -8,6 +8,7 @@
 #include "messages/catalog.h"
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
@@ -39,7 +40,7 @@ int32_t headerWords() { return std::clamp(DBLEVL.pageHeaderWords, 0, pageSize())
 
 // The pages the data file holds: a page number beyond them cannot belong to a dataset.
 int32_t dataPages() {
-  const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   const int64_t pages = data.unit >= 0 ? io::unitRecords(data.unit) : data.nextPage - 1;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }

@@ -22,12 +22,12 @@ constexpr int32_t kRestoreSwitches = 0;
 
 void toTerminal() {
   setCommandInput(IOUNIT.slot(kSlotTerminalInput), kInputTerminal);
-  if (gCommandFile.nameMapInUse == 1) {
+  if (CMDFIL.nameMapInUse == 1) {
     NameMapFree();
-    gCommandFile.nameMapInUse = 0;
+    CMDFIL.nameMapInUse = 0;
   }
   if (VWDFLT.word(kVwSwitchesSaved) == 1) DSPSAV(kRestoreSwitches);
-  gCommandFile.translation = 0;
+  CMDFIL.translation = 0;
 }
 
 void failed() {
@@ -67,7 +67,7 @@ void INPSRC(std::span<const int32_t> name, int32_t n) {
     failed();
     return;
   }
-  gCommandFile.lineCounter = 0;
+  CMDFIL.lineCounter = 0;
   setCommandInput(IOUNIT.slot(fileTypeRow(kCommandFileType)->openSlot), kInputCommandFile);
 }
 

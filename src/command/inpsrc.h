@@ -8,6 +8,8 @@
 // runtime's command-state table (runtime/cmdstate.h), which installCommandHooks() fills.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 #include <span>
 
@@ -19,7 +21,8 @@ struct CommandFileWords {
   int32_t translation = 0;  // 1 while a command file is replayed with name translation
 };
 
-inline CommandFileWords gCommandFile;
+static constexpr OwnedByCommand<CommandFileWords> CMDFIL =
+    ownedBlock<CommandFileWords, Floor::Command>();
 
 // With a name (N > 0 codes of NAME) the command file of that name (file type 14) becomes
 // the input: a command file being read is closed first; the name is stored in IOMODE,

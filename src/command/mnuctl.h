@@ -5,6 +5,8 @@
 // answer-line reader how the last line ended. All 0 at load.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 
 namespace kvr {
@@ -23,7 +25,7 @@ struct MnuCtl {
   int32_t inputState = 0;     // how the parse loop left the last line
 };
 
-inline MnuCtl MNUCTL;
+static constexpr OwnedByCommand<MnuCtl> MNUCTL = ownedBlock<MnuCtl, Floor::Command>();
 
 inline constexpr int32_t kMenuLevel = 2;
 inline constexpr int32_t kExpertMenuLevel = 3;

@@ -36,8 +36,7 @@ struct MnuTab {
 
 // The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,
 // read-only to every other floor.
-inline MnuTab gMnuTabBlock;
-static constexpr OwnedByCommand<MnuTab> MNUTAB = gMnuTabBlock;
+static constexpr OwnedByCommand<MnuTab> MNUTAB = ownedBlock<MnuTab, Floor::Command>();
 
 // Word K of the table, 0 outside words 1..15000: for walks led by indices read from the
 // table itself, which a damaged or half-built table could send anywhere.

@@ -8,6 +8,7 @@
 #include "command/objrec.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
@@ -26,7 +27,7 @@ constexpr std::array<KindKeyword, 4> kKindKeywords{{{182, 2}, {161, 3}, {183, 4}
 
 // The pages of the index file: no chain of it is longer.
 int32_t indexPages() {
-  const DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   const int64_t pages = index.unit >= 0 ? io::unitRecords(index.unit) : index.nextPage;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }

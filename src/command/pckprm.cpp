@@ -161,7 +161,7 @@ void PCKDLG(int32_t keyword, int32_t answerCount) {
   PCKRST(kPickPending, answerCount, keyword, ignored, ignored);
 }
 
-void PCKLBL(int32_t keyword) { PCKTXT(keyword, gPickLabel.code, gPickLabel.text()); }
+void PCKLBL(int32_t keyword) { PCKTXT(keyword, PCKLAB.code, PCKLAB.text()); }
 
 void PCKTXT(int32_t keyword, int32_t& code, FText text) {
   code = 0;
@@ -178,7 +178,7 @@ void PCKTXT(int32_t keyword, int32_t& code, FText text) {
 void PCKRST(int32_t mode, int32_t position, int32_t value, int32_t& found, int32_t& remembered) {
   found = 0;
   remembered = 0;
-  PickMemory& m = gPickMemory;
+  PickMemory& m = PCKMEM;
   const bool inMemory = position >= 1 && position <= PickMemory::kPositions;
   switch (mode) {
     case kPickForget:
@@ -224,7 +224,7 @@ void PCKRST(int32_t mode, int32_t position, int32_t value, int32_t& found, int32
 
 void RPTCNT(int32_t& nextLink, int32_t& verdict) {
   verdict = 0;
-  PickCounters& c = gPickCounters;
+  PickCounters& c = PCKCNT;
   if (c.pickCount <= 0) return;
   const int32_t answer = MNUCTL.answerCount;
   const int32_t item = ITEM(answer);

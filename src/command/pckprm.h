@@ -45,10 +45,9 @@ struct PickMemory {
   int32_t& pendingFlag(int32_t k) { return pendingFlags[static_cast<std::size_t>(k - 1)]; }
 };
 
-// The block, and gPickMemory, the name it is used by: writable in the command interpreter's code,
+// The block, and PCKMEM, the name it is used by: writable in the command interpreter's code,
 // read-only to every other floor.
-inline PickMemory gPickMemoryBlock;
-static constexpr OwnedByCommand<PickMemory> gPickMemory = gPickMemoryBlock;
+static constexpr OwnedByCommand<PickMemory> PCKMEM = ownedBlock<PickMemory, Floor::Command>();
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none
@@ -56,7 +55,7 @@ struct PickCounters {
   int32_t repeats = 0;    // list answers repeated with "+"
 };
 
-inline PickCounters gPickCounters;
+static constexpr OwnedByCommand<PickCounters> PCKCNT = ownedBlock<PickCounters, Floor::Command>();
 
 // Pick types of PCKPRM: 1 point, 2 line, 3 surface, 4 body, 5 node, 6 element; -2 a
 // geometry pick and -1 any pick or cursor hit, both asking the pick memory first.

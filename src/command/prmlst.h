@@ -3,8 +3,11 @@
 // prompt, one per line.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/ftext.h"
 
@@ -20,6 +23,13 @@ struct PrmLst {
 
   int32_t& code(int32_t k) { return codes[static_cast<size_t>(k - 1)]; }
   FText text(int32_t k) { return FText(texts[static_cast<size_t>(k - 1)].data(), kEntryLength); }
+  // Entry K as shown, without its trailing blanks (a blank entry as one blank).
+  std::string_view shown(int32_t k) const {
+    const auto& t = texts[static_cast<size_t>(k - 1)];
+    size_t n = t.size();
+    while (n > 1 && t[n - 1] == ' ') --n;
+    return std::string_view(t.data(), n);
+  }
 
  private:
   static constexpr std::array<std::array<char, kEntryLength>, kMaxEntries> blankTexts() {
@@ -29,7 +39,7 @@ struct PrmLst {
   }
 };
 
-inline PrmLst PRMLST;
+static constexpr OwnedByCommand<PrmLst> PRMLST = ownedBlock<PrmLst, Floor::Command>();
 
 // Beside the list: the pick code and pick text of the last pick keyword answered at the
 // keyboard (PCKLBL), as a prompt would label the pick. Nothing in the library reads them.
@@ -44,6 +54,6 @@ struct PickLabel {
   FText text() { return FText(chars.data(), kTextLength); }
 };
 
-inline PickLabel gPickLabel;
+static constexpr OwnedByCommand<PickLabel> PCKLAB = ownedBlock<PickLabel, Floor::Command>();
 
 }  // namespace kvr

@@ -12,6 +12,8 @@
 //    the library fills it; it starts blank so that its names show as blanks, never NULs.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -34,7 +36,7 @@ struct PrpSeq {
   }
 };
 
-inline PrpSeq PRPSEQ;
+static constexpr OwnedByCommand<PrpSeq> PRPSEQ = ownedBlock<PrpSeq, Floor::Command>();
 
 // Sets PRPSEQ up afresh: the position goes to 1 and the codes added fill entries 1, 2, ...
 // in order, ended by a 0. The codes come from definitions in the model, whose counts are
@@ -79,7 +81,7 @@ struct DofNam {
   std::span<int32_t, kNameWords> nameB(int32_t k) { return listB[static_cast<size_t>(k - 1)]; }
 };
 
-inline DofNam DOFNAM;
+static constexpr OwnedByCommand<DofNam> DOFNAM = ownedBlock<DofNam, Floor::Command>();
 
 // Packs the character codes FIRST..LAST of CODES (at most 80 characters) four to a word
 // into WORDS from word POSITION on, the last word blank-padded, and answers in END the

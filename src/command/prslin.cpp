@@ -156,8 +156,8 @@ int32_t itemCount(int32_t record) {
 // The echo line as a text for the host callbacks, with SUFFIX after it.
 std::string echoText(std::string_view suffix = {}) {
   std::string s;
-  const int32_t n = std::clamp(gEchoLine.length, 0, kEchoCodes);
-  for (int32_t k = 0; k < n; ++k) s.push_back(charOf(gEchoLine.codes[static_cast<std::size_t>(k)]));
+  const int32_t n = std::clamp(ECHLIN.length, 0, kEchoCodes);
+  for (int32_t k = 0; k < n; ++k) s.push_back(charOf(ECHLIN.codes[static_cast<std::size_t>(k)]));
   s.append(suffix);
   return s;
 }
@@ -170,8 +170,8 @@ std::string lineText() {
 }
 
 void appendEcho(char c) {
-  if (gEchoLine.length >= 0 && gEchoLine.length < kEchoCodes) {
-    gEchoLine.codes[static_cast<std::size_t>(gEchoLine.length++)] = codeOf(c);
+  if (ECHLIN.length >= 0 && ECHLIN.length < kEchoCodes) {
+    ECHLIN.codes[static_cast<std::size_t>(ECHLIN.length++)] = codeOf(c);
   }
 }
 
@@ -212,7 +212,7 @@ bool startCommand(int32_t menuId) {
   MNUCTL.realCount = 0;
   CMDLIN.textFill = 0;
   CMDLIN.textCodes.fill(kBlankCode);
-  gPickCounters = {};
+  PCKCNT = {};
   CMDLIN.continuations = 0;
   int32_t status = 0;
   LOGTKN(kLogReset, 0, 0, {}, status);
@@ -279,7 +279,7 @@ void reportIncorrect(int32_t inputMode, int32_t first) {
 // of a command on.
 void logEcho(int32_t mode) {
   int32_t status = 0;
-  LOGTKN(mode, 1, gEchoLine.length, gEchoLine.codes, status);
+  LOGTKN(mode, 1, ECHLIN.length, ECHLIN.codes, status);
 }
 
 void buildPrompt(std::span<int32_t> context, int32_t link) {
@@ -396,7 +396,7 @@ void matchClass(Match& m, int32_t tokenClass, int32_t position, int32_t link, in
   const bool comma = tokenKind == kTokenComma;
   const bool integer = tokenKind == kTokenInteger;
   const bool number = integer || tokenKind == kTokenReal;
-  LastValues& lastValues = gLastValues;
+  LastValues& lastValues = LSTVAL;
 
   switch (tokenClass) {
     case kClassInteger: {
@@ -461,7 +461,7 @@ void matchClass(Match& m, int32_t tokenClass, int32_t position, int32_t link, in
 void matchFreeText(Match& m, int32_t first, int32_t& last, int32_t position, int32_t link) {
   if (m.kind != kMatchNone) return;
   std::span<const int32_t> codes;
-  if (gParseSwitches.freeTextAsTyped == 1) {
+  if (PRSSWT.freeTextAsTyped == 1) {
     Token word;
     if (!wholeText(first, kLexWord, word)) return;
     last = word.last;
@@ -785,8 +785,8 @@ bool beginLine(int32_t menuId, FText text, int32_t inputMode, bool fromFile, int
     return false;
   }
 
-  gEchoLine.codes.fill(kBlankCode);
-  gEchoLine.length = 0;
+  ECHLIN.codes.fill(kBlankCode);
+  ECHLIN.length = 0;
   if (CMDLIN.pending < 1 || CMDLIN.pending > kLineCodes || (fromFile && state == kStateEquals)) {
     CMDLIN.lineCodes.fill(kBlankCode);
     int32_t last = 0;
@@ -846,7 +846,7 @@ bool matchTokens(std::span<int32_t> context, int32_t inputMode, Token& t, bool& 
       nextLink = link;
       return false;
     }
-    ANSSET(matchKind, t.first, last, gEchoLine.length, gEchoLine.codes);
+    ANSSET(matchKind, t.first, last, ECHLIN.length, ECHLIN.codes);
     last = std::max(last, t.first);
     // A text between double quotes: the parse goes on after the closing quote. Only
     // positions inside the line are looked at; the line has nothing before 1 or past 255.

@@ -16,6 +16,8 @@
 // (input mode 1) or from a reply typed at a prompt (input mode 4).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 #include <span>
 
@@ -56,7 +58,7 @@ struct ParseSwitches {
   int32_t freeTextAsTyped = 0;
 };
 
-inline ParseSwitches gParseSwitches;
+static constexpr OwnedByCommand<ParseSwitches> PRSSWT = ownedBlock<ParseSwitches, Floor::Command>();
 
 // Parses one answer line. A new command (unless a line of input mode 1 continues one after
 // ":", or after "=" while a command file is the input) starts in the menu record of MENUID

@@ -4,6 +4,8 @@
 // runtime's (runtime/cmdstate.h), since the floors below read it too.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -29,6 +31,6 @@ struct SynSta {
   }
 };
 
-inline SynSta SYNSTA;
+static constexpr OwnedByCommand<SynSta> SYNSTA = ownedBlock<SynSta, Floor::Command>();
 
 }  // namespace kvr

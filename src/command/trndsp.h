@@ -10,6 +10,8 @@
 // The entries keep nothing between calls, so each call shows its message again.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +30,7 @@ inline constexpr int32_t kTranslatorMissing = 99;
 // TRNOPT statuses: 0 an entry with more to follow, -n the last of n entries, 1 none.
 inline constexpr int32_t kOptionNone = 1;
 
-// gTrnLst: the option list that a TRNNUL entry fills for TRNOPT: the count (0 to 50) and
+// TRNLST: the option list that a TRNNUL entry fills for TRNOPT: the count (0 to 50) and
 // per entry a 50-character text and a 10-character option name.
 struct TrnLst {
   static constexpr int32_t kEntries = 50;
@@ -48,7 +50,7 @@ struct TrnLst {
   }
 };
 
-inline TrnLst gTrnLst;
+static constexpr OwnedByCommand<TrnLst> TRNLST = ownedBlock<TrnLst, Floor::Command>();
 
 // The translator entry of program CODE (1..46), or 0 where the code has none.
 int32_t translatorEntry(int32_t code);

@@ -3,10 +3,12 @@
 // numbered references; while it is replayed, the special-kind checks map them to the
 // model's own names and numbers.
 //
-// The translation flag itself is a word of the command-file reader (gCommandFile.translation,
+// The translation flag itself is a word of the command-file reader (CMDFIL.translation,
 // inpsrc.h), which the input switch clears when a command file ends; this block holds the
 // rest. Nothing in the library turns translation on.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstdint>
@@ -31,9 +33,9 @@ struct XltSta {
   // Flag of index I, 1..28.
   int32_t& kindFlag(int32_t i) { return kindFlags[static_cast<size_t>(i - 1)]; }
   // 1 while a command file is replayed with name translation.
-  static int32_t& translating() { return gCommandFile.translation; }
+  static int32_t& translating() { return CMDFIL.translation; }
 };
 
-inline XltSta XLTSTA;
+static constexpr OwnedByCommand<XltSta> XLTSTA = ownedBlock<XltSta, Floor::Command>();
 
 }  // namespace kvr

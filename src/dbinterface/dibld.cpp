@@ -147,7 +147,7 @@ bool edgeDrawn(FaceTest& test, const BuildModel* held, std::span<const int32_t> 
     if (key < 0) negative = true;
   }
   if (positive == 1 || (positive == 0 && negative)) return true;
-  if (held != nullptr && enclosed == positive && gDspSta.elementFilter == 0) return false;
+  if (held != nullptr && enclosed == positive && DSPSTA.elementFilter == 0) return false;
   return test.drawn(buffer, work, q) != 0;
 }
 

@@ -189,18 +189,17 @@ constexpr bool isDatasetKey(int32_t key) {
 
 // The block, and DICTL, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
-inline Dictl gDictlBlock;
-static constexpr OwnedByDbInterface<Dictl> DICTL = gDictlBlock;
+static constexpr OwnedByDbInterface<Dictl> DICTL = ownedBlock<Dictl, Floor::DbInterface>();
 // The block, and DIUNIT, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
-inline Diunit gDiunitBlock;
-static constexpr OwnedByDbInterface<Diunit> DIUNIT = gDiunitBlock;
+static constexpr OwnedByDbInterface<Diunit> DIUNIT = ownedBlock<Diunit, Floor::DbInterface>();
 // The block, and DISTAT, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
-inline Distat gDistatBlock;
-static constexpr OwnedByDbInterface<Distat> DISTAT = gDistatBlock;
-// The code of a blank, kept by DIINI; model names are filled with it.
-inline int32_t DIBLNK = kBlankCode;
+static constexpr OwnedByDbInterface<Distat> DISTAT = ownedBlock<Distat, Floor::DbInterface>();
+// The code of a blank, kept by DIINI; model names are filled with it. Writable in the
+// writing road's code, read-only to every other floor.
+static constexpr OwnedByDbInterface<int32_t> DIBLNK =
+    ownedBlock<int32_t, Floor::DbInterface, kBlankCode>();
 
 // The unit index (1..ITFNUM) of temporary unit IUNT, or 0 when it is not one of them.
 int32_t findTempUnit(int32_t iunt);

@@ -34,7 +34,6 @@ struct Dicnt {
 
 // The block, and DICNT, the name it is used by: writable in the writing road's code
 // (KVR_FLOOR_DBINTERFACE), read-only elsewhere.
-inline Dicnt gDicntBlock;
-static constexpr OwnedByDbInterface<Dicnt> DICNT = gDicntBlock;
+static constexpr OwnedByDbInterface<Dicnt> DICNT = ownedBlock<Dicnt, Floor::DbInterface>();
 
 }  // namespace kvr

@@ -18,6 +18,7 @@
 #include "geometry/matrix4.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
@@ -117,7 +118,7 @@ void accumulate(AsmAcc& a, int32_t n, const Dicnt& c, const std::array<float, 3>
 }
 
 // The extents of the component in DICNT: the box of its eight corners, each moved by the
-// transformation in gCmpTrf when it has one. (Its two moved corners alone would not bound
+// transformation in CMPTRF when it has one. (Its two moved corners alone would not bound
 // a rotated box.)
 void componentExtents(bool transformed, std::array<float, 3>& low, std::array<float, 3>& high) {
   const Dicnt& c = DICNT;
@@ -249,7 +250,7 @@ int32_t entriesEnd(std::span<const int32_t> page) {
 // in all): its flag and matrix. False when it is not stored.
 bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, int32_t id,
                         int32_t& flag, Matrix& t) {
-  const int32_t pageLimit = DBPARM.fileSlot(kDataFileSlot).nextPage;
+  const int32_t pageLimit = DBFILES.slot(kDataFileSlot).nextPage;
   int32_t seen = 0;
   int32_t pagesRead = 0;
   for (int32_t p = first; p > 0 && pagesRead < pageLimit; p = pageWord(page, kLoaderNextWord)) {
@@ -269,7 +270,7 @@ bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, i
   return false;
 }
 
-// Composes the component's transformation M = T(NT) x ... x T(1) and makes it gCmpTrf.
+// Composes the component's transformation M = T(NT) x ... x T(1) and makes it CMPTRF.
 bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
   if (c.nt == 0) return true;
   int32_t first = 0;
@@ -345,7 +346,7 @@ bool addComponent(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Component
   if (!compose(ldpage, c, ierr)) return false;
   const std::array<int32_t, kComponentNameCodes> base = fileBaseName(c.name());
   ASMCMP(ldpage, ldscr, kAddComponent, n, base, c.nt,
-         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, gCmpTrf.m,
+         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, CMPTRF.m,
          status);
   return accepted(status, ierr);
 }
@@ -362,7 +363,7 @@ void readComponents(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t
     if (tag == kTagEnd) {
       if (n == 0) return reportLoaderError(ierr, kComponentNotFound);
       int32_t status = 0;
-      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, gCmpTrf.m, status);
+      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, CMPTRF.m, status);
       accepted(status, ierr);
       return;
     }
@@ -388,7 +389,7 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) 
 void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, int32_t n,
             std::span<const int32_t> name, int32_t nt, std::span<const int32_t> ids,
             int32_t flag, std::span<const float, kMatrixValues> matrix, int32_t& status) {
-  AsmAcc& a = gAsmAcc;
+  AsmAcc& a = ASMACC;
   if (mode == kAddComponent) {
     std::array<float, 3> low{};
     std::array<float, 3> high{};

@@ -7,10 +7,10 @@
 // transformation the component stores, in their stored order; NT 0 none. For each
 // component it opens the component's database, reads its summary (DBHDRR), composes
 // M = T(NT) x ... x T(1) from the component's transformation dataset (type 50) in double
-// precision, makes M the current component transformation (gCmpTrf), and hands the
+// precision, makes M the current component transformation (CMPTRF), and hands the
 // component to ASMCMP.
 //
-// ASMCMP keeps the assembly's summary (gAsmAcc) and its component list: index pages of
+// ASMCMP keeps the assembly's summary (ASMACC) and its component list: index pages of
 // class 107, chained from word 54 of the assembly's record 103, head as RECPK5 writes it
 // (word 4 the next page, 0 on the last; word 5 the last word used), entries from word 6
 // up to word 95 (record word k of the walk over the components is page word k + 4):
@@ -26,6 +26,8 @@
 // record 103 and writes the assembly's summary record (dataset 10).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 #include <span>
 
@@ -38,7 +40,7 @@ namespace kvr {
 // words 6 to 95 of a list page.
 inline constexpr int32_t kMostComponentTransformations = 14;
 
-// gAsmAcc: the assembly's summary accumulated over the components added, and where its
+// ASMACC: the assembly's summary accumulated over the components added, and where its
 // component list stands.
 struct AsmAcc {
   Dicnt summary;
@@ -46,7 +48,7 @@ struct AsmAcc {
   int32_t listPage = 0;       // the page the next entry goes to
 };
 
-inline AsmAcc gAsmAcc;
+static constexpr OwnedByDbInterface<AsmAcc> ASMACC = ownedBlock<AsmAcc, Floor::DbInterface>();
 
 // The loader of an assembly's component list, called after the assembly's database has
 // been created (it is the database open). Codes, all under "DILIM ": 225 the stream
@@ -61,7 +63,7 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr);
 
 // MODE 1 adds component N (1 = the first; it starts the accumulation and the list) with
 // its NAME (20 codes), NT and the NT ids of IDS, and, when NT is above 0, FLAG and MATRIX
-// (the transformation in gCmpTrf): its summary is the one in DICNT, its extents the box of
+// (the transformation in CMPTRF): its summary is the one in DICNT, its extents the box of
 // its eight corners moved by XFMPNT. MODE 2 finishes the assembly. The assembly's
 // database is opened again (DICTL.modelGiven) and its write lock taken. STATUS 0 done;
 // negative: minus the process id that holds the lock; positive: the summary record

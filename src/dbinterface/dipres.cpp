@@ -16,6 +16,7 @@
 #include "messages/catalog.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
@@ -175,7 +176,7 @@ void noteLoadCaseStanding() {
                nameText(codes));
   // The n-th attribute of the chain, for n = 1, 2, ...: a chain runs at most as many
   // records as the index file has pages.
-  const int32_t limit = DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  const int32_t limit = DBFILES.slot(kIndexFileSlot).nextPage;
   for (int32_t n = 1; n <= limit; ++n) {
     AttributeName name = blankAttributeName();
     int32_t type = 0, page = 0, status = 1;
@@ -256,7 +257,7 @@ void linkPendingAttribute() {
 bool takeAttributeRecord(std::span<int32_t> work, int32_t& page) {
   pendingLink() = {};
   G104W8(page);
-  const int32_t limit = DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  const int32_t limit = DBFILES.slot(kIndexFileSlot).nextPage;
   for (int32_t steps = 0; steps < limit; ++steps) {
     if (!loadAttributeRecord(page)) return false;
     int32_t link = 0;

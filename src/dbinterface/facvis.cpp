@@ -28,7 +28,7 @@ constexpr float kFoldLow = 35.0f;
 constexpr float kFoldHigh = 145.0f;
 
 bool selected(int32_t key) {
-  return ELMSEL(gDspSta.elementSelection, key, gDspSta.selectionRecord) != 0;
+  return ELMSEL(DSPSTA.elementSelection, key, DSPSTA.selectionRecord) != 0;
 }
 
 // The keys of an edge record met so far. An edge is shared by a few elements: they are
@@ -201,7 +201,7 @@ bool FaceTest::folds(std::span<const int32_t> edges, std::span<int32_t> work, in
   const int32_t b = EDGNOD(edges, q, 2);
   // A damaged count cannot make the walk over the keys longer than the buffer.
   const int32_t k = std::clamp<int64_t>(ENTW2(edges, q), 0, static_cast<int64_t>(edges.size()));
-  const bool filter = gDspSta.elementFilter != 0;
+  const bool filter = DSPSTA.elementFilter != 0;
   Keys seen;
   normals_.clear();
   const Normal origin{};

@@ -13,6 +13,7 @@
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
@@ -166,7 +167,7 @@ bool EntryCursor::stop() {
 // the walk on to its next page.
 bool EntryCursor::seek(int32_t page) {
   // A data file of n pages holds at most n - 1 pages of a dataset.
-  const int32_t pageLimit = std::max(DBPARM.fileSlot(kDataFileSlot).nextPage - 1, 0);
+  const int32_t pageLimit = std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0);
   const int32_t size = loaderPageSize();
   for (;;) {
     if (page <= 0 || pagesRead_ >= pageLimit) return stop();

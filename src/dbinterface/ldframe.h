@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "dbinterface/dicnt.h"
+#include "platform/owned.h"
 #include "modeldb/dbpage.h"
 #include "runtime/codtxt.h"  // ISLCPY
 #include "runtime/setget.h"
@@ -53,8 +54,12 @@ inline constexpr int32_t kStreamReadFailed = 225;
 using LoaderPageBuffer = std::array<int32_t, kLoaderPageAreas * kLargestPageWords>;
 using LoaderScratchBuffer = std::array<int32_t, kLoaderScratchPages * kLargestPageWords>;
 
-inline LoaderPageBuffer LDPAGE{};
-inline LoaderScratchBuffer LDSCR{};
+// The loaders' page and scratch buffers: writable in the writing road's code, read-only
+// to every other floor.
+static constexpr OwnedByDbInterface<LoaderPageBuffer> LDPAGE =
+    ownedBlock<LoaderPageBuffer, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<LoaderScratchBuffer> LDSCR =
+    ownedBlock<LoaderScratchBuffer, Floor::DbInterface>();
 
 // DICNT, the model summary counters: dicnt.h.
 

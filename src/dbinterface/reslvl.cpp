@@ -9,6 +9,7 @@
 #include "geometry/matrix4.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
@@ -44,13 +45,13 @@ struct Entry {
 
 // Word K of the list record held, 0 outside it.
 int32_t listWord(int64_t k) {
-  return k >= 1 && k <= kComponentListWords ? gResWlk.list[static_cast<size_t>(k - 1)] : 0;
+  return k >= 1 && k <= kComponentListWords ? RESWLK.list[static_cast<size_t>(k - 1)] : 0;
 }
 
 // Reads the entry at record word P of the list held; false when it runs past the page's
 // last used word.
 bool readEntry(int32_t p, Entry& e) {
-  ResWlk& w = gResWlk;
+  ResWlk& w = RESWLK;
   e.name.fill(kBlankCode);
   for (int32_t k = 0; k < w.nameCodes; ++k) e.name[static_cast<size_t>(k)] = listWord(p + k);
   int64_t at = int64_t{p} + w.nameCodes;
@@ -81,7 +82,7 @@ bool openModel(std::span<int32_t> page, std::span<const int32_t> name, int32_t l
 // Reads list page PAGE of the database open into the walk's copy: a page of 0 or below
 // is an empty list. False (M012) when the page holds no list record.
 bool readList(int32_t page) {
-  ResWlk& w = gResWlk;
+  ResWlk& w = RESWLK;
   w.list.fill(0);
   w.lastUsed = kFirstEntry + kRecordToPage - 1;
   w.nextPage = 0;
@@ -105,7 +106,7 @@ int32_t selectResults(std::span<int32_t> resultsPage, int32_t mode) {
   std::array<int32_t, 6> full{};
   int32_t found = -1;
   int32_t position = 0;
-  LCFIND(gResWlk.loadCase, kAnyLoadCaseNumber, full, found, position);
+  LCFIND(RESWLK.loadCase, kAnyLoadCaseNumber, full, found, position);
   if (found != kLoadCaseExact) return -1;
   int32_t status = 1;
   if (mode == kSelectSecond) {
@@ -123,9 +124,9 @@ int32_t selectResults(std::span<int32_t> resultsPage, int32_t mode) {
 // asks for them and the load case is found there.
 void finish(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
             int32_t& error) {
-  gResWlk.depth = 0;
+  RESWLK.depth = 0;
   // Before the first walk there is no model to return to.
-  if (gResWlk.returnName[0] == 0 || !openModel(page, gResWlk.returnName, kWalkNameCodes)) {
+  if (RESWLK.returnName[0] == 0 || !openModel(page, RESWLK.returnName, kWalkNameCodes)) {
     error = 1;
     return;
   }
@@ -133,7 +134,7 @@ void finish(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
   std::array<int32_t, 6> full{};
   int32_t found = -1;
   int32_t position = 0;
-  LCFIND(gResWlk.loadCase, kAnyLoadCaseNumber, full, found, position);
+  LCFIND(RESWLK.loadCase, kAnyLoadCaseNumber, full, found, position);
   if (found != kLoadCaseExact) return;
   int32_t status = 0;
   RESSL1(resultsPage, status);
@@ -150,14 +151,14 @@ void stop(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
 // Sets up level D for the list of the model just opened, with the transformation,
 // offsets and results word in force.
 bool enterLevel(int32_t d, int32_t results) {
-  ResWlk& w = gResWlk;
+  ResWlk& w = RESWLK;
   WalkLevel& l = w.level(d);
   R3GW54(l.listPage);
   l.position = kFirstEntry;
   l.entryLength = 0;
   l.pagesRead = 1;
-  l.flag = gCmpTrf.flag;
-  l.matrix = gCmpTrf.m;
+  l.flag = CMPTRF.flag;
+  l.matrix = CMPTRF.m;
   l.nodeOffset = DBLEVL.nodeOffset;
   l.elementOffset = DBLEVL.elementOffset;
   l.resultsWord = results;
@@ -168,7 +169,7 @@ bool enterLevel(int32_t d, int32_t results) {
 
 void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
             int32_t& level, int32_t& results, int32_t& second, int32_t& done, int32_t& error) {
-  ResWlk& w = gResWlk;
+  ResWlk& w = RESWLK;
   error = 0;
   done = 0;
   if (level < 0) {
@@ -208,7 +209,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
           return stop(page, resultsPage, mode, error, true);
         }
         // A list whose pages run in a circle ends after as many pages as the file has.
-        more = l.pagesRead < DBPARM.fileSlot(kIndexFileSlot).nextPage;
+        more = l.pagesRead < DBFILES.slot(kIndexFileSlot).nextPage;
       }
       if (more) {
         l.listPage = w.nextPage;
@@ -247,7 +248,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
     setComponentTransform(l.flag, l.matrix);
     if (!openModel(page, e.name, w.nameCodes)) return stop(page, resultsPage, mode, error, true);
     if (e.n > 0) {
-      int32_t flag = gCmpTrf.flag;
+      int32_t flag = CMPTRF.flag;
       if (e.flag < 1 && flag < 1) flag = 1;
       if (e.flag >= 1 && flag < 2) flag = e.flag;
       std::array<double, kMatrixValues> product{};

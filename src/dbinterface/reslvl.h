@@ -13,7 +13,7 @@
 // A component may be an assembly itself (record 103 word 1 is 2; 1 is a plain model).
 //
 // RESLVL returns one leaf per call with its database open, the transformation in force
-// in gCmpTrf (the product of the matrices on the path from the starting model) and the
+// in CMPTRF (the product of the matrices on the path from the starting model) and the
 // numbering offsets in DBLEVL (the sums of the offsets on the path), which RECNOD and
 // RECELM add to stored sequence numbers. A caller walks like this:
 //
@@ -28,6 +28,8 @@
 // The last call reopens the starting model's database. Between walks the transformation
 // in force stays as the last component left it.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstddef>
@@ -56,7 +58,7 @@ struct WalkLevel {
   int32_t resultsWord = -1; // -1 none
 };
 
-// gResWlk: the walk state, kept from one RESLVL call to the next.
+// RESWLK: the walk state, kept from one RESLVL call to the next.
 struct ResWlk {
   int32_t depth = 0;  // the level being walked, 0 when no walk is in progress
   std::array<std::array<int32_t, kWalkNameCodes>, kWalkNameLevels> names{};
@@ -76,11 +78,11 @@ struct ResWlk {
   std::array<int32_t, kWalkNameCodes>& name(int32_t d) { return names[static_cast<size_t>(d - 1)]; }
 };
 
-inline ResWlk gResWlk;
+static constexpr OwnedByDbInterface<ResWlk> RESWLK = ownedBlock<ResWlk, Floor::DbInterface>();
 
 // One step of the walk. PAGE is a work buffer of one data page of the largest size;
 // RESULTSPAGE one for the results selection. MODE 0 selects no results; 2 selects into
-// gSecondSelection (RESSL2), any other value into RESSEL (RESSL1). LEVEL (in and out): 0 starts a
+// SECSEL (RESSL2), any other value into RESSEL (RESSL1). LEVEL (in and out): 0 starts a
 // walk from the current model (the model of the dataset header accepted last) and returns
 // its first leaf; 1 or more returns the next leaf of the walk in progress; -1 ends the
 // walk and reopens the starting model. On return LEVEL is the depth of the leaf. RESULTS

@@ -8,6 +8,7 @@
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "runtime/iounit.h"
 #include "runtime/nxttkn.h"
@@ -203,7 +204,7 @@ void RAFIND(int32_t k, std::span<int32_t, kAttributeNameCodes> name, int32_t& ty
   int32_t next = 0;
   G104W8(next);
   // A chain that runs in a circle ends after as many records as the file has pages.
-  const int32_t limit = DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  const int32_t limit = DBFILES.slot(kIndexFileSlot).nextPage;
   int32_t matched = 0;
   for (int32_t steps = 0; next > 0 && steps < limit; ++steps) {
     if (!loadAttributeRecord(next)) return;
@@ -376,8 +377,8 @@ void RESPRS(int32_t mode, std::span<int32_t> resultsPage, int32_t search, int32_
 void RESSL1(std::span<int32_t> resultsPage, int32_t& status) {
   int32_t selector = -1;
   int32_t result = 0;
-  RESPRS(0, resultsPage, 0, selector, RESSEL.type, gComponentChoice.operatorWord, RESSEL.name, RESSEL,
-         gComponentChoice, result);
+  RESPRS(0, resultsPage, 0, selector, RESSEL.type, CMPCHO.operatorWord, RESSEL.name, RESSEL,
+         CMPCHO, result);
   status = result == 0 ? 0 : 1;
   RESSEL.valid = status == 0 ? 1 : 0;
 }
@@ -385,11 +386,11 @@ void RESSL1(std::span<int32_t> resultsPage, int32_t& status) {
 void RESSL2(std::span<int32_t> resultsPage, int32_t& status) {
   int32_t selector = -1;
   int32_t result = 0;
-  ComponentChoice choice = gSecondSelection.choice;
-  RESPRS(0, resultsPage, 0, selector, gSecondSelection.selection.type, gSecondSelection.choice.operatorWord,
-         gSecondSelection.selection.name, gSecondSelection.selection, choice, result);
-  if (result != 0) choice.operatorWord = gSecondSelection.choice.operatorWord;
-  gSecondSelection.choice = choice;
+  ComponentChoice choice = SECSEL.choice;
+  RESPRS(0, resultsPage, 0, selector, SECSEL.selection.type, SECSEL.choice.operatorWord,
+         SECSEL.selection.name, SECSEL.selection, choice, result);
+  if (result != 0) choice.operatorWord = SECSEL.choice.operatorWord;
+  SECSEL.choice = choice;
   status = result == 0 ? 0 : 1;
 }
 

@@ -10,10 +10,12 @@
 // or below carry values ("value components"); indicator 1 marks a component calculated
 // by the operator its calculation name names.
 //
-// RESSEL is the selection that readers of results use, gComponentChoice the component chosen in it;
-// gSecondSelection is a second selection with its own choice. RESSL1 and RESSL2 fill them through
+// RESSEL is the selection that readers of results use, CMPCHO the component chosen in it;
+// SECSEL is a second selection with its own choice. RESSL1 and RESSL2 fill them through
 // RESPRS from the attribute type and name and the choice held in them.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstdint>
@@ -76,9 +78,12 @@ struct SecondSelection {
   ComponentChoice choice;
 };
 
-inline ResultsSelection RESSEL;
-inline ComponentChoice gComponentChoice;
-inline SecondSelection gSecondSelection;
+static constexpr OwnedByDbInterface<ResultsSelection> RESSEL =
+    ownedBlock<ResultsSelection, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<ComponentChoice> CMPCHO =
+    ownedBlock<ComponentChoice, Floor::DbInterface>();
+static constexpr OwnedByDbInterface<SecondSelection> SECSEL =
+    ownedBlock<SecondSelection, Floor::DbInterface>();
 
 // The operator table. With NUMBER 0 looks NAME up (an exact match of its 8 codes; an
 // abbreviation does not count) and answers its number in NUMBER, 0 when none matches;
@@ -112,12 +117,12 @@ void RESPRS(int32_t mode, std::span<int32_t> resultsPage, int32_t search, int32_
             int32_t type, int32_t operatorCode, std::span<const int32_t, kAttributeNameCodes> name,
             ResultsSelection& selection, ComponentChoice& choice, int32_t& status);
 
-// RESPRS by the component name and operator held in gComponentChoice, for the attribute type and
-// name of RESSEL; fills RESSEL and gComponentChoice and sets the selection-valid word. STATUS 0, or
+// RESPRS by the component name and operator held in CMPCHO, for the attribute type and
+// name of RESSEL; fills RESSEL and CMPCHO and sets the selection-valid word. STATUS 0, or
 // 1 for any failure.
 void RESSL1(std::span<int32_t> resultsPage, int32_t& status);
 
-// As RESSL1 for gSecondSelection; its operator word takes the operator chosen only on success.
+// As RESSL1 for SECSEL; its operator word takes the operator chosen only on success.
 void RESSL2(std::span<int32_t> resultsPage, int32_t& status);
 
 // Word 54 of record 103 (the first page of the model's component list; S103W54 sets it).

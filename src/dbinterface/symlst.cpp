@@ -263,7 +263,7 @@ void printEntry(const Block& b, const Layout& l, int32_t e, int32_t mode) {
 }
 
 int32_t list(const Block& b, const Layout& l) {
-  const int32_t mode = gDspSta.resultsListingFile == 1 ? 2 : 0;
+  const int32_t mode = DSPSTA.resultsListingFile == 1 ? 2 : 0;
   printText("", mode);
   ListingLine name;
   name.put(1, "Symbol set: ");
@@ -342,7 +342,7 @@ void SYMMRU(int32_t entry) {
 void RNGTXT(int32_t code, float valueA, float valueB, int32_t first, std::span<int32_t> codes,
             int32_t& last) {
   last = first - 1;
-  const int32_t digits = gDspSta.rangeDigits;
+  const int32_t digits = DSPSTA.rangeDigits;
   const auto text = [&](std::string_view piece) { appendText(piece, last + 1, codes, last); };
   const auto value = [&](float v) { REALTX(v, digits, last + 1, codes, last); };
   switch (code) {
@@ -374,7 +374,7 @@ void RNGTXT(int32_t code, float valueA, float valueB, int32_t first, std::span<i
 
 void LSTLIN(std::span<const int32_t> text, int32_t length, int32_t mode, int32_t separator,
             int32_t listing, int32_t maxLength) {
-  if (listing == 1 && gDspSta.listingSwitch == 0) return;
+  if (listing == 1 && DSPSTA.listingSwitch == 0) return;
   int32_t n = std::clamp(std::min(length, maxLength), 0, static_cast<int32_t>(text.size()));
   while (n > 0 && text[static_cast<std::size_t>(n - 1)] == kBlankCode) --n;
   const std::span<const int32_t> used = text.first(static_cast<std::size_t>(n));

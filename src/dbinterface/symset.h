@@ -13,6 +13,8 @@
 // model's sets (DIPSY) symtab.h above both.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +56,7 @@ struct SymTab {
   bool operator==(const SymTab&) const = default;
 };
 
-inline SymTab SYMTAB;
+static constexpr OwnedByDbInterface<SymTab> SYMTAB = ownedBlock<SymTab, Floor::DbInterface>();
 
 // Resets SYMTAB: entries off with code 0, values 0.0, colour 0, blank descriptions, size
 // mode 2 for entries 1-8 and 0 for 9-18; no user shapes (blank names); a blank attribute

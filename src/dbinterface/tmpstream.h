@@ -49,8 +49,7 @@ struct TmpBuf {
 
 // The block, and TMPBUF, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
-inline TmpBuf gTmpBufBlock;
-static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = gTmpBufBlock;
+static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = ownedBlock<TmpBuf, Floor::DbInterface>();
 
 // Appends WORDS to channel K; each full buffer goes out as one record. FLAG 0 success, 1 a
 // record could not be written (the channel's position is then the one before the call).

@@ -26,8 +26,7 @@ struct GeoCon {
 
 // The block, and GEOCON, the name it is used by: writable in the geometry's code,
 // read-only to every other floor.
-inline GeoCon gGeoConBlock;
-static constexpr OwnedByGeometry<GeoCon> GEOCON = gGeoConBlock;
+static constexpr OwnedByGeometry<GeoCon> GEOCON = ownedBlock<GeoCon, Floor::Geometry>();
 
 // Puts the ten words of GEOCON into their start state.
 void resetGeometryConstants();

@@ -33,8 +33,7 @@ inline constexpr int32_t kQuadricCoefficients = 10;
 struct ShpBuf {
   std::array<float, kShapeWords> words{};
 };
-inline ShpBuf gShpBufBlock;
-static constexpr OwnedByGeometry<ShpBuf> SHPBUF = gShpBufBlock;
+static constexpr OwnedByGeometry<ShpBuf> SHPBUF = ownedBlock<ShpBuf, Floor::Geometry>();
 
 // MOVED = POINT moved onto the surface of SURFACE, chosen by the surface type (word 6 div
 // 100 mod 100) and its shape's kind:

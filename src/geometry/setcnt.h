@@ -32,8 +32,7 @@ inline constexpr int32_t kSetCntCleared = 8;
 
 // The block, and SETCNT, the name it is used by: writable in the geometry's code,
 // read-only to every other floor.
-inline SetCnt gSetCntBlock;
-static constexpr OwnedByGeometry<SetCnt> SETCNT = gSetCntBlock;
+static constexpr OwnedByGeometry<SetCnt> SETCNT = ownedBlock<SetCnt, Floor::Geometry>();
 
 // The writers of the member counts, for the set queries that sort a set (SETMBR): all
 // counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.

@@ -16,6 +16,8 @@
 // the other under the same number; the selector of the first picks the variant.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -30,7 +32,7 @@ namespace kvr {
 // name in slot 10) reads as four blanks.
 // MODWRK: the current work-array length that {W} prints: 0 at load, set by nothing in the
 // library.
-inline int32_t MODWRK = 0;
+static constexpr OwnedByMessages<int32_t> MODWRK = ownedBlock<int32_t, Floor::Messages>();
 
 struct MeshSlots {
   std::array<int32_t, MsgArg::kMaxValues + 1> words;

@@ -36,8 +36,7 @@ struct AppSta {
 
 // The block, and APPSTA, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline AppSta gAppStaBlock;
-static constexpr OwnedByModelDb<AppSta> APPSTA = gAppStaBlock;
+static constexpr OwnedByModelDb<AppSta> APPSTA = ownedBlock<AppSta, Floor::ModelDb>();
 
 // Fills the handle words for MODE: 1 the full model registry, 2 the writing road's, 3 the
 // two-array layout's words as mode 1 but word 7 (47), 4 the two-array layout's own, 5 the

@@ -246,7 +246,7 @@ void attributeListChanged() {
 
 void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
             int32_t& count) {
-  gAttCur = {};
+  ATTCUR = {};
   Entry e{};
   Label lab{};
   int32_t r = 0;
@@ -292,7 +292,7 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
     count = e[3];
     if (mode == kByName) id = e[1];
   }
-  gAttCur.words = e;
+  ATTCUR.words = e;
 }
 
 void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,

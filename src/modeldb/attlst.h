@@ -19,6 +19,8 @@
 // and 33 of the full model), word 1 a count, positive while the record is in use.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -39,7 +41,7 @@ inline constexpr int32_t kEntryWords = 5;
 struct AttCur {
   std::array<int32_t, kEntryWords> words{};
 };
-inline AttCur gAttCur;
+static constexpr OwnedByModelDb<AttCur> ATTCUR = ownedBlock<AttCur, Floor::ModelDb>();
 
 // The entry number of the first live entry (TYPE, ID); 0 when there is none.
 int32_t attributeEntry(int32_t type, int32_t id);

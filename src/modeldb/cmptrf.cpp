@@ -34,7 +34,7 @@ void MAT44M(std::span<const double, kMatrixValues> a, std::span<const double, kM
 }
 
 void XFMPNT(float& x, float& y, float& z) {
-  const CmpTrf& t = gCmpTrf;
+  const CmpTrf& t = CMPTRF;
   const double px = x, py = y, pz = z;
   const auto row = [&](int32_t r) {
     return t.at(r, 1) * px + t.at(r, 2) * py + t.at(r, 3) * pz + t.at(r, 4);
@@ -55,7 +55,7 @@ void NODXYZ(std::span<const int32_t> page, int32_t q, float& x, float& y, float&
   x = real(kXWord);
   y = real(kXWord + 1);
   z = real(kXWord + 2);
-  if (gCmpTrf.flag > 0) XFMPNT(x, y, z);
+  if (CMPTRF.flag > 0) XFMPNT(x, y, z);
 }
 
 int32_t PAGW3(std::span<const int32_t> page, int32_t q) { return RECW3(page, q); }
@@ -64,5 +64,16 @@ void PAGS3(std::span<int32_t> page, int32_t q, int32_t value) {
   const int64_t at = position(page.size(), q, kStateWord3);
   if (at >= 0) page[static_cast<size_t>(at)] = value;
 }
+
+void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix) {
+  CMPTRF.flag = flag;
+  std::copy(matrix.begin(), matrix.end(), CMPTRF.m.begin());
+}
+void setComponentTransform(int32_t flag, std::span<const double, kMatrixValues> matrix) {
+  CMPTRF.flag = flag;
+  std::transform(matrix.begin(), matrix.end(), CMPTRF.m.begin(),
+                 [](double v) { return static_cast<float>(v); });
+}
+void dropComponentTransform() { CMPTRF.flag = 0; }
 
 }  // namespace kvr

@@ -18,9 +18,6 @@
 
 namespace kvr {
 
-CoreStore CORSTO;
-std::array<int32_t, kCoreFiles> CORFRE{};
-
 namespace {
 
 // The heap routines of the store, in one place.

@@ -17,6 +17,8 @@
 // addressable by CoreExtend before it is written; CorePut never extends.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,10 +60,11 @@ struct CoreStore {
   static std::size_t idx(int32_t k) { return static_cast<std::size_t>(k - 1); }
 };
 
-extern CoreStore CORSTO;
+static constexpr OwnedByModelDb<CoreStore> CORSTO = ownedBlock<CoreStore, Floor::ModelDb>();
 
 // CORFRE: file-in-use flags of files 1..50, rebuilt by every MEMFNO.
-extern std::array<int32_t, kCoreFiles> CORFRE;
+using CoreFileFlags = std::array<int32_t, kCoreFiles>;
+static constexpr OwnedByModelDb<CoreFileFlags> CORFRE = ownedBlock<CoreFileFlags, Floor::ModelDb>();
 
 // Creates the next array of file F with W words per record and R records per page; no page
 // is allocated. A receives its number (1..91) and STAT 0; or A -3, STAT 50 for F outside

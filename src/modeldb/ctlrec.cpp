@@ -7,6 +7,7 @@
 #include <string>
 
 #include "modeldb/codcmp.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/idxlay.h"
 #include "platform/stop.h"
@@ -91,13 +92,13 @@ int32_t compareName(int32_t cls, std::span<const int32_t> pattern, int32_t first
 }
 
 // The index file as the cause of a stop names it.
-std::string indexFileName() { return io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit); }
+std::string indexFileName() { return io::unitFileName(DBFILES.slot(kIndexFileSlot).unit); }
 
 // The most pages a chain of the index file can have: the pages the file holds. Its
 // header's next-page word is read from the file and may be damaged, so it bounds the
 // walk only where the file slot holds no real unit.
 int64_t chainPageBound() {
-  const DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   if (index.unit >= 0) return io::unitRecords(index.unit);
   return std::max(index.nextPage, kUserLevelPage + 1);
 }
@@ -478,7 +479,7 @@ void DIRSET(int32_t key, int32_t page) {
 }
 
 void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first) {
-  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
+  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   slot.headerBehind = false;
   PAGRD(cls, kHeaderPage, buffer);
   if (buffer.size() >= static_cast<size_t>(kFreeHeadWord)) {

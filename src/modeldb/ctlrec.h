@@ -64,8 +64,7 @@ struct PgCur {
 
 // The block, and PGCUR, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline PgCur gPgCurBlock;
-static constexpr OwnedByModelDb<PgCur> PGCUR = gPgCurBlock;
+static constexpr OwnedByModelDb<PgCur> PGCUR = ownedBlock<PgCur, Floor::ModelDb>();
 
 // CTLREC: one in-memory record per class, with the (page, entry) it was loaded from (0
 // for none). Every record has room for the longest class.
@@ -96,8 +95,7 @@ struct CtlRec {
 
 // The block, and CTLREC, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline CtlRec gCtlRecBlock;
-static constexpr OwnedByModelDb<CtlRec> CTLREC = gCtlRecBlock;
+static constexpr OwnedByModelDb<CtlRec> CTLREC = ownedBlock<CtlRec, Floor::ModelDb>();
 
 // The layout of control-record class CLS from IDXLAY: record length, entries per page,
 // name words. 0 for a class outside 101..107.

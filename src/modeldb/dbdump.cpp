@@ -90,9 +90,9 @@ std::string wordAt(std::span<const int32_t> line, int32_t first, int32_t end) {
 // The dump's name from the model-name line, else from the model file opened, less its
 // last extension; empty when both are blank.
 std::string dumpName() {
-  std::string name = wordAt(gDspSta.state.title, 1, kModelNameCodes);
+  std::string name = wordAt(DSPSTA.state.title, 1, kModelNameCodes);
   if (name.empty()) {
-    name = trimmed(gMdlFil.text().view());
+    name = trimmed(MDLFIL.text().view());
     if (name.empty()) return name;
     const size_t slash = name.rfind('/');
     const size_t dot = name.rfind('.');
@@ -224,7 +224,7 @@ void DMPVST(std::span<int32_t, kStateIntegerWords> integers,
             std::span<int32_t, kStateRealWords> reals) {
   for (int32_t k = 1; k <= ModCnt::kWords - 2; ++k) integers[static_cast<size_t>(k - 1)] = MODCNT.word(k + 2);
   for (int32_t k = 1; k <= ModSta::kWords; ++k) {
-    integers[static_cast<size_t>(ModCnt::kWords - 2 + k - 1)] = gModSta.word(k);
+    integers[static_cast<size_t>(ModCnt::kWords - 2 + k - 1)] = MODSTA.word(k);
   }
   for (int32_t k = 1; k <= kStateRealWords; ++k) reals[static_cast<size_t>(k - 1)] = GEOSTA.word(k);
 }
@@ -386,5 +386,7 @@ int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {
   reportLine(" *** DATA BASE DUMPED TO", fileNameOf(name));
   return 0;
 }
+
+void setModelFileName(std::string_view file) { MDLFIL.text().assign(file); }
 
 }  // namespace kvr

@@ -25,7 +25,7 @@
 
 namespace kvr {
 
-// gMdlFil: the name of the model file that the reading road opened, 128 characters,
+// MDLFIL: the name of the model file that the reading road opened, 128 characters,
 // blank-padded (blank until a model is opened). Read-only outside the model database; the
 // reading road's start names the file with setModelFileName.
 struct MdlFil {
@@ -43,11 +43,10 @@ struct MdlFil {
   }
 };
 
-inline MdlFil gMdlFilBlock;
-static constexpr OwnedByModelDb<MdlFil> gMdlFil = gMdlFilBlock;
+static constexpr OwnedByModelDb<MdlFil> MDLFIL = ownedBlock<MdlFil, Floor::ModelDb>();
 
 // The model file's name becomes FILE (cut at 128 characters, blank-padded).
-inline void setModelFileName(std::string_view file) { gMdlFilBlock.text().assign(file); }
+void setModelFileName(std::string_view file);
 
 inline constexpr int32_t kStateIntegerWords = 160;
 inline constexpr int32_t kStateRealWords = 80;
@@ -62,7 +61,7 @@ int32_t DBDUMP(int32_t unit);
 void dumpToMessageUnit();
 
 // The INTEGER state record (words 1-91 MODCNT words 3-93, words 92-160 the 69 words of
-// gModSta) and the REAL state record (GEOSTA words 1-80, as their bits), in the layout in
+// MODSTA) and the REAL state record (GEOSTA words 1-80, as their bits), in the layout in
 // which DBUPAL reads them back.
 void DMPVST(std::span<int32_t, kStateIntegerWords> integers,
             std::span<int32_t, kStateRealWords> reals);

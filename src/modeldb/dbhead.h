@@ -84,9 +84,8 @@ struct DbHead {
 
 // The block, and DBHEAD, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline DbHead gDbHeadBlock;
-static constexpr OwnedByModelDb<DbHead> DBHEAD = gDbHeadBlock;
-static constexpr OwnedByModelDb<int32_t> DBFMT = gDbHeadBlock.format;
+static constexpr OwnedByModelDb<DbHead> DBHEAD = ownedBlock<DbHead, Floor::ModelDb>();
+static constexpr OwnedByModelDb<int32_t> DBFMT = DBHEAD.format;
 
 // HDRCHK statuses and those of the loads.
 inline constexpr int32_t kLoadDone = 0;

@@ -100,41 +100,29 @@ struct DbLevl {
 
 // The block, and DBLEVL, the name it is used by: writable in the model database's code,
 // read-only elsewhere, where the writer routines below change it.
-inline DbLevl gDbLevlBlock;
-static constexpr OwnedByModelDb<DbLevl> DBLEVL = gDbLevlBlock;
+static constexpr OwnedByModelDb<DbLevl> DBLEVL = ownedBlock<DbLevl, Floor::ModelDb>();
 
 // The writer routines of DBLEVL for the floors above the model database.
 
 // The data page size the host asked for (0 or below: the numbered setting decides).
-inline void setHostPageSize(int32_t words) { gDbLevlBlock.hostPageSize = words; }
+void setHostPageSize(int32_t words);
 
 // The user level and the project level marked open.
-inline void markLevelsOpen() {
-  gDbLevlBlock.userLevelOpen = 1;
-  gDbLevlBlock.projectLevelOpen = 1;
-}
+void markLevelsOpen();
 
 // The numbering mode (1: stored node and element numbers used as they are).
-inline void setNumberingMode(int32_t mode) { gDbLevlBlock.numberingMode = mode; }
+void setNumberingMode(int32_t mode);
 
 // The node and element numbering offsets added to stored sequence numbers.
-inline void setNumberingOffsets(int32_t node, int32_t element) {
-  gDbLevlBlock.nodeOffset = node;
-  gDbLevlBlock.elementOffset = element;
-}
+void setNumberingOffsets(int32_t node, int32_t element);
 
 // The page held by page-buffer slot S becomes PAGE (negative: held and modified).
-inline void setHeldPage(int32_t s, int32_t page) {
-  gDbLevlBlock.heldPages[static_cast<size_t>(s - 1)] = page;
-}
+void setHeldPage(int32_t s, int32_t page);
 
 // Page-buffer slot S holds no page.
-inline void releaseHeldPage(int32_t s) {
-  gDbLevlBlock.heldPages[static_cast<size_t>(s - 1)] = 0;
-  gDbLevlBlock.heldClasses[static_cast<size_t>(s - 1)] = 0;
-}
+void releaseHeldPage(int32_t s);
 
 // No load case is selected.
-inline void clearSelectedCases() { gDbLevlBlock.selectedCases = 0; }
+void clearSelectedCases();
 
 }  // namespace kvr

@@ -12,6 +12,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
@@ -147,7 +148,7 @@ struct ModelName {
 bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status);
-  dbFileSlot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
+  DBFILES.slot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
   return status == 0;
 }
 
@@ -188,9 +189,9 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
 std::string syncDatabaseFiles() {
   std::string failed;
   // The pages held in memory first: a force cannot vouch for pages not written.
-  if (!flushHeldPages(true)) failed = io::unitFileName(DBPARM.fileSlot(kDataFileSlot).unit);
+  if (!flushHeldPages(true)) failed = io::unitFileName(DBFILES.slot(kDataFileSlot).unit);
   for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
-    DbFileSlot& slot = dbFileSlot(s);
+    DbFileSlot& slot = DBFILES.slot(s);
     if (!slot.unsynced) continue;
     slot.unsynced = false;
     if (slot.unit >= 0 && io::unitIsOpen(slot.unit) && io::unitSync(slot.unit) != io::kIosOk) {
@@ -210,8 +211,8 @@ bool& createdHere() {
 // The marks and the lock word written after the pages to the disk, and after a create
 // the directory that holds the files. Answers what failed, or an empty text.
 std::string forceMarksAndCreation() {
-  const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
-  dbFileSlot(kIndexFileSlot).unsynced = false;
+  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
+  DBFILES.slot(kIndexFileSlot).unsynced = false;
   if (!io::unitIsOpen(unit)) return {};
   const std::string name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
@@ -243,7 +244,7 @@ std::string standingAfterMarks() {
 // while a stop leaves those of the run it broke off deleted. Afterwards the holder is forgotten: the files are about to
 // close.
 void releaseOwnLockOnce(bool whole) {
-  const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
+  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
   if (!indexFileOpen() || !io::unitIsOpen(unit)) {
     writeLock().release();
     return;
@@ -312,7 +313,7 @@ bool readIndexHeader(int32_t& typeCode) {
     MSGE3(kCannotReconfigure);
     return false;
   }
-  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
+  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   index.nextPage = PGCUR.word(kNextPageWord);
   index.freeHead = PGCUR.word(kFreeHeadWord);
   index.headerBehind = false;
@@ -324,14 +325,14 @@ bool readIndexHeader(int32_t& typeCode) {
 // its next-page and free-head words are then those of the last writer, whose pages no
 // other writer can hand out meanwhile. LockState says what came of it.
 void askWriteLock() {
-  const int32_t taken = writeLock().take(DBPARM.fileSlot(kIndexFileSlot).unit);
+  const int32_t taken = writeLock().take(DBFILES.slot(kIndexFileSlot).unit);
   lockState() = taken == io::kIosOk       ? LockState::Held
                 : taken == io::kIosLocked ? LockState::Busy
                                           : LockState::Refused;
   refusalText() = lockState() == LockState::Refused ? writeLock().refusal() : std::string();
   if (lockState() == LockState::Refused && refusalText().empty()) {
     refusalText() = "the write lock of " +
-                    io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) +
+                    io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) +
                     " cannot be had";
   }
 }
@@ -347,7 +348,7 @@ void awaitHolderId() {
     if (holder != 0 && holder != os::processId()) return;
     std::this_thread::sleep_for(pause);
     IndexPage page{};
-    if (io::readDirect(DBPARM.fileSlot(kIndexFileSlot).unit, kHeaderPage, page) == io::kIosOk) {
+    if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) == io::kIosOk) {
       DBLEVL.lockHolder = page[kLockWord - 1];
     }
   }
@@ -370,7 +371,7 @@ bool takeFreeLock(const ModelName& model) {
     return true;
   }
   if (lockState() == LockState::Refused) return true;
-  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
+  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
       std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
   // This process's own id too: every close clears it, so it was left by a process of
@@ -430,7 +431,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
     return false;
   }
   DBLEVL.recordLayout = typeCode;
-  DbFileSlot& data = dbFileSlot(kDataFileSlot);
+  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   data.nextPage = word(kNextPageWord);
   data.freeHead = word(kFreeHeadWord);
   data.headerBehind = false;
@@ -455,7 +456,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
 // out again by the next open, which reads the words from the file: they are written
 // before the file closes.
 void writeDataHeaderWords() {
-  DbFileSlot& data = dbFileSlot(kDataFileSlot);
+  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   if (!data.headerBehind) return;
   data.headerBehind = false;
   if (IOUNIT.openFlag(kDataFile) == 0 || data.pageSize < kFreeHeadWord) return;
@@ -523,7 +524,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   if (lockState() != LockState::Held) {
     if (lockState() == LockState::Busy) {
       refusalText() = "the write lock of the new file " +
-                      io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) +
+                      io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) +
                       " is held by another process";
     }
     forgetNewIndexFile(modelName);
@@ -593,13 +594,13 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
     status = 1;
     return;
   }
-  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
+  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   index.nextPage = kNewIndexNextPage;
   index.freeHead = 0;
   PGINIT(kUserLevelClass, kUserLevelPage, PGCUR.page());
   PAGWR(kUserLevelClass, kUserLevelPage, PGCUR.page());
 
-  DbFileSlot& data = dbFileSlot(kDataFileSlot);
+  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   PGINIT(kDataHeaderClass, kHeaderPage, buffer);
   if (buffer.size() >= static_cast<size_t>(kLockWord)) {
     buffer[kPageSizeWord - 1] = data.pageSize;
@@ -657,7 +658,7 @@ constexpr int32_t kLoadCaseNameCodes = 6;
 // Nothing is reported; a page of another class ends a walk.
 bool modelFinished(const ModelName& model, int32_t& summary) {
   IndexPage page{};
-  if (io::readDirect(DBPARM.fileSlot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
+  if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
     return false;
   }
   const int32_t typeCode = page[kTypeCodeWord - 1];
@@ -665,7 +666,7 @@ bool modelFinished(const ModelName& model, int32_t& summary) {
       page[kKindWord - 1] != kDatabaseKind) {
     return false;
   }
-  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
+  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   index.nextPage = page[kNextPageWord - 1];
   index.freeHead = page[kFreeHeadWord - 1];
   const LevelName noname = levelName("NONAME*.");
@@ -690,7 +691,7 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
   closeHeldPages(false);
   PAGSET(kSmallestDataPage);
   if (!openDatabaseFile(kDataFile, model, kModeOld)) return -1;
-  const int32_t unit = DBPARM.fileSlot(kDataFileSlot).unit;
+  const int32_t unit = DBFILES.slot(kDataFileSlot).unit;
   const auto wordAt = [unit](int64_t word, int32_t& value) {
     std::array<char, 4> bytes{};
     std::size_t got = 0;
@@ -846,7 +847,7 @@ void DBCLOS() {
         failure = "DBCLOS: " + failure + " could not be forced to the disk";
       } else if (!commitLoadCases()) {
         failure = "DBCLOS: the load cases written could not be marked whole (index file " +
-                  io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit) + ")";
+                  io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) + ")";
       } else {
         LOCKCL(kOwnLockOnly);
         failure = forceMarksAndCreation();
@@ -868,8 +869,8 @@ void DBCLOS() {
   FILCLS(kDataFile);
   // The next files opened start with nothing to force.
   createdHere() = false;
-  dbFileSlot(kIndexFileSlot).unsynced = false;
-  dbFileSlot(kDataFileSlot).unsynced = false;
+  DBFILES.slot(kIndexFileSlot).unsynced = false;
+  DBFILES.slot(kDataFileSlot).unsynced = false;
   // Counted last: the load cases of the database closed are marked whole above.
   countDatabaseOpening();
 }
@@ -877,7 +878,7 @@ void DBCLOS() {
 void dropDatabase() {
   countDatabaseOpening();
   releaseOwnLockOnce(false);
-  dbFileSlot(kDataFileSlot).headerBehind = false;
+  DBFILES.slot(kDataFileSlot).headerBehind = false;
   endHeldPages(true);
   FILCLS(kIndexFile);
   FILCLS(kDataFile);
@@ -886,8 +887,9 @@ void dropDatabase() {
 }
 
 void SETDEF() {
-  dbFileSlot(kIndexFileSlot).pageSize = kIndexPageSize;
-  dbFileSlot(kDataFileSlot) = {};
+  DBFILES.slot(kIndexFileSlot).pageSize = kIndexPageSize;
+  DBFILES.slot(kDataFileSlot) = {};
+  setDataPageSize(0);
 }
 
 void DBENDS() {
@@ -911,7 +913,7 @@ void JRNEND() {
 }
 
 void DBCNTW() {
-  const DbFileSlot& index = DBPARM.fileSlot(kIndexFileSlot);
+  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   if (index.nextPage == 0) return;
   IndexPage page{};
   PAGRD(kIndexHeaderClass, kHeaderPage, page);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modeldb/dblevl.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "platform/fmtedit.h"
@@ -70,9 +71,9 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
                                      std::to_string(page) + " outside the range of file " +
                                      io::unitFileName(unit));
   if (!write) {
-    if (unit == DBPARM.fileSlot(kIndexFileSlot).unit) {
+    if (unit == DBFILES.slot(kIndexFileSlot).unit) {
       io::writeRecord(out, " DATA BASE INDEX FILE");
-    } else if (unit == DBPARM.fileSlot(kDataFileSlot).unit) {
+    } else if (unit == DBFILES.slot(kDataFileSlot).unit) {
       io::writeRecord(out, " DATA BASE DATA FILE");
     }
   }
@@ -85,7 +86,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
                   const DbFileSlot& slot);
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
-  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
+  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
   if (write != 0) slot.unsynced = true;
   if (PAGCLS(cls) == kDataFileSlot && heldTransfer(cls, page, buffer, write, slot)) return;
@@ -195,7 +196,7 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, i
                        int32_t b) {
   const int32_t file = scratchUnit(kStreamScratchType);
   const int64_t pieces = DBPARM.scratchSize2 / b;
-  int32_t& start = unit == kStream4 ? gPseudoUnits.stream4Start : gPseudoUnits.stream8Start;
+  int32_t& start = unit == kStream4 ? PSUNIT.stream4Start : PSUNIT.stream8Start;
   if (write != 0) {
     int32_t& h = streamHighWater();
     if (page <= 1) start = h;
@@ -206,7 +207,7 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, i
     }
     return h;
   }
-  int32_t& cursor = gPseudoUnits.readCursor;
+  int32_t& cursor = PSUNIT.readCursor;
   if (page <= 1) cursor = start;
   for (int64_t i = 1; i == 1 || (i <= pieces && (i - 1) * b + 1 <= usedLength(buffer)); ++i) {
     ++cursor;
@@ -251,7 +252,7 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int
   }
   if (write != 0 && isSharedSlotUnit(unit)) {
     for (int32_t k = 1; k <= static_cast<int32_t>(kSharedSlotUnits.size()); ++k) {
-      if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) gPseudoUnits.marker(k) = 0;
+      if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) PSUNIT.marker(k) = 0;
     }
     result = 0;
   }
@@ -263,7 +264,7 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int
 void resetPseudoUnits() {
   slotHighWater() = 0;
   streamHighWater() = 0;
-  gPseudoUnits = {};
+  PSUNIT = {};
 }
 
 int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,
@@ -288,7 +289,7 @@ int32_t PAGSIZ(int32_t n) {
 
 int32_t PAGCLS(int32_t cls) { return cls <= kLastDataClass ? kDataFileSlot : kIndexFileSlot; }
 
-int32_t CLSPSZ(int32_t cls) { return DBPARM.fileSlot(PAGCLS(cls)).pageSize; }
+int32_t CLSPSZ(int32_t cls) { return DBFILES.slot(PAGCLS(cls)).pageSize; }
 
 namespace {
 PageReadObserver& pageReadObserver() {
@@ -696,7 +697,7 @@ void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 
 void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeHead) {
   const int32_t s = PAGCLS(cls);
-  DbFileSlot& slot = dbFileSlot(s);
+  DbFileSlot& slot = DBFILES.slot(s);
   if (slot.freeHead != 0) {
     page = slot.freeHead;
     PAGRD(cls, page, buffer);
@@ -713,7 +714,7 @@ void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeH
 }
 
 void PGSAVE(int32_t cls) {
-  DbFileSlot& slot = dbFileSlot(PAGCLS(cls));
+  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   if (!slot.headerBehind) return;
   slot.headerBehind = false;
   std::vector<int32_t> page(static_cast<size_t>(std::clamp(slot.pageSize, 0, kLargestPageWords)));
@@ -746,7 +747,8 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
 
 void PAGSET(int32_t pageSize) {
   DBLEVL.dataPageSize = pageSize;
-  dbFileSlot(kDataFileSlot).pageSize = pageSize;
+  DBFILES.slot(kDataFileSlot).pageSize = pageSize;
+  setDataPageSize(pageSize);
   DBLEVL.slotOffset(1) = 1;
   DBLEVL.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
@@ -760,5 +762,30 @@ void CPYWRD(int32_t n, std::span<const int32_t> source, std::span<int32_t> targe
                                    static_cast<int64_t>(target.size())});
   for (size_t k = 0; static_cast<int64_t>(k) < count; ++k) target[k] = source[k];
 }
+
+void setHostPageSize(int32_t words) { DBLEVL.hostPageSize = words; }
+
+void markLevelsOpen() {
+  DBLEVL.userLevelOpen = 1;
+  DBLEVL.projectLevelOpen = 1;
+}
+
+void setNumberingMode(int32_t mode) { DBLEVL.numberingMode = mode; }
+
+void setNumberingOffsets(int32_t node, int32_t element) {
+  DBLEVL.nodeOffset = node;
+  DBLEVL.elementOffset = element;
+}
+
+void setHeldPage(int32_t s, int32_t page) {
+  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = page;
+}
+
+void releaseHeldPage(int32_t s) {
+  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = 0;
+  DBLEVL.heldClasses[static_cast<size_t>(s - 1)] = 0;
+}
+
+void clearSelectedCases() { DBLEVL.selectedCases = 0; }
 
 }  // namespace kvr

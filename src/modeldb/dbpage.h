@@ -29,6 +29,8 @@
 // Units below 0 are pseudo-units, which keep logical pages on scratch files (PAGDSP).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -115,7 +117,7 @@ struct PseudoUnits {
   int32_t& marker(int32_t k) { return markers[static_cast<size_t>(k - 1)]; }
 };
 
-inline PseudoUnits gPseudoUnits;
+static constexpr OwnedByModelDb<PseudoUnits> PSUNIT = ownedBlock<PseudoUnits, Floor::ModelDb>();
 
 // Puts the pseudo-units into their start state, as every start-up does: no slot and no
 // stream record written (the two high-water words of IDXLAY 0), no stream begun or being

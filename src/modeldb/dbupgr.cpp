@@ -212,7 +212,7 @@ void DBUPAL() {
   // hold keep their values, as a read into the blocks themselves would.
   Record<kIntegerWords> in;
   for (int32_t k = 1; k <= kCountWords; ++k) in[k] = MODCNT.word(k + 2);
-  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) in[k] = gModSta.word(k - kCountWords);
+  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) in[k] = MODSTA.word(k - kCountWords);
   int32_t count = full ? kIntegerWords : kShortIntegerWords;
   ATTVLI(1, kIntegerType, kStateEntity, 1, count, in.words);
 
@@ -225,7 +225,7 @@ void DBUPAL() {
 
   upgradeInteger(in, re, f);
   for (int32_t k = 1; k <= kCountWords; ++k) MODCNT.word(k + 2) = in[k];
-  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) gModSta.word(k - kCountWords) = in[k];
+  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) MODSTA.word(k - kCountWords) = in[k];
   for (int32_t k = 1; k <= kRealWords; ++k) GEOSTA.word(k) = re[k];
 
   count = kDisplayWords;

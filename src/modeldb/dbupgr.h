@@ -6,7 +6,7 @@
 //   DBUP63 alone); 9061 and 9062 DBUP63; below 9066 DBUP66; below 9070 DBUP70.
 //
 // The model state is saved in three attribute entries (attlst.h): (-1, 1) the INTEGER
-// state record (words 1-91 MODCNT words 3-93, words 92-160 the 69 words of gModSta), (1, 1)
+// state record (words 1-91 MODCNT words 3-93, words 92-160 the 69 words of MODSTA), (1, 1)
 // the REAL state record (GEOSTA words 1-80) and (-1, 2) the display record (VWDFLT words
 // 12-91). Moves within a record read from a copy of the old record, so that no word is
 // read after it was overwritten. Every step works only on records the arrays hold, so a
@@ -19,7 +19,7 @@
 
 namespace kvr {
 
-// Reads the three state records into MODCNT, gModSta, GEOSTA and VWDFLT (160 and 80 words
+// Reads the three state records into MODCNT, MODSTA, GEOSTA and VWDFLT (160 and 80 words
 // from format 9064 on, 80 and 25 below) and brings their layouts up to date: the INTEGER
 // words move on one word below 9062, 9064, 9066 and 9071 each, an 18-slot name-sequence
 // table is refilled from the defaults (its slots put back in the 8-digit form), a 24-slot

@@ -27,7 +27,7 @@ bool locate(std::span<int32_t> work, const RoadArray& starts, const RoadArray& v
 
 // DSPADD on the displacement array of ARRAYS.
 void addDisplacement(const RoadArray& displacements, int32_t s, float& x, float& y, float& z) {
-  const DspSta& d = gDspSta;
+  const DspSta& d = DSPSTA;
   if (s < d.displacementFirst || s > d.displacementLast) return;
   const int64_t r = int64_t{s} - d.displacementFirst + 1;
   std::array<float, 3> v{};
@@ -78,7 +78,7 @@ bool readElementRecord(const ElementArrays& arrays, std::span<int32_t> work, int
 bool readElementCoordinates(const ElementArrays& arrays, std::span<const int32_t> sequences,
                             std::span<float> x, std::span<float> y, std::span<float> z) {
   const std::size_t n = std::min({sequences.size(), x.size(), y.size(), z.size()});
-  const bool displaced = gDspSta.displacementSwitch != 0;
+  const bool displaced = DSPSTA.displacementSwitch != 0;
   std::array<float, 3> xyz{};
   for (std::size_t j = 0; j < n; ++j) {
     const int32_t s = sequences[j];

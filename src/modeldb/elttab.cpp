@@ -8,8 +8,6 @@
 
 namespace kvr {
 
-EltTab ELTTAB;
-
 namespace {
 
 // Integer words per REAL (one 32-bit word holds a REAL bit for bit).

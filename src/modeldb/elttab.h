@@ -18,6 +18,8 @@
 // read from stored data can never index past a table.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -74,7 +76,7 @@ class EltTab {
   std::array<std::array<int32_t, kWords>, kElementTypes> entries_{};
 };
 
-extern EltTab ELTTAB;
+static constexpr OwnedByModelDb<EltTab> ELTTAB = ownedBlock<EltTab, Floor::ModelDb>();
 
 // Clears ELTTAB and fills the entries of the element types from ELTPRP. RECORDLAYOUT is
 // the record-layout word of the database in use (the session block's word, 0 while no

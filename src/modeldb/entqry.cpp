@@ -287,7 +287,7 @@ void BLKFIL(std::span<int32_t> buf, int32_t n) {
 }
 
 int32_t NAPGET(int32_t i) {
-  return i >= 0 && i < NapBlk::kWords ? gNapBlk.words[static_cast<size_t>(i)] : 0;
+  return i >= 0 && i < NapBlk::kWords ? NAPBLK.words[static_cast<size_t>(i)] : 0;
 }
 
 float TINYRL() { return MACHCN.real(kMachTolerance); }

@@ -31,10 +31,9 @@ struct NapBlk {
   int32_t APRFLG(int32_t k) const { return words[static_cast<size_t>(k)]; }  // k = 1..4
   int32_t& APRFLG(int32_t k) { return words[static_cast<size_t>(k)]; }
 };
-// The block, and gNapBlk, the name it is used by: writable in the model database's code,
+// The block, and NAPBLK, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline NapBlk gNapBlkBlock;
-static constexpr OwnedByModelDb<NapBlk> gNapBlk = gNapBlkBlock;
+static constexpr OwnedByModelDb<NapBlk> NAPBLK = ownedBlock<NapBlk, Floor::ModelDb>();
 
 // Existence tests: -1 the entity exists, 0 not.
 int32_t PNTEXS(int32_t id);

@@ -65,8 +65,7 @@ struct EntBuf {
 
 // The block, and ENTBUF, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline EntBuf gEntBufBlock;
-static constexpr OwnedByModelDb<EntBuf> ENTBUF = gEntBufBlock;
+static constexpr OwnedByModelDb<EntBuf> ENTBUF = ownedBlock<EntBuf, Floor::ModelDb>();
 
 // Reads or writes (MODE) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in

@@ -37,8 +37,7 @@ inline constexpr int32_t kGeoBinset = 17;  // and 18
 
 // The block, and GEOSTA, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline GeoSta gGeoStaBlock;
-static constexpr OwnedByModelDb<GeoSta> GEOSTA = gGeoStaBlock;
+static constexpr OwnedByModelDb<GeoSta> GEOSTA = ownedBlock<GeoSta, Floor::ModelDb>();
 
 // The operations of GEOSTA for the floors above the model database, which read its words
 // but do not write them.

@@ -3,6 +3,8 @@
 // packs two numbers holds first x modulus + second. Set at start-up.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 
 namespace kvr {
@@ -12,6 +14,6 @@ struct IdPack {
   int32_t modulus = 0;
 };
 
-inline IdPack IDPACK;
+static constexpr OwnedByModelDb<IdPack> IDPACK = ownedBlock<IdPack, Floor::ModelDb>();
 
 }  // namespace kvr

@@ -26,8 +26,7 @@ struct IdxLay {
 
 // The block, and IDXLAY, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline IdxLay gIdxLayBlock;
-static constexpr OwnedByModelDb<IdxLay> IDXLAY = gIdxLayBlock;
+static constexpr OwnedByModelDb<IdxLay> IDXLAY = ownedBlock<IdxLay, Floor::ModelDb>();
 
 // The index-file layout words 39-82 put into their start state (DIINI runs it with
 // SETDEF, dbopen.h); words 73-79 are the record lengths of classes 101-107.

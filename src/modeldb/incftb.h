@@ -6,6 +6,8 @@
 // road's start clears every slot (DIINI, USTRT2).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +34,8 @@ struct SlotRegistryTable {
   std::array<SavedRegistry, SlotTable::kSlots> registries{};
 };
 
-inline SlotRegistryTable INCFTB{};
+static constexpr OwnedByModelDb<SlotRegistryTable> INCFTB =
+    ownedBlock<SlotRegistryTable, Floor::ModelDb>();
 
 // Every slot's saved registry head cleared.
 void clearSavedRegistries();

@@ -14,6 +14,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -556,7 +557,7 @@ bool commitLoadCases() {
   const bool atHostEnd = pending.atHostEnd;
   pending.atHostEnd = false;
   pending.committed.clear();
-  const int32_t unit = DBPARM.fileSlot(kIndexFileSlot).unit;
+  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
   if (!current || places.empty() || unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
   std::array<int32_t, kIndexPageSize> page{};
@@ -608,14 +609,14 @@ namespace {
 
 // A page of the index file read into PAGE; false when it does not hold class CLS.
 bool readControlPage(int32_t cls, int32_t page, std::span<int32_t> words) {
-  if (page <= 0 || page >= DBPARM.fileSlot(kIndexFileSlot).nextPage) return false;
+  if (page <= 0 || page >= DBFILES.slot(kIndexFileSlot).nextPage) return false;
   PAGRD(cls, page, words);
   return words[kPageNumberWord - 1] == page && words[kPageClassWord - 1] == cls;
 }
 
 // True when the data page PAGE is the first page of a values dataset.
 bool valuesPage(int32_t page, std::vector<int32_t>& buffer) {
-  const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   if (page <= 0 || page >= data.nextPage) return false;
   buffer.assign(static_cast<std::size_t>(std::clamp(data.pageSize, 0, kLargestPageWords)), 0);
   if (buffer.size() < static_cast<std::size_t>(kPageClassWord)) return false;
@@ -683,7 +684,7 @@ int32_t summaryLoadCases() {
   constexpr int32_t kSummaryDataset = 10;
   int32_t page = 0;
   DSDIRF(kSummaryDataset, page);
-  const DbFileSlot& data = DBPARM.fileSlot(kDataFileSlot);
+  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   if (page <= 0 || page >= data.nextPage || data.pageSize < kSummaryCounterWord ||
       data.pageSize > kLargestPageWords) {
     return -1;
@@ -708,9 +709,9 @@ void repairLoadCases(bool tookOver) {
   if (CTLREC.word(kModelClass, kStateWord) < 1) return;
   int32_t head = 0;
   G103W8(head);
-  const int64_t bound = io::unitIsOpen(DBPARM.fileSlot(kIndexFileSlot).unit)
-                            ? io::unitRecords(DBPARM.fileSlot(kIndexFileSlot).unit)
-                            : DBPARM.fileSlot(kIndexFileSlot).nextPage;
+  const int64_t bound = io::unitIsOpen(DBFILES.slot(kIndexFileSlot).unit)
+                            ? io::unitRecords(DBFILES.slot(kIndexFileSlot).unit)
+                            : DBFILES.slot(kIndexFileSlot).nextPage;
   int32_t inUse = 0;
   int32_t last = 0;
   if (head > 0) {

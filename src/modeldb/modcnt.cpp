@@ -1,4 +1,4 @@
-// The operations of MODCNT and gModSta for the floors above the model database.
+// The operations of MODCNT and MODSTA for the floors above the model database.
 #include "modeldb/modcnt.h"
 
 #include "modeldb/geosta.h"
@@ -30,7 +30,7 @@ ModelFigures modelFigures() {
 
 void resetModelCounts() {
   MODCNT = {};
-  gModSta = {};
+  MODSTA = {};
 }
 
 }  // namespace kvr

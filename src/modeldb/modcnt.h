@@ -104,8 +104,7 @@ inline constexpr int32_t kCntDelKind47 = 43;
 
 // The block, and MODCNT, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline ModCnt gModCntBlock;
-static constexpr OwnedByModelDb<ModCnt> MODCNT = gModCntBlock;
+static constexpr OwnedByModelDb<ModCnt> MODCNT = ownedBlock<ModCnt, Floor::ModelDb>();
 
 // The 69 model-state words that follow MODCNT: saved and loaded with it as words 92-160
 // of the model's INTEGER state record (the dump writes them, the load reads them back).
@@ -118,12 +117,11 @@ struct ModSta {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and gModSta, the name it is used by: writable in the model database's code,
+// The block, and MODSTA, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline ModSta gModStaBlock;
-static constexpr OwnedByModelDb<ModSta> gModSta = gModStaBlock;
+static constexpr OwnedByModelDb<ModSta> MODSTA = ownedBlock<ModSta, Floor::ModelDb>();
 
-// The operations of MODCNT and gModSta for the floors above the model database, which
+// The operations of MODCNT and MODSTA for the floors above the model database, which
 // read the words but do not write them.
 
 // The mesh run is cancelled: the highest element and node numbers go back to those saved
@@ -140,7 +138,7 @@ void countDeletedSet();
 void clearTargetCounts();
 void countTargetRecord(int32_t run);
 
-// Every word of MODCNT and of gModSta zero, as before any model was loaded.
+// Every word of MODCNT and of MODSTA zero, as before any model was loaded.
 void resetModelCounts();
 
 // The highest node and element numbers of the model, each with its numbering offset

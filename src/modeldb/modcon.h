@@ -38,8 +38,8 @@ inline constexpr int32_t kModLongestLine = 53;
 
 // The block, and MODCON, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline ConstantWords<57> gModConBlock;
-static constexpr OwnedByModelDb<ConstantWords<57>> MODCON = gModConBlock;
+static constexpr OwnedByModelDb<ConstantWords<57>> MODCON =
+    ownedBlock<ConstantWords<57>, Floor::ModelDb>();
 
 // The reading road's start words of the model database (USTRT2 runs it after MDLCON):
 // MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA

@@ -56,8 +56,7 @@ struct RegHed {
 
 // The block, and REGHED, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline RegHed gRegHedBlock;
-static constexpr OwnedByModelDb<RegHed> REGHED = gRegHedBlock;
+static constexpr OwnedByModelDb<RegHed> REGHED = ownedBlock<RegHed, Floor::ModelDb>();
 
 // The operations of REGHED for the floors above the model database, which read its words
 // but do not write them.
@@ -104,8 +103,7 @@ struct ArrDsc {
 
 // The block, and ARRDSC, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline ArrDsc gArrDscBlock;
-static constexpr OwnedByModelDb<ArrDsc> ARRDSC = gArrDscBlock;
+static constexpr OwnedByModelDb<ArrDsc> ARRDSC = ownedBlock<ArrDsc, Floor::ModelDb>();
 
 // The size word (ARRLEN) of array K of the answer store becomes WORDS: the command
 // interpreter's store access grows it.

@@ -127,11 +127,12 @@ constexpr std::size_t kEchoSwitch = 4;
 std::array<int32_t, kSwitches> gSaved{};
 constexpr std::array<int32_t, kSwitches> kDisplaySwitch = {1, 2, 3, 4, 0, 0, 0, 5, 6, 8, 7};
 
-int32_t* journalSwitch(int32_t i) {
+// The journal channel whose enable word is switch I (0: none).
+int32_t journalChannel(int32_t i) {
   switch (i) {
-    case 5: return &JRNFLG.channel2.enable;
-    case 6: return &JRNFLG.channel1.enable;
-    default: return nullptr;
+    case 5: return 2;
+    case 6: return 1;
+    default: return 0;
   }
 }
 
@@ -139,8 +140,11 @@ int32_t switchValue(int32_t i) {
   const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
   if (d != 0) return displaySwitch(d);
   if (static_cast<std::size_t>(i) == kEchoSwitch) return commandEcho();
-  const int32_t* w = journalSwitch(i);
-  return w != nullptr ? *w : 0;
+  switch (journalChannel(i)) {
+    case 1: return JRNFLG.channel1.enable;
+    case 2: return JRNFLG.channel2.enable;
+    default: return 0;
+  }
 }
 
 void setSwitch(int32_t i, int32_t value) {
@@ -149,8 +153,8 @@ void setSwitch(int32_t i, int32_t value) {
     setDisplaySwitch(d, value);
   } else if (static_cast<std::size_t>(i) == kEchoSwitch) {
     setCommandEcho(value);
-  } else if (int32_t* w = journalSwitch(i)) {
-    *w = value;
+  } else if (const int32_t channel = journalChannel(i); channel != 0) {
+    setJournalEnable(channel, value);
   }
 }
 

@@ -33,8 +33,7 @@ struct VwDflt {
 
 // The block, and VWDFLT, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
-inline VwDflt gVwDfltBlock;
-static constexpr OwnedByModelDb<VwDflt> VWDFLT = gVwDfltBlock;
+static constexpr OwnedByModelDb<VwDflt> VWDFLT = ownedBlock<VwDflt, Floor::ModelDb>();
 
 inline constexpr int32_t kVwSwitchesSaved = 1;    // 1 while DSPSAV holds the switches
 inline constexpr int32_t kSequences = 25;

@@ -7,6 +7,7 @@
 
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/recwords.h"
@@ -45,7 +46,7 @@ int32_t entriesPerPage() {
 
 // A chain of directory pages holds at most the pages of the data file: a chain that runs
 // back on itself ends there.
-int32_t pageLimit() { return std::max(DBPARM.fileSlot(kDataFileSlot).nextPage - 1, 0); }
+int32_t pageLimit() { return std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0); }
 
 // Words K.. of BUFFER (K from 1), empty when K lies outside it.
 std::span<int32_t> from(std::span<int32_t> buffer, int64_t k) {
@@ -224,7 +225,7 @@ void BUFCLR(std::span<int32_t> buffer, int32_t slot, int32_t fill, int32_t& firs
 }
 
 void HDRPUT(std::span<int32_t> ldscr, int32_t mode, int32_t cls, int32_t r, int32_t s) {
-  const DbFileSlot& file = DBPARM.fileSlot(PAGCLS(cls));
+  const DbFileSlot& file = DBFILES.slot(PAGCLS(cls));
   PAGRD(cls, kHeaderPage, ldscr);
   if (ldscr.size() >= static_cast<std::size_t>(kFreeHeadWord)) {
     ldscr[kNextPageWord - 1] = file.nextPage;

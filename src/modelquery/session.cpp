@@ -349,7 +349,7 @@ void reportStopIfPossible(Line&& line) {
 
 int32_t endStoppedStart(const GuestStop& stop) {
   reportStopIfPossible([&] {
-    std::string file = gMdlFil.trimmedName();
+    std::string file = MDLFIL.trimmedName();
     if (file.empty()) file = "(no name)";
     return " *** Model file " + file + " not loaded: " + causeOf(stop);
   });

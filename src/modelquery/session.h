@@ -40,8 +40,7 @@ struct SesCnt {
 
 // The block, and SESCNT, the name it is used by: writable in the query road's code,
 // read-only to every other floor.
-inline SesCnt gSesCntBlock;
-static constexpr OwnedByModelQuery<SesCnt> SESCNT = gSesCntBlock;
+static constexpr OwnedByModelQuery<SesCnt> SESCNT = ownedBlock<SesCnt, Floor::ModelQuery>();
 
 inline constexpr ArrayNo kArrNodeConditions{22};
 inline constexpr int32_t kNodeConditionWords = 3;

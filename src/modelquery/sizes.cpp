@@ -152,7 +152,7 @@ void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& sta
   }
   if (kind == 0) {
     // The model's name: the first codes of the model-name line.
-    CODTXT(gDspSta.state.title, kNameChars, name);
+    CODTXT(DSPSTA.state.title, kNameChars, name);
     status = 0;
     return;
   }

@@ -165,9 +165,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
   if (noList == 0) {
     const int32_t count = std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
     for (int32_t k = 1; k <= count; ++k) {
-      FText entry = PRMLST.text(k);
-      const int32_t n = std::max(entry.trimmedLength(), 1);
-      writeLine(std::string(entry.view().substr(0, static_cast<size_t>(n))));
+      writeLine(std::string(PRMLST.shown(k)));
     }
   }
   io::writeNonAdvancing(CONSOLE.outputUnit, trimmed(prompt.view()));

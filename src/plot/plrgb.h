@@ -3,6 +3,8 @@
 // (64 + the entry after the colour set-up), and the highest colour index in use.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,6 @@ struct PlRgb {
   int32_t& deviceColour(int32_t i) { return deviceColours[static_cast<std::size_t>(i - 1)]; }
 };
 
-inline PlRgb PLRGB;
+static constexpr OwnedByPlot<PlRgb> PLRGB = ownedBlock<PlRgb, Floor::Plot>();
 
 }  // namespace kvr

@@ -58,7 +58,6 @@ inline constexpr int32_t kHostDialogueThreshold = 1000;
 
 // The block, and PLTCAP, the name it is used by: writable in the plot floor's code,
 // read-only to every other floor.
-inline PltCap gPltCapBlock;
-static constexpr OwnedByPlot<PltCap> PLTCAP = gPltCapBlock;
+static constexpr OwnedByPlot<PltCap> PLTCAP = ownedBlock<PltCap, Floor::Plot>();
 
 }  // namespace kvr

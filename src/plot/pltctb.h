@@ -3,6 +3,8 @@
 // of 32 shades (row 2 for the current colour and markers, row 3 for filled areas).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,6 @@ struct PltCtb {
 inline constexpr int32_t kBasicColourTable = 10;
 inline constexpr int32_t kTextInquiryAnswer = -99;
 
-inline PltCtb PLTCTB;
+static constexpr OwnedByPlot<PltCtb> PLTCTB = ownedBlock<PltCtb, Floor::Plot>();
 
 }  // namespace kvr

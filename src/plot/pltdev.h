@@ -15,6 +15,8 @@
 // the character size number (opcode 12); three words 7.0 and three words 9.0.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 
@@ -65,7 +67,7 @@ struct PltDev {
   std::array<float, 3> nines{};
 };
 
-inline PltDev PLTDEV;
+static constexpr OwnedByPlot<PltDev> PLTDEV = ownedBlock<PltDev, Floor::Plot>();
 
 // The words every floor reads (the graphics record count, the output mode, the device
 // number, the raster format of hard copies, the object kind of the last opcode 25, which

@@ -8,6 +8,8 @@
 // codes 201..203, and the box text in the second text.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +60,6 @@ static_assert(offsetof(PltPar, objectKind) == (587 - 1) * 4);
 static_assert(offsetof(PltPar, colourTable) == (624 - 1) * 4);
 static_assert(offsetof(PltPar, markerScale) == (708 - 1) * 4);
 
-inline PltPar PLTPAR;
+static constexpr OwnedByPlot<PltPar> PLTPAR = ownedBlock<PltPar, Floor::Plot>();
 
 }  // namespace kvr

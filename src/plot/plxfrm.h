@@ -39,7 +39,6 @@ struct PlXfrm {
 
 // The block, and PLXFRM, the name it is used by: writable in the plot floor's code,
 // read-only to every other floor.
-inline PlXfrm gPlXfrmBlock;
-static constexpr OwnedByPlot<PlXfrm> PLXFRM = gPlXfrmBlock;
+static constexpr OwnedByPlot<PlXfrm> PLXFRM = ownedBlock<PlXfrm, Floor::Plot>();
 
 }  // namespace kvr

@@ -26,16 +26,13 @@ struct CodeTable {
 
 // The block, and LEXCOD, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline CodeTable<16> gLexCodBlock;
-static constexpr OwnedByRuntime<CodeTable<16>> LEXCOD = gLexCodBlock;
+static constexpr OwnedByRuntime<CodeTable<16>> LEXCOD = ownedBlock<CodeTable<16>, Floor::Runtime>();
 // The block, and CHRTAB, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline CodeTable<51> gChrTabBlock;
-static constexpr OwnedByRuntime<CodeTable<51>> CHRTAB = gChrTabBlock;
+static constexpr OwnedByRuntime<CodeTable<51>> CHRTAB = ownedBlock<CodeTable<51>, Floor::Runtime>();
 // The block, and LEXSPC, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline CodeTable<14> gLexSpcBlock;
-static constexpr OwnedByRuntime<CodeTable<14>> LEXSPC = gLexSpcBlock;
+static constexpr OwnedByRuntime<CodeTable<14>> LEXSPC = ownedBlock<CodeTable<14>, Floor::Runtime>();
 
 // Fills LEXCOD, CHRTAB and LEXSPC.
 void CHRSET();

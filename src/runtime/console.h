@@ -39,8 +39,7 @@ struct ConsoleWords {
 
 // The block, and CONSOLE, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline ConsoleWords gConsoleWordsBlock;
-static constexpr OwnedByRuntime<ConsoleWords> CONSOLE = gConsoleWordsBlock;
+static constexpr OwnedByRuntime<ConsoleWords> CONSOLE = ownedBlock<ConsoleWords, Floor::Runtime>();
 
 // The writers of CONSOLE for the plot output: the output mode with its unit (the
 // console's terminal output, the plot file's unit, or none with the unit kept), the

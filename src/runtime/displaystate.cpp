@@ -5,8 +5,8 @@ namespace {
 
 // Word K of the display switches (1..8), nullptr outside them.
 int32_t* switchWord(int32_t k) {
-  if (k >= 1 && k <= 4) return &gDspTab.switchWord(k);
-  if (k >= 5 && k <= 7) return &gDspSta.state.windowDefaults[static_cast<std::size_t>(k - 5)];
+  if (k >= 1 && k <= 4) return &DSPTAB.switchWord(k);
+  if (k >= 5 && k <= 7) return &DSPSTA.state.windowDefaults[static_cast<std::size_t>(k - 5)];
   if (k == 8) return &WINSTA.undoOn;
   return nullptr;
 }
@@ -16,32 +16,32 @@ bool inDisplayedSets(int32_t j) { return j >= 1 && j <= DspSl2::kEntries; }
 }  // namespace
 
 void centreView(float xMin, float xMax, float yMin, float yMax, float coordMax) {
-  ViewWords& view = gDspSta.state.view;
+  ViewWords& view = DSPSTA.state.view;
   view.centreX = (xMin + xMax) / 2.0f;
   view.centreY = (yMin + yMax) / 2.0f;
   view.distance = 2.0f * coordMax;
 }
 
 void clearDisplayFilters() {
-  gDspSta.elementFilter = 0;
-  gDspSta.displacementSwitch = 0;
+  DSPSTA.elementFilter = 0;
+  DSPSTA.displacementSwitch = 0;
 }
 
 int32_t setDisplacementSwitch(int32_t value) {
-  const int32_t was = gDspSta.displacementSwitch;
-  gDspSta.displacementSwitch = value;
+  const int32_t was = DSPSTA.displacementSwitch;
+  DSPSTA.displacementSwitch = value;
   return was;
 }
 
 void voidPicture() {
-  for (int32_t s : gDspSta.validitySelectors) {
-    if (int32_t* w = gDspSta.validityWord(s)) *w = 0;
+  for (int32_t s : DSPSTA.validitySelectors) {
+    if (int32_t* w = DSPSTA.validityWord(s)) *w = 0;
   }
-  gDspSta.picture = 0;
+  DSPSTA.picture = 0;
 }
 
 void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value) {
-  if (int32_t* flag = gDspOpt.DRWFLG(g, w, k)) *flag = value;
+  if (int32_t* flag = DSPOPT.DRWFLG(g, w, k)) *flag = value;
 }
 
 void removeDisplayedSet(int32_t set) {
@@ -67,7 +67,7 @@ void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members) {
 }
 
 void setCurrentViewState(int32_t state) {
-  const int32_t w = gDspSta.currentWindow;
+  const int32_t w = DSPSTA.currentWindow;
   if (w >= 0 && w < GfxDfs::kWindows) GFXDFS.state(w) = state;
 }
 

@@ -8,9 +8,9 @@
 // its name, which is writable in the runtime's code and read-only elsewhere.
 //
 //  - VIEWMT: the two 4x4 view matrices (identity after start-up).
-//  - gViewDf: the view defaults: the view angle, the table of view-direction components,
+//  - VIEWDF: the view defaults: the view angle, the table of view-direction components,
 //    three scale words and five 16-entry tables.
-//  - gDspSta: the current display state: four display words, the current window and the
+//  - DSPSTA: the current display state: four display words, the current window and the
 //    window default words, the display title line, five work texts with a word each,
 //    the three view words of a window (the centre of the page and the eye distance), the
 //    path-tracking setting, and one further display word; and three words that only the
@@ -23,16 +23,16 @@
 //    numbers that have displacements and their scale factor. The picture words: the
 //    current group (0..4), the picture-validity row, its four selector words (1, 2, 8 and
 //    10 after the graphics defaults) and one further picture word.
-//  - gDspSel: the display-selection tables: their item count (31 from start-up) and, per
+//  - DSPSEL: the display-selection tables: their item count (31 from start-up) and, per
 //    item, a count and a 20-word list; a window slot saves them with the display state.
 //  - DSPSL2: the displayed-sets list: the count of sets shown (0..10) and four parallel
 //    rows of 10 words: the set number, its member count, its type word and its member
 //    block, which the set rewrite keeps up to date and the set deletion removes.
-//  - gDspTab: a display table of which the library keeps the four words that the switch
+//  - DSPTAB: a display table of which the library keeps the four words that the switch
 //    save around command-file input clears and restores.
-//  - gVwpTab: the five viewports 0..4, each with a name, a directory, a status and four
+//  - VWPTAB: the five viewports 0..4, each with a name, a directory, a status and four
 //    words.
-//  - gDspOpt: the display options: three tables cleared at start-up, 74 switches and one
+//  - DSPOPT: the display options: three tables cleared at start-up, 74 switches and one
 //    list set to 1. The first table is DRWFLG, the drawing-item flags by group (0..4),
 //    window (0..49) and item (1..99): 0 the item is not drawn, 2 it must be redrawn, any
 //    other value drawn.
@@ -40,7 +40,7 @@
 //    named-array registry: the store array numbers of the UNDO copies of named arrays
 //    1..37 (UNDARR; none for 21, 22 and 31) and the UNDO switch (UNDOON, positive: on).
 //  - GFXDFS: the state word of each window 0..49. The state word of the current view is
-//    that of the current window (gDspSta's current window word); the named-array registry
+//    that of the current window (DSPSTA's current window word); the named-array registry
 //    offers a database dump before it stops when it is -1 or -2.
 #pragma once
 
@@ -68,8 +68,7 @@ struct ViewMt {
   Matrix4 view2{};
 };
 
-inline ViewMt gViewMtBlock;
-static constexpr OwnedByRuntime<ViewMt> VIEWMT = gViewMtBlock;
+static constexpr OwnedByRuntime<ViewMt> VIEWMT = ownedBlock<ViewMt, Floor::Runtime>();
 
 struct ViewDf {
   static constexpr int32_t kTableEntries = 16;
@@ -80,8 +79,7 @@ struct ViewDf {
   std::array<std::array<float, kTableEntries>, 2> zeroTables{};   // 0.0
 };
 
-inline ViewDf gViewDfBlock;
-static constexpr OwnedByRuntime<ViewDf> gViewDf = gViewDfBlock;
+static constexpr OwnedByRuntime<ViewDf> VIEWDF = ownedBlock<ViewDf, Floor::Runtime>();
 
 // The three view words of a window.
 struct ViewWords {
@@ -138,8 +136,7 @@ struct DspSta {
   }
 };
 
-inline DspSta gDspStaBlock;
-static constexpr OwnedByRuntime<DspSta> gDspSta = gDspStaBlock;
+static constexpr OwnedByRuntime<DspSta> DSPSTA = ownedBlock<DspSta, Floor::Runtime>();
 
 struct DspSel {
   static constexpr int32_t kItems = 31;
@@ -150,8 +147,7 @@ struct DspSel {
   std::array<std::array<int32_t, kListLength>, kItems> lists{};
 };
 
-inline DspSel gDspSelBlock;
-static constexpr OwnedByRuntime<DspSel> gDspSel = gDspSelBlock;
+static constexpr OwnedByRuntime<DspSel> DSPSEL = ownedBlock<DspSel, Floor::Runtime>();
 
 struct DspSl2 {
   static constexpr int32_t kEntries = 10;
@@ -175,8 +171,7 @@ struct DspSl2 {
   int32_t& blockWord(int32_t j) { return blockWords[static_cast<std::size_t>(j - 1)]; }
 };
 
-inline DspSl2 gDspSl2Block;
-static constexpr OwnedByRuntime<DspSl2> DSPSL2 = gDspSl2Block;
+static constexpr OwnedByRuntime<DspSl2> DSPSL2 = ownedBlock<DspSl2, Floor::Runtime>();
 
 struct DspTab {
   std::array<int32_t, 4> switches{};
@@ -185,8 +180,7 @@ struct DspTab {
   int32_t& switchWord(int32_t k) { return switches[static_cast<std::size_t>(k - 1)]; }
 };
 
-inline DspTab gDspTabBlock;
-static constexpr OwnedByRuntime<DspTab> gDspTab = gDspTabBlock;
+static constexpr OwnedByRuntime<DspTab> DSPTAB = ownedBlock<DspTab, Floor::Runtime>();
 
 struct Viewport {
   static constexpr int32_t kNameCodes = 20;
@@ -208,8 +202,7 @@ struct VwpTab {
   Viewport& viewport(int32_t v) { return viewports[static_cast<std::size_t>(v)]; }
 };
 
-inline VwpTab gVwpTabBlock;
-static constexpr OwnedByRuntime<VwpTab> gVwpTab = gVwpTabBlock;
+static constexpr OwnedByRuntime<VwpTab> VWPTAB = ownedBlock<VwpTab, Floor::Runtime>();
 
 struct DspOpt {
   static constexpr int32_t kRecordWords = 99;
@@ -235,8 +228,7 @@ struct DspOpt {
   }
 };
 
-inline DspOpt gDspOptBlock;
-static constexpr OwnedByRuntime<DspOpt> gDspOpt = gDspOptBlock;
+static constexpr OwnedByRuntime<DspOpt> DSPOPT = ownedBlock<DspOpt, Floor::Runtime>();
 
 // The display state saved with one window slot.
 struct SlotDisplay {
@@ -259,8 +251,7 @@ struct WinSta {
   int32_t& UNDARR(int32_t k) { return undoArrays[static_cast<std::size_t>(k - 1)]; }
 };
 
-inline WinSta gWinStaBlock;
-static constexpr OwnedByRuntime<WinSta> WINSTA = gWinStaBlock;
+static constexpr OwnedByRuntime<WinSta> WINSTA = ownedBlock<WinSta, Floor::Runtime>();
 
 struct GfxDfs {
   static constexpr int32_t kWindows = 50;
@@ -271,31 +262,30 @@ struct GfxDfs {
   int32_t& state(int32_t w) { return windowStates[static_cast<std::size_t>(w)]; }
 };
 
-inline GfxDfs gGfxDfsBlock;
-static constexpr OwnedByRuntime<GfxDfs> GFXDFS = gGfxDfsBlock;
+static constexpr OwnedByRuntime<GfxDfs> GFXDFS = ownedBlock<GfxDfs, Floor::Runtime>();
 
 // The state word of the current view; 0 while the current window word lies outside 0..49.
 inline int32_t currentViewState() {
-  const int32_t w = gDspSta.currentWindow;
+  const int32_t w = DSPSTA.currentWindow;
   return w >= 0 && w < GfxDfs::kWindows ? GFXDFS.state(w) : 0;
 }
 
 // The writers of the floors above the runtime. They read these blocks directly and change
 // them only through the routines below.
 
-// gDspSta: the element filter and the displacement switch off, as a display build starts.
+// DSPSTA: the element filter and the displacement switch off, as a display build starts.
 void clearDisplayFilters();
 
 // The view words of the current display state centred on a page from XMIN to XMAX and
 // YMIN to YMAX, the eye at twice the upper coordinate limit COORDMAX.
 void centreView(float xMin, float xMax, float yMin, float yMax, float coordMax);
-// gDspSta: sets the displacement switch; answers the value it had.
+// DSPSTA: sets the displacement switch; answers the value it had.
 int32_t setDisplacementSwitch(int32_t value);
-// gDspSta: voids the picture: the picture-validity words that the selector words name,
+// DSPSTA: voids the picture: the picture-validity words that the selector words name,
 // and the picture word.
 void voidPicture();
 
-// gDspOpt: sets the DRWFLG flag of item K in window W of group G; nothing outside the table.
+// DSPOPT: sets the DRWFLG flag of item K in window W of group G; nothing outside the table.
 void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value);
 
 // DSPSL2: removes the first entry of set SET, the entries behind it moving up one.
@@ -317,8 +307,8 @@ void setUndoSwitch(int32_t value);
 void setViewMatrices(const Matrix4& view, const Matrix4& view2);
 
 // The display words among the switches that the switch save around command-file input
-// clears and restores: 1-4 the gDspTab switch words, 5-7 the window default words 1 to 3
-// of gDspSta, 8 the UNDO switch of WINSTA.
+// clears and restores: 1-4 the DSPTAB switch words, 5-7 the window default words 1 to 3
+// of DSPSTA, 8 the UNDO switch of WINSTA.
 inline constexpr int32_t kDisplaySwitches = 8;
 int32_t displaySwitch(int32_t k);
 void setDisplaySwitch(int32_t k, int32_t value);

@@ -27,13 +27,13 @@ void clearCopy(DisplayCopy& copy) {
 }
 
 void resetCurrent() {
-  DisplayCopy& state = gDspSta.state;
+  DisplayCopy& state = DSPSTA.state;
   BLKCOD(state.title, 1, DisplayCopy::kTitleCodes);
   state.windowDefaults = kWindowDefaults;
   for (auto& text : state.workTexts) text.fill(' ');
   state.workWords = {};
-  gDspSel.counts = {};
-  gDspSel.lists = {};
+  DSPSEL.counts = {};
+  DSPSEL.lists = {};
   DSPSL2 = {};
 }
 
@@ -84,20 +84,20 @@ void save(int32_t key) {
     SLTTAB.age(s) = 1;
   }
   SlotDisplay& slot = WINSTA.slot(s);
-  slot.state = gDspSta.state;
-  slot.counts = gDspSel.counts;
-  slot.lists = gDspSel.lists;
+  slot.state = DSPSTA.state;
+  slot.counts = DSPSEL.counts;
+  slot.lists = DSPSEL.lists;
 }
 
 void restore(int32_t key) {
   int32_t s = 0;
   SLTFND(key, s);
   if (s == 0) return;
-  gDspSta.state.view = WINSTA.slot(s).state.view;
+  DSPSTA.state.view = WINSTA.slot(s).state.view;
 }
 
 void nameFromTitle(Viewport& p) {
-  std::copy_n(gDspSta.state.title.begin(), Viewport::kNameCodes, p.name.begin());
+  std::copy_n(DSPSTA.state.title.begin(), Viewport::kNameCodes, p.name.begin());
 }
 
 int32_t viewportId(int32_t v) { return 100 * SLTTAB.current + v + 1; }
@@ -106,7 +106,7 @@ int32_t viewportId(int32_t v) { return 100 * SLTTAB.current + v + 1; }
 
 void VWPSET(int32_t mode, int32_t v, int32_t source) {
   if (v < 0 || v >= VwpTab::kViewports) return;
-  Viewport& p = gVwpTab.viewport(v);
+  Viewport& p = VWPTAB.viewport(v);
   switch (mode) {
     case 1:
       p.name.fill(kBlankCode);
@@ -124,7 +124,7 @@ void VWPSET(int32_t mode, int32_t v, int32_t source) {
     case 4: {
       if (source < 0 || source >= VwpTab::kViewports) return;
       const int32_t old = p.status;
-      p = gVwpTab.viewport(source);
+      p = VWPTAB.viewport(source);
       HCDSPF(viewportId(v), old);
       HCDSPF(viewportId(v), p.status);
       break;

@@ -10,6 +10,8 @@
 // word (31), and the two spline tolerances of the mesh settings (REAL).
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstdint>
 
@@ -27,6 +29,6 @@ struct EltNam {
   float splineWarpTolerance = 0.0f;
 };
 
-inline EltNam ELTNAM;
+static constexpr OwnedByRuntime<EltNam> ELTNAM = ownedBlock<EltNam, Floor::Runtime>();
 
 }  // namespace kvr

@@ -116,7 +116,7 @@ int32_t recordLength(RecordLength kind) {
   switch (kind) {
     case RecordLength::None: return 0;
     case RecordLength::IndexPage: return kIndexPageWords;
-    case RecordLength::DataPage: return DBPARM.dataPageSize();
+    case RecordLength::DataPage: return DBPARM.dataPageSize;
     case RecordLength::ModelPage: return DBPARM.modelPageSize();
     case RecordLength::RecordWord: return DBPARM.recordLength;
     case RecordLength::Fixed1000: return kFixedRecordWords;

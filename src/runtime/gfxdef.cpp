@@ -33,14 +33,14 @@ constexpr int32_t kWindowDefault2 = 4;
 constexpr std::array<int32_t, DspSta::kValiditySelectors> kValiditySelectors = {1, 2, 8, 10};
 
 void viewDefaults() {
-  gViewDf.angle = kViewAngle;
-  gViewDf.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
-  gViewDf.scales.fill(kScale);
-  for (auto& table : gViewDf.tables) {
+  VIEWDF.angle = kViewAngle;
+  VIEWDF.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
+  VIEWDF.scales.fill(kScale);
+  for (auto& table : VIEWDF.tables) {
     table.fill(kTableValue);
     table[kTableSixth - 1] = 1.0f;
   }
-  for (auto& table : gViewDf.zeroTables) table.fill(0.0f);
+  for (auto& table : VIEWDF.zeroTables) table.fill(0.0f);
 }
 
 }  // namespace
@@ -48,13 +48,13 @@ void viewDefaults() {
 void GFXDEF() {
   JRNFLG.channel2.used = 0;
   OPTRST();
-  gDspSta.state.words = {};
-  gDspSta.validitySelectors = kValiditySelectors;
+  DSPSTA.state.words = {};
+  DSPSTA.validitySelectors = kValiditySelectors;
   DSPRST(1, 0);
-  gDspSta.currentWindow = 0;
-  gDspSta.state.windowDefaults[0] = kWindowDefault;
-  HCWIN(gDspSta.currentWindow, gDspSta.state.windowDefaults[0]);
-  gDspSta.state.windowDefaults[1] = kWindowDefault2;
+  DSPSTA.currentWindow = 0;
+  DSPSTA.state.windowDefaults[0] = kWindowDefault;
+  HCWIN(DSPSTA.currentWindow, DSPSTA.state.windowDefaults[0]);
+  DSPSTA.state.windowDefaults[1] = kWindowDefault2;
   for (int32_t v = 0; v < kViewports; ++v) VWPSET(1, v, 0);
 
   viewDefaults();
@@ -62,7 +62,7 @@ void GFXDEF() {
   IOMODE.inputUnit = IOUNIT.slot(kSlotTerminalInput);
   IOMODE.inputMode = kInputTerminal;
 
-  SETGT1(kPathTrackingSetting, gDspSta.pathTracking);
+  SETGT1(kPathTrackingSetting, DSPSTA.pathTracking);
   resetInterrupt();
   SIGSET();
   PFWCLR();
@@ -92,11 +92,11 @@ void VIEWID() {
 }
 
 void OPTRST() {
-  gDspOpt.records = {};
-  gDspOpt.words = {};
-  gDspOpt.records11 = {};
-  gDspOpt.switches.fill(1);
-  gDspOpt.list.fill(1);
+  DSPOPT.records = {};
+  DSPOPT.words = {};
+  DSPOPT.records11 = {};
+  DSPOPT.switches.fill(1);
+  DSPOPT.list.fill(1);
 }
 
 void PFWCLR() { gPlotFormatWord = 0; }

@@ -2,6 +2,6 @@
 
 namespace kvr {
 
-int32_t GRIDMD() { return gApplicationMode == kGridVocabularyMode ? 1 : 0; }
+int32_t GRIDMD() { return APPMOD == kGridVocabularyMode ? 1 : 0; }
 
 }  // namespace kvr

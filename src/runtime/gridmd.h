@@ -4,13 +4,15 @@
 // routine of the library sets the word; every floor reads it here.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 
 namespace kvr {
 
 inline constexpr int32_t kGridVocabularyMode = 7;
 
-inline int32_t gApplicationMode = 0;
+static constexpr OwnedByRuntime<int32_t> APPMOD = ownedBlock<int32_t, Floor::Runtime>();
 
 // 1 when the application mode word is 7, else 0.
 int32_t GRIDMD();

@@ -1,8 +1,10 @@
-// gInterrupt: the interrupt words of the run. The interrupt signal handler (SIGHND) sets
+// INTRPT: the interrupt words of the run. The interrupt signal handler (SIGHND) sets
 // the flag to the value word; the command-file reader polls the flag, clears it and
 // records that an interrupt ended input. The handler runs asynchronously, so the two
 // words it touches are volatile sig_atomic_t.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <csignal>
 #include <cstdint>
@@ -15,22 +17,14 @@ struct InterruptWords {
   int32_t endedInput = 0;  // 1 once an interrupt has ended input
 };
 
-inline InterruptWords gInterrupt;
+static constexpr OwnedByRuntime<InterruptWords> INTRPT =
+    ownedBlock<InterruptWords, Floor::Runtime>();
 
 // All three words back to 0, as start-up leaves them.
-inline void resetInterrupt() {
-  gInterrupt.flag = 0;
-  gInterrupt.value = 0;
-  gInterrupt.endedInput = 0;
-}
+void resetInterrupt();
 
 // Takes a pending interrupt: false when the flag is 0; otherwise clears it, records that
 // the interrupt ended input and answers true.
-inline bool takeInterrupt() {
-  if (gInterrupt.flag == 0) return false;
-  gInterrupt.flag = 0;
-  gInterrupt.endedInput = 1;
-  return true;
-}
+bool takeInterrupt();
 
 }  // namespace kvr

@@ -19,4 +19,6 @@ void setCommandFileName(std::span<const int32_t> name, int32_t n) {
   std::copy_n(name.begin(), given, IOMODE.commandFile.begin());
 }
 
+void noteEndOfInput(bool reached) { IOMODE.endOfInput = reached ? 1 : 0; }
+
 }  // namespace kvr

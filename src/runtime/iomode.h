@@ -73,12 +73,11 @@ struct IoMode {
 
 // The block, and IOMODE, the name it is used by: writable in the runtime's code, read-only
 // elsewhere, where the writers below change it.
-inline IoMode gIoModeBlock;
-static constexpr OwnedByRuntime<IoMode> IOMODE = gIoModeBlock;
+static constexpr OwnedByRuntime<IoMode> IOMODE = ownedBlock<IoMode, Floor::Runtime>();
 
 // The console dialogue's end-of-input word: 1 once the terminal's input has ended
 // (REACHED), 0 again when a line is read.
-inline void noteEndOfInput(bool reached) { gIoModeBlock.endOfInput = reached ? 1 : 0; }
+void noteEndOfInput(bool reached);
 
 // The writers of the command-input words for the floors above the runtime (the
 // command-input switch INPSRC).

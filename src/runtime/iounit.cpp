@@ -15,4 +15,11 @@ void setFileTypeUnit(int32_t type, int32_t unit) {
 
 void markFileTypeClosed(int32_t type) { IOUNIT.openFlag(type) = 0; }
 
+void setDataPageSize(int32_t words) { IOUNIT.dbparm.dataPageSize = words; }
+
+void setModelPageFactors(int32_t factor1, int32_t factor2) {
+  IOUNIT.dbparm.pageFactor1 = factor1;
+  IOUNIT.dbparm.pageFactor2 = factor2;
+}
+
 }  // namespace kvr

@@ -28,21 +28,6 @@ constexpr std::array<char, N> blankChars() {
   return a;
 }
 
-// One database file slot of DBPARM: six words.
-struct DbFileSlot {
-  int32_t unit = 0;      // 1: unit of the file (negative: a pseudo-unit on scratch files)
-  int32_t pageSize = 0;  // 2: page size in words
-  int32_t word3 = 0;     // 3, 4: not read by the page layer
-  int32_t word4 = 0;
-  int32_t nextPage = 0;  // 5: first page never used (page count + 1)
-  int32_t freeHead = 0;  // 6: first page of the free-page chain, 0 when empty
-  // True when a page was handed out since words 5 and 6 were last read from or written
-  // to the file's page 1: the close writes them, so that a reopening hands out no page twice.
-  bool headerBehind = false;
-  // True when a page was written since the file was last forced to the disk.
-  bool unsynced = false;
-};
-
 // DBPARM: the database parameters. Start values come from start-up.
 struct DbParm {
   int32_t formatCode = 0;        // current model-file format code
@@ -51,18 +36,15 @@ struct DbParm {
   int32_t type18Unit = 0;        // the unit of file type 18
   int32_t pageHeaderLength = 0;  // words of a page before its first entry
   int32_t bufferSize = 0;        // words of the in-memory store's buffer
-  std::array<DbFileSlot, 2> fileSlots{};  // 1 the index file, 2 the data file
+  int32_t dataPageSize = 0;      // page size of the data file (the page layer's)
   int32_t recordLength = 0;      // base record size B of the page-layer scratch files
   int32_t scratchSize1 = 0;      // scratch-area size S1 (half-buffer file)
   int32_t scratchSize2 = 0;      // scratch-area size S2 (streams)
 
-  const DbFileSlot& fileSlot(int32_t k) const { return fileSlots[static_cast<size_t>(k - 1)]; }
   // The page size of model files and dumps: the product of the two factors.
   int32_t modelPageSize() const {
     return static_cast<int32_t>(static_cast<int64_t>(pageFactor1) * pageFactor2);
   }
-  // The page size of the data file (file slot 2).
-  int32_t dataPageSize() const { return fileSlots[1].pageSize; }
 };
 
 struct IoUnit {
@@ -107,22 +89,17 @@ inline constexpr int32_t kSlotLogFile = 5;         // file type 5, journal chann
 inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal channel 1
 
 // The block, and IOUNIT and DBPARM, the names it is used by: writable in the runtime's
-// code, read-only elsewhere. The file slots of DBPARM are the model database's page layer's,
-// which alone writes them (dbFileSlot); the runtime's start-up sets the words around them.
-inline IoUnit gIoUnitBlock;
-static constexpr OwnedByRuntime<IoUnit> IOUNIT = gIoUnitBlock;
-static constexpr OwnedByRuntime<DbParm> DBPARM = gIoUnitBlock.dbparm;
-#ifdef KVR_FLOOR_MODELDB
-inline DbFileSlot& dbFileSlot(int32_t k) {
-  return gIoUnitBlock.dbparm.fileSlots[static_cast<size_t>(k - 1)];
-}
-#endif
+// code, read-only elsewhere.
+static constexpr OwnedByRuntime<IoUnit> IOUNIT = ownedBlock<IoUnit, Floor::Runtime>();
+static constexpr OwnedByRuntime<DbParm> DBPARM = IOUNIT.dbparm;
 
-// The page size of model files and dumps becomes FACTOR1 x FACTOR2.
-inline void setModelPageFactors(int32_t factor1, int32_t factor2) {
-  gIoUnitBlock.dbparm.pageFactor1 = factor1;
-  gIoUnitBlock.dbparm.pageFactor2 = factor2;
-}
+// The page size of model files and dumps becomes FACTOR1 x FACTOR2 (the query road's
+// start sets its own).
+void setModelPageFactors(int32_t factor1, int32_t factor2);
+
+// The page size of the data file becomes WORDS: the model database's page layer keeps
+// its file slots (modeldb/dbfiles.h) and hands the size on for the file's record length.
+void setDataPageSize(int32_t words);
 
 // Gives every unit slot its default unit (slot 15, which no file type uses, gets 0).
 // Start-up runs it first; the writing road stores its database units after it.

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/owned.h"
+
 namespace kvr {
 
 struct JournalChannel {
@@ -27,7 +29,12 @@ struct JrnFlg {
   JournalChannel channel2;
 };
 
-inline JrnFlg JRNFLG;
+// The block, and JRNFLG, the name it is used by: writable in the runtime's code,
+// read-only elsewhere, where setJournalEnable changes the enable words.
+static constexpr OwnedByRuntime<JrnFlg> JRNFLG = ownedBlock<JrnFlg, Floor::Runtime>();
+
+// The enable word of journal CHANNEL (1 or 2; any other changes nothing) becomes VALUE.
+void setJournalEnable(int32_t channel, int32_t value);
 
 // Journal codes F..L as one line (at most 255 codes); FAILED = 1 when the write failed,
 // else 0.

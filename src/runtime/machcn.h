@@ -51,7 +51,6 @@ inline constexpr int32_t kMachLineLimit = 15;
 
 // The block, and MACHCN, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline MachCn gMachCnBlock;
-static constexpr OwnedByRuntime<MachCn> MACHCN = gMachCnBlock;
+static constexpr OwnedByRuntime<MachCn> MACHCN = ownedBlock<MachCn, Floor::Runtime>();
 
 }  // namespace kvr

@@ -91,7 +91,7 @@ float realSetting(int32_t number) {
 void MDLCON() {
   MSGARG = {};
   MSGARG.third() = 3;
-  BLKCOD(gDspSta.state.title, 1, DisplayCopy::kTitleCodes);
+  BLKCOD(DSPSTA.state.title, 1, DisplayCopy::kTitleCodes);
   databaseParameters();
   packLists(kNameLists, ELTNAM.names);
   packLists(kKindLists, ELTNAM.kindCodes);
@@ -99,8 +99,8 @@ void MDLCON() {
   ELTNAM.splineAngleTolerance = realSetting(kSplineAngleSetting);
   ELTNAM.splineWarpTolerance = realSetting(kSplineWarpSetting);
   ELTNAM.count = kEltNamCount;
-  gDspSel.itemCount = kSelectionItems;
-  gDspSta.further = 0;
+  DSPSEL.itemCount = kSelectionItems;
+  DSPSTA.further = 0;
   MACHCN.word(kMachLineScale) = kLineScale;
   MACHCN.word(kMachLineLimit) = kLineLimit;
   USEMPT();

@@ -49,8 +49,7 @@ struct MsgArg {
 
 // The block, and MSGARG, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline MsgArg gMsgArgBlock;
-static constexpr OwnedByRuntime<MsgArg> MSGARG = gMsgArgBlock;
+static constexpr OwnedByRuntime<MsgArg> MSGARG = ownedBlock<MsgArg, Floor::Runtime>();
 
 // gCatalogueHooks: the catalogue that composes a posted message. The message catalogues
 // stand above the runtime and fill the table in installMessagesHooks.

@@ -28,8 +28,7 @@ struct MsgLin {
 
 // The block, and MSGLIN, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline MsgLin gMsgLinBlock;
-static constexpr OwnedByRuntime<MsgLin> MSGLIN = gMsgLinBlock;
+static constexpr OwnedByRuntime<MsgLin> MSGLIN = ownedBlock<MsgLin, Floor::Runtime>();
 
 // MSGCNT: the lines MSGOUT wrote per severity (0 information, 1 warning, 2 error) and
 // its log copy: switch (1 on), unit and prefix.
@@ -47,8 +46,7 @@ struct MsgCnt {
 
 // The block, and MSGCNT, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline MsgCnt gMsgCntBlock;
-static constexpr OwnedByRuntime<MsgCnt> MSGCNT = gMsgCntBlock;
+static constexpr OwnedByRuntime<MsgCnt> MSGCNT = ownedBlock<MsgCnt, Floor::Runtime>();
 
 // Writes one message line: N < 0 takes TEXT up to its terminator "*." (all of it, at
 // most 255 characters, without one; one blank if that leaves nothing); N = 0 one blank;

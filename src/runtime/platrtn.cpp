@@ -139,7 +139,9 @@ void ModuleDir(std::span<char> dir, int32_t& length) {
   length = static_cast<int32_t>(d.size());
 }
 
-int32_t& bellsOffSwitch() { return IOUNIT.noBells; }
+int32_t bellsOffSwitch() { return IOUNIT.noBells; }
+
+void setBellsOffSwitch(int32_t value) { IOUNIT.noBells = value; }
 
 void WarnBeep() {
   if (bellsOffSwitch() == 1) return;

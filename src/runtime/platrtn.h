@@ -31,7 +31,8 @@ int32_t IsWinNT();
 void ModuleDir(std::span<char> dir, int32_t& length);
 
 // The bells-off switch, the NoBells switch of IOUNIT: 1 silences WarnBeep. 0 at load.
-int32_t& bellsOffSwitch();
+int32_t bellsOffSwitch();
+void setBellsOffSwitch(int32_t value);
 
 // Sounds the warning bell (BEL on standard error) unless the bells-off switch is 1.
 void WarnBeep();

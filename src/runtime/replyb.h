@@ -37,8 +37,7 @@ static_assert(offsetof(ReplyB, prompt) == ReplyB::kLength);
 
 // The block, and REPLYB, the name it is used by: writable in the runtime's code,
 // read-only to every other floor.
-inline ReplyB gReplyBBlock;
-static constexpr OwnedByRuntime<ReplyB> REPLYB = gReplyBBlock;
+static constexpr OwnedByRuntime<ReplyB> REPLYB = ownedBlock<ReplyB, Floor::Runtime>();
 
 // Takes LINE as the console's reply: its first 255 characters, blank-padded.
 void setConsoleReply(std::string_view line);

@@ -18,7 +18,7 @@ void install() {
 }  // namespace
 
 void SIGSET() {
-  gInterrupt.flag = 0;
+  INTRPT.flag = 0;
   // Inside a host's call the signals are the host's: its own handler stays, and only the
   // interrupt words are the library's.
   if (!insideGuestCall()) install();
@@ -27,9 +27,22 @@ void SIGSET() {
 // Runs asynchronously: it touches only the two volatile words and sigaction, which may be
 // called from a signal handler.
 void SIGHND(int) {
-  gInterrupt.flag = 0;
+  INTRPT.flag = 0;
   install();
-  gInterrupt.flag = gInterrupt.value;
+  INTRPT.flag = INTRPT.value;
+}
+
+void resetInterrupt() {
+  INTRPT.flag = 0;
+  INTRPT.value = 0;
+  INTRPT.endedInput = 0;
+}
+
+bool takeInterrupt() {
+  if (INTRPT.flag == 0) return false;
+  INTRPT.flag = 0;
+  INTRPT.endedInput = 1;
+  return true;
 }
 
 }  // namespace kvr

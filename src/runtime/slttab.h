@@ -87,8 +87,7 @@ struct SlotTable {
 
 // The block, and SLTTAB, the name it is used by: writable in the runtime's code (the
 // display reset and the slot saves), read-only elsewhere.
-inline SlotTable gSlotTableBlock{};
-static constexpr OwnedByRuntime<SlotTable> SLTTAB = gSlotTableBlock;
+static constexpr OwnedByRuntime<SlotTable> SLTTAB = ownedBlock<SlotTable, Floor::Runtime>();
 
 // SLOT receives the first window slot (1..20) whose key word equals KEY, else 0; KEY 0
 // finds the first free slot.

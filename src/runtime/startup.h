@@ -67,7 +67,7 @@ void DSPRST(int32_t mode, int32_t key);
 // display knows the viewport as 100 x the current window slot + V + 1.
 void VWPSET(int32_t mode, int32_t v, int32_t source);
 
-// The display-option tables of gDspOpt: the three tables 0, the switches and the list 1.
+// The display-option tables of DSPOPT: the three tables 0, the switches and the list 1.
 void OPTRST();
 
 // Numbered setting NUMBER read as an integer into VALUE.

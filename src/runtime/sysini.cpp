@@ -98,7 +98,7 @@ void switches() {
   FixedText value(kValueLength);
   if (lookup("HCI", "NoBells", true, value) <= 0) environment("TL_NOBELLS", value);
   IOUNIT.noBells = isTrue(value) ? kTrue : kFalse;
-  bellsOffSwitch() = IOUNIT.noBells != 0 ? 1 : 0;
+  setBellsOffSwitch(IOUNIT.noBells != 0 ? 1 : 0);
 
   value.text().fill(' ');
   lookup("*", "IODebug", true, value);

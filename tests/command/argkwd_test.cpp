@@ -30,7 +30,7 @@ Written keyword(int32_t code, int32_t position = 1) {
 
 class Keywords : public ::testing::Test {
  protected:
-  void TearDown() override { gApplicationMode = 0; }
+  void TearDown() override { APPMOD = 0; }
 };
 
 TEST_F(Keywords, OrdinaryVocabulary) {
@@ -58,7 +58,7 @@ TEST_F(Keywords, OrdinaryVocabulary) {
 }
 
 TEST_F(Keywords, GridVocabularyForms) {
-  gApplicationMode = kGridVocabularyMode;
+  APPMOD = kGridVocabularyMode;
   const struct {
     int32_t code;
     std::string text;

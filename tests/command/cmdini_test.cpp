@@ -34,12 +34,12 @@ class Cmdini : public kvr::test::SettingsFixture {
     CMDLIN.pending = 17;
     CMDLIN.continuations = 2;
     CMDLIN.textFill = 6;
-    kvr::gLastValues = {7, 1.5f, 2.5f, 3.5f, 4.5f, {5.5f, 6.5f}};
+    kvr::LSTVAL = {7, 1.5f, 2.5f, 3.5f, 4.5f, {5.5f, 6.5f}};
   }
   void TearDown() override {
     MNUCTL = {};
     CMDLIN = {};
-    kvr::gLastValues = {};
+    kvr::LSTVAL = {};
     kvr::SYNSTA = {};
     kvr::setCommandEcho(0);
     SettingsFixture::TearDown();
@@ -62,7 +62,7 @@ TEST_F(Cmdini, ResetsTheCommandProcessor) {
   EXPECT_EQ(MNUCTL.charsPerWord, 1);
   EXPECT_EQ(CMDLIN.pending, 0);
   EXPECT_EQ(CMDLIN.continuations, 0);
-  const kvr::LastValues& last = kvr::gLastValues;
+  const kvr::LastValues& last = kvr::LSTVAL;
   EXPECT_EQ(last.integer, 0);
   EXPECT_EQ(last.real, 0.0f);
   EXPECT_EQ(last.x, 0.0f);

@@ -58,8 +58,8 @@ class DisplayListFixture : public MessageFixture {
     ARRREG(2, 1, stat);
     ASSERT_EQ(stat, 0);
     presetFlags();
-    gDspSta.currentWindow = kWindow;
-    gDspSta.currentGroup = kGroup;
+    DSPSTA.currentWindow = kWindow;
+    DSPSTA.currentGroup = kGroup;
     gWriterLines.clear();
     setLineWriterObserver([](LineWriter w, int32_t, FText text) {
       gWriterLines.push_back({w, text.trimmed()});
@@ -77,9 +77,9 @@ class DisplayListFixture : public MessageFixture {
     REGHED = {};
     APPSTA = {};
     MODCNT = {};
-    gDslSta = {};
-    gDspSta = {};
-    gDspOpt = {};
+    DSLSTA = {};
+    DSPSTA = {};
+    DSPOPT = {};
     DSPSL2 = {};
     GFXDFS = {};
     PLTCAP = {};
@@ -87,20 +87,20 @@ class DisplayListFixture : public MessageFixture {
   }
 
   static void presetFlags() {
-    for (auto& g : gDspOpt.records) {
+    for (auto& g : DSPOPT.records) {
       for (auto& w : g) w.fill(1);
     }
   }
   // The flag of item K as the window rule places it in the current group.
   static int32_t item(int32_t k) {
     const bool window0 = k == 1 || k == 3 || k == 13 || k == 20 || k == 25 || k == 26;
-    return *gDspOpt.DRWFLG(k == 1 ? 0 : kGroup, window0 ? 0 : kWindow, k);
+    return *DSPOPT.DRWFLG(k == 1 ? 0 : kGroup, window0 ? 0 : kWindow, k);
   }
 
   // The list: entries 1..count as the attribute store holds them.
   static Entries list() {
     Entries e;
-    for (int32_t i = 1; i <= gDslSta.count; ++i) e.push_back(stored(i));
+    for (int32_t i = 1; i <= DSLSTA.count; ++i) e.push_back(stored(i));
     return e;
   }
   static Entry stored(int32_t i) {
@@ -119,7 +119,7 @@ class DisplayListFixture : public MessageFixture {
       Entry v = entries[k];
       ATTVLI(-1, -4, id, 1, count, v);
     }
-    gDslSta.count = static_cast<int32_t>(entries.size());
+    DSLSTA.count = static_cast<int32_t>(entries.size());
   }
   static int32_t call(int32_t p, int32_t d, int32_t q, int32_t r, int32_t v) {
     int32_t status = -9;

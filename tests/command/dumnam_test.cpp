@@ -15,7 +15,7 @@ namespace {
 class Placeholders : public test::CommandFixture {
  protected:
   void TearDown() override {
-    gApplicationMode = 0;
+    APPMOD = 0;
     test::CommandFixture::TearDown();
   }
 
@@ -107,7 +107,7 @@ TEST_F(Placeholders, KindsWithoutPlaceholderRefuse) {
 }
 
 TEST_F(Placeholders, GridVocabularyKeywords) {
-  gApplicationMode = kGridVocabularyMode;
+  APPMOD = kGridVocabularyMode;
   EXPECT_EQ(check(14, "'NODE-OLD'").check.status, -1);
   const Result r = check(14, "'VERTEX-OLD'");
   EXPECT_EQ(r.check.status, 0);

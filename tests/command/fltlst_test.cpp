@@ -24,19 +24,19 @@ class ProgramArguments : public test::CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     enableJournals();
-    gNapBlk = {};
+    NAPBLK = {};
     MODCNT = {};
   }
   void TearDown() override {
-    gNapBlk = {};
+    NAPBLK = {};
     MODCNT = {};
     CommandFixture::TearDown();
   }
 
   // The program count and the four flag words.
   static void programs(int32_t count, int32_t flags) {
-    gNapBlk.NAPRG() = count;
-    for (int32_t k = 1; k <= 4; ++k) gNapBlk.APRFLG(k) = flags;
+    NAPBLK.NAPRG() = count;
+    for (int32_t k = 1; k <= 4; ++k) NAPBLK.APRFLG(k) = flags;
   }
 
   struct Entry {
@@ -160,8 +160,8 @@ TEST_F(ProgramArguments, TheCountAndTheFlagFieldsChooseThePrograms) {
       {-5, {8191, 8191, 8191, 8191}, {}},
   };
   for (const Case& c : cases) {
-    gNapBlk.NAPRG() = c.count;
-    for (int32_t k = 1; k <= 4; ++k) gNapBlk.APRFLG(k) = c.flags[static_cast<size_t>(k - 1)];
+    NAPBLK.NAPRG() = c.count;
+    for (int32_t k = 1; k <= 4; ++k) NAPBLK.APRFLG(k) = c.flags[static_cast<size_t>(k - 1)];
     std::vector<std::string> listed;
     for (const Entry& e : list(401).entries) listed.push_back(e.text);
     if (c.count == 30) {
@@ -209,7 +209,7 @@ TEST_F(ProgramArguments, ATokenNamesOneProgramExactlyOrByAbbreviation) {
 
   // One abbreviation is taken when only one program it abbreviates is switched on.
   programs(52, 0);
-  gNapBlk.APRFLG(1) = 512;  // code 10
+  NAPBLK.APRFLG(1) = 512;  // code 10
   const ArgumentCheck r = check(401, "PROG1");
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.listValue, 10);

@@ -282,7 +282,7 @@ TEST_F(AnswerLine, TheSynonymsFlagAndTheCaseSwitchArePutBack) {
   SYNSTA.active = 1;
   ask(50);
   EXPECT_EQ(SYNSTA.active, 1);
-  EXPECT_EQ(gParseSwitches.freeTextAsTyped, 0);
+  EXPECT_EQ(PRSSWT.freeTextAsTyped, 0);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class CommandState : public ::testing::EmptyTestEventListener {
     installCommandHooks();
     SYNSTA = {};
     setCommandEcho(0);
-    gApplicationMode = 0;
+    APPMOD = 0;
   }
 };
 
@@ -54,7 +54,7 @@ TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
 }
 
 TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {
-  gApplicationMode = kGridVocabularyMode;
+  APPMOD = kGridVocabularyMode;
   setCommandEcho(1);
   gCommandStateHooks = {};
   EXPECT_EQ(GRIDMD(), 1) << "the application mode word is the runtime's";

@@ -29,11 +29,11 @@ class Inpsrc : public test::ConsoleFixture {
  protected:
   void SetUp() override {
     ConsoleFixture::SetUp();
-    gCommandFile = {};
+    CMDFIL = {};
     IOMODE.inputUnit = 5;
   }
   void TearDown() override {
-    gCommandFile = {};
+    CMDFIL = {};
     ConsoleFixture::TearDown();
   }
   void switchTo(const std::string& name) {
@@ -61,11 +61,11 @@ TEST_F(Inpsrc, AMissingFileStaysAtTheTerminal) {
 
 TEST_F(Inpsrc, AnExistingFileBecomesTheInput) {
   test::writeFile(dir.file("cmds"), "LIST\n");
-  gCommandFile.lineCounter = 9;
+  CMDFIL.lineCounter = 9;
   switchTo("cmds");
   EXPECT_EQ(IOMODE.inputMode, 1);
   EXPECT_EQ(IOMODE.inputUnit, 12);
-  EXPECT_EQ(gCommandFile.lineCounter, 0);
+  EXPECT_EQ(CMDFIL.lineCounter, 0);
   EXPECT_EQ(storedName(), "cmds");
   EXPECT_EQ(IOMODE.commandFileCode(5), kBlankCode);
   std::string line;
@@ -96,10 +96,10 @@ TEST_F(Inpsrc, ANewNameWhileReadingReplacesTheCommandFile) {
   test::writeFile(dir.file("first"), "ONE\n");
   test::writeFile(dir.file("second"), "TWO\n");
   switchTo("first");
-  gCommandFile.lineCounter = 4;
+  CMDFIL.lineCounter = 4;
   switchTo("second");
   EXPECT_EQ(IOMODE.inputMode, 1);
-  EXPECT_EQ(gCommandFile.lineCounter, 0);
+  EXPECT_EQ(CMDFIL.lineCounter, 0);
   std::string line;
   EXPECT_EQ(io::readRecord(12, line), io::kIosOk);
   EXPECT_EQ(line, "TWO");
@@ -110,12 +110,12 @@ TEST_F(Inpsrc, NoNameReturnsToTheTerminal) {
   switchTo("cmds");
   int32_t status = 0;
   NameMapInsert(FixedText(8, "KEY"), FixedText(8, "VALUE"), status);
-  gCommandFile.nameMapInUse = 1;
-  gCommandFile.translation = 3;
+  CMDFIL.nameMapInUse = 1;
+  CMDFIL.translation = 3;
   INPSRC({}, 0);
   expectTerminal();
-  EXPECT_EQ(gCommandFile.nameMapInUse, 0);
-  EXPECT_EQ(gCommandFile.translation, 0);
+  EXPECT_EQ(CMDFIL.nameMapInUse, 0);
+  EXPECT_EQ(CMDFIL.translation, 0);
   FixedText value(8);
   int32_t entry = -1;
   NameMapLookup(FixedText(8, "KEY"), value, entry);

@@ -64,17 +64,17 @@ class ParseFixture : public CommandFixture {
   }
 
   static void clearParseBlocks() {
-    gEchoLine = {};
-    gCommandLog = {};
-    gPickCounters = {};
-    gPickMemory = {};
-    gLastValues = {};
-    gParseSwitches = {};
-    gCommandFile = {};
+    ECHLIN = {};
+    CMDLOG = {};
+    PCKCNT = {};
+    PCKMEM = {};
+    LSTVAL = {};
+    PRSSWT = {};
+    CMDFIL = {};
     REPLYB = {};
     VWDFLT = {};
-    gInterrupt.flag = 0;
-    gInterrupt.endedInput = 0;
+    INTRPT.flag = 0;
+    INTRPT.endedInput = 0;
   }
 
   // Parses LINE (blank-padded to 255) in menu MENU with input mode MODE; answers the link.
@@ -97,8 +97,8 @@ class ParseFixture : public CommandFixture {
     ASSERT_EQ(IOMODE.inputMode, kInputCommandFile);
   }
 
-  static std::string echo() { return chars(gEchoLine.codes, 1, gEchoLine.length); }
-  static std::string log() { return chars(gCommandLog.codes, 1, gCommandLog.length); }
+  static std::string echo() { return chars(ECHLIN.codes, 1, ECHLIN.length); }
+  static std::string log() { return chars(CMDLOG.codes, 1, CMDLOG.length); }
 
   // The text of answer record I.
   static std::string answerText(int32_t i) {

@@ -33,9 +33,9 @@ class Picks : public test::CommandFixture {
  protected:
   void SetUp() override {
     CommandFixture::SetUp();
-    gPickMemory = {};
-    gPickCounters = {};
-    gPickLabel = {};
+    PCKMEM = {};
+    PCKCNT = {};
+    PCKLAB = {};
     gDialogues.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t code, FText first,
                               FText second, FText third) {
@@ -45,9 +45,9 @@ class Picks : public test::CommandFixture {
     });
   }
   void TearDown() override {
-    gPickMemory = {};
-    gPickCounters = {};
-    gPickLabel = {};
+    PCKMEM = {};
+    PCKCNT = {};
+    PCKLAB = {};
     CommandFixture::TearDown();
   }
 
@@ -88,8 +88,8 @@ TEST_F(Picks, PicktxtGivesCodeAndText) {
     EXPECT_EQ(text.trimmed(), c.text) << c.keyword;
   }
   PCKLBL(24);
-  EXPECT_EQ(gPickLabel.code, 10);
-  EXPECT_EQ(gPickLabel.text().trimmed(), "pick node or element");
+  EXPECT_EQ(PCKLAB.code, 10);
+  EXPECT_EQ(PCKLAB.text().trimmed(), "pick node or element");
 }
 
 TEST_F(Picks, TheBuiltTableOffersNoPick) {
@@ -118,7 +118,7 @@ TEST_F(Picks, AMenuWithANodePickOffersIt) {
   EXPECT_EQ(CMDLIN.currentMenu, menu);
   EXPECT_EQ(gDialogues,
             (std::vector<Dialogue>{{2, 8, "SHOW NUMBERS", "ME NOW", "pick node"}}));
-  EXPECT_EQ(gPickMemory.pendingValue(2), 22);
+  EXPECT_EQ(PCKMEM.pendingValue(2), 22);
 
   // Element picks are served by the second keyword; line picks by none.
   PCKPRM(menu, 6, found);
@@ -152,7 +152,7 @@ TEST_F(Picks, TheNegativeTypesAskThePickMemory) {
   EXPECT_EQ(found, 1);
   // The remembered value 17 stands for the keyword, its code negated (answer 3).
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{2, -1, "A", "", "pick point"}}));
-  EXPECT_EQ(gPickMemory.pendingValue(2), 17);
+  EXPECT_EQ(PCKMEM.pendingValue(2), 17);
 
   // Another first answer: the memory has nothing, the keyword itself is offered.
   answer(1, 61);
@@ -168,7 +168,7 @@ TEST_F(Picks, PckdlgOffersTheKeywordJustMatched) {
   CMDLIN.pending = 14;
   PCKDLG(17, 3);
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{3, 1, "SECOND T", "FOURTH", "pick point"}}));
-  EXPECT_EQ(gPickMemory.pendingValue(3), 17);
+  EXPECT_EQ(PCKMEM.pendingValue(3), 17);
   // The word after the pending position reaches the end of the line: no rest.
   setCommandLine(std::string(250, 'X') + " ABCD");
   CMDLIN.parseStart = 250;
@@ -186,8 +186,8 @@ TEST_F(Picks, ThePickMemory) {
   EXPECT_EQ(found * 1000 + value, 0);
   MNUCTL.answerCount = 2;
   PCKRST(kPickRemember, 0, 0, found, value);
-  EXPECT_EQ(gPickMemory.remembered, 2);
-  EXPECT_EQ(gPickMemory.pendingValue(2), 0);
+  EXPECT_EQ(PCKMEM.remembered, 2);
+  EXPECT_EQ(PCKMEM.pendingValue(2), 0);
 
   MNUCTL.answerCount = 1;
   EXPECT_EQ(ask(), 3 * 1000 + 17);
@@ -212,21 +212,21 @@ TEST_F(Picks, ThePickMemory) {
   PCKRST(kPickPending, 0, 5, found, value);
   PCKRST(7, -3, 0, found, value);
   PCKRST(kPickForget, 0, 0, found, value);
-  EXPECT_EQ(gPickMemory.remembered, 0);
+  EXPECT_EQ(PCKMEM.remembered, 0);
   EXPECT_EQ(ask(), 0);
   EXPECT_EQ(messages(), Lines{});
 }
 
 TEST_F(Picks, RepeatedListAnswersAreCounted) {
-  gPickCounters.pickCount = 3;
+  PCKCNT.pickCount = 3;
   MNUCTL.answerCount = 1;
   answer(1, -1, 1);
-  gPickCounters.repeats = 18;
+  PCKCNT.repeats = 18;
   int32_t link = -1400;
   int32_t verdict = -9;
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 1);
-  EXPECT_EQ(gPickCounters.repeats, 19);
+  EXPECT_EQ(PCKCNT.repeats, 19);
   EXPECT_EQ(link, 1400);  // no pick made yet: the rest is needed
 
   link = -1400;
@@ -241,8 +241,8 @@ TEST_F(Picks, RepeatedListAnswersAreCounted) {
     link = -1400;
     RPTCNT(link, verdict);
     EXPECT_EQ(verdict, 1);
-    EXPECT_EQ(gPickCounters.picksMade, picks);
-    EXPECT_EQ(gPickCounters.repeats, 0);
+    EXPECT_EQ(PCKCNT.picksMade, picks);
+    EXPECT_EQ(PCKCNT.repeats, 0);
     EXPECT_EQ(link, picks < 3 ? 1400 : -1400);
   }
 
@@ -250,7 +250,7 @@ TEST_F(Picks, RepeatedListAnswersAreCounted) {
   answer(1, 51);
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 0);
-  gPickCounters.pickCount = 0;
+  PCKCNT.pickCount = 0;
   answer(1, -1, 1);
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 0);

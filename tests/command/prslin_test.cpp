@@ -120,7 +120,7 @@ TEST_F(ParseLoop, AnIntegerItemTakesIntegersAndTheLastOne) {
   EXPECT_EQ(echo(), "7");
   parse(51, ",");
   EXPECT_EQ(INTS(1), 7);
-  EXPECT_EQ(gLastValues.integer, 7);
+  EXPECT_EQ(LSTVAL.integer, 7);
 }
 
 TEST_F(ParseLoop, RealAndNdcItemsRememberTheirOwnLastValues) {
@@ -371,15 +371,15 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   int32_t code = 0;
   FixedText text(30);
   PCKTXT(11, code, text);
-  EXPECT_EQ(gPickLabel.code, code);
-  EXPECT_EQ(gPickLabel.text().trimmed(), text.trimmed());
+  EXPECT_EQ(PCKLAB.code, code);
+  EXPECT_EQ(PCKLAB.text().trimmed(), text.trimmed());
 }
 
 TEST_F(ParseLoop, FreeTextAsTypedOrUpperCased) {
   parse(50, "\"Beam 1\"");
   EXPECT_EQ(MNUCTL.inputState, kStateComplete);
   EXPECT_EQ(answerText(1), "\"BEAM 1\"");
-  gParseSwitches.freeTextAsTyped = 1;
+  PRSSWT.freeTextAsTyped = 1;
   parse(50, "\"Beam 1\"");
   EXPECT_EQ(answerText(1), "\"Beam 1\"");
   EXPECT_EQ(echo(), "\"Beam 1\"");

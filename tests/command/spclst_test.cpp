@@ -40,7 +40,7 @@ class SpecialKinds : public test::SpecialFixture {
         },
         token, room);
   }
-  static void translation(int32_t on) { gCommandFile.translation = on; }
+  static void translation(int32_t on) { CMDFIL.translation = on; }
   static std::string translated() {
     std::string s;
     for (int32_t c : XLTSTA.text) s.push_back(charOf(c));

@@ -19,7 +19,7 @@ class Translators : public test::MessageFixture {
   void SetUp() override {
     MessageFixture::SetUp();
     enableJournals();
-    gTrnLst = {};
+    TRNLST = {};
   }
 
   // TRNDSP of CODE with an 8-character name text "KEEPNAME": status and the name after.

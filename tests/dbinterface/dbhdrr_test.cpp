@@ -100,7 +100,7 @@ TEST_F(Summary, WrittenAtItsWordsAndReadBack) {
   DICNT.loadCaseCount = 5;
   DBLEVL.nodeOffset = 7;
   DBLEVL.elementOffset = 8;
-  gCmpTrf.flag = 1;
+  CMPTRF.flag = 1;
   DBHDRR(LDPAGE, status);
   EXPECT_EQ(status, 0);
   Dicnt expected = d;
@@ -110,7 +110,7 @@ TEST_F(Summary, WrittenAtItsWordsAndReadBack) {
   expectSame(DICNT, expected);
   EXPECT_EQ(DBLEVL.nodeOffset, 0);
   EXPECT_EQ(DBLEVL.elementOffset, 0);
-  EXPECT_EQ(gCmpTrf.flag, 0);
+  EXPECT_EQ(CMPTRF.flag, 0);
 }
 
 TEST_F(Summary, OlderRecordHasNoIds) {

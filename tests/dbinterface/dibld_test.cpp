@@ -47,7 +47,7 @@ class DisplayBuild : public test::LoaderFixture {
   void SetUp() override {
     LoaderFixture::SetUp();
     startAndCreate();
-    saved_ = gDspSta;
+    saved_ = DSPSTA;
     watchMessageUnit();
     setDbMessageObserver([this](int32_t n, std::span<const int32_t> v, std::span<const int32_t>) {
       posted.push_back({n, std::vector<int32_t>(v.begin(), v.end())});
@@ -56,7 +56,7 @@ class DisplayBuild : public test::LoaderFixture {
   void TearDown() override {
     setDbMessageObserver(nullptr);
     setLineWriterObserver(nullptr);
-    gDspSta = saved_;
+    DSPSTA = saved_;
     LoaderFixture::TearDown();
   }
 

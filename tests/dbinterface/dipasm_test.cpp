@@ -77,14 +77,14 @@ class Assembly : public test::LoaderFixture {
   void SetUp() override {
     LoaderFixture::SetUp();
     startAndCreate();
-    gAsmAcc = {};
-    gCmpTrf = {};
-    gResWlk = {};
+    ASMACC = {};
+    CMPTRF = {};
+    RESWLK = {};
   }
   void TearDown() override {
-    gAsmAcc = {};
-    gCmpTrf = {};
-    gResWlk = {};
+    ASMACC = {};
+    CMPTRF = {};
+    RESWLK = {};
     LoaderFixture::TearDown();
   }
 
@@ -142,7 +142,7 @@ class Assembly : public test::LoaderFixture {
     ASSERT_EQ(status, 0);
     std::copy(n.begin(), n.end(), DICTL.modelGiven.words.begin());
     DICNT = {};
-    gAsmAcc = {};
+    ASMACC = {};
     DISTAT.modelState = kModelModeBuild;
   }
 
@@ -190,8 +190,8 @@ TEST_F(Assembly, ComponentsListedWithTheirTransformationsAndOffsets) {
 
   // M = T3 x T7: (1, 1, 1) moved by 7, then by 3; the third component's is current.
   const Matrix m = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 2, 0, 0, 1};
-  EXPECT_EQ(gCmpTrf.flag, 5);
-  EXPECT_EQ(gCmpTrf.m, m);
+  EXPECT_EQ(CMPTRF.flag, 5);
+  EXPECT_EQ(CMPTRF.m, m);
   float x = 1, y = 1, z = 1;
   XFMPNT(x, y, z);
   EXPECT_EQ((std::array<float, 3>{x, y, z}), (std::array<float, 3>{4, 2, 2}));

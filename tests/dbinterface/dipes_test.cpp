@@ -10,6 +10,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "loaderfixture.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/iounit.h"
@@ -128,7 +129,7 @@ TEST_F(SetLoader, NodeSetGoesIntoMapAndDirectory) {
   EXPECT_EQ(m.word(41), 0);
   const DbPage d = page(directory);
   EXPECT_EQ(wordRange(d, 2, 5), (std::vector<int32_t>{directory, 2, -1, 0}));
-  EXPECT_EQ(page(1).word(6), DBPARM.fileSlot(kDataFileSlot).nextPage)
+  EXPECT_EQ(page(1).word(6), DBFILES.slot(kDataFileSlot).nextPage)
       << "the data file's next-page word is saved";
   EXPECT_EQ(messages().size(), before) << "no line";
 }
@@ -212,7 +213,7 @@ TEST_F(SetLoader, FullDirectoryPageChainsANewOne) {
   EXPECT_EQ(wordRange(two, 2, 5), (std::vector<int32_t>{one.word(4), 2, -1, 0}));
   EXPECT_EQ(wordRange(two, 39, 40), (std::vector<int32_t>{1, 5002}));
   EXPECT_EQ(two.word(39 + kSetEntryWords), 0);
-  EXPECT_EQ(page(1).word(6), DBPARM.fileSlot(kDataFileSlot).nextPage);
+  EXPECT_EQ(page(1).word(6), DBFILES.slot(kDataFileSlot).nextPage);
 
   const Found last = find("S44");
   EXPECT_EQ(last.status, 0);

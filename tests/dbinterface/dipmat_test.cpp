@@ -8,6 +8,7 @@
 #include "dbinterface/dipnc.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 
 namespace kvr {
 namespace {
@@ -49,7 +50,7 @@ class Loaders : public test::LoaderFixture {
     ASSERT_EQ(loadCase("LOAD1"), 0);
   }
   static int32_t beamLoadPage() { return CTLREC.word(kLoadCaseClass, 10); }
-  static int32_t dataPagesHandedOut() { return DBPARM.fileSlot(kDataFileSlot).nextPage; }
+  static int32_t dataPagesHandedOut() { return DBFILES.slot(kDataFileSlot).nextPage; }
 };
 
 constexpr int32_t kR1 = 0x3F800000, kR2 = 0x40000000, kR3 = 0x40400000, kR4 = 0x40800000;

@@ -9,6 +9,7 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "loaderfixture.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/codtxt.h"
 #include "runtime/iounit.h"
 
@@ -170,10 +171,10 @@ TEST_F(NameLoader, RefusedDatasetsTakeNoPage) {
       ASSERT_EQ(loadNames(c.key, {1}), 0) << c.what;
     }
     const int32_t names = recorded(c.key);
-    const int32_t nextPage = DBPARM.fileSlot(kDataFileSlot).nextPage;
+    const int32_t nextPage = DBFILES.slot(kDataFileSlot).nextPage;
     EXPECT_EQ(loadNames(c.key, {2}), c.code) << c.what;
     EXPECT_EQ(messages().back(), errorLine(c.code, c.routine, 9100)) << c.what;
-    EXPECT_EQ(DBPARM.fileSlot(kDataFileSlot).nextPage, nextPage) << c.what;
+    EXPECT_EQ(DBFILES.slot(kDataFileSlot).nextPage, nextPage) << c.what;
     EXPECT_EQ(recorded(c.key), names) << c.what;
   }
 }

@@ -260,14 +260,14 @@ class AssemblyValues : public ValueLoader {
  protected:
   void SetUp() override {
     ValueLoader::SetUp();
-    gAsmAcc = {};
-    gCmpTrf = {};
-    gResWlk = {};
+    ASMACC = {};
+    CMPTRF = {};
+    RESWLK = {};
   }
   void TearDown() override {
-    gAsmAcc = {};
-    gCmpTrf = {};
-    gResWlk = {};
+    ASMACC = {};
+    CMPTRF = {};
+    RESWLK = {};
     ValueLoader::TearDown();
   }
 

@@ -11,6 +11,7 @@
 #include "dbinterface/direcs.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "resultsfixture.h"
 #include "runtime/iounit.h"
@@ -291,9 +292,9 @@ TEST_F(AttributeLoader, SecondIndicesAndAnAttributeWithoutValues) {
   // One variant of no value words.
   EXPECT_EQ(slice(h, 39 + 6 * 29, 3), (std::vector<int32_t>{1, 1, 0}));
   const std::vector<int32_t> one = page(1);
-  EXPECT_EQ(one[5], DBPARM.fileSlot(kDataFileSlot).nextPage);
+  EXPECT_EQ(one[5], DBFILES.slot(kDataFileSlot).nextPage);
   EXPECT_EQ(one[5], header + 1);
-  EXPECT_EQ(one[6], DBPARM.fileSlot(kDataFileSlot).freeHead);
+  EXPECT_EQ(one[6], DBFILES.slot(kDataFileSlot).freeHead);
 }
 
 // Variant records give each component its position in the variant's values (two words

@@ -94,17 +94,17 @@ TEST_F(FaceTest, ShellsDrawTheirEdgeWhereTheyFold) {
 
 TEST_F(FaceTest, FilteredElementsTakeNoPart) {
   build(hinge(90), shells());
-  gDspSta.elementFilter = 1;
-  gDspSta.elementSelection = {1 << 0};  // shell 1 only
+  DSPSTA.elementFilter = 1;
+  DSPSTA.elementSelection = {1 << 0};  // shell 1 only
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 0);
-  gDspSta.elementSelection = {1 << 0 | 1 << 1};
+  DSPSTA.elementSelection = {1 << 0 | 1 << 1};
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 1);
   // The map may start further on in its words.
-  gDspSta.elementSelection = {0, 1 << 0 | 1 << 1};
-  gDspSta.selectionRecord = 2;
+  DSPSTA.elementSelection = {0, 1 << 0 | 1 << 1};
+  DSPSTA.selectionRecord = 2;
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 1);
-  gDspSta.elementFilter = 0;
-  gDspSta.elementSelection = {};
+  DSPSTA.elementFilter = 0;
+  DSPSTA.elementSelection = {};
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 1);
 }
 
@@ -116,8 +116,8 @@ TEST_F(FaceTest, BricksSkipTheFaceTheyShare) {
   EXPECT_EQ(drawn(edge(1, 2, {1})), 1);
   // With only the first brick selected its neighbour does not count: the shared face
   // then folds against the bottom.
-  gDspSta.elementFilter = 1;
-  gDspSta.elementSelection = {1 << 0};
+  DSPSTA.elementFilter = 1;
+  DSPSTA.elementSelection = {1 << 0};
   EXPECT_EQ(drawn(edge(2, 3, {1, 2})), 1);
 }
 
@@ -150,17 +150,17 @@ TEST_F(FaceTest, DisplacementsLeftOutAndSwitchGivenBack) {
   TOPARR(kElementDataset, LDPAGE, stat);
   ASSERT_EQ(stat, 0);
   coordinates(nodes);
-  gDspSta.displacementFirst = 5;
-  gDspSta.displacementLast = 6;
-  gDspSta.displacementScale = 1.0f;
+  DSPSTA.displacementFirst = 5;
+  DSPSTA.displacementLast = 6;
+  DSPSTA.displacementScale = 1.0f;
   for (int32_t r = 1; r <= 2; ++r) {
     std::array<float, 3> d{0, 1, 1};  // (y, z) from (-1, 0) to (0, 1): a right angle
     ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kDisplacementHandle)}, r, 1, 1, {}, d, stat);
   }
   for (int32_t on : {1, 7, 0}) {
-    gDspSta.displacementSwitch = on;
+    DSPSTA.displacementSwitch = on;
     EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 0) << on;
-    EXPECT_EQ(gDspSta.displacementSwitch, on);
+    EXPECT_EQ(DSPSTA.displacementSwitch, on);
   }
   // Moved, the same shells fold.
   setNode(5, {1, 0, 1});

@@ -12,6 +12,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "runtime/dattim.h"
@@ -88,7 +89,7 @@ class LoadCaseList : public test::LoaderFixture {
     G103W8(page);
     return page;
   }
-  static int32_t indexPagesHandedOut() { return DBPARM.fileSlot(kIndexFileSlot).nextPage; }
+  static int32_t indexPagesHandedOut() { return DBFILES.slot(kIndexFileSlot).nextPage; }
 
   std::vector<Message> seen;
 };

@@ -12,6 +12,7 @@
 
 #include "resultsfixture.h"
 #include "command/dspfnd.h"
+#include "modeldb/dbfiles.h"
 #include "runtime/gridmd.h"
 #include "command/objrec.h"
 #include "dbinterface/symtab.h"
@@ -50,7 +51,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     ARRDSC = {};
     CMDLIN = {};
     MNUCTL = {};
-    gApplicationMode = 0;
+    APPMOD = 0;
     test::ResultsFixture::TearDown();
   }
 
@@ -365,7 +366,7 @@ TEST_F(ObjectDatabase, ChainsThatComeBackEnd) {
   EXPECT_EQ(list(31, context).entries, objects(-131, 8, {"S1"}));
 
   // No walk reads more pages than the data file holds.
-  const int32_t pages = DBPARM.fileSlot(kDataFileSlot).nextPage;
+  const int32_t pages = DBFILES.slot(kDataFileSlot).nextPage;
   for (int32_t type : {27, 31, 35}) {
     reads = 0;
     list(type, context);
@@ -581,9 +582,9 @@ TEST_F(ResultsObjects, LoadCases) {
   EXPECT_EQ(list(21, context).entries,
             (Entries{{-111, 5, "LOAD1"}, {-111, 5, "LC4 0"}, {-111, 5, "LC6 0"}, load}));
   EXPECT_EQ(list(11, context, 2).entries, (Entries{{-111, 5, "LOAD1"}, load}));
-  gApplicationMode = kGridVocabularyMode;
+  APPMOD = kGridVocabularyMode;
   EXPECT_EQ(list(17, context).entries.back(), (Entry{5, 6, "'case'"}));
-  gApplicationMode = 0;
+  APPMOD = 0;
 
   // The load-case kinds from the type words 3, -2, -41, -4, -3 (LOAD1 is type 0).
   std::map<std::string, int32_t> kinds;

@@ -14,6 +14,7 @@
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
@@ -58,11 +59,11 @@ class Walk : public DbOpenFixture {
   }
   static void resetWalk() {
     DICTL = {};
-    gResWlk = {};
-    gCmpTrf = {};
+    RESWLK = {};
+    CMPTRF = {};
     RESSEL = {};
-    gComponentChoice = {};
-    gSecondSelection = {};
+    CMPCHO = {};
+    SECSEL = {};
   }
 
   // Creates the plain model NAME, marked by MARK in word 13 of its record 103.
@@ -132,7 +133,7 @@ class Walk : public DbOpenFixture {
     int32_t status = -9;
     LCADD(codes("LOAD1", 6), buffer, 0.0f, 0.0f, 0, 1, {}, {}, status);
     ASSERT_EQ(status, 0);
-    const int32_t size = DBPARM.fileSlot(kDataFileSlot).pageSize;
+    const int32_t size = DBFILES.slot(kDataFileSlot).pageSize;
     std::vector<int32_t> page(static_cast<size_t>(size), 0);
     int32_t header = 0, freeHead = 0;
     PGNEW(buffer, kLastDataClass, header, freeHead);
@@ -189,13 +190,13 @@ TEST_F(Walk, TwoComponentsOneLeafPerCall) {
   EXPECT_EQ(s.second, 0);
   EXPECT_EQ(openMark(), kC1);
   EXPECT_EQ(offsets(), (std::array<int32_t, 2>{0, 0}));
-  EXPECT_EQ(gCmpTrf.flag, 0);
+  EXPECT_EQ(CMPTRF.flag, 0);
 
   s = step(s.level);
   EXPECT_EQ(s.done, 0);
   EXPECT_EQ(openMark(), kC2);
   EXPECT_EQ(offsets(), (std::array<int32_t, 2>{5, 3}));
-  EXPECT_EQ(gCmpTrf.flag, 1);
+  EXPECT_EQ(CMPTRF.flag, 1);
   EXPECT_EQ(moved(0, 0, 0), (std::array<float, 3>{10, 0, 0}));
 
   s = step(s.level);
@@ -206,14 +207,14 @@ TEST_F(Walk, TwoComponentsOneLeafPerCall) {
   EXPECT_EQ(s.error, 0);
   EXPECT_EQ(openMark(), kAsm);
   // Between walks the transformation stays as the last component left it.
-  EXPECT_EQ(gCmpTrf.flag, 1);
+  EXPECT_EQ(CMPTRF.flag, 1);
 
   // A flag of its own in the entry is the flag in force.
   assembly("ASM3", kAsm + 3, {{Component{"C2", 1, 3, translation(10, 0, 0), 5, 3}}});
   current("ASM3", "ASM3");
   s = step(0);
   EXPECT_EQ(openMark(), kC2);
-  EXPECT_EQ(gCmpTrf.flag, 3);
+  EXPECT_EQ(CMPTRF.flag, 3);
 }
 
 TEST_F(Walk, NestedAssemblyComposesAndReturnsToItsParent) {
@@ -231,7 +232,7 @@ TEST_F(Walk, NestedAssemblyComposesAndReturnsToItsParent) {
   EXPECT_EQ(s.error, 0);
   EXPECT_EQ(openMark(), kC1);
   EXPECT_EQ(offsets(), (std::array<int32_t, 2>{3, 3}));
-  EXPECT_EQ(gCmpTrf.flag, 1);
+  EXPECT_EQ(CMPTRF.flag, 1);
   EXPECT_EQ(moved(1, 1, 1), (std::array<float, 3>{1, 6, 1}));
 
   s = step(s.level);
@@ -255,7 +256,7 @@ TEST_F(Walk, ShortNamesOfOlderDatabasesAndNamesWithBlanks) {
   assembly("ASM", kAsm,
            {{Component{"C1", 0, 0, {}, 0, 0}, Component{"PART A", 1, 0, translation(10, 0, 0), 5, 3}}},
            6);
-  const int32_t dataPage = DBPARM.fileSlot(kDataFileSlot).pageSize;
+  const int32_t dataPage = DBFILES.slot(kDataFileSlot).pageSize;
   setFileWord("ASM.M71", 100, 1, 9, 5003);
   setFileWord("ASM.V71", dataPage, 1, 9, 5003);
   current("ASM", "ASM");
@@ -319,7 +320,7 @@ TEST_F(Walk, ReopensTheStartingModelByTheNameAsGiven) {
   s = step(-1);
   EXPECT_EQ(s.error, 0);
   EXPECT_EQ(openMark(), kAsm);
-  const std::string index = io::unitFileName(DBPARM.fileSlot(kIndexFileSlot).unit);
+  const std::string index = io::unitFileName(DBFILES.slot(kIndexFileSlot).unit);
   EXPECT_EQ(std::filesystem::path(index).filename(), "ASM.M71");
   EXPECT_EQ(std::filesystem::path(index).parent_path().filename(), "d");
 }
@@ -342,7 +343,7 @@ TEST_F(Walk, NestingPastTwentyLevelsStopsLikeAFailedOpen) {
     ASSERT_FALSE(named.empty());
     EXPECT_EQ(named.back().first, 7);
     EXPECT_EQ(openMark(), mark) << name;
-    EXPECT_EQ(gResWlk.depth, 0);
+    EXPECT_EQ(RESWLK.depth, 0);
   }
 
   // Twenty levels are walked.

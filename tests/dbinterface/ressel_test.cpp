@@ -8,6 +8,7 @@
 
 #include "../modeldb/dbopenfixture.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "runtime/iounit.h"
 
@@ -72,15 +73,15 @@ class Selection : public DbOpenFixture {
   void SetUp() override {
     DbOpenFixture::SetUp();
     ASSERT_EQ(create("M1"), 0);
-    pageSize = DBPARM.fileSlot(kDataFileSlot).pageSize;
+    pageSize = DBFILES.slot(kDataFileSlot).pageSize;
     RESSEL = {};
-    gComponentChoice = {};
-    gSecondSelection = {};
+    CMPCHO = {};
+    SECSEL = {};
   }
   void TearDown() override {
     RESSEL = {};
-    gComponentChoice = {};
-    gSecondSelection = {};
+    CMPCHO = {};
+    SECSEL = {};
     DbOpenFixture::TearDown();
   }
 
@@ -266,13 +267,13 @@ TEST_F(Selection, EntryPointsKeepTheirWordsOnFailure) {
   const int32_t record = stress();
   RESSEL.type = 3;
   RESSEL.name = name8("STRESS");
-  gComponentChoice.name = name8("V");
+  CMPCHO.name = name8("V");
   int32_t status = -9;
   RESSEL.valid = 1;
   RESSL1(resultsPage, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(RESSEL.valid, 0);
-  gComponentChoice.name = name8("SIG");
+  CMPCHO.name = name8("SIG");
   RESSL1(resultsPage, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(RESSEL.valid, 1);
@@ -282,19 +283,19 @@ TEST_F(Selection, EntryPointsKeepTheirWordsOnFailure) {
   EXPECT_EQ(RESSEL.recordPage, record);
   EXPECT_EQ(RESSEL.resultsWord, 7);
 
-  gSecondSelection.selection.type = 3;
-  gSecondSelection.selection.name = name8("STRESS");
-  gSecondSelection.choice.name = name8("V");
-  gSecondSelection.choice.operatorWord = 207;
+  SECSEL.selection.type = 3;
+  SECSEL.selection.name = name8("STRESS");
+  SECSEL.choice.name = name8("V");
+  SECSEL.choice.operatorWord = 207;
   RESSL2(resultsPage, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(gSecondSelection.choice.operatorWord, 207);
-  gSecondSelection.choice.name = name8("SIG");
+  EXPECT_EQ(SECSEL.choice.operatorWord, 207);
+  SECSEL.choice.name = name8("SIG");
   RESSL2(resultsPage, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(gSecondSelection.choice.operatorWord, 207);
-  EXPECT_EQ(gSecondSelection.choice.secondIndices[0], 20);
-  EXPECT_EQ(gSecondSelection.selection.resultsWord, 7);
+  EXPECT_EQ(SECSEL.choice.operatorWord, 207);
+  EXPECT_EQ(SECSEL.choice.secondIndices[0], 20);
+  EXPECT_EQ(SECSEL.selection.resultsWord, 7);
   EXPECT_EQ(RESSEL.valid, 1);  // the first selection is not touched
 }
 

@@ -80,9 +80,9 @@ class SessionFixture : public StartFixture {
     DBCLOS();
     ARRREL();
     DICNT = {};
-    gAsmAcc = {};
-    gCmpTrf = {};
-    gResWlk = {};
+    ASMACC = {};
+    CMPTRF = {};
+    RESWLK = {};
     PGCUR = {};
     CTLREC = {};
     ELTBLD(0);

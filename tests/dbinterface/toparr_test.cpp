@@ -162,9 +162,9 @@ TEST_F(WorkArrays, DisplacementsAddedInsideTheirRangeOnly) {
   ASSERT_EQ(stat, 0);
   coordinates(nodes);
   // Nodes 2 to 4 have displacements: records 1 to 3.
-  gDspSta.displacementFirst = 2;
-  gDspSta.displacementLast = 4;
-  gDspSta.displacementScale = 10.0f;
+  DSPSTA.displacementFirst = 2;
+  DSPSTA.displacementLast = 4;
+  DSPSTA.displacementScale = 10.0f;
   for (int32_t r = 1; r <= 3; ++r) {
     std::array<float, 3> d{0.1f * static_cast<float>(r), 0, 1};
     ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kDisplacementHandle)}, r, 1, 1, {}, d, stat);
@@ -181,7 +181,7 @@ TEST_F(WorkArrays, DisplacementsAddedInsideTheirRangeOnly) {
   }
   // ELMXYZ moves the nodes only with the displacement switch on.
   EXPECT_EQ(elmxyz(1).x[1], 1.0f);
-  gDspSta.displacementSwitch = 1;
+  DSPSTA.displacementSwitch = 1;
   const ReadBack moved = elmxyz(1);
   EXPECT_EQ(moved.x[0], 0.0f);
   EXPECT_EQ(moved.x[1], 2.0f);
@@ -214,9 +214,9 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   ASSERT_EQ(status, 0);
   std::copy(name.begin(), name.end(), DICTL.modelGiven.words.begin());
   DICNT = {};
-  gAsmAcc = {};
-  gCmpTrf = {};
-  gResWlk = {};
+  ASMACC = {};
+  CMPTRF = {};
+  RESWLK = {};
   DISTAT.modelState = kModelModeBuild;
   std::vector<std::vector<int32_t>> list;
   for (const char* part : {"PART A", "PART B"}) {
@@ -238,9 +238,9 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   EXPECT_EQ(records(kFaceKeyHandle, 1, 2), (std::vector<int32_t>{1, 2}));
   // The walk ends in the assembly again.
   EXPECT_EQ(DBLEVL.numberingMode, 2);
-  gCmpTrf = {};
-  gResWlk = {};
-  gAsmAcc = {};
+  CMPTRF = {};
+  RESWLK = {};
+  ASMACC = {};
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ class WorkArrayFixture : public LoaderFixture {
   void SetUp() override {
     LoaderFixture::SetUp();
     startAndCreate();
-    saved_ = gDspSta;
+    saved_ = DSPSTA;
   }
   void TearDown() override {
-    gDspSta = saved_;
+    DSPSTA = saved_;
     LoaderFixture::TearDown();
   }
 

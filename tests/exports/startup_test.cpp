@@ -10,6 +10,7 @@
 #include "../runtime/consolefixture.h"
 #include "kvr7dbio.h"
 #include "modeldb/corsto.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"
@@ -87,16 +88,16 @@ TEST(Vrpre, TheLetterIsACapitalOnly) {
 TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
   struct sigaction previous {};
   ::sigaction(SIGINT, nullptr, &previous);
-  gInterrupt.flag = 3;
-  gInterrupt.value = 7;
+  INTRPT.flag = 3;
+  INTRPT.value = 7;
   SIGSET();
-  EXPECT_EQ(gInterrupt.flag, 0);
+  EXPECT_EQ(INTRPT.flag, 0);
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
+  EXPECT_EQ(INTRPT.flag, 7);
   // The handler stays installed for the next interrupt.
-  gInterrupt.flag = 0;
+  INTRPT.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
+  EXPECT_EQ(INTRPT.flag, 7);
   ::sigaction(SIGINT, &previous, nullptr);
   resetInterrupt();
 }
@@ -113,41 +114,41 @@ TEST(Viewid, BothViewMatricesBecomeTheIdentity) {
 }
 
 TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
-  gDspOpt.records[4][49][98] = 7;
-  gDspOpt.words[2][3] = 7;
-  gDspOpt.records11[10][0] = 7;
+  DSPOPT.records[4][49][98] = 7;
+  DSPOPT.words[2][3] = 7;
+  DSPOPT.records11[10][0] = 7;
   OPTRST();
-  EXPECT_EQ(gDspOpt.records[4][49][98], 0);
-  EXPECT_EQ(gDspOpt.words[2][3], 0);
-  EXPECT_EQ(gDspOpt.records11[10][0], 0);
-  for (int32_t s : gDspOpt.switches) EXPECT_EQ(s, 1);
-  for (int32_t s : gDspOpt.list) EXPECT_EQ(s, 1);
+  EXPECT_EQ(DSPOPT.records[4][49][98], 0);
+  EXPECT_EQ(DSPOPT.words[2][3], 0);
+  EXPECT_EQ(DSPOPT.records11[10][0], 0);
+  for (int32_t s : DSPOPT.switches) EXPECT_EQ(s, 1);
+  for (int32_t s : DSPOPT.list) EXPECT_EQ(s, 1);
 }
 
 TEST(Setdef, IndexPageSize) {
-  dbFileSlot(2).unit = 8;
-  dbFileSlot(2).freeHead = 3;
+  DBFILES.slot(2).unit = 8;
+  DBFILES.slot(2).freeHead = 3;
   SETDEF();
-  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
-  EXPECT_EQ(DBPARM.fileSlot(2).unit, 0);
-  EXPECT_EQ(DBPARM.fileSlot(2).freeHead, 0);
+  EXPECT_EQ(DBFILES.slot(1).pageSize, 100);
+  EXPECT_EQ(DBFILES.slot(2).unit, 0);
+  EXPECT_EQ(DBFILES.slot(2).freeHead, 0);
   IOUNIT = {};
 }
 
 TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   test::TempDir dir;
-  gVwpTab = {};
+  VWPTAB = {};
   for (int32_t k = 0; k < 50; ++k)
-    gDspSta.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
+    DSPSTA.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
   VWPSET(3, 2, 0);
-  Viewport& p = gVwpTab.viewport(2);
+  Viewport& p = VWPTAB.viewport(2);
   EXPECT_EQ(p.status, 1);
   EXPECT_EQ(p.name[0], codeOf('a'));
   EXPECT_EQ(p.name[19], codeOf('t'));
   EXPECT_EQ(p.directoryText().trimmed(), dir.path().string());
   VWPSET(4, 0, 2);
-  EXPECT_EQ(gVwpTab.viewport(0).status, 1);
-  EXPECT_EQ(gVwpTab.viewport(0).name, p.name);
+  EXPECT_EQ(VWPTAB.viewport(0).status, 1);
+  EXPECT_EQ(VWPTAB.viewport(0).name, p.name);
   VWPSET(1, 2, 0);
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.name[0], kBlankCode);
@@ -159,9 +160,9 @@ TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   EXPECT_EQ(p.status, 4);
   VWPSET(2, 5, 0);   // no viewport 5
   VWPSET(4, 1, -1);  // nor a source -1
-  EXPECT_EQ(gVwpTab.viewport(1).status, 0);
-  gVwpTab = {};
-  gDspSta = {};
+  EXPECT_EQ(VWPTAB.viewport(1).status, 0);
+  VWPTAB = {};
+  DSPSTA = {};
 }
 
 using Logopn = test::ConsoleFixture;
@@ -232,15 +233,15 @@ TEST_F(Dsprst, AFullTableReusesTheSlotSavedLongestAgo) {
 }
 
 TEST_F(Dsprst, RestoreBringsBackTheSavedView) {
-  gDspSta.state.view = {10.0f, 20.0f, 30.0f};
+  DSPSTA.state.view = {10.0f, 20.0f, 30.0f};
   DSPRST(3, 9);
-  gDspSta.state.view = {};
+  DSPSTA.state.view = {};
   DSPRST(4, 0);
-  EXPECT_EQ(gDspSta.state.view.distance, 0.0f) << "key 0 does nothing";
+  EXPECT_EQ(DSPSTA.state.view.distance, 0.0f) << "key 0 does nothing";
   DSPRST(4, 8);
-  EXPECT_EQ(gDspSta.state.view.distance, 0.0f) << "a key no slot holds does nothing";
+  EXPECT_EQ(DSPSTA.state.view.distance, 0.0f) << "a key no slot holds does nothing";
   DSPRST(4, 9);
-  EXPECT_EQ(gDspSta.state.view.distance, 30.0f);
+  EXPECT_EQ(DSPSTA.state.view.distance, 30.0f);
 }
 
 TEST_F(Dsprst, KeyZeroSavesNothing) {
@@ -251,23 +252,23 @@ TEST_F(Dsprst, KeyZeroSavesNothing) {
 
 TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   DSPRST(3, 5);
-  gDspSta.state.windowDefaults = {1, 1, 1};
-  gDspSta.state.title[3] = codeOf('X');
-  gDspSel.counts[4] = 9;
+  DSPSTA.state.windowDefaults = {1, 1, 1};
+  DSPSTA.state.title[3] = codeOf('X');
+  DSPSEL.counts[4] = 9;
   DSPSL2.count = 1;
   DSPSL2.setNumber(1) = 3;
-  gDspSta.state.workText(2).assign("work");
+  DSPSTA.state.workText(2).assign("work");
   DSPRST(1, 0);
   EXPECT_EQ(SLTTAB.count, 0);
   EXPECT_EQ(SLTTAB.key(1), 0);
   EXPECT_EQ(SLTTAB.current, 0);
   EXPECT_EQ(SLTTAB.companion, 1);
-  EXPECT_EQ(gDspSta.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
-  EXPECT_EQ(gDspSta.state.title[3], kBlankCode);
-  EXPECT_EQ(gDspSel.counts[4], 0);
+  EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
+  EXPECT_EQ(DSPSTA.state.title[3], kBlankCode);
+  EXPECT_EQ(DSPSEL.counts[4], 0);
   EXPECT_EQ(DSPSL2.count, 0);
   EXPECT_EQ(DSPSL2.setNumber(1), 0);
-  EXPECT_TRUE(gDspSta.state.workText(2).isBlank());
+  EXPECT_TRUE(DSPSTA.state.workText(2).isBlank());
   EXPECT_TRUE(WINSTA.slot(1).state.workText(1).isBlank());
 }
 
@@ -286,7 +287,7 @@ class StartupSettings : public test::SettingsFixture {
     ::sigaction(SIGINT, &dflt, nullptr);
     PLTOPT = {};
     IOMODE = {};
-    gDspSta = {};
+    DSPSTA = {};
     SettingsFixture::TearDown();
   }
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
@@ -321,7 +322,7 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
   DSPRST(4, 7);
   DSPRST(1, 0);
   EXPECT_EQ(MACHCN.word(14), 15000) << "the runtime's own words are set all the same";
-  EXPECT_EQ(DBPARM.fileSlot(1).pageSize, 100);
+  EXPECT_EQ(DBFILES.slot(1).pageSize, 100);
   IOUNIT = {};
 }
 
@@ -372,11 +373,11 @@ TEST_F(StartupSettings, MdlconSetsTheRuntimeStartWords) {
   MSGARG.word(30) = 1;
   MDLCON();
   for (int32_t k = 1; k <= MsgArg::kWords; ++k) EXPECT_EQ(MSGARG.word(k), k == 3 ? 3 : 0) << k;
-  EXPECT_EQ(gDspSta.state.title[49], kBlankCode);
+  EXPECT_EQ(DSPSTA.state.title[49], kBlankCode);
   EXPECT_EQ(MACHCN.word(14), 15000);
   EXPECT_EQ(MACHCN.word(15), 9);
   EXPECT_EQ(ELTNAM.count, 31);
-  EXPECT_EQ(gDspSel.itemCount, 31);
+  EXPECT_EQ(DSPSEL.itemCount, 31);
   EXPECT_EQ(DSPSL2.count, 0);
   EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
 }
@@ -445,8 +446,8 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   IOMODE.inputMode = 1;
   PLTDEV.openState1 = 2;
   CONSOLE.outputMode = kOutputConsole;
-  gInterrupt.value = 4;
-  gInterrupt.flag = 4;
+  INTRPT.value = 4;
+  INTRPT.flag = 4;
   DBLEVL.lockHolder = 1234;
   const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
   MACHCN.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
@@ -469,12 +470,12 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(CONSOLE.outputMode, 0);
   EXPECT_EQ(PLTDEV.plotFileDevice, 1);
   EXPECT_EQ(CONSOLE.device, 10);
-  EXPECT_EQ(gDspSta.pathTracking, 2);
-  EXPECT_EQ(gInterrupt.value, 0);
-  EXPECT_EQ(gInterrupt.flag, 0);
-  EXPECT_EQ(gDspSta.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
-  EXPECT_EQ(gDspSta.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
-  EXPECT_EQ(gViewDf.angle, 30.0f);
+  EXPECT_EQ(DSPSTA.pathTracking, 2);
+  EXPECT_EQ(INTRPT.value, 0);
+  EXPECT_EQ(INTRPT.flag, 0);
+  EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
+  EXPECT_EQ(DSPSTA.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
+  EXPECT_EQ(VIEWDF.angle, 30.0f);
   int32_t holder = 0;
   DBLOCK(1, holder);
   EXPECT_EQ(holder, 0) << "the lock holder is forgotten";
@@ -483,12 +484,12 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
   MACHCN.word(kMachWordsPerReal) = wordsPerReal;
 
-  gInterrupt.value = 7;
+  INTRPT.value = 7;
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
-  gInterrupt.flag = 0;
+  EXPECT_EQ(INTRPT.flag, 7);
+  INTRPT.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(gInterrupt.flag, 7);
+  EXPECT_EQ(INTRPT.flag, 7);
 }
 
 TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
@@ -496,12 +497,12 @@ TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
   PLTDEV.coordMax = 32767.0f;
   GFXDEF();
   resetPlotDefaults();
-  EXPECT_EQ(gDspSta.state.view.centreX, 340.0f);
-  EXPECT_EQ(gDspSta.state.view.centreY, 240.5f);
-  EXPECT_EQ(gDspSta.state.view.distance, 65534.0f);
+  EXPECT_EQ(DSPSTA.state.view.centreX, 340.0f);
+  EXPECT_EQ(DSPSTA.state.view.centreY, 240.5f);
+  EXPECT_EQ(DSPSTA.state.view.distance, 65534.0f);
   GFXDEF();
   resetPlotDefaults();
-  EXPECT_EQ(gDspSta.pathTracking, 1);
+  EXPECT_EQ(DSPSTA.pathTracking, 1);
   EXPECT_EQ(CONSOLE.device, 1);
 }
 

@@ -1,6 +1,9 @@
 # A block's words are written only by its owner's floor: a write of each block, compiled
 # as code of its owner's floor, compiles; the same write compiled as code of another floor
-# is refused at the write. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
+# is refused at the write, by the usual name, by a pointer taken from it, by a writer
+# returned from a routine or by an inline helper. The block's object itself is reached by
+# no floor's code (its owner too writes it by its usual name), and the owner's writer only
+# by the owner's: a write that reaches for either is refused naming the owner. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
 # scratch directory).
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
@@ -10,11 +13,12 @@ endforeach()
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 
-# Each case: a name, the owner floor, a floor above it, the header and the write.
+# Each case: a name, the owner floor ("-" where no floor writes so), a floor above it, the
+# header, the write and, when given, a text the refusal must hold (the owner's name).
 set(cases
   "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
   "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0"
-  "model_state|MODELDB|DBINTERFACE|modeldb/modcnt.h|kvr::gModSta.words[0] = 1"
+  "model_state|MODELDB|DBINTERFACE|modeldb/modcnt.h|kvr::MODSTA.words[0] = 1"
   "registry|MODELDB|MODELQUERY|modeldb/reghed.h|kvr::REGHED.ARRLEN(1) += 1"
   "registry_words|MODELDB|DBINTERFACE|modeldb/reghed.h|kvr::REGHED.words[1][0] = 0"
   "answer_store|MODELDB|COMMAND|modeldb/reghed.h|kvr::ARRDSC.words[1][0] = 0"
@@ -25,15 +29,15 @@ set(cases
   "index_page|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::CTLREC.word(103, 54) = 1"
   "entity_buffers|MODELDB|MODELQUERY|modeldb/entrec.h|kvr::ENTBUF.surface[0] = 1"
   "array_handles|MODELDB|DBINTERFACE|modeldb/arrreg.h|kvr::APPSTA.ARRHND(8) = 0"
-  "program_count|MODELDB|COMMAND|modeldb/entqry.h|kvr::gNapBlk.NAPRG() = 52"
+  "program_count|MODELDB|COMMAND|modeldb/entqry.h|kvr::NAPBLK.NAPRG() = 52"
   "index_buffer|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::PGCUR.words[0] = 1"
   "model_constants|MODELDB|GEOMETRY|modeldb/modcon.h|kvr::MODCON.words[16] = 0"
   "file_head|MODELDB|DBINTERFACE|modeldb/dbhead.h|kvr::DBFMT = 9071"
   "index_layout|MODELDB|DBINTERFACE|modeldb/idxlay.h|kvr::IDXLAY.recordLength(101) = 0"
   "held_page|MODELDB|DBINTERFACE|modeldb/dblevl.h|kvr::DBLEVL.heldPage(2) = 0"
   "session_words|MODELDB|COMMAND|modeldb/dblevl.h|kvr::DBLEVL.selectedCases = 1"
-  "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::gCmpTrf.flag = 1"
-  "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::gMdlFil.name[0] = 'x'"
+  "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::CMPTRF.flag = 1"
+  "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::MDLFIL.name[0] = 'x'"
   "model_summary|DBINTERFACE|EXPORTS|dbinterface/dicnt.h|kvr::DICNT.nodeCount = 0"
   "host_choices|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DICTL.processing.word(1) = 0"
   "temporary_streams|DBINTERFACE|EXPORTS|dbinterface/tmpstream.h|kvr::TMPBUF.channel(1).word(1) = 0"
@@ -49,24 +53,49 @@ set(cases
   "input_words|RUNTIME|PLOT|runtime/iomode.h|kvr::IOMODE.endOfInput = 1"
   "io_words|RUNTIME|PLOT|runtime/iounit.h|kvr::IOUNIT.journal1Enable = 1"
   "page_factors|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DBPARM.pageFactor1 = 2"
-  "file_slots|MODELDB|RUNTIME|runtime/iounit.h|kvr::dbFileSlot(1).nextPage = 0"
+  "file_slots|MODELDB|GEOMETRY|modeldb/dbfiles.h|kvr::DBFILES.slot(1).nextPage = 0"
+  "data_page_size|RUNTIME|MODELDB|runtime/iounit.h|kvr::DBPARM.dataPageSize = 0"
   "display|RUNTIME|MODELDB|runtime/displaystate.h|kvr::DSPSL2.typeWord(1) = -1"
-  "drawing_flags|RUNTIME|COMMAND|runtime/displaystate.h|*kvr::gDspOpt.DRWFLG(0, 0, 1) = 2"
-  "display_words|RUNTIME|DBINTERFACE|runtime/displaystate.h|kvr::gDspSta.currentWindow = 1"
+  "drawing_flags|RUNTIME|COMMAND|runtime/displaystate.h|*kvr::DSPOPT.DRWFLG(0, 0, 1) = 2"
+  "display_words|RUNTIME|DBINTERFACE|runtime/displaystate.h|kvr::DSPSTA.currentWindow = 1"
   "window_slots|RUNTIME|COMMAND|runtime/slttab.h|kvr::SLTTAB.key(1) = 0"
   "set_counts|GEOMETRY|MODELQUERY|geometry/setcnt.h|++kvr::SETCNT.word(2)"
   "shape_buffer|GEOMETRY|MODELQUERY|geometry/ptonsh.h|kvr::SHPBUF.words[0] = 1"
   "set_count_words|GEOMETRY|COMMAND|geometry/setcnt.h|kvr::SETCNT.words[1] = 0"
   "geometry_constants|GEOMETRY|MODELQUERY|geometry/geocon.h|kvr::GEOCON.word(1) = 0"
-  "curve_entities|GEOMETRY|COMMAND|geometry/curent.h|kvr::gCurEntTable.words[0] = 0"
-  "pick_memory|COMMAND|PLOT|command/pckprm.h|kvr::gPickMemory.keywords[0] = 0"
+  "curve_entities|GEOMETRY|COMMAND|geometry/curent.h|kvr::CURTAB.words[0] = 0"
+  "pick_memory|COMMAND|PLOT|command/pckprm.h|kvr::PCKMEM.keywords[0] = 0"
   "menu_words|COMMAND|DBINTERFACE|command/mnutab.h|kvr::MNUTAB.words[0] = 0"
   "device_words|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.words[0] = 0"
   "plot_transform|PLOT|MODELQUERY|plot/plxfrm.h|kvr::PLXFRM.word(1) = 0"
   "plot_options|PLOT|DBINTERFACE|plot/pltopt.h|kvr::PLTOPT.words[0] = 0"
   "session_counts|MODELQUERY|EXPORTS|modelquery/session.h|kvr::SESCNT.word(1) = 0"
   "device|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.word(8) = 0"
-  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0")
+  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0"
+  "journal|RUNTIME|MODELDB|runtime/journal.h|kvr::JRNFLG.channel1.enable = 1"
+  "journal_pointer|RUNTIME|MODELDB|runtime/journal.h|int32_t* w = &kvr::JRNFLG.channel2.enable"
+  "bells_off|-|MODELQUERY|runtime/platrtn.h|kvr::bellsOffSwitch() = 1"
+  "page_factor_helper|RUNTIME|MODELQUERY|runtime/iounit.h|std::exchange(kvr::DBPARM.pageFactor1, 2)"
+  "page_factor_reference|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DbParm& p = kvr::IOUNIT.dbparm"
+  "blank_code|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DIBLNK = 0"
+  "loader_page|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::LDPAGE[0] = 0"
+  "loader_scratch|DBINTERFACE|MODELQUERY|dbinterface/ldframe.h|std::fill(kvr::LDSCR.begin(), kvr::LDSCR.end(), 0)"
+  "interrupt|RUNTIME|COMMAND|runtime/interrupt.h|kvr::INTRPT.endedInput = 1"
+  "application_mode|RUNTIME|COMMAND|runtime/gridmd.h|kvr::APPMOD = 1"
+  "mesh_word|MESSAGES|MODELDB|messages/meshtext.h|kvr::MODWRK = 1"
+  "core_files|MODELDB|COMMAND|modeldb/corsto.h|kvr::CORFRE[0] = 1"
+  "element_table|MODELDB|GEOMETRY|modeldb/elttab.h|kvr::ELTTAB.clear()"
+  "command_line|COMMAND|PLOT|command/cmdlin.h|kvr::CMDLIN = {}"
+  "plot_device|PLOT|DBINTERFACE|plot/pltdev.h|kvr::PLTDEV = {}"
+  "raster_page|PLOT|MODELQUERY|plot/pcl/raspag.h|kvr::RASPAG.pixel(1, 1) = 0"
+  "results_selection|DBINTERFACE|MODELQUERY|dbinterface/ressel.h|kvr::RESSEL = {}"
+  "symbol_table|DBINTERFACE|EXPORTS|dbinterface/symset.h|kvr::SYMTAB = {}"
+  "old_variable|-|COMMAND|modeldb/modcnt.h|kvr::gModCntBlock.word(kvr::kCntMeshOpen) = 0"
+  "object|-|COMMAND|modeldb/modcnt.h|kvr::OwnedBlock<kvr::ModCnt, kvr::Floor::ModelDb>::object_.words[0] = 0|OwnedBlock<kvr::ModCnt, kvr::Floor::ModelDb>"
+  "io_object|-|MODELQUERY|runtime/iounit.h|kvr::OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>::object_.dbparm.pageFactor1 = 2|OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>"
+  "owner_writer|MODELDB|COMMAND|modeldb/modcnt.h|kvr::BlockWriter<kvr::Floor::ModelDb>::block<kvr::ModCnt>().words[0] = 0|BlockWriter<kvr::Floor::ModelDb>"
+  "io_writer|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::BlockWriter<kvr::Floor::Runtime>::block<kvr::IoUnit>().journal1Enable = 1|BlockWriter<kvr::Floor::Runtime>"
+  "loader_writer|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::BlockWriter<kvr::Floor::DbInterface>::block<kvr::LoaderPageBuffer>()[0] = 0|BlockWriter<kvr::Floor::DbInterface>")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -75,22 +104,52 @@ foreach(case ${cases})
   list(GET fields 2 other)
   list(GET fields 3 header)
   list(GET fields 4 write)
+  set(says "")
+  list(LENGTH fields n)
+  if(n GREATER 5)
+    list(GET fields 5 says)
+  endif()
   set(source ${DIR}/${name}.cpp)
-  file(WRITE ${source} "#include \"${header}\"\n\nvoid write() {\n  ${write};\n}\n")
-  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${owner} ${source}
-                  RESULT_VARIABLE status ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${name}: the owner's floor (${owner}) cannot write:\n${err}")
+  file(WRITE ${source} "#include <algorithm>\n#include <utility>\n#include \"${header}\"\nvoid write() {\n  ${write};\n}\n")
+  if(NOT owner STREQUAL "-")
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${owner} ${source}
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: the owner's floor (${owner}) cannot write:\n${err}")
+    endif()
   endif()
   execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${other} ${source}
                   RESULT_VARIABLE status ERROR_VARIABLE err)
   if(status EQUAL 0)
     message(FATAL_ERROR "${name}: the floor ${other} writes a block of ${owner}")
   endif()
-  # Refused at the write (line 4), not for a fault elsewhere.
-  string(FIND "${err}" "${name}.cpp:4:" at)
+  # Refused at the write (line 5), not for a fault elsewhere.
+  string(FIND "${err}" "${name}.cpp:5:" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
   endif()
+  if(NOT says STREQUAL "")
+    string(FIND "${err}" "${says}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${name}: refused without naming the owner (${says}):\n${err}")
+    endif()
+  endif()
   message(STATUS "${name}: written by ${owner}, refused to ${other}")
 endforeach()
+
+# No code gets round the rule: outside platform/owned.h no file names its floor itself, a
+# block's object or an owner's writer, and none casts a usual name's const away.
+file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
+foreach(source ${sources})
+  if(source MATCHES "/platform/owned\\.h$")
+    continue()
+  endif()
+  file(STRINGS ${source} lines REGEX "KVR_FLOOR_[A-Z]|OwnedBlock<|BlockWriter<|const_cast<[^>]*>\\(&?[A-Z][A-Z0-9]+[).]")
+  foreach(line ${lines})
+    if(line MATCHES "^ *//")
+      continue()
+    endif()
+    message(FATAL_ERROR "${source}: gets round the owner rule:\n${line}")
+  endforeach()
+endforeach()
+message(STATUS "no code outside platform/owned.h names a floor, a block's object or a writer")

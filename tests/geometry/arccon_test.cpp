@@ -48,18 +48,18 @@ class Constructions : public MachineConstants {
     GEOSTA.setReal(kGeoModelSize, 10.0f);
     GEOSTA.setReal(kGeoModelTolerance, 0.001f);
     MSGARG = {};
-    gCurEntTable = {};
+    CURTAB = {};
   }
   void TearDown() override {
     GEOSTA = saved_;
     MSGARG = {};
-    gCurEntTable = {};
+    CURTAB = {};
     MachineConstants::TearDown();
   }
   // The current entity a reinforcement: entry 1 of the context table, class 801.
   static void reinforcementContext() {
-    gCurEntTable.word(1) = 1;
-    gCurEntTable.word(4) = kReinforcementClass;
+    CURTAB.word(1) = 1;
+    CURTAB.word(4) = kReinforcementClass;
   }
 
   struct Offset {
@@ -185,7 +185,7 @@ TEST_F(Constructions, OffsetRefusalsAndTheirWording) {
       {"kind 0", {0, 10, 0}, {15, 0, 0}, 0, 2.0f, 2140, 2331},
   };
   for (bool reinforced : {false, true}) {
-    gCurEntTable = {};
+    CURTAB = {};
     if (reinforced) reinforcementContext();
     for (const Case& c : cases) {
       const Offset o = offset({10, 0, 0}, c.p2, {0, 0, 0}, c.kind, c.guide, c.distance);
@@ -392,7 +392,7 @@ TEST_F(Constructions, CurveIntersectionPostsWhyItFailed) {
       {"kind 0", o, {1, 0, 0}, o, kCurveLine, {2, -1, 0}, {2, 1, 0}, o, 0, 2140, 2331},
   };
   for (bool reinforced : {false, true}) {
-    gCurEntTable = {};
+    CURTAB = {};
     if (reinforced) reinforcementContext();
     for (const Case& c : cases) {
       const auto [status, p] = crvint(c.a1, c.a2, c.ac, c.ka, c.b1, c.b2, c.bc, c.kb, {0, 0, 0});
@@ -467,15 +467,15 @@ TEST_F(Constructions, ContextTable) {
   CURENT(word2, word1);
   EXPECT_EQ(word2, 0);
   EXPECT_EQ(word1, 0);
-  gCurEntTable.word(1) = 2;
-  gCurEntTable.word(7) = kReinforcementClass;
-  gCurEntTable.word(8) = 5;
+  CURTAB.word(1) = 2;
+  CURTAB.word(7) = kReinforcementClass;
+  CURTAB.word(8) = 5;
   CURENT(word2, word1);
   EXPECT_EQ(word2, 5);
   EXPECT_EQ(word1, kReinforcementClass);
   // An index beyond the table, or below 0, reads nothing of it.
   for (int32_t index : {CurEntTable::kEntries + 1, 1000000, -1}) {
-    gCurEntTable.word(1) = index;
+    CURTAB.word(1) = index;
     CURENT(word2, word1);
     EXPECT_EQ(word2, 0) << index;
     EXPECT_EQ(word1, 0) << index;

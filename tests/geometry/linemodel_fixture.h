@@ -67,7 +67,7 @@ class LineModel : public ::testing::Test {
     GEOSTA.setReal(kGeoModelSize, 10.0f);
     GEOSTA.setReal(kGeoModelTolerance, 0.001f);
     MSGARG = {};
-    gCurEntTable = {};
+    CURTAB = {};
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);

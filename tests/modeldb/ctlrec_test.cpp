@@ -10,6 +10,7 @@
 
 #include "dbopenfixture.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -100,7 +101,7 @@ TEST_F(CtlRec, ALoopOfTwoPagesEndsWithinTheFile) {
   for (int32_t i = 1; i <= 11; ++i) CTLA01(name("U" + std::to_string(i)), buffer);
   ASSERT_EQ(index(2, 4), 6);
   setFileWord("M1.M71", kIndexPage, 6, 4, 2);
-  dbFileSlot(kIndexFileSlot).nextPage = std::numeric_limits<int32_t>::max();
+  DBFILES.slot(kIndexFileSlot).nextPage = std::numeric_limits<int32_t>::max();
   int64_t reads = 0;
   setPageReadObserver([&](int32_t, int32_t) { ++reads; });
   EXPECT_EQ(findUser("ABSENT"), -1);
@@ -227,8 +228,8 @@ TEST_F(CtlRec, InsideAHostsCallIndexErrorsUnwindWithTheirCause) {
 }
 
 TEST_F(CtlRec, DatasetEndRecordsItsFirstPage) {
-  dbFileSlot(kDataFileSlot).nextPage = 9;
-  dbFileSlot(kDataFileSlot).freeHead = 4;
+  DBFILES.slot(kDataFileSlot).nextPage = 9;
+  DBFILES.slot(kDataFileSlot).freeHead = 4;
   std::vector<int32_t> scratch(2 * 4080);
   DSCLOS(scratch, 1, 5, 7);
   EXPECT_EQ(fileWord("M1.V71", 4080, 1, 6), 9);

@@ -11,6 +11,7 @@
 #include "dbopenfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
@@ -116,7 +117,7 @@ TEST_F(DbOpen, OwnLockIsTakenAndReleased) {
   EXPECT_EQ(open("M1"), 0);
   EXPECT_EQ(index(1, 18), kOurPid);
   EXPECT_EQ(lock(), 1);
-  EXPECT_EQ(DBPARM.fileSlot(kDataFileSlot).pageSize, kSize8160);
+  EXPECT_EQ(DBFILES.slot(kDataFileSlot).pageSize, kSize8160);
   DBCLOS();
   EXPECT_EQ(index(1, 18), 0);
   EXPECT_TRUE(seen.empty());
@@ -308,8 +309,8 @@ TEST_F(DbOpen, EndOfSessionEndsTheArchive) {
 TEST_F(DbOpen, CountersWrittenIntoIndexPage1) {
   createClosed();
   ASSERT_EQ(open("M1"), 0);
-  dbFileSlot(kIndexFileSlot).nextPage = 9;
-  dbFileSlot(kIndexFileSlot).freeHead = 7;
+  DBFILES.slot(kIndexFileSlot).nextPage = 9;
+  DBFILES.slot(kIndexFileSlot).freeHead = 7;
   DBCNTW();
   EXPECT_EQ(index(1, 6), 9);
   EXPECT_EQ(index(1, 7), 7);

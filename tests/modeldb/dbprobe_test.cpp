@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeldb/dbprobe.h"
+#include "modeldb/dbfiles.h"
 #include "platform/unitio.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
@@ -120,7 +121,7 @@ TEST_F(FileProbe, ProbesNothingWithoutAName) {
 }
 
 TEST_F(FileProbe, FindsTheFilesTheOpenerCreates) {
-  dbFileSlot(2).pageSize = 2040;
+  DBFILES.slot(2).pageSize = 2040;
   for (const std::string model : {"model1", "Model2"}) {
     const std::vector<int32_t> codes = lineOf(model);
     for (int32_t type : {7, 8}) {

@@ -203,7 +203,7 @@ TEST_F(Entities, AttfndCreatesDeletesAndCreatesAgain) {
   ATTFND(1, back, 4, id, count);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(back, nameOf("IRON"));
-  EXPECT_EQ(gAttCur.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
+  EXPECT_EQ(ATTCUR.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
   ATTVAL(2, 4, 12, 1, count, {}, {}, id);
   EXPECT_EQ(count, 5);
 
@@ -405,7 +405,7 @@ TEST_F(Entities, QueryLayerTests) {
 
   IDMODS(1000);
   EXPECT_EQ(IDMODG(), 1000);
-  gNapBlk.APRFLG(4) = 9;
+  NAPBLK.APRFLG(4) = 9;
   EXPECT_EQ((std::array{NAPGET(4), NAPGET(5), NAPGET(-1)}), (std::array{9, 0, 0}));
 }
 

@@ -73,12 +73,12 @@ class ModelFileFixture : public DbOpenFixture {
     SLTTAB = {};
     INCFTB = {};
     MODCNT = {};
-    gModSta = {};
+    MODSTA = {};
     GEOSTA = {};
     VWDFLT = {};
     DBHEAD = {};
-    gDspSta = {};
-    gMdlFil = {};
+    DSPSTA = {};
+    MDLFIL = {};
     JRNFLG = {};
   }
 
@@ -229,7 +229,7 @@ class ModelFileFixture : public DbOpenFixture {
       i.lengths.push_back(REGHED.ARRLEN(k));
     }
     i.modcnt.assign(MODCNT.words.begin() + 2, MODCNT.words.end());
-    i.modsta.assign(gModSta.words.begin(), gModSta.words.end());
+    i.modsta.assign(MODSTA.words.begin(), MODSTA.words.end());
     i.geosta.assign(GEOSTA.words.begin(), GEOSTA.words.begin() + 80);
     i.vwdflt.assign(VWDFLT.words.begin() + 11, VWDFLT.words.end());
     return i;
@@ -241,7 +241,7 @@ class ModelFileFixture : public DbOpenFixture {
     REGHED = {};
     freshRegistry();
     MODCNT = {};
-    gModSta = {};
+    MODSTA = {};
     GEOSTA = {};
     VWDFLT = {};
   }

@@ -73,7 +73,7 @@ class ModelFixture : public ::testing::Test {
     MSGARG = {};
     GFXDFS = {};
     IOMODE = {};
-    gNapBlk = {};
+    NAPBLK = {};
   }
 
   static void put(int32_t k, int32_t first, Words w) {

@@ -139,18 +139,18 @@ TEST_F(Sequences, CodmapColumns) {
 class Switches : public Sequences {
  protected:
   void setAll(int32_t v) {
-    for (int32_t k = 1; k <= 4; ++k) gDspTab.switchWord(k) = v + k;
+    for (int32_t k = 1; k <= 4; ++k) DSPTAB.switchWord(k) = v + k;
     setCommandEcho(v + 5);
     JRNFLG.channel2.enable = v + 6;
     JRNFLG.channel1.enable = v + 7;
-    gDspSta.state.windowDefaults = {v + 8, v + 9, v + 11};
+    DSPSTA.state.windowDefaults = {v + 8, v + 9, v + 11};
     WINSTA.undoOn = v + 10;
   }
   std::vector<int32_t> all() {
-    return {gDspTab.switchWord(1), gDspTab.switchWord(2), gDspTab.switchWord(3),
-            gDspTab.switchWord(4), commandEcho(), JRNFLG.channel2.enable,
-            JRNFLG.channel1.enable, gDspSta.state.windowDefaults[0],
-            gDspSta.state.windowDefaults[1], WINSTA.undoOn, gDspSta.state.windowDefaults[2]};
+    return {DSPTAB.switchWord(1), DSPTAB.switchWord(2), DSPTAB.switchWord(3),
+            DSPTAB.switchWord(4), commandEcho(), JRNFLG.channel2.enable,
+            JRNFLG.channel1.enable, DSPSTA.state.windowDefaults[0],
+            DSPSTA.state.windowDefaults[1], WINSTA.undoOn, DSPSTA.state.windowDefaults[2]};
   }
   void TearDown() override {
     setAll(-11);

@@ -88,18 +88,18 @@ class QuerySession : public SettingsFixture {
     ARRDSC = {};
     APPSTA = {};
     MODCNT = {};
-    gModSta = {};
+    MODSTA = {};
     GEOSTA = {};
     DBHEAD = {};
-    gMdlFil = {};
-    gDspSta = {};
+    MDLFIL = {};
+    DSPSTA = {};
     MSGARG = {};
     resetOwnerCache();
     SESCNT = {};
     SETCNT = {};
     ENTBUF = {};
     IDPACK = {};
-    gApplicationMode = 0;
+    APPMOD = 0;
   }
 
   // USTRT2 on NAME with a work array of SIZE words; answers the status.
@@ -124,7 +124,7 @@ class QuerySession : public SettingsFixture {
     clearSavedRegistries();
     buildQueryModel();
     change();
-    gMdlFil.text().assign(dir.file(stem));
+    MDLFIL.text().assign(dir.file(stem));
     EXPECT_EQ(DBDUMP(0), 0);
     reset();
     return dir.file(stem) + ".DMP";

@@ -86,7 +86,7 @@ TEST_F(Session, TheNameIsStrippedAndKeptForTheDump) {
   // The host's work array and its name are only read.
   EXPECT_EQ(work, std::vector<int32_t>(2 * kN, -7));
   EXPECT_EQ(text.trimmed(), " \t" + model);
-  EXPECT_EQ(gMdlFil.text().trimmed(), model);
+  EXPECT_EQ(MDLFIL.text().trimmed(), model);
 
   // A name longer than 128 characters is refused before any open.
   FixedText longName(200, std::string(129, 'a'));

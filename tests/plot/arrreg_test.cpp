@@ -67,7 +67,7 @@ class NamedArrays : public test::ConsoleFixture {
     WINSTA.undoArrays = {};
     WINSTA.undoOn = 0;
     GFXDFS = {};
-    gDspSta.currentWindow = 0;
+    DSPSTA.currentWindow = 0;
     SLTTAB = {};
     INCFTB = {};
     JRNFLG = {};

@@ -68,16 +68,16 @@ class CgmDriver : public test::RasterFixture {
     env_ = std::make_unique<test::SavedEnv>(std::vector<std::string>{"TL_DEBUG", "TL_CGM_ENCODING"});
     unsetenv("TL_DEBUG");
     unsetenv("TL_CGM_ENCODING");
-    gCgmSta = CgmSta{};
-    gCgmEnc = CgmEnc{};
+    CGMSTA = CgmSta{};
+    CGMENC = CgmEnc{};
     CMDLIN = CmdLin{};
     useDriver(kCgm, CGMDRV);
     PLTDEV.selectedTransform = 1;
   }
   void TearDown() override {
     RasClose();
-    gCgmSta = CgmSta{};
-    gCgmEnc = CgmEnc{};
+    CGMSTA = CgmSta{};
+    CGMENC = CgmEnc{};
     CMDLIN = CmdLin{};
     env_.reset();
     RasterFixture::TearDown();
@@ -103,7 +103,7 @@ class CgmDriver : public test::RasterFixture {
 
   // Closes the job and reads the metafile back; any element that does not read fails.
   test::CgmFile closeAndRead() {
-    const bool character = gCgmSta.encoding == kCgmCharacter;
+    const bool character = CGMSTA.encoding == kCgmCharacter;
     const std::string b = close();
     test::CgmFile f = character ? test::readCharacterCgm(b) : test::readBinaryCgm(b);
     EXPECT_EQ(f.error, "");
@@ -498,7 +498,7 @@ TEST_F(CgmDriver, StripBorderDropsKindThreeButItsMarkers) {
     marker(8);
   };
   open();
-  EXPECT_EQ(gCgmSta.stripKind, 3);
+  EXPECT_EQ(CGMSTA.stripKind, 3);
   kind(3);
   everything();
   kind(4);
@@ -516,7 +516,7 @@ TEST_F(CgmDriver, StripBorderDropsKindThreeButItsMarkers) {
   // Without StripBorder kind 3 draws.
   settings("");
   open();
-  EXPECT_EQ(gCgmSta.stripKind, -1);
+  EXPECT_EQ(CGMSTA.stripKind, -1);
   kind(3);
   move(10.0f, 10.0f);
   draw(20.0f, 20.0f);
@@ -738,14 +738,14 @@ TEST_F(CgmDriver, AColourMapOfMoreThan192LinesStaysWithinIndex255) {
   settings("Quorin.*.CGM.Colourmap: map.txt\n");
   open();
   EXPECT_EQ(PLRGB.highest, 200);
-  EXPECT_EQ(gCgmSta.paletteIndex[255], 192);  // device colour 256
+  EXPECT_EQ(CGMSTA.paletteIndex[255], 192);  // device colour 256
   const test::CgmFile f = closeAndRead();
   const auto tables = f.all(5, 34);
   ASSERT_EQ(tables.size(), 192u);
   EXPECT_EQ(tables.front().numbers, std::vector<int64_t>{64});
   EXPECT_EQ(tables.back().numbers, std::vector<int64_t>{255});
   EXPECT_EQ(tables[12].colours[0], (std::array<int64_t, 3>{0, 0, 255}));  // entry 13
-  EXPECT_EQ(gCgmSta.paletteIndex[255], 0);  // given back at the close
+  EXPECT_EQ(CGMSTA.paletteIndex[255], 0);  // given back at the close
 }
 
 TEST_F(CgmDriver, AMarkerBeforeAnyJobWritesNothing) {
@@ -761,7 +761,7 @@ TEST_F(CgmDriver, AMarkerBeforeAnyJobWritesNothing) {
   std::set<std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) after.insert(e.path().filename());
   EXPECT_EQ(after, files);
-  EXPECT_EQ(gCgmEnc.encoding, kCgmNoEncoding);
+  EXPECT_EQ(CGMENC.encoding, kCgmNoEncoding);
   // Opcodes outside the driver's list, and outside 1..36, return at once.
   for (int32_t op : {0, 3, 7, 21, 27, 36, 37, -1}) CGMDRV(op);
 }

@@ -29,16 +29,16 @@ std::string hexBytes(const std::string& pairs) {
 
 class CgmEncoder : public ::testing::Test {
  protected:
-  void SetUp() override { gCgmEnc = CgmEnc{}; }
+  void SetUp() override { CGMENC = CgmEnc{}; }
   void TearDown() override {
     RasClose();
-    gCgmEnc = CgmEnc{};
+    CGMENC = CgmEnc{};
   }
 
   // A metafile stream in ENCODING with its start defaults.
   void start(int32_t encoding) {
     RasOpen(dir_.file("enc.cgm"));
-    gCgmEnc.encoding = encoding;
+    CGMENC.encoding = encoding;
     CGMDEF();
   }
   // The bytes written so far; the stream is closed.
@@ -122,7 +122,7 @@ TEST_F(CgmEncoder, BinaryIntegersAreClampedToTheirPrecision) {
   CGMIXP(-1);
   CGMI16(70000);
   CGMEND();
-  gCgmEnc.colourIndexPrecision = 16;
+  CGMENC.colourIndexPrecision = 16;
   CGMBEG(kCgmMaximumColourIndex);
   CGMCOI(255);
   CGMCOI(70000);
@@ -312,7 +312,7 @@ TEST_F(CgmEncoder, WithoutAnEncodingNothingIsWritten) {
 
 TEST_F(CgmEncoder, AnAttributeIsWrittenOnceBeforeItsPrimitive) {
   start(kCgmBinary);
-  gCgmEnc.colourIndexPrecision = 16;  // as the descriptor sets it
+  CGMENC.colourIndexPrecision = 16;  // as the descriptor sets it
   cgmSetAttribute(CgmAttribute::LineColour, 66);
   cgmSetAttribute(CgmAttribute::LineColour, 66);
   EXPECT_TRUE(CGMSAM(CgmAttribute::LineColour, 66));
@@ -326,7 +326,7 @@ TEST_F(CgmEncoder, AnAttributeIsWrittenOnceBeforeItsPrimitive) {
 
   // At a new picture what differs from its default is due again, in its order.
   start(kCgmBinary);
-  gCgmEnc.colourIndexPrecision = 16;
+  CGMENC.colourIndexPrecision = 16;
   cgmSetAttribute(CgmAttribute::LineType, 2);
   cgmSetAttribute(CgmAttribute::LineColour, 66);
   cgmWriteAttributes(kCgmPolyline);

@@ -31,7 +31,7 @@ class Dump : public ModelFileFixture {
     MODCNT.word(kCntPackedListEnd) = 34;
     MODCNT.word(kCntAnalysisProgram) = 5;
     MODCNT.word(kCntOldGroupSize) = 1;
-    for (int32_t k = 1; k <= ModSta::kWords; ++k) gModSta.word(k) = 9000 + k;
+    for (int32_t k = 1; k <= ModSta::kWords; ++k) MODSTA.word(k) = 9000 + k;
     for (int32_t k = 1; k <= 83; ++k) GEOSTA.word(k) = 7000 + k;
     for (int32_t k = 12; k <= 91; ++k) VWDFLT.word(k) = 8000 + k;
     fill(1, 3, 100);
@@ -63,8 +63,8 @@ class Dump : public ModelFileFixture {
 
   // The model-name line: TEXT, then blanks.
   static void modelName(const std::string& text) {
-    gDspSta.state.title.fill(kBlankCode);
-    for (size_t k = 0; k < text.size(); ++k) gDspSta.state.title[k] = codeOf(text[k]);
+    DSPSTA.state.title.fill(kBlankCode);
+    for (size_t k = 0; k < text.size(); ++k) DSPSTA.state.title[k] = codeOf(text[k]);
   }
 
   int32_t dump() { return DBDUMP(kMessageUnit); }
@@ -131,7 +131,7 @@ TEST_F(Dump, LoadsBackAsDumped) {
   closeModel();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(image(), dumped);
-  EXPECT_EQ(gModSta.word(69), 9069);
+  EXPECT_EQ(MODSTA.word(69), 9069);
   EXPECT_EQ(GEOSTA.word(80), 7080);
   EXPECT_EQ(VWDFLT.word(91), 8091);
 }
@@ -208,7 +208,7 @@ TEST_F(Dump, NamesOfTheDump) {
 
   modelName("");
   const std::string beam = dir.file("beam.mdl");
-  gMdlFil.text().assign(beam);
+  MDLFIL.text().assign(beam);
   ASSERT_EQ(dump(), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.file("beam.DMP")));
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modeldb/dblevl.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "platform/unitio.h"
@@ -67,7 +68,7 @@ class DatabaseFixture : public ::testing::Test {
     PLTCAP = {};
     REPLYB = {};
     DBLEVL = {};
-    gPseudoUnits = {};
+    PSUNIT = {};
     IDXLAY = {};
   }
 
@@ -96,9 +97,9 @@ class DatabaseFixture : public ::testing::Test {
   // A database of index file "db.M71" on unit 4 and data file "db.V71" on unit 8, data
   // page size P.
   void openDatabase(int32_t p) {
-    dbFileSlot(kIndexFileSlot).unit = kIndexUnit;
-    dbFileSlot(kIndexFileSlot).pageSize = kIndexPageSize;
-    dbFileSlot(kDataFileSlot).unit = kDataUnit;
+    DBFILES.slot(kIndexFileSlot).unit = kIndexUnit;
+    DBFILES.slot(kIndexFileSlot).pageSize = kIndexPageSize;
+    DBFILES.slot(kDataFileSlot).unit = kDataUnit;
     PAGSET(p);
     openDirect(kIndexUnit, "db.M71", kIndexPageSize);
     openDirect(kDataUnit, "db.V71", p);

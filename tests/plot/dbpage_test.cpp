@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbfixture.h"
+#include "modeldb/dbfiles.h"
 #include "platform/memory.h"
 #include "runtime/filtyp.h"
 
@@ -90,7 +91,7 @@ TEST_F(PageLayer, PageInitialisationSetsTheHead) {
 
 TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
   openDatabase(2040);
-  DbFileSlot& data = dbFileSlot(kDataFileSlot);
+  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   data.nextPage = 5;
   DbPage buffer(2040);
   int32_t page = 0;
@@ -120,7 +121,7 @@ TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
 // writes nothing, PGSAVE writes page 1's two words when pages were handed out since.
 TEST_F(PageLayer, NewIndexPageReachesPageOneOnlyWhenSaved) {
   openDatabase(2040);
-  DbFileSlot& index = dbFileSlot(kIndexFileSlot);
+  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   DbPage header = tagged(100, 1);
   PAGWR(101, 1, header);
   DbPage free2(100);
@@ -212,7 +213,7 @@ TEST_F(PageLayer, PageSizeSetsSlotsAndEmptiesThem) {
   DBLEVL.heldClass(2) = 9;
   PAGSET(4080);
   EXPECT_EQ(DBLEVL.dataPageSize, 4080);
-  EXPECT_EQ(DBPARM.fileSlot(kDataFileSlot).pageSize, 4080);
+  EXPECT_EQ(DBFILES.slot(kDataFileSlot).pageSize, 4080);
   EXPECT_EQ(CLSPSZ(100), 4080);
   EXPECT_EQ(DBLEVL.slotOffset(1), 1);
   EXPECT_EQ(DBLEVL.slotOffset(2), 4081);
@@ -273,7 +274,7 @@ TEST_F(PageLayer, IndexFilePageZeroNamesTheIndexFile) {
 }
 
 TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
-  dbFileSlot(kDataFileSlot).unit = kDataUnit;
+  DBFILES.slot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), std::string(8160, '\0'));
   openDirect(kDataUnit, "ro.V71", 2040, 4);
@@ -300,7 +301,7 @@ TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
 }
 
 TEST_F(PageLayer, FailedTransferAtEndOfInputShowsEachBoxOnce) {
-  dbFileSlot(kDataFileSlot).unit = kDataUnit;
+  DBFILES.slot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), "");
   openDirect(kDataUnit, "ro.V71", 2040, 4);
@@ -392,13 +393,13 @@ TEST_F(PseudoUnitTest, SlotsCountFromOneAndFillUpToTheSlotWritten) {
 }
 
 TEST_F(PseudoUnitTest, SharedSlotWritesClearTheOtherMarkers) {
-  for (int32_t k = 1; k <= 4; ++k) gPseudoUnits.marker(k) = 7;
+  for (int32_t k = 1; k <= 4; ++k) PSUNIT.marker(k) = 7;
   std::vector<int32_t> buffer = counting(600);
   EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -6), 0);
-  EXPECT_EQ(gPseudoUnits.marker(1), 0);
-  EXPECT_EQ(gPseudoUnits.marker(2), 7);
-  EXPECT_EQ(gPseudoUnits.marker(3), 0);
-  EXPECT_EQ(gPseudoUnits.marker(4), 0);
+  EXPECT_EQ(PSUNIT.marker(1), 0);
+  EXPECT_EQ(PSUNIT.marker(2), 7);
+  EXPECT_EQ(PSUNIT.marker(3), 0);
+  EXPECT_EQ(PSUNIT.marker(4), 0);
   std::vector<int32_t> read(600, 0);
   EXPECT_EQ(PAGDSP(read, 1, 0, 0, -10), 3);  // slot 3, records 7 to 9
   EXPECT_EQ(read[299], 300);

@@ -40,23 +40,23 @@ class Hg2Writers : public test::Hg2Fixture {
 TEST_F(Hg2Writers, RecordsHoldWholeCommandsUpTo80Characters) {
   const std::string pc = "PC064,255,255,255;";  // 18 characters
   for (int i = 0; i < 5; ++i) HG2PUT(pc);
-  EXPECT_EQ(gHg2Buf.freeCount(), 80 - 18);
-  EXPECT_EQ(gHg2Buf.nextPosition(), 19);
+  EXPECT_EQ(HG2BUF.freeCount(), 80 - 18);
+  EXPECT_EQ(HG2BUF.nextPosition(), 19);
   HG2PUT(std::string(62, 'x'));  // exactly the free count: stays
   HG2PUT(";");                    // one more: the record goes out first
-  HG2WRT(gHg2Buf.text);
+  HG2WRT(HG2BUF.text);
   EXPECT_EQ(plotLines(), (std::vector<std::string>{pc + pc + pc + pc, pc + std::string(62, 'x'), ";"}));
-  EXPECT_EQ(gHg2Buf.nextPosition(), 1);
+  EXPECT_EQ(HG2BUF.nextPosition(), 1);
 }
 
 TEST_F(Hg2Writers, ALongLabelIsARecordOfItsOwnLength) {
   const std::string text(78, 'A');
   HG2LBL(text, 78);  // the buffer is empty: an empty record goes first
-  EXPECT_EQ(gHg2Buf.freeCount(), -1);
+  EXPECT_EQ(HG2BUF.freeCount(), -1);
   HG2PUT("PU1,1;");
   HG2LBL(text, 78);  // after a command: that command's record goes first
   HG2PUT("PA;");
-  HG2WRT(gHg2Buf.text);
+  HG2WRT(HG2BUF.text);
   const std::string record = "LB" + text + "\x03";
   ASSERT_EQ(record.size(), 81U);
   EXPECT_EQ(plotLines(), (std::vector<std::string>{"", record, "PU1,1;", record, "PA;"}));
@@ -73,10 +73,10 @@ TEST_F(Hg2Writers, LabelsAreCutToTheTextGivenAndForgetTheLastPair) {
 }
 
 TEST_F(Hg2Writers, WritesNothingWithoutAPlotUnit) {
-  gHg2Buf.unit = 0;
+  HG2BUF.unit = 0;
   HG2PUT("PA;");
-  HG2WRT(gHg2Buf.text);
-  EXPECT_TRUE(gHg2Buf.text.empty());
+  HG2WRT(HG2BUF.text);
+  EXPECT_TRUE(HG2BUF.text.empty());
   EXPECT_TRUE(plotLines().empty());
 }
 
@@ -97,10 +97,10 @@ TEST_F(Hg2Writers, CoordinatePairs) {
       {std::nanf(""), 7.0f, false, "PU0,7;"},
   };
   for (const Case& c : cases) {
-    gHg2Buf.lastX = Hg2Buf::kNoPoint;
-    gHg2Buf.lastY = Hg2Buf::kNoPoint;
+    HG2BUF.lastX = Hg2Buf::kNoPoint;
+    HG2BUF.lastY = Hg2Buf::kNoPoint;
     EXPECT_EQ(added([&] { HG2XY(c.x, c.y, c.down); }), c.want) << c.x << "," << c.y;
-    EXPECT_EQ(gHg2Buf.lastX, intOf(c.x));
+    EXPECT_EQ(HG2BUF.lastX, intOf(c.x));
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(Hg2Writers, CoordinateLists) {
   for (int32_t n : {0, -1, std::numeric_limits<int32_t>::min()}) {
     EXPECT_EQ(added([&] { HG2PTS(n, x, y); }), "") << n;  // no stale first point
   }
-  gHg2Buf.lastX = Hg2Buf::kNoPoint;
+  HG2BUF.lastX = Hg2Buf::kNoPoint;
   EXPECT_EQ(added([&] { HG2PTS(9, x, y); }), "PU1,4;PD2,5;PD3,6;");  // held to the points given
 }
 
@@ -145,8 +145,8 @@ TEST_F(Hg2Writers, MarkerShapes) {
       {-5, plus + cross + square},
   };
   for (const Case& c : cases) {
-    gHg2Buf.lastX = Hg2Buf::kNoPoint;
-    gHg2Buf.lastY = Hg2Buf::kNoPoint;
+    HG2BUF.lastX = Hg2Buf::kNoPoint;
+    HG2BUF.lastY = Hg2Buf::kNoPoint;
     EXPECT_EQ(added([&] { HG2SYM(100.0f, 200.0f, c.symbol, 10.0f); }), c.want) << c.symbol;
   }
 }
@@ -194,7 +194,7 @@ TEST_F(Hg2Writers, FillShading) {
   for (const Case& c : cases) EXPECT_EQ(added([&] { HG2FT(c.colour); }), c.want) << c.colour;
   PLTDEV.colourCount = 0;  // table 0: no colours to divide by
   EXPECT_EQ(added([] { HG2FT(3); }), "");
-  EXPECT_EQ(gHg2Sta.fillColour, 20);
+  EXPECT_EQ(HG2STA.fillColour, 20);
 }
 
 TEST_F(Hg2Writers, CharacterSizes) {
@@ -233,7 +233,7 @@ TEST_F(Hg2Writers, PageEndWritesTheRecord) {
   HG2PUT("PA;");
   HG2PAG();
   EXPECT_EQ(plotLines(), (std::vector<std::string>{"PA;SP0;" + kEscS + "E"}));
-  EXPECT_TRUE(gHg2Buf.text.empty());
+  EXPECT_TRUE(HG2BUF.text.empty());
 }
 
 }  // namespace

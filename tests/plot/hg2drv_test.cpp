@@ -152,7 +152,7 @@ TEST_F(Hg2Driver, OptionsFromSettingsVariablesAndTheCommandLine) {
     settings(c.settings);
     for (const auto& [name, value] : c.variables) setenv(name, value, 1);
     setArguments(c.args.empty() ? std::vector<std::string>{"prog"} : c.args);
-    gHg2Buf = {};
+    HG2BUF = {};
     start();
     const std::vector<std::string> got = plotLines();
     ASSERT_FALSE(got.empty());
@@ -225,7 +225,7 @@ TEST_F(Hg2Driver, OpenTakesTheDeviceAndTheColourTables) {
   // The fixture's frame: 0..100 by 0..80 raised by 2 x 9.
   EXPECT_FLOAT_EQ(PLXFRM.pageScale, 7070.0f / 98.0f);
   EXPECT_FLOAT_EQ(PLXFRM.pageOriginY, 49.0f);
-  EXPECT_EQ(gHg2Buf.unit, plotUnit());
+  EXPECT_EQ(HG2BUF.unit, plotUnit());
 }
 
 TEST_F(Hg2Driver, ADegeneratePictureWindowMapsWithExtentOne) {
@@ -273,8 +273,8 @@ TEST_F(Hg2Driver, MonochromeChoosesFillShading) {
     PLTOPT.word(kOptHpgl2Colour) = c.colourSwitch;
     if (c.monoVariable) setenv("TL_GLMONO", c.monoVariable, 1);
     settings(c.settings);
-    gHg2Buf = {};
-    gHg2Sta = {};
+    HG2BUF = {};
+    HG2STA = {};
     start();
     const std::string first = fill(8, triangle);
     const std::string second = fill(8, triangle);
@@ -459,7 +459,7 @@ TEST_F(Hg2Driver, TheTitleIsTheCommandLineUnderThePlot) {
     commandLine(c.line);
     settings(c.settings);
     unitFrame();
-    gHg2Buf = {};
+    HG2BUF = {};
     start();
     const std::string all = commands();
     const size_t at = all.find("PW0.00;");
@@ -468,7 +468,7 @@ TEST_F(Hg2Driver, TheTitleIsTheCommandLineUnderThePlot) {
     endJob();
   }
   CMDLIN = {};  // codes 0 at load: NULs, no title either
-  gHg2Buf = {};
+  HG2BUF = {};
   start();
   EXPECT_EQ(commands().find("LB"), std::string::npos);
 }
@@ -505,7 +505,7 @@ TEST_F(Hg2Driver, ANewPageRepeatsTheJobStartAndTheCloseGivesTheTablesBack) {
   EXPECT_EQ(countOf(all, "PC064,"), 2U);
   EXPECT_EQ(countOf(all, "LBRUN"), 2U);
   EXPECT_TRUE(plotLines().back().ends_with("PUSP065;SP0;" + kEscS + "E"));
-  EXPECT_TRUE(gHg2Buf.text.empty());
+  EXPECT_TRUE(HG2BUF.text.empty());
 
   EXPECT_EQ(PLTCTB.counts, tables.counts);
   EXPECT_EQ(PLTCTB.shades, tables.shades);  // shades 1 and 8 of table 10 back in place
@@ -540,7 +540,7 @@ TEST_F(Hg2Driver, RecordsBeforeTheFirstJobReachNoFile) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_TRUE(entry.is_directory()) << entry.path();  // only the fixture's home
   }
-  EXPECT_EQ(gHg2Buf.unit, 0);
+  EXPECT_EQ(HG2BUF.unit, 0);
   EXPECT_EQ(PLTCTB.shades, tables.shades);  // no page start, no close without a job
   EXPECT_EQ(PLTCAP.words, words);
 }
@@ -570,8 +570,8 @@ TEST_F(Hg2Driver, AnHpglReaderTakesAColourAndAMonochromeJob) {
     PLTOPT.word(kOptHpgl2Colour) = colourSwitch;
     ASSERT_TRUE(openPlotFile(name));
     commandLine("PLOT ALL ELEMENTS");
-    gHg2Buf = {};
-    gHg2Sta = {};
+    HG2BUF = {};
+    HG2STA = {};
     DEFCOL();
     PLTDSP(kOpOpen);
     for (int page = 0; page < 2; ++page) {

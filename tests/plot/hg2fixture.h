@@ -31,8 +31,8 @@ class Hg2Fixture : public PlotFixture {
   void SetUp() override {
     PlotFixture::SetUp();
     for (const char* name : kVariables) unsetenv(name);
-    gHg2Buf = {};
-    gHg2Sta = {};
+    HG2BUF = {};
+    HG2STA = {};
     CMDLIN = {};
     commandLine("");
     PLTOPT.word(kOptHpgl2Colour) = -1;
@@ -43,8 +43,8 @@ class Hg2Fixture : public PlotFixture {
   }
 
   void TearDown() override {
-    gHg2Buf = {};
-    gHg2Sta = {};
+    HG2BUF = {};
+    HG2STA = {};
     CMDLIN = {};
     PlotFixture::TearDown();
   }
@@ -82,7 +82,7 @@ class Hg2Fixture : public PlotFixture {
   // Opens the plot file for the writers alone: the buffer writes to it.
   void writersOnPlotFile() {
     ASSERT_TRUE(openPlotFile("writers.hgl"));
-    gHg2Buf.unit = plotUnit();
+    HG2BUF.unit = plotUnit();
   }
 
   // A frame with page scale 1: picture window 0..9999 by 0..7050 and a previous
@@ -96,7 +96,7 @@ class Hg2Fixture : public PlotFixture {
   std::string commands() {
     std::string all;
     for (const std::string& line : plotLines()) all += line;
-    return all + gHg2Buf.text;
+    return all + HG2BUF.text;
   }
 
   // The commands written since MARK (a length of commands()).

@@ -85,7 +85,7 @@ class HostileStreams : public test::PclFixture {
  protected:
   void SetUp() override {
     PclFixture::SetUp();
-    gTifSta = TifSta{};
+    TIFSTA = TifSta{};
     // The console's page extents: the TIFF raster's size; a small printer page at the
     // low resolution, so that a line as wide as the page is soon drawn.
     PLTDEV.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
@@ -94,7 +94,7 @@ class HostileStreams : public test::PclFixture {
   }
   void TearDown() override {
     TifClose();
-    gTifSta = TifSta{};
+    TIFSTA = TifSta{};
     PclFixture::TearDown();
   }
 
@@ -107,7 +107,7 @@ class HostileStreams : public test::PclFixture {
     ASSERT_TRUE(openPlotFile("picture.tif"));
     PLTDSP(kOpOpen);
   }
-  static RasterEngine& engineOf(int32_t device) { return device == kTiff ? gTifSta.engine : pclEngine(); }
+  static RasterEngine& engineOf(int32_t device) { return device == kTiff ? TIFSTA.engine : pclEngine(); }
 
   // One stream: the width, the transformation defined and selected, then a thick polyline,
   // a thick line from its first point to its last and a fill through its points.

@@ -70,7 +70,7 @@ class PenPlotter : public test::Hg2Fixture {
  protected:
   void SetUp() override {
     Hg2Fixture::SetUp();
-    gHpgSta = {};
+    HPGSTA = {};
     // Picture window 0..9999 by 0..7200 and no character height before: page scale 1,
     // device x = x + 0.5, device y = y.
     PLTDEV.window = {0.0f, 9999.0f, 0.0f, 7200.0f};
@@ -81,11 +81,11 @@ class PenPlotter : public test::Hg2Fixture {
 
   void TearDown() override {
     if (started_) {
-      if (gHpgSta.open) PLTDSP(kOpClose);
+      if (HPGSTA.open) PLTDSP(kOpClose);
       FILCLS(kPlotFileType);
       readerCheck();
     }
-    gHpgSta = {};
+    HPGSTA = {};
     Hg2Fixture::TearDown();
   }
 
@@ -98,7 +98,7 @@ class PenPlotter : public test::Hg2Fixture {
 
   // Closes the job and its file, has it read, and starts the next job in a new file.
   void nextJob() {
-    if (gHpgSta.open) PLTDSP(kOpClose);
+    if (HPGSTA.open) PLTDSP(kOpClose);
     FILCLS(kPlotFileType);
     readerCheck();
     ++job_;
@@ -108,7 +108,7 @@ class PenPlotter : public test::Hg2Fixture {
   // The records of the job so far, and what the buffer holds as the last.
   std::vector<std::string> records() {
     std::vector<std::string> r = plotLines();
-    if (!gHg2Buf.text.empty()) r.push_back(gHg2Buf.text);
+    if (!HG2BUF.text.empty()) r.push_back(HG2BUF.text);
     return r;
   }
 
@@ -270,8 +270,8 @@ TEST_F(PenPlotter, TheTitleIsCentredHalfACharacterAboveTheBottom) {
   EXPECT_FLOAT_EQ(PLXFRM.pageScale, 0.5f);
   EXPECT_EQ(records(), (std::vector<std::string>{kInit + kNormalSize + "PU4437,81;",
                                                  "LBPLOT TITLE" + kLabelEnd}));
-  EXPECT_FLOAT_EQ(gHpgSta.titleX, 4437.5f);
-  EXPECT_FLOAT_EQ(gHpgSta.titleY, 81.0f);
+  EXPECT_FLOAT_EQ(HPGSTA.titleX, 4437.5f);
+  EXPECT_FLOAT_EQ(HPGSTA.titleY, 81.0f);
   sketch();
 }
 
@@ -444,7 +444,7 @@ TEST_F(PenPlotter, RecordsBeforeTheFirstJobReachNoFile) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_TRUE(entry.is_directory()) << entry.path();  // only the fixture's home
   }
-  EXPECT_EQ(gHg2Buf.unit, 0);
+  EXPECT_EQ(HG2BUF.unit, 0);
   EXPECT_TRUE(std::isfinite(PLTDEV.cellWidth));
   EXPECT_EQ(PLTCAP.words, words);  // no close without a job
 }

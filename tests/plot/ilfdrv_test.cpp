@@ -45,7 +45,7 @@ class FrameDriver : public test::PlotFixture {
  protected:
   void SetUp() override {
     PlotFixture::SetUp();
-    gIlfSta = {};
+    ILFSTA = {};
     PLTDEV.selectedTransform = 1;
     // Page extents 0..66 by 0..66, the picture window's top at 66 and no character
     // height before: page scale 0.1 and page origin (33, 33).
@@ -58,11 +58,11 @@ class FrameDriver : public test::PlotFixture {
   // Every document written is closed and must read.
   void TearDown() override {
     if (started_) {
-      if (gIlfSta.open) PLTDSP(kOpClose);
+      if (ILFSTA.open) PLTDSP(kOpClose);
       const test::FrameDocument doc = test::readFrame(plotLines());
       EXPECT_EQ(doc.error, "");
     }
-    gIlfSta = {};
+    ILFSTA = {};
     PlotFixture::TearDown();
   }
 
@@ -77,7 +77,7 @@ class FrameDriver : public test::PlotFixture {
 
   // Closes the frame and its file, which must read, and starts a new document.
   void newDocument() {
-    if (gIlfSta.open) PLTDSP(kOpClose);
+    if (ILFSTA.open) PLTDSP(kOpClose);
     EXPECT_EQ(test::readFrame(plotLines()).error, "");
     FILCLS(kPlotFileType);
     std::filesystem::remove(dir.file("picture.doc"));
@@ -390,7 +390,7 @@ TEST_F(FrameDriver, AFillOfTwelvePointsWritesNineEdges) {
   EXPECT_EQ(got[11], "))");
   EXPECT_EQ(PLTPAR.pointCount, 9);
   EXPECT_EQ(PLTDEV.currentColour, 3);
-  EXPECT_EQ(gIlfSta.object, 2);
+  EXPECT_EQ(ILFSTA.object, 2);
 }
 
 TEST_F(FrameDriver, FillPatternsFollowTheColour) {
@@ -419,12 +419,12 @@ TEST_F(FrameDriver, AFillWithoutPointsWritesNothingAndKeepsTheNumber) {
   PLTPAR.colour = 2;
   row(0);
   EXPECT_EQ(send(kFill), Lines{});
-  EXPECT_EQ(gIlfSta.object, 1);
+  EXPECT_EQ(ILFSTA.object, 1);
   // One point: the closing edge from the point to itself.
   row(1);
   EXPECT_EQ(send(kFill), (Lines{"(p6,    1,24,18", "  (g9,    1,0",
                                 "(v4,    1,0,  0.30000,  3.30000,  0.30000,  3.30000,17,0,0)", "))"}));
-  EXPECT_EQ(gIlfSta.object, 2);
+  EXPECT_EQ(ILFSTA.object, 2);
 }
 
 TEST_F(FrameDriver, APolylineNumbersItsSegmentsFromItsGroup) {
@@ -437,12 +437,12 @@ TEST_F(FrameDriver, APolylineNumbersItsSegmentsFromItsGroup) {
                                     "(v4,    6,0,  0.40000,  3.30000,  0.50000,  3.30000,17,0,0)",
                                     "(v4,    7,0,  0.50000,  3.30000,  0.60000,  3.30000,17,0,0)",
                                     ")"}));
-  EXPECT_EQ(gIlfSta.object, 9);
+  EXPECT_EQ(ILFSTA.object, 9);
   row(1);
   EXPECT_EQ(send(kPolyline), (Lines{"  (g9,    9,0", ")"}));
   row(0);
   EXPECT_EQ(send(kPolyline), (Lines{"  (g9,   10,0", ")"}));
-  EXPECT_EQ(gIlfSta.object, 11);
+  EXPECT_EQ(ILFSTA.object, 11);
 }
 
 // ---- fields and limits
@@ -450,7 +450,7 @@ TEST_F(FrameDriver, APolylineNumbersItsSegmentsFromItsGroup) {
 TEST_F(FrameDriver, ValuesTooWideForTheirFieldsAreAsterisks) {
   start();
   line(1);
-  gIlfSta.object = 100000;
+  ILFSTA.object = 100000;
   moveTo(33, 33);
   // 10000 picture units right is 1000 inches: too wide for F9.5.
   EXPECT_EQ(drawTo(10033, 33), Lines{"(v4,*****,0,  3.30000,  3.30000,*********,  3.30000,17,1,0)"});
@@ -508,7 +508,7 @@ TEST_F(FrameDriver, OpcodesOutsideTheListWriteNothing) {
   PLTPAR.defineTransform = 2;
   EXPECT_EQ(send(kOpDefineTransform), Lines{});
   EXPECT_EQ(PLTDEV.lineAttribute, before);
-  EXPECT_EQ(gIlfSta.object, 1);
+  EXPECT_EQ(ILFSTA.object, 1);
 }
 
 // ---- the reader of the tests

@@ -34,7 +34,7 @@ class Dispatcher : public ::testing::Test {
     PLTDEV = {};
     CONSOLE = {};
     IOUNIT = {};
-    gApplicationMode = 0;
+    APPMOD = 0;
   }
   static void setText(const std::string& s, int32_t count) {
     for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
@@ -85,7 +85,7 @@ TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
 }
 
 TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
-  gApplicationMode = kGridVocabularyMode;
+  APPMOD = kGridVocabularyMode;
   setText("NODES", -5);
   PLTDSP(kOpText);
   EXPECT_EQ(PLTPAR.textCount, -8);

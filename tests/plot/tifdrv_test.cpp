@@ -43,7 +43,7 @@ class TiffDriver : public test::RasterFixture {
     RasterFixture::SetUp();
     env_ = std::make_unique<test::SavedEnv>(std::vector<std::string>{"TL_DEBUG"});
     unsetenv("TL_DEBUG");
-    gTifSta = TifSta{};
+    TIFSTA = TifSta{};
     CMDLIN = CmdLin{};
     useDriver(kTiffDevice, TIFDRV);
     PLTDEV.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
@@ -51,7 +51,7 @@ class TiffDriver : public test::RasterFixture {
   }
   void TearDown() override {
     TifClose();
-    gTifSta = TifSta{};
+    TIFSTA = TifSta{};
     CMDLIN = CmdLin{};
     IOMODE = IoMode{};
     env_.reset();
@@ -106,9 +106,9 @@ class TiffDriver : public test::RasterFixture {
   static std::pair<int32_t, int32_t> cellOf(float x, float y) {
     const float dx = (x - PLXFRM.pageOriginX) * PLXFRM.pageScale + PLXFRM.pageOffsetX;
     const float dy = (y - PLXFRM.pageOriginY) * PLXFRM.pageScale + PLXFRM.pageOffsetY;
-    const int32_t column = intOf(dx * gTifSta.engine.sx) + 1;
-    const int32_t height = intOf(dy * gTifSta.engine.sy) + 1;
-    return {column, gTifSta.height - height + 1};
+    const int32_t column = intOf(dx * TIFSTA.engine.sx) + 1;
+    const int32_t height = intOf(dy * TIFSTA.engine.sy) + 1;
+    return {column, TIFSTA.height - height + 1};
   }
 
   // Channel CHANNEL (1 or 2) of cell (X, ROW) of the image in B.
@@ -130,10 +130,10 @@ class TiffDriver : public test::RasterFixture {
 
 TEST_F(TiffDriver, TheRasterHasOnePixelPerDeviceUnitOfThePageExtents) {
   open();
-  EXPECT_EQ(gTifSta.width, 679);
-  EXPECT_EQ(gTifSta.height, 480);
-  EXPECT_EQ(gTifSta.engine.sx, 678.0f / 679.0f);
-  EXPECT_EQ(gTifSta.engine.sy, 479.0f / 480.0f);
+  EXPECT_EQ(TIFSTA.width, 679);
+  EXPECT_EQ(TIFSTA.height, 480);
+  EXPECT_EQ(TIFSTA.engine.sx, 678.0f / 679.0f);
+  EXPECT_EQ(TIFSTA.engine.sy, 479.0f / 480.0f);
   EXPECT_EQ(PLTCAP.deviceName().trimmed(), "TIFF");
   EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{2, 9, 1, 0, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
   EXPECT_EQ(PLTPAR.markerScale, 1.0f);
@@ -150,8 +150,8 @@ TEST_F(TiffDriver, TheRasterHasOnePixelPerDeviceUnitOfThePageExtents) {
   PLTDEV.window2 = {1.0f, 800.0f, 1.0f, 600.0f};
   PLTDEV.cellHeight = 40.0f;
   open();
-  EXPECT_EQ(gTifSta.width, 800);
-  EXPECT_EQ(gTifSta.height, 600);
+  EXPECT_EQ(TIFSTA.width, 800);
+  EXPECT_EQ(TIFSTA.height, 600);
   EXPECT_FLOAT_EQ(PLXFRM.pageScale, 600.0f / 160.0f);  // the band is twice the cell
   close();
 }
@@ -161,7 +161,7 @@ TEST_F(TiffDriver, TheRasterHasOnePixelPerDeviceUnitOfThePageExtents) {
 // a point that is not a number nothing at all.
 TEST_F(TiffDriver, AThickLineToAFarEndDrawsThePageItsCopiesReach) {
   open();
-  const RasterEngine& e = gTifSta.engine;
+  const RasterEngine& e = TIFSTA.engine;
   const int64_t page = int64_t{e.columns} + (e.highest - e.lowest + 1);
   struct Case {
     float x, y;
@@ -172,14 +172,14 @@ TEST_F(TiffDriver, AThickLineToAFarEndDrawsThePageItsCopiesReach) {
     for (const Case far : {Case{1.0e30f, 100.0f}, Case{1.0e8f, 100.0f}, Case{100.0f, -1.0e30f},
                            Case{std::numeric_limits<float>::infinity(), 50.0f}}) {
       SCOPED_TRACE(std::to_string(width) + " " + std::to_string(far.x));
-      gTifSta.engine.thickCopies = 0;
+      TIFSTA.engine.thickCopies = 0;
       moveDraw(10.0f, 10.0f, far.x, far.y);
       EXPECT_GT(e.thickCopies, 0);
       EXPECT_LE(e.thickCopies, page);
     }
     for (const Case nan : {Case{std::numeric_limits<float>::quiet_NaN(), 100.0f},
                            Case{100.0f, std::numeric_limits<float>::quiet_NaN()}}) {
-      gTifSta.engine.thickCopies = 0;
+      TIFSTA.engine.thickCopies = 0;
       moveDraw(10.0f, 10.0f, nan.x, nan.y);
       EXPECT_EQ(e.thickCopies, 0);
     }
@@ -289,12 +289,12 @@ TEST_F(TiffDriver, LinesMarkersAndTextsTakeTheColourSet) {
   // The marker's half-size: a quarter of the character height in picture units, taken
   // as device units.
   const float d = 0.25f * PLTDEV.cellHeight;
-  const float left = gTifSta.currentX - d;
-  const float bottom = gTifSta.currentY - d;
+  const float left = TIFSTA.currentX - d;
+  const float bottom = TIFSTA.currentY - d;
   const std::string b = close();
   EXPECT_EQ(pixel(b, x1, row), 65u);
   EXPECT_EQ(pixel(b, x1 + 100, row), 65u);
-  EXPECT_EQ(pixel(b, intOf(left * gTifSta.engine.sx) + 1, gTifSta.height - intOf(bottom * gTifSta.engine.sy)),
+  EXPECT_EQ(pixel(b, intOf(left * TIFSTA.engine.sx) + 1, TIFSTA.height - intOf(bottom * TIFSTA.engine.sy)),
             69u);
 }
 
@@ -308,10 +308,10 @@ TEST_F(TiffDriver, ATextDrawsItsFirst80Characters) {
   text(std::string(80, 'H') + std::string(20, 'M'));
   const std::string b = close();
   const auto [x0, row] = cellOf(-36.0f, 40.0f);
-  ASSERT_LT(x0 + 7 * 81, gTifSta.width);
+  ASSERT_LT(x0 + 7 * 81, TIFSTA.width);
   // Size 1 cells are 7 pixels wide: the 80th character ends before column x0 + 560.
   int32_t rightmost = 0;
-  for (int32_t x = x0; x <= gTifSta.width; ++x) {
+  for (int32_t x = x0; x <= TIFSTA.width; ++x) {
     for (int32_t r = row - 14; r <= row; ++r) {
       if (pixel(b, x, r) == 65) rightmost = x;
     }
@@ -356,7 +356,7 @@ TEST_F(TiffDriver, TwoOpensInARowWriteOnePicture) {
 TEST_F(TiffDriver, ARasterTheWriterRefusesIsReportedAndIgnored) {
   PLTDEV.window2 = {1.0f, 70000.0f, 1.0f, 480.0f};
   open();
-  EXPECT_EQ(gTifSta.engine.sx, 0.0f);
+  EXPECT_EQ(TIFSTA.engine.sx, 0.0f);
   square(2, 10.0f, 10.0f, 20.0f);
   moveDraw(0.0f, 0.0f, 100.0f, 80.0f);
   close();
@@ -385,7 +385,7 @@ TEST_F(TiffDriver, DebugLinesFollowTheSettingOrTheVariable) {
   EXPECT_EQ(lines[0], "TIFDRV: Using WHITE background");
   EXPECT_EQ(lines[1].rfind(" SymbolScale is", 0), 0u);
   EXPECT_NE(lines[1].find("2.5"), std::string::npos);
-  EXPECT_EQ(gTifSta.symbolScale, 2.5f);
+  EXPECT_EQ(TIFSTA.symbolScale, 2.5f);
 
   settings("Quorin.*.TIFF.Debug: FALSE\n");
   open();

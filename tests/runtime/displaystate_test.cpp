@@ -13,10 +13,10 @@ class DisplayState : public ::testing::Test {
   void SetUp() override { clear(); }
   void TearDown() override { clear(); }
   static void clear() {
-    gDspSta = {};
+    DSPSTA = {};
     DSPSL2 = {};
-    gDspTab = {};
-    gDspOpt = {};
+    DSPTAB = {};
+    DSPOPT = {};
     GFXDFS = {};
     WINSTA = {};
     VIEWMT = {};
@@ -69,13 +69,13 @@ TEST_F(DisplayState, EntryWritersKeepToTheTenEntries) {
   }
 }
 
-// The numbering of the switch save: 1-4 gDspTab, 5-7 the window defaults, 8 the UNDO switch.
+// The numbering of the switch save: 1-4 DSPTAB, 5-7 the window defaults, 8 the UNDO switch.
 TEST_F(DisplayState, DisplaySwitchesNameTheirWords) {
   for (int32_t k = 1; k <= kDisplaySwitches; ++k) setDisplaySwitch(k, 10 + k);
   setDisplaySwitch(0, 99);
   setDisplaySwitch(9, 99);
-  EXPECT_EQ(gDspTab.switches, (std::array<int32_t, 4>{11, 12, 13, 14}));
-  EXPECT_EQ(gDspSta.state.windowDefaults, (std::array<int32_t, 3>{15, 16, 17}));
+  EXPECT_EQ(DSPTAB.switches, (std::array<int32_t, 4>{11, 12, 13, 14}));
+  EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{15, 16, 17}));
   EXPECT_EQ(WINSTA.undoOn, 18);
   for (int32_t k = 1; k <= kDisplaySwitches; ++k) EXPECT_EQ(displaySwitch(k), 10 + k) << k;
   EXPECT_EQ(displaySwitch(9), 0);
@@ -86,34 +86,34 @@ TEST_F(DisplayState, WindowWritersLeaveWordsOutsideTheirTables) {
   setDrawingFlag(5, 0, 1, 2);
   setDrawingFlag(0, 50, 1, 2);
   setDrawingFlag(0, 0, 0, 2);
-  EXPECT_EQ(*gDspOpt.DRWFLG(4, 49, 99), 2);
-  gDspSta.currentWindow = 49;
+  EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
+  DSPSTA.currentWindow = 49;
   setCurrentViewState(-1);
   EXPECT_EQ(GFXDFS.state(49), -1);
   EXPECT_EQ(currentViewState(), -1);
-  gDspSta.currentWindow = 50;
+  DSPSTA.currentWindow = 50;
   setCurrentViewState(3);
   EXPECT_EQ(currentViewState(), 0);
   for (int32_t w = 0; w < GfxDfs::kWindows - 1; ++w) EXPECT_EQ(GFXDFS.state(w), 0) << w;
 }
 
 TEST_F(DisplayState, VoidingThePictureClearsTheSelectedValidityWords) {
-  gDspSta.validity.fill(1);
-  gDspSta.validitySelectors = {1, 2, 8, 11};  // 11 lies outside the row
-  gDspSta.picture = 5;
+  DSPSTA.validity.fill(1);
+  DSPSTA.validitySelectors = {1, 2, 8, 11};  // 11 lies outside the row
+  DSPSTA.picture = 5;
   voidPicture();
-  EXPECT_EQ(gDspSta.validity, (std::array<int32_t, 10>{0, 0, 1, 1, 1, 1, 1, 0, 1, 1}));
-  EXPECT_EQ(gDspSta.picture, 0);
+  EXPECT_EQ(DSPSTA.validity, (std::array<int32_t, 10>{0, 0, 1, 1, 1, 1, 1, 0, 1, 1}));
+  EXPECT_EQ(DSPSTA.picture, 0);
 }
 
 TEST_F(DisplayState, TheDisplacementSwitchAnswersItsFormerValue) {
-  gDspSta.displacementSwitch = 3;
-  gDspSta.elementFilter = 1;
+  DSPSTA.displacementSwitch = 3;
+  DSPSTA.elementFilter = 1;
   EXPECT_EQ(setDisplacementSwitch(0), 3);
   EXPECT_EQ(setDisplacementSwitch(3), 0);
   clearDisplayFilters();
-  EXPECT_EQ(gDspSta.displacementSwitch, 0);
-  EXPECT_EQ(gDspSta.elementFilter, 0);
+  EXPECT_EQ(DSPSTA.displacementSwitch, 0);
+  EXPECT_EQ(DSPSTA.elementFilter, 0);
 }
 
 }  // namespace

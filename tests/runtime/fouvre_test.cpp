@@ -31,7 +31,7 @@ class FilesByType : public test::SettingsFixture {
     SettingsFixture::SetUp();
     DBPARM.pageFactor1 = 2000;
     DBPARM.pageFactor2 = 1;
-    dbFileSlot(2).pageSize = 2040;
+    setDataPageSize(2040);
     DBPARM.recordLength = 500;
   }
   void TearDown() override {

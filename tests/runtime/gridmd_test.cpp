@@ -5,13 +5,13 @@
 namespace {
 
 TEST(Gridmd, GridVocabularyOnlyWhileTheModeWordIs7) {
-  EXPECT_EQ(kvr::gApplicationMode, 0);  // nothing in the library sets it
+  EXPECT_EQ(kvr::APPMOD, 0);  // nothing in the library sets it
   EXPECT_EQ(kvr::GRIDMD(), 0);
-  kvr::gApplicationMode = 6;
+  kvr::APPMOD = 6;
   EXPECT_EQ(kvr::GRIDMD(), 0);
-  kvr::gApplicationMode = kvr::kGridVocabularyMode;
+  kvr::APPMOD = kvr::kGridVocabularyMode;
   EXPECT_EQ(kvr::GRIDMD(), 1);
-  kvr::gApplicationMode = 0;
+  kvr::APPMOD = 0;
 }
 
 }  // namespace

@@ -210,9 +210,9 @@ TEST(ModuleDir, EndsWithSlashAndAnswersZeroWhenItCannotBeHad) {
 TEST(WarnBeep, RingsUnlessTheBellsAreOff) {
   testing::internal::CaptureStderr();
   WarnBeep();
-  bellsOffSwitch() = 1;
+  setBellsOffSwitch(1);
   WarnBeep();
-  bellsOffSwitch() = 0;
+  setBellsOffSwitch(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "\a");
 }
 

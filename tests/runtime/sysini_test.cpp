@@ -37,7 +37,7 @@ class Sysini : public test::SettingsFixture {
         unsetenv(name.c_str());
       }
     }
-    bellsOffSwitch() = 0;
+    setBellsOffSwitch(0);
     IOMODE = {};
     SettingsFixture::TearDown();
   }

@@ -174,7 +174,7 @@ std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers,
   clearSavedRegistries();
   buildBlockModel(k, layers == 0 ? k : layers);
   if (edit) edit();
-  gMdlFil.text().assign(stem);
+  MDLFIL.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }

@@ -32,7 +32,7 @@ void freshModelStore() {
   ARRNUM(1);
   ARRREG(2, 1, stat);
   MODCNT = {};
-  gModSta = {};
+  MODSTA = {};
 }
 
 void put(int32_t k, int32_t first, Words words) {

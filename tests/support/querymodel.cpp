@@ -672,7 +672,7 @@ std::string writeEdited(const std::string& stem, void (*edit)()) {
   clearSavedRegistries();
   buildQueryModel();
   if (edit != nullptr) edit();
-  gMdlFil.text().assign(stem);
+  MDLFIL.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }

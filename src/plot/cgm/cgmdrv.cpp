@@ -68,7 +68,7 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr std::string_view kMetafileName = "Quorin Metafile";
 constexpr std::string_view kDescription = "Quorin Ltd Metafile Driver V1.24";
 
-bool character() { return gCgmSta.encoding == kCgmCharacter; }
+bool character() { return CGMSTA.encoding == kCgmCharacter; }
 
 bool beginsWith(FText value, char upper) {
   return value.length() >= 1 && (value.at(1) == upper || value.at(1) == upper + ('a' - 'A'));
@@ -132,18 +132,18 @@ void realPrecision(int32_t code, std::array<int32_t, 4>& word) {
 }
 
 void saveColourTables() {
-  gCgmSta.savedCounts = PLTCTB.counts;
-  gCgmSta.savedShades = PLTCTB.shades;
-  gCgmSta.savedPalette = PLRGB;
-  gCgmSta.savedPaletteIndex = gCgmSta.paletteIndex;
+  CGMSTA.savedCounts = PLTCTB.counts;
+  CGMSTA.savedShades = PLTCTB.shades;
+  CGMSTA.savedPalette = PLRGB;
+  CGMSTA.savedPaletteIndex = CGMSTA.paletteIndex;
 }
 
 // Tables 1 to 10, the palette and its reverse map as they were before the job.
 void restoreColourTables() {
-  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = gCgmSta.savedCounts[static_cast<size_t>(t)];
-  PLTCTB.shades = gCgmSta.savedShades;
-  PLRGB = gCgmSta.savedPalette;
-  gCgmSta.paletteIndex = gCgmSta.savedPaletteIndex;
+  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = CGMSTA.savedCounts[static_cast<size_t>(t)];
+  PLTCTB.shades = CGMSTA.savedShades;
+  PLRGB = CGMSTA.savedPalette;
+  CGMSTA.paletteIndex = CGMSTA.savedPaletteIndex;
 }
 
 void metafileStart() {
@@ -157,33 +157,33 @@ void metafileStart() {
   CGMSTR(kDescription);
   CGMEND();
   enumerated(kCgmVdcType, {0});
-  gCgmEnc.vdcType = 0;
+  CGMENC.vdcType = 0;
 
   const int32_t integer = character() ? 10 : 16;
   integers(kCgmIntegerPrecision, {integer});
-  gCgmEnc.integerPrecision = integer;
-  realPrecision(kCgmRealPrecision, gCgmEnc.realPrecision);
+  CGMENC.integerPrecision = integer;
+  realPrecision(kCgmRealPrecision, CGMENC.realPrecision);
   integers(kCgmIndexPrecision, {character() ? 10 : 16});
   const int32_t colour = character() ? 6 : 8;
   integers(kCgmColourPrecision, {colour});
-  gCgmEnc.colourPrecision = colour;
+  CGMENC.colourPrecision = colour;
   const int32_t colourIndex = character() ? 10 : 16;
   integers(kCgmColourIndexPrecision, {colourIndex});
-  gCgmEnc.colourIndexPrecision = colourIndex;
+  CGMENC.colourIndexPrecision = colourIndex;
 
   // Set for every job: a job in the other encoding may have left the other value.
-  gCgmSta.colourMaximum = character() ? kCharacterMaximum : kBinaryMaximum;
+  CGMSTA.colourMaximum = character() ? kCharacterMaximum : kBinaryMaximum;
   CGMBEG(kCgmMaximumColourIndex);
   CGMCOI(kMaximumColourIndex);
   CGMEND();
-  gCgmEnc.maximumColourIndex = kMaximumColourIndex;
+  CGMENC.maximumColourIndex = kMaximumColourIndex;
 
-  const int32_t top = gCgmSta.colourMaximum;
-  gCgmEnc.colourMinimum = {0, 0, 0};
-  gCgmEnc.colourMaximum = {top, top, top};
+  const int32_t top = CGMSTA.colourMaximum;
+  CGMENC.colourMinimum = {0, 0, 0};
+  CGMENC.colourMaximum = {top, top, top};
   CGMBEG(kCgmColourValueExtent);
-  CGMDCL(gCgmEnc.colourMinimum, gCgmEnc.colourPrecision);
-  CGMDCL(gCgmEnc.colourMaximum, gCgmEnc.colourPrecision);
+  CGMDCL(CGMENC.colourMinimum, CGMENC.colourPrecision);
+  CGMDCL(CGMENC.colourMaximum, CGMENC.colourPrecision);
   CGMEND();
 
   // One entry: the drawing-plus-control set, (-1, 1).
@@ -237,12 +237,12 @@ void colourTable() {
     // A CGM index past MAXIMUM COLOUR INDEX 255 (more than 192 map lines) would be
     // invalid in the metafile and would run past the reverse map.
     if (c < 1 || c > PlRgb::kEntries) continue;
-    gCgmSta.paletteIndex[static_cast<size_t>(c - 1)] = i;
+    CGMSTA.paletteIndex[static_cast<size_t>(c - 1)] = i;
     CGMBEG(kCgmColourTable);
     CGMCOI(c - 1);
     if (character()) CGCINT(0);
     CGMDCL({component(PLRGB.red(i)), component(PLRGB.green(i)), component(PLRGB.blue(i))},
-           gCgmEnc.colourPrecision);
+           CGMENC.colourPrecision);
     CGMEND();
   }
 }
@@ -259,7 +259,7 @@ void pictureStart(bool firstPicture) {
   CGMREA(0.0f);
   CGMEND();
   enumerated(kCgmColourSelectionMode, {0});
-  gCgmEnc.colourSelectionMode = 0;
+  CGMENC.colourSelectionMode = 0;
   enumerated(kCgmLineWidthMode, {1});
   enumerated(kCgmMarkerSizeMode, {0});
   CGMBEG(kCgmVdcExtent);
@@ -268,13 +268,13 @@ void pictureStart(bool firstPicture) {
   CGMEND();
 
   const bool black = blackBackground();
-  const int32_t top = gCgmSta.colourMaximum;
-  gCgmSta.background = black ? std::array<int32_t, 3>{0, 0, 0} : std::array<int32_t, 3>{top, top, top};
-  if (firstPicture && gCgmSta.debug) {
+  const int32_t top = CGMSTA.colourMaximum;
+  CGMSTA.background = black ? std::array<int32_t, 3>{0, 0, 0} : std::array<int32_t, 3>{top, top, top};
+  if (firstPicture && CGMSTA.debug) {
     say({black ? "CGMDRV: Using BLACK background" : "CGMDRV: Using WHITE background"});
   }
   CGMBEG(kCgmBackgroundColour);
-  CGMDCL(gCgmSta.background, gCgmEnc.colourPrecision);
+  CGMDCL(CGMSTA.background, CGMENC.colourPrecision);
   CGMEND();
   CGMBEG(kCgmBeginPictureBody);
   CGMEND();
@@ -292,42 +292,42 @@ void pictureStart(bool firstPicture) {
   PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
   PLTDEV.colourCount2 = PLTDEV.colourCount;
 
-  realPrecision(kCgmVdcRealPrecision, gCgmEnc.vdcRealPrecision);
+  realPrecision(kCgmVdcRealPrecision, CGMENC.vdcRealPrecision);
   enumerated(kCgmTransparency, {1});
   enumerated(kCgmClipIndicator, {1});
 
   cgmSetAttribute(CgmAttribute::InteriorStyle, kSolidInterior);
   cgmSetAttribute(CgmAttribute::TextPrecision, kStrokeText);
-  CGMCSZ(1, PLTDEV.cellWidth, PLTDEV.cellHeight, gCgmSta.fontScale, gCgmSta.smallFontScale,
-         gCgmSta.titleFontScale);
+  CGMCSZ(1, PLTDEV.cellWidth, PLTDEV.cellHeight, CGMSTA.fontScale, CGMSTA.smallFontScale,
+         CGMSTA.titleFontScale);
 }
 
 void readSettings() {
   FixedText value(kSettingLength);
   if (!setting("Debug", true, value)) variable("TL_DEBUG", value);
-  gCgmSta.debug = beginsWith(value, 'T');
+  CGMSTA.debug = beginsWith(value, 'T');
 
   if (!setting("Encoding", false, value)) variable("TL_CGM_ENCODING", value);
-  gCgmSta.encoding = beginsWith(value, 'C') ? kCgmCharacter : kCgmBinary;
+  CGMSTA.encoding = beginsWith(value, 'C') ? kCgmCharacter : kCgmBinary;
 
   const bool strip = setting("StripBorder", true, value) && beginsWith(value, 'T');
-  gCgmSta.stripKind = strip ? kStripKind : kNoStripKind;
+  CGMSTA.stripKind = strip ? kStripKind : kNoStripKind;
 
-  gCgmSta.fontScale = realSetting("FontSizeScale", 1.0f);
-  gCgmSta.smallFontScale = realSetting("SmallFontSizeScale", 1.0f);
-  gCgmSta.titleFontScale = realSetting("TitleFontSizeScale", gCgmSta.fontScale);
-  gCgmSta.symbolScale = realSetting("SymbolScale", 1.0f);
+  CGMSTA.fontScale = realSetting("FontSizeScale", 1.0f);
+  CGMSTA.smallFontScale = realSetting("SmallFontSizeScale", 1.0f);
+  CGMSTA.titleFontScale = realSetting("TitleFontSizeScale", CGMSTA.fontScale);
+  CGMSTA.symbolScale = realSetting("SymbolScale", 1.0f);
   PLTPAR.markerScale = 1.0f;
 
-  if (!gCgmSta.debug) return;
+  if (!CGMSTA.debug) return;
   say({"CGMDRV: CGM Driver Version ", kDriverVersion});
   say({character() ? "CGMDRV: Character encoding" : "CGMDRV: Binary encoding"});
-  say({gCgmSta.stripKind == kStripKind ? "CGMDRV: Border will NOT be drawn"
+  say({CGMSTA.stripKind == kStripKind ? "CGMDRV: Border will NOT be drawn"
                                       : "CGMDRV: Border will be drawn"});
-  say({"CGMDRV: FontSizeScale      : ", gCgmSta.fontScale});
-  say({"CGMDRV: SmallFontSizeScale : ", gCgmSta.smallFontScale});
-  say({"CGMDRV: TitleFontSizeScale : ", gCgmSta.titleFontScale});
-  say({"CGMDRV: SymbolScale        : ", gCgmSta.symbolScale});
+  say({"CGMDRV: FontSizeScale      : ", CGMSTA.fontScale});
+  say({"CGMDRV: SmallFontSizeScale : ", CGMSTA.smallFontScale});
+  say({"CGMDRV: TitleFontSizeScale : ", CGMSTA.titleFontScale});
+  say({"CGMDRV: SymbolScale        : ", CGMSTA.symbolScale});
 }
 
 void jobEnd();
@@ -338,10 +338,10 @@ void jobStart() {
   endOpenJob();
   openDriver({"CGM", DeviceRow::CgmHpgl2, PLTDEV.colourCount, 0, false});
   readSettings();
-  CGMOPN(gCgmSta.encoding);
+  CGMOPN(CGMSTA.encoding);
   mapPage(PLTDEV.window, 2.0f * PLXFRM.cellHeight, kVdcExtent, kVdcExtent, kVdcCentre, kVdcCentre);
   saveColourTables();
-  gCgmSta.open = true;
+  CGMSTA.open = true;
   jobOpened(jobEnd);
   metafileStart();
   pictureStart(true);
@@ -355,7 +355,7 @@ void jobEnd() {
   RasClose();
   restoreColourTables();
   closeDriver(false);
-  gCgmSta.open = false;
+  CGMSTA.open = false;
 }
 
 // A point of the picture in VDC: through the selected transformation unless it is 1,
@@ -379,15 +379,15 @@ int32_t pointsToVdc(std::array<int32_t, kWorkPoints>& ix, std::array<int32_t, kW
 
 void draw() {
   toVdc(PLTPAR.pointX, PLTPAR.pointY);
-  const std::array<float, 2> x{gCgmSta.x, PLTPAR.pointX};
-  const std::array<float, 2> y{gCgmSta.y, PLTPAR.pointY};
-  if (gCgmSta.drawing) {
+  const std::array<float, 2> x{CGMSTA.x, PLTPAR.pointX};
+  const std::array<float, 2> y{CGMSTA.y, PLTPAR.pointY};
+  if (CGMSTA.drawing) {
     const std::array<int32_t, 2> ix{vdc(x[0]), vdc(x[1])};
     const std::array<int32_t, 2> iy{vdc(y[0]), vdc(y[1])};
     CGMPLN(2, x, y, ix, iy);
   }
-  gCgmSta.x = x[1];
-  gCgmSta.y = y[1];
+  CGMSTA.x = x[1];
+  CGMSTA.y = y[1];
 }
 
 void fill() {
@@ -396,7 +396,7 @@ void fill() {
   std::array<int32_t, kWorkPoints> ix{};
   std::array<int32_t, kWorkPoints> iy{};
   const int32_t n = pointsToVdc(ix, iy);
-  if (!gCgmSta.drawing) return;
+  if (!CGMSTA.drawing) return;
   cgmWriteAttributes(kCgmPolygon);
   CGMBEG(kCgmPolygon);
   CGMPTS(n, PLTPAR.x, PLTPAR.y, ix, iy);
@@ -407,7 +407,7 @@ void polyline() {
   std::array<int32_t, kWorkPoints> ix{};
   std::array<int32_t, kWorkPoints> iy{};
   const int32_t n = pointsToVdc(ix, iy);
-  if (gCgmSta.drawing) CGMPLN(n, PLTPAR.x, PLTPAR.y, ix, iy);
+  if (CGMSTA.drawing) CGMPLN(n, PLTPAR.x, PLTPAR.y, ix, iy);
 }
 
 void text() {
@@ -415,9 +415,9 @@ void text() {
   const int32_t n = std::min(PLTPAR.textCount, kTextLength);
   FixedText t(kTextLength);
   CODTXT(PLTPAR.text, n, t);
-  const float x = gCgmSta.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = gCgmSta.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
-  if (!gCgmSta.drawing) return;
+  const float x = CGMSTA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
+  const float y = CGMSTA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  if (!CGMSTA.drawing) return;
   cgmWriteAttributes(kCgmText);
   CGMBEG(kCgmText);
   CGMPNT(x, y, vdc(x), vdc(y));
@@ -429,12 +429,12 @@ void text() {
 void marker() {
   PLTDEV.currentColour = PLTPAR.colour;
   cgmSetAttribute(CgmAttribute::LineColour, PENCOL(PLTPAR.colourTable, PLTPAR.colour, kPenRow));
-  const float s = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * gCgmSta.symbolScale * PLTPAR.markerScale;
+  const float s = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * CGMSTA.symbolScale * PLTPAR.markerScale;
   if (PLTDEV.lineAttribute != kSolid) {
     PLTDEV.lineAttribute = kSolid;
     cgmSetAttribute(CgmAttribute::LineType, kSolid);
   }
-  CGMSYM(gCgmSta.x, gCgmSta.y, PLTPAR.marker, s);
+  CGMSYM(CGMSTA.x, CGMSTA.y, PLTPAR.marker, s);
 }
 
 }  // namespace
@@ -447,11 +447,11 @@ void CGMDRV(int32_t opcode) {
     case kOpOpen: jobStart(); break;
     case kOpClose:
       // Without a job the saved tables and device words are not this driver's.
-      if (gCgmSta.open) jobEnd();
+      if (CGMSTA.open) jobEnd();
       break;
     case kOpNewPage:
       // Without a job a picture start would rebuild the caller's colour tables for good.
-      if (!gCgmSta.open) break;
+      if (!CGMSTA.open) break;
       CGMBEG(kCgmEndPicture);
       CGMEND();
       pictureStart(false);
@@ -468,22 +468,22 @@ void CGMDRV(int32_t opcode) {
     case kOpCharacterSize:
       // The size number changes only with a size CGMCSZ knows.
       PLTDEV.characterSizeBase = sizeBefore;
-      CGMCSZ(PLTPAR.characterSize, PLTDEV.cellWidth, PLTDEV.cellHeight, gCgmSta.fontScale,
-             gCgmSta.smallFontScale, gCgmSta.titleFontScale);
+      CGMCSZ(PLTPAR.characterSize, PLTDEV.cellWidth, PLTDEV.cellHeight, CGMSTA.fontScale,
+             CGMSTA.smallFontScale, CGMSTA.titleFontScale);
       break;
     case kOpMove: {
       float x = PLTPAR.pointX;
       float y = PLTPAR.pointY;
       toVdc(x, y);
-      gCgmSta.x = x;
-      gCgmSta.y = y;
+      CGMSTA.x = x;
+      CGMSTA.y = y;
       break;
     }
     case kOpDraw: draw(); break;
     case kOpFill: fill(); break;
     case kOpText: text(); break;
     case kOpMarker: marker(); break;
-    case kOpObjectKind: gCgmSta.drawing = PLTPAR.objectKind != gCgmSta.stripKind; break;
+    case kOpObjectKind: CGMSTA.drawing = PLTPAR.objectKind != CGMSTA.stripKind; break;
     case kOpPolyline: polyline(); break;
     default: break;  // 31, 33, 35: the shared step is all
   }
@@ -499,7 +499,7 @@ void CGMSET(FText key, bool isSwitch, FText value, int32_t& status) {
 void CGMOPN(int32_t encoding) {
   closePlotFileDeleting();
   const std::string name = plotStreamName();
-  gCgmEnc.encoding = encoding;
+  CGMENC.encoding = encoding;
   CGMDEF();
   RasOpen(name);
 }

@@ -13,9 +13,11 @@
 // SmallFontSizeScale, TitleFontSizeScale, SymbolScale, Background ("black" in any case as
 // its first word for a black background).
 //
-// gCgmSta keeps the driver's state from call to call. Its drawing switch is off at
+// CGMSTA keeps the driver's state from call to call. Its drawing switch is off at
 // process start, is set by every opcode 25 and outlives jobs.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstdint>
@@ -54,7 +56,7 @@ struct CgmSta {
   std::array<int32_t, PlRgb::kEntries> savedPaletteIndex{};
 };
 
-inline CgmSta gCgmSta;
+static constexpr OwnedByPlot<CgmSta> CGMSTA = ownedBlock<CgmSta, Floor::Plot>();
 
 // The driver entry: the shared step of the plot protocol, then opcodes 1, 2, 8, 10, 11,
 // 12, 14, 15, 16, 18, 19, 25, 29, 31, 33 and 35 (operands in PLTPAR); every other value

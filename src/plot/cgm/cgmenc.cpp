@@ -57,7 +57,7 @@ constexpr std::array<AttributeRow, kCgmAttributes> kAttributes{{
     {kCgmFillColour, 1, kCgmPolygon},
 }};
 
-CgmEnc& enc = gCgmEnc;
+CgmEnc& enc = CGMENC;
 
 bool binary() { return enc.encoding == kCgmBinary; }
 bool character() { return enc.encoding == kCgmCharacter; }

@@ -5,7 +5,7 @@
 // encoding in force; every byte of the metafile leaves through RasWrite, a binary
 // partition or a character buffer at a time.
 //
-// gCgmEnc holds the encoder state of the one metafile being written: the encoding, the
+// CGMENC holds the encoder state of the one metafile being written: the encoding, the
 // element buffer, the precisions and descriptor values in force, and the attribute state
 // (the value of each cached attribute and its change flag).
 //
@@ -13,6 +13,8 @@
 // value; a two-byte opcode b1 b2 is (b1 - 47) x 100 + b2. CGBCLS gives the class and id
 // of the binary encoding.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstdint>
@@ -119,7 +121,7 @@ struct CgmEnc {
   bool& flag(CgmAttribute a) { return changed[static_cast<size_t>(a)]; }
 };
 
-inline CgmEnc gCgmEnc;
+static constexpr OwnedByPlot<CgmEnc> CGMENC = ownedBlock<CgmEnc, Floor::Plot>();
 
 // --- Element framing --------------------------------------------------------------------
 

@@ -70,7 +70,7 @@ std::string number(int32_t n) { return fmt::editI(n, 5); }
 std::string inches(float v) { return fmt::editF(v, 9, 5); }
 
 void nextObject() {
-  if (gIlfSta.object < std::numeric_limits<int32_t>::max()) ++gIlfSta.object;
+  if (ILFSTA.object < std::numeric_limits<int32_t>::max()) ++ILFSTA.object;
 }
 
 float frameX(float x) {
@@ -97,7 +97,7 @@ int32_t magnitude(int32_t v) {
 
 // A text or marker record at X, Y in FONT.
 void textRecord(float x, float y, std::string_view font, std::string_view text) {
-  put("(t8," + number(gIlfSta.object) + ",4," + inches(x) + "," + inches(y) + ",0,17," +
+  put("(t8," + number(ILFSTA.object) + ",4," + inches(x) + "," + inches(y) + ",0,17," +
       std::string(font) + "," + std::string(text) + ")");
 }
 
@@ -120,7 +120,7 @@ std::string escaped(std::string_view text) {
 // A second opcode 1 gives back what the open frame took over, writing nothing.
 void abandonJob() {
   closeDriver(true);
-  gIlfSta.open = false;
+  ILFSTA.open = false;
 }
 
 void open() {
@@ -134,32 +134,32 @@ void open() {
   PLTDEV.colourCount2 = kColourCount2;
   PLTDEV.cellWidth = kCharacterWidth / PLXFRM.pageScale;
   PLTDEV.cellHeight = kCharacterHeight / PLXFRM.pageScale;
-  gIlfSta.textFont = kTextFont;
+  ILFSTA.textFont = kTextFont;
   PLTPAR.markerScale = 1.0f;
-  gIlfSta.lineStyle = 0;
+  ILFSTA.lineStyle = 0;
   for (std::string_view line : kHead) put(line);
-  gIlfSta.object = 1;
-  gIlfSta.open = true;
+  ILFSTA.object = 1;
+  ILFSTA.open = true;
   jobOpened(abandonJob);
 }
 
 void close() {
   // Without a frame the saved words are not this driver's: giving them back would wipe
   // the description of the device in use.
-  if (!gIlfSta.open) return;
+  if (!ILFSTA.open) return;
   closeDriver(true);
   put(")");
   put("<End Frame>");
-  gIlfSta.open = false;
+  ILFSTA.open = false;
 }
 
 void characterSize(int32_t k) {
   const bool normal = k == 1 || k == 3;
-  gIlfSta.cellWidth = normal ? 6 : 5;
-  gIlfSta.cellHeight = normal ? 10 : 8;
-  gIlfSta.textFont = normal ? kTextFont : kSmallFont;
-  PLTDEV.cellWidth = static_cast<float>(gIlfSta.cellWidth) / kPointsPerInch / pageScale();
-  PLTDEV.cellHeight = static_cast<float>(gIlfSta.cellHeight) / kPointsPerInch / pageScale();
+  ILFSTA.cellWidth = normal ? 6 : 5;
+  ILFSTA.cellHeight = normal ? 10 : 8;
+  ILFSTA.textFont = normal ? kTextFont : kSmallFont;
+  PLTDEV.cellWidth = static_cast<float>(ILFSTA.cellWidth) / kPointsPerInch / pageScale();
+  PLTDEV.cellHeight = static_cast<float>(ILFSTA.cellHeight) / kPointsPerInch / pageScale();
 }
 
 // Moves (DRAW false) or draws to the point of PLTPAR, which becomes the current point; a
@@ -174,17 +174,17 @@ void moveOrDraw(bool draw) {
     PLTPAR.pointX = fx;
     PLTPAR.pointY = fy;
     const int32_t unit = CONSOLE.outputUnit;
-    if (gIlfSta.lineStyle == kSolid) {
-      segment(unit, gIlfSta.x, gIlfSta.y, fx, fy, gIlfSta.object, true);
+    if (ILFSTA.lineStyle == kSolid) {
+      segment(unit, ILFSTA.x, ILFSTA.y, fx, fy, ILFSTA.object, true);
     } else {
-      put("(g9," + number(gIlfSta.object) + ",0");
-      ILFDSH(unit, gIlfSta.x, gIlfSta.y, fx, fy, gIlfSta.object, kDash);
+      put("(g9," + number(ILFSTA.object) + ",0");
+      ILFDSH(unit, ILFSTA.x, ILFSTA.y, fx, fy, ILFSTA.object, kDash);
       put(")");
     }
     nextObject();
   }
-  gIlfSta.x = fx;
-  gIlfSta.y = fy;
+  ILFSTA.x = fx;
+  ILFSTA.y = fy;
 }
 
 // The first N points of PLTPAR onto the frame (transformed in place when the selected
@@ -193,15 +193,15 @@ int32_t pointsToFrame() {
   const int32_t n = std::clamp(PLTPAR.pointCount, 0, PltPar::kMaxPoints);
   for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
     transformPoint(PLTPAR.x[i], PLTPAR.y[i]);
-    gIlfSta.frameX[i] = frameX(PLTPAR.x[i]);
-    gIlfSta.frameY[i] = frameY(PLTPAR.y[i]);
+    ILFSTA.frameX[i] = frameX(PLTPAR.x[i]);
+    ILFSTA.frameY[i] = frameY(PLTPAR.y[i]);
   }
   return n;
 }
 
 void edge(int32_t i, int32_t j, int32_t object) {
-  segment(CONSOLE.outputUnit, gIlfSta.frameX[static_cast<size_t>(i)], gIlfSta.frameY[static_cast<size_t>(i)],
-          gIlfSta.frameX[static_cast<size_t>(j)], gIlfSta.frameY[static_cast<size_t>(j)], object, false);
+  segment(CONSOLE.outputUnit, ILFSTA.frameX[static_cast<size_t>(i)], ILFSTA.frameY[static_cast<size_t>(i)],
+          ILFSTA.frameX[static_cast<size_t>(j)], ILFSTA.frameY[static_cast<size_t>(j)], object, false);
 }
 
 void fill() {
@@ -218,20 +218,20 @@ void fill() {
   PLTPAR.pointCount = n;
   // Without points there is no outline to close: nothing is written, no number taken.
   if (n < 1) return;
-  const std::string object = number(gIlfSta.object);
+  const std::string object = number(ILFSTA.object);
   put("(p6," + object + ",24," + fmt::editI(pattern, 2));
   put("  (g9," + object + ",0");
-  for (int32_t i = 0; i + 1 < n; ++i) edge(i, i + 1, gIlfSta.object);
-  edge(n - 1, 0, gIlfSta.object);
+  for (int32_t i = 0; i + 1 < n; ++i) edge(i, i + 1, ILFSTA.object);
+  edge(n - 1, 0, ILFSTA.object);
   put("))");
   nextObject();
 }
 
 void polyline() {
   const int32_t n = pointsToFrame();
-  put("  (g9," + number(gIlfSta.object) + ",0");
+  put("  (g9," + number(ILFSTA.object) + ",0");
   for (int32_t i = 0; i + 1 < n; ++i) {
-    edge(i, i + 1, gIlfSta.object);
+    edge(i, i + 1, ILFSTA.object);
     nextObject();
   }
   put(")");
@@ -239,12 +239,12 @@ void polyline() {
 }
 
 void text() {
-  const float x = gIlfSta.x + static_cast<float>(gIlfSta.cellWidth) / kPointsPerInch * PLTPAR.textOffsetX;
-  const float y = gIlfSta.y - static_cast<float>(gIlfSta.cellHeight) / kPointsPerInch * PLTPAR.textOffsetY;
+  const float x = ILFSTA.x + static_cast<float>(ILFSTA.cellWidth) / kPointsPerInch * PLTPAR.textOffsetX;
+  const float y = ILFSTA.y - static_cast<float>(ILFSTA.cellHeight) / kPointsPerInch * PLTPAR.textOffsetY;
   const int32_t n = std::clamp(PLTPAR.textCount, 0, kMaxTextCodes);
   FixedText chars(kMaxTextCodes);
   CODTXT(PLTPAR.text, n, chars);
-  textRecord(x, y, gIlfSta.textFont, escaped(chars.view().substr(0, static_cast<size_t>(n))));
+  textRecord(x, y, ILFSTA.textFont, escaped(chars.view().substr(0, static_cast<size_t>(n))));
   PLTPAR.textOffsetX = 0.0f;
   PLTPAR.textOffsetY = 0.0f;
   nextObject();
@@ -253,10 +253,10 @@ void text() {
 void marker() {
   static constexpr char kGlyphs[] = {'g', ':', 'L', 'j', 'Z', 'Y', 'Y'};
   const int32_t m = PLTPAR.marker;
-  gIlfSta.markerFont = m == 8 ? kTextFont : kSymbolFont;
-  gIlfSta.glyph = m == 8 ? '-' : m >= 1 && m <= 7 ? kGlyphs[m - 1] : 'g';
-  textRecord(gIlfSta.x - kMarkerShift, gIlfSta.y + kMarkerShift, gIlfSta.markerFont,
-             std::string_view(&gIlfSta.glyph, 1));
+  ILFSTA.markerFont = m == 8 ? kTextFont : kSymbolFont;
+  ILFSTA.glyph = m == 8 ? '-' : m >= 1 && m <= 7 ? kGlyphs[m - 1] : 'g';
+  textRecord(ILFSTA.x - kMarkerShift, ILFSTA.y + kMarkerShift, ILFSTA.markerFont,
+             std::string_view(&ILFSTA.glyph, 1));
   nextObject();
 }
 
@@ -279,7 +279,7 @@ void ILFDRV(int32_t opcode) {
     case kOpOpen: open(); break;
     case kOpClose: close(); break;
     case kOpLineAttribute:
-      if (PLTPAR.lineAttribute >= 1) gIlfSta.lineStyle = PLTPAR.lineAttribute;
+      if (PLTPAR.lineAttribute >= 1) ILFSTA.lineStyle = PLTPAR.lineAttribute;
       break;
     case kOpCharacterSize: characterSize(PLTPAR.characterSize); break;
     case kOpMove: moveOrDraw(false); break;

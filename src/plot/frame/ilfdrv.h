@@ -6,9 +6,11 @@
 // centre of the frame.
 //
 // The driver writes formatted records to the plot unit of PLTPAR (word 1), which the
-// caller has opened; it neither opens nor closes a file and reads no settings. gIlfSta
+// caller has opened; it neither opens nor closes a file and reads no settings. ILFSTA
 // keeps its state from call to call.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstdint>
@@ -33,7 +35,7 @@ struct IlfSta {
   std::array<float, PltPar::kMaxPoints> frameY{};
 };
 
-inline IlfSta gIlfSta;
+static constexpr OwnedByPlot<IlfSta> ILFSTA = ownedBlock<IlfSta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31, 33
 // and 35 (operands in PLTPAR), after the shared step of every device; any other value

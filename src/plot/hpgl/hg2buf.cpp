@@ -59,19 +59,19 @@ constexpr std::array<Shape, 8> kShapes{{
 }  // namespace
 
 void HG2PUT(std::string_view text) {
-  if (static_cast<int64_t>(text.size()) > gHg2Buf.freeCount()) HG2WRT(gHg2Buf.text);
-  gHg2Buf.text.append(text);
+  if (static_cast<int64_t>(text.size()) > HG2BUF.freeCount()) HG2WRT(HG2BUF.text);
+  HG2BUF.text.append(text);
 }
 
 void HG2WRT(std::string_view text) {
-  if (gHg2Buf.unit > 0) io::writeRecord(gHg2Buf.unit, text);
-  gHg2Buf.text.clear();
+  if (HG2BUF.unit > 0) io::writeRecord(HG2BUF.unit, text);
+  HG2BUF.text.clear();
 }
 
 void HG2XY(float x, float y, bool penDown) {
   const int32_t ix = intOf(x);
   const int32_t iy = intOf(y);
-  if (ix == gHg2Buf.lastX && iy == gHg2Buf.lastY) return;
+  if (ix == HG2BUF.lastX && iy == HG2BUF.lastY) return;
   // Minimal width: a coordinate off the page is written whole, never as asterisks.
   std::string command = penDown ? "PD" : "PU";
   command += fmt::editI(ix, 0);
@@ -79,8 +79,8 @@ void HG2XY(float x, float y, bool penDown) {
   command += fmt::editI(iy, 0);
   command += ';';
   HG2PUT(command);
-  gHg2Buf.lastX = ix;
-  gHg2Buf.lastY = iy;
+  HG2BUF.lastX = ix;
+  HG2BUF.lastY = iy;
 }
 
 void HG2PTS(int32_t n, std::span<const float> x, std::span<const float> y) {
@@ -119,8 +119,8 @@ void HG2LBL(std::string_view text, int32_t length) {
   command.append(text.substr(0, n));
   command += kLabelEnd;
   HG2PUT(command);
-  gHg2Buf.lastX = Hg2Buf::kNoPoint;
-  gHg2Buf.lastY = Hg2Buf::kNoPoint;
+  HG2BUF.lastX = Hg2Buf::kNoPoint;
+  HG2BUF.lastY = Hg2Buf::kNoPoint;
 }
 
 }  // namespace kvr

@@ -1,4 +1,4 @@
-// gHg2Buf: the command buffer of the HP-GL drivers, and the writers that need nothing but
+// HG2BUF: the command buffer of the HP-GL drivers, and the writers that need nothing but
 // it. Commands are collected into one text and written to the plot file as records of
 // at most 80 characters: a command never splits across two records, and the one command
 // longer than a record (a long label or page layout) makes a record of its own length.
@@ -11,6 +11,8 @@
 // ("PU4955,3600;"). A pair equal to the last pair written is not written again; writing
 // a label forgets the last pair, since the label moves the pen.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <cstdint>
 #include <span>
@@ -45,7 +47,7 @@ struct Hg2Buf {
   }
 };
 
-inline Hg2Buf gHg2Buf;
+static constexpr OwnedByPlot<Hg2Buf> HG2BUF = ownedBlock<Hg2Buf, Floor::Plot>();
 
 // Appends TEXT, a whole command, to the buffer. When it is longer than the free count,
 // what the buffer holds is written first as one record (an empty record when it holds

@@ -35,7 +35,7 @@ std::string digits3(int32_t value) { return fmt::format1("(I3.3)", {value}); }
 
 void HG2PAG() {
   HG2PUT(std::string("SP0;") + kEsc + "E");
-  HG2WRT(gHg2Buf.text);
+  HG2WRT(HG2BUF.text);
 }
 
 void HG2PC(int32_t red, int32_t green, int32_t blue, int32_t pen) {
@@ -45,10 +45,10 @@ void HG2PC(int32_t red, int32_t green, int32_t blue, int32_t pen) {
 
 void HG2FT(int32_t colour) {
   if (colour == Hg2Sta::kNoFill) {
-    gHg2Sta.fillColour = Hg2Sta::kNoFill;
+    HG2STA.fillColour = Hg2Sta::kNoFill;
     return;
   }
-  if (colour == gHg2Sta.fillColour) return;
+  if (colour == HG2STA.fillColour) return;
   const int32_t n = PLTDEV.colourCount;
   // Without colours (table 0 after opcode 35) the level would divide by zero.
   if (n < 1) return;
@@ -59,7 +59,7 @@ void HG2FT(int32_t colour) {
     level = std::clamp(level, 0, kWhiteLevel);
   }
   HG2PUT("FT10," + digits3(level) + ";");
-  gHg2Sta.fillColour = colour;
+  HG2STA.fillColour = colour;
 }
 
 void HG2CSZ(int32_t sizeClass, float& width, float& height, float fontScale, float smallScale,
@@ -87,9 +87,9 @@ void HG2CSZ(int32_t sizeClass, float& width, float& height, float fontScale, flo
 }
 
 void HG2PEN(int32_t pen) {
-  if (pen == gHg2Buf.pen) return;
+  if (pen == HG2BUF.pen) return;
   HG2PUT("PUSP" + digits3(pen) + ";");
-  gHg2Buf.pen = pen;
+  HG2BUF.pen = pen;
 }
 
 void HG2LTY(int32_t type) {

@@ -105,12 +105,12 @@ int32_t magnitude(int32_t v) {
 }
 
 void setCharacterSize(int32_t sizeClass) {
-  HG2CSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight, gHg2Sta.fontScale,
-         gHg2Sta.smallFontScale, gHg2Sta.titleFontScale);
+  HG2CSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight, HG2STA.fontScale,
+         HG2STA.smallFontScale, HG2STA.titleFontScale);
 }
 
 void setWidth(int32_t widthClass) {
-  HG2PW(widthClass, gHg2Sta.widths[0], gHg2Sta.widths[1], gHg2Sta.widths[2]);
+  HG2PW(widthClass, HG2STA.widths[0], HG2STA.widths[1], HG2STA.widths[2]);
 }
 
 // The pending command line, centred under the plot in the title size. A blank line has
@@ -134,7 +134,7 @@ void writeTitle() {
 // The job start from the initialisation on, which every new page repeats: commands, the
 // palette, the colour words, the settings, the pen width, transparency and the title.
 void pageStart() {
-  HG2INI(gHg2Sta.debug);
+  HG2INI(HG2STA.debug);
 
   PLTPAR.colourTable = 1;
   PLTCAP.word(kColourWord) = kColourWordValue;
@@ -156,38 +156,38 @@ void pageStart() {
   PLTDEV.currentColour = 0;
   PLTDEV.colourTableCount = 0;
   PLTDEV.lineAttribute = 0;
-  gHg2Sta.widthClass = 0;
+  HG2STA.widthClass = 0;
 
-  gHg2Sta.fontScale = realOption("FontSizeScale", 1.0f);
-  gHg2Sta.smallFontScale = realOption("SmallFontSizeScale", 1.0f);
-  gHg2Sta.titleFontScale = realOption("TitleFontSizeScale", gHg2Sta.fontScale);
-  gHg2Sta.symbolScale = realOption("SymbolScale", 1.0f);
+  HG2STA.fontScale = realOption("FontSizeScale", 1.0f);
+  HG2STA.smallFontScale = realOption("SmallFontSizeScale", 1.0f);
+  HG2STA.titleFontScale = realOption("TitleFontSizeScale", HG2STA.fontScale);
+  HG2STA.symbolScale = realOption("SymbolScale", 1.0f);
   PLTPAR.markerScale = 1.0f;
-  if (gHg2Sta.debug) {
-    say({" FontSizeScale      : ", gHg2Sta.fontScale});
-    say({" SmallFontSizeScale : ", gHg2Sta.smallFontScale});
-    say({" TitleFontSizeScale : ", gHg2Sta.titleFontScale});
-    say({" SymbolScale        : ", gHg2Sta.symbolScale});
+  if (HG2STA.debug) {
+    say({" FontSizeScale      : ", HG2STA.fontScale});
+    say({" SmallFontSizeScale : ", HG2STA.smallFontScale});
+    say({" TitleFontSizeScale : ", HG2STA.titleFontScale});
+    say({" SymbolScale        : ", HG2STA.symbolScale});
   }
 
-  gHg2Sta.widths = {lineWidth("NormalLineWidth", 0.0f), lineWidth("ThickLineWidth", 0.15f),
+  HG2STA.widths = {lineWidth("NormalLineWidth", 0.0f), lineWidth("ThickLineWidth", 0.15f),
                    lineWidth("ThickestLineWidth", 0.35f)};
-  if (gHg2Sta.debug) {
-    say({" Normal Line Width   : ", gHg2Sta.widths[0]});
-    say({" Thick Line Width    : ", gHg2Sta.widths[1]});
-    say({" Thickest Line Width : ", gHg2Sta.widths[2]});
+  if (HG2STA.debug) {
+    say({" Normal Line Width   : ", HG2STA.widths[0]});
+    say({" Thick Line Width    : ", HG2STA.widths[1]});
+    say({" Thickest Line Width : ", HG2STA.widths[2]});
   }
 
   PLTPAR.textOffsetX = 0.0f;
   PLTPAR.textOffsetY = 0.0f;
 
   // The plotter format chose colour or monochrome; each of these overrides the one before.
-  gHg2Sta.monochrome = PLTOPT.word(kOptHpgl2Colour) == 0;
-  if (beginsWith(variable("TL_GLMONO"), 'T')) gHg2Sta.monochrome = true;
-  if (beginsWith(option("Colour", true, {}), 'T')) gHg2Sta.monochrome = false;
-  if (beginsWith(option("Monochrome", true, {}), 'T')) gHg2Sta.monochrome = true;
-  if (gHg2Sta.debug) {
-    say({gHg2Sta.monochrome ? " Assuming MONOCHROME output device"
+  HG2STA.monochrome = PLTOPT.word(kOptHpgl2Colour) == 0;
+  if (beginsWith(variable("TL_GLMONO"), 'T')) HG2STA.monochrome = true;
+  if (beginsWith(option("Colour", true, {}), 'T')) HG2STA.monochrome = false;
+  if (beginsWith(option("Monochrome", true, {}), 'T')) HG2STA.monochrome = true;
+  if (HG2STA.debug) {
+    say({HG2STA.monochrome ? " Assuming MONOCHROME output device"
                            : " Assuming COLOUR output device"});
   }
 
@@ -196,25 +196,25 @@ void pageStart() {
 
   if (beginsWith(option("Acetate", true, "TL_TRANSP"), 'T')) {
     HG2PUT("VS10;");
-    if (gHg2Sta.debug) say({" Transparency mode ON"});
+    if (HG2STA.debug) say({" Transparency mode ON"});
   }
 
   writeTitle();
 }
 
 void giveBackTables() {
-  PLTCTB.counts = gHg2Sta.savedCounts;
-  PLTCTB.shades = gHg2Sta.savedShades;
-  PLRGB = gHg2Sta.savedPalette;
+  PLTCTB.counts = HG2STA.savedCounts;
+  PLTCTB.shades = HG2STA.savedShades;
+  PLRGB = HG2STA.savedPalette;
 }
 
 // A second opcode 1 gives back what the open job took over; nothing of it is written,
 // its collected commands neither.
 void abandonJob() {
-  gHg2Buf.text.clear();
+  HG2BUF.text.clear();
   giveBackTables();
   closeDriver(false);
-  gHg2Sta.open = false;
+  HG2STA.open = false;
 }
 
 void jobStart() {
@@ -222,20 +222,20 @@ void jobStart() {
   mapPage(PLTDEV.window, 2.0f * PLTDEV.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
   openDriver({"HPGL2", DeviceRow::CgmHpgl2, PLTDEV.colourCount, 0, false});
 
-  gHg2Sta.debug = beginsWith(option("Debug", true, "TL_DEBUG"), 'T');
-  if (gHg2Sta.debug) {
+  HG2STA.debug = beginsWith(option("Debug", true, "TL_DEBUG"), 'T');
+  if (HG2STA.debug) {
     say({});
     say({"KAVRO HPGL/2 Driver:  Driver Version 18"});
     say({});
   }
-  gHg2Buf.unit = IOUNIT.slot(kSlotPlotFile);
+  HG2BUF.unit = IOUNIT.slot(kSlotPlotFile);
 
   // Taken once per job: a new page rebuilds the tables but gives back what was there
   // before the job only at the close.
-  gHg2Sta.savedCounts = PLTCTB.counts;
-  gHg2Sta.savedShades = PLTCTB.shades;
-  gHg2Sta.savedPalette = PLRGB;
-  gHg2Sta.open = true;
+  HG2STA.savedCounts = PLTCTB.counts;
+  HG2STA.savedShades = PLTCTB.shades;
+  HG2STA.savedPalette = PLRGB;
+  HG2STA.open = true;
   jobOpened(abandonJob);
 
   pageStart();
@@ -244,17 +244,17 @@ void jobStart() {
 void close() {
   // Without a job there is nothing to finish, and the saved tables and device words are
   // not this driver's: giving them back would wipe the palette and the description.
-  if (!gHg2Sta.open) return;
+  if (!HG2STA.open) return;
   HG2PAG();
   giveBackTables();
   closeDriver(false);
-  gHg2Sta.open = false;
+  HG2STA.open = false;
 }
 
 void newPage() {
   // Without a job the colour tables were not saved, and a page start would change them
   // for good.
-  if (!gHg2Sta.open) return;
+  if (!HG2STA.open) return;
   HG2PAG();
   pageStart();
 }
@@ -267,8 +267,8 @@ void lineAttribute(int32_t previous) {
     return;
   }
   const int32_t widthClass = magnitude(a);
-  if (widthClass == gHg2Sta.widthClass) return;
-  gHg2Sta.widthClass = widthClass;
+  if (widthClass == HG2STA.widthClass) return;
+  HG2STA.widthClass = widthClass;
   setWidth(widthClass);
 }
 
@@ -278,13 +278,13 @@ void moveOrDraw(bool draw) {
   float x = PLTPAR.pointX;
   float y = PLTPAR.pointY;
   transformPoint(x, y, true);
-  gHg2Sta.x = pageX(x);
-  gHg2Sta.y = pageY(y);
+  HG2STA.x = pageX(x);
+  HG2STA.y = pageY(y);
   if (draw) {
-    PLTPAR.pointX = gHg2Sta.x;
-    PLTPAR.pointY = gHg2Sta.y;
+    PLTPAR.pointX = HG2STA.x;
+    PLTPAR.pointY = HG2STA.y;
   }
-  HG2XY(gHg2Sta.x, gHg2Sta.y, draw);
+  HG2XY(HG2STA.x, HG2STA.y, draw);
 }
 
 // The first N points of PLTPAR onto the page, in place; ONLYABOVEONE as transformPoint.
@@ -302,9 +302,9 @@ void fill() {
   if (PLTPAR.pointCount < 2) return;
   const int32_t pen = PENCOL(PLTPAR.colourTable, PLTPAR.colour, kFillRow);
   const int32_t n = pointsToPage(false);
-  const int32_t previous = gHg2Buf.pen;
+  const int32_t previous = HG2BUF.pen;
   HG2PEN(pen);
-  if (gHg2Sta.monochrome) {
+  if (HG2STA.monochrome) {
     HG2FT(PLTPAR.colourTable == kFillTable && PLTPAR.colour == kBlackShade ? 0
                                                                              : magnitude(PLTPAR.colour));
   }
@@ -317,21 +317,21 @@ void text() {
   const int32_t n = std::min(PLTPAR.textCount, kMaxLabel);
   FixedText label(kMaxLabel);
   CODTXT(PLTPAR.text, n, label);
-  const float x = gHg2Sta.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = gHg2Sta.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  const float x = HG2STA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
+  const float y = HG2STA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
   HG2XY(x, y, false);
   HG2LBL(label.view(), n);
 }
 
 void marker() {
-  const float half = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * gHg2Sta.symbolScale *
+  const float half = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * HG2STA.symbolScale *
                      PLTPAR.markerScale;
   PLTDEV.currentColour = PLTPAR.colour;
   HG2LTY(1);
   PLTDEV.lineAttribute = 1;
-  if (gHg2Sta.widthClass != 0) setWidth(0);
-  HG2SYM(gHg2Sta.x, gHg2Sta.y, PLTPAR.marker, half);
-  if (gHg2Sta.widthClass != 0) setWidth(gHg2Sta.widthClass);
+  if (HG2STA.widthClass != 0) setWidth(0);
+  HG2SYM(HG2STA.x, HG2STA.y, PLTPAR.marker, half);
+  if (HG2STA.widthClass != 0) setWidth(HG2STA.widthClass);
 }
 
 }  // namespace
@@ -371,7 +371,7 @@ void HG2SET(std::string_view key, bool isSwitch, FText value, int32_t& status) {
 }
 
 void HG2INI(bool debug) {
-  gHg2Buf.reset();
+  HG2BUF.reset();
 
   FixedText value(kValueLength);
   int32_t status = 0;

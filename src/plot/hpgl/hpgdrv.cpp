@@ -80,9 +80,9 @@ int32_t penCount() {
 void setCharacterSize(int32_t sizeClass) { HPGCSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight); }
 
 void writeTitle() {
-  if (gHpgSta.title.empty()) return;
-  HPGXY(gHpgSta.titleX, gHpgSta.titleY, false);
-  HPGLBL(gHpgSta.title, static_cast<int32_t>(gHpgSta.title.size()));
+  if (HPGSTA.title.empty()) return;
+  HPGXY(HPGSTA.titleX, HPGSTA.titleY, false);
+  HPGLBL(HPGSTA.title, static_cast<int32_t>(HPGSTA.title.size()));
 }
 
 // The pending command line, centred half a character height above the bottom of the
@@ -94,17 +94,17 @@ void takeTitle() {
   STRIPB(title, n);
   const char first = title.text().at(1);
   if (n == 1 && (first == ' ' || first == '\t' || first == '\0')) n = 0;
-  gHpgSta.title = std::string(title.view().substr(0, static_cast<size_t>(std::max(n, 0))));
-  gHpgSta.titleX = kCentreX - static_cast<float>(n) * PLTDEV.cellWidth * PLXFRM.pageScale * 0.5f;
-  gHpgSta.titleY = 0.5f * PLTDEV.cellHeight * PLXFRM.pageScale;
+  HPGSTA.title = std::string(title.view().substr(0, static_cast<size_t>(std::max(n, 0))));
+  HPGSTA.titleX = kCentreX - static_cast<float>(n) * PLTDEV.cellWidth * PLXFRM.pageScale * 0.5f;
+  HPGSTA.titleY = 0.5f * PLTDEV.cellHeight * PLXFRM.pageScale;
 }
 
 // A second opcode 1 gives back what the open job took over; nothing of it is written,
 // its collected commands neither.
 void abandonJob() {
-  gHg2Buf.text.clear();
+  HG2BUF.text.clear();
   closeDriver(false);
-  gHpgSta.open = false;
+  HPGSTA.open = false;
 }
 
 void jobStart() {
@@ -114,9 +114,9 @@ void jobStart() {
   PLTDEV.colourCount = pens - 1;
   PLTDEV.colourCount2 = pens - 1;
   mapPage(PLTDEV.window, 2.0f * PLTDEV.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
-  gHpgSta.yCable = beginsWith(variable("TL_YCABLE").view(), 'T');
-  gHg2Buf.unit = IOUNIT.slot(kSlotPlotFile);
-  HPGINI(gHpgSta.yCable);
+  HPGSTA.yCable = beginsWith(variable("TL_YCABLE").view(), 'T');
+  HG2BUF.unit = IOUNIT.slot(kSlotPlotFile);
+  HPGINI(HPGSTA.yCable);
   setCharacterSize(kNormalClass);
   PLTPAR.textOffsetX = 0.0f;
   PLTPAR.textOffsetY = 0.0f;
@@ -124,21 +124,21 @@ void jobStart() {
   takeTitle();
   writeTitle();
   PLTPAR.markerScale = 1.0f;
-  gHpgSta.open = true;
+  HPGSTA.open = true;
   jobOpened(abandonJob);
 }
 
 void close() {
   // Without a job the saved device words are not this driver's: giving them back would
   // wipe the description of the device in use.
-  if (!gHpgSta.open) return;
-  HPGEND(gHpgSta.yCable);
+  if (!HPGSTA.open) return;
+  HPGEND(HPGSTA.yCable);
   closeDriver(false);
-  gHpgSta.open = false;
+  HPGSTA.open = false;
 }
 
 void newPage() {
-  if (!gHpgSta.open) return;
+  if (!HPGSTA.open) return;
   HPGPUT("PG;");
   writeTitle();
 }
@@ -165,13 +165,13 @@ void moveOrDraw(bool draw) {
   float x = PLTPAR.pointX;
   float y = PLTPAR.pointY;
   transformPoint(x, y, true);
-  gHpgSta.x = pageX(x);
-  gHpgSta.y = pageY(y);
+  HPGSTA.x = pageX(x);
+  HPGSTA.y = pageY(y);
   if (draw) {
-    PLTPAR.pointX = gHpgSta.x;
-    PLTPAR.pointY = gHpgSta.y;
+    PLTPAR.pointX = HPGSTA.x;
+    PLTPAR.pointY = HPGSTA.y;
   }
-  HPGXY(gHpgSta.x, gHpgSta.y, draw);
+  HPGXY(HPGSTA.x, HPGSTA.y, draw);
 }
 
 void polyline() {
@@ -189,8 +189,8 @@ void text() {
   const int32_t n = std::min(PLTPAR.textCount, kMaxLabel);
   FixedText label(kMaxLabel);
   CODTXT(PLTPAR.text, n, label);
-  const float x = gHpgSta.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = gHpgSta.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  const float x = HPGSTA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
+  const float y = HPGSTA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
   HPGXY(x, y, false);
   HPGLBL(label.view(), n);
 }
@@ -200,7 +200,7 @@ void marker() {
   PLTDEV.currentColour = PLTPAR.colour;
   HPGLTY(1);
   PLTDEV.lineAttribute = 1;
-  HPGSYM(gHpgSta.x, gHpgSta.y, PLTPAR.marker, half);
+  HPGSYM(HPGSTA.x, HPGSTA.y, PLTPAR.marker, half);
 }
 
 bool acts(int32_t opcode) {
@@ -243,25 +243,25 @@ void HPGDRV(int32_t opcode) {
 }
 
 void HPGINI(bool yCable) {
-  gHg2Buf.reset();
+  HG2BUF.reset();
   if (yCable) HPGPUT(std::string(1, kEsc) + ".Y");
   HPGPUT(std::string(1, kEsc) + ".I127;;17:" + kEsc + ".N;19:" + "IN;SP1;SC 0,9999,0,7200;PA;");
 }
 
 void HPGEND(bool yCable) {
   HPGPUT("SP0");
-  HPGWRT(gHg2Buf.text);
+  HPGWRT(HG2BUF.text);
   if (!yCable) return;
   HPGPUT(std::string(1, kEsc) + ".Z");
-  HPGWRT(gHg2Buf.text);
+  HPGWRT(HG2BUF.text);
 }
 
 void HPGPEN(int32_t pen) {
   // The plotter reads one digit.
   const int32_t p = std::clamp(pen, 1, kMaxPens);
-  if (p == gHg2Buf.pen) return;
+  if (p == HG2BUF.pen) return;
   HPGPUT("PUSP" + fmt::editI(p, 1) + ";");
-  gHg2Buf.pen = p;
+  HG2BUF.pen = p;
 }
 
 void HPGCSZ(int32_t sizeClass, float& width, float& height) {

@@ -1,5 +1,5 @@
 // The HP-GL pen-plotter driver, device 7 (plotter format "HPGL"): the older twin of the
-// HP-GL/2 driver, writing to the same command buffer (gHg2Buf) through the same writers.
+// HP-GL/2 driver, writing to the same command buffer (HG2BUF) through the same writers.
 // Device points run from 0 to 9999 across and 0 to 7200 up ("SC 0,9999,0,7200"), the
 // centre of the picture at 5000, 3600; the pen is the colour index, limited by the
 // number of pens; character sizes are absolute ("SI"); there is no palette and no fill.
@@ -7,8 +7,10 @@
 // to 9), TL_YCABLE (the plotter sits on a Y-cable, switched on with ESC ".Y" and off
 // with ESC ".Z") and TL_TRANSP (transparency mode).
 //
-// gHpgSta keeps the driver's state from call to call.
+// HPGSTA keeps the driver's state from call to call.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +29,7 @@ struct HpgSta {
   std::string title;    // the pending command line at the job start, trimmed; may be empty
 };
 
-inline HpgSta gHpgSta;
+static constexpr OwnedByPlot<HpgSta> HPGSTA = ownedBlock<HpgSta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 18, 19, 25, 29, 31, 33
 // and 35 (operands in PLTPAR), after the shared step of every device; 16 (fill) and any

@@ -64,32 +64,32 @@ void penRecord(PenUse use) {
   int64_t pen = c;
   if (c < 0) pen = use == PenUse::Marker ? -c : -c + 8;
   const int64_t table = PLTDEV.colourTableCount;
-  if (pen == gPlfSta.lastPen && table == gPlfSta.lastTable) return;
+  if (pen == PLFSTA.lastPen && table == PLFSTA.lastTable) return;
   header(kRecPen, 1);
   write(fmt::editI(pen, 2) + fmt::editI(-table, 2));
-  gPlfSta.lastPen = pen;
-  gPlfSta.lastTable = table;
+  PLFSTA.lastPen = pen;
+  PLFSTA.lastTable = table;
 }
 
 // The move to the current point before a draw: written when it is always due, or when its
 // device point differs from the last one written.
 void pendingMove() {
-  if (gPlfSta.moveState == 0) return;
+  if (PLFSTA.moveState == 0) return;
   int32_t dx = 0;
   int32_t dy = 0;
-  devicePoint(gPlfSta.currentX, gPlfSta.currentY, dx, dy);
-  if (gPlfSta.moveState == -1 || dx != gPlfSta.lastX || dy != gPlfSta.lastY) {
+  devicePoint(PLFSTA.currentX, PLFSTA.currentY, dx, dy);
+  if (PLFSTA.moveState == -1 || dx != PLFSTA.lastX || dy != PLFSTA.lastY) {
     header(kRecMove, 1);
     write(i4(dx) + i4(dy));
   }
-  gPlfSta.moveState = 0;
+  PLFSTA.moveState = 0;
 }
 
 // The move record to the current point, shifted by DX and DY picture units, that comes
 // before a text or a marker.
 void moveBefore(float shiftX, float shiftY) {
-  float x = gPlfSta.currentX;
-  float y = gPlfSta.currentY;
+  float x = PLFSTA.currentX;
+  float y = PLFSTA.currentY;
   transformPoint(x, y);
   header(kRecMove, 1);
   write(i4(deviceX(x + shiftX)) + i4(deviceY(y + shiftY)));
@@ -111,8 +111,8 @@ void open() {
   openDriver({"Plotter", DeviceRow::NeutralPlotFile, colours, 0, true});
   const float raise = 2.0f * PLXFRM.cellHeight;
   mapPage(PLTDEV.window, raise, kGrid, kGrid, kCentre, kCentre);
-  gPlfSta = {};
-  if (PLXFRM.pageScale > 0.0f) gPlfSta.scale = PLXFRM.pageScale;
+  PLFSTA = {};
+  if (PLXFRM.pageScale > 0.0f) PLFSTA.scale = PLXFRM.pageScale;
 
   const float factor = static_cast<float>(PLTOPT.word(kOptSizeFactor));
   PLTDEV.cellWidth *= factor;
@@ -133,32 +133,32 @@ void open() {
 
 void lineAttribute() {
   const int32_t v = PLTPAR.lineAttribute;
-  if (v < 1 || v == gPlfSta.lastLine) return;
+  if (v < 1 || v == PLFSTA.lastLine) return;
   header(kRecLine, 1);
   write(fmt::editI(v, 2));
-  gPlfSta.lastLine = v;
+  PLFSTA.lastLine = v;
 }
 
 void characterSize() {
   const int32_t k = PLTPAR.characterSize;
-  if (k == gPlfSta.lastSize) return;
+  if (k == PLFSTA.lastSize) return;
   header(kRecSizeNumber, 1);
   write(fmt::editI(k, 2));
-  PLTDEV.cellWidth = static_cast<float>(PLTOPT.word(kOptWidths + k - 1)) / gPlfSta.scale;
-  PLTDEV.cellHeight = static_cast<float>(PLTOPT.word(kOptHeights + k - 1)) / gPlfSta.scale;
-  gPlfSta.lastSize = k;
+  PLTDEV.cellWidth = static_cast<float>(PLTOPT.word(kOptWidths + k - 1)) / PLFSTA.scale;
+  PLTDEV.cellHeight = static_cast<float>(PLTOPT.word(kOptHeights + k - 1)) / PLFSTA.scale;
+  PLFSTA.lastSize = k;
 }
 
 void draw() {
   penRecord(PenUse::Stroke);
   pendingMove();
-  gPlfSta.currentX = PLTPAR.pointX;
-  gPlfSta.currentY = PLTPAR.pointY;
+  PLFSTA.currentX = PLTPAR.pointX;
+  PLFSTA.currentY = PLTPAR.pointY;
   header(kRecDraw, 1);
   transformPoint(PLTPAR.pointX, PLTPAR.pointY);
-  gPlfSta.lastX = deviceX(PLTPAR.pointX);
-  gPlfSta.lastY = deviceY(PLTPAR.pointY);
-  write(i4(gPlfSta.lastX) + i4(gPlfSta.lastY));
+  PLFSTA.lastX = deviceX(PLTPAR.pointX);
+  PLFSTA.lastY = deviceY(PLTPAR.pointY);
+  write(i4(PLFSTA.lastX) + i4(PLFSTA.lastY));
 }
 
 void fill() {
@@ -178,7 +178,7 @@ void fill() {
   header(kRecFill, 2);
   write(i4(n));
   write(xs + ys);
-  gPlfSta.moveState = -1;
+  PLFSTA.moveState = -1;
 }
 
 void text() {
@@ -196,7 +196,7 @@ void text() {
     }
   }
   if (!record.empty() || n == 0) write(record);
-  gPlfSta.moveState = -1;
+  PLFSTA.moveState = -1;
 }
 
 void marker() {
@@ -204,7 +204,7 @@ void marker() {
   moveBefore(0.0f, 0.0f);
   header(kRecMarker, 1);
   write(fmt::editI(PLTPAR.marker, 2));
-  gPlfSta.moveState = -1;
+  PLFSTA.moveState = -1;
 }
 
 }  // namespace
@@ -225,9 +225,9 @@ void PLFDRV(int32_t opcode) {
     case kOpLineAttribute: lineAttribute(); break;
     case kOpCharacterSize: characterSize(); break;
     case kOpMove:
-      gPlfSta.currentX = PLTPAR.pointX;
-      gPlfSta.currentY = PLTPAR.pointY;
-      if (gPlfSta.moveState == 0) gPlfSta.moveState = 1;
+      PLFSTA.currentX = PLTPAR.pointX;
+      PLFSTA.currentY = PLTPAR.pointY;
+      if (PLFSTA.moveState == 0) PLFSTA.moveState = 1;
       break;
     case kOpDraw: draw(); break;
     case kOpFill: fill(); break;

@@ -9,6 +9,8 @@
 // unit layer, which refuses a unit that is not connected.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <cstdint>
 
 namespace kvr {
@@ -27,7 +29,7 @@ struct PlfSta {
   float scale = 1.0f;      // the page scale, for the character cell
 };
 
-inline PlfSta gPlfSta;
+static constexpr OwnedByPlot<PlfSta> PLFSTA = ownedBlock<PlfSta, Floor::Plot>();
 
 // The driver entry. Acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 31, 33 and
 // 35; every other opcode (polylines among them) is ignored.

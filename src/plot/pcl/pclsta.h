@@ -12,6 +12,8 @@
 // levels the palette part holds.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +48,7 @@ struct PclCtb {
   }
 };
 
-inline PclCtb PCLCTB;
+static constexpr OwnedByPlot<PclCtb> PCLCTB = ownedBlock<PclCtb, Floor::Plot>();
 
 // Printer models (the model word).
 inline constexpr int32_t kModelLaser = 2;
@@ -94,6 +96,6 @@ struct PclSta {
   PclCtb savedColours;  // PCLCTB as it was at opcode 1
 };
 
-inline PclSta PCLSTA;
+static constexpr OwnedByPlot<PclSta> PCLSTA = ownedBlock<PclSta, Floor::Plot>();
 
 }  // namespace kvr

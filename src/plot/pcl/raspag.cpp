@@ -11,8 +11,6 @@
 
 namespace kvr {
 
-RasPag RASPAG;
-
 const std::array<std::array<uint8_t, 4>, 17> RASDTB{{
     {{0xF, 0xF, 0xF, 0xF}},  // 0: solid ink
     {{0xF, 0xF, 0xF, 0xE}},

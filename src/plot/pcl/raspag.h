@@ -11,6 +11,8 @@
 // Bitmap rows count from the top: pixel height Y is row r = Hpix - Y + 1.
 #pragma once
 
+#include "platform/owned.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +37,7 @@ struct RasPag {
   }
 };
 
-extern RasPag RASPAG;
+static constexpr OwnedByPlot<RasPag> RASPAG = ownedBlock<RasPag, Floor::Plot>();
 
 // The monochrome dither table: 17 grey levels (0 solid ink .. 16 no ink) of 4 rows, each
 // a 4-bit pattern, bit 0 the least significant.

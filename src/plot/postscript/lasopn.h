@@ -24,7 +24,7 @@ std::string psF(float value, int w, int d);
 // basic colour 1 draws dark and 8 light.
 void psSwapWhiteAndBlack();
 
-// Gives back the colour save area gPsColourSave (nothing when no opcode 1 saved it).
+// Gives back the colour save area PSCSAV (nothing when no opcode 1 saved it).
 void psRestoreColours();
 
 }  // namespace kvr

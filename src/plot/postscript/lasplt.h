@@ -9,10 +9,12 @@
 // load state (integer and page scale 1.0), and every line goes through the unit layer,
 // which refuses a unit that is not connected.
 //
-// gLasSta holds the driver state; gPsColourSave the colour save area: the palette, the map from
+// LASSTA holds the driver state; PSCSAV the colour save area: the palette, the map from
 // device colour number to palette index, the colour counts and shade rows of tables 1 to
 // 10 as they were before opcode 1, given back at opcode 2.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstddef>
@@ -76,7 +78,7 @@ struct LasSta {
   int32_t& palette(int32_t n) { return paletteOf[static_cast<std::size_t>(n - 1)]; }
 };
 
-inline LasSta gLasSta;
+static constexpr OwnedByPlot<LasSta> LASSTA = ownedBlock<LasSta, Floor::Plot>();
 
 struct PsColourSave {
   bool saved = false;
@@ -86,7 +88,7 @@ struct PsColourSave {
   decltype(PltCtb::shades) shades{};
 };
 
-inline PsColourSave gPsColourSave;
+static constexpr OwnedByPlot<PsColourSave> PSCSAV = ownedBlock<PsColourSave, Floor::Plot>();
 
 // The device entries: at opcode 1 they clear (PSMONO) or set (PSCOLR) the colour
 // switch, then hand every record to LASPLT.

@@ -44,13 +44,13 @@ std::string i5(int64_t v) { return psI(v, 5); }
 std::string i6(int64_t v) { return psI(v, 6); }
 
 // A picture coordinate as an integer of the file.
-int32_t whole(float v) { return intOf(v / gLasSta.q); }
+int32_t whole(float v) { return intOf(v / LASSTA.q); }
 
 // The line width of the thinnest line, in integer units.
-int32_t thinnest() { return intOf(0.5f / gLasSta.q); }
+int32_t thinnest() { return intOf(0.5f / LASSTA.q); }
 
 void selectPen() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   if (st.pen == st.lastPen) return;
   st.lastGrey = kNoGrey;
   st.lastPen = st.pen;
@@ -82,7 +82,7 @@ bool takePoints(int32_t n, std::array<int32_t, PltPar::kMaxPoints>& xs,
 }
 
 void titleBlock() {
-  const LasSta& st = gLasSta;
+  const LasSta& st = LASSTA;
   std::array<char, kTitleCodes> codes{};
   FText title(codes.data(), kTitleCodes);
   CODTXT(CMDLIN.lineCodes, kTitleCodes, title);
@@ -110,13 +110,13 @@ void titleBlock() {
 // What a job took over: basic colours 1 and 8 exchanged back on white paper, the colour
 // tables and the device words. A second opcode 1 gives them back, writing nothing.
 void giveBack() {
-  if (gLasSta.colour && !gLasSta.blackBackground) psSwapWhiteAndBlack();
+  if (LASSTA.colour && !LASSTA.blackBackground) psSwapWhiteAndBlack();
   psRestoreColours();
   closeDriver(false);
 }
 
 void close() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   titleBlock();
   psLine("%%EndObject");
   psLine("showpage");
@@ -131,10 +131,10 @@ void newPage() {
   psLine("%%EndObject");
   psLine("copypage");
   psLine("erasepage");
-  ++gLasSta.pageCount;
+  ++LASSTA.pageCount;
   // The erase leaves the next page white: on black paper its first object turns it black
   // again, or its white lines and title would not show.
-  if (gLasSta.blackBackground) gLasSta.transferPending = true;
+  if (LASSTA.blackBackground) LASSTA.transferPending = true;
 }
 
 void lineAttribute() {
@@ -146,12 +146,12 @@ void lineAttribute() {
     return;
   }
   const int64_t factor = std::min<int64_t>(1 - static_cast<int64_t>(v), INT32_MAX);
-  gLasSta.widthFactor = static_cast<int32_t>(factor);
+  LASSTA.widthFactor = static_cast<int32_t>(factor);
   psLine(i5(factor * thinnest()) + " setlinewidth");
 }
 
 void characterSize() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   const int32_t k = PLTPAR.characterSize;
   if (k != st.currentSize) {
     const float size = k == 1 || k == 3 ? st.fontSize : st.smallFontSize;
@@ -163,7 +163,7 @@ void characterSize() {
 }
 
 void draw() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   transformPoint(PLTPAR.pointX, PLTPAR.pointY);
   const int32_t x = whole(PLTPAR.pointX);
   const int32_t y = whole(PLTPAR.pointY);
@@ -178,7 +178,7 @@ void draw() {
 }
 
 void fill() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   const int32_t c = PLTPAR.colour;
   // The table the record names (word 624), not the one the device last selected.
   const int32_t fillPen = st.colour ? PENCOL(PLTPAR.colourTable, c, kFillRow) + 1 : 0;
@@ -219,7 +219,7 @@ void fill() {
 }
 
 void text() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   const int64_t x = static_cast<int64_t>(whole(st.currentX)) +
                     whole(PLTDEV.cellWidth * PLTPAR.textOffsetX);
   const int64_t y = static_cast<int64_t>(whole(st.currentY)) +
@@ -248,7 +248,7 @@ void text() {
 }
 
 void marker() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   PLTPAR.marker = std::clamp(PLTPAR.marker, 1, kMarkers);
   if (PLTDEV.lineAttribute != 1) {
     PLTDEV.lineAttribute = 1;
@@ -265,7 +265,7 @@ void marker() {
 }
 
 void objectKind() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   const int32_t kind = PLTPAR.objectKind;
   if (kind != kBorderKind) psLine("%%EndObject");
   if (st.blackBackground && st.transferPending) {
@@ -313,7 +313,7 @@ std::string psF(float value, int w, int d) {
 void PSMONO(int32_t opcode) {
   if (opcode == kOpOpen) {
     endOpenJob();  // before the colour switch: an open job ends with its own
-    gLasSta.colour = false;
+    LASSTA.colour = false;
   }
   LASPLT(opcode);
 }
@@ -321,14 +321,14 @@ void PSMONO(int32_t opcode) {
 void PSCOLR(int32_t opcode) {
   if (opcode == kOpOpen) {
     endOpenJob();
-    gLasSta.colour = true;
+    LASSTA.colour = true;
   }
   LASPLT(opcode);
 }
 
 void LASPLT(int32_t opcode) {
-  if (sharedStep(opcode, gLasSta.colour)) return;
-  LasSta& st = gLasSta;
+  if (sharedStep(opcode, LASSTA.colour)) return;
+  LasSta& st = LASSTA;
   switch (opcode) {
     case kOpOpen:
       LASOPN();

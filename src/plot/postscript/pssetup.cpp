@@ -128,10 +128,10 @@ void debugLine(const std::vector<fmt::Item>& items) {
   io::writeRecord(io::kStdoutUnit, fmt::listDirected(items));
 }
 
-// What the settings give besides the page: the switches, fonts and sizes go into gLasSta;
+// What the settings give besides the page: the switches, fonts and sizes go into LASSTA;
 // the three PostScript lines into the arguments.
 void readSettings(std::string& translate, std::string& logo, std::string& lineWidth) {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   const Value debug = setting("Debug");
   st.debug = isOn(debug.set ? debug.text : environment("TL_DEBUG"));
   const Value background = setting("Background");
@@ -178,7 +178,7 @@ void readSettings(std::string& translate, std::string& logo, std::string& lineWi
 // part of the page, turned by 90 degrees when the page's long side lies across the
 // orientation asked for. Answers the integer scale Q.
 void layout(float width, float height, float marginX, float marginY, int32_t orientation) {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   st.pageWidth = width * kPoints;
   st.pageHeight = height * kPoints;
   st.marginX = marginX * kPoints;
@@ -218,7 +218,7 @@ void procSet(std::string_view name, std::initializer_list<std::string_view> body
 }
 
 void header(int32_t day, int32_t month, int32_t year) {
-  const LasSta& st = gLasSta;
+  const LasSta& st = LASSTA;
   psLine("%!PS-Adobe-2.0");
   std::array<char, kTitleCodes> title{};
   CODTXT(CMDLIN.lineCodes, kTitleCodes, FText(title.data(), kTitleCodes));
@@ -285,7 +285,7 @@ void siteLogo(const std::string& logo) {
 }
 
 void pageLayout(float width, float height, float marginX, float marginY) {
-  const LasSta& st = gLasSta;
+  const LasSta& st = LASSTA;
   psLine("%%BeginProcSet Page_Layout");
   psLine("%");
   psLine("% Page size: " + f12(width) + " in x" + f12(height) + " in");
@@ -319,10 +319,10 @@ void pageLayout(float width, float height, float marginX, float marginY) {
 }
 
 // A size in points as a whole number of integer units of the file.
-int32_t units(float points) { return intOf(points / gLasSta.s / gLasSta.q); }
+int32_t units(float points) { return intOf(points / LASSTA.s / LASSTA.q); }
 
 void fonts() {
-  const LasSta& st = gLasSta;
+  const LasSta& st = LASSTA;
   const auto font = [](const std::string& name) {
     psLine("%%BeginFont: " + name);
     psLine("%%EndFont");
@@ -340,7 +340,7 @@ void fonts() {
 }
 
 void procedures(const std::string& lineWidth) {
-  const LasSta& st = gLasSta;
+  const LasSta& st = LASSTA;
   if (st.blackBackground) {
     psLine("%%BeginProcSet concatprocs");
     psLine("/concatprocs");
@@ -411,7 +411,7 @@ constexpr MarkerProc kMarkerProcs[] = {
 };
 
 void markers() {
-  const LasSta& st = gLasSta;
+  const LasSta& st = LASSTA;
   const float size = st.symbolScale * st.smallFontSize / st.s;
   const int32_t q = intOf(size / (4.0f * st.q));
   const int32_t h = intOf(size / (2.0f * st.q));
@@ -439,15 +439,15 @@ void markers() {
 // --- Colours ------------------------------------------------------------------------------
 
 void saveColours() {
-  gPsColourSave.saved = true;
-  gPsColourSave.palette = PLRGB;
-  gPsColourSave.paletteOf = gLasSta.paletteOf;
-  gPsColourSave.counts = PLTCTB.counts;
-  gPsColourSave.shades = PLTCTB.shades;
+  PSCSAV.saved = true;
+  PSCSAV.palette = PLRGB;
+  PSCSAV.paletteOf = LASSTA.paletteOf;
+  PSCSAV.counts = PLTCTB.counts;
+  PSCSAV.shades = PLTCTB.shades;
 }
 
 void buildColours() {
-  LasSta& st = gLasSta;
+  LasSta& st = LASSTA;
   DEFCOL();
   const int32_t highest = std::min(PLRGB.highest, PlRgb::kEntries);
   for (int32_t i = 1; i <= highest; ++i) {
@@ -469,11 +469,11 @@ void psSwapWhiteAndBlack() {
 }
 
 void psRestoreColours() {
-  if (!gPsColourSave.saved) return;  // nothing was saved: a close before any open
-  PLRGB = gPsColourSave.palette;
-  gLasSta.paletteOf = gPsColourSave.paletteOf;
-  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = gPsColourSave.counts[static_cast<size_t>(t)];
-  PLTCTB.shades = gPsColourSave.shades;
+  if (!PSCSAV.saved) return;  // nothing was saved: a close before any open
+  PLRGB = PSCSAV.palette;
+  LASSTA.paletteOf = PSCSAV.paletteOf;
+  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = PSCSAV.counts[static_cast<size_t>(t)];
+  PLTCTB.shades = PSCSAV.shades;
 }
 
 void PSSET(std::string_view key, FText value, int32_t& status) {
@@ -571,17 +571,17 @@ void PSPAGE(float& width, float& height, float& marginX, float& marginY, int32_t
 
 void PSCTAB(int32_t red, int32_t green, int32_t blue, int32_t n) {
   if (!LasSta::isDeviceColour(n)) return;
-  gLasSta.red(n) = static_cast<float>(red) / 255.0f;
-  gLasSta.green(n) = static_cast<float>(green) / 255.0f;
-  gLasSta.blue(n) = static_cast<float>(blue) / 255.0f;
+  LASSTA.red(n) = static_cast<float>(red) / 255.0f;
+  LASSTA.green(n) = static_cast<float>(green) / 255.0f;
+  LASSTA.blue(n) = static_cast<float>(blue) / 255.0f;
 }
 
 void LASOPN() {
   endOpenJob();
-  const bool colour = gLasSta.colour;
-  gLasSta = {};
-  gLasSta.colour = colour;
-  LasSta& st = gLasSta;
+  const bool colour = LASSTA.colour;
+  LASSTA = {};
+  LASSTA.colour = colour;
+  LasSta& st = LASSTA;
   saveColours();
 
   std::string translate;

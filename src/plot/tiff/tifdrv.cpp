@@ -67,21 +67,21 @@ void setting(std::string_view key, bool isSwitch, FixedText& value, int32_t& sta
 }
 
 void debugLine(const std::string& line) {
-  if (gTifSta.debug) io::writeRecord(io::kStdoutUnit, line);
+  if (TIFSTA.debug) io::writeRecord(io::kStdoutUnit, line);
 }
 
 void saveColourTables() {
-  gTifSta.savedCounts = PLTCTB.counts;
-  gTifSta.savedShades = PLTCTB.shades;
-  gTifSta.savedPalette = PLRGB;
+  TIFSTA.savedCounts = PLTCTB.counts;
+  TIFSTA.savedShades = PLTCTB.shades;
+  TIFSTA.savedPalette = PLRGB;
 }
 
 // Tables 1 to 10 and the palette as they were before the job; the text answer word is
 // the protocol's, not the colour set-up's, and stays.
 void restoreColourTables() {
-  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = gTifSta.savedCounts[static_cast<size_t>(t)];
-  PLTCTB.shades = gTifSta.savedShades;
-  PLRGB = gTifSta.savedPalette;
+  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = TIFSTA.savedCounts[static_cast<size_t>(t)];
+  PLTCTB.shades = TIFSTA.savedShades;
+  PLRGB = TIFSTA.savedPalette;
 }
 
 // The first word of the setting Background names black when it reads "BLACK" in any case.
@@ -127,7 +127,7 @@ void imageText() {
     n = 1;
   }
   std::string s(head.data(), static_cast<size_t>(n));
-  if (!gTifSta.grey) {
+  if (!TIFSTA.grey) {
     TifText(s, kDescriptionKind);
     return;
   }
@@ -155,7 +155,7 @@ void softwareText() {
 void abandonJob() {
   restoreColourTables();
   closeDriver(false);
-  gTifSta.open = false;
+  TIFSTA.open = false;
 }
 
 void jobStart() {
@@ -169,23 +169,23 @@ void jobStart() {
     FixedText name(8, "TL_DEBUG");
     ENVIRN(name, value);
   }
-  gTifSta.debug = beginsWithT(value);
+  TIFSTA.debug = beginsWithT(value);
 
   value.text().fill(' ');
   setting("SymbolScale", false, value, status);
-  gTifSta.symbolScale = status >= 1 ? TXTREL(value, std::max(1, value.text().trimmedLength())) : 1.0f;
+  TIFSTA.symbolScale = status >= 1 ? TXTREL(value, std::max(1, value.text().trimmedLength())) : 1.0f;
   PLTPAR.markerScale = 1.0f;
 
   saveColourTables();
 
   value.text().fill(' ');
   setting("Aviris", true, value, status);
-  gTifSta.grey = status >= 1 && beginsWithT(value);
+  TIFSTA.grey = status >= 1 && beginsWithT(value);
 
-  const bool black = gTifSta.grey || blackBackground();
+  const bool black = TIFSTA.grey || blackBackground();
   debugLine(black ? "TIFDRV: Using BLACK background" : "TIFDRV: Using WHITE background");
 
-  if (gTifSta.grey) {
+  if (TIFSTA.grey) {
     TIFAVR();
   } else {
     DEFCOL();
@@ -196,42 +196,42 @@ void jobStart() {
   if (!black) exchangeWhiteAndBlack();
 
   PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
-  gTifSta.fillSmallest = kFillRangeLow;
-  gTifSta.fillLargest = kFillRangeHigh;
-  gTifSta.engine.lineColour = 0;
-  gTifSta.engine.textColour = 0;
-  gTifSta.secondValue = 0;
-  if (gTifSta.grey) {
-    gTifSta.background = 0;
+  TIFSTA.fillSmallest = kFillRangeLow;
+  TIFSTA.fillLargest = kFillRangeHigh;
+  TIFSTA.engine.lineColour = 0;
+  TIFSTA.engine.textColour = 0;
+  TIFSTA.secondValue = 0;
+  if (TIFSTA.grey) {
+    TIFSTA.background = 0;
     PLTDEV.colourCount2 = 0;
   } else {
     PLTDEV.colourCount2 = PLTCTB.count(kBasicColourTable);
-    gTifSta.background = backgroundValue();
+    TIFSTA.background = backgroundValue();
   }
 
-  TIFOPN(gTifSta.grey);
+  TIFOPN(TIFSTA.grey);
 
   const float band = std::max(2.0f * PLXFRM.cellHeight, kLeastBand);
-  const auto w = static_cast<float>(gTifSta.width);
-  const auto h = static_cast<float>(gTifSta.height);
+  const auto w = static_cast<float>(TIFSTA.width);
+  const auto h = static_cast<float>(TIFSTA.height);
   mapPage(PLTDEV.window, band, w, h, w / 2.0f, h / 2.0f);
 
-  gTifSta.m = 1;
-  TIFCSZ(1, gTifSta.m);
-  gTifSta.lineWidth = 0;
+  TIFSTA.m = 1;
+  TIFCSZ(1, TIFSTA.m);
+  TIFSTA.lineWidth = 0;
 
   imageText();
   softwareText();
-  debugLine(fmt::listDirected({"SymbolScale is", gTifSta.symbolScale}));
-  gTifSta.open = true;
+  debugLine(fmt::listDirected({"SymbolScale is", TIFSTA.symbolScale}));
+  TIFSTA.open = true;
   jobOpened(abandonJob);
 }
 
 void jobEnd() {
-  TIFEND(gTifSta.fillLargest, gTifSta.fillSmallest);
+  TIFEND(TIFSTA.fillLargest, TIFSTA.fillSmallest);
   restoreColourTables();
   closeDriver(false);
-  gTifSta.open = false;
+  TIFSTA.open = false;
 }
 
 // A point of opcode 14, 15 or 29 on the page: the selected transformation when its
@@ -261,12 +261,12 @@ void fill() {
   if (PLTPAR.pointCount < 3) return;
   const int32_t colour = PLTPAR.colour;
   int32_t value = PENCOL(PLTPAR.colourTable, colour, 3);
-  if (gTifSta.grey) {
+  if (TIFSTA.grey) {
     if (colour < 0) value -= kPaletteBase;
     if (colour == kBlackShade) value = kFullValue;
     if (isMarkedKind(PLTPAR.objectKind)) {
-      gTifSta.fillSmallest = std::min(gTifSta.fillSmallest, value);
-      gTifSta.fillLargest = std::max(gTifSta.fillLargest, value);
+      TIFSTA.fillSmallest = std::min(TIFSTA.fillSmallest, value);
+      TIFSTA.fillLargest = std::max(TIFSTA.fillLargest, value);
     }
   }
   devicePoints(false);
@@ -279,17 +279,17 @@ void text() {
   // Only the first 80 codes are taken: the text is converted into 80 characters.
   FixedText t(kTextLength);
   CODTXT(PLTPAR.text, n, t);
-  const float x = gTifSta.currentX + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = gTifSta.currentY + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
-  TIFTXT(x, y, t.view(), gTifSta.m, n);
+  const float x = TIFSTA.currentX + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
+  const float y = TIFSTA.currentY + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  TIFTXT(x, y, t.view(), TIFSTA.m, n);
 }
 
 void marker() {
   PLTDEV.currentColour = PLTPAR.colour;
-  gTifSta.engine.lineColour = PENCOL(PLTPAR.colourTable, PLTPAR.colour, 2);
+  TIFSTA.engine.lineColour = PENCOL(PLTPAR.colourTable, PLTPAR.colour, 2);
   PLTDEV.lineAttribute = 1;
-  const float d = 0.25f * PLTDEV.cellHeight * gTifSta.symbolScale * PLTPAR.markerScale;
-  TIFSYM(gTifSta.currentX, gTifSta.currentY, PLTPAR.marker, d, 0);
+  const float d = 0.25f * PLTDEV.cellHeight * TIFSTA.symbolScale * PLTPAR.markerScale;
+  TIFSYM(TIFSTA.currentX, TIFSTA.currentY, PLTPAR.marker, d, 0);
 }
 
 }  // namespace
@@ -301,30 +301,30 @@ void TIFDRV(int32_t opcode) {
     return;
   }
   // Without a job nothing of the driver's own is set, drawn or written.
-  if (!gTifSta.open) return;
+  if (!TIFSTA.open) return;
   const bool raster = TifImageOpen();
   switch (opcode) {
     case kOpClose: jobEnd(); break;
     case kOpColour: {
       const int32_t value =
-          gTifSta.grey ? 0 : PENCOL(PLTDEV.colourTableCount, PLTDEV.currentColour, 2);
-      gTifSta.engine.lineColour = value;
-      gTifSta.engine.textColour = value;
+          TIFSTA.grey ? 0 : PENCOL(PLTDEV.colourTableCount, PLTDEV.currentColour, 2);
+      TIFSTA.engine.lineColour = value;
+      TIFSTA.engine.textColour = value;
       break;
     }
     case kOpLineAttribute: {
       const int32_t a = PLTPAR.lineAttribute;
       // -a of the least integer would overflow.
-      if (a <= 0) gTifSta.lineWidth = a == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -a;
+      if (a <= 0) TIFSTA.lineWidth = a == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -a;
       break;
     }
-    case kOpCharacterSize: TIFCSZ(PLTPAR.characterSize, gTifSta.m); break;
+    case kOpCharacterSize: TIFCSZ(PLTPAR.characterSize, TIFSTA.m); break;
     case kOpMove: {
       float x = PLTPAR.pointX;
       float y = PLTPAR.pointY;
       devicePoint(x, y);
-      gTifSta.currentX = x;
-      gTifSta.currentY = y;
+      TIFSTA.currentX = x;
+      TIFSTA.currentY = y;
       break;
     }
     case kOpDraw: {
@@ -332,10 +332,10 @@ void TIFDRV(int32_t opcode) {
       devicePoint(PLTPAR.pointX, PLTPAR.pointY);
       const float x = PLTPAR.pointX;
       const float y = PLTPAR.pointY;
-      TIFLIN(gTifSta.currentX, gTifSta.currentY, x, y);
-      if (gTifSta.lineWidth >= 1) TIFTHK(gTifSta.currentX, gTifSta.currentY, x, y, gTifSta.lineWidth);
-      gTifSta.currentX = x;
-      gTifSta.currentY = y;
+      TIFLIN(TIFSTA.currentX, TIFSTA.currentY, x, y);
+      if (TIFSTA.lineWidth >= 1) TIFTHK(TIFSTA.currentX, TIFSTA.currentY, x, y, TIFSTA.lineWidth);
+      TIFSTA.currentX = x;
+      TIFSTA.currentY = y;
       break;
     }
     case kOpFill:
@@ -347,15 +347,15 @@ void TIFDRV(int32_t opcode) {
     case kOpMarker:
       if (raster) marker();
       break;
-    case kOpObjectKind: gTifSta.secondValue = isMarkedKind(PLTPAR.objectKind) ? kFullValue : 0; break;
+    case kOpObjectKind: TIFSTA.secondValue = isMarkedKind(PLTPAR.objectKind) ? kFullValue : 0; break;
     case kOpPolyline:
       if (!raster) break;
       devicePoints(true);
-      TIFPLN(PLTPAR.pointCount, xs(), ys(), gTifSta.lineWidth);
+      TIFPLN(PLTPAR.pointCount, xs(), ys(), TIFSTA.lineWidth);
       break;
     case kOpColourTable:
       // A table outside 0..10 leaves both counts as the shared step did.
-      if (gTifSta.grey && PLTPAR.colourTable >= 0 && PLTPAR.colourTable <= PltCtb::kTables) {
+      if (TIFSTA.grey && PLTPAR.colourTable >= 0 && PLTPAR.colourTable <= PltCtb::kTables) {
         PLTDEV.colourCount2 = 0;
       }
       break;
@@ -411,20 +411,20 @@ void TIFOPN(bool grey) {
   const int32_t up = intOf(page.yMax - page.yMin);
   const int64_t w = int64_t{across} + 1;
   const int64_t h = int64_t{up} + 1;
-  gTifSta.width = static_cast<int32_t>(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max()));
-  gTifSta.height = static_cast<int32_t>(std::clamp<int64_t>(h, 0, std::numeric_limits<int32_t>::max()));
+  TIFSTA.width = static_cast<int32_t>(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max()));
+  TIFSTA.height = static_cast<int32_t>(std::clamp<int64_t>(h, 0, std::numeric_limits<int32_t>::max()));
   // A raster the writer refuses gets no scale: nothing is drawn into it.
   const bool fits = w >= 1 && w <= kTifMaxSide && h >= 1 && h <= kTifMaxSide;
-  RasterEngine& e = gTifSta.engine;
+  RasterEngine& e = TIFSTA.engine;
   e.sx = fits ? static_cast<float>(across) / static_cast<float>(w) : 0.0f;
   e.sy = fits ? static_cast<float>(up) / static_cast<float>(h) : 0.0f;
-  e.columns = gTifSta.width;
+  e.columns = TIFSTA.width;
   e.lowest = 1;
-  e.highest = gTifSta.height;
+  e.highest = TIFSTA.height;
 
   closePlotFileDeleting();
-  TifOpen(plotStreamName(), gTifSta.width, gTifSta.height, grey ? 1 : 0, grey ? 1 : 0,
-          static_cast<uint16_t>(gTifSta.background));
+  TifOpen(plotStreamName(), TIFSTA.width, TIFSTA.height, grey ? 1 : 0, grey ? 1 : 0,
+          static_cast<uint16_t>(TIFSTA.background));
 }
 
 void TIFEND(int32_t largest, int32_t smallest) {

@@ -12,7 +12,7 @@ void sink(const RasterEngine&, int32_t x, int32_t y, int32_t value) { TIFPIX(x, 
 
 // The context the members draw on, with the TIFF sink and its marker rule.
 RasterEngine& engine() {
-  RasterEngine& e = gTifSta.engine;
+  RasterEngine& e = TIFSTA.engine;
   e.sink = sink;
   e.wholeBoxMarkers = true;
   return e;
@@ -21,9 +21,9 @@ RasterEngine& engine() {
 }  // namespace
 
 void TIFPIX(int32_t x, int32_t y, int32_t value) {
-  const int32_t row = gTifSta.height - y + 1;
-  if (x < 1 || x > gTifSta.width || row < 1 || row > gTifSta.height) return;
-  TifPixel(x, row, static_cast<uint16_t>(value), static_cast<uint16_t>(gTifSta.secondValue));
+  const int32_t row = TIFSTA.height - y + 1;
+  if (x < 1 || x > TIFSTA.width || row < 1 || row > TIFSTA.height) return;
+  TifPixel(x, row, static_cast<uint16_t>(value), static_cast<uint16_t>(TIFSTA.secondValue));
 }
 
 void TIFLIN(float x1, float y1, float x2, float y2) { RASLIN(engine(), x1, y1, x2, y2); }

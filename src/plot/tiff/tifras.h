@@ -1,5 +1,5 @@
 // The TIFF driver's members of the raster engine: the engine's routines on the TIFF
-// driver's context (gTifSta), whose pixel sink TIFPIX hands pixels to the TIFF writer.
+// driver's context (TIFSTA), whose pixel sink TIFPIX hands pixels to the TIFF writer.
 #pragma once
 
 #include <cstdint>

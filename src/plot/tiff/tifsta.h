@@ -1,10 +1,12 @@
-// gTifSta: the state of the TIFF driver, kept from its opcode 1 to its opcode 2: the
+// TIFSTA: the state of the TIFF driver, kept from its opcode 1 to its opcode 2: the
 // raster size, the raster engine's context (pixel scales, kept pixels, glyph cell, size
 // code, line and text colours, the whole-box marker rule), the character multiplier, the
 // second-channel value, the background, the line width, the fill range of the two-channel
 // grey mode, the symbol scale, the switches, the current point, and the colour tables and
 // palette as they were before the job.
 #pragma once
+
+#include "platform/owned.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +40,6 @@ struct TifSta {
   PlRgb savedPalette;
 };
 
-inline TifSta gTifSta;
+static constexpr OwnedByPlot<TifSta> TIFSTA = ownedBlock<TifSta, Floor::Plot>();
 
 }  // namespace kvr

@@ -31,7 +31,7 @@ class Neutral : public test::PlotFixture {
     PLTDEV.currentColour = 5;
     PLTDEV.cellHeight = 10.0f;
     PLTDEV.selectedTransform = 1;
-    gPlfSta = {};
+    PLFSTA = {};
     commandLine("PLOT ALL");
     useDriver(1, PLFDRV);
     CONSOLE.outputMode = kOutputGraphics;
@@ -41,7 +41,7 @@ class Neutral : public test::PlotFixture {
 
   void TearDown() override {
     CMDLIN = {};
-    gPlfSta = {};
+    PLFSTA = {};
     PlotFixture::TearDown();
   }
 

@@ -24,7 +24,7 @@ class PsDraw : public PostScriptFixture {
   void monochromeHalf() {
     PLTDEV.window = {0.0f, 15750.0f, 0.0f, 10000.0f};
     open(2);
-    ASSERT_FLOAT_EQ(gLasSta.q, 0.5f);
+    ASSERT_FLOAT_EQ(LASSTA.q, 0.5f);
     fresh();
   }
 };
@@ -227,8 +227,8 @@ TEST_F(PsDraw, AShadedFillTakesTheTableOfItsRecord) {
   open(4);
   ASSERT_EQ(PLTDEV.colourTableCount, 0);
   auto colourLine = [](int32_t pen) {
-    return fmt::editF(gLasSta.red(pen), 7, 4) + fmt::editF(gLasSta.green(pen), 7, 4) +
-           fmt::editF(gLasSta.blue(pen), 7, 4) + " C";
+    return fmt::editF(LASSTA.red(pen), 7, 4) + fmt::editF(LASSTA.green(pen), 7, 4) +
+           fmt::editF(LASSTA.blue(pen), 7, 4) + " C";
   };
   for (int32_t table : {4, 6}) {
     SCOPED_TRACE(table);

@@ -53,8 +53,8 @@ class PostScriptFixture : public PlotFixture {
     IOMODE = {};
     IOMODE.release = 1;
     DBLEVL = {};
-    gLasSta = {};
-    gPsColourSave = {};
+    LASSTA = {};
+    PSCSAV = {};
     commandLine("PLOT ALL");
     CONSOLE.outputMode = kOutputGraphics;
     ASSERT_TRUE(openPlotFile("picture.ps"));
@@ -68,8 +68,8 @@ class PostScriptFixture : public PlotFixture {
     CTLREC = {};
     IDXLAY = {};
     CMDLIN = {};
-    gLasSta = {};
-    gPsColourSave = {};
+    LASSTA = {};
+    PSCSAV = {};
     PlotFixture::TearDown();
   }
 

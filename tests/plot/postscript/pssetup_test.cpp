@@ -50,8 +50,8 @@ TEST_F(PsSetup, ThePrologWithoutSettings) {
   EXPECT_EQ(PLTDEV.colourCount, 31);
   EXPECT_EQ(PLTDEV.colourCount2, 0);
   EXPECT_EQ(PLTPAR.markerScale, 1.0f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 8.0f / gLasSta.s);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 0.6f * 8.0f / gLasSta.s);
+  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 8.0f / LASSTA.s);
+  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 0.6f * 8.0f / LASSTA.s);
 }
 
 TEST_F(PsSetup, TheUserKeyOnlyWhenTheUserLevelWasFound) {
@@ -263,7 +263,7 @@ TEST_F(PsSetup, ADegenerateWindowGivesAFiniteProlog) {
     EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
     EXPECT_EQ(line.find("**"), std::string::npos) << line;
   }
-  EXPECT_NEAR(gLasSta.q, 1.0f / 31500.0f, 1e-9f);
+  EXPECT_NEAR(LASSTA.q, 1.0f / 31500.0f, 1e-9f);
 }
 
 }  // namespace
