@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute list: a key search per element of a list of N entries, as the element
 // queries make one per element. Its cost per search must not grow with N.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks of the two roads share: a work directory of their own, the peak
 // resident memory of the process, and the padding of text arguments.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGM polylines written by the element encoder, one byte a RasWrite call, against the
 // plain-I/O floor: the same number of bytes written with fwrite.
 #include <benchmark/benchmark.h>

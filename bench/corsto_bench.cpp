@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record copies in and out of the in-memory store against the floor: memcpy of the same
 // words. One million records of width 3, in pages of 10000 records; once as one call for
 // all records, once record by record (as the named-array layer mostly calls).

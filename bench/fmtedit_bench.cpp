@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fortran editing for the neutral-file writer, which makes millions of E12.5 fields,
 // against the floor of printing the same numbers with snprintf("%12.5E").
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables through which the floors below reach the floors both roads share, filled
 // before any benchmark runs, as a road's start fills them: the benchmarks of internal
 // routines call them without a road.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load cases by the thousand through the exports, as a transient or frequency run writes
 // one load case a step: a model of four nodes and one QU4 element, then N load cases of
 // one nodal value each (a results dataset of one component for node 1), each sent on its

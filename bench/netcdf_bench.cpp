@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick of the database road: the arrays of the writer benchmark's block (node ids
 // and coordinates, element ids, types, attributes and nodes, the three displacement
 // components of every node) written as one netCDF-4 file, which is then forced to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PCL page sent by the page output against the plain-I/O floor: the same number of
 // bytes written with fwrite, one printer row a call.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading road through its exports against one read() of the model file. A block of
 // k x k x k HE8 elements on (k + 1)^3 nodes (tests/support/blockmodel.h) is saved as a
 // model file by the library's own database dump, in a child process, so that none of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A TIFF picture written by the TIFF writer against the plain-I/O floor: the same image
 // bytes written with fwrite.
 #include <benchmark/benchmark.h>

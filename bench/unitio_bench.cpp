@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct-access page writes through the unit layer against the plain-I/O floor: the same
 // bytes written with fwrite.
 #include <benchmark/benchmark.h>

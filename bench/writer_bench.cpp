@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writing road through its exports against the plain-I/O floor. A block of k x k x k
 // nodes with its (k-1)^3 HE8 elements and one nodal results dataset of three values is
 // sent as an analysis program sends it (page size 2040, two scratch temporary units, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Fortran module kvr7dbio: its source include/kvr7dbio.f90 is installed in every case
 # (install.cmake), for hosts whose compiler is not the one that built the library; the
 # compiled kvr7dbio.mod is built by KVR_FORTRAN: AUTO when a Fortran compiler is found,

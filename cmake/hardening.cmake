@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kvr_harden(TARGET): how the library's own code is compiled for a distribution, its floors'
 # archives and the Fortran module's procedures alike (not the tests, which find their
 # fixtures by their own paths):

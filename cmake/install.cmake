@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What an analysis program needs to build against the library, and its install rules:
 # both libraries (libKvr7dbio.so and libKvr7dbio.a), the C header, the Fortran module (its
 # source always, compiled where fortran.cmake built it), a pkg-config file, a CMake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the example DEMO in the empty directory DIR, made anew for every run: first with no
 # argument (its files go to DIR/kvr7-demo/), then once more into the same directory given
 # as its argument, over the files of the first run. Each run must exit 0 and print the

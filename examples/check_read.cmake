@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the reading example READ as the README shows it, "kvr7-read examples/block.DMP",
 # in the empty directory DIR that holds a copy of SOURCE/examples/block.DMP: it must exit
 # 0, print exactly the lines that SOURCE/README.md shows after its marker

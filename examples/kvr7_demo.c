@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* An analysis program in miniature: writes a block of 3 x 3 x 3 HE8 elements (64 nodes),
    clamped at x = 0 and bent downwards, with its nodal displacements and its element
    stresses, to the model database DEMO and to a neutral text file, through the exported

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A reader in miniature: opens a saved model through the reading road of libKvr7dbio and
    prints its sizes, its first nodes and elements, the names of its bodies and surfaces,
    and which elements lie with a face on the first surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported writing-road routines: the road is started on a neutral file and scratch
 // temporary units as a host starts it, then a sequence of record and header calls is
 // decoded from the input, each with its arguments and with arrays sized exactly as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fortran editing: a format and its items, single edit descriptors and input fields, all
 // taken from the input.
 #include <fuzzer/FuzzedDataProvider.h>

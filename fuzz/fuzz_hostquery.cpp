@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading road as a host's process meets it: dll_ustrt2 over a fuzzed model file and,
 // when it opens, the queries of querydriver.h (which describes the input), with no stop
 // hook. A stop inside an exported call must come back as that call's answer; a stop

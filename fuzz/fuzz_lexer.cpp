@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command lexer: a fuzzed line walked token by token in a fuzzed mode, with fuzzed
 // start and end positions for the first token.
 #include <fuzzer/FuzzedDataProvider.h>

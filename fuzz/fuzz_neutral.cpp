@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neutral text writer and TMPRD over fuzzed temporary-stream contents: the stream
 // file is either the fuzzed bytes as they stand (record markers included) or fuzzed words
 // framed as stream records, so that the writer's decoding is reached as well as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading road over a fuzzed model file: dll_ustrt2 opens it, and when it opens every
 // query export is asked about entity numbers from -1 and 0 to a little beyond the counts
 // the size vector reports (querydriver.h, which also describes the input). A damaged file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry files and the archive reader: a fuzzed registry file looked up with a
 // fuzzed name, a fuzzed text with %VAR% references expanded, and a fuzzed revision
 // archive read line by line and in blocks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings-file lookup: a fuzzed settings file and a fuzzed request of four words.
 #include <fuzzer/FuzzedDataProvider.h>
 

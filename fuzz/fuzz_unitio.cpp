@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit I/O: a file of fuzzed bytes read as formatted sequential, unformatted sequential
 // with record markers, and direct access; then every record call of the other kinds on
 // the same connection, and a formatted direct open.

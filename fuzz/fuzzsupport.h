@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target shares: a private working directory made once per process, the
 // process stop turned into an exception that the target catches (a documented stop is a
 // normal end of one input, not a crash; a target of the exports may leave the stop as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The queries of the reading road as the fuzz targets over a model file ask them: every
 // query export about entity numbers from -1 and 0 to a little beyond the counts of the size
 // vector, at most 1500 calls an input. The argument bytes are read through

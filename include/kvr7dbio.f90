@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Kvr7dbio for Fortran programs: the exported routines of kvr7dbio.h, to be taken with
 ! "use kvr7dbio" instead of an interface block of one's own. The comments of kvr7dbio.h
 ! say what each routine does and what its arguments mean; the arguments here carry the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Kvr7dbio: the exported routines that an analysis program calls to hand a model and its
    results to the KAVRO post-processor, and to read a saved pre-processor model back.
 

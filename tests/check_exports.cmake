@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when the library LIB defines a visible symbol other than a dll_ routine, or when
 # its dll_ routines are not exactly those listed in EXPECTED (one a line, "#" starts a
 # comment line). Of a shared library its dynamic symbols are read, and every dll_ routine

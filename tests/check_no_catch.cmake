@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a wrapper file in DIR holds a catch of its own: every exported routine goes
 # through the one shared forwarding helper.
 file(GLOB wrappers ${DIR}/*.cpp)

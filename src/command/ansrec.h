@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer store: one answer record per matched menu entry of the last command, kept in
 // named array 1 of store file 1 (set up by ARRREG mode 4; its head is ARRDSC) and reached
 // only through the accessors below. A record is N + 7 words, N the words of one real (1):

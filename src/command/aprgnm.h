@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis programs by code: the program table APRTAB (codes 1 to 52) and the packed
 // flag words that switch programs on (APRFLG, beside the program count NAPRG in NAPBLK,
 // modeldb/entqry.h). The program prompts and their checkers (fltlst.h) and the translator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ARGKWD: the keyword that stands for an argument-type code in a value list, where the
 // user is to type a name ("'set-old'", "'model'"): the placeholder entry of the list
 // builders of the object types, the special kinds and the graph-file columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two forms every typed argument speaks in. A menu item of kind k < 0 is a typed
 // argument of kind -k: its answers are not keywords of the table but values that depend on
 // the kind. The list builders of each kind fill a value list for the prompt; the checkers

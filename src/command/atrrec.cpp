@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute definition records: store, fetch and find, the definition assembly, the
 // reference scan and the small helpers, one implementation over the two tables.
 #include "command/atrrec.h"

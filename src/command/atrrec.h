@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute definition tables: MATDF (materials, named array 32) and PHYDF (physical
 // properties, named array 33). Each is a tree of records in its named array: header
 // records (the top-level choices), text records (options below a header, and options

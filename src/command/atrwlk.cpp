@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition walks over MATDF and PHYDF: one implementation of the lists and checks,
 // parametrised by the differences between the property walk and the material walk.
 #include "command/atrwlk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition walks: a material or physical property is defined in the command line by
 // walking its definition table, a header first, then options below it, then one value per
 // value field of the chosen option, each step one typed argument. For every step a list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/cmdfile.h"
 
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command file and the routines that read it. The words of its reader (line counter,
 // name-map flag, name-translation flag) lie with the switch of the command input that
 // sets them (inpsrc.h). The input unit and the input mode themselves live in IOMODE. The

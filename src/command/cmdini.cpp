@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/cmdini.h"
 
 #include "command/cmdlin.h"

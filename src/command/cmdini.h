@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMDINI: resets the command processor when a model is opened, before its menu table is
 // built.
 #pragma once

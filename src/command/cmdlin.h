@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMDLIN: the command line block. The current command line (255 codes), the position where
 // its unparsed rest begins (0: nothing pending), where the current parse started, the word
 // index of the current menu record, and the number of lines joined by ":" into this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command echo and the command log. While the parse loop matches a line it writes the
 // command as understood into the echo line: keywords in full with the sign before them,
 // numbers as text, typed arguments as typed. ANSSET adds one answer at a time. LOGTKN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/dbflst.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DBFLST: the models of the current directory, found by their database files (geometry,
 // index and data files of the current or an earlier generation), for the model-file
 // lists of the object types.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display selection list, the drawing-item flags and the object mark bits.
 #include "command/dslupd.h"
 

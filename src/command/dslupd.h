@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display selection list: the model's record of what the picture shows, up to 68
 // entries of four words (display code, entity kind, entity id, display value), with the
 // drawing-item flags that tell the drawing side which items are out of date and the

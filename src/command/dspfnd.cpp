@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/dspfnd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name lookups in the display datasets of the model database, and the database level
 // switch around them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The placeholder answers. A value list shows, for an argument that wants a name, the
 // argument's keyword ("'line-old'", "'set-new'"). When that keyword comes back as the
 // answer and is checked in input mode 2 or 3, it is not looked up: an existing-object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element shapes that a physical property offers: ELSHPN takes a group of shapes out
 // of the shape table SHPTAB by a selector (the property type), orders them by family and
 // node count, and keeps the shapes that the model's analysis program accepts, as its

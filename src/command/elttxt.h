@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element-type names that the element-type lists show: four characters per element
 // type 1 to 61 ("QU4 " for type 9, "----" for a type without a name).
 #pragma once

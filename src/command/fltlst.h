@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis-program argument kinds above 400: the program names of the filter prompts
 // and the translator options of kind 403.
 //

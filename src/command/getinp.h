@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GETINP: asks the user for an answer. It obtains an answer line from the first source
 // that has one: the pending rest of the command line, the next line of the open command
 // file, or a reply typed at a prompt; has the parse loop match it against a menu; and

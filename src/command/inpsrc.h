@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The switch of the command input between the terminal and a command file, and the words
 // of the command-file reader that it sets: the line counter of the current command file
 // (reset when a command file is opened, raised for every line read, blank lines too), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/install.h"
 
 #include "command/getinp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names listed in a text file: the header line of a list file, whose names a value list
 // offers and a check looks a name up in. The header line is the first line that holds a
 // name: lines of up to 255 characters are split into tokens by the lexer (mode 0); a "*"

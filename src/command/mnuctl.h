@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MNUCTL: the control words of the command processor. The six table words say where the
 // parts of MNUTAB lie (MNUTBA, MNUTBB); the menu level says how much the prompts show
 // (CMDINI); the answer, integer and real counts are the rows of the answer records in use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contents of the menu keyword table: every keyword entry and every menu record, in
 // table order. MNUTBA and MNUTBB lay them out word by word (mnutab.cpp); the word index of
 // each entry and record follows from the order, so nothing here holds an index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant description of the menu keyword table: its keyword entries and its menu
 // records in table order. MNUTBA and MNUTBB lay them out word by word in MNUTAB; every
 // word index (of a keyword entry, of a menu record, of a link's target) follows from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MNUTAB: the menu keyword table of the command language, 15000 words from word 1.
 //
 //  - Keyword area, words 1 to the menu-area start - 1: entries back to back, each a header

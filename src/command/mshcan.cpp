@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh cancel, set deletion and the blank-name test.
 #include "command/mshcan.h"
 

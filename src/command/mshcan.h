@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh cancel: a pending mesh run is undone when a replayed command file numbers its
 // nodes below the model's node count. The node and element counts go back to those saved
 // when the run began, the divisions of the lines, surfaces and bodies that the run meshed

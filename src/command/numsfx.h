@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NUMSFX: the object number of a command-file reference "#<number><kind>". A command file
 // written with name translation refers to an object by its number followed by the two
 // digits of its argument kind, so "#1201" names object 12 of kind 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object-type argument kinds 101 to 200: the existing objects of object type
 // kind - 100 (results attributes and components, windows, model files, load cases, sets,
 // shapes, line objects, symbol sets, montages, element types, header-line names, nodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record readers of the object lists: the component slots of the results attribute record
 // in memory, the kind of a load case, and the window slots of the display state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results attributes and components that the object types 1 to 8 list and check: the
 // records 106 of the selected load case's chain (from word 8 of its record 104), each
 // with its link to the next (word 1: 0 an unused record, below 0 the last one), its kind

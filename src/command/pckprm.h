@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics picks: menu items whose keywords stand for picking a point, line, surface, body,
 // node or element, or for a cursor hit (keyword numbers 10 to 32, /TERMINATOR 26 aside).
 // PCKPRM and PCKDLG offer such a pick through the host's dialogue callback HCDLG, PCKLBL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PRMLST: the value list shown with a prompt. The prompt builder fills it from the current
 // menu; the console prompt (MENPRM, plot/alpbox.h) prints entries 1..count above the
 // prompt, one per line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt list: what a prompt shows the user the current menu accepts. PRMTYP builds it
 // from a menu record (keywords, the words of token classes and free text, the value lists
 // of typed arguments) and PRMDSP turns it into PRMLST, which the console prompt prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property words: lists and checks of the argument kinds 301 to 400.
 #include "command/prplst.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property-word argument kinds 301 to 400: the words and values of a material or
 // physical-property definition, in the order its expected-answer sequence (PRPSEQ,
 // prpseq.h) gives.

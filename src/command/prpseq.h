@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state that the property words share with the special kinds, and the packing of a
 // token into name words.
 //

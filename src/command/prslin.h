@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse loop: PRSLIN reads one answer line token by token and walks the menu records
 // of MNUTAB with it. MNUMAT matches one token against the items of the current menu
 // record and stores its answer record; ANSSET writes the command as understood into the

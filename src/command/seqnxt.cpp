@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name sequences and the lookups by name.
 #include "command/seqnxt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name sequences: making up the next free name of a class of objects, setting a new
 // sequence typed at a prompt, keeping the next and highest numbers in step with names the
 // user types, giving numbers back, and finding a model object by its name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The special kinds: the value lists and the checks of the argument kinds 1 to 100.
 #include "command/spclst.h"
 

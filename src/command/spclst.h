@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The special argument kinds 1 to 100: names of existing objects of a class, names for new
 // objects, any existing or any free name, node and element numbers, the word ALL, and the
 // steps of a material or property definition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synonyms: SYNCMD with its sub-commands, the synonym file reader SYNRD and the
 // listing SYNLST, over the table of SYNSTA.
 #include "command/syncmd.h"

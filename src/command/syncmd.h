@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synonyms: a user's short word for a longer command text. SYNCMD carries every
 // synonym operation over the table of SYNSTA (synsta.h), told by a sub-command which:
 //

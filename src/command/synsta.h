@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SYNSTA: the synonym state of the command interpreter. Beside the synonym table it holds
 // the synonyms-active flag, which the answer-line reader clears while it works. The
 // command echo switch, which also says whether synonym changes are reported, is the

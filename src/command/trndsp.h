@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translators of the analysis programs: what a program accepts of property names and
 // element shapes (TRNDSP) and which options it offers (TRNOPT). Each program code of the
 // table (aprgnm.h) leads through one dispatch table to a translator entry: a TRNSTB entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typed-argument dispatch. VALLST builds the value list that a prompt shows for an argument
 // kind, VALCHK checks one token of a command line against it; both hand the kind, by its
 // range, to the family that owns it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // XLTSTA: the name-translation state of a replayed command file. A file written with name
 // translation refers to new objects by placeholder names ("#NEW") and to existing ones by
 // numbered references; while it is replayed, the special-kind checks map them to the

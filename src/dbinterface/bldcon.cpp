@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connectivity steps of the display build: BLDTOP, BLDNX2, BLDNEL, BLDCON and BLDQDR.
 //
 // What the steps hold (bldhold.h), and what stays true from BLDTOP to the end of BLDQDR:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model as the display build holds it while it runs. BLDTOP reads the element
 // topology once, in its walk over dataset 6, into flat arrays; BLDNEL lays the
 // node-to-element lists out over them and BLDCON fills them; BLDQDR and the face test of

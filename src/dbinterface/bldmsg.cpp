@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/bldmsg.h"
 
 #include <string_view>

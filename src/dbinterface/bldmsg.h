@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of the display build that name what made it fail: the catalogue message and
 // one line in the host's message file with the element or node, and for a node list no
 // page holds, the smallest page size whose page would hold it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BLDNIX and the node index.
 
 #include "dbinterface/bldnix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node index of the writing road: the position of a node in the nodal coordinate
 // dataset (its sequence number, 1 for the first node), found from its id.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dataset keys: the number a dataset header carries (DIHED2's IKEY), which decides the
 // record routines the dataset takes and the loader it goes to. Each key is the public
 // header's KVR_DATASET_ constant, and a type of its own, so that a key is never taken for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model summary record: the writer and DBHDRR.
 #include "dbinterface/dbhdrr.h"
 

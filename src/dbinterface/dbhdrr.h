@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model summary record (dataset type 10, one page): the writer and DBHDRR, its reader.
 //
 // The record's words (its order is not the order of DICNT):

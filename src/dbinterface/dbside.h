@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database of the current model as the writing road names it and lets it go.
 //
 // A model's files are named from the name the host gave in its model header

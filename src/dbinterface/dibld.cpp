@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIBLD, the display build, with its last steps: BLDD4 (drawn edges) and BLDSUM (the
 // model summary record).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display build: once the nodes and elements of a model are in its database (datasets
 // 5 and 6), DIBLD derives what a display of the model needs, in five steps on the road's
 // buffers LDPAGE and LDSCR:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/diblocks.h"
 
 namespace kvr {

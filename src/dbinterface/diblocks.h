@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of the writing road: the control block DICTL, the component table and record
 // buffer DIUNIT, the state block DISTAT, the dataset keys DIKEYS and the blank code.
 // Every database-interface routine reads and writes them; DIINI fills and clears them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DICNT: the model summary counters that the writing road's loaders keep. Only the
 // writing road changes them: to every other floor DICNT is read-only.
 #pragma once

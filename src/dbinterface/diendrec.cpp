@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/diendrec.h"
 
 #include "dbinterface/datasetkey.h"

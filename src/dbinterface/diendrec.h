@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end records that close a dataset's temporary stream before it is read back.
 //
 // An end record has the length and layout of the dataset's own records: its tag -3, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIETAB: the texts of the database-interface message codes, in code order. Codes
 // without a row (below 11, the gaps, 300 and above) have a blank text. Each text is at
 // most 50 characters; DITEXT pads it with blanks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dataset header: every dataset the host sends begins with DIHED2, which opens a
 // dataset of one of the 23 keys (DIKEYS) on a temporary unit, checks that the key may be
 // entered in the current state of the model, writes the header as the first record of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start of the writing road: DIINI stores the host's choices, prints its banner,
 // clears the whole state of the road and runs the system start-up; DIDBI then marks the
 // database side ready for the dataset headers.

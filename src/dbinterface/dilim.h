@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dataset processing: DILIM finishes the dataset the host has sent on one temporary
 // unit. It closes the unit's stream with the end records of its dataset, reads it back
 // and hands it on: with database output (LUOPT 1 or 3) to the model opening and the

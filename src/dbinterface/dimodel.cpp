@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DICOR, DITOP, DISET, DICON, DILXC: the records of the model datasets, checked in the
 // order the routines have always checked them, so that the code a host sees for a
 // record with several faults is the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model record routines of the writing road: once a dataset header has opened a
 // dataset on a temporary unit, the host sends its records one call each. Each routine
 // finds its unit, checks that the unit has no error pending and holds a dataset of its

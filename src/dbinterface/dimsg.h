@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The messages of the writing road: error lines for the codes of DIETAB (DIMSG) and
 // information lines with a free text (DIINF), 100 characters each, counted against the
 // current temporary unit and written to the two message units of DICTL (99: none).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dineu.h"
 
 #include <algorithm>

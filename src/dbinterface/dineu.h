@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neutral text file: every dataset the host finishes, written as fixed-format text
 // lines to the neutral-file unit LUNEU of DICTL, in DICTL's number format (0 "I5, E12.5",
 // 1 "I10, E12.5", 2 "I10, E14.7").

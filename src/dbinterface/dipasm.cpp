@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPASM and ASMCMP: the assembly build.
 #include "dbinterface/dipasm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The assembly build: a model made of component models that exist in the database, each
 // placed by the product of its own transformations.
 //

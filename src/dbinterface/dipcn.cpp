@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPCN, DIPLX and DIPMC: nodal constraints, local axis systems and multi-point
 // constraints.
 

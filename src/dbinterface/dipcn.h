@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loaders of a model's boundary definitions, matched against the stored nodes:
 //  - DIPCN: nodal constraints (key 41) into dataset 41, entries of 5 words: node id, the
 //    node's sequence number (RECNOD), IDOF, ISYS, IEDOF;

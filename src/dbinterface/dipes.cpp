@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPES, the set loader; the set directory it adds to is the model database's.
 #include "dbinterface/dipes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set loader DIPES. It stores a named set of nodes (key 18) or elements (key 19) as a
 // bit map over every node or element of the model and one entry of the set directory,
 // laid out as the model database keeps them (modeldb/setdir.h).

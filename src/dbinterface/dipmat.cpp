@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPMAT, DIPTRF and DIPBL: the material, transformation and beam-load loaders.
 #include "dbinterface/dipmat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loaders of a model's materials (key 20, DIPMAT, dataset type 40), its assembly
 // transformations (key 50, DIPTRF, type 50) and a load case's beam loads (key 28, DIPBL,
 // type 28, recorded in word 10 of the current load case). A REAL is one word, moved bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPNC and DIPET: the nodal coordinate and element topology loaders.
 
 #include "dbinterface/dipnc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loaders of a model's first two datasets: DIPNC turns the nodal coordinates (key 2)
 // into dataset type 5 and DIPET the element topology (key 3) into dataset type 6. Both
 // fill the model summary counters DICNT. Every later loader that refers to nodes or

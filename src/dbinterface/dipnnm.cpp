@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPNNM and DIPENM: the node and element name loaders.
 
 #include "dbinterface/dipnnm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name loaders: DIPNNM turns a node-names dataset (key 54) into dataset type 54 and
 // DIPENM an element-names dataset (key 55) into dataset type 55. Each name record (tag,
 // id, the name as 8 character codes) is matched to its node or element by a walk over

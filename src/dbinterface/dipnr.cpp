@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPNR and DIPER: the values of a results attribute.
 
 #include "dbinterface/dipnr.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results value loaders: after DIPRES has stored a results attribute, the values that
 // follow in the stream go into a values dataset of class 100, whose first page DIPRES
 // records in word 12 of the attribute's record 106.

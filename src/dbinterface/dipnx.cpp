@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPNX, DIPEX, DIPGX and DIPGP: local axes and Gauss points.
 
 #include "dbinterface/dipnx.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loaders of the local axes and Gauss points that results refer to:
 //  - DIPNX: nodal local axes (key 32) into dataset 32;
 //  - DIPEX: element local axes at the element nodes (key 33) into dataset 33;

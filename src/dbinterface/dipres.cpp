@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results attribute loader DIPRES, the derived attribute record RAMAKE, and the
 // readers of a results attribute's definitions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results attribute loader. A results dataset (key 100 or 300) carries one results
 // attribute of the current load case and then its values. DIPRES stores the attribute:
 //  - its record 106 in the load case's chain (from word 8 of record 104; word 1 the link:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPSL and DIPCL: the load-case scan and combination loaders.
 #include "dbinterface/dipsl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loaders of a load case's scan (key 31, DIPSL) and combination (key 29, DIPCL). Both
 // write a dataset of type 100 and record its first page in word 9 of the current load
 // case (record 104), which the processing has registered before (registerLoadCase); a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIRECS: the records of a dataset's temporary stream, and the record being assembled.
 //
 // A stream holds one dataset: its 55-word header record first, then its data records in

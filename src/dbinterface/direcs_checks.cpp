@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/direcs_checks.h"
 
 #include <algorithm>

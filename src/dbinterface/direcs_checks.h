@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the record routines of the writing road share: finding the unit of a call, the
 // reports and flags of a refused record, the limits of the neutral text file's fields,
 // the constraint-code rule and the calculation names of the results components.

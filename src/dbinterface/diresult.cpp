@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIRHA, DIRHB, DINIA, the entity headers and their repeats, and the local-axis headers
 // and records: the results datasets, checked in the order the routines have always
 // checked them.

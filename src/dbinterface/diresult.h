@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results record routines of the writing road. A results dataset (key 100 or 300)
 // carries one attribute: its header (DIRHA), one definition per component (DIRHB), then
 // the data. By the attribute's results type IRTYPE the data are nodal records (1, DINIA)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stop of the writing road and the clean-up after its errors.
 //
 // DISTP ends a session: it processes the datasets still open on the temporary units,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word accessors of element entries, edge records and node-to-element lists, as the
 // display build reads them. Q is the word number (from 1) of the first word of the entry
 // or record in BUFFER. Two layouts: the short one, and the long one of record-layout word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ELMSEL and FACVIS: the face test of an edge shared by several elements.
 
 #include "dbinterface/facvis.h"

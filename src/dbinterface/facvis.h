@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face test of the display build: whether a line drawing of the model shows an edge
 // that several elements share. It is shown where two of the faces meeting at it fold
 // against each other (their normals between 35 and 145 degrees apart, modulo 180), not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/install.h"
 
 #include "dbinterface/diini.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader frame: the stream reads and reports of the loaders, the page building, the
 // walk over the stored nodes and elements.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame that every dataset loader shares. A loader turns one finished dataset of the
 // writing road into a database dataset: it reads the rest of the unit's stream record by
 // record (the processing has read the 55-word header), checks each record, packs its

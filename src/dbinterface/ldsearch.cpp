@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node and element searches of the loaders.
 
 #include "dbinterface/ldsearch.h"

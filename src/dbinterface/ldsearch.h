@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The searches that the loaders of node and element data share: a record names a node or
 // an element by its id, and the loader finds it in the stored nodes (dataset 5) or
 // elements (dataset 6) by walking an EntryCursor forward from where the last search left

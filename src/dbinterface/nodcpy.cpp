@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NODCPY: the node coordinate array.
 
 #include "dbinterface/nodcpy.h"

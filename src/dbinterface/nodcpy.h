@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NODCPY: the coordinates of every node of the model in a named array, so that a loader
 // or the display build can fetch a node's coordinates by its index.
 #pragma once

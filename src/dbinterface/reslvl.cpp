@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RESLVL: the walk over the leaf components of an assembly, one leaf per call.
 #include "dbinterface/reslvl.h"
 

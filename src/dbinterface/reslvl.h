@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk over the leaf components of an assembly.
 //
 // An assembly model lists its components in control records of class 107, chained from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operator table of the results selection: the derived quantities a reader may ask
 // of a results component, with the component type each needs and what it yields.
 #include <algorithm>

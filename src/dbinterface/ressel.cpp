@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results selection: the attribute search RAFIND, the choice of component and
 // operator RESPRS, and its two entry points.
 #include "dbinterface/ressel.h"

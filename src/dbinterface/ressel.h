@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results selection: which results attribute of the current load case, which of its
 // components and which derived quantity (operator) a reader of results values uses.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/roadstop.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writing road after a stop inside one of its exported routines.
 //
 // What ends a standalone run (a page transfer the disk refused, a page outside its file,

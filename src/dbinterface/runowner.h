@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whose run of the writing road it is. The exports are entered by one thread at a time
 // (serialiseCall, platform/stop.h), and a run belongs to the thread that opened it, from
 // DIINI to the DISTP that ends it: a call of the road from another thread, or from the

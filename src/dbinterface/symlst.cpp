@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SYMLST, SYMMRU, RNGTXT and LSTLIN: the packed symbol-set block and its listing.
 
 #include "dbinterface/symlst.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed symbol-set block, its listing and the texts of a symbol set.
 //
 // Packed block from position S of a page array (version 2, 588 words):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The symbol set's reset.
 #include "dbinterface/symset.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SYMTAB: the symbol set being loaded, packed or unpacked. A symbol set tells how results
 // values are marked: 18 entries, each a marker shape with a state, a range test, a colour,
 // a size mode and a description, and the results attribute the set belongs to. Entries 1

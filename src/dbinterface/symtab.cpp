@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIPSY: the loader of key 53, the symbol sets, over the block SYMTAB (symset.h) and
 // its packed form (symlst.h).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The symbol-set loader over the block SYMTAB (symset.h).
 //
 // DIPSY loads the symbol sets of a model (key 53) into dataset type 53: per set it fills

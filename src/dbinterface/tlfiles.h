@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file routines that a host calls beside the writing road: it opens its neutral text
 // file, its temporary streams and its log by name on units of its own choice, closes them,
 // and writes progress lines to its log.

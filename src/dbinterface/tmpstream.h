@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The temporary dataset streams: one per temporary unit, each with its own 1024-word
 // buffer (TMPBUF). The record routines append the words of the records they accept; the
 // dataset processing closes the stream with an end record, flushes it, rewinds it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TOPARR, ELMXYZ, DSPADD, FACLST: the element geometry work arrays.
 
 #include "dbinterface/toparr.h"

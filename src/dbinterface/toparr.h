@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TOPARR: the copy of the element topology into the element geometry work arrays, whose
 // layout and readers are the model database's (modeldb/elmarr.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of the topology loader (DIPET) that every node an element names is a node of
 // the model. Where the model's nodes are already loaded (the coordinates processed before
 // the topology), an element that names any other node is refused at the topology's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of a stored element entry.
 
 #include "dbinterface/topent.h"

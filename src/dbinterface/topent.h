@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small readers of a stored element entry of the topology dataset.
 //
 // Node k of an element entry stands at word 6 + 2k, or at word 6 + k x (3w + 2) when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/diresult.h"
 #include "exports/hostcall.h"
 #include "dbinterface/roadstop.h"

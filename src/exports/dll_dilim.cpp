@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dilim.h"
 #include "exports/hostcall.h"
 #include "dbinterface/roadstop.h"

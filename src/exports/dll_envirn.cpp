@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exports/hostcall.h"
 #include "kvr7dbio.h"
 #include "runtime/envirn.h"

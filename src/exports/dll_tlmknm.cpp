@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dll_tlmknm: the host's entry to TLMKNM. The directory is a text of the length the host
 // passes in the second argument (a negative length counts as 0); that length is not
 // passed on. The file name is a text of 10 characters, the path a text of 150.

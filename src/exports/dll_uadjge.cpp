@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dll_uadjge: the work array is given no size; it holds every member of a restricting set,
 // as the header asks, and nothing else is written into it.
 #include <cstdint>

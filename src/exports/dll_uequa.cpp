@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dll_uequa: the host's arrays of term flags and factors are given no size; they hold 16
 // flags and one factor for every term of the equation, as the header asks. An equation
 // has at most one term per node of the model, so nothing beyond that is ever written.

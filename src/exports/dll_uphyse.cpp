@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dll_uphyse: the host's value array holds the text items it names (value 1 their count);
 // the lines and their lengths hold MAX entries.
 #include <algorithm>

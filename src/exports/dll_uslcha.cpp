@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dll_uslcha: the text is as long as the host's second argument says (a negative length
 // counts as 0); that length is not passed on. The codes go to the host's array from the
 // start position on, one a character of the text at most.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dll_vrpre: the host's entry to VRPRE, the current date and time with the library's
 // version number and release letter. Eight addresses, no texts.
 #include <cstdint>

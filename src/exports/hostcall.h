@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way an exported routine calls into the library: nothing unwinds into the host
 // and nothing ends its process.
 //

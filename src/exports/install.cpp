@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exports/install.h"
 
 #include "dbinterface/install.h"

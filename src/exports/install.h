@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // installLibraryHooks: fills, once in a process, every table through which a floor reaches
 // up to a higher one: the shared floors' entries (installSharedHooks, from the message
 // catalogues up to the plot output), then the writing road's (installDbInterfaceHooks;

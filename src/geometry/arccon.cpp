@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line and arc constructions: OFFTRF, CRVINT with LLINTS, LCINTS and CCINTS, and ARCPNT.
 #include "geometry/arccon.h"
 

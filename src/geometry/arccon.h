@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line and arc constructions: the offset of a straight line or a circular arc towards a
 // guide point, the intersection of two curves each a line or an arc, and the point at a
 // fraction of an arc.

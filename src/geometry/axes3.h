@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3 x 3 REAL frames of a coordinate system, stored column by column, element (i, j)
 // at position 3(j - 1) + i, i and j from 1 to 3. Two conventions exist and are kept apart
 // as two types: ColumnAxes holds the local axes as columns (column j is axis j: the frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chain lines as patch sides: CHNPNT, CHNMEM, CHNGET, CHNORD.
 #include "geometry/chnlin.h"
 

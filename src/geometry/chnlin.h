@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chain lines as patch sides: the point at a relative position of a boundary line that may
 // be a composite line (type 9), and the end-to-end order of a composite line's members.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/conic.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conic points and local coordinates: the two routines that turn the result of an
 // analytic surface intersection (ISXTYP) into points. Neither posts a message.
 #pragma once

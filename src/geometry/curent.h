@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current-entity context table: three-word entries, the first word of the table also
 // holding the index of the current entry. Word 1 of an entry is the class of the entity
 // being worked on; a class of 801 marks a reinforcement, for which the line and arc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve and surface evaluators: the span search and the basis functions of the
 // B-splines, the Bernstein form, and the points of the six curve and surface forms.
 #include "geometry/curvsrf.h"

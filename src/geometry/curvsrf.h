@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Point evaluation of the free-form curves and surfaces of the geometric model: B-spline
 // (rational and not) and Bezier curves and surfaces, in single precision.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/edgmat.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Connection edge matching: whether a second node chain along one edge runs the same way
 // as the first (EDGMAT), and the relation of two 3-D segments (SEGINT).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element centroids: ELCENT and the order classes of the element shapes.
 #include "geometry/elcent.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element centroids: the centre point of one element face or edge from the coordinates of
 // its nodes, by the polynomial order class of the element's shape, so that for higher-order
 // shapes the mid-side or interior nodes give the centre.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ELSHAP: the edge and face tables of the element type last selected by ELFAM, read by
 // the face test of the display build. Local node numbers are those of the element-type
 // table. One global block, overwritten by every ELFAM call; words that a type does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FRMAXN and LCSCRD.
 #include "geometry/frmaxn.h"
 

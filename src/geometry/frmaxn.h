@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame of three points (FRMAXN) and the local coordinates of a point in such a frame
 // (LCSCRD): the arithmetic of the coordinate systems, which the surface intersections and
 // the load evaluation share.

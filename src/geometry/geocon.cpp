@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometric constants' start values.
 #include "geometry/geocon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GEOCON: the geometric constants of the kernel, 10 words, set by the reading road's
 // start (USTRT2, through resetGeometryConstants) and zero until then: pi (the REAL with the
 // bits 0x40490FDC), degrees to radians 0.01745329, 0.001, 0.001, 1.0e-5, 1.0e-7, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the kernel reads of the model store: the named arrays of its geometry, and the
 // range test every record number taken from stored data passes before it reaches the
 // store (a read beyond what the store holds would end the host's run).

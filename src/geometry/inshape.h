@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Point-in-shape predicates of the geometry kernel, in single precision: a point near a
 // segment, in an axis-aligned box, in a 2-D polygon, in a prism built on a planar 3-D
 // polygon; with the mean of a point set, the translation of a polygon along its normal

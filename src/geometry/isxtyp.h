@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ISXTYP: the result of the intersection of two analytic surfaces, as SRFINT and its case
 // routines write it and the line evaluators read it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line geometry by line type: LINPTS and LINDEF over the geometry definition records, and
 // the elliptic and parabolic arc lengths ELLRAD, ELLLEN and PARLEN.
 #include "geometry/linegeo.h"

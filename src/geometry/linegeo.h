@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line geometry by line type: the points of a geometric-model line from its geometry
 // definition record (GEOREC, georec.h), and the closed forms and sums behind the lengths
 // of elliptic and parabolic arcs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line evaluation at a relative position: LINEVL, the graded divisions GRDPOS and GRDINV,
 // the spline arc-length routines SPLLEN, CRVDRV, SPLNEW and CRVBIS, and ELLANG.
 #include "geometry/linevl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line evaluation at a relative position: the point at t between one end of a model line
 // (t = 0) and the other (t = 1), placed as nodes are placed along lines, with the graded
 // divisions, the spline arc lengths and the elliptic arc angle it rests on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LINLEN: the length of a line by its type, and the length code it keeps in the line
 // record.
 #include "geometry/linlen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LINLEN: the length of a line by its type, shared by the line queries and the placing of
 // points in entities. It also keeps the line's length code in word 1 of the line record:
 // trunc(L / S x 32767.0), S the model size (GEOSTA word 7), in the loaded model only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 4 x 4 matrices of the geometry kernel (FRAME4): 16 values stored column by column,
 // element (i, j) at position 4(j - 1) + i, i and j from 1 to 4.
 //

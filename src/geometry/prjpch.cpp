@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection onto patch surfaces: PRJQAD, PRJTRI, PCHCRN, PCHPNT and the three stages of the
 // parameter search (levels, bisector, three ties).
 #include "geometry/prjpch.h"

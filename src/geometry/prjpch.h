@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection onto patch surfaces: a surface bounded by three or four model lines, whose
 // points are the transfinite blend of its boundary lines, and the search of its parameters
 // for the point nearest to a given point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection onto shapes: PTONSH, PRJQUA, PRJPAR.
 #include "geometry/ptonsh.h"
 

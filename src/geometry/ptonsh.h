@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection onto shapes: a point moved onto the geometric surface a model surface lies on,
 // its patch of boundary lines (prjpch.h), a quadric shape or a parametric shape.
 //

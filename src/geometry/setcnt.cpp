@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations of SETCNT for the floors above the geometry.
 #include "geometry/setcnt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The member counts of the last set sorted, which the set queries write and the surface
 // topology reads; the named array of the searches' work, which both fill, is the model
 // database's (kArrSearchWork, modeldb/setsrf.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cylinder and cone cases of the surface intersection and the angle scan behind them.
 #include "geometry/sixcyl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cases of the surface intersection in which a circular cylinder or cone takes part.
 // Each writes the case code, the form, the parameters and the result frame of an ISXTYP
 // (the result frame's z axis on the axis of a cylinder or cone, so that the curve can be

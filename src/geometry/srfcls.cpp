@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface patch classification: SRFCLS, BNDLIN with EDGORD, WARP4 and IXMXMN.
 #include "geometry/srfcls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface patch classification: whether a four-sided surface is one of nine simple patch
 // shapes whose points can be given parametric coordinates by construction, with its
 // corners and arc centres; and its companions, the reduction of a composite boundary line

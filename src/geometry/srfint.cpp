@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The surface intersection SRFINT with its surface frames and the cases of planes and
 // spheres.
 #include "geometry/srfint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Analytic surface intersections: SRFINT takes two surfaces as packed codes (shape number
 // x 100 + surface type t), reads their shape records (20 REALs of named array 10, integer
 // words truncated, point numbers of named array 2), builds a local frame for each and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface boundary and body topology: LINDIV, LOPREV, CYCREN, SRFTOP, BODTOP and LOPFND.
 #include "geometry/srftop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface boundary and body topology: the stored boundary of a surface or body turned into
 // ordered, oriented chains of lines and points, with the division counts and grading codes
 // of the lines.

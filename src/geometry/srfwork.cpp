@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/srfwork.h"
 
 #include <cmath>

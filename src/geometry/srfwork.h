@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the surface intersections share inside the kernel: small REAL vector helpers, the
 // rows of a surface frame, the result frame of ISXTYP and the carrying of a quadric into
 // the local coordinates of a result frame.

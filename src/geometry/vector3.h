@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 3-vector primitives of the geometry kernel: a vector or point is three consecutive
 // numbers x, y, z. The routines named with D work in double, the others in single
 // precision (float arithmetic throughout, so that results agree under every compiler).

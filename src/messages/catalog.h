@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message catalogues: each routine composes one numbered message (its tag, such as
 // "E1150:", and its text) and writes its lines to the message unit through the block's
 // line writer, then copies each line, marked " * ", to both journal channels.

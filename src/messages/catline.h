@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue line and the hand-over that every catalogue routine shares.
 //
 // A line is composed as a code line, pieces and inserts at the positions the message

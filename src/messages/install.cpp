@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "messages/install.h"
 
 #include "messages/catalog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine of the meshing and geometry messages 0000-0349: each message is described by
 // up to three lines in a small notation that the engine reads at every call.
 //

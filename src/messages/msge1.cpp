@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block E1100-E2490: database, history-file, naming, set, view, memory, UNDO and
 // reinforcement errors.
 #include <iterator>

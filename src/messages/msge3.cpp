@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block E3100-E5890: file, model, command, results, calculation and display errors.
 #include <iterator>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block M001-M830: information lines and error reports of the model database, of
 // database and memory handling, and of the command processor. Each message names its
 // own line writer (WRTLN1 for errors, WRTLIN for information lines, HCMSG for the host)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The meshing and geometry messages 0000-0349, composed from the posted queue MSGARG.
 // The thousands digit of the code gives the severity: 0 M (written only while commands
 // are echoed, never journalled), 1 W (to the host's message hook), 2 E and 3 F (to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block W1100-W2590: names, model and history files, reinforcement, imported geometry,
 // database types and archives. The lines go to the host's message hook.
 #include <iterator>

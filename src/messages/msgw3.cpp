@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block W3100-W5290: synonyms, log and plot files, archives, model data, presentation
 // and labelling, loadcases and scans, element test weights, montage and viewports. The
 // lines go to the host's message hook.

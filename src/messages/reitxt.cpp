@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the reinforcement and property errors that meshing messages append.
 #include <array>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number of a named array (1..57 in the full model registry, as the handle words and
 // the kArr constants of the record headers name them): a type of its own, so that a record
 // number, a count or a store array number is never passed where an array is meant. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant layouts of the named-array registry.
 #include "modeldb/arrdef.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts of the named-array registry: for each named array its record width, sign
 // word and records per page.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The named-array registry: the handle words, the set-up and release of a layout, record
 // input and output (and the one-word access NAWORD), growth on demand with the
 // memory-shortage dialogue, and the search by name.

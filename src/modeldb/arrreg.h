@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The named-array registry: every table of the in-memory model is a named array, an array
 // of the in-memory store that the library addresses by a small fixed number (1..57)
 // instead of by store file and array number. The head of the registry in force is REGHED

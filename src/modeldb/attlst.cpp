@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute list, its index by key, and the seven-word records.
 #include "modeldb/attlst.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute list: everything the model attaches to entities beyond their geometry
 // (conditions, equations, element data, labels). Each entry is keyed by an attribute type
 // and an entity number and owns a run of values and a two-word label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The component transformation in force while a component of an assembly is current, and
 // the routines that read node coordinates through it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/codcmp.h"
 
 #include <algorithm>

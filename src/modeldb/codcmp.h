@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CODCMP: the comparison of a stored word with a pattern, both held as character codes
 // (code lines), by which names are found in the control records and elsewhere. A
 // pattern matches a stored word exactly or as its abbreviation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory store: array creation and growth, record copies, searches, release, and
 // the two window-slot lookups that decide which in-memory file a registry may use.
 //

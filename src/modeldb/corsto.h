@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory store: every growable array of the library (the named arrays of the model
 // registry, their UNDO copies, the answer store of the command interpreter) lives here.
 //

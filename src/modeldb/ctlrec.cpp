@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading, writing back, finding and adding control records; the dataset directory and
 // the end of a dataset.
 #include "modeldb/ctlrec.h"

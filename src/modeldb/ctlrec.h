@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control records of a model database and its dataset directories.
 //
 // The index file holds fixed-length control records of seven classes in chains of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/ctlwords.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word accessors of the in-memory control records (CTLREC): each reads or writes whole
 // words of one record. Name copies take the name words of IDXLAY for the class, and
 // every copy out stops at the capacity of the caller's array.

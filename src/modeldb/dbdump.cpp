@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database dump: DBDUMP, the state records DMPVST, the count table and the file image
 // DMPCNT.
 #include "modeldb/dbdump.h"

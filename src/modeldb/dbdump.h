@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database dump: when the in-memory model cannot go on, it is written whole to a file
 // in the model-file format (dbhead.h), so that it can be opened again.
 //

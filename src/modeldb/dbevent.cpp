@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/dbevent.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What happens to the open database that the routines working on it follow: the creates,
 // opens and closes, counted, and the notices of the routines that put a database right.
 // The load-case list (lcfind.h) keeps what it learnt of the open database while the count

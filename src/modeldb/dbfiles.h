@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database file slots of the page layer: per file its unit, page size, page count
 // and free-page chain.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model file: a saved model (or a database dump) is one paged file that holds an image
 // of the in-memory model, read and written through RANDIO in pages of PS words, PS being
 // the model page size of DBPARM (the product of its two page-size factors, 2000 words).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DBLEVL: the database session block.
 //
 // The words held here so far:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header check and the load of a model file of formats 9034 to 9071: HDRCHK, DBADIR,
 // DBLOAD, the page transfer PAGXFR and the allocation report ALCMSG.
 #include "modeldb/dbhead.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load of a format-9033 model file, DBLOLD: the records come through index pages,
 // then the attribute list is rewritten to the later layout and the flag attributes
 // converted, and every upgrade step runs.

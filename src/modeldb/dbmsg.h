@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue messages of the database open and the control records go out through
 // one routine, so that a test can see the values each message carries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating, opening, locking and closing a model database.
 #include "modeldb/dbopen.h"
 

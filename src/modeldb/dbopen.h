@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening, creating, locking and closing a model database.
 //
 // A model's database is two paged files (dbpage.h): the index file (file type 7, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database page layer: the raw transfer with its operator dialogue, the page checks,
 // page allocation, the page-buffer slots of the loaders and the data page size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database page layer: whole pages between a caller's buffer and the two paged
 // direct-access files of a model database.
 //

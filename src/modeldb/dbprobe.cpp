@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The probe of a model's database files, and the model name of a command-style line.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The probes of a model's database files, by the extension chains of dbnames.h.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The format upgrade steps of a loaded model and the digit-list mask.
 #include "modeldb/dbupgr.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The format upgrade of a loaded model: the steps that bring the arrays and the saved
 // model state of an older format generation up to the current one. The load runs DBUPAL
 // after every load and the other steps by the stored format (DBFMT):

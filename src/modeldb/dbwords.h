@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database-side words that the writing road's start (DIINI, after GFXDEF) puts into
 // their start state, all through one routine so that each block's owner adds its own
 // words here: new databases get the current type code 5006, the loader pages get their header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant tables of the property descriptors, in slot order: the material groups,
 // concepts and parameters, and the physical type, section types and section parameters.
 

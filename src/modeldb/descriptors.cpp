@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property descriptor tables MATCON and PHYTYP, the record composer DSCREC they share,
 // and the dispatchers MATDSC and PHYDSC that pick a table by analysis-program code.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property descriptor tables of the analysis programs that have them: the material
 // concept table MATCON and the physical type table PHYTYP, and the descriptor record
 // DSCREC they are both written in.

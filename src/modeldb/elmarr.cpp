@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of the element geometry work arrays.
 #include "modeldb/elmarr.h"
 

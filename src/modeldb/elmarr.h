@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element geometry work arrays: TOPARR (dbinterface/toparr.h) copies the element
 // topology out of the database into writing-road named arrays; the face test and the
 // object lists read them here, so that they reach any element by its key without a page

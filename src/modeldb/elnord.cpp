@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element node orders and orientation over constant permutation tables.
 #include "modeldb/elnord.h"
 

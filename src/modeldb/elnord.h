@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element node orders and orientation. Two numberings key the tables, each its own type so
 // that one cannot be passed where the other is meant:
 //  - the shape code (ShapeCode) of the in-memory model's connectivity records: the two

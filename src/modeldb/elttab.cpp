@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element-type table ELTTAB: its build from ELTPRP for the record layout of the
 // database in use, and the one-word readers that the topology loaders, the control
 // records and the element accessors use.

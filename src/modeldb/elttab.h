@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element library's two numberings and their tables.
 //
 // The element-type number (1..61) is what a host passes for an element's topology and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant tables of the element library and their readers: the element properties
 // by element type, the shape codes with their node counts and names, the map from shape
 // code to element type, and the order in which SHPNAM compares the names.

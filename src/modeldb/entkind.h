@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entity kinds of the in-memory model, as one constant table: per kind its count word
 // and deleted-count words of MODCNT, where its existence is stored, and how the query layer
 // tests it. The existence test ENTEXS and the per-kind routines of the query layer

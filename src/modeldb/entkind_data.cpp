@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entity-kind table.
 #include "modeldb/entkind.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity record queries and attribute texts.
 #include "modeldb/entnam.h"
 

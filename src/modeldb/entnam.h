@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity record queries and attribute texts: the entity that carries a name, one REAL
 // attribute value, the names of loads and of kind-42 and kind-46 entities as texts, the
 // classes of kind-42 entities, and a few state tests and catalogue texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entity query layer: the per-kind routines over the kind table.
 #include "modeldb/entqry.h"
 

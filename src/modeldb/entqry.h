@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entity query layer: per entity kind its existence test, its lookup by name, its
 // count, live count and count setter, all over the kind table (entkind.h), the existence
 // test ENTEXS and the attribute list; the node and element tests in the external

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity records, element connectivity and the existence test.
 #include "modeldb/entrec.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity records: the fixed-width records of the geometric entities, the element
 // connectivity records, and the existence test that every query makes before it reads an
 // entity.

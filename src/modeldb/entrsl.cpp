@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node selection and flag merge.
 #include "modeldb/entrsl.h"
 

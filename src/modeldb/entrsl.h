@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node selection and flag merge, for the set-up of a loaded model: the nodes of a
 // point, line, surface, body, set or single node as one list (ENTRSL, with SETNDL for
 // sets), and the merge of a signed bit mask into a node's flag word (FLGMRG).

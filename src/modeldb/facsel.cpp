@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FACSEL: the face or edge of an element that its marked local positions make up, and the
 // orientation of the element's numbering from the coordinates of four of its nodes.
 #include "modeldb/facsel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element faces from marked nodes: FACSEL names the face or edge of an element that the
 // marked local positions make up, by the sum of the first few of them and their
 // smallest. The reading road's UEFACE (modelquery/queries.h) marks the nodes of an element

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two tables of FACSEL, in the order of the shape codes.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FACSRC: the chained list store of named array 17 and its reading cursor.
 #include "modeldb/facsrc.h"
 

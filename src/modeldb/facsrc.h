@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FACSRC: the chained list store, which keeps variable-length lists of sets for the
 // surface topology and the adjacency queries.
 //

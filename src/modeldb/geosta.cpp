@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations of GEOSTA for the floors above the model database.
 #include "modeldb/geosta.h"
 

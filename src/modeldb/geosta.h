@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GEOSTA: the model geometry state, 83 words filled as a whole from the model's saved
 // state when a model is loaded, and zero until then. Its REAL words are held as their
 // bits in the 32-bit words, so that the block saves and loads word for word.

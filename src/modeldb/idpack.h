@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IDPACK: the two words by which ids are packed: the id limit (100000000; larger ids are
 // refused by the list routines) and the packing modulus (1000 or 10000): a word that
 // packs two numbers holds first x modulus + second. Set at start-up.

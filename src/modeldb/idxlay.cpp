@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index-file layout's start values.
 #include "modeldb/idxlay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IDXLAY: the layout of a database's index file, set at start-up: the record lengths of
 // the control-record classes 101-107 (words 73-79), their entries per page and name
 // words, the lengths of the two lists of class 104, and, in its first words, the

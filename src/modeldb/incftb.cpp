@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry heads saved with the window slots.
 #include "modeldb/incftb.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INCFTB: per window slot, the head of the named-array registry saved with that slot
 // (REGHED): its set-up mode, its highest array number, the store file it keeps its arrays
 // in (0 when none was saved), and the six per-array words of arrays 1 to that number. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/install.h"
 
 #include "messages/catalog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LCFIND, LCADD and the registration of a dataset's load case.
 #include "modeldb/lcfind.h"
 

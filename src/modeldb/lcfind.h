@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load-case list of a model. Results, beam loads, scans and combinations belong to a
 // load case; a model's load cases are control records of class 104 (48 words, two per
 // index page, pages chained by word 4) from word 8 of its record 103:

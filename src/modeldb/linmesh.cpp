@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CONMSH: the mesh along a line, which the chain builder of the connections asks for
 // every line of a chain: the line's own elements, or those elements of the first surface
 // bounded by the line that have two or more nodes on it.

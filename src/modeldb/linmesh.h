@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CONMSH: the mesh along a line, which the chain walk of the connections (LNCHAN,
 // nodcol.h) asks for every line of a chain.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line records: the accessor table and the routines built from it.
 #include "modeldb/linrec.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line records (entity kind 2): LINREC, its accessors, the whole-record routines and
 // the line names.
 //

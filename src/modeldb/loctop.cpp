@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOCTOP: one list of the local topology table, copied into a caller's list of given
 // capacity.
 

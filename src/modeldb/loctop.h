@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element local topology: which of an element's own (local) node numbers make up the
 // element as a whole, one of its faces, edges or ends, or one side of an interface
 // element. Everything is a fixed table keyed by shape code and list index; nothing here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local topology lists of every element shape, in shape-code order; within a shape
 // the whole element (index 0), then the ends, edges, faces or sides (1, 2, ...), then
 // the edges of solids and interface shapes (-1, -2, ...).

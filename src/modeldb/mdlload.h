@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the two model loads (DBLOAD, DBLOLD) share: their failure reports and the
 // extension of the named arrays to the counts of a file.
 #pragma once

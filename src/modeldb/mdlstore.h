@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Straight store access to the named arrays of the registry in force, for the model load,
 // upgrade and dump. These go to the store directly (CoreGet, CorePut, CoreExtend) rather
 // than through ARRIO, whose failures end the run: a load or a dump reports its own

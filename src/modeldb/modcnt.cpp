@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations of MODCNT and MODSTA for the floors above the model database.
 #include "modeldb/modcnt.h"
 

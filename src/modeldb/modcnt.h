@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MODCNT: the model size counts, 93 INTEGER words: per entity kind the number of entities
 // and of deleted ones, the highest node and element numbers, the numbering offsets and
 // further limits and state words. Zero at load; reset at start-up, filled by the model

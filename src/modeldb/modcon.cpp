@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model start-up's words of the model database: the model constants, the model-state
 // words it sets, and the id packing.
 #include "modeldb/modcon.h"

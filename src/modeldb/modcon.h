@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model constants MODCON, set by the reading road's start (USTRT2, through
 // resetModelConstants). REAL words are held as their bits.
 //

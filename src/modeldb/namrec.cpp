@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of lines, shapes and sets.
 #include "modeldb/namrec.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of lines, shapes and sets: one implementation of their label and text
 // getters, their find by name and their rename, parametrised by what differs between the
 // three kinds: the name array, the count word, the first record of the label searches and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node collection: node markers, packed id lists and connection chains.
 #include "modeldb/nodcol.h"
 

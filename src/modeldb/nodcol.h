@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node collection: the nodes of a point, line, surface or body marked in a caller's
 // flag array, the reader of the packed node lists of named array 23, a duplicate remover,
 // and the connection chain that orders the lines of a line or of a set of lines and

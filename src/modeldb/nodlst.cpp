@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node lists: NDPNT, NDLIN, NDSRF, NDBOD, NDSET and the host's node query UNODEG.
 //
 // A line or surface keeps its nodes in a packed list of named array 23 (a line of type 4

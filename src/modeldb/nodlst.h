@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node lists: the nodes of a point, line, surface or body as one list (NDPNT,
 // NDLIN, NDSRF, NDBOD), the nodes of a set's members marked in a flag array (NDSET), and
 // the host's node query over them (UNODEG), which the reading road exports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parser of the command interpreter as the model database reaches it: the prompt for
 // a new dump-file name after a failed database dump asks for an answer line. The command
 // interpreter stands above the model database and fills gParserHooks in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text lengths of the query entries of the model database that the reading road
 // exports: the descriptor records (descriptors.h) and the set name of USET2 (uset2.h).
 #pragma once

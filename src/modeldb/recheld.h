@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every reader of the loaded model shares: the guard that keeps each record number
 // taken from the host or from stored data away from the store unless the store holds that
 // record (a read beyond it would end the host's run), the model's numbering words it goes

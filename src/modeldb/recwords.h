@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word accessors of the data pages: the dataset loaders address a record inside a page
 // (or inside a work buffer that holds pages) by the word index Q of its first word, and
 // read and write whole 32-bit words at Q, Q + 1, ... through these routines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations of REGHED and ARRDSC for the floors above the model database.
 #include "modeldb/reghed.h"
 

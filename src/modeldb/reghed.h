@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // REGHED: the head of the named-array registry in force. Per named array k (1..57) six
 // words: its sign word (ARRSGN), the records allocated so far (ARRLEN), the record width
 // (ARRWID), the store array number (ARRCOR), the records per page (ARRPPG) and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checked record input and output of the writing road's named arrays.
 #include "modeldb/roadarr.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record input and output of the writing road's named arrays, addressed by their handle
 // words (ARRHND). ARRIO ends the run on a read outside an array, so a record number taken
 // from a stored word is tested with roadRecordsExist before it is read.

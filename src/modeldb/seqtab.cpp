@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name sequences, the code conversion and the display-switch save.
 #include "modeldb/seqtab.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name sequences, the code conversion and the display-switch save.
 //
 // VWDFLT, 91 INTEGER words: word 1, the switches-saved flag, is 1 while DSPSAV holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set directory routines SETFND and SETADD with the page and bit helpers FLGPUT,
 // BUFCLR and HDRPUT.
 #include "modeldb/setdir.h"

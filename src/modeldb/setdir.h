@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set directory and the bit maps of the named sets, which the set loader of the
 // writing road fills and the object lists of the command interpreter search.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sets and their member blocks.
 #include "modeldb/setrec.h"
 

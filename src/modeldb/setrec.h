@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sets (entity kind 7): named lists of points, lines, surfaces and bodies kept as
 // (kind, number) pairs in chains of member blocks, with a free chain of blocks that
 // shrinking sets give back and growing sets take again.

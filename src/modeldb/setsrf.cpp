@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SETSRF and SETLIN: a set's surface or line members into the search work array.
 #include "modeldb/setsrf.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writers of a set's surface or line members into the search work array (SETSRF,
 // SETLIN), which the face and adjacency searches and the surface topology read back word
 // by word (NAWORD).

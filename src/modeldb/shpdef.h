@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHPDEF: the shape record, the geometric definition that lines and surfaces refer to by
 // number: 20 REAL words, record ID of the shape array of the model. Word 2 is the type;
 // the other words hold, by type, entity numbers, values, parameter references and further

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape records.
 #include "modeldb/shprec.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape records (entity kind 6): the type of a shape, the words of each type as
 // INTEGER or REAL values, the values given directly or through a parameter entity, the
 // entities a shape refers to, the shape's name, and the setters of a type-2 shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines on a surface: the members of the sets a surface or body names, expanded
 // through the search work array, and the ways in which a line bounds a surface.
 #include "modeldb/srflin.h"

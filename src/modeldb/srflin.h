@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines on a surface. The surfaces of types 5 to 8 and the bodies of types 4 and 5
 // name sets of lines or surfaces (a set word and a list of further sets in the chained
 // list store, facsrc.h); their members are expanded into the search work array (named

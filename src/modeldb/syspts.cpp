@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored definition of a coordinate system and its defining points.
 #include "modeldb/syspts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition of a coordinate system as the model stores it, and the coordinates of
 // its defining nodes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element range of an entity: UELEMG.
 #include "modeldb/uelemg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element range and element data of a point, line, surface or body (UELEMG), which the
 // reading road exports and the connection chains (LNCHAN) and the owner search of UGELEM
 // read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinate reads of nodes and points.
 #include "modeldb/unode.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinates of a node and of a point, by their internal numbers: the reads behind
 // the host's node and point queries (UNODE, UPNT2, which shift and name them) and the
 // geometry kernel's.

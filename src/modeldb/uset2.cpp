@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set member query USET2.
 #include "modeldb/uset2.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's member list of one kind of a set (USET2), which the reading road exports and
 // the connection chains read (LNCHAN).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adjacency search ADJSRC and the host's query UADJGE.
 #include "modelquery/adjqry.h"
 

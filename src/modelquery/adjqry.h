@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adjacency search: the entity of the next kinds up that carries the elements touching
 // a point, line or surface. A point's neighbours are the meshed lines that end in it; a
 // line's the meshed surfaces that hold it (then, in search mode 0, the meshed bodies one of

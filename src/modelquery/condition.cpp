@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constraint queries: the flags and coordinate system of a node (UCONE3, UCONS3), and
 // the records of the condition table: prescribed values (UPRESC), rigid beams (URBEAM),
 // equations (UEQUA) and boundary records read field by field (UBDRY3). Connections

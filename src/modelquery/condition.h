@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The condition table as the constraint and connection queries read it: one reader of a
 // condition record, the decoder of its packed flag words, the split of its entity codes,
 // and the node list of a target kept apart from the host's arrays.

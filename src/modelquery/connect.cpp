@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Connections: the host's query UCONCT over the chain way (CONLST) and the pairing way
 // (CONNOD), which also answers the rigid beams. The mesh along a line that the chain
 // builder asks for, CONMSH, is the model database's (modeldb/linmesh.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways in which a connection list is built, which the connection query and the
 // rigid-beam query share. UCONCT is declared with the queries (queries.h); the mesh along a
 // line that the chains ask for, CONMSH, is the model database's (modeldb/linmesh.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coordinate systems: UCSYS2, UCOCYL, LCSFRM and LCSAXP.
 #include "modelquery/coordsys.h"
 

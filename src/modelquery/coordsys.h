@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coordinate systems: the frames of the model's local coordinate systems and local
 // directions at a point. UCSYS2 and UCOCYL (queries.h) answer the host; the routines here
 // serve the load evaluation. The stored definition of a system and its defining points are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve geometry query: UCURVT and the fillets of CRVGEO.
 #include "modelquery/curvqry.h"
 

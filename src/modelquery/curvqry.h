@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve geometry query: UCURVT (queries.h) answers a model curve, the type -7
 // attribute entry of a curve number, as its parameters or as a list of points (x, y);
 // CRVGEO rounds the corners of such a list with circular fillets.

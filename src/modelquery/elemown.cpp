@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element ownership and element data: UGELEM with its owner cache, ELCORD.
 #include "modelquery/elemown.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element ownership: the owner of an element (UGELEM, in queries.h), found through the
 // element ranges of the model database's UELEMG (modeldb/uelemg.h), with the owner cache
 // it keeps, and the element attribute regions (ELCORD) that override the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UEFAC2 and the face extraction behind it: FACEXT, EDGFND, FACFND, FAC4EQ.
 #include "modelquery/elfaces.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element faces on an entity: which edges or faces of one element lie on a point, line or
 // surface. UEFAC2 (queries.h) is the host's query; FACEXT decides from the element's
 // nodes that lie on the entity's node list, FACTYP numbers an edge or face by the sum and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant data of the element face extraction, in the order of the shape codes: the
 // FACTYP table, the mid nodes per edge of the plane shapes, the order class and corner
 // count of the solids, the face and edge corner tables and the renumbering of the faces of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ENTPAR: the parametric position of a point in a line, a surface patch or a hexahedral
 // body, with its geometry cache.
 #include "modelquery/entpar.h"

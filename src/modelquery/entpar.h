@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ENTPAR: where a point lies inside a geometric entity, as parametric coordinates from 0 to
 // 1: t along a line, (u, v) in a surface patch, (u, v, w) in a hexahedral body. The load
 // evaluation asks it for many points of one entity in a row, so the entity's geometry is

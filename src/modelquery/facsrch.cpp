@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UFACG2, the face search over sets and entities, and NODORD.
 #include "modelquery/facsrch.h"
 

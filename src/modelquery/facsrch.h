@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face search: which elements carry a point, line or surface, and how. UFACG2
 // (queries.h) finds the carrier, the entity whose mesh touches the entity (the entity
 // itself when meshed, else a neighbouring line, surface or body, or the one given, or

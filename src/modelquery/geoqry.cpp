@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The queries of the geometric entities: a line (ULINE2, ULINE3), a surface (USURF2) and a
 // body (UBODY2), each as its name and a 16-position description. Positions 8-16 mean the
 // same for all three: the element range shifted by the element offset, the coordinate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load evaluation: ULEVAL, DSTFUN and VAREVL, in REAL arithmetic.
 #include "modelquery/loadeval.h"
 

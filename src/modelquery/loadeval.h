@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load evaluation: ULEVAL (queries.h) answers, point by point, whether a distributed load
 // applies, its factor and its local axes; DSTFUN evaluates the parametric distribution
 // functions and VAREVL the spatial ones.

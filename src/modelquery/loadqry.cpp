@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load queries: a load with its targets and values (ULOAD4), its first target alone
 // (ULOADP), and per target record of the session its entity with the meshing state
 // (ULOADE) and its relation to the load's second target (ULODE2).

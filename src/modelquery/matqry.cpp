@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The material and physical-property queries: UMAT3, UPHYS4, and the text lines of
 // their text items, UMATE and UPHYSE.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text items that the material and property text queries (UMATE, UPHYSE) turn into
 // lines: a REAL array whose value 1 (truncated) is the item count m; item 1 starts at
 // value 2 with its word count w (truncated; a count above 20 is taken as 20, also for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node-to-element index of the face searches.
 #include "modelquery/nodeelem.h"
 

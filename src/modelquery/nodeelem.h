@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The elements at each node: an index of the connectivity records, so that a search for
 // the elements that touch an entity's nodes costs those nodes' elements, not the model's.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parametric position of a point in a surface patch: the shared steps (straight and
 // arc fractions, pencil point, sweep circle) and the constructions of the nine classes.
 #include "modelquery/patchpar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parametric position of a point in a surface patch: the coordinates (u, v) of a point
 // Q in one of the nine simple patches of SRFCLS (geometry/srfcls.h), by geometric
 // constructions rather than iteration: lines through vanishing points, circles about arc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared reading helpers of the queries.
 #include "modelquery/qrydata.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the queries share in reading the loaded model: the numbering words and the guard
 // of the records the store holds (modeldb/recheld.h), and the two-word names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query routines of the reading road, as the exported model queries and the model
 // database call them. Each routine receives, in order, what its exported routine
 // received: integers and reals by reference (inputs const), arrays as spans, character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query session start: USTRT2 and the session data it derives (UNDATR, ULDATR,
 // UGRPNO).
 #include "modelquery/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query session: what USTRT2 derives from a loaded model for the queries beside what
 // the file holds. Every later query reads it; nothing of it is written to the file, and
 // the next USTRT2 builds it anew.

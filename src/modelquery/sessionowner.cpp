@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modelquery/sessionowner.h"
 
 #include <pthread.h>

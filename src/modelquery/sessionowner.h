@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whose query session it is. The exports are entered by one thread at a time
 // (serialiseCall, platform/stop.h), and a session belongs to the thread whose USTRT2
 // opened it, as a run of the writing road belongs to the thread that opened it: a query

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNTELM: the element of a point.
 #include "modelquery/setlst.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element of a point (PNTELM). The set member writers SETSRF and SETLIN are the model
 // database's (modeldb/setsrf.h), and so is the chained list store FACSRC (modeldb/facsrc.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set queries: SETMBR.
 #include "modelquery/setqry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set queries: the members of a set sorted by kind (SETMBR, with their counts in
 // SETCNT). USET2, the host's member list of one kind, and NDSET, the nodes of a set's
 // members, are the model database's (modeldb/uset2.h, modeldb/nodlst.h); the searches fill

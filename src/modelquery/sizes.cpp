@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The basic queries: the model size vector (USIZE, USIZ2), a point (UPNT2), a node
 // (UNODE), an element's nodes (UELEM) and the name of any named entity (UNAMG2).
 #include <algorithm>

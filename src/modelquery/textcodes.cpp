@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-code utilities of the host: codes to text (UA1CHA), text to codes (USLCHA),
 // upper case (UCCONV) and the next token of a code line (UDECOD).
 #include <algorithm>

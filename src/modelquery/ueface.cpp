@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's query of the face of an element on an entity (UEFACE), which asks the model
 // database's FACSEL (modeldb/facsel.h), and the local node list of a face (UPFN).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the process: the arguments the host program was started with,
 // argument 0 the program itself. Read once, on first use, from /proc/self/cmdline (the
 // arguments separated by NUL bytes). Tests replace it with an argument list of their own.

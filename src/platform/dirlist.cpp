@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dirlist.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directory listing: the names of a directory that match a wildcard pattern, one search
 // open at a time, as the directory lister of the file utilities walks them.
 //

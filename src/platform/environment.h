@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Environment: the process environment, read and set as the library has always done on
 // Windows. Setting a variable to an empty value removes it, as the Windows runtime's
 // "NAME=" does. Names are case-sensitive here (Windows ignores their case).

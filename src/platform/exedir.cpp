@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/exedir.h"
 
 #include <unistd.h>

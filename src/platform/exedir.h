@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory of the running program: where the settings and the custom files that
 // ship with the program are looked for.
 #pragma once

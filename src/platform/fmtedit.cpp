@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fortran editing. Digits come from std::to_chars with a precision, which rounds the exact
 // binary value to nearest with ties to even (as printf does) and, unlike printf, never
 // looks at the locale: a host that sets a decimal comma changes nothing here. The rest is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fortran editing: the one place in the library where numbers become text and back.
 //
 // Output edit descriptors follow the Fortran rules the stored files and the message

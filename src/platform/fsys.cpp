@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fsys.h"
 
 #include <fcntl.h>

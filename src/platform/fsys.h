@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-system queries: access rights, the current directory and file status.
 #pragma once
 

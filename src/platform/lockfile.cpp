@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lock files beside a file, for file systems that refuse record locks.
 #include "platform/lockfile.h"
 

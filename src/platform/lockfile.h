@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The write lock of a file where the file system refuses record locks (fcntl answers
 // EINVAL, ENOSYS, ENOLCK or EOPNOTSUPP, as some cluster file systems do): a lock file
 // beside it, "<file>.lock", made with O_EXCL (which such file systems keep atomic) and

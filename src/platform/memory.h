@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory: the heap routines every allocation of the library goes through, so that tests
 // can make an allocation fail and see what sizes were asked for.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/oscmd.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operating-system commands: a command line for the shell, or a program started directly
 // with its own argument list.
 #pragma once

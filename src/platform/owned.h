@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blocks that one floor owns, and the names by which every floor reaches them.
 //
 // A block's object is the private member of an OwnedBlock<T, Owner>: no code names the

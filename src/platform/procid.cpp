@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/procid.h"
 
 #include <pthread.h>

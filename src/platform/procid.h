@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The id of this process: the mark of the database write lock that this process holds;
 // and the token of the calling thread, the mark of a run's or a session's owner.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registry: two read-only text files stand for the two registry hives the library reads
 // its settings from, the current user's and then the local machine's.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/stop.h"
 
 #include <cstdio>

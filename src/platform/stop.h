@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process stop: every fatal end of the library comes here.
 //
 // Outside any call of an exported routine, processStop runs the pre-stop actions that

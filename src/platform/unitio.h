@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit I/O: the record-oriented file runtime of the library.
 //
 // One process-wide table maps unit numbers to open files, as the analysis programs that

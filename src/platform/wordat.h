@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word K of a block, counted from 1 as the blocks number their words. One policy for every
 // block: a position outside 1..N is a fault of the caller, which an assertion catches in
 // builds without NDEBUG (the sanitizer build among them); no block keeps a spare word

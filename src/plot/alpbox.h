@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console dialogues of the plot output: the framed message box, and the
 // prompt-and-read of one line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console device: the device of the console output mode, to which the plot
 // dispatcher hands every opcode record. It keeps the device words of PLTDEV and PLTCAP as
 // every device does, writes text output as console lines, reads a line for a prompt

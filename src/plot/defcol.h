@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour set-up of the colour devices: the ten colour tables of PLTCTB, which name
 // palette entries by shade, and the palette of PLRGB, either from the colour map file of
 // the open device or built in (twelve basic colours and linear ramps). PENCOL turns a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/install.h"
 
 #include "plot/pltdsp.h"

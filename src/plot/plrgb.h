@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLRGB: the palette shared by the colour devices: red, green and blue components (0 to
 // 255; -1 marks an empty entry) of 256 entries, the device colour number of each entry
 // (64 + the entry after the colour set-up), and the highest colour index in use.

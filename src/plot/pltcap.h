@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLTCAP: the description of the output device in use. Each device writes its own when it
 // is opened; the console device's is set by its opcode 1. In order: the device name (a
 // 64-character field of which the first 40 are used), 18 integer words (word 10 the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLTCTB: the colour tables shared by the colour devices. Tables 1 to 10 name palette
 // entries by shade; table 10 holds the twelve basic colours. Each table has three rows
 // of 32 shades (row 2 for the current colour and markers, row 3 for filled areas).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot output's start words on the writing road: the plot part of its display
 // defaults, which its start runs after the runtime's (GFXDEF).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device description words 1..18 that each kind of device writes at opcode 1. Of
 // them the library itself reads word 8 (opcode 7 may be sent) and word 10 (the graphics
 // mode asks the device for its matrix first).

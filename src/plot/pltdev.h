@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLTDEV: the device description of the plot dispatcher and its devices: the two
 // open-state words and the device words that every device keeps (the console sets
 // them when it is opened, each graphics driver saves them at its opcode 1 and gives them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics drivers' side of the plot protocol: the table of driver entries the
 // dispatcher routes to by device number, the device description that each kind of device
 // writes at opcode 1, and what every driver does the same way: the open and close of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot dispatcher: every picture element and every console request is one opcode
 // record (one word, the opcode; operands in PLTPAR) sent to the output device of the
 // current output mode. The console mode hands it to the console device; every other mode

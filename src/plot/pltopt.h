@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLTOPT: the plot options that start-up sets and the drivers read.
 //
 // Words 1-33, addressed by number as the drivers address them:

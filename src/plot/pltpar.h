@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLTPAR: the operand block of the plot opcodes. A plot opcode record is one word, the
 // opcode; everything it needs lies here, and answers come back here too. 711 words of
 // 32 bits (integers signed, reals single precision), in block order; the word numbers

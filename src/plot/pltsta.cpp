@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/pltsta.h"
 
 #include <span>

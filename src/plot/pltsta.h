@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot output's side of the runtime's console table (runtime/console.h) and of the
 // operands of the records that the floors below send (runtime/pltops.h): the routines
 // through which they read the device words (PLTDEV) and the console units (PLTPAR), ask

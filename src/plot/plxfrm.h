@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PLXFRM: the drivers' save area. At its opcode 1 a graphics driver saves here what the
 // device open before had (the eighteen device description words of PLTCAP, the colour
 // count, the second colour count, the current colour, the colour table number, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/shared.h"
 
 #include "command/install.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // installSharedHooks: the installs of the floors that both roads share, from the message
 // catalogues up to the plot output, in one list. The plot output is the highest of these
 // floors, so the list lives on its floor, in a file of its own. The library's entry runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character-set tables that both roads set up at start, each an array of code-line
 // words read by the number conversions and the command lexer:
 //  - LEXCOD (16 words, 1-15 set): the codes of "0" to "9", then the blank, "-", ".",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command interpreter as the floors below it see it: the command echo switch, and the
 // switch of its input back to the terminal.
 //

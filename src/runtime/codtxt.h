@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Character-code texts: the two word forms that texts take inside the library, and the
 // conversions between them and fixed-length texts.
 //

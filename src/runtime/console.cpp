@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console words' writers, the message box's checks, and the console's routines through
 // gConsoleHooks.
 #include "runtime/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console as the floors below the plot output reach it: the console words they read,
 // the message box and the menu prompt; and the run's end and the driver stops.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date and time of the run, and the version query built on it.
 //
 // DATTIM reads the local date and time from the system clock (the year with four

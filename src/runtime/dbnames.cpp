@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extensions of a model's database files and their generation chains.
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Database files and their names.
 //
 // A model is stored under its model name in up to three files: the geometry file (kind

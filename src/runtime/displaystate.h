@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display state of the application, as far as the library keeps it: the blocks that
 // start-up puts into their start values and the window-slot save and restore copies.
 // Nothing in the library draws; these words are kept so that every block starts in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display state: its reset, and its save into and restore from the window slots.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ELTNAM: the element-type names and entity-kind codes that the menus of the command
 // interpreter are built from, four characters to a word (A4 line), set by the model
 // start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/envirn.h"
 
 #include "runtime/svutil/svenv.h"

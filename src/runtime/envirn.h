@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The environment lookup of the library's own code: every setting it takes from the
 // environment is read here or through SvGetenv, so that an installed option table and
 // the registry files answer for a variable that is not set.

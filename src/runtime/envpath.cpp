@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/envpath.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The environment and the standard directories, as the settings lookup and the file-type
 // opener read them. Paths are built whole, without a length limit: a path that the
 // system refuses is a file that cannot be opened, never a cut path that names another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/filcls.h"
 
 #include <cstdint>

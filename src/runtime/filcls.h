@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing files by type. FILCLS closes the file of one file type, or of every type marked
 // open, and clears the open flags that FOUVRE set. UNTCLS does the close: it never closes
 // the host's terminal units 5 and 6, deletes the file on request and, when the unit

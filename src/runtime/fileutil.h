@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File and path utilities shared by the library: joining a directory and a file name,
 // the text of an I/O status, the current directory, listing a directory into a scratch
 // file, and the abnormal end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file extension a plot driver's file gets, as the settings give it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FILTYP: the file types by which the library opens and closes its standard files.
 //
 // Each type names the unit slot of IOUNIT it is opened on and the slot it is closed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/flsunt.h"
 
 #include "platform/unitio.h"

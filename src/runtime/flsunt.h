@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flush of a unit that a journal channel has written to, as the ForceFileFlush
 // switches ask.
 #pragma once

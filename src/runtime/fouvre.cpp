@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/fouvre.h"
 
 #include <algorithm>

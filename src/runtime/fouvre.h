@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files by type: the library opens its standard files by a file-type number (FILTYP)
 // rather than by unit and name. FOUVRE supplies the unit from the type's slot of IOUNIT,
 // a default name and directory, a default extension and the record length of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FText: a fixed-length, blank-padded text, as character arguments cross the exported
 // interface and as the routines of the library pass them on: a pointer and a declared
 // length, never NUL-terminated. Nothing reads or writes past the declared length.

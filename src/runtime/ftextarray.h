@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A character array argument of the exported routines, as the model queries, the model
 // database's descriptor dispatch and the answer records pass it on.
 #pragma once

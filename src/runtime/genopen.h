@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generic open and its companions: every file of the library is opened by TLFOPN,
 // which turns a form code, a mode code and a record length into the specifiers of a
 // unit open.

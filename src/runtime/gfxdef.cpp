@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writing road's display, view and input defaults, the output mode switch, and the
 // display options.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid vocabulary: while the application mode word is 7, the terminology switch of
 // the journals, the plot texts, the keyword forms of the command interpreter and the
 // other callers of GRIDMD speak of vertices and cells instead of nodes and elements. No

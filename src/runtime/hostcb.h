@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host callbacks: the routines an interactive application would supply to the shared
 // machinery (a message writer, a message hook, command echoes, display refreshes, a
 // resource reader, the command line). The library carries its own bodies so that it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INTRPT: the interrupt words of the run. The interrupt signal handler (SIGHND) sets
 // the flag to the value word; the command-file reader polls the flag, clears it and
 // records that an interrupt ended input. The handler runs asynchronously, so the two

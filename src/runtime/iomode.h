@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IOMODE: the output state of the message catalogues, with the library's version words
 // and the words of the command input.
 //

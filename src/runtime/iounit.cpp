@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/iounit.h"
 
 #include "runtime/filtyp.h"

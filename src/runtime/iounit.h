@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IOUNIT: the I/O state of the runtime, and inside it DBPARM, the database parameters.
 //
 // In block order: the start-up switches and the I/O debug word; the unit slots (one per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two journal channels. Every message line is also handed to them as a code line;
 // each writes it, after the terminology switch, as one record behind one blank: channel
 // 1 to the unit of file type 26, channel 2 to the log file (file type 5). A repeated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MACHCN: the machine constants, set by start-up. Words 1-13, all 32 bits, REAL words
 // held as their bits:
 //   1  bits per integer word less one (31)      8  largest real (3.4028235e38)

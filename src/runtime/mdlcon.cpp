@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model constants, the database layout words and the version words.
 #include <array>
 #include <string_view>

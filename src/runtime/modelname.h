@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Model-file names: the one rule by which a model name becomes the name of one of the
 // model's database files. The existence probe, the create, the open and the deletion all
 // name the files through it, so the library always finds the files it wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/msgarg.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message posting: the message-argument queue MSGARG and the routines that fill it.
 //
 // A routine that reports a numbered meshing or geometry message (0000-0349, the

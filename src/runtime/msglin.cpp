@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/msglin.h"
 
 #include <algorithm>

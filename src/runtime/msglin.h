@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message lines: the text that goes to the current message unit, and the complete
 // severity-prefixed message line of MSGOUT.
 //

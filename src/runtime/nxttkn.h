@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NXTTKN: the lexer of the command language. It finds the next token of a code line,
 // tells its kind and its first and last position, and converts numbers; it keeps no
 // state, so a caller walks a line by calling it again after the token it just got.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform routines: the small layer through which the rest of the library reaches the
 // operating system, and the routines on NUL-terminated strings that go with it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/pltops.h"
 
 #include "runtime/console.h"

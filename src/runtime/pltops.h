@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot call protocol as the floors below the plot output use it: every picture
 // element and every console request is one opcode record (one word, the opcode; the
 // operands in PLTPAR) sent to the device dispatcher of the plot output. The floors below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // REPLYB: the reply buffer of the console, 255 characters, which receives the line read
 // by a prompt (opcode 21 and MENPRM). The prompt text of opcode 21 lies directly after
 // it, in the same block. The runtime keeps it; the console's readers on the plot floor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings lookup. A setting is named by four words: the application word ("Quorin"), the
 // program word ("Telvora", "Zorlak" or "*"), the section and the key. RESGET looks on the
 // command line first and then in the settings files, in this order:

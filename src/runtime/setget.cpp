@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/setget.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbered settings: SETGET reads setting 1 to 44 of SETNUM as a ready-made integer,
 // real or text; RESRD asks the host's resource reader for a section and key.
 #pragma once

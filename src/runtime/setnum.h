@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SETNUM: the 44 numbered settings. Each row fixes where its text comes from (a settings
 // lookup with application word "Quorin", or the host's resource reader), how the text
 // becomes the integer, real or text result, and the default when nothing passes.

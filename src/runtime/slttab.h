@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SLTTAB: the window-slot table of the display state. Each of the 20 window slots keeps
 // the display state (WINSTA) and the named-array registry (INCFTB) of one window; a slot
 // is in use while its key word is non-zero.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the routines that put the library's global blocks into their start state on
 // both roads, and the small state routines that go with them.
 //

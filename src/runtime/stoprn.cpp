@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ends of a run: the stop of the whole run and the device-driver stops.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small utilities on fixed-length texts: trimmed length, blank stripping, NUL ending,
 // case, comparison, word scanning, number conversion, and the copy of a 32-bit word
 // between integer and real variables.

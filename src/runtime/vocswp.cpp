@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/gridmd.h"
 #include "runtime/vocswp.h"
 

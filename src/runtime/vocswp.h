@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminology switch: while the grid vocabulary is on, finite-element words of a
 // code line are replaced by grid words ("NODE" by "VERTEX", "elements" by "cells").
 #pragma once

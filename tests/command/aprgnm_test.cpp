@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/aprgnm.h"
 
 #include <gtest/gtest.h>

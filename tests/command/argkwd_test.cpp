@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/argkwd.h"
 
 #include <gtest/gtest.h>

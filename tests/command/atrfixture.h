@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the definition-table tests: the full model registry (empty arrays, MODCNT
 // set by each test), the answer store beside it as the reading road sets them up, the
 // character tables, and helpers that write the tables through REC7A/REC7B and the record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition-table records, the definition assembly, the reference scan and the
 // helpers, on small tables written through the directory routines and the record stores.
 #include "command/atrrec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition walks: lists and checks of headers, options and value fields, and the
 // kinds 67 to 69, over one small table written into PHYDF or MATDF.
 #include "command/atrwlk.h"

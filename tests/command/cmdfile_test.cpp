@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command file: comment and cancel lines, blank lines for optional and required
 // answers, the end of the file, a rejected line, an interrupt, and the silent read.
 #include "command/cmdfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the prompt, argument and echo tests: the message unit and both journal
 // channels write to files, the character tables are set, the answer store is set up as the
 // reading road does (ARRREG mode 4), and the menu table is built (ordinary vocabulary) and

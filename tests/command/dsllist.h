@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the display selection list and the mesh cancel: the message unit and both
 // journals in files, the lines handed to the host's message hook and to the unit writers
 // recorded, the full model registry with empty arrays, the model constants that mark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display selection list in its modes, the drawing-item flags and the object mark
 // bits, on entries kept in the attribute list of the full model registry.
 #include "command/dslupd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer-line reader: the pending rest of a line, the keyboard prompt with its
 // suffix, list, echo and journals, comments and cancels, continued replies, and the answer
 // taken from the echo line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command interpreter's entries in the runtime's command-state table, and the start
 // state of every test of this program: the entries installed, the synonym state and the
 // application mode word in their load state.

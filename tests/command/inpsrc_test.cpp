@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/inpsrc.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object types that read no model database: model files of the current directory,
 // window names, header names of a list file, and the checks of plain words.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls of the object-type lists and checks as the typed-argument dispatch makes them,
 // and the answers of the command they read. The answer store must be set up (ARRREG
 // mode 4) and the character tables set (CHRSET).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the parse loop and the input sources: the command fixture, with the echo
 // on, the echo line, log, pick words and last values cleared, the host's command callbacks
 // recorded, and the console prompt reading the operator's replies from unit 5.

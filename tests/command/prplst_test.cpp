@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property words: the lists and checks of kinds 301 to 400 over the expected-answer
 // sequence, the type record of a physical property, the degree-of-freedom names, the
 // translators and the element shapes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command/prpseq.h"
 
 #include <gtest/gtest.h>

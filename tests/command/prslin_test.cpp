@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse loop: menu matching with abbreviations, operators, token classes and typed
 // arguments; how a line ends; the echo, the log and the host callbacks; the reports of a
 // rejected line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name sequences: next free names in both name modes, the prompt for a new sequence
 // and its checks, typed names noted and given back, lookups by name and name translation,
 // on names put into the name arrays and attribute entries of the full model registry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the property-word and special-kind tests: the parse fixture (messages and
 // journals in files, the answer store, the converted menu table, the console replies
 // scripted), the full model registry with empty arrays beside it, the model constants of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The special kinds: the value lists and checks of kinds 1 to 100 over names in the full
 // model registry, the name sequences, the synonyms and the root menu, the "#" answers of a
 // command file with and without name translation, and the expected-answer sequences that

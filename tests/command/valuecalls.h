@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value-list builders and token checkers called as the typed-argument dispatch calls
 // them: a builder fills a value list of entries of 80 characters, a checker tests one
 // token of a line and copies what it answers into the text store. The character tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database files of whole blocks of elements, byte for byte. A block of k x k x k
 // nodes with its HE8 elements and a nodal results dataset goes through a whole session
 // (LUOPT 1, the display build at the stop), and the checksums and sizes of BLOCK.M71 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dibld.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the writing road: its blocks and stream buffers start cleared, the test
 // runs in a temporary directory, and what the library writes to standard output goes to a
 // file there that the test can read back.

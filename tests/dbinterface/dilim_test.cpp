@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dataset processing, through whole sessions of the writing road: datasets sent with
 // the header and record routines, processed with DILIM, the session ended with DISTP; the
 // database and the neutral text file then read from the disk.

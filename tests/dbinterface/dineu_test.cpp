@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neutral text file. Each test builds a dataset's stream as the writing road does:
 // the header record, the records through the record routines (keys 2, 3, 18, 19, 33, 34,
 // 41, 43, 100, 300) or written word by word with TMPWRT (the keys that have no record

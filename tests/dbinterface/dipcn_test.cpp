@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dipcn.h"
 
 #include <gtest/gtest.h>

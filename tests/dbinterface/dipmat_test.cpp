@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dipmat.h"
 
 #include <gtest/gtest.h>

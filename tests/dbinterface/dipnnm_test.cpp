@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dipnnm.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/dipsl.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stop of the writing road and the clean-up after its errors, through whole sessions.
 
 #include "dbinterface/distp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/lcfind.h"
 
 #include <gtest/gtest.h>

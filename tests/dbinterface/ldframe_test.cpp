@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/ldframe.h"
 
 #include <gtest/gtest.h>

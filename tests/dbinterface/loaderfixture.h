@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the dataset loaders, each tested on its own: it hands a loader a stream
 // as the dataset processing (DILIM) leaves it, without the processing's model opening
 // and dispatch, which sessionfixture.h goes through. In a temporary working directory it

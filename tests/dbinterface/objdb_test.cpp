@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object types that read the model database: sets, symbol sets, shapes and coordinate
 // systems, line objects, montages, element types, node and element numbers, load cases and
 // results attributes with their components. A database made in a temporary directory,

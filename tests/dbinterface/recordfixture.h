@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the record routines: three temporary units (the third connected to
 // /dev/full, so that its stream cannot be written), a message file, the element-type
 // table built, and helpers that open a dataset on a unit, read a unit's stream back with

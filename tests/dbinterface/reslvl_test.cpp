@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/reslvl.h"
 
 #include <gtest/gtest.h>

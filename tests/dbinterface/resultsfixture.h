@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the results loaders: the loader fixture with a model database created and
 // the load case LOAD1 registered, and helpers that load nodes and elements, send a results
 // dataset through the record routines (DIRHA, DIRHB, DINIA, the entity headers and their

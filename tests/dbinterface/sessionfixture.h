@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for whole sessions of the writing road through its internal routines: the
 // start fixture (a temporary current directory, message file, standard output caught),
 // a fixed process id and clock, standard input at its end (every dialogue ends at once),

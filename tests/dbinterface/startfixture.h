@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the start of the writing road and its dataset headers: the settings
 // fixture (a temporary current directory, no settings files, the default unit slots), the
 // blocks of the road cleared, standard output caught in a file, a message file, and four

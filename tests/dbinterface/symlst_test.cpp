@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/symlst.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/toparr.h"
 
 #include <gtest/gtest.h>

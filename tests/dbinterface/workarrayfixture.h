@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the element geometry work arrays and the face test. A model is loaded
 // with DIPNC and DIPET (node ids 1..N), its topology entries are given what the display
 // build writes into them (after each node its sequence number, which is its id here, and

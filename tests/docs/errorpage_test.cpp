@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/errors.md, the page of the codes a host receives, against the library's own tables:
 // each section of the page, marked "<!-- codes: NAME -->" above its table, lists exactly
 // the codes of one table, in ascending order, each with the table's text as its meaning

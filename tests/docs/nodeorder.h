@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node-order section of docs/reference.md, written from the element library's own
 // tables: for every element type its node positions (corners, then the nodes on the
 // edges, the faces and inside), its faces or sides and its edges by node position, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvr_nodeorder: prints the node-order section of docs/reference.md as the element
 // library's tables give it; with the page's path as its argument, writes the section into
 // the page between its markers instead (the target update_node_order runs it so).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node-order section of docs/reference.md against the element library's tables
 // (nodeorder.h): a change of a face, an edge or a node count fails this test until the
 // page is written again (the target update_node_order).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the tables of the documentation pages: the cells of a line, trimmed, and a cell's
 // text without its backticks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/reference.md and the constants of kvr7dbio.h against the library's own tables: the
 // dataset keys (DIKEYS), the element types (ELTPRP, named by the shape that maps to each),
 // the calculation names of a results component and the exported routines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adjacency search through the host's query and the search itself: an entity that
 // has elements answers for itself, else the meshed lines of a point, surfaces of a line
 // (then bodies) and bodies of a surface are searched, all or among a set's members.

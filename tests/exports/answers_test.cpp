@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading road's answers over every entity of two model files, the query model and a
 // block of 3 x 3 x 3 HE8 elements, kept as checksums: the model opening, the session data
 // and the face queries may be made faster, never different. Each part of the answers has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The basic queries of the reading road through the exported routines: the model size
 // vector, points, nodes, elements, names, and the text-code utilities.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Connections: the chain way along meshed edges, the pairing way with its two modes and
 // its bounds, the status the query makes of both, the warning of a slow pairing, and the
 // mesh along a line that the chain builder asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constraint queries through the host's routines: the flag halves of a node, the
 // prescribed values, the boundary records field by field, the rigid beams and the
 // equations of the query model, and the decoding of flag words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coordinate systems: the host's system query and local directions through the exported
 // routines, and the frames, local coordinates and local axes behind the load evaluation
 // and the surface frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve geometry query through the exported routine, and the fillets of CRVGEO.
 #include <array>
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files of models sent through the exported routines, byte for byte: blocks of
 // k x k x k nodes as the writer benchmark sends them (HE8 elements, a nodal results
 // dataset of three components, page size 2040; k = 10, 20 and 50), and a mixed model whose display build meets every

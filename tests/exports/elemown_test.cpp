@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element ownership on the query model: the element range and data of an entity
 // (dll_uelemg), the owner of an element with its cache (dll_ugelem, UGELEM) and the
 // element attribute regions (ELCORD).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported layer: the routines' C signatures and text lengths, the null unread
 // argument of the entity headers, and the one forwarding rule that keeps every exception
 // but the stop hook's out of the host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element faces from marked nodes: FACSEL's two tables row by row, the host's query of
 // the face of an element on an entity (marking, reordering corners first, the statuses),
 // and the local node list of a face.

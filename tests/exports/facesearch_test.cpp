@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element faces on an entity (UEFAC2 and its face numbering FACTYP) and the face search
 // over entities and sets (UFACG2), on the query model's shared line between two QU4
 // surfaces, its QU8, BE3 line, cube and turned cube on the flat floor.

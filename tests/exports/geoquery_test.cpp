@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line, surface and body queries and the line length on the query model: its lines,
 // surface and body of numbers 61 on, and further records written into the loaded model by
 // each test (numbers 64 to 80), with the model size 10 and the tolerance 0.001.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load evaluation through the exported routine: distributions, variations, local
 // axes and the cache between the points of one load.
 #include <array>

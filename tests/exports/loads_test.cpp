@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load queries through the exported routines: a load's targets, description and
 // values; its first target alone; and per target record of the session the target's
 // meshing state and its relation to the load's second target.

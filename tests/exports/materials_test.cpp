@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The material and physical-property queries through the exported routines: the order of
 // their tests, the point references of a property, and the text items turned into lines.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stop inside one of the writing road's exports, run as a host runs it, without the
 // stop hook: the call answers, the run's state is put right, the road refuses until it is
 // started again, and the model's files stay.

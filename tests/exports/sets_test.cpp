@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets and entity node lists: the member lists of USET2 and SETMBR and the node lists of
 // UNODEG through the exported routines (the node collectors' own rules: the model
 // database's tests, tests/modeldb/nodlst_test.cpp).

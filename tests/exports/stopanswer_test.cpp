@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stop inside an exported call of the reading road, with no stop hook set, as in a host's
 // process: the call answers (dll_ustrt2 status 2 and no session left; a query its own
 // refusal, the session kept), one message line names what failed, and the next start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dbinterface/tlfiles.h"
 
 #include <gtest/gtest.h>

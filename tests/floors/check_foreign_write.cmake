@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A block's words are written only by its owner's floor: a write of each block, compiled
 # as code of its owner's floor, compiles; the same write compiled as code of another floor
 # is refused at the write, by the usual name, by a pointer taken from it, by a writer

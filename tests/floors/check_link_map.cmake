@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_policy(SET CMP0057 NEW)
 # Every archive member that the link map MAP lists as pulled in comes from one of the
 # libraries ALLOWED (a list of archive names), and at least one does.

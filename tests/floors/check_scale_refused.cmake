@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A number that shares its spelling with another scale is a type of its own: each call
 # below compiles with the type it means and is refused, at the call, with a bare number
 # (which compiled before) or with a number of the other scale. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The symbol check fails on a call up a floor and on a call to a peer, and passes a call
 # down: three small objects compiled into a build tree of the floors' layout, the check run
 # on it. Arguments: SCRIPT (.ci/symfloors), CXX (the compiler), DIR (a scratch directory).

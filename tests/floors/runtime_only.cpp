@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that calls one routine of the runtime: posting a message. It is linked with
 // the runtime's library alone, so it must link from the platform's and the runtime's
 // objects; without the catalogues above, the message stays queued.

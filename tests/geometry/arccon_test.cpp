@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line and arc constructions: the angle at a vertex, offsets of lines and arcs, the
 // intersections of lines and arcs against closed forms, the point at a fraction of an arc,
 // and the messages CRVINT and OFFTRF post (in the line and in the reinforcement wording).

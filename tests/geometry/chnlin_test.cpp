@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chain lines as patch sides: the end-to-end order of composite lines stored in any order
 // and orientation, the point at a relative position shared among the members by length,
 // and the lines whose point cannot be placed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conic points of a cylinder or cone generator on a quadric, local coordinates into
 // global points, and the scan of the generator angles on which a curve exists.
 #include <gtest/gtest.h>

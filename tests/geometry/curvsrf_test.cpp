@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve and surface evaluators on control points and weights written into the model
 // store, checked against closed forms.
 #include "geometry/curvsrf.h"

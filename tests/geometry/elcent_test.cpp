@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element centroids: the centre rule of each order class for faces and edges, on the nodes
 // of the query model (read through the node query with the node offset), and the counts
 // and nodes that leave no centre.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/elshap.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame of three points (FRMAXN) and the local coordinates in it (LCSCRD): the axes in
 // the rows, the normal where asked, degenerate points refused; Cartesian, cylindrical,
 // conical and spherical coordinates about a turned and shifted frame.

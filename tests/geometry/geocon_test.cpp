@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/geocon.h"
 
 #include <gtest/gtest.h>

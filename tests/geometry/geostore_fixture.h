@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the kernel routines that read the model: the machine constants of
 // start-up and the full model registry with empty arrays, into which a test writes the
 // control points, knots, weights, points and geometry records it evaluates. A stop (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line geometry by line type: LINPTS and LINDEF over geometry records written into the
 // model store, and the elliptic and parabolic arc lengths against their closed forms.
 #include "geometry/linegeo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the kernel routines that evaluate model lines and classify surfaces: the
 // query model built into the full model registry after the reading road's start-up
 // constants, with the entity labels installed, the model size 10 and the tolerance 0.001.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line evaluation at a relative position on lines of every type written into the model
 // store: the end snap, arcs and ellipses against their closed forms, graded divisions over
 // stored points, definition lines (straight, intersection curves, splines at equal arc

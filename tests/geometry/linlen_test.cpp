@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The length of a line by its type (LINLEN) on the line model: the length answered, its
 // status, and the length code it keeps in word 1 of the line record.
 #include "geometry/linlen.h"

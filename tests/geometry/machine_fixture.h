@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the geometry tests share: the machine constants that start-up sets, installed for
 // the lifetime of a fixture and put back afterwards.
 #pragma once

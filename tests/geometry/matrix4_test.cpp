@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/matrix4.h"
 
 #include <gtest/gtest.h>

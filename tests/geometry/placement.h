@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rigid placements for the geometry tests: a rotation about a unit axis followed by a
 // translation, applied to points and directions in double precision. The fixed table holds
 // the identity, a pure translation, rotations about the three axes and about a skew axis

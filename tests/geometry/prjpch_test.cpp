@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection onto patch surfaces: patches built from boundary lines stored in any order and
 // orientation, the blends against their closed forms on flat patches, and the parameter
 // search with its single, two- and three-tie endings.

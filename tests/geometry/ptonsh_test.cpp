@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection onto shapes: the dispatch by surface type and shape kind, the quadric steps
 // against closed forms, and the parametric search on Bezier and B-spline shapes written
 // into the store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface patch classification on surfaces, lines and points written into the model
 // store: the nine classes, the warp and cylinder refusals, composite boundary lines
 // reduced to one line or arc, the edge table chain and the warp of four corners.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The surface intersection on shape records in the full model registry: planes, spheres,
 // cylinders, cones and the faces of solids against closed forms, the refusals and their
 // messages, and the result curves checked point by point on both surfaces.

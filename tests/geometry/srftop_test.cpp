@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface boundary and body topology on lines, surfaces, bodies, sets and chained lists
 // written into the model store: the side chains of lines and composite lines with their
 // division limit, the side tables of surfaces joined into loops, the reversal and cyclic

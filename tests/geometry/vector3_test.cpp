@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geometry/vector3.h"
 
 #include <gtest/gtest.h>

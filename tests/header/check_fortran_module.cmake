@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks the Fortran module MODULE (kvr7dbio.f90) against the C header HEADER
 # (kvr7dbio.h) and the list of exported routines EXPORTS (tests/exports.txt):
 # - both declare exactly the routines of EXPORTS: the module through a bind(C) interface

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiles small Fortran hosts against the module kvr7dbio (its kvr7dbio.mod in MODDIR)
 # with the compiler FC, in the empty directory DIR: the module's routines take texts of
 # any length, so hosts that pass texts at their length, shorter (a variable one character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public header compiles on its own as C++20.
 #include "kvr7dbio.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: memory that runs out is an answer. Run with the allocation shim preloaded
    (KVR_ALLOCFAIL_SHIM names it; the program starts itself again under it), with no stop
    hook of any kind. Every step runs in a child process of its own that has called no

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a PLATE host (plate_host.c or plate_host.f90) in the empty directory DIR, made
 # anew for every run, and checks the files it leaves there:
 # - plate.neu equals GOLDEN (plate.neu beside this script) byte for byte, so the C and the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: the close of a run puts its pages on the disk before the marks that call
    its load cases whole, each run a process of its own (this program started again, under
    the fault shim where a case asks for one: faultrun.h).

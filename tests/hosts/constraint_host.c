@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (the file named by KVR_QUERY_MODEL, written by the
    support step) through dll_ustrt2 and reads its constraints, prescribed values, rigid
    beams, equations and connections, and the faces of its elements, through the exported

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (the file named by KVR_QUERY_MODEL, written by the
    support step) through dll_ustrt2 and reads its cylindrical coordinate system through
    dll_ucsys2, then asks dll_ucocyl for local directions, as an analysis program does when

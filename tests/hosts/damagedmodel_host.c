@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: damaged copies of the query model (the file named by KVR_QUERY_MODEL)
    opened through dll_ustrt2 as an analysis program opens a model, with no stop hook of any
    kind: the count of every named array lowered and raised by one, and the file cut at

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: sends a small model and its results through the writing road, as an
    analysis program does, in a temporary directory with both outputs (the database and
    the neutral text file): a model header with its nodes, a QU4 element, a node set,

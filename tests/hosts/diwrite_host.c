@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens, writes, closes and deletes its files through dll_opntldbf,
    dll_wrttllog, dll_clstldbf and dll_kvclose, as an analysis program does around the
    writing road, with blank-padded texts of 80 and 20 characters; then starts the road

@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Host program in Fortran: opens, writes, closes and deletes its files through the
 ! exported file routines, passing CHARACTER texts as they are (the module gives the
 ! library copies at its lengths);

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: element local axes (key 33) of every line element type, through the
    exported routines alone, with database output. Each case is a road of its own: the
    model "ELAXES" created with six nodes on a line and one element of the type, then its

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (the file named by KVR_QUERY_MODEL, written by the
    support step) through dll_ustrt2 and asks for the elements of its entities and the
    owners of its elements through dll_uelemg and dll_ugelem alone, as an analysis program

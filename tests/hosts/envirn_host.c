@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: reads environment variables through dll_envirn, as an analysis program
    does, with blank-padded texts of 30 and 150 characters. */
 #include <stdio.h>

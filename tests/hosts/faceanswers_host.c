@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: asks dll_uefac2, dll_ueface and dll_ufacg2 a sequence of questions about
    the query model (the file named by KVR_QUERY_MODEL) in one work array, rewriting words of
    it in place between them as a host that reuses its array does: node lists longer than a

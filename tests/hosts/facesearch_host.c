@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (the file named by KVR_QUERY_MODEL) and asks, as an
    analysis program applying an edge load does, which elements carry the unmeshed line 165
    (dll_ufacg2), then which edges of each of them lie on it (dll_uefac2, mode 0 for the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Runs one step of a host program in a child process of its own, under the page-write
    fault shim (shim/pagefault.c) when one is asked for: the child is the same program,
    started again with the step's arguments, so that it loads the library afresh as a new

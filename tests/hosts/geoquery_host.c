@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (the file named by KVR_QUERY_MODEL, written by the
    support step) through dll_ustrt2 and reads its lines, surface and body through
    dll_uline2, dll_uline3, dll_usurf2 and dll_ubody2 alone, as an analysis program does

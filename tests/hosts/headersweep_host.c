@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: every word of the header of a few small saved models changed, and every
    model cut short, each copy opened through dll_ustrt2 as an analysis program opens a
    model, with no stop hook of any kind. The models are those the project's own writers

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* What the host programs share: blank-padded texts as the exported routines take them,
    and the count of checks passed and failed, reported as the last line of the run. */
 #ifndef KVR_HOSTCHECK_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: a host's life around the writing road, each host a process of its own
    (this program started again with a session's arguments, faultrun.h), without the stop
    hook:

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: runs killed before every page write, each run a process of its own (this
    program started again under the page-write fault shim, faultrun.h), and what the next
    runs make of the files they leave. The shim first counts a run's page writes; then one

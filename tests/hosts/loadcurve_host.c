@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (the file named by KVR_QUERY_MODEL, written by the
    support step) through dll_ustrt2, evaluates its line distribution (the table (0, 0),
    (1, 10), number 141) at three points of a line through dll_uleval, the first with mode

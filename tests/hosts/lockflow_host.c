@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: the write lock across processes. Child processes create a model or append
    to it and end without dll_distp, by exit (a forgotten stop) or killed; the parent then
    appends results to the model. A normal end leaves no lock behind; the lock of a killed

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model (querymodel.DMP in the working directory) and asks
    for its materials, physical properties and their text items, the neighbours of its
    entities and its loads through the exported routines alone, as an analysis program

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A small reader of a model database's files for the host programs, which check what the
    writing road left on disk without the library.
 

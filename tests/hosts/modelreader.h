@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A reader of the model database files of its own, for the host tests that check what a
    run left: it knows the files' layout and nothing of the library.
 

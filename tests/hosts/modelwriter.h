@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The writing-road sessions of the host tests of killed and concurrent runs, through the
    exported routines alone: a plate of NX x NY QU4 elements created, and load cases of two
    nodal results attributes (DISPL with three components, TEMP with one) created or

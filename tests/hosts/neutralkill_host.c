@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: a run writing the neutral text file (LUOPT 2) killed at every dataset
    boundary and inside datasets, each run a process of its own, then a run appending to
    the file.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: writers on a file system that grants no record locks (the page-write
    fault shim makes every lock of fcntl fail with EINVAL), where the lock file beside the
    index file decides. Each writer is a process of its own, started again from this

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: a whole analysis run through the exported routines alone, in the
    directory it is started in (CTest gives it a fresh one: a second create of PLATE there
    would be refused).

@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Host program in Fortran: the run of plate_host.c (its comment describes the model and
 ! the two sessions), as a Fortran analysis program makes it: every argument by reference
 ! through the interfaces of the module kvr7dbio, every text a blank-padded CHARACTER

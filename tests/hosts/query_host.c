@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: reads the saved query model back through the exported query routines
    alone, as an analysis program does. The model file is named by the first argument or,
    without one, by the environment variable KVR_QUERY_MODEL (CTest sets it to the file

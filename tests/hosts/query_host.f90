@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Host program in Fortran: the reading of query_host.c (its comment describes the model
 ! and which of its values are checked), as a Fortran analysis program makes it: every
 ! argument by reference through the interfaces of the module kvr7dbio, every text a

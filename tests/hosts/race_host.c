@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: two appends to one model released together, each a process of its own,
    as a restart started while the old run still closes, or two load steps submitted at
    once. Both processes wait on a pipe until the parent closes it, send their records,

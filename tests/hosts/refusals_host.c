@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: what the writing road refuses of a host that gets a unit, a node list or
    a thread wrong, and what it keeps. In a temporary directory, with the database output,
    and with the host's standard output taken into a file of its own, which must stay empty:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the create-then-appends flow with the Fortran host sessions_host.f90 in the empty
 # directory DIR, made anew for every run, each session a process of its own: the model
 # FAPPENDS created with load case LC1, then LC2, LC3 and LC4 appended, one run each. After

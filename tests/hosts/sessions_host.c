@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: the writing road over several runs, each session a process of its own,
    as an analysis program writes its model in one run and its results in later ones. The
    program starts itself again (through /proc/self/exe) with the session to run as its

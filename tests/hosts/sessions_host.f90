@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Host program in Fortran: one session of the create-then-appends flow of sessions_host.c,
 ! as a Fortran analysis program runs it, one run per load step. The session to run is
 ! given on the command line:

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: the settings file beside the program, "../Custom/quorin.ini" from the
    directory of the executable. For each case the program copies itself into a directory
    tree of its own (case/bin/ beside case/Custom/) and runs the copy, which starts the

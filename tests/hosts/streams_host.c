@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: a progress log on streams that cannot seek, and scratch units that leave
    nothing behind. Each case runs this program again as a child, as a host program runs:
    - "log NAME": opens NAME as a formatted log unit, writes the mesh line and a load-step

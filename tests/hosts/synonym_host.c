@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: opens the query model through dll_ustrt2, as an analysis program does,
    with KVRSYN naming a directory that holds the synonym file kvrsyn.syn, and then with
    one that holds none. The model opening reads the synonym file and says so on the

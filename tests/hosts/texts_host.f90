@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Host program in Fortran: passes the library texts of fixed, assumed (len=*) and deferred
 ! (len=:, allocatable) length, shorter than, exactly as long as and longer than the
 ! length the library takes, and checks each routine's answer. Run under valgrind, it

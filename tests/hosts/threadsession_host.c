@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: the reading road's session and the writing road's run each belong to the
    thread that opened them, and the two roads keep apart. No stop hook of any kind.
 

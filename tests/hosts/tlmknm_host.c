@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host test of dll_tlmknm: a directory and a file name joined into a path of 150
    characters, as an analysis program calls it. Exit status 0 when every case passes. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: asks for the date, time and version through dll_vrpre alone, as an
    analysis program does before anything else. The date and time must be the host's own
    local time, read just before or just after the call (a second may tick between). No

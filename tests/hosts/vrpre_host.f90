@@ -1,3 +1,4 @@
+! SPDX-License-Identifier: MIT
 ! Host program in Fortran: asks for the date, time and version through dll_vrpre alone,
 ! every argument passed by reference as a Fortran program passes it (the interface is the
 ! module kvr7dbio's). The date and time must be the local time read just before or just

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Host program: writing-road runs whose writes fail, each run a process of its own, as an
    analysis program meets a full or failing disk. The program starts itself again with the
    run's arguments (faultrun.h), under the page-write fault shim where a run asks for it,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree BUILD into DIR/prefix, an empty directory (stripped with
 # STRIP=ON, as a packager installs), and checks that an analysis program builds and runs
 # against what is there alone:

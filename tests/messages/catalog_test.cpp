@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "messages/catalog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the catalogue tests: the message unit and both journal channels write to
 // files, and every line handed to a line writer or the host's message hook is recorded
 // with its writer and flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the meshing and geometry messages, posted as the routines post them.
 #include <gtest/gtest.h>
 

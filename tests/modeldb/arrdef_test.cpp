@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/arrdef.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store under memory shortage: every failed heap request becomes a status, and the
 // store stays consistent and usable afterwards.
 #include <gtest/gtest.h>

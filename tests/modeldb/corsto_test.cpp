@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/corsto.h"
 
 #include <gtest/gtest.h>

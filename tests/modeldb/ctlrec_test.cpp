@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/ctlrec.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for damaged databases: a fresh database "FRESH" is created and closed once per
 // test, and each damaged database "M1" is a copy of it with chosen words of its index file
 // changed. Every page read through PAGRD is counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load of the oldest format, 9033, whose records come through index pages: files
 // built here word by word, with groups never written, the attribute list of the old
 // layout and flag attributes, and damaged page-1 words that must fail the load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/dbnames.h"
 
 #include <gtest/gtest.h>

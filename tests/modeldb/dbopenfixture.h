@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the database open and the control records: a temporary directory as the
 // current directory with the settings file named by QUORIN_INIT in it (nothing else is
 // searched), the process stop trapped, a fixed clock and process id, the console on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The format upgrade: which steps a stored format runs, the saved model state brought
 // to the current layout (DBUPAL), each step on the arrays it changes, and the digit-list
 // mask.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Element node orders and the orientation test, with node coordinates in the full model
 // registry.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modeldb/elttab.h"
 
 #include <gtest/gtest.h>

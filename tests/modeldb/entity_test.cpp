@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity records, the attribute list, the entity query layer and the entity texts, on
 // small fixtures in the full model registry.
 #include <gtest/gtest.h>

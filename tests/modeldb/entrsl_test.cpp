@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entity node selection over a small model in the full model registry, its points, lines
 // and surfaces collected by the node lists, and the flag merge.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables through which the floors below reach up to the floors this program links,
 // filled before the first test, as the library's entry fills them. A test that needs a slot
 // empty or faked sets it and puts it back.

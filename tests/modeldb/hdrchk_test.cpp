@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header check and the load of a model file: the refusals of HDRCHK with their
 // messages, the header directory of the older formats (DBADIR), and the loads that a
 // damaged or truncated file must fail instead of reading past it.

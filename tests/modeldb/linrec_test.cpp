@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line records: the accessor table, composite lines, the whole-record routines and the
 // line names, on small fixtures in the full model registry.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chained list store of array 17 as the tests drive it (FACSRC): one call with the
 // values given, a new list, the first entries of a list. For the list store's own tests
 // and for those of the walks that use it.

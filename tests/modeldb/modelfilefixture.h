@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the model file: the reading road's constants (MDLCON) over the database
 // fixture's start-up, an empty full model registry, the journals on files, the upgrade
 // steps recorded, and helpers that fill the in-memory model, write it as a model file

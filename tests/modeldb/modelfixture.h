@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the entity tests: the full model registry with empty arrays, MODCNT set by
 // each test, the model constants that mark names and labels, the stop trapped and the dump
 // counted.

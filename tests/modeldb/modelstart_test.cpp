@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model database's words that the start-up of both roads sets through its start-up
 // table: the model constants, the index-file layout, the registry heads of the window
 // slots, and the model words the numbered settings read.

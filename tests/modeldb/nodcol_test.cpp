@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Node markers, the packed list reader, the duplicate remover and the connection chains,
 // on a small model in the full model registry; the chains ask a fake of the reading road's
 // mesh query installed in the chain table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the node collection and selection tests: the full model registry with a
 // small model written into it record by record (points, lines, surfaces, bodies, element
 // connectivity, packed node lists and sets), the id limit of start-up, and the model

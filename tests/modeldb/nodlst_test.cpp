@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entity node lists NDPNT, NDLIN, NDSRF and NDBOD on a small model in the full model
 // registry: their appending rule, the list that ends early, the range guards, and the
 // node selection that asks them.

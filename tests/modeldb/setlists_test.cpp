@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set member writers into the search work array and the chained list store of array
 // 17 with its cursor, on the query model built in the store.
 #include <gtest/gtest.h>

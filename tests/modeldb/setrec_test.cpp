@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sets and their member blocks, on small fixtures in the full model registry.
 #include <gtest/gtest.h>
 

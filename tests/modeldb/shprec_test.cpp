@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape records, on small fixtures in the full model registry.
 #include <gtest/gtest.h>
 

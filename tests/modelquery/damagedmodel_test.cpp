@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged model files at the session start: copies of the query model with chosen words
 // changed open with status 2 or open without reading what the store does not hold, and
 // never end the process; a failed start leaves no session behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property descriptor tables and their dispatch: every defined slot of the material
 // and physical tables against its table row, a few whole records column by column, and
 // the dispatch by analysis-program code.

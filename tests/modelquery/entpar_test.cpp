@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parametric position of a point in an entity, on lines, surfaces and bodies written
 // into the model store: the line's samples and interpolation, the patch constructions of
 // the nine classes with their limits and apexes, the hexahedron's face projections, the

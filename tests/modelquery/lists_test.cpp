@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The services of the set and neighbour walks in a session: the list store's cursor that a
 // session start empties, and the element of a point. The set member writers and the list
 // store themselves are the model database's (tests/modeldb/setlists_test.cpp).

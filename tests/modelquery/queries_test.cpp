@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query routines are declared for the wrappers of the exported model queries, which
 // forward the host's arguments in order and add the fixed text lengths. These checks hold
 // every declaration to the export table at compile time: the number of arguments, which

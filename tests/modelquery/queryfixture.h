@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the query session: the settings fixture (a temporary current directory,
 // no settings files, the default unit slots), standard input at its end and standard
 // output caught in a file, the message lines seen, the stop trapped, and the query model

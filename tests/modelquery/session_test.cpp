@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query session start: the statuses of USTRT2 on good and bad model files, and the
 // session data it derives from the query model (node conditions, target records, load
 // ranges, element groups).

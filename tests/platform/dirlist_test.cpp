@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory listing: which names a pattern matches, and in what order.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fmtedit.h"
 
 #include <gtest/gtest.h>

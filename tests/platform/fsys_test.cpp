@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable directory, the current directory, access checks and file status.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>

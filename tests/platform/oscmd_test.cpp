@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operating-system commands: the shell, argument splitting, and programs started directly
 // with and without waiting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/unitio.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGM driver through the dispatcher (device 10): the metafile and picture starts in
 // both encodings, the settings, attributes written once before their primitive, the
 // drawing switch and StripBorder, markers, pictures of a job, the close, and records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGM element encoder on its own: element classes, the binary headers and partitions,
 // the integer, real, colour, point and string forms of both encodings, and the attribute
 // state. Each test writes elements into a raw stream and compares the bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small reader of Computer Graphics Metafiles for the tests, written from the two
 // encodings' standards, not from the encoder:
 //  - binary (ISO 8632-3): a 16-bit header word of class (4 bits), id (7 bits) and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening databases whose index file was damaged: the walk of a looping chain ends, and a
 // lock word that is no process id is left alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The database dump: the file it writes and loads back, the count table, the state
 // records it stores, its name and the prompt for another, and its end when the store
 // fails it.

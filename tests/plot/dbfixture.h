@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the database page layer and the file probes: a temporary directory as the
 // current directory, the process stop trapped, the terminal output (unit 6) on a file,
 // the operator's replies scripted on unit 5 (end of input after the last), the log file

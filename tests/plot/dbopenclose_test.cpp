@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot close request of the database routines' console, as the dispatcher takes it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/defcol.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader of the frame documents the document-frame driver writes, for the tests: no
 // program on the machine reads them. It checks the head and end lines, that every group
 // and fill opened is closed and in order, and every record's fields by its form (I5

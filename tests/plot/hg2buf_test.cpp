@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL command buffer and the command writers, called directly: how commands fill
 // records, and the text of each command.
 #include "plot/hpgl/hg2buf.h"

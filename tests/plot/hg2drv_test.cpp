@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL/2 driver through the dispatcher (device 8): the job start and its options,
 // pens and fills, coordinates, markers, labels and the title, pages and the close, and
 // records sent before any job.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the HP-GL/2 driver on the plot fixture: the driver's state and command
 // buffer in their load state, a blank pending command line, the plotter format "HPGL2
 // Colour", transformation 1 selected, the driver's TL_ variables unset (and put back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile record streams through the raster drivers (TIFF, device 12, and the PCL family,
 // devices 5, 6 and 9): thick polylines, lines and fills whose ends are far off the page,
 // infinite or not numbers, after records that define and select a transformation with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL pen-plotter driver through the dispatcher (device 7): the job start and its
 // three variables, pens, line types, sizes, markers, coordinates and labels, pages and
 // the close, and records sent before any job. Every HP-GL file a test writes is read by

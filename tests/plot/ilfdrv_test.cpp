@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document-frame driver through the dispatcher (device 3): the frame and its
 // mapping, dashed and solid lines, texts, markers, fills and polylines, the close, and
 // records sent before any frame. Every frame document a test writes is read back by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The install routines of the floors both roads share fill every slot of the tables that
 // the floors below declare for reaching up to them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh cancel and the set deletion on a small model: three lines, two surfaces, two
 // bodies, sets 2 and 3 with their names, chain heads and member blocks, and a display
 // selection list.

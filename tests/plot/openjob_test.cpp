@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second opcode 1 without a close, on every graphics driver: the job open is ended
 // first, so the close of the second gives back the words and colour tables the caller had
 // before the first.

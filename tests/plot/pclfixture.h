@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the PCL printer driver: the raster fixture (a temporary current
 // directory, the plot blocks in their load state, unit 6 on a file) with the driver's
 // environment variables unset and put back afterwards, a blank command line, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small reader of PCL printer jobs, written from the published PCL rules, so that the
 // tests can check what a job prints rather than how its bytes happen to be laid out.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the plot drivers: the settings fixture (a temporary current directory,
 // no settings files but those a test writes, the default unit slots), the plot blocks in
 // their load state, a picture window of 0..100 by 0..80, the character cell of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/pltdsp.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/raster/raseng.h"
 
 #include <gtest/gtest.h>

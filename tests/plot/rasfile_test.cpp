@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/raster/rasfile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the byte-stream drivers: the plot fixture (a temporary current directory,
 // the plot blocks in their load state) with unit 6, where the "Could not create" lines
 // and the debug lines go, on a file of that directory; helpers that read big-endian

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synonyms: the synonym file, ADD, LIST, DELETE and SAVE with the answers of commands
 // parsed from menu 100, the listing, and the expansion of typed lines into the pending
 // command line.

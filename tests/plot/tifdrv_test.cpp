@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/tiff/tifdrv.h"
 
 #include <gtest/gtest.h>

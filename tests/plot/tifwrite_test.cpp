@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/tiff/tifwrite.h"
 
 #include <gtest/gtest.h>

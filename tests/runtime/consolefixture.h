@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the console: the settings fixture (a temporary current directory, no
 // settings files but those a test writes, the default unit slots), with units 5 and 6 on
 // files in that directory. The replies the user would type are written to the input file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writers of the display blocks that the floors above the runtime change.
 #include "runtime/displaystate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File and path utilities: joining paths, status texts, the current directory, the
 // directory listing into a scratch file, and the abnormal end.
 #include "runtime/fileutil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/gridmd.h"
 
 #include <gtest/gtest.h>

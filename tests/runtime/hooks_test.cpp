@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables through which the runtime reaches the subsystems above it: what goes through
 // each slot, and what an empty slot does (the subsystem absent).
 #include <gtest/gtest.h>

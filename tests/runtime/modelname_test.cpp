@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/modelname.h"
 
 #include <gtest/gtest.h>

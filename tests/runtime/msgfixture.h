@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the message output: every block the message routines read starts in
 // its load state, the message unit and both journal channels write to files in a
 // temporary directory, and the lines written are read back from those files.

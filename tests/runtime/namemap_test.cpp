@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name map of the command reader: 8-character keys with 8-character values in hash
 // chains, entry numbers, and the statuses of a map that cannot grow.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/nxttkn.h"
 
 #include <gtest/gtest.h>

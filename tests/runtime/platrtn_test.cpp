@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform routines: paths, the directory search, the system queries, commands, bits
 // and C-string conversions.
 #include "runtime/platrtn.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/resget.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the settings lookup and the files by type: a temporary current directory,
 // the environment variables they read cleared (HOME pointing into the directory, the
 // registry files pointing nowhere), an injected command line holding only the program,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/svutil/svoptions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/svutil/svstrings.h"
 
 #include <gtest/gtest.h>

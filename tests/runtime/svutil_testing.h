@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures shared by the Sv library tests: saved environment variables, registry files in
 // a temporary directory, and the option table uninstalled around each test.
 #pragma once

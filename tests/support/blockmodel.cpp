@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block model, built array by array into the model store in runs of records and
 // written by the dump.
 #include "blockmodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block model: a saved model of k x k x k HE8 elements on (k + 1)^3 nodes, written by
 // the database dump as a pre-processor would save it. The reading road's benchmark opens
 // it at a million elements, its tests at a few hundred. A slab of k x k x m elements (m

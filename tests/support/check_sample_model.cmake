@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The sample model SAMPLE (examples/block.DMP) is what the model writer WRITER makes of a
 # block of 3 x 3 x 3 elements now, byte for byte; it is written in the empty directory DIR.
 cmake_policy(VERSION 3.25)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command interpreter's state as a test of a floor below it sets it: a stand-in of the
 // command-input switch in the runtime's command-state table, so that the return of the
 // input to the terminal is seen without the command interpreter; the grid vocabulary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modelwords.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the models the tests and benchmarks build into the model store: records,
 // names and attribute entries written through the named-array registry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot blocks as the tests of the floors below the plot output see them: the plot
 // output's own console routines (compiled into these programs) in the runtime's console
 // table, and its operand words behind the record slot of the dispatcher table, before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query model, built record by record into the model store and written by the dump.
 #include "modeldb/incftb.h"
 #include "querymodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query model: a small saved model that the tests of the reading road and its host
 // programs open. Later additions append entities and never renumber what is here.
 //

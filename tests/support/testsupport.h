@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared test fixtures: a temporary directory per test, file helpers, and the stop hook
 // that turns a process stop into an exception the test can catch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the block model of K x K x K HE8 elements (blockmodel.h) as the model file
 // <stem>.DMP, as a pre-processor saves a model, dated 1 January 2026 at midnight so that
 // the same K always gives the same file. Arguments: the stem and K. The sample model of

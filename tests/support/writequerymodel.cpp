@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the query model as the model file <stem>.DMP for the host programs; the stem is
 // the first argument, and a second, "tight", writes the tight query model (querymodel.h).
 // Ends with status 1 when the file could not be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The elements of the CGM encoder: their codes with the class and id of the binary
 // encoding, and the rule CGBCLS that derives class and id from a code.
 #include <array>

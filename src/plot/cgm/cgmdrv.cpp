@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGM driver: its opcode dispatch, the job start with the metafile and picture
 // starts, the close, and the primitives.
 #include "plot/cgm/cgmdrv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGM driver, device 10: writes a plot job as one Computer Graphics Metafile, one
 // picture per page, in the binary or the character encoding (setting "Encoding" of
 // section "CGM", else TL_CGM_ENCODING; a value beginning with "c" in either case chooses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGM element encoder: element framing and partitions, the parameter writers of both
 // encodings, the byte level, and the attribute state.
 #include "plot/cgm/cgmenc.h"

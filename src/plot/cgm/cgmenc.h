@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CGM element encoder: turns the elements the CGM driver decides on into the bytes of
 // one of the two encodings of a Computer Graphics Metafile, the binary encoding or the
 // character encoding. Every element has the same shape: CGMBEG (element code), one

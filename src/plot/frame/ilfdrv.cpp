@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document-frame driver: its opcode dispatch, the records of the frame and the
 // dashes of its dashed lines.
 #include "plot/frame/ilfdrv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document-frame driver, device 3 (plotter format "Interleaf"): the picture becomes
 // one square frame of 6.6 by 6.6 inches in a text document, anchored in the text, that
 // holds one group of numbered graphic objects: line segments "(v4,", groups "(g9,",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/hpgl/hg2buf.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HG2BUF: the command buffer of the HP-GL drivers, and the writers that need nothing but
 // it. Commands are collected into one text and written to the plot file as records of
 // at most 80 characters: a command never splits across two records, and the one command

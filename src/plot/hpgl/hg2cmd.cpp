@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command writers of the HP-GL/2 driver that need more than the buffer: pens and
 // their colours, fill shading, character size, line type and width, filled polygons and
 // the page end. Each builds one command and appends it with HG2PUT.

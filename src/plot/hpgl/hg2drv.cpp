@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL/2 driver: its opcode dispatch, the job start that every page repeats, and
 // the settings it reads.
 #include "plot/hpgl/hg2drv.h"

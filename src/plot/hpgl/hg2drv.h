@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL/2 driver, device 8 (plotter formats "HPGL2 Mono" and "HPGL2 Colour"): plot
 // opcode records become HP-GL/2 commands in the plot file, after the escape sequences
 // that set the page orientation and switch a PCL printer into HP-GL/2. Device points run

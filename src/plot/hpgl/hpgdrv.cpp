@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL pen-plotter driver: its opcode dispatch, the job start and its options, and
 // the command writers of its own (initialisation, job end, pens, sizes, line types).
 #include "plot/hpgl/hpgdrv.h"

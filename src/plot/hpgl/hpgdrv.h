@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HP-GL pen-plotter driver, device 7 (plotter format "HPGL"): the older twin of the
 // HP-GL/2 driver, writing to the same command buffer (HG2BUF) through the same writers.
 // Device points run from 0 to 9999 across and 0 to 7200 up ("SC 0,9999,0,7200"), the

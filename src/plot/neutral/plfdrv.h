@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neutral plot file driver (device 1, and every plotter format that is not
 // recognised): the picture as short formatted records in a device grid of 0 to 9999 on
 // both axes, centred on 5000. Each drawing action is one group: a header record of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour tables of the PCL printer models (PCLCTB): dither codes for the dithered
 // colour models, palette entries with printer levels for the colour model without
 // dithering.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PCL raster printer driver, devices 5 (Laserjet, monochrome), 6 (Paintjet, 180 dpi
 // dithered or 90 dpi with a palette) and 9 (Deskjet, 150 dpi dithered). The whole page is
 // drawn into the page bitmap (RASPAG) with the raster engine; at a new page and at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page geometry of the PCL printer driver: the page size and print offsets in
 // inches, from the defaults, TL_RASGEOM or the model's settings, turned into the page
 // in device units and in pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/pcl/pclpag.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page output of the PCL printer driver: the page bitmap sent as one complete PCL
 // job, from the printer reset to the end of raster graphics, through the raw byte stream;
 // a file of several pages is the concatenation of their jobs. Numbers are written with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PCLSTA: the state of the PCL printer driver, kept from its opcode 1 to its opcode 2:
 // the printer model and its switches, the resolution and pixel multiplier, the page
 // geometry (print offsets, the page in device units and in pixels, the output rows),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RASPAG: the page bitmap of the PCL printer driver, and its pixel store. The page is
 // drawn whole into one static array by the raster engine, through the sink RASPIX, and
 // sent row by row by the page output. Two layouts share the array:

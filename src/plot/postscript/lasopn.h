@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the two halves of the PostScript driver share: the opening of a document (opcode
 // 1: settings, page layout, prolog, colours) and the line writer.
 #pragma once

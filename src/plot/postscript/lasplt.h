@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PostScript driver: devices 2 (PSMONO, monochrome) and 4 (PSCOLR, colour), one
 // driver body LASPLT. Opcode 1 reads the section "Postscript" of the settings, lays the
 // picture out on the page and writes the prolog with its procedure sets (pssetup.cpp);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing opcodes of the PostScript driver, its objects, pages and the end of the
 // document. Coordinates are written as integers: a picture coordinate (after the
 // selected transformation when it is not 1) divided by the integer scale Q of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opcode 1 of the PostScript driver: the settings of the section "Postscript", the page
 // layout, the integer coordinate scale and the prolog with its procedure sets, then the
 // colours.

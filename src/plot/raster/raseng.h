@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster engine: the software rasteriser of the raster drivers. It turns the drawing
 // primitives of the plot protocol (one-pixel lines, thick lines, polylines, filled
 // polygons, dot-matrix text, marker symbols) into pixels, and stores every pixel through

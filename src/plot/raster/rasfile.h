@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster byte file: the one raw output stream of the drivers that write bytes rather
 // than records (the PCL printer jobs, both CGM encodings). One stream handle serves the
 // whole process; at most one raw stream is open at a time. The file is created, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dot-matrix fonts of the raster engine: 96 glyphs each, glyph g standing for
 // character code g + 31 (glyph 1 the blank, glyph 96 code 127, blank as well). A glyph
 // is 60 characters "0" and "1" read row by row from the top, 5 to a row.

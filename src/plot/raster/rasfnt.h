@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RASFNT: the two dot-matrix fonts of the raster engine (rasfnt.cpp holds the glyphs).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TIFF driver, device 12: draws the picture into a raster of one pixel per device
 // unit of the page extents (679 x 480 for the console's default page) with the raster
 // engine, and writes it at the close as a TIFF file under the plot file's name. The

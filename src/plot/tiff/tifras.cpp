@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/tiff/tifras.h"
 
 #include "plot/pltdev.h"

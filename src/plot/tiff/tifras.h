@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TIFF driver's members of the raster engine: the engine's routines on the TIFF
 // driver's context (TIFSTA), whose pixel sink TIFPIX hands pixels to the TIFF writer.
 #pragma once

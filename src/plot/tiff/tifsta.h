@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TIFSTA: the state of the TIFF driver, kept from its opcode 1 to its opcode 2: the
 // raster size, the raster engine's context (pixel scales, kept pixels, glyph cell, size
 // code, line and text colours, the whole-box marker rule), the character multiplier, the

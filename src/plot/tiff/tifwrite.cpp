@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TIFF file writer. The image lives in static storage (one image at a time); its
 // rasters come from the platform heap, one block of width x height 16-bit cells each, row
 // 1 (the top row) first.

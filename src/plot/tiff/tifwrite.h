@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TIFF file writer: one raster image in memory, written at the end as an
 // uncompressed, big-endian baseline TIFF file (header, image data in strips, one image
 // file directory with its offset data behind it). Two configurations: a palette image

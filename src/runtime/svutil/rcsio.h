@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Archive-transparent reading, and lines continued with a backslash.
 //
 // A text file may be kept in a revision archive: when a name does not exist but the name

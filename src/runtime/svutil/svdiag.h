@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the Sv routines: the allocation tag of a source line, integers
 // in message texts, and one-line messages on the standard error stream.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sv environment lookup: every environment variable the library reads comes through
 // SvGetenv (or ENVIRN over SvTextGetenv), which asks, in order, the installed option
 // table, the process environment and the two registry files (the current user's, then

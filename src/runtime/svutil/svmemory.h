@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sv allocation: tagged allocation with a fixed failure policy, and the low-memory
 // scheme of release and happy functions.
 //

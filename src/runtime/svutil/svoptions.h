@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sv option tables and configuration.
 //
 // A program describes its options in a table of SvOption records ended by one of kind 0

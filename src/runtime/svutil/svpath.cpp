@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/svutil/svpath.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sv path expansion and file search. Paths keep "/" as their separator; search paths,
 // like PATH, are lists separated by ":".
 #pragma once

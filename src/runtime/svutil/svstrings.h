@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sv strings: NUL-terminated byte strings; "none" is nullptr. Routines that make a new
 // string take it from SvMalloc (so a failed allocation ends the process with the tagged
 // message), the Chk variants from SvMallocStat (a failed allocation answers nullptr).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sv word splitting: words separated by delimiters, quoted with double quotes or
 // apostrophes (a doubled quote stands for one), a backslash taking the next character
 // literally.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Allocation failure injection for the host tests, loaded with LD_PRELOAD into a host
    program: malloc, calloc, realloc and the aligned allocations (through which C++'s
    operator new, the C library's streams and every other heap user of the process go)

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Page-write fault injection for the host tests, loaded with LD_PRELOAD into a host
    program. It counts the page writes (pwrite, and pwritev for pages gathered into one
    write) to the files whose names end in one of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/neutral/plfdrv.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole PostScript documents: one kept as a golden file, and two read by a PostScript
 // interpreter.
 #include <gtest/gtest.h>

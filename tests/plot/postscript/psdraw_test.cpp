@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing opcodes, objects, pages and end of document of the PostScript driver.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the PostScript driver on the plot fixture: the plot options of start-up,
 // the console as the device before (its colour tables and palette built, 12 colours, a
 // character cell 7 wide and 10 high, current colour 5), transformation 1, the clock at

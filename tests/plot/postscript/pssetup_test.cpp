@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opcode 1 of the PostScript driver: the settings, the page layout and the prolog.
 #include <gtest/gtest.h>
 
