@@ -93,13 +93,6 @@ struct ArrDsc {
   int32_t& ARRWID(int32_t k) { return word(3, k); }
   int32_t& ARRCOR(int32_t k) { return word(4, k); }
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
-  // The same words by the array's number.
-  int32_t ARRLEN(ArrayNo k) const { return ARRLEN(number(k)); }
-  int32_t ARRWID(ArrayNo k) const { return ARRWID(number(k)); }
-  int32_t ARRCOR(ArrayNo k) const { return ARRCOR(number(k)); }
-  int32_t& ARRLEN(ArrayNo k) { return ARRLEN(number(k)); }
-  int32_t& ARRWID(ArrayNo k) { return ARRWID(number(k)); }
-  int32_t& ARRCOR(ArrayNo k) { return ARRCOR(number(k)); }
 };
 
 // The block, and ARRDSC, the name it is used by: writable in the model database's code,
