@@ -29,6 +29,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "dbinterface/topent.h"
 #include "geometry/elshap.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/elnord.h"
@@ -346,18 +348,35 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
 void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) {
   dropSlotClaim();
   EntryCursor cursor(ldpage, kNodeDataset);
-  // With the coordinates held as a named array, no later step of the build reads the nodes.
-  if (roadRecords(kNodeCoordinateHandle) != 0) cursor.lastReader();
+  // A model of stored numbering whose coordinate array is empty has its coordinates put
+  // there in this walk, as NODCPY would put them at step 5 (the words it reads are not
+  // those the walk sets). With the coordinates held as a named array, no later step of
+  // the build reads the nodes: each page is written as the walk leaves it, and its memory
+  // serves the pages the later steps write.
+  constexpr int32_t kStoredNumbering = 1;
+  std::optional<ArrayRun> coordinates;
+  if (roadRecords(kNodeCoordinateHandle) == 0 && DBLEVL.numberingMode == kStoredNumbering) {
+    coordinates.emplace(kNodeCoordinateHandle, 3, ArrayRun::kRealRecords);
+  }
+  if (coordinates || roadRecords(kNodeCoordinateHandle) != 0) cursor.lastReader();
   status = cursor.missing() ? 1 : 0;
+  int32_t k = 0;
+  std::array<float, 3> xyz{};
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     // The stored sequence number, as BLDNIX took it.
     const int32_t s = RECW2(ldpage, q);
-    if (s < 1 || static_cast<std::size_t>(s) > held.nodeTable.size()) continue;
-    const std::array<int32_t, 3>& record = held.nodeTable[static_cast<std::size_t>(s - 1)];
-    std::copy(record.begin(), record.end(), ldpage.begin() + (q - 1));
-    cursor.markModified();
+    if (s >= 1 && static_cast<std::size_t>(s) <= held.nodeTable.size()) {
+      const std::array<int32_t, 3>& record = held.nodeTable[static_cast<std::size_t>(s - 1)];
+      std::copy(record.begin(), record.end(), ldpage.begin() + (q - 1));
+      cursor.markModified();
+    }
+    if (coordinates) {
+      NODXYZ(ldpage, q, xyz[0], xyz[1], xyz[2]);
+      coordinates->put(++k, {}, xyz);
+    }
   }
+  if (coordinates) coordinates->flush();
   cursor.writeBack();
   dropSlotClaim();
 }

@@ -97,6 +97,27 @@ void holdCoordinates(BuildModel& held) {
   }
 }
 
+// Gives back the memory of V.
+template <class V>
+void dropArray(V& v) {
+  V().swap(v);
+}
+
+// What BLDQDR leaves that BLDD4 does not read goes before it, to make room for the
+// coordinates and the face test: the lists, the node table, the elements' keys and
+// attributes. The face test reads the types, the nodes, the faces and the coordinates.
+void dropListsAndKeys(BuildModel& held) {
+  dropArray(held.key);
+  dropArray(held.listKey);
+  dropArray(held.ieatt1);
+  dropArray(held.ieatt2);
+  dropArray(held.nodeTable);
+  dropArray(held.listFirst);
+  dropArray(held.listCapacity);
+  dropArray(held.listFilled);
+  dropArray(held.listEntries);
+}
+
 // Steps 1 to 5; answers the number of the step that failed, 0 when none did.
 int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
   int32_t status = 0;
@@ -121,6 +142,7 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
   BLDQDR(ldpage, ldscr, held);
   // The element pages are whole: BLDQDR put the face words in.
   releaseHeldPages(kElementDataset);
+  dropListsAndKeys(held);
   BLDD4(ldpage, ldscr, held, status);
   // The last reader of the edge records and the nodes.
   releaseHeldPages(kQuickDrawDataset);

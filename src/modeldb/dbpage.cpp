@@ -315,24 +315,47 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 namespace {
 
 // Page buffers come from blocks of memory mapped for them, all given back when the
-// holding of a file ends: memory a run held does not stay with the process after it.
+// holding of a file ends: memory a run held does not stay with the process after it. Each
+// buffer begins on a system page and spans whole system pages, so that a buffer no longer
+// in use can give its memory back while it stays in its block: those given back last
+// (a gathered run's worth and a batch more) stay in memory for the next pages, the older
+// ones go back to the system a batch at a time. The memory of the held pages is then what
+// the run holds now, not the most it ever held: the nodes retired while the edges are
+// built, or the edges retired while the drawn edges are found, make room for what the
+// build takes next.
 struct PageArena {
   static constexpr std::size_t kBlockPages = 256;
-  std::size_t words = 0;  // of a page
+  static constexpr std::size_t kSystemPage = 4096;
+  std::size_t words = 0;   // of a page
+  std::size_t stride = 0;  // bytes from a buffer to the next: the page's on whole system pages
+  std::size_t keep = 0;    // buffers given back that stay in memory
+  std::size_t batch = 1;   // buffers given back to the system at a time, beyond KEEP
   std::vector<std::pair<void*, std::size_t>> blocks;
-  std::vector<int32_t*> free;
+  std::vector<int32_t*> warm;  // given back, still in memory; the last given at the back
+  std::vector<int32_t*> cold;  // given back, their memory with the system
   int32_t* next = nullptr;
   std::size_t left = 0;
 
+  // Buffers of WORDS words; KEEP given back stay in memory.
+  void shape(std::size_t pageWords, std::size_t keepBuffers) {
+    words = pageWords;
+    stride = (words * sizeof(int32_t) + kSystemPage - 1) / kSystemPage * kSystemPage;
+    keep = keepBuffers;
+    batch = std::max<std::size_t>(1, keep / 4);
+  }
+  int64_t idleBytes() const { return static_cast<int64_t>(warm.size() * stride); }
+
   // A page buffer; null when no memory can be had.
   int32_t* take() {
-    if (!free.empty()) {
-      int32_t* p = free.back();
-      free.pop_back();
-      return p;
+    for (std::vector<int32_t*>* from : {&warm, &cold}) {
+      if (!from->empty()) {
+        int32_t* p = from->back();
+        from->pop_back();
+        return p;
+      }
     }
     if (left == 0) {
-      const std::size_t bytes = kBlockPages * words * sizeof(int32_t);
+      const std::size_t bytes = kBlockPages * stride;
       void* block = words > 0 ? mem::allocateMapped(bytes) : nullptr;
       if (block == nullptr) return nullptr;
       try {
@@ -347,22 +370,51 @@ struct PageArena {
     }
     --left;
     int32_t* p = next;
-    next += words;
+    next = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(next) + stride);
     return p;
   }
   // Called from a buffer's deleter, so it must not throw: a buffer that cannot be listed
   // for reuse (no memory for the list) stays in its block, which releaseAll gives back.
   void give(int32_t* p) noexcept {
     try {
-      free.push_back(p);
+      warm.push_back(p);
     } catch (const std::bad_alloc&) {
+      return;
     }
+    if (warm.size() >= keep + batch) discardOldest();
+  }
+  // The BATCH buffers given back first of those in memory give their memory back, in
+  // address order, neighbours in one call.
+  void discardOldest() noexcept {
+    const auto first = warm.begin();
+    const auto last = first + static_cast<std::ptrdiff_t>(batch);
+    std::sort(first, last);
+    char* from = nullptr;
+    std::size_t bytes = 0;
+    for (auto it = first; it != last; ++it) {
+      char* p = reinterpret_cast<char*>(*it);
+      if (from != nullptr && p == from + bytes) {
+        bytes += stride;
+        continue;
+      }
+      mem::discardMapped(from, bytes);
+      from = p;
+      bytes = stride;
+    }
+    mem::discardMapped(from, bytes);
+    try {
+      cold.insert(cold.end(), first, last);
+    } catch (const std::bad_alloc&) {
+      // Not listed for reuse: they stay in their blocks, as in give.
+    }
+    warm.erase(first, last);
   }
   // Every buffer given back first.
   void releaseAll() {
     for (const auto& [block, bytes] : blocks) mem::releaseMapped(block, bytes);
     blocks.clear();
-    free.clear();
+    warm.clear();
+    cold.clear();
     next = nullptr;
     left = 0;
   }
@@ -597,7 +649,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     h.file = io::unitFileName(slot.unit);
     h.size = slot.pageSize;
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
-    arena().words = static_cast<std::size_t>(h.size);
+    arena().shape(static_cast<std::size_t>(h.size), static_cast<std::size_t>(h.runCapacity()));
   }
   const auto found = h.pages.find(page);
   if (write != 0) {
@@ -684,7 +736,7 @@ bool endHeldPages(bool quiet) {
 
 HeldPageStatistics heldPageStatistics() {
   const HeldPages& h = held();
-  return {h.heldBytes, h.peakHeldBytes, h.fellBack};
+  return {h.heldBytes, h.peakHeldBytes, h.fellBack, arena().idleBytes()};
 }
 
 void setHeldPageLimit(int64_t bytes) { held().limit = bytes; }

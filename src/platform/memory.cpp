@@ -81,6 +81,10 @@ void releaseMapped(void* block, std::size_t size) {
   if (block != nullptr) ::munmap(block, size);
 }
 
+void discardMapped(void* block, std::size_t size) {
+  if (block != nullptr && size > 0) ::madvise(block, size, MADV_DONTNEED);
+}
+
 namespace hook {
 
 void failNth(int64_t n) {

@@ -30,6 +30,10 @@ void release(void* block);
 // through releaseMapped, with the same SIZE (BLOCK nullptr is ignored).
 void* allocateMapped(std::size_t size);
 void releaseMapped(void* block, std::size_t size);
+// Gives the SIZE bytes from BLOCK, a part of a block of allocateMapped on whole system
+// pages, back to the system while keeping them mapped: they read as zero bytes again and
+// cost no memory until written. No request for the hook.
+void discardMapped(void* block, std::size_t size);
 
 // The requests that got no memory since the process began (those the test hook failed
 // among them): a caller that compares the count before and after a piece of work learns
