@@ -59,6 +59,16 @@ inline int64_t peakResident() {
   return 0;
 }
 
+// The resident memory of the process now, in bytes (0 unknown).
+inline int64_t resident() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
 // Sets the peak resident memory back to what the process holds now.
 inline void resetPeakResident() {
   std::ofstream clear("/proc/self/clear_refs");

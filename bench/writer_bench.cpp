@@ -21,7 +21,9 @@
 // the files. The peak is set back before the runs
 // (which also sets back what getrusage and time(1) report); it includes what the process
 // holds already, such as the named arrays an earlier LUOPT 1 run left, so read it from a
-// run of one benchmark alone. Arguments: LUOPT, k.
+// run of one benchmark alone. rss_road_x_bytes is the same peak less what the process held
+// when it was set back: the memory the runs themselves took, over the bytes of the files.
+// Arguments: LUOPT, k.
 //
 // With the netCDF library at hand (KVR_BENCH_NETCDF), BM_WriteBlockNetcdf writes the same
 // arrays of the block (node ids and coordinates, element ids, types, attributes and
@@ -407,6 +409,7 @@ void BM_WriteBlock(benchmark::State& state) {
     return;
   }
   resetPeakResident();
+  const int64_t residentBefore = kvr::bench::resident();
   double total = 0.0;
   double models = 0.0;
   double results = 0.0;
@@ -484,8 +487,10 @@ void BM_WriteBlock(benchmark::State& state) {
   state.counters["written_less_streams_x_bytes"] =
       static_cast<double>(writtenBytes - streams) / runs / fileBytes;
   state.counters["stop_sys_s"] = stopSystem / runs;
-  state.counters["rss_x_bytes"] =
-      static_cast<double>(peakResident()) / static_cast<double>(floor->bytes);
+  const int64_t peak = peakResident();
+  state.counters["rss_x_bytes"] = static_cast<double>(peak) / static_cast<double>(floor->bytes);
+  state.counters["rss_road_x_bytes"] =
+      static_cast<double>(peak - residentBefore) / static_cast<double>(floor->bytes);
 }
 
 void BM_WriteBlockFloor(benchmark::State& state) {

@@ -562,6 +562,31 @@ TEST_F(HeldPageLayer, RetiredAndReleasedPagesAreWrittenAndNoLongerHeld) {
   EXPECT_EQ(heldPageStatistics().heldBytes, 0);
 }
 
+TEST_F(HeldPageLayer, PagesNoLongerHeldKeepARunsWorthOfMemoryAndGiveBackTheRest) {
+  // A buffer spans whole system pages; a gathered run's worth given back last stays in
+  // memory, and a batch more at most.
+  const int64_t capacity = (kGatheredRunBytes + kPageBytes - 1) / kPageBytes;
+  const int64_t idleMost = (capacity + capacity / 4) * 8192;
+  constexpr int32_t kPages = 1000;
+  for (int32_t p = 2; p <= kPages + 1; ++p) put(5, p, p);
+  EXPECT_EQ(heldPageStatistics().heldBytes, kPages * kPageBytes);
+  EXPECT_EQ(heldPageStatistics().idleBytes, 0);
+  releaseHeldPages(5);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
+  EXPECT_GT(heldPageStatistics().idleBytes, 0);
+  EXPECT_LE(heldPageStatistics().idleBytes, idleMost);
+  // Retired one by one as a walk leaves them, through the gathered run, likewise.
+  for (int32_t p = kPages + 2; p <= 2 * kPages + 1; ++p) put(6, p, p);
+  for (int32_t p = kPages + 2; p <= 2 * kPages + 1; ++p) retireHeldPage(p);
+  ASSERT_TRUE(flushHeldPages());
+  EXPECT_LE(heldPageStatistics().idleBytes, idleMost);
+  // Buffers whose memory went back serve new pages whole: the last words of a page too.
+  for (int32_t p = 2; p <= kPages + 1; p += 3) put(9, p, 5000 + p);
+  for (int32_t p = 2; p <= kPages + 1; p += 3) readsBack(9, p);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
 TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
   setHeldPageLimit(3 * kPageBytes);
   for (int32_t p = 2; p <= 4; ++p) put(5, p, p);
