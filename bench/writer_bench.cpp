@@ -21,7 +21,7 @@
 // the files. The peak is set back before the runs
 // (which also sets back what getrusage and time(1) report); it includes what the process
 // holds already, such as the named arrays an earlier LUOPT 1 run left, so read it from a
-// run of one benchmark alone. rss_road_x_bytes is the same peak less what the process held
+// run of one benchmark alone, of one run (a short --benchmark_min_time). rss_road_x_bytes is the same peak less what the process held
 // when it was set back: the memory the runs themselves took, over the bytes of the files.
 // Arguments: LUOPT, k.
 //
@@ -402,12 +402,8 @@ void BM_WriteBlock(benchmark::State& state) {
   const auto luopt = static_cast<int32_t>(state.range(0));
   const auto k = static_cast<int>(state.range(1));
   InWorkDirectory here;
-  std::string failure;
-  const FloorOf* floor = floorOf(luopt, k, failure);
-  if (floor == nullptr) {
-    state.SkipWithError(failure.c_str());
-    return;
-  }
+  // The runs come before the floor's (which reads the files into memory): the first
+  // benchmark of a process runs in a fresh one.
   resetPeakResident();
   const int64_t residentBefore = kvr::bench::resident();
   double total = 0.0;
@@ -456,6 +452,13 @@ void BM_WriteBlock(benchmark::State& state) {
       break;
     }
   }
+  const int64_t peak = peakResident();
+  std::string failure;
+  const FloorOf* floor = state.error_occurred() ? nullptr : floorOf(luopt, k, failure);
+  if (floor == nullptr) {
+    if (!state.error_occurred()) state.SkipWithError(failure.c_str());
+    return;
+  }
   const auto runs = static_cast<double>(state.iterations());
   state.SetBytesProcessed(state.iterations() * floor->bytes);
   state.counters["x_floor"] = total / runs / floor->seconds;
@@ -487,7 +490,6 @@ void BM_WriteBlock(benchmark::State& state) {
   state.counters["written_less_streams_x_bytes"] =
       static_cast<double>(writtenBytes - streams) / runs / fileBytes;
   state.counters["stop_sys_s"] = stopSystem / runs;
-  const int64_t peak = peakResident();
   state.counters["rss_x_bytes"] = static_cast<double>(peak) / static_cast<double>(floor->bytes);
   state.counters["rss_road_x_bytes"] =
       static_cast<double>(peak - residentBefore) / static_cast<double>(floor->bytes);
