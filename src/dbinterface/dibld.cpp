@@ -103,14 +103,18 @@ void dropArray(V& v) {
   V().swap(v);
 }
 
+// The elements' attributes go once dataset 7 holds them: BLDQDR does not read them.
+void dropAttributes(BuildModel& held) {
+  dropArray(held.ieatt1);
+  dropArray(held.ieatt2);
+}
+
 // What BLDQDR leaves that BLDD4 does not read goes before it, to make room for the
-// coordinates and the face test: the lists, the node table, the elements' keys and
-// attributes. The face test reads the types, the nodes, the faces and the coordinates.
+// coordinates and the face test: the lists, the node table, the elements' keys. The face
+// test reads the types, the nodes, the faces and the coordinates.
 void dropListsAndKeys(BuildModel& held) {
   dropArray(held.key);
   dropArray(held.listKey);
-  dropArray(held.ieatt1);
-  dropArray(held.ieatt2);
   dropArray(held.nodeTable);
   dropArray(held.listFirst);
   dropArray(held.listCapacity);
@@ -138,6 +142,7 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
   BLDNEL(held, status);
   if (status != 0) return stopped(4);
   BLDCON(ldpage, ldscr, held);
+  dropAttributes(held);
   inform("BUILDING QUICK DRAW DATA");
   BLDQDR(ldpage, ldscr, held);
   // The element pages are whole: BLDQDR put the face words in.

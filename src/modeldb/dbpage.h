@@ -198,7 +198,7 @@ void setPageReadObserver(PageReadObserver observer);
 // then go to the file as they come, and its reads to the disk, the way of a run that holds
 // none. A failed write of held or gathered pages fails as PAGWR does, naming the first page
 // of the write.
-inline constexpr int64_t kGatheredRunBytes = int64_t{2} << 20;
+inline constexpr int64_t kGatheredRunBytes = int64_t{1} << 20;
 inline constexpr int64_t kHeldPageLimitBytes = int64_t{1} << 30;
 
 // Starts holding the pages of the classes CLASSES of the data file, until
