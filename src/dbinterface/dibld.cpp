@@ -4,12 +4,14 @@
 //
 // The order of the steps and what each leaves for the next (dibld.h has the records):
 // BLDNIX (the list index, when the node table is empty), BLDTOP (the elements held, the
-// node table counted), BLDNX2 (dataset 5's words 1-3 from the node table), BLDNEL and
-// BLDCON (the node-to-element lists, dataset 7), BLDQDR (dataset 9's edge records and the
-// face words of dataset 6), BLDD4 (dataset 4 from dataset 9), then BLDSUM. A step that
-// fails before BLDQDR still leaves dataset 6 with the sequence numbers; any failure ends
-// the build with its step number and blocks the model. The held model lives for the
-// steps alone and is dropped before BLDSUM.
+// node table counted), BLDNX2 (dataset 5's words 1-3 from the node table; the coordinate
+// array), BLDNEL and BLDCON (the node-to-element lists, dataset 7), BLDQDR (dataset 9's
+// edge records and the face words of dataset 6), BLDD4 (dataset 4 from dataset 9), then
+// BLDSUM. A step that fails before BLDQDR still leaves dataset 6 with the sequence
+// numbers; any failure ends the build with its step number and blocks the model. The held
+// model lives for the steps alone and is dropped before BLDSUM; what the later steps no
+// longer read goes as soon as they start (the attributes after BLDCON, the lists and keys
+// after BLDQDR), and the node pages leave memory in BLDNX2's walk.
 //
 // BLDD4 reads the edge records in the order BLDQDR wrote them. An edge is drawn when
 // exactly one of its keys is positive, or none is and one is negative (an edge of line

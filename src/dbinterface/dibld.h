@@ -66,8 +66,11 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status);
 // stops before BLDQDR would write them.
 void storeNodeSequences(std::span<int32_t> ldpage, const BuildModel& held);
 
-// Step 3. Walks dataset 5: words 1-3 of each node entry take node table record s. STATUS
-// 1 when dataset 5 is missing.
+// Step 3. Walks dataset 5: words 1-3 of each node entry take node table record s. A model
+// of stored numbering whose node coordinate array is empty has it filled in the same walk,
+// record k from the k-th entry as NODCPY fills it; with the array filled, each page is
+// written as the walk leaves it and no longer held in memory. STATUS 1 when dataset 5 is
+// missing.
 void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status);
 
 // Step 4, first half. Lays out the lists of nodes 1..N in HELD, each with room for the c
@@ -92,7 +95,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
 void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held);
 
 // Step 5. The element filter and displacement switches are cleared, the node coordinate
-// array filled when empty (NODCPY) and, for a model of stored numbering, read into HELD:
+// array filled when empty (NODCPY; BLDNX2 has filled it for a model of stored numbering) and, for a model of stored numbering, read into HELD:
 // the face test reads the elements from HELD. An assembly builds the element work arrays
 // (TOPARR) for it. An edge record of dataset 9 (its pages read in turn into slot 2 of
 // LDPAGE) goes to dataset 4 when exactly one of its keys is positive, when none is positive and one is negative, or when the face test
