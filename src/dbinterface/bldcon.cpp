@@ -152,20 +152,25 @@ class ElementLists {
     return (locals_[static_cast<std::size_t>(e)] & (kTagBits | marks)) == (tag_ | marks);
   }
 
-  // The keys of the elements of the list of local node LOCALS[0], in its order, that the
-  // lists of all the nodes of MARKS (LOCALS as marks) hold, into SHARED. With STOP above
-  // 0 the search ends at the first key smaller than STOP in absolute value (true; SHARED
-  // then holds only part).
-  bool common(const BuildModel& held, std::span<const int32_t> locals, uint32_t marks,
-              std::vector<int32_t>& shared, int64_t stop = 0) const {
-    shared.clear();
-    for (const int32_t e : lists_[index(locals[0])]) {
+  // The keys of the elements of the list of local node FIRST, in its order, that the
+  // lists of all the nodes of MARKS hold, into SHARED (room for the whole list); answers
+  // how many. With STOP above 0 the search ends at the first key smaller than STOP in
+  // absolute value (LEFT true; SHARED then holds only the part up to it).
+  std::size_t common(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
+                     int64_t stop, bool& left) const {
+    std::size_t count = 0;
+    left = false;
+    const int32_t* keys = held.listKey.data();
+    for (const int32_t e : lists_[index(first)]) {
       if (!inAll(e, marks)) continue;
-      const int32_t k = held.listKey[static_cast<std::size_t>(e)];
-      shared.push_back(k);
-      if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) return true;
+      const int32_t k = keys[static_cast<std::size_t>(e)];
+      shared[count++] = k;
+      if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) {
+        left = true;
+        break;
+      }
     }
-    return false;
+    return count;
   }
 
  private:
@@ -207,7 +212,10 @@ struct TypeShape {
       edgeMarks[static_cast<std::size_t>(j - 1)] = ElementLists::marks(locals(j));
     }
     for (int32_t j = 1; j <= faces; ++j) {
-      faceStarts[static_cast<std::size_t>(j - 1)] = elshap().startNode[static_cast<std::size_t>(j - 1)];
+      const auto f = static_cast<std::size_t>(j - 1);
+      faceStarts[f] = elshap().startNode[f];
+      const std::span<const int32_t> ends = j <= edges ? locals(j) : std::span<const int32_t>();
+      startOnEdge[f] = std::find(ends.begin(), ends.end(), faceStarts[f]) != ends.end();
     }
   }
 
@@ -220,6 +228,9 @@ struct TypeShape {
   int32_t startNode(int32_t j) const { return faceStarts[static_cast<std::size_t>(j - 1)]; }
   // The local nodes of edge J as marks of ElementLists.
   uint32_t marks(int32_t j) const { return edgeMarks[static_cast<std::size_t>(j - 1)]; }
+  // The start node of face J (1..faces) is one of the nodes of edge J: of its list, the
+  // elements that stand in the lists of all of the edge's nodes are the edge's sharers.
+  bool startsOnEdge(int32_t j) const { return startOnEdge[static_cast<std::size_t>(j - 1)]; }
 
  private:
   void edgeNodes(int32_t j) {
@@ -238,6 +249,7 @@ struct TypeShape {
   std::array<std::array<int32_t, ElShap::kEdgeNodes>, ElShap::kMaxEdges> edgeLocals{};
   std::array<std::size_t, ElShap::kMaxEdges> edgeLocalCount{};
   std::array<int32_t, ElShap::kMaxFaces> faceStarts{};
+  std::array<bool, ElShap::kMaxFaces> startOnEdge{};
   std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
@@ -461,8 +473,16 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
   ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
+  // Words of an edge record of m nodes before its keys, m = 0..kEdgeNodes.
+  std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
+  for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m) headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
+  const int64_t longest = int64_t{p} - DBLEVL.pageHeaderWords;  // the longest record a page holds
   TypeShape shape;
-  std::vector<int32_t> sharers;
+  // The keys of an edge's sharers: at most a whole list.
+  const int32_t most = held.listCapacity.empty()
+                           ? 0
+                           : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
+  FlatVector<int32_t> sharers(static_cast<std::size_t>(std::max(most, 1)));
   bool warned = false;
 
   // The held face arrays are sized for the most an element can have and written in
@@ -476,14 +496,18 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   held.firstFace[0] = 0;
   std::size_t faceKeysUsed = 0;
   std::size_t elementsHeld = 0;
+  // Where the page answers its words as they are put (the short layout, no offsets) an
+  // entry whose words all lie in LDPAGE is read and written in place.
+  const bool plain = sequencesReadAsPut();
   // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
-  const auto holdFaceKeys = [&](int32_t q) {
+  const auto holdFaceKeys = [&](int32_t q, bool inPlace) {
     bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
     if (shape.faceKeys < 0) {
       held.faceKeys[faceKeysUsed++] = 0;
     } else {
+      const int32_t* words = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
       for (int32_t j = 1; j <= shape.faceKeys; ++j) {
-        const int32_t across = FACNGB(ldpage, q + shape.base, j);
+        const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(ldpage, q + shape.base, j);
         held.faceKeys[faceKeysUsed++] = across;
         enclosed = enclosed && across > 0;
       }
@@ -491,7 +515,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     held.enclosed[elementsHeld] = enclosed ? 1 : 0;
     held.firstFace[++elementsHeld] = faceKeysUsed;
   };
-  const bool sequencesHeld = sequencesReadAsPut();
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
@@ -502,9 +525,15 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
     const std::span<const int32_t> seqs = held.nodesOf(e);
+    // The entry's node words and face words, all in LDPAGE.
+    const int64_t faceWordCount = std::max({shape.faces, shape.faceKeys, 0});
+    const bool inPlace = plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
+                         std::max(int64_t{q} + 2 * int64_t{n} + 6,
+                                  int64_t{q} + shape.base + faceWordCount - 1) <=
+                             static_cast<int64_t>(ldpage.size());
     // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
     // page, unless the words it reads them back from are not the ones it put.
-    if (sequencesHeld) {
+    if (plain) {
       SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
               static_cast<int64_t>(held.nodeTable.size()));
     } else {
@@ -518,9 +547,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         messageUnitLine(" DATABASE WILL BE INCOMPLETELY BUILT");
         warned = true;
       }
-      holdFaceKeys(q);
+      holdFaceKeys(q, inPlace);
       continue;
     }
+    int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
     const int32_t self = held.key[e];
     const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
     for (int32_t j = 1; j <= shape.edges; ++j) {
@@ -531,49 +561,77 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       // key: the search ends as soon as it meets a smaller one.
       const uint32_t edge = shape.marks(j);
       bool leftToOther = false;
+      std::size_t shared = 1;
       if (locals.size() == 1) {
-        sharers.assign(1, self);
+        sharers[0] = self;
       } else {
-        leftToOther = lists.common(held, locals, edge, sharers, own);
+        shared = lists.common(held, locals[0], edge, sharers.data(), own, leftToOther);
       }
 
       if (j <= shape.faces) {
         // The element across face j: the first other element of the start node's list
         // that shares edge j (none for an edge of one node, which only the element has).
+        // Where the start node is one of the edge's, those are the sharers in the same
+        // order (every list is in element order), and the search above, ended or not,
+        // has met the first of them whose key is not this element's.
         const int32_t start = shape.startNode(j);
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
-          for (const int32_t other : lists.elements(start)) {
-            if (!lists.inAll(other, edge)) continue;
-            const int32_t k = held.listKey[static_cast<std::size_t>(other)];
-            if (k != self) {
-              across = k;
-              break;
+          if (shape.startsOnEdge(j)) {
+            for (std::size_t i = 0; i < shared; ++i) {
+              if (sharers[i] != self) {
+                across = sharers[i];
+                break;
+              }
+            }
+          } else {
+            for (const int32_t other : lists.elements(start)) {
+              if (!lists.inAll(other, edge)) continue;
+              const int32_t k = held.listKey[static_cast<std::size_t>(other)];
+              if (k != self) {
+                across = k;
+                break;
+              }
             }
           }
         }
-        FACPUT(ldpage, q + shape.base, j, across);
+        if (inPlace) {
+          faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
+        } else {
+          FACPUT(ldpage, q + shape.base, j, across);
+        }
       }
 
       if (leftToOther) continue;
       const auto m = static_cast<int32_t>(locals.size());
-      const int64_t length = int64_t{EDGLEN(m)} + static_cast<int64_t>(sharers.size());
-      if (length > int64_t{p} - DBLEVL.pageHeaderWords) continue;  // no page holds it
+      const int32_t head = headWords[static_cast<std::size_t>(m)];
+      const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
+      if (length > longest) continue;  // no page holds it
       if (pages.lastUsed() + length > p) pages.startNewPage();
       const int32_t at = pages.store(static_cast<int32_t>(length));
+      if (at >= 1 && int64_t{at} + length - 1 <= static_cast<int64_t>(ldpage.size())) {
+        int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
+        record[0] = m;
+        record[1] = static_cast<int32_t>(length);
+        record[2] = static_cast<int32_t>(shared);
+        for (int32_t r = 0; r < m; ++r) {
+          record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+        }
+        std::copy_n(sharers.begin(), shared, record + head);
+        continue;
+      }
       pages.word(at) = m;
       pages.word(at + 1) = static_cast<int32_t>(length);
-      pages.word(at + 2) = static_cast<int32_t>(sharers.size());
+      pages.word(at + 2) = static_cast<int32_t>(shared);
       for (int32_t r = 0; r < m; ++r) {
         pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
             seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
       }
-      const int32_t keysAt = at + EDGLEN(m);
-      for (std::size_t i = 0; i < sharers.size(); ++i) {
-        pages.word(keysAt + static_cast<int32_t>(i)) = sharers[i];
+      for (std::size_t i = 0; i < shared; ++i) {
+        pages.word(head + at + static_cast<int32_t>(i)) = sharers[i];
       }
     }
-    holdFaceKeys(q);
+    holdFaceKeys(q, inPlace);
   }
   cursor.writeBack();
   dropSlotClaim();
