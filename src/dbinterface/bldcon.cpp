@@ -138,36 +138,49 @@ class ElementLists {
     return true;
   }
 
-  // Of the list of local node L (1..n): its elements in order.
-  std::span<const int32_t> elements(int32_t l) const { return lists_[index(l)]; }
-
   // The local nodes LOCALS as marks.
   static uint32_t marks(std::span<const int32_t> locals) {
     uint32_t all = 0;
     for (const int32_t l : locals) all |= uint32_t{1} << index(l);
     return all;
   }
-  // Element E stands in the lists of all the local nodes of MARKS.
-  bool inAll(int32_t e, uint32_t marks) const {
-    return (locals_[static_cast<std::size_t>(e)] & (kTagBits | marks)) == (tag_ | marks);
-  }
 
-  // The keys of the elements of the list of local node FIRST, in its order, that the
-  // lists of all the nodes of MARKS hold, into SHARED (room for the whole list); answers
-  // how many. With STOP above 0 the search ends at the first key smaller than STOP in
-  // absolute value (LEFT true; SHARED then holds only the part up to it).
-  std::size_t common(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
-                     int64_t stop, bool& left) const {
+  // One walk over the list of local node FIRST, in its order, for an edge whose local
+  // nodes are MARKS:
+  // - the keys of the elements that the lists of all those nodes hold go into SHARED (room
+  //   for the whole list), their count the answer; with STOP above 0 the search ends at
+  //   the first key smaller than STOP in absolute value (LEFT true; SHARED then holds only
+  //   the part up to it);
+  // - with ACROSS not null, *ACROSS becomes the key of the first of those elements that
+  //   the list of local node START holds too and whose key is not SELF (0 for none): the
+  //   first such element of START's list, since every list is in element order.
+  std::size_t walk(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
+                   int64_t stop, bool& left, int32_t start, int32_t self, int32_t* across) const {
     std::size_t count = 0;
     left = false;
     const int32_t* keys = held.listKey.data();
+    const uint64_t* words = locals_.data();
+    const uint64_t mask = kTagBits | marks;
+    const uint64_t want = tag_ | marks;
+    const uint64_t startMark = across != nullptr ? uint64_t{1} << index(start) : 0;
+    bool seeking = across != nullptr;
+    if (seeking) *across = 0;
     for (const int32_t e : lists_[index(first)]) {
-      if (!inAll(e, marks)) continue;
+      const uint64_t word = words[static_cast<std::size_t>(e)];
+      if ((word & mask) != want) continue;
       const int32_t k = keys[static_cast<std::size_t>(e)];
+      if (seeking && (word & startMark) != 0 && k != self) {
+        *across = k;
+        seeking = false;
+      }
+      if (left) {
+        if (!seeking) break;
+        continue;
+      }
       shared[count++] = k;
       if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) {
         left = true;
-        break;
+        if (!seeking) break;
       }
     }
     return count;
@@ -212,10 +225,7 @@ struct TypeShape {
       edgeMarks[static_cast<std::size_t>(j - 1)] = ElementLists::marks(locals(j));
     }
     for (int32_t j = 1; j <= faces; ++j) {
-      const auto f = static_cast<std::size_t>(j - 1);
-      faceStarts[f] = elshap().startNode[f];
-      const std::span<const int32_t> ends = j <= edges ? locals(j) : std::span<const int32_t>();
-      startOnEdge[f] = std::find(ends.begin(), ends.end(), faceStarts[f]) != ends.end();
+      faceStarts[static_cast<std::size_t>(j - 1)] = elshap().startNode[static_cast<std::size_t>(j - 1)];
     }
   }
 
@@ -228,9 +238,6 @@ struct TypeShape {
   int32_t startNode(int32_t j) const { return faceStarts[static_cast<std::size_t>(j - 1)]; }
   // The local nodes of edge J as marks of ElementLists.
   uint32_t marks(int32_t j) const { return edgeMarks[static_cast<std::size_t>(j - 1)]; }
-  // The start node of face J (1..faces) is one of the nodes of edge J: of its list, the
-  // elements that stand in the lists of all of the edge's nodes are the edge's sharers.
-  bool startsOnEdge(int32_t j) const { return startOnEdge[static_cast<std::size_t>(j - 1)]; }
 
  private:
   void edgeNodes(int32_t j) {
@@ -249,7 +256,6 @@ struct TypeShape {
   std::array<std::array<int32_t, ElShap::kEdgeNodes>, ElShap::kMaxEdges> edgeLocals{};
   std::array<std::size_t, ElShap::kMaxEdges> edgeLocalCount{};
   std::array<int32_t, ElShap::kMaxFaces> faceStarts{};
-  std::array<bool, ElShap::kMaxFaces> startOnEdge{};
   std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
@@ -562,39 +568,19 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       const uint32_t edge = shape.marks(j);
       bool leftToOther = false;
       std::size_t shared = 1;
+      // The element across face j: the first other element of the start node's list
+      // that shares edge j (none for an edge of one node, which only the element has).
+      const bool face = j <= shape.faces;
+      const int32_t start = face ? shape.startNode(j) : 0;
+      int32_t across = 0;
       if (locals.size() == 1) {
         sharers[0] = self;
       } else {
-        shared = lists.common(held, locals[0], edge, sharers.data(), own, leftToOther);
+        const bool seek = face && start >= 1 && start <= n;
+        shared = lists.walk(held, locals[0], edge, sharers.data(), own, leftToOther, start, self,
+                            seek ? &across : nullptr);
       }
-
-      if (j <= shape.faces) {
-        // The element across face j: the first other element of the start node's list
-        // that shares edge j (none for an edge of one node, which only the element has).
-        // Where the start node is one of the edge's, those are the sharers in the same
-        // order (every list is in element order), and the search above, ended or not,
-        // has met the first of them whose key is not this element's.
-        const int32_t start = shape.startNode(j);
-        int32_t across = 0;
-        if (start >= 1 && start <= n && locals.size() > 1) {
-          if (shape.startsOnEdge(j)) {
-            for (std::size_t i = 0; i < shared; ++i) {
-              if (sharers[i] != self) {
-                across = sharers[i];
-                break;
-              }
-            }
-          } else {
-            for (const int32_t other : lists.elements(start)) {
-              if (!lists.inAll(other, edge)) continue;
-              const int32_t k = held.listKey[static_cast<std::size_t>(other)];
-              if (k != self) {
-                across = k;
-                break;
-              }
-            }
-          }
-        }
+      if (face) {
         if (inPlace) {
           faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
         } else {
