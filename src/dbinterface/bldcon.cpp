@@ -145,45 +145,61 @@ class ElementLists {
     return all;
   }
 
-  // One walk over the list of local node FIRST, in its order, for an edge whose local
-  // nodes are MARKS:
-  // - the keys of the elements that the lists of all those nodes hold go into SHARED (room
-  //   for the whole list), their count the answer; with STOP above 0 the search ends at
-  //   the first key smaller than STOP in absolute value (LEFT true; SHARED then holds only
-  //   the part up to it);
-  // - with ACROSS not null, *ACROSS becomes the key of the first of those elements that
-  //   the list of local node START holds too and whose key is not SELF (0 for none): the
-  //   first such element of START's list, since every list is in element order.
-  std::size_t walk(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
-                   int64_t stop, bool& left, int32_t start, int32_t self, int32_t* across) const {
-    std::size_t count = 0;
-    left = false;
+  // The elements of the list of local node FIRST, in its order, that the lists of all the
+  // local nodes of MARKS hold: their keys into SHARED and their indices into ELEMENTS
+  // (room for the whole list); answers how many. With STOP above 0 the search ends at the
+  // first key smaller than STOP in absolute value (LEFT true; SHARED then holds only the
+  // part up to it, REST the part of the list after it).
+  std::size_t common(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
+                     int32_t* elements, int64_t stop, bool& left,
+                     std::span<const int32_t>& rest) const {
+    const std::span<const int32_t> list = lists_[index(first)];
     const int32_t* keys = held.listKey.data();
     const uint64_t* words = locals_.data();
     const uint64_t mask = kTagBits | marks;
     const uint64_t want = tag_ | marks;
-    const uint64_t startMark = across != nullptr ? uint64_t{1} << index(start) : 0;
-    bool seeking = across != nullptr;
-    if (seeking) *across = 0;
-    for (const int32_t e : lists_[index(first)]) {
-      const uint64_t word = words[static_cast<std::size_t>(e)];
-      if ((word & mask) != want) continue;
+    std::size_t count = 0;
+    left = false;
+    rest = {};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const int32_t e = list[i];
+      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
       const int32_t k = keys[static_cast<std::size_t>(e)];
-      if (seeking && (word & startMark) != 0 && k != self) {
-        *across = k;
-        seeking = false;
-      }
-      if (left) {
-        if (!seeking) break;
-        continue;
-      }
-      shared[count++] = k;
+      shared[count] = k;
+      elements[count] = e;
+      ++count;
       if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) {
         left = true;
-        if (!seeking) break;
+        rest = list.subspan(i + 1);
+        break;
       }
     }
     return count;
+  }
+
+  // The key of the first element of the list of local node START that the lists of all
+  // the local nodes of MARKS hold and whose key is not SELF; 0 for none. Every list is in
+  // element order, so where START is one of MARKS's nodes that element is found among the
+  // COUNT elements COMMON answered first and after them in the list it had not walked.
+  int32_t across(const BuildModel& held, int32_t start, uint32_t marks, int32_t self,
+                 const int32_t* shared, const int32_t* elements, std::size_t count,
+                 std::span<const int32_t> rest) const {
+    const uint64_t mark = uint64_t{1} << index(start);
+    const uint64_t mask = kTagBits | marks | mark;
+    const uint64_t want = tag_ | marks | mark;
+    const uint64_t* words = locals_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((words[static_cast<std::size_t>(elements[i])] & mark) != 0 && shared[i] != self) {
+        return shared[i];
+      }
+    }
+    const int32_t* keys = held.listKey.data();
+    for (const int32_t e : rest) {
+      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      const int32_t k = keys[static_cast<std::size_t>(e)];
+      if (k != self) return k;
+    }
+    return 0;
   }
 
  private:
@@ -310,13 +326,27 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   std::array<int32_t, kMaxElementNodes> found{};
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
+  // Consecutive node ids: a node's sequence number is its distance from the first.
+  const bool consecutive = DICNT.firstNodeId != -1;
+  const int64_t firstId = DICNT.firstNodeId;
+  const int64_t count = DICNT.nodeCount;
+  const auto indexOf = [&](int32_t id) {
+    if (!consecutive) return nodeIndex(id);
+    const int64_t s = int64_t{id} - firstId + 1;
+    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
+  };
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     const int32_t t = cursor.elementType();
     const int32_t n = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+    // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
+    // after it.
+    int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
+                         ? &ldpage[static_cast<std::size_t>(q - 1)]
+                         : nullptr;
     for (int32_t k = 1; k <= n; ++k) {
-      const int32_t id = TOPNOD(ldpage, q, k);
-      const int32_t s = nodeIndex(id);
+      const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
+      const int32_t s = indexOf(id);
       if (s < 1 || static_cast<std::size_t>(s) > records) {
         reportMissingNode(cursor.elementId(), id);
         status = 1;
@@ -324,7 +354,11 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
         continue;
       }
       // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
-      SEQPUT(ldpage, q, k, s);
+      if (words != nullptr) {
+        words[2 * k + 6] = s;
+      } else {
+        SEQPUT(ldpage, q, k, s);
+      }
       found[static_cast<std::size_t>(k - 1)] = s;
       ++uses[static_cast<std::size_t>(s)];
     }
@@ -452,12 +486,23 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     pages.word(at) = held.listFilled[i];
     pages.word(at + 1) = length;
     const std::span<const int32_t> list = held.listOf(s);
-    int32_t w = at + kListHeadWords;
-    for (const int32_t e : list) {
-      const auto k = static_cast<std::size_t>(e);
-      pages.word(w++) = held.key[k];
-      pages.word(w++) = held.ieatt2[k];
-      pages.word(w++) = held.ieatt1[k];
+    // Within the page being built (a word past it would be thrown away).
+    if (at >= 1 && int64_t{at} + length - 1 <= pages.pageSize()) {
+      int32_t* w = &ldpage[static_cast<std::size_t>(at - 1 + kListHeadWords)];
+      for (const int32_t e : list) {
+        const auto k = static_cast<std::size_t>(e);
+        *w++ = held.key[k];
+        *w++ = held.ieatt2[k];
+        *w++ = held.ieatt1[k];
+      }
+    } else {
+      int32_t w = at + kListHeadWords;
+      for (const int32_t e : list) {
+        const auto k = static_cast<std::size_t>(e);
+        pages.word(w++) = held.key[k];
+        pages.word(w++) = held.ieatt2[k];
+        pages.word(w++) = held.ieatt1[k];
+      }
     }
     // A list of no more elements than the largest count so far cannot raise it.
     const auto filled = static_cast<int32_t>(list.size());
@@ -489,6 +534,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
                            ? 0
                            : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
   FlatVector<int32_t> sharers(static_cast<std::size_t>(std::max(most, 1)));
+  FlatVector<int32_t> sharerElements(sharers.size());
   bool warned = false;
 
   // The held face arrays are sized for the most an element can have and written in
@@ -566,21 +612,25 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       // lists of all its other nodes. The edge belongs to the sharing element of smallest
       // key: the search ends as soon as it meets a smaller one.
       const uint32_t edge = shape.marks(j);
-      bool leftToOther = false;
       std::size_t shared = 1;
-      // The element across face j: the first other element of the start node's list
-      // that shares edge j (none for an edge of one node, which only the element has).
-      const bool face = j <= shape.faces;
-      const int32_t start = face ? shape.startNode(j) : 0;
-      int32_t across = 0;
+      bool leftToOther = false;
+      std::span<const int32_t> rest;
       if (locals.size() == 1) {
         sharers[0] = self;
       } else {
-        const bool seek = face && start >= 1 && start <= n;
-        shared = lists.walk(held, locals[0], edge, sharers.data(), own, leftToOther, start, self,
-                            seek ? &across : nullptr);
+        shared = lists.common(held, locals[0], edge, sharers.data(), sharerElements.data(), own,
+                              leftToOther, rest);
       }
-      if (face) {
+
+      if (j <= shape.faces) {
+        // The element across face j: the first other element of the start node's list
+        // that shares edge j (none for an edge of one node, which only the element has).
+        const int32_t start = shape.startNode(j);
+        int32_t across = 0;
+        if (start >= 1 && start <= n && locals.size() > 1) {
+          across = lists.across(held, start, edge, self, sharers.data(), sharerElements.data(),
+                                shared, rest);
+        }
         if (inPlace) {
           faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
         } else {
@@ -595,7 +645,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       if (length > longest) continue;  // no page holds it
       if (pages.lastUsed() + length > p) pages.startNewPage();
       const int32_t at = pages.store(static_cast<int32_t>(length));
-      if (at >= 1 && int64_t{at} + length - 1 <= static_cast<int64_t>(ldpage.size())) {
+      if (at >= 1 && int64_t{at} + length - 1 <= p) {
         int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
         record[0] = m;
         record[1] = static_cast<int32_t>(length);

@@ -245,7 +245,7 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
     if (!pages) pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
     if (pages->lastUsed() + drawnLength > pages->pageSize()) pages->startNewPage();
     const int32_t into = pages->store(drawnLength);
-    if (inPlace && into >= 1 && int64_t{into} + drawnLength - 1 <= size) {
+    if (inPlace && into >= 1 && int64_t{into} + drawnLength - 1 <= pages->pageSize()) {
       std::copy_n(records.begin() + (at - 1), drawnLength, ldpage.begin() + (into - 1));
     } else {
       for (int32_t w = 0; w < drawnLength; ++w) pages->word(into + w) = RECW0(records, at + w);
