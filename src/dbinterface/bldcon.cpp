@@ -585,7 +585,16 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
                              static_cast<int64_t>(ldpage.size());
     // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
     // page, unless the words it reads them back from are not the ones it put.
-    if (plain) {
+    if (inPlace) {
+      // Node k's sequence number in word Q + 2k + 6.
+      int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
+      const auto records = static_cast<int64_t>(held.nodeTable.size());
+      const std::size_t count = std::min(seqs.size(), static_cast<std::size_t>(n));
+      for (std::size_t k = 1; k <= count; ++k) {
+        const int32_t v = seqs[k - 1];
+        if (v >= 1 && v <= records) words[2 * k + 6] = v;
+      }
+    } else if (plain) {
       SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
               static_cast<int64_t>(held.nodeTable.size()));
     } else {
