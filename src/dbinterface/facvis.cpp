@@ -91,25 +91,6 @@ int32_t FaceTest::drawn(std::span<const int32_t> edges, std::span<int32_t> work,
 // The first edge of the element's type (tables T) whose end nodes have the sequence
 // numbers A and B, either way; 0 for none.
 int32_t FaceTest::edgeBetween(const TypeTables& t, const Element& e, int32_t a, int32_t b) {
-  // The local nodes of sequence number A and of B as bits (bit l for local node l); a
-  // node outside the element reads as 0, which neither is.
-  if (a != 0 && b != 0) {
-    uint64_t atA = 0;
-    uint64_t atB = 0;
-    for (int32_t l = 1; l <= std::min(e.nodes, kMaxElementNodes); ++l) {
-      const int32_t s = e.sequences[static_cast<std::size_t>(l - 1)];
-      atA |= uint64_t{s == a} << l;
-      atB |= uint64_t{s == b} << l;
-    }
-    const auto bit = [](int32_t l) { return l >= 1 && l <= kMaxElementNodes ? uint64_t{1} << l : 0; };
-    for (int32_t j = 1; j <= t.edges; ++j) {
-      const std::array<int32_t, 2>& ends = t.ends[static_cast<std::size_t>(j - 1)];
-      const uint64_t p = bit(ends[0]);
-      const uint64_t q = bit(ends[1]);
-      if (((atA & p) != 0 && (atB & q) != 0) || ((atB & p) != 0 && (atA & q) != 0)) return j;
-    }
-    return 0;
-  }
   for (int32_t j = 1; j <= t.edges; ++j) {
     const std::array<int32_t, 2>& ends = t.ends[static_cast<std::size_t>(j - 1)];
     const int32_t p = e.sequence(ends[0]);
