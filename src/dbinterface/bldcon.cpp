@@ -335,10 +335,18 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
     const int64_t s = int64_t{id} - firstId + 1;
     return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
   };
+  int32_t lastType = std::numeric_limits<int32_t>::min();
+  int32_t typeNodes = 0;
+  bool typeLine = false;
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     const int32_t t = cursor.elementType();
-    const int32_t n = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+    if (t != lastType) {
+      lastType = t;
+      typeNodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+      typeLine = ELTDIM(ElementType{t}) == 1;
+    }
+    const int32_t n = typeNodes;
     // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
     // after it.
     int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
@@ -363,18 +371,27 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
       ++uses[static_cast<std::size_t>(s)];
     }
 
-    const int32_t key = ELTDIM(ElementType{t}) == 1 ? -cursor.elementSequence() : cursor.elementSequence();
-    const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
+    // In place the words are as stored: the sequence number (word Q + 1) has no offset
+    // added, and a list answers a key as it is.
+    const int32_t sequence = words != nullptr ? words[1] : cursor.elementSequence();
+    const int32_t key = typeLine ? -sequence : sequence;
     held.type.push_back(t);
     held.key.push_back(key);
-    held.listKey.push_back(TRIPG1(listed, 1, 1));
-    held.ieatt1.push_back(ENTW3(ldpage, q));
-    held.ieatt2.push_back(ENTW4(ldpage, q));
+    if (words != nullptr) {
+      held.listKey.push_back(key);
+      held.ieatt1.push_back(words[3]);
+      held.ieatt2.push_back(words[4]);
+    } else {
+      const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
+      held.listKey.push_back(TRIPG1(listed, 1, 1));
+      held.ieatt1.push_back(ENTW3(ldpage, q));
+      held.ieatt2.push_back(ENTW4(ldpage, q));
+    }
     // The sequence numbers straight into the held array, which its reserve keeps in place.
     const std::size_t from = held.seqs.size();
     held.seqs.resize(from + static_cast<std::size_t>(n));
     // (A word past the page would read as 0.)
-    if (asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())) {
+    if (words != nullptr) {
       std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
     } else {
       ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));

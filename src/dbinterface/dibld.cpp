@@ -228,9 +228,12 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
   for (; cursor.atEntry(); cursor.next()) {
     const std::span<const int32_t> records(ldpage);
     const int32_t at = cursor.q();
-    const int32_t length = EDGRLN(records, at);
+    // The record's head: its node count, its length and its count of keys.
+    const bool headIn = at >= 1 && int64_t{at} + 2 <= size;
+    const int32_t length = headIn ? records[static_cast<std::size_t>(at)] : EDGRLN(records, at);
     if (length < 1) break;
-    const int32_t k = std::clamp(ENTW2(records, at), 0, length);
+    const int32_t k =
+        std::clamp(headIn ? records[static_cast<std::size_t>(at + 1)] : ENTW2(records, at), 0, length);
     const int32_t drawnLength = length - k;
     const bool inPlace = plain && at >= 1 && int64_t{at} + length - 1 <= size;
     // The keys follow the record's nodes, one word each.
