@@ -146,52 +146,57 @@ class ElementLists {
   }
 
   // The elements of the list of local node FIRST, in its order, that the lists of all the
-  // local nodes of MARKS hold: their indices into ELEMENTS and their keys into SHARED
-  // (room for the whole list), ALL of them in ALL. The answer counts those up to the first
-  // key smaller than STOP in absolute value, where the search for the edge's records ends
-  // (LEFT true), else all.
-  //
-  // Which elements of a list share the edge cannot be foreseen: the list is walked whole,
-  // each element put in the next free place and counted only when it shares, with no
-  // branch on it; the few that do are then looked at one by one.
+  // local nodes of MARKS hold: their keys into SHARED and their indices into ELEMENTS
+  // (room for the whole list); answers how many. With STOP above 0 the search ends at the
+  // first key smaller than STOP in absolute value (LEFT true; SHARED then holds only the
+  // part up to it, REST the part of the list after it).
   std::size_t common(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
-                     int32_t* elements, int64_t stop, bool& left, std::size_t& all) const {
+                     int32_t* elements, int64_t stop, bool& left,
+                     std::span<const int32_t>& rest) const {
     const std::span<const int32_t> list = lists_[index(first)];
+    const int32_t* keys = held.listKey.data();
     const uint64_t* words = locals_.data();
     const uint64_t mask = kTagBits | marks;
     const uint64_t want = tag_ | marks;
     std::size_t count = 0;
-    for (const int32_t e : list) {
-      elements[count] = e;
-      count += static_cast<std::size_t>((words[static_cast<std::size_t>(e)] & mask) == want);
-    }
-    all = count;
     left = false;
-    const int32_t* keys = held.listKey.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      const int32_t k = keys[static_cast<std::size_t>(elements[i])];
-      shared[i] = k;
+    rest = {};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const int32_t e = list[i];
+      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      const int32_t k = keys[static_cast<std::size_t>(e)];
+      shared[count] = k;
+      elements[count] = e;
+      ++count;
       if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) {
         left = true;
-        return i + 1;
+        rest = list.subspan(i + 1);
+        break;
       }
     }
     return count;
   }
 
   // The key of the first element of the list of local node START that the lists of all
-  // the local nodes of an edge hold and whose key is not SELF; 0 for none. Every list is
-  // in element order, and the ALL elements of ELEMENTS are all those of the edge, in that
-  // order: the first of them that START's list holds too is the one.
-  int32_t across(const BuildModel& held, int32_t start, const int32_t* elements, std::size_t all,
-                 int32_t self) const {
+  // the local nodes of MARKS hold and whose key is not SELF; 0 for none. Every list is in
+  // element order, so where START is one of MARKS's nodes that element is found among the
+  // COUNT elements COMMON answered first and after them in the list it had not walked.
+  int32_t across(const BuildModel& held, int32_t start, uint32_t marks, int32_t self,
+                 const int32_t* shared, const int32_t* elements, std::size_t count,
+                 std::span<const int32_t> rest) const {
     const uint64_t mark = uint64_t{1} << index(start);
+    const uint64_t mask = kTagBits | marks | mark;
+    const uint64_t want = tag_ | marks | mark;
     const uint64_t* words = locals_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((words[static_cast<std::size_t>(elements[i])] & mark) != 0 && shared[i] != self) {
+        return shared[i];
+      }
+    }
     const int32_t* keys = held.listKey.data();
-    for (std::size_t i = 0; i < all; ++i) {
-      const auto e = static_cast<std::size_t>(elements[i]);
-      if ((words[e] & mark) == 0) continue;
-      const int32_t k = keys[e];
+    for (const int32_t e : rest) {
+      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      const int32_t k = keys[static_cast<std::size_t>(e)];
       if (k != self) return k;
     }
     return 0;
@@ -634,13 +639,13 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       // key: the search ends as soon as it meets a smaller one.
       const uint32_t edge = shape.marks(j);
       std::size_t shared = 1;
-      std::size_t all = 1;
       bool leftToOther = false;
+      std::span<const int32_t> rest;
       if (locals.size() == 1) {
         sharers[0] = self;
       } else {
         shared = lists.common(held, locals[0], edge, sharers.data(), sharerElements.data(), own,
-                              leftToOther, all);
+                              leftToOther, rest);
       }
 
       if (j <= shape.faces) {
@@ -649,7 +654,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         const int32_t start = shape.startNode(j);
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
-          across = lists.across(held, start, sharerElements.data(), all, self);
+          across = lists.across(held, start, edge, self, sharers.data(), sharerElements.data(),
+                                shared, rest);
         }
         if (inPlace) {
           faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
