@@ -140,34 +140,68 @@ class ElementLists {
     return true;
   }
 
-  // Of the list of local node L (1..n): its elements in order.
-  std::span<const int32_t> elements(int32_t l) const { return lists_[index(l)]; }
-
   // The local nodes LOCALS as marks.
   static uint32_t marks(std::span<const int32_t> locals) {
     uint32_t all = 0;
     for (const int32_t l : locals) all |= uint32_t{1} << index(l);
     return all;
   }
-  // Element E stands in the lists of all the local nodes of MARKS.
-  bool inAll(int32_t e, uint32_t marks) const {
-    return (locals_[static_cast<std::size_t>(e)] & (kTagBits | marks)) == (tag_ | marks);
+
+  // The elements of the list of local node FIRST, in its order, that the lists of all the
+  // local nodes of MARKS hold: their keys into SHARED and their indices into ELEMENTS
+  // (room for the whole list); answers how many. With STOP above 0 the search ends at the
+  // first key smaller than STOP in absolute value (LEFT true; SHARED then holds only the
+  // part up to it, REST the part of the list after it).
+  std::size_t common(const BuildModel& held, int32_t first, uint32_t marks, int32_t* shared,
+                     int32_t* elements, int64_t stop, bool& left,
+                     std::span<const int32_t>& rest) const {
+    const std::span<const int32_t> list = lists_[index(first)];
+    const int32_t* keys = held.listKey.data();
+    const uint64_t* words = locals_.data();
+    const uint64_t mask = kTagBits | marks;
+    const uint64_t want = tag_ | marks;
+    std::size_t count = 0;
+    left = false;
+    rest = {};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const int32_t e = list[i];
+      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      const int32_t k = keys[static_cast<std::size_t>(e)];
+      shared[count] = k;
+      elements[count] = e;
+      ++count;
+      if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) {
+        left = true;
+        rest = list.subspan(i + 1);
+        break;
+      }
+    }
+    return count;
   }
 
-  // The keys of the elements of the list of local node LOCALS[0], in its order, that the
-  // lists of all the nodes of MARKS (LOCALS as marks) hold, into SHARED. With STOP above
-  // 0 the search ends at the first key smaller than STOP in absolute value (true; SHARED
-  // then holds only part).
-  bool common(const BuildModel& held, std::span<const int32_t> locals, uint32_t marks,
-              std::vector<int32_t>& shared, int64_t stop = 0) const {
-    shared.clear();
-    for (const int32_t e : lists_[index(locals[0])]) {
-      if (!inAll(e, marks)) continue;
-      const int32_t k = held.listKey[static_cast<std::size_t>(e)];
-      shared.push_back(k);
-      if ((k < 0 ? -int64_t{k} : int64_t{k}) < stop) return true;
+  // The key of the first element of the list of local node START that the lists of all
+  // the local nodes of MARKS hold and whose key is not SELF; 0 for none. Every list is in
+  // element order, so where START is one of MARKS's nodes that element is found among the
+  // COUNT elements COMMON answered first and after them in the list it had not walked.
+  int32_t across(const BuildModel& held, int32_t start, uint32_t marks, int32_t self,
+                 const int32_t* shared, const int32_t* elements, std::size_t count,
+                 std::span<const int32_t> rest) const {
+    const uint64_t mark = uint64_t{1} << index(start);
+    const uint64_t mask = kTagBits | marks | mark;
+    const uint64_t want = tag_ | marks | mark;
+    const uint64_t* words = locals_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((words[static_cast<std::size_t>(elements[i])] & mark) != 0 && shared[i] != self) {
+        return shared[i];
+      }
     }
-    return false;
+    const int32_t* keys = held.listKey.data();
+    for (const int32_t e : rest) {
+      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      const int32_t k = keys[static_cast<std::size_t>(e)];
+      if (k != self) return k;
+    }
+    return 0;
   }
 
  private:
@@ -294,13 +328,35 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   std::array<int32_t, kMaxElementNodes> found{};
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
+  // Consecutive node ids: a node's sequence number is its distance from the first.
+  const bool consecutive = DICNT.firstNodeId != -1;
+  const int64_t firstId = DICNT.firstNodeId;
+  const int64_t count = DICNT.nodeCount;
+  const auto indexOf = [&](int32_t id) {
+    if (!consecutive) return nodeIndex(id);
+    const int64_t s = int64_t{id} - firstId + 1;
+    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
+  };
+  int32_t lastType = std::numeric_limits<int32_t>::min();
+  int32_t typeNodes = 0;
+  bool typeLine = false;
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     const int32_t t = cursor.elementType();
-    const int32_t n = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+    if (t != lastType) {
+      lastType = t;
+      typeNodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+      typeLine = ELTDIM(ElementType{t}) == 1;
+    }
+    const int32_t n = typeNodes;
+    // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
+    // after it.
+    int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
+                         ? &ldpage[static_cast<std::size_t>(q - 1)]
+                         : nullptr;
     for (int32_t k = 1; k <= n; ++k) {
-      const int32_t id = TOPNOD(ldpage, q, k);
-      const int32_t s = nodeIndex(id);
+      const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
+      const int32_t s = indexOf(id);
       if (s < 1 || static_cast<std::size_t>(s) > records) {
         reportMissingNode(cursor.elementId(), id);
         status = 1;
@@ -308,23 +364,36 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
         continue;
       }
       // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
-      SEQPUT(ldpage, q, k, s);
+      if (words != nullptr) {
+        words[2 * k + 6] = s;
+      } else {
+        SEQPUT(ldpage, q, k, s);
+      }
       found[static_cast<std::size_t>(k - 1)] = s;
       ++uses[static_cast<std::size_t>(s)];
     }
 
-    const int32_t key = ELTDIM(ElementType{t}) == 1 ? -cursor.elementSequence() : cursor.elementSequence();
-    const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
+    // In place the words are as stored: the sequence number (word Q + 1) has no offset
+    // added, and a list answers a key as it is.
+    const int32_t sequence = words != nullptr ? words[1] : cursor.elementSequence();
+    const int32_t key = typeLine ? -sequence : sequence;
     held.type.push_back(t);
     held.key.push_back(key);
-    held.listKey.push_back(TRIPG1(listed, 1, 1));
-    held.ieatt1.push_back(ENTW3(ldpage, q));
-    held.ieatt2.push_back(ENTW4(ldpage, q));
+    if (words != nullptr) {
+      held.listKey.push_back(key);
+      held.ieatt1.push_back(words[3]);
+      held.ieatt2.push_back(words[4]);
+    } else {
+      const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
+      held.listKey.push_back(TRIPG1(listed, 1, 1));
+      held.ieatt1.push_back(ENTW3(ldpage, q));
+      held.ieatt2.push_back(ENTW4(ldpage, q));
+    }
     // The sequence numbers straight into the held array, which its reserve keeps in place.
     const std::size_t from = held.seqs.size();
     held.seqs.resize(from + static_cast<std::size_t>(n));
     // (A word past the page would read as 0.)
-    if (asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())) {
+    if (words != nullptr) {
       std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
     } else {
       ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
@@ -453,12 +522,23 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     pages.word(at) = held.listFilled[i];
     pages.word(at + 1) = length;
     const std::span<const int32_t> list = held.listOf(s);
-    int32_t w = at + kListHeadWords;
-    for (const int32_t e : list) {
-      const auto k = static_cast<std::size_t>(e);
-      pages.word(w++) = held.key[k];
-      pages.word(w++) = held.ieatt2[k];
-      pages.word(w++) = held.ieatt1[k];
+    // Within the page being built (a word past it would be thrown away).
+    if (at >= 1 && int64_t{at} + length - 1 <= pages.pageSize()) {
+      int32_t* w = &ldpage[static_cast<std::size_t>(at - 1 + kListHeadWords)];
+      for (const int32_t e : list) {
+        const auto k = static_cast<std::size_t>(e);
+        *w++ = held.key[k];
+        *w++ = held.ieatt2[k];
+        *w++ = held.ieatt1[k];
+      }
+    } else {
+      int32_t w = at + kListHeadWords;
+      for (const int32_t e : list) {
+        const auto k = static_cast<std::size_t>(e);
+        pages.word(w++) = held.key[k];
+        pages.word(w++) = held.ieatt2[k];
+        pages.word(w++) = held.ieatt1[k];
+      }
     }
     // A list of no more elements than the largest count so far cannot raise it.
     const auto filled = static_cast<int32_t>(list.size());
@@ -480,8 +560,17 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
   ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
+  // Words of an edge record of m nodes before its keys, m = 0..kEdgeNodes.
+  std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
+  for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m) headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
+  const int64_t longest = int64_t{p} - DBLEVL.pageHeaderWords;  // the longest record a page holds
   TypeShape shape;
-  std::vector<int32_t> sharers;
+  // The keys of an edge's sharers: at most a whole list.
+  const int32_t most = held.listCapacity.empty()
+                           ? 0
+                           : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
+  FlatVector<int32_t> sharers(static_cast<std::size_t>(std::max(most, 1)));
+  FlatVector<int32_t> sharerElements(sharers.size());
   bool warned = false;
 
   // The held face arrays are sized for the most an element can have and written in
@@ -495,14 +584,18 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   held.firstFace[0] = 0;
   std::size_t faceKeysUsed = 0;
   std::size_t elementsHeld = 0;
+  // Where the page answers its words as they are put (the short layout, no offsets) an
+  // entry whose words all lie in LDPAGE is read and written in place.
+  const bool plain = sequencesReadAsPut();
   // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
-  const auto holdFaceKeys = [&](int32_t q) {
+  const auto holdFaceKeys = [&](int32_t q, bool inPlace) {
     bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
     if (shape.faceKeys < 0) {
       held.faceKeys[faceKeysUsed++] = 0;
     } else {
+      const int32_t* words = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
       for (int32_t j = 1; j <= shape.faceKeys; ++j) {
-        const int32_t across = FACNGB(ldpage, q + shape.base, j);
+        const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(ldpage, q + shape.base, j);
         held.faceKeys[faceKeysUsed++] = across;
         enclosed = enclosed && across > 0;
       }
@@ -510,7 +603,6 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     held.enclosed[elementsHeld] = enclosed ? 1 : 0;
     held.firstFace[++elementsHeld] = faceKeysUsed;
   };
-  const bool sequencesHeld = sequencesReadAsPut();
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
@@ -521,9 +613,24 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
     const std::span<const int32_t> seqs = held.nodesOf(e);
+    // The entry's node words and face words, all in LDPAGE.
+    const int64_t faceWordCount = std::max({shape.faces, shape.faceKeys, 0});
+    const bool inPlace = plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
+                         std::max(int64_t{q} + 2 * int64_t{n} + 6,
+                                  int64_t{q} + shape.base + faceWordCount - 1) <=
+                             static_cast<int64_t>(ldpage.size());
     // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
     // page, unless the words it reads them back from are not the ones it put.
-    if (sequencesHeld) {
+    if (inPlace) {
+      // Node k's sequence number in word Q + 2k + 6.
+      int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
+      const auto records = static_cast<int64_t>(held.nodeTable.size());
+      const std::size_t count = std::min(seqs.size(), static_cast<std::size_t>(n));
+      for (std::size_t k = 1; k <= count; ++k) {
+        const int32_t v = seqs[k - 1];
+        if (v >= 1 && v <= records) words[2 * k + 6] = v;
+      }
+    } else if (plain) {
       SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
               static_cast<int64_t>(held.nodeTable.size()));
     } else {
@@ -537,9 +644,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         messageUnitLine(" DATABASE WILL BE INCOMPLETELY BUILT");
         warned = true;
       }
-      holdFaceKeys(q);
+      holdFaceKeys(q, inPlace);
       continue;
     }
+    int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
     const int32_t self = held.key[e];
     const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
     for (int32_t j = 1; j <= shape.edges; ++j) {
@@ -549,11 +657,14 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       // lists of all its other nodes. The edge belongs to the sharing element of smallest
       // key: the search ends as soon as it meets a smaller one.
       const uint32_t edge = shape.marks(j);
+      std::size_t shared = 1;
       bool leftToOther = false;
+      std::span<const int32_t> rest;
       if (locals.size() == 1) {
-        sharers.assign(1, self);
+        sharers[0] = self;
       } else {
-        leftToOther = lists.common(held, locals, edge, sharers, own);
+        shared = lists.common(held, locals[0], edge, sharers.data(), sharerElements.data(), own,
+                              leftToOther, rest);
       }
 
       if (j <= shape.faces) {
@@ -562,37 +673,46 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         const int32_t start = shape.startNode(j);
         int32_t across = 0;
         if (start >= 1 && start <= n && locals.size() > 1) {
-          for (const int32_t other : lists.elements(start)) {
-            if (!lists.inAll(other, edge)) continue;
-            const int32_t k = held.listKey[static_cast<std::size_t>(other)];
-            if (k != self) {
-              across = k;
-              break;
-            }
-          }
+          across = lists.across(held, start, edge, self, sharers.data(), sharerElements.data(),
+                                shared, rest);
         }
-        FACPUT(ldpage, q + shape.base, j, across);
+        if (inPlace) {
+          faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
+        } else {
+          FACPUT(ldpage, q + shape.base, j, across);
+        }
       }
 
       if (leftToOther) continue;
       const auto m = static_cast<int32_t>(locals.size());
-      const int64_t length = int64_t{EDGLEN(m)} + static_cast<int64_t>(sharers.size());
-      if (length > int64_t{p} - DBLEVL.pageHeaderWords) continue;  // no page holds it
+      const int32_t head = headWords[static_cast<std::size_t>(m)];
+      const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
+      if (length > longest) continue;  // no page holds it
       if (pages.lastUsed() + length > p) pages.startNewPage();
       const int32_t at = pages.store(static_cast<int32_t>(length));
+      if (at >= 1 && int64_t{at} + length - 1 <= p) {
+        int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
+        record[0] = m;
+        record[1] = static_cast<int32_t>(length);
+        record[2] = static_cast<int32_t>(shared);
+        for (int32_t r = 0; r < m; ++r) {
+          record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+        }
+        std::copy_n(sharers.begin(), shared, record + head);
+        continue;
+      }
       pages.word(at) = m;
       pages.word(at + 1) = static_cast<int32_t>(length);
-      pages.word(at + 2) = static_cast<int32_t>(sharers.size());
+      pages.word(at + 2) = static_cast<int32_t>(shared);
       for (int32_t r = 0; r < m; ++r) {
         pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
             seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
       }
-      const int32_t keysAt = at + EDGLEN(m);
-      for (std::size_t i = 0; i < sharers.size(); ++i) {
-        pages.word(keysAt + static_cast<int32_t>(i)) = sharers[i];
+      for (std::size_t i = 0; i < shared; ++i) {
+        pages.word(head + at + static_cast<int32_t>(i)) = sharers[i];
       }
     }
-    holdFaceKeys(q);
+    holdFaceKeys(q, inPlace);
   }
   cursor.writeBack();
   dropSlotClaim();

@@ -163,13 +163,14 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
 // elements only); two or more positive keys leave it to the face test. With the elements
 // of HELD (else null) and no element filter, an edge whose positive keys are all of solids
 // enclosed on every face is not drawn: the face test passes such elements by.
+// KEYS, when not empty, holds the K keys as NODOFF answers them.
 bool edgeDrawn(FaceTest& test, const BuildModel* held, std::span<const int32_t> buffer,
-               std::span<int32_t> work, int32_t q, int32_t k) {
+               std::span<int32_t> work, int32_t q, int32_t k, std::span<const int32_t> keys) {
   int32_t positive = 0;
   int32_t enclosed = 0;
   bool negative = false;
   for (int32_t i = 1; i <= k; ++i) {
-    const int32_t key = NODOFF(buffer, q, i);
+    const int32_t key = keys.empty() ? NODOFF(buffer, q, i) : keys[static_cast<std::size_t>(i - 1)];
     if (key > 0) {
       ++positive;
       if (held != nullptr && held->isEnclosed(static_cast<std::size_t>(key - 1))) ++enclosed;
@@ -246,21 +247,41 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
   FaceTest& test = fromHeld ? heldTest.emplace(held) : arrayTest.emplace(FaceTest::Memory::Elements);
   // The records of dataset 9, each page read in its turn into slot 2 of LDPAGE: the words
   // of BLDQDR, which wrote every page before.
+  // Where the words are read as they stand (the short layout, no offsets) a record whose
+  // words all lie in LDPAGE is read in place.
+  const bool plain = sequencesReadAsPut();
+  const auto size = static_cast<int64_t>(ldpage.size());
   dropSlotClaim();
   EntryCursor cursor(ldpage, kQuickDrawDataset);
   cursor.lastReader();
   for (; cursor.atEntry(); cursor.next()) {
     const std::span<const int32_t> records(ldpage);
     const int32_t at = cursor.q();
-    const int32_t length = EDGRLN(records, at);
+    // The record's head: its node count, its length and its count of keys.
+    const bool headIn = at >= 1 && int64_t{at} + 2 <= size;
+    const int32_t length = headIn ? records[static_cast<std::size_t>(at)] : EDGRLN(records, at);
     if (length < 1) break;
-    const int32_t k = std::clamp(ENTW2(records, at), 0, length);
+    const int32_t k =
+        std::clamp(headIn ? records[static_cast<std::size_t>(at + 1)] : ENTW2(records, at), 0, length);
     const int32_t drawnLength = length - k;
-    if (!edgeDrawn(test, fromHeld ? &held : nullptr, records, work, at, k)) continue;
+    const bool inPlace = plain && at >= 1 && int64_t{at} + length - 1 <= size;
+    // The keys follow the record's nodes, one word each.
+    std::span<const int32_t> keys;
+    if (inPlace) {
+      const int64_t first = int64_t{at} + records[static_cast<std::size_t>(at - 1)] + 3;
+      if (first >= 1 && first + k - 1 <= size) {
+        keys = records.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(k));
+      }
+    }
+    if (!edgeDrawn(test, fromHeld ? &held : nullptr, records, work, at, k, keys)) continue;
     if (!pages) pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
     if (pages->lastUsed() + drawnLength > pages->pageSize()) pages->startNewPage();
     const int32_t into = pages->store(drawnLength);
-    for (int32_t w = 0; w < drawnLength; ++w) pages->word(into + w) = RECW0(records, at + w);
+    if (inPlace && into >= 1 && int64_t{into} + drawnLength - 1 <= pages->pageSize()) {
+      std::copy_n(records.begin() + (at - 1), drawnLength, ldpage.begin() + (into - 1));
+    } else {
+      for (int32_t w = 0; w < drawnLength; ++w) pages->word(into + w) = RECW0(records, at + w);
+    }
     pages->word(into + 1) = drawnLength;
   }
   dropSlotClaim();
