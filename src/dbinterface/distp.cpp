@@ -67,7 +67,7 @@ void abandonDataset(int32_t k) {
   DISTAT.messageCount(k) = 0;
   clearUnitDataset(k);
   DISTAT.clearErrorFlag(k);
-  restartStream(k);
+  endStream(k);
 }
 
 bool anyUnitInError() {
