@@ -22,6 +22,7 @@
 #include "dbinterface/tmpstream.h"
 #include "modeldb/elttab.h"
 #include "platform/fmtedit.h"
+#include "platform/fmtline.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 
@@ -71,8 +72,9 @@ class Line {
     return *this;
   }
 
-  // A number field in the room is laid out with the room's slack after it.
-  Line& i(int64_t value, int w) {
+  // A number field in the room is laid out with the room's slack after it: in line, so
+  // that a field of a constant width is laid out by the work of that width alone.
+  [[gnu::always_inline]] Line& i(int64_t value, int w) {
     const auto n = static_cast<std::size_t>(w);
     if (size_ + n <= kLineRoom && long_.empty()) {
       fmt::putIInLine(room_.data() + size_, value, w);
@@ -83,7 +85,7 @@ class Line {
     return *this;
   }
   // Ew.d of the real whose 32-bit pattern is WORD.
-  Line& e(int32_t word, int w, int d) {
+  [[gnu::always_inline]] Line& e(int32_t word, int w, int d) {
     const auto n = static_cast<std::size_t>(w);
     if (size_ + n <= kLineRoom && long_.empty()) {
       fmt::putEInLine(room_.data() + size_, std::bit_cast<float>(word), w, d);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/fmtedit.h"
+#include "platform/fmtline.h"
 
 #include <gtest/gtest.h>
 
