@@ -310,13 +310,17 @@ void endStream(int32_t k) {
   h.tail = false;
 }
 
-void restartStreams() {
+void releaseHeldStreams() {
   HeldStreams& all = heldStreams();
   for (Held& h : all.channels) release(h);
   // Every chunk is spare now: all go back to the system.
   all.spare.clear();
   all.spare.shrink_to_fit();
   all.bytes = 0;
+}
+
+void restartStreams() {
+  releaseHeldStreams();
   for (int32_t k = 1; k <= kMaxTempUnits; ++k) TMPRST(k);
   for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) restartStream(k);
 }

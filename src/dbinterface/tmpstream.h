@@ -99,6 +99,11 @@ void restartStream(int32_t k);
 // it held given back for other streams. The next record written begins a new stream.
 void endStream(int32_t k);
 
+// Every stream's held records dropped and their memory given back to the system; the
+// streams are their units' files from here on. For the end of a run, once every dataset
+// was read.
+void releaseHeldStreams();
+
 // Resets channels 1 to 10 and restarts the stream of every temporary unit 1..ITFNUM: the
 // start of the road and its stop leave every unit empty for the next session, and give
 // back to the system the memory of every held record.
