@@ -103,6 +103,28 @@ inline constexpr auto kFourDigits = [] {
   return kFourDigits[v / 10000] | uint64_t{kFourDigits[v % 10000]} << 32;
 }
 
+// The four characters of every number below 10,000 right-justified in blanks ("   7"),
+// and with leading zeros ("0007"), the first character in the lowest byte.
+inline constexpr auto kFourBlanked = [] {
+  std::array<uint32_t, 10000> text{};
+  for (uint32_t v = 0; v < 10000; ++v) {
+    uint32_t t = 0;
+    uint32_t rest = v;
+    for (int k = 3; k >= 0; --k) {
+      const uint32_t c = (k < 3 && rest == 0) ? ' ' : '0' + rest % 10;
+      t |= c << (8 * k);
+      rest /= 10;
+    }
+    text[v] = t;
+  }
+  return text;
+}();
+inline constexpr auto kFourZeroed = [] {
+  std::array<uint32_t, 10000> text{};
+  for (uint32_t v = 0; v < 10000; ++v) text[v] = kFourDigits[v] | 0x30303030u;
+  return text;
+}();
+
 inline constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
 inline constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
 
@@ -121,27 +143,27 @@ inline constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
 
 [[gnu::always_inline]] inline char* putIInLine(char* at, int64_t value, int w) {
   using namespace detail;
-  if (w < 1 || w > 16 || value <= -100000000 || value >= 100000000) return putI(at, value, w);
+  if (w < 1 || w > 16 || value <= -10000000 || value >= 100000000) return putI(at, value, w);
   const bool negative = value < 0;
   const auto magnitude = static_cast<uint32_t>(negative ? -value : value);
-  // Below 10,000 (tags, types, counts) one lookup has the digits.
-  const uint64_t digits =
-      magnitude < 10000 ? uint64_t{kFourDigits[magnitude]} << 32 : eightDigits(magnitude);
-  // The leading zeros are the low bytes that are 0; zero itself keeps its last digit.
-  const int zeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
-  if (8 - zeros + (negative ? 1 : 0) > w || (negative && zeros == 0)) return putI(at, value, w);
-  const uint64_t lead = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
-  uint64_t text = ((digits | kAsciiZeros) & ~lead) | (kAsciiBlanks & lead);
-  if (negative) {
-    const int sign = 8 * (zeros - 1);
-    text = (text & ~(uint64_t{0xFF} << sign)) | (uint64_t{'-'} << sign);
-  }
+  // The eight characters that end the field: below 10,000 blanks and the number as the
+  // table has it, else its first four digits blank-filled and its last four.
+  const uint64_t text = magnitude < 10000
+                            ? uint64_t{0x20202020u} | uint64_t{kFourBlanked[magnitude]} << 32
+                            : kFourBlanked[magnitude / 10000] |
+                                  uint64_t{kFourZeroed[magnitude % 10000]} << 32;
+  // The leading blanks: the number's sign takes the last of them.
+  const int blanks = std::countr_zero(text ^ kAsciiBlanks) / 8;
+  const int used = 8 - blanks + (negative ? 1 : 0);
+  if (used > w) return putI(at, value, w);
+  uint64_t field = text;
+  if (negative) field = (field & ~(uint64_t{0xFF} << (8 * (blanks - 1)))) | uint64_t{'-'} << (8 * (blanks - 1));
   if (w >= 8) {
     blank16(at);
-    store8(at + w - 8, text);
+    store8(at + w - 8, field);
   } else {
     // The field is the last W characters of the eight, which are blanks before them.
-    store8(at, text >> (8 * (8 - w)));
+    store8(at, field >> (8 * (8 - w)));
   }
   return at + w;
 }

@@ -325,6 +325,23 @@ TEST(EditInLine, FieldsAreThoseOfTheInPlaceEdits) {
   EXPECT_EQ(inLine(-0.0F, 12, 5), "-0.00000E+00");
 }
 
+// Integers are laid out from tables of four characters: every number of up to six digits,
+// of either sign, and those about each multiple of 10,000 up to 10**8, at every width
+// where a field fits or overflows.
+TEST(EditInLine, IntegersAcrossTheTablesAreThoseOfTheInPlaceEdits) {
+  std::vector<int64_t> integers;
+  for (int64_t v = -120000; v <= 120000; ++v) integers.push_back(v);
+  for (int64_t m = 10000; m <= 100000000; m = m * 3 + 10000 - (m * 3) % 10000) {
+    for (int64_t d = -2; d <= 2; ++d) {
+      integers.push_back(m + d);
+      integers.push_back(-(m + d));
+    }
+  }
+  for (const int w : {1, 2, 3, 4, 5, 7, 8, 9, 10, 16}) {
+    for (const int64_t v : integers) ASSERT_EQ(inLine(v, w), placed(v, w)) << v << " I" << w;
+  }
+}
+
 TEST(EditF, RoundsTiesToEvenAndDropsTheZeroOnlyToFit) {
   const RealCase cases[] = {
       {0.125, 5, 2, " 0.12"},
