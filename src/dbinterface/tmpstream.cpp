@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "platform/memory.h"
 #include "platform/unitio.h"
 
 namespace kvr {
@@ -35,7 +35,10 @@ constexpr std::size_t kChunkWords = std::size_t{kChunkRecords} * kStreamRecordWo
 constexpr int64_t kChunkBytes = static_cast<int64_t>(kChunkWords * sizeof(int32_t));
 constexpr std::size_t kRecordBytes = kStreamRecordWords * sizeof(int32_t);
 
-using Chunk = std::unique_ptr<int32_t[]>;
+struct ChunkRelease {
+  void operator()(int32_t* chunk) const { mem::release(chunk); }
+};
+using Chunk = std::unique_ptr<int32_t[], ChunkRelease>;
 
 // A stream read and written as a file is: from its start after a rewind, a write ending
 // it where it stands. Its first RECORDS records are held; when TAIL is set, the unit's
@@ -108,7 +111,7 @@ int32_t* roomFor(Held& h) {
       all.spare.pop_back();
     } else {
       if (all.bytes + kChunkBytes > all.limit) return nullptr;
-      Chunk chunk(new (std::nothrow) int32_t[kChunkWords]);
+      Chunk chunk(static_cast<int32_t*>(mem::allocate(static_cast<std::size_t>(kChunkBytes))));
       if (chunk == nullptr) return nullptr;
       all.bytes += kChunkBytes;
       h.chunks.push_back(std::move(chunk));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbinterface/tlfiles.h"
+#include "platform/memory.h"
 #include "difixture.h"
 
 namespace kvr {
@@ -301,6 +302,18 @@ TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
     expectBack(sent);
     expectBack(sent);
   }
+}
+
+// Without memory for its records a stream goes to its file, whole and as readable.
+TEST_F(HeldStreams, WithoutMemoryTheRecordsGoToTheFile) {
+  mem::hook::failAll(true);
+  const std::vector<int32_t> sent = words(3 * kPerRecord + 9, 70);
+  write(sent);
+  flush();
+  mem::hook::reset();
+  EXPECT_EQ(heldStreamBytes(), 0);
+  EXPECT_EQ(bytes().size(), 4 * kRecordBytes);
+  expectBack(sent);
 }
 
 // A new stream replaces the one before it, held or on the file, and the memory of the
