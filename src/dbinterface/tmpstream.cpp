@@ -153,12 +153,14 @@ int32_t putRecord(int32_t k, const TmpChannel& c, bool last) {
   return rc;
 }
 
-// Reads the next record of channel K's stream into its buffer; COUNT receives the words
-// it holds. An I/O status; end of file after the last record.
+// Reads the next record of channel K's stream, a held one in place and any other into
+// its buffer; COUNT receives the words it holds. An I/O status; end of file after the last
+// record.
 int32_t getRecord(int32_t k, TmpChannel& c, int32_t& count) {
+  c.held = nullptr;
   if (Held* h = heldFor(k)) {
     if (h->cursor < h->records) {
-      std::memcpy(c.buffer.data(), h->record(h->cursor), kRecordBytes);
+      c.held = h->record(h->cursor);
       ++h->cursor;
       count = kStreamRecordWords;
       return io::kIosOk;
@@ -202,6 +204,7 @@ bool tempUnitConnected(int32_t k) { return io::unitIsOpen(unitOf(k)); }
 void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
   TmpChannel& c = TMPBUF.channel(k);
+  c.held = nullptr;
   int32_t position = c.position;
   // The words of a record call are few: they mostly fit the record as it stands.
   if (static_cast<int64_t>(words.size()) < kStreamRecordWords - position) {
@@ -235,7 +238,7 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
   int32_t recordCount = c.recordCount;
   // A record's fields are few words: they mostly come from the record read already.
   if (static_cast<int64_t>(words.size()) <= recordCount - position) {
-    std::memcpy(words.data(), c.buffer.data() + position, words.size_bytes());
+    std::memcpy(words.data(), c.readFrom() + position, words.size_bytes());
     c.position = position + static_cast<int32_t>(words.size());
     return;
   }
@@ -249,7 +252,7 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
       }
       // A record whose count word claims more than it holds, or nothing at all, would hand
       // out stale buffer words: it is no stream record.
-      recordCount = c.word(1);
+      recordCount = c.readFrom()[0];
       if (recordCount < 2 || recordCount > std::min(count, kStreamRecordWords)) {
         flag = 1;
         return;
@@ -257,7 +260,7 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
       position = 1;
     }
     const auto n = std::min(static_cast<std::size_t>(recordCount - position), words.size());
-    std::copy_n(c.buffer.begin() + position, n, words.begin());
+    std::copy_n(c.readFrom() + position, n, words.begin());
     position += static_cast<int32_t>(n);
     words = words.subspan(n);
   }
@@ -268,6 +271,7 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
 void TMPFLS(int32_t k, int32_t& flag) {
   flag = 0;
   TmpChannel& c = TMPBUF.channel(k);
+  c.held = nullptr;
   int32_t unit = unitOf(k);
   int32_t status = io::kIosOk;
   if (c.position >= 2) {
@@ -295,6 +299,7 @@ void TMPRST(int32_t k) {
   TmpChannel& c = TMPBUF.channel(k);
   c.position = 1;
   c.recordCount = 1;
+  c.held = nullptr;
 }
 
 void restartStream(int32_t k) {
@@ -316,6 +321,7 @@ void endStream(int32_t k) {
 void releaseHeldStreams() {
   HeldStreams& all = heldStreams();
   for (Held& h : all.channels) release(h);
+  for (int32_t k = 1; k <= kMaxTempUnits; ++k) TMPBUF.channel(k).held = nullptr;
   // Every chunk is spare now: all go back to the system.
   all.spare.clear();
   all.spare.shrink_to_fit();

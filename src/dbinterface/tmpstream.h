@@ -45,6 +45,10 @@ struct TmpChannel {
   int32_t position = 1;
   int32_t recordCount = 1;
   std::array<int32_t, kStreamRecordWords> buffer{};
+  // While a held record is read: its words, read in place instead of the buffer's.
+  const int32_t* held = nullptr;
+
+  const int32_t* readFrom() const { return held != nullptr ? held : buffer.data(); }
 
   int32_t word(int32_t k) const { return wordOfBlock(buffer, k); }
   int32_t& word(int32_t k) { return wordOfBlock(buffer, k); }
