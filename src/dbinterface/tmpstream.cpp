@@ -208,7 +208,7 @@ void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
   int32_t position = c.position;
   // The words of a record call are few: they mostly fit the record as it stands.
   if (static_cast<int64_t>(words.size()) < kStreamRecordWords - position) {
-    std::memcpy(c.buffer.data() + position, words.data(), words.size_bytes());
+    if (!words.empty()) std::memcpy(c.buffer.data() + position, words.data(), words.size_bytes());
     c.position = position + static_cast<int32_t>(words.size());
     return;
   }
@@ -238,7 +238,7 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
   int32_t recordCount = c.recordCount;
   // A record's fields are few words: they mostly come from the record read already.
   if (static_cast<int64_t>(words.size()) <= recordCount - position) {
-    std::memcpy(words.data(), c.readFrom() + position, words.size_bytes());
+    if (!words.empty()) std::memcpy(words.data(), c.readFrom() + position, words.size_bytes());
     c.position = position + static_cast<int32_t>(words.size());
     return;
   }
