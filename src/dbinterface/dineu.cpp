@@ -109,6 +109,12 @@ class Line {
     std::memcpy(field(static_cast<int>(s.size())), s.data(), s.size());
     return *this;
   }
+  // The line emptied to its leading blank, for the next line to be laid out in it.
+  Line& restart() {
+    size_ = 1;
+    long_.clear();
+    return *this;
+  }
   std::string_view text() const {
     return {long_.empty() ? room_.data() : long_.data(), size_};
   }
@@ -224,16 +230,16 @@ class Writer {
   int perLine() const { return format_ == kFormatI5E12 ? 15 : 10; }
   // Three coordinates of a node or a Gauss point.
   Line& coordinates(Line& line, int32_t x, int32_t y, int32_t z) const {
-    const int w = format_ == kFormatI10E14 ? 14 : 12;
-    const int d = format_ == kFormatI10E14 ? 7 : 5;
-    return line.e(x, w, d).e(y, w, d).e(z, w, d);
+    // Each width with its constants, so that the fields are laid out for them.
+    if (format_ == kFormatI10E14) return line.e(x, 14, 7).e(y, 14, 7).e(z, 14, 7);
+    return line.e(x, 12, 5).e(y, 12, 5).e(z, 12, 5);
   }
 
   // ---- shared line shapes
   // Reads COUNT integers and writes them after the fields of LINE, PER to a line of width
   // W; those beyond the first PER go on continuation lines " -2". LINE is written even
   // when COUNT is 0.
-  bool integers(Line line, int64_t count, int per, int w) {
+  bool integers(Line& line, int64_t count, int per, int w) {
     std::array<int32_t, 15> chunk{};
     int64_t left = countOf(count);
     for (;;) {
@@ -243,7 +249,7 @@ class Writer {
       if (!put(line)) return false;
       left -= static_cast<int64_t>(n);
       if (left == 0) return true;
-      line = Line().literal("-2");
+      line.restart().literal("-2");
     }
   }
   // Reads COUNT reals and writes them on lines " -2" of six E12.5; no line for none.
