@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fmtedit.h"
+#include "platform/fmtline.h"
 
 namespace {
 

@@ -417,7 +417,7 @@ class Processing {
   void complete() {
     TMPRST(k_);
     clearUnitDataset(k_);
-    restartStream(k_);
+    endStream(k_);
   }
 
   int32_t& ierr_;

@@ -22,6 +22,7 @@
 #include "dbinterface/tmpstream.h"
 #include "modeldb/elttab.h"
 #include "platform/fmtedit.h"
+#include "platform/fmtline.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 
@@ -71,8 +72,9 @@ class Line {
     return *this;
   }
 
-  // A number field in the room is laid out with the room's slack after it.
-  Line& i(int64_t value, int w) {
+  // A number field in the room is laid out with the room's slack after it: in line, so
+  // that a field of a constant width is laid out by the work of that width alone.
+  [[gnu::always_inline]] Line& i(int64_t value, int w) {
     const auto n = static_cast<std::size_t>(w);
     if (size_ + n <= kLineRoom && long_.empty()) {
       fmt::putIInLine(room_.data() + size_, value, w);
@@ -83,7 +85,7 @@ class Line {
     return *this;
   }
   // Ew.d of the real whose 32-bit pattern is WORD.
-  Line& e(int32_t word, int w, int d) {
+  [[gnu::always_inline]] Line& e(int32_t word, int w, int d) {
     const auto n = static_cast<std::size_t>(w);
     if (size_ + n <= kLineRoom && long_.empty()) {
       fmt::putEInLine(room_.data() + size_, std::bit_cast<float>(word), w, d);
@@ -105,6 +107,12 @@ class Line {
   }
   Line& literal(std::string_view s) {
     std::memcpy(field(static_cast<int>(s.size())), s.data(), s.size());
+    return *this;
+  }
+  // The line emptied to its leading blank, for the next line to be laid out in it.
+  Line& restart() {
+    size_ = 1;
+    long_.clear();
     return *this;
   }
   std::string_view text() const {
@@ -222,16 +230,16 @@ class Writer {
   int perLine() const { return format_ == kFormatI5E12 ? 15 : 10; }
   // Three coordinates of a node or a Gauss point.
   Line& coordinates(Line& line, int32_t x, int32_t y, int32_t z) const {
-    const int w = format_ == kFormatI10E14 ? 14 : 12;
-    const int d = format_ == kFormatI10E14 ? 7 : 5;
-    return line.e(x, w, d).e(y, w, d).e(z, w, d);
+    // Each width with its constants, so that the fields are laid out for them.
+    if (format_ == kFormatI10E14) return line.e(x, 14, 7).e(y, 14, 7).e(z, 14, 7);
+    return line.e(x, 12, 5).e(y, 12, 5).e(z, 12, 5);
   }
 
   // ---- shared line shapes
   // Reads COUNT integers and writes them after the fields of LINE, PER to a line of width
   // W; those beyond the first PER go on continuation lines " -2". LINE is written even
   // when COUNT is 0.
-  bool integers(Line line, int64_t count, int per, int w) {
+  bool integers(Line& line, int64_t count, int per, int w) {
     std::array<int32_t, 15> chunk{};
     int64_t left = countOf(count);
     for (;;) {
@@ -241,7 +249,7 @@ class Writer {
       if (!put(line)) return false;
       left -= static_cast<int64_t>(n);
       if (left == 0) return true;
-      line = Line().literal("-2");
+      line.restart().literal("-2");
     }
   }
   // Reads COUNT reals and writes them on lines " -2" of six E12.5; no line for none.

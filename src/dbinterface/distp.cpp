@@ -67,7 +67,7 @@ void abandonDataset(int32_t k) {
   DISTAT.messageCount(k) = 0;
   clearUnitDataset(k);
   DISTAT.clearErrorFlag(k);
-  restartStream(k);
+  endStream(k);
 }
 
 bool anyUnitInError() {
@@ -293,6 +293,8 @@ void endRun(int32_t& ierr, bool hostEnd) {
   }
   const bool database = DICTL.luopt != kOutputNeutral;
   const bool abandoned = processOpenDatasets(ierr, !hostEnd);
+  // Every dataset is read: the memory of the streams goes back before the display build.
+  releaseHeldStreams();
 
   if (database) {
     if (!abandoned && DISTAT.displayBuildPending == 1) {

@@ -10,6 +10,18 @@
 // the stream.
 //
 // Channel k (1..10) belongs to temporary unit index k of DICTL.
+//
+// Held records. The full records of a stream are kept in memory instead of being written
+// to its unit, up to kHeldStreamBytes for all channels together (taken a MiB at a time,
+// and given back to the system when the road starts or stops); once that is taken, or
+// memory cannot be had, a stream's further records go to its unit's file, which then
+// holds the rest of the stream behind the held records. The last record, which the flush
+// writes, always goes to the unit: every dataset writes its unit at least once, so a unit
+// that cannot take records (a full disk, a file closed) is answered at the flush as ever.
+// Records are held only on a unit that the library itself has set at its start (a flush,
+// a restart of the stream) and that is connected to a regular file for unformatted
+// reading and writing; a unit closed or connected again since holds none (what it held
+// is dropped), and is written and read as the host left it.
 #pragma once
 
 #include <array>
@@ -24,6 +36,8 @@
 namespace kvr {
 
 inline constexpr int32_t kStreamRecordWords = 1024;
+// The memory the held records of all streams may take together.
+inline constexpr int64_t kHeldStreamBytes = int64_t{64} << 20;
 
 // TMPBUF: per channel the buffer position (the last word used; 1 means empty), the record
 // count word (while reading: the used words of the record last read) and the buffer.
@@ -31,6 +45,10 @@ struct TmpChannel {
   int32_t position = 1;
   int32_t recordCount = 1;
   std::array<int32_t, kStreamRecordWords> buffer{};
+  // While a held record is read: its words, read in place instead of the buffer's.
+  const int32_t* held = nullptr;
+
+  const int32_t* readFrom() const { return held != nullptr ? held : buffer.data(); }
 
   int32_t word(int32_t k) const { return wordOfBlock(buffer, k); }
   int32_t& word(int32_t k) { return wordOfBlock(buffer, k); }
@@ -81,8 +99,24 @@ void TMPRST(int32_t k);
 // ends the file there, so nothing of an earlier dataset is read back behind it.
 void restartStream(int32_t k);
 
+// Ends the stream of channel K, its dataset done: restarted, and the memory of the records
+// it held given back for other streams. The next record written begins a new stream.
+void endStream(int32_t k);
+
+// Every stream's held records dropped and their memory given back to the system; the
+// streams are their units' files from here on. For the end of a run, once every dataset
+// was read.
+void releaseHeldStreams();
+
 // Resets channels 1 to 10 and restarts the stream of every temporary unit 1..ITFNUM: the
-// start of the road and its stop leave every unit empty for the next session.
+// start of the road and its stop leave every unit empty for the next session, and give
+// back to the system the memory of every held record.
 void restartStreams();
+
+// For the tests: the bytes of memory the held records take now (whole chunks, spare ones
+// included), and the limit of that memory set to BYTES in place of kHeldStreamBytes
+// (answering the limit before; 0 holds no record).
+int64_t heldStreamBytes();
+int64_t setHeldStreamLimit(int64_t bytes);
 
 }  // namespace kvr

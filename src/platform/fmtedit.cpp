@@ -8,6 +8,7 @@
 // bad format gives "?FORMAT?" however few items there are) and to find its reversion
 // point, then again while editing the items. Nothing is kept between calls.
 #include "platform/fmtedit.h"
+#include "platform/fmtline.h"
 
 #include <array>
 #include <bit>
@@ -20,6 +21,12 @@
 
 namespace kvr::fmt {
 namespace {
+
+using detail::kDigitPairs;
+using detail::kExactPowers;
+using detail::kPowersOfTen;
+using detail::kQuickDigits;
+using detail::quickDigits;
 
 constexpr std::string_view kBadFormat = "?FORMAT?";
 // Widths, repeat counts and nX counts above this make a format unreadable: no record of
@@ -52,12 +59,6 @@ std::string editSpecial(double value, int w) {
   if (w > 0 && full.size() <= size_t(w)) return rightJustify(full, w);
   return rightJustify(negative ? "-Inf" : "Inf", w);
 }
-
-// "00" to "99", for writing digits two at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Iw.m into the W blanks at FIELD (W of 1 or more): the digits are written from the right;
 // a number that turns out too wide gives the asterisks instead.
@@ -159,60 +160,6 @@ bool editFiniteF(double value, int w, int d, std::string& out) {
   p += digits.size() - skip;
   if (addPoint) *p = '.';
   return true;
-}
-
-// Powers of ten that a double holds exactly.
-constexpr int kExactPowers = 22;
-constexpr std::array<double, kExactPowers + 1> kPowersOfTen = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// Significant digits the quick rounding serves.
-constexpr int kQuickDigits = 9;
-
-// The D significant digits of MAGNITUDE (positive, finite) rounded to nearest, as the
-// integer N of D digits and the exponent X of 0.N times 10**X, found in double
-// arithmetic: MAGNITUDE scaled by an exact power of ten is off by half a unit in the
-// last place of the double at most, far less than the distance from a tie that the
-// rounding asks for. False, with nothing decided, for a value so close to a tie that
-// only its exact digits can decide (to_chars then gives them), and for a scale no exact
-// power reaches.
-[[gnu::always_inline]] inline bool quickDigits(double magnitude, int d, uint64_t& n,
-                                               int& exponent) {
-  if (d > kQuickDigits || !(magnitude >= 1e-15 && magnitude < 1e15)) return false;
-  // The binary exponent E of MAGNITUDE (a normal number here) places it in
-  // [2**E, 2**(E+1)), so its decimal exponent is E log10(2) + 1 or one more.
-  const int binary = static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
-  // floor(E log10(2)) in integers: 78913 / 2**18 is log10(2) closely enough for every
-  // binary exponent of a double, and the shift rounds towards minus infinity.
-  int x = ((binary * 78913) >> 18) + 1;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int k = d - x;
-    if (k > kExactPowers || k < -kExactPowers) return false;
-    const double scaled = k >= 0 ? magnitude * kPowersOfTen[size_t(k)]
-                                 : magnitude / kPowersOfTen[size_t(-k)];
-    // The estimate may be one short.
-    if (scaled < kPowersOfTen[size_t(d - 1)]) {
-      --x;
-      continue;
-    }
-    if (scaled >= kPowersOfTen[size_t(d)]) {
-      ++x;
-      continue;
-    }
-    // SCALED lies in [10**(d-1), 10**d): its conversion truncates, which is its floor.
-    const auto whole = static_cast<uint64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) < 1e-6) return false;
-    n = whole + (fraction > 0.5 ? 1 : 0);
-    // Rounding up to 10**d carries into the exponent.
-    if (n == static_cast<uint64_t>(kPowersOfTen[size_t(d)])) {
-      n = static_cast<uint64_t>(kPowersOfTen[size_t(d - 1)]);
-      ++x;
-    }
-    exponent = x;
-    return true;
-  }
-  return false;
 }
 
 // Room for the digits of D significant digits as significantDigits makes them.
@@ -427,85 +374,6 @@ char* putE(char* at, double value, int w, int d) {
   *p++ = exponent < 0 ? '-' : '+';
   const auto pair = static_cast<size_t>(exponent < 0 ? -exponent : exponent);
   std::memcpy(p, kDigitPairs + 2 * pair, 2);
-  return at + w;
-}
-
-namespace {
-
-// The four decimal digits of every number below 10,000, the first in the lowest byte,
-// each a value 0 to 9.
-constexpr auto kFourDigits = [] {
-  std::array<uint32_t, 10000> digits{};
-  for (uint32_t v = 0; v < 10000; ++v) {
-    digits[v] = (v / 1000) | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24;
-  }
-  return digits;
-}();
-
-// The eight decimal digits of V (below 10**8), the first in the lowest byte, each a value
-// 0 to 9: two lookups of four.
-[[gnu::always_inline]] inline uint64_t eightDigits(uint32_t v) {
-  return kFourDigits[v / 10000] | uint64_t{kFourDigits[v % 10000]} << 32;
-}
-
-constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
-constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
-
-inline void store8(char* at, uint64_t bytes) {
-  if constexpr (std::endian::native != std::endian::little) bytes = __builtin_bswap64(bytes);
-  std::memcpy(at, &bytes, 8);
-}
-
-}  // namespace
-
-char* putIInLine(char* at, int64_t value, int w) {
-  if (w < 1 || w > 16 || value <= -100000000 || value >= 100000000) return putI(at, value, w);
-  const bool negative = value < 0;
-  const auto magnitude = static_cast<uint32_t>(negative ? -value : value);
-  const uint64_t digits = eightDigits(magnitude);
-  // The leading zeros are the low bytes that are 0; zero itself keeps its last digit.
-  const int zeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
-  if (8 - zeros + (negative ? 1 : 0) > w || (negative && zeros == 0)) return putI(at, value, w);
-  const uint64_t lead = zeros == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * zeros);
-  uint64_t text = ((digits | kAsciiZeros) & ~lead) | (kAsciiBlanks & lead);
-  if (negative) {
-    const int sign = 8 * (zeros - 1);
-    text = (text & ~(uint64_t{0xFF} << sign)) | (uint64_t{'-'} << sign);
-  }
-  if (w >= 8) {
-    std::memcpy(at, kBlanks, 16);
-    store8(at + w - 8, text);
-  } else {
-    // The field is the last W characters of the eight, which are blanks before them.
-    store8(at, text >> (8 * (8 - w)));
-  }
-  return at + w;
-}
-
-char* putEInLine(char* at, float value, int w, int d) {
-  const double magnitude = std::fabs(double(value));
-  // Sign, "0.", the digits and "E+xx".
-  const bool negative = std::signbit(value);
-  const int length = (negative ? 1 : 0) + 2 + d + 4;
-  uint64_t n = 0;
-  int exponent = 0;
-  // NaN, the infinities and values beyond the quick rounding's range fail it; its range
-  // keeps the exponent within two digits.
-  if (d < 1 || d > 8 || length > w || w > 16 ||
-      !(magnitude == 0.0 || quickDigits(magnitude, d, n, exponent))) {
-    return putE(at, double(value), w, d);
-  }
-  std::memcpy(at, kBlanks, 16);
-  char* p = at + (w - length);
-  if (negative) *p++ = '-';
-  std::memcpy(p, "0.", 2);
-  p += 2;
-  // N has exactly D digits (or is 0): the last D of its eight.
-  store8(p, (eightDigits(static_cast<uint32_t>(n)) | kAsciiZeros) >> (8 * (8 - d)));
-  p += d;
-  p[0] = 'E';
-  p[1] = exponent < 0 ? '-' : '+';
-  std::memcpy(p + 2, kDigitPairs + 2 * static_cast<size_t>(exponent < 0 ? -exponent : exponent), 2);
   return at + w;
 }
 

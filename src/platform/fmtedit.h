@@ -43,16 +43,7 @@ void appendE(std::string& out, double value, int w, int d);
 // the leading zero) is laid out here directly; any other goes through editE.
 char* putI(char* at, int64_t value, int w);
 char* putE(char* at, double value, int w, int d);
-// The same fields laid out in a line that has kFieldSlack writable characters after every
-// field: each gives exactly the W characters of putI (of putE for the float VALUE widened)
-// and answers the character after the field, but may write any characters into the
-// slack, which the caller's next field or the end of its line overwrites. An integer of
-// at most eight digits in a field of at most 16 characters, and a finite real of at most
-// eight significant digits in a field of at most 16, take one conversion to all its
-// digits at once; any other field is putI's or putE's.
-inline constexpr int kFieldSlack = 16;
-char* putIInLine(char* at, int64_t value, int w);
-char* putEInLine(char* at, float value, int w, int d);
+// The same fields laid out in a line, for the writers of millions of them: fmtline.h.
 
 // Input editing of one field. Answer true and set VALUE, or false on a bad field (VALUE
 // is then left alone). Blanks anywhere in the field are ignored; an all-blank field reads

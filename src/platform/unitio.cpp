@@ -62,6 +62,7 @@ struct Unit {
   bool openRecord = false;  // a non-advancing write left the record open
   int64_t appendStart = -1;  // the file's size when it was opened to append
   int64_t unstartedBytes = 0;  // bytes written since the file's write-back was last started
+  uint64_t mark = 0;           // where the unit stands (unitMark)
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
 
   Unit() = default;
@@ -146,6 +147,12 @@ void inChildAfterFork() {
     if (u->stream != nullptr && !u->preconnected) ::__fpurge(u->stream);
   }
   unlockCallsAfterFork(true);
+}
+
+// A mark no state of any unit had before.
+void newMark(Unit& u) {
+  static uint64_t marks = 0;
+  u.mark = ++marks;
 }
 
 Unit* find(int32_t unit) {
@@ -381,6 +388,7 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
       if (u->regular) u->appendStart = std::ftell(u->stream);
     }
   }
+  newMark(*u);
   table().last = nullptr;
   table().units[unit] = std::move(u);
   return kIosOk;
@@ -420,6 +428,18 @@ bool unitIsShared(int32_t unit) {
   return u != nullptr && u->shared;
 }
 
+uint64_t unitMark(int32_t unit) {
+  const Unit* u = find(unit);
+  return u == nullptr ? 0 : u->mark;
+}
+
+bool unitRereadable(int32_t unit) {
+  const Unit* u = find(unit);
+  return u != nullptr && !u->preconnected && u->regular && u->stream != nullptr &&
+         u->form == Form::Unformatted && u->access == Access::Sequential &&
+         u->action == Action::ReadWrite;
+}
+
 int32_t unitRecl(int32_t unit) {
   const Unit* u = find(unit);
   return u == nullptr ? 0 : u->recl;
@@ -447,6 +467,7 @@ int32_t unitRewind(int32_t unit) {
     std::fputc('\n', u->stream);
     u->openRecord = false;
   }
+  newMark(*u);
   if (std::fflush(u->stream) != 0) return writeErrno(errno);
   if (std::fseek(u->stream, 0, SEEK_SET) != 0) return kIosReadError;
   u->lastWasRead = true;
@@ -568,6 +589,7 @@ void resetLargestRecordRead() { largestRecord() = 0; }
 int32_t writeUnformatted(int32_t unit, std::span<const int32_t> words) {
   Unit* u = find(unit);
   if (int32_t rc = checkWritable(u, Form::Unformatted, Access::Sequential)) return rc;
+  newMark(*u);
   if (int32_t rc = prepareSequentialWrite(*u)) return rc;
   uint64_t bytes = static_cast<uint64_t>(words.size()) * 4;
   if (bytes > 0x7fffffffu) return kIosWriteError;
@@ -593,6 +615,7 @@ int32_t writeUnformatted(int32_t unit, std::span<const int32_t> words) {
 int32_t readUnformatted(int32_t unit, std::span<int32_t> words, int32_t& count) {
   Unit* u = find(unit);
   if (int32_t rc = checkReadable(u, Form::Unformatted, Access::Sequential)) return rc;
+  newMark(*u);
   if (int32_t rc = prepareSequentialRead(*u)) return rc;
   unsigned char marker[4];
   size_t got = std::fread(marker, 1, 4, u->stream);
@@ -839,6 +862,7 @@ int32_t cutFile(int32_t unit, int64_t size) {
   Unit* u = find(unit);
   if (u == nullptr) return kIosNotConnected;
   if (u->stream == nullptr || u->preconnected || !u->regular || size < 0) return kIosWrongForm;
+  newMark(*u);
   if (u->openRecord) {
     std::fputc('\n', u->stream);
     u->openRecord = false;

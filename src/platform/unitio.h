@@ -103,6 +103,15 @@ void closeAllUnits();
 bool unitIsOpen(int32_t unit);
 std::string unitFileName(int32_t unit);  // empty when not connected
 bool unitIsShared(int32_t unit);
+// A mark of where UNIT stands: a number that no earlier state of any unit of the process
+// had, made anew by every open of UNIT, every unformatted record written to it or read
+// from it, and every rewind or cut of it; 0 when the unit is not connected, and for units
+// 5 and 6. A caller that keeps the place of a unit's file elsewhere tells by it that the
+// unit was connected again or moved by another caller since it looked.
+uint64_t unitMark(int32_t unit);
+// UNIT is connected to a regular file for unformatted sequential reading and writing:
+// records written to it can be read back after a rewind.
+bool unitRereadable(int32_t unit);
 int32_t unitRecl(int32_t unit);          // 0 unless connected for direct access
 // The records a direct-access unit's file holds, a record only partly present counted:
 // the file's size over the record's bytes, rounded up. 0 unless connected for direct access.

@@ -218,6 +218,11 @@ TEST_F(StopAndCleanUp, NeutralOutputWritesWhatIsLeft) {
 // A stopped session leaves its streams empty: a new session's dataset is the only one on
 // its unit.
 TEST_F(StopAndCleanUp, RestartedSessionStartsEveryStreamEmpty) {
+  // The streams are looked at on their files: no record is held in memory.
+  struct NoneHeld {
+    int64_t before = setHeldStreamLimit(0);
+    ~NoneHeld() { setHeldStreamLimit(before); }
+  } noneHeld;
   ASSERT_EQ(begin(kOutputNeutral), 0);
   ASSERT_EQ(header(1, 1, "beam", kA), 0);
   ASSERT_EQ(header(2, 1, "", kA), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbinterface/tlfiles.h"
+#include "platform/memory.h"
 #include "difixture.h"
 
 namespace kvr {
@@ -224,6 +225,169 @@ TEST_F(Streams, FailingFlushOnAFullDeviceReportsAndDoesNotRewind) {
     EXPECT_EQ(out.back(), flushLine("WRITE STATUS (IOSTAT)", 608));
     io::unitClose(kUnit);
   }
+}
+
+// ---- held records
+// A stream is held once the library set its unit at its start (restartStream); the limit
+// of the held memory is set for each test and set back after it.
+class HeldStreams : public Streams {
+ protected:
+  void SetUp() override {
+    Streams::SetUp();
+    before_ = setHeldStreamLimit(kHeldStreamBytes);
+    restartStream(kChannel);
+  }
+  void TearDown() override {
+    restartStreams();  // every chunk given back
+    setHeldStreamLimit(before_);
+    Streams::TearDown();
+  }
+
+  // Channel K's stream read back whole from its start: SENT, then the end of file.
+  void expectBack(const std::vector<int32_t>& sent, int32_t k = kChannel) {
+    restartStream(k);
+    std::vector<int32_t> got;
+    int32_t flag = 0;
+    for (int32_t piece = 1; got.size() < sent.size(); piece = piece % 900 + 517) {
+      const std::size_t left = sent.size() - got.size();
+      std::vector<int32_t> part(std::min(static_cast<std::size_t>(piece), left));
+      TMPRD(part, k, flag);
+      ASSERT_EQ(flag, 0) << got.size();
+      got.insert(got.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(got, sent);
+    std::vector<int32_t> more(1);
+    TMPRD(more, k, flag);
+    EXPECT_EQ(flag, 1) << "the stream ends with its last word";
+  }
+
+  static constexpr int64_t kChunk = int64_t{1} << 20;  // the memory is taken in these
+  static constexpr int32_t kPerRecord = kStreamRecordWords - 1;
+  static constexpr std::size_t kRecordBytes = 4 * kStreamRecordWords + 8;
+
+ private:
+  int64_t before_ = 0;
+};
+
+// Each stream is written, flushed and read back twice (as a run that writes the database
+// and the neutral file reads it), whatever part of it the memory holds: the file has the
+// records beyond the limit and the last one, and nothing else.
+TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
+  struct Case {
+    const char* what;
+    int64_t limit;
+    int32_t words;
+    std::size_t fileRecords;
+  };
+  const Case cases[] = {
+      {"one partial record", kHeldStreamBytes, 5, 1},
+      {"records held, the last on the file", kHeldStreamBytes, 3 * kPerRecord + 7, 1},
+      {"ending at a record's end", kHeldStreamBytes, 3 * kPerRecord, 0},
+      {"nothing held", 0, 3 * kPerRecord + 7, 4},
+      {"beyond the limit", kChunk, 300 * kPerRecord + 2, 300 - 256 + 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "case" + std::to_string(++n) + ".tmp";
+    openUnit(kUnit, file, io::Form::Unformatted);
+    restartStreams();
+    setHeldStreamLimit(c.limit);
+    restartStream(kChannel);
+    const std::vector<int32_t> sent = words(c.words, 11);
+    write(sent);
+    flush();
+    EXPECT_EQ(readFile(dir.file(file)).size(), c.fileRecords * kRecordBytes);
+    EXPECT_LE(heldStreamBytes(), c.limit);
+    expectBack(sent);
+    expectBack(sent);
+  }
+}
+
+// Without memory for its records a stream goes to its file, whole and as readable.
+TEST_F(HeldStreams, WithoutMemoryTheRecordsGoToTheFile) {
+  mem::hook::failAll(true);
+  const std::vector<int32_t> sent = words(3 * kPerRecord + 9, 70);
+  write(sent);
+  flush();
+  mem::hook::reset();
+  EXPECT_EQ(heldStreamBytes(), 0);
+  EXPECT_EQ(bytes().size(), 4 * kRecordBytes);
+  expectBack(sent);
+}
+
+// A new stream replaces the one before it, held or on the file, and the memory of the
+// records held goes back for the next stream, or to the system at a session's end.
+TEST_F(HeldStreams, ANewStreamLeavesNothingOfTheOldAndTheMemoryIsReused) {
+  setHeldStreamLimit(kChunk);
+  write(words(400 * kPerRecord, 1));  // 256 held, the rest on the file
+  flush();
+  EXPECT_EQ(heldStreamBytes(), kChunk);
+  restartStream(kChannel);
+  const std::vector<int32_t> fresh = words(2 * kPerRecord + 1, 5000);
+  write(fresh);
+  flush();
+  expectBack(fresh);
+
+  // Another channel finds the memory taken: its records go to its file until the first
+  // stream ends.
+  constexpr int32_t kOther = 1;
+  openUnit(19, "other.tmp", io::Form::Unformatted);
+  restartStream(kOther);
+  int32_t flag = -1;
+  const std::vector<int32_t> other = words(3 * kPerRecord, 1);
+  TMPWRT(other, kOther, flag);
+  ASSERT_EQ(flag, 0);
+  TMPFLS(kOther, flag);
+  ASSERT_EQ(flag, 0);
+  EXPECT_EQ(readFile(dir.file("other.tmp")).size(), 3 * kRecordBytes);
+  endStream(kChannel);
+  restartStream(kOther);
+  const std::vector<int32_t> next = words(3 * kPerRecord, 900);
+  TMPWRT(next, kOther, flag);
+  TMPFLS(kOther, flag);
+  ASSERT_EQ(flag, 0);
+  EXPECT_EQ(heldStreamBytes(), kChunk) << "held in the chunk given back";
+  expectBack(next, kOther);
+
+  restartStreams();
+  EXPECT_EQ(heldStreamBytes(), 0);
+}
+
+// What a unit held is the unit's as long as it stays where the stream left it: a unit
+// closed, connected again or moved by another caller holds nothing, and is read and
+// written as it stands, as before.
+TEST_F(HeldStreams, AUnitConnectedAgainOrMovedHoldsNothing) {
+  write(words(2 * kPerRecord, 1));
+  flush();
+  // Moved by another caller: the held records are gone, the file is read from where
+  // the rewind left it, and it holds nothing.
+  io::unitRewind(kUnit);
+  std::vector<int32_t> got(1);
+  int32_t flag = 0;
+  TMPRST(kChannel);
+  TMPRD(got, kChannel, flag);
+  EXPECT_EQ(flag, 1);
+
+  // Closed: a record that fills the buffer cannot be written, as before.
+  restartStream(kChannel);
+  write(words(10));
+  io::unitClose(kUnit);
+  std::vector<int32_t> many = words(2000);
+  TMPWRT(many, kChannel, flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(TMPBUF.channel(kChannel).position, 11);
+
+  // Connected again to a file of records: they are what is read.
+  openUnit(kUnit, "again.tmp", io::Form::Unformatted);
+  const std::vector<int32_t> record = {3, 41, 42};
+  ASSERT_EQ(io::writeUnformatted(kUnit, record), io::kIosOk);
+  io::unitRewind(kUnit);
+  TMPRST(kChannel);
+  std::vector<int32_t> two(2);
+  TMPRD(two, kChannel, flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(two, (std::vector<int32_t>{41, 42}));
 }
 
 }  // namespace

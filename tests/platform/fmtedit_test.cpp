@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/fmtedit.h"
+#include "platform/fmtline.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,23 @@ TEST(EditInLine, FieldsAreThoseOfTheInPlaceEdits) {
   }
   EXPECT_EQ(inLine(-1.5F, 14, 7), "-0.1500000E+01");
   EXPECT_EQ(inLine(-0.0F, 12, 5), "-0.00000E+00");
+}
+
+// Integers are laid out from tables of four characters: every number of up to six digits,
+// of either sign, and those about each multiple of 10,000 up to 10**8, at every width
+// where a field fits or overflows.
+TEST(EditInLine, IntegersAcrossTheTablesAreThoseOfTheInPlaceEdits) {
+  std::vector<int64_t> integers;
+  for (int64_t v = -120000; v <= 120000; ++v) integers.push_back(v);
+  for (int64_t m = 10000; m <= 100000000; m = m * 3 + 10000 - (m * 3) % 10000) {
+    for (int64_t d = -2; d <= 2; ++d) {
+      integers.push_back(m + d);
+      integers.push_back(-(m + d));
+    }
+  }
+  for (const int w : {1, 2, 3, 4, 5, 7, 8, 9, 10, 16}) {
+    for (const int64_t v : integers) ASSERT_EQ(inLine(v, w), placed(v, w)) << v << " I" << w;
+  }
 }
 
 TEST(EditF, RoundsTiesToEvenAndDropsTheZeroOnlyToFit) {
