@@ -57,6 +57,11 @@ using VariantRow = std::array<int32_t, kVariantTableWords>;
 void DIPNR(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
            std::span<const VariantRow> variants, int32_t irtype, int32_t& first, int32_t& ierr);
 
+// Forgets the stored nodes that the nodal loader keeps for a model opened to append (its
+// first node id and count, or the ids and sequence numbers it has read): at every append
+// opening, and at the end of a session.
+void forgetStoredNodes();
+
 // Loads element values of IRTYPE 3, 4 or 5 by the variants of VARIANTS (the first 5
 // count); FIRST receives the first page of the values dataset. DERIVED becomes 1 when an
 // IRTYPE 3 header with an element-node indicator and an NPOINT of 1 or more asks for a
