@@ -345,8 +345,13 @@ class StoredNodes {
     DSDIRF(kNodeDataset, page);
     missing_ = page <= 0;
     if (missing_) return false;
-    if (fromSummary()) return true;
+    // The first page is read either way, as the walk reads it: a summary whose first node
+    // is not the one stored first is not believed.
     cursor_.emplace(ldpage, kNodeDataset);
+    if (fromSummary()) {
+      cursor_.reset();
+      return true;
+    }
     takePage();
     return true;
   }
@@ -377,12 +382,16 @@ class StoredNodes {
   }
 
  private:
-  // The summary's first node id and count, where they describe ids without a gap that
-  // the data file could hold; a count larger than that is not believed.
+  // The summary's first node id and count, where they describe ids without a gap from
+  // the node the cursor stands on (the first stored, of sequence number 1) that the data
+  // file could hold; a count larger than that is not believed.
   bool fromSummary() {
     const int32_t first = DICNT.firstNodeId;
     const int32_t count = DICNT.nodeCount;
     if (first < 1 || count < 1 || int64_t{first} + count - 1 != DICNT.lastNodeId) return false;
+    if (!cursor_->atEntry() || cursor_->nodeId() != first || cursor_->nodeSequence() != 1) {
+      return false;
+    }
     const int32_t entryWords = DBLEVL.nodeEntryWords;
     const int32_t pageWords =
         std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords) - DBLEVL.pageHeaderWords;
