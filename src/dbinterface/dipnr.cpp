@@ -339,8 +339,11 @@ class StoredNodes {
   // Sets up the nodes of the database open now, once; false when it has no node
   // dataset.
   bool start(std::span<int32_t> ldpage) {
+    // The cursor reads into the buffer it was given: another buffer starts anew.
+    if (started_ && ldpage.data() != buffer_.data()) *this = StoredNodes();
     if (started_) return !missing_;
     started_ = true;
+    buffer_ = ldpage;
     int32_t page = 0;
     DSDIRF(kNodeDataset, page);
     missing_ = page <= 0;
@@ -405,6 +408,7 @@ class StoredNodes {
   }
 
   bool started_ = false;
+  std::span<int32_t> buffer_;
   bool missing_ = false;
   bool ranged_ = false;
   int64_t first_ = 0;
