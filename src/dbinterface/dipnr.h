@@ -25,6 +25,12 @@
 // NUMRES must be the variant's value word count V.
 //
 // Entities are matched in the stored order from where the last match left off (ldsearch.h).
+// In a plain model opened to append, DIPNR does not walk the node dataset for each
+// attribute: where the summary's first node id, last node id and node count describe ids
+// without a gap from the node stored first (and no more nodes than the data file could
+// hold), a node's place follows from its id; else the ids and sequence numbers are read
+// once for the run, a page at a time as the walk would read them. The answers and the
+// pages written are the walk's.
 // In an assembly (numbering mode not 1) the walk goes through the components one after
 // the other (RESLVL); their databases are opened in turn, so the pages are built apart,
 // held, and written into the assembly's database once the walk is back there.
