@@ -23,6 +23,7 @@
 #include "dbinterface/dipmat.h"
 #include "dbinterface/dipnc.h"
 #include "dbinterface/dipnnm.h"
+#include "dbinterface/dipnr.h"
 #include "dbinterface/dipnx.h"
 #include "dbinterface/dipres.h"
 #include "dbinterface/dipsl.h"
@@ -240,8 +241,9 @@ class Processing {
     setNumberingOffsets(0, 0);
     takeStreamModel();
     // Until this header's database is open, no database is: a failure below must not be
-    // taken for one of the model opened before.
+    // taken for one of the model opened before, nor its stored nodes for this one's.
     DISTAT.databaseOpen = 0;
+    forgetStoredNodes();
 
     const bool exists = currentModelFilesExist();
     int32_t status = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "dbinterface/tmpstream.h"
 #include "dbinterface/topent.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elnord.h"
@@ -34,6 +36,8 @@ constexpr std::string_view kInvalidNode = "INVALID NODE FOUND, RESULTS DATA WILL
 
 constexpr int32_t kValuesClass = 100;
 constexpr int32_t kStoredNumbering = 1;
+// The opcode of a model header that appends to an existing model.
+constexpr int32_t kAppendOpcode = 2;
 
 // Results types.
 constexpr int32_t kNodalGroups = 2;
@@ -316,13 +320,177 @@ class ValueEntries {
   int32_t count_ = 0;
 };
 
-// Finds node ID from the cursor on, going on in the next components of an assembly.
-NodeMatch matchNode(EntityWalk& walk, int32_t id) {
-  for (;;) {
-    const NodeMatch m = findNode(walk.cursor(), id);
-    if (m != NodeMatch::kPastEnd || !walk.nextComponent()) return m;
-  }
+// Storage that is never destroyed: the host's exit may end a run after the statics go.
+template <typename T>
+T& lasting() {
+  alignas(T) static unsigned char storage[sizeof(T)];
+  static T* const object = new (storage) T;
+  return *object;
 }
+
+// The stored nodes of a plain model opened to append, known once for the whole run
+// rather than walked again by every attribute. Where the summary says the ids run
+// without a gap from its first node id, a node's place and sequence number follow from
+// its id, and the node dataset is not read. Else the ids and sequence numbers are taken
+// a page at a time, when a search first needs the page (as a walk would read it), and
+// kept for the later attributes. Nodes cannot be added to a model opened to append.
+class StoredNodes {
+ public:
+  // Sets up the nodes of the database open now, once; false when it has no node
+  // dataset.
+  bool start(std::span<int32_t> ldpage) {
+    // The cursor reads into the buffer it was given: another buffer starts anew.
+    if (started_ && ldpage.data() != buffer_.data()) *this = StoredNodes();
+    if (started_) return !missing_;
+    started_ = true;
+    buffer_ = ldpage;
+    int32_t page = 0;
+    DSDIRF(kNodeDataset, page);
+    missing_ = page <= 0;
+    if (missing_) return false;
+    // The first page is read either way, as the walk reads it: a summary whose first node
+    // is not the one stored first is not believed.
+    cursor_.emplace(ldpage, kNodeDataset);
+    if (fromSummary()) {
+      cursor_.reset();
+      return true;
+    }
+    takePage();
+    return true;
+  }
+
+  bool ranged() const { return ranged_; }
+  int64_t first() const { return first_; }
+  int64_t count() const { return count_; }
+  // The nodes taken so far (the list's).
+  int64_t taken() const { return static_cast<int64_t>(ids_.size()); }
+  int32_t id(int64_t k) const { return ids_[static_cast<std::size_t>(k)]; }
+  int32_t sequence(int64_t k) const { return sequences_[static_cast<std::size_t>(k)]; }
+
+  // Takes the entries of the next page of the node dataset; false when the walk is over.
+  // The cursor stays on the last entry taken, so that the next page is read only when a
+  // search goes past it.
+  bool takePage() {
+    if (!cursor_ || !cursor_->atEntry()) return false;
+    if (!ids_.empty() && !cursor_->next()) {
+      cursor_.reset();
+      return false;
+    }
+    for (;;) {
+      ids_.push_back(cursor_->nodeId());
+      sequences_.push_back(cursor_->nodeSequence());
+      if (cursor_->lastOfPage()) return true;
+      cursor_->next();
+    }
+  }
+
+ private:
+  // The summary's first node id and count, where they describe ids without a gap from
+  // the node the cursor stands on (the first stored, of sequence number 1) that the data
+  // file could hold; a count larger than that is not believed.
+  bool fromSummary() {
+    const int32_t first = DICNT.firstNodeId;
+    const int32_t count = DICNT.nodeCount;
+    if (first < 1 || count < 1 || int64_t{first} + count - 1 != DICNT.lastNodeId) return false;
+    if (!cursor_->atEntry() || cursor_->nodeId() != first || cursor_->nodeSequence() != 1) {
+      return false;
+    }
+    const int32_t entryWords = DBLEVL.nodeEntryWords;
+    const int32_t pageWords =
+        std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords) - DBLEVL.pageHeaderWords;
+    if (entryWords < 1 || pageWords < entryWords) return false;
+    const int64_t pages = std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0);
+    if (count > pages * (pageWords / entryWords)) return false;
+    ranged_ = true;
+    first_ = first;
+    count_ = count;
+    return true;
+  }
+
+  bool started_ = false;
+  std::span<int32_t> buffer_;
+  bool missing_ = false;
+  bool ranged_ = false;
+  int64_t first_ = 0;
+  int64_t count_ = 0;
+  std::optional<EntryCursor> cursor_;
+  std::vector<int32_t> ids_;
+  std::vector<int32_t> sequences_;
+};
+
+StoredNodes& storedNodes() { return lasting<StoredNodes>(); }
+
+// The model open now is a plain model opened to append.
+bool appendingToPlainModel() {
+  return DISTAT.databaseOpen == 1 && DISTAT.openedMode == kAppendOpcode &&
+         DBLEVL.numberingMode == kStoredNumbering;
+}
+
+// The node search of a nodal loader: the walk over the stored nodes (in an assembly its
+// components' in turn), or the stored nodes of a model opened to append, searched from
+// the node the last match left on as the walk is. Records name their nodes in the
+// stored order.
+class NodeSearch {
+ public:
+  explicit NodeSearch(EntityWalk& walk) : walk_(&walk) {}
+  explicit NodeSearch(StoredNodes& nodes) : nodes_(&nodes) {}
+
+  // Finds node ID from the current node on.
+  NodeMatch find(int32_t id) {
+    if (walk_ != nullptr) {
+      for (;;) {
+        const NodeMatch m = findNode(walk_->cursor(), id);
+        if (m != NodeMatch::kPastEnd || !walk_->nextComponent()) return m;
+      }
+    }
+    if (nodes_->ranged()) {
+      if (at_ >= nodes_->count()) return NodeMatch::kPastEnd;
+      const int64_t here = nodes_->first() + at_;
+      if (here >= id) return here == id ? NodeMatch::kFound : NodeMatch::kPassed;
+      const int64_t place = int64_t{id} - nodes_->first();
+      if (place >= nodes_->count()) {
+        at_ = nodes_->count();
+        return NodeMatch::kPastEnd;
+      }
+      at_ = place;
+      return NodeMatch::kFound;
+    }
+    for (;;) {
+      while (at_ < nodes_->taken() && nodes_->id(at_) < id) ++at_;
+      if (at_ < nodes_->taken()) {
+        return nodes_->id(at_) == id ? NodeMatch::kFound : NodeMatch::kPassed;
+      }
+      if (!nodes_->takePage()) return NodeMatch::kPastEnd;
+    }
+  }
+
+  // The sequence number of the node found.
+  int32_t sequence() const {
+    if (walk_ != nullptr) return walk_->cursor().nodeSequence();
+    if (nodes_->ranged()) return static_cast<int32_t>(at_ + 1);
+    return nodes_->sequence(at_);
+  }
+
+  // Moves on past the node found. As the walk's step does, leaving the last node taken
+  // reads the next page.
+  void next() {
+    if (walk_ != nullptr) {
+      walk_->cursor().next();
+      return;
+    }
+    if (nodes_->ranged()) {
+      at_ = std::min(at_ + 1, nodes_->count());
+      return;
+    }
+    if (at_ < nodes_->taken()) ++at_;
+    if (at_ == nodes_->taken()) nodes_->takePage();
+  }
+
+ private:
+  EntityWalk* walk_ = nullptr;
+  StoredNodes* nodes_ = nullptr;
+  int64_t at_ = 0;
+};
 
 // Finds the element of ID that the filters match, from the cursor on, going on in the
 // next components of an assembly.
@@ -337,9 +505,9 @@ bool matchElement(EntityWalk& walk, std::span<const int32_t> page, int32_t id,
 // The node of a nodal record is looked up: true when the cursor stands on it. A node the
 // walk has passed gives the information line and its WORDS value words are read and
 // dropped; a node past the last gives 238.
-bool nodeOfRecord(EntityWalk& walk, int32_t id, int32_t words, bool& skipped, int32_t& ierr) {
+bool nodeOfRecord(NodeSearch& nodes, int32_t id, int32_t words, bool& skipped, int32_t& ierr) {
   skipped = false;
-  const NodeMatch m = matchNode(walk, id);
+  const NodeMatch m = nodes.find(id);
   if (m == NodeMatch::kFound) return true;
   if (m == NodeMatch::kPastEnd) {
     reportLoaderError(ierr, kNodeNotFound, id);
@@ -356,7 +524,7 @@ bool nodeOfRecord(EntityWalk& walk, int32_t id, int32_t words, bool& skipped, in
 }
 
 // IRTYPE 1: one record per node, variant 1, one group of the values.
-void loadNodeRecords(EntityWalk& walk, ValuePages& pages, ValueEntries& entries,
+void loadNodeRecords(NodeSearch& nodes, ValuePages& pages, ValueEntries& entries,
                      std::span<const VariantRow> variants, int32_t& ierr) {
   const VariantRow* variant = findVariant(variants, 1);
   const int32_t words = valueWords(variant);
@@ -370,20 +538,20 @@ void loadNodeRecords(EntityWalk& walk, ValuePages& pages, ValueEntries& entries,
     if (r[2] != (*variant)[1]) return reportLoaderError(ierr, kNodalDataFault);
     const int32_t id = r[1];
     bool skipped = false;
-    if (!nodeOfRecord(walk, id, words, skipped, ierr)) {
+    if (!nodeOfRecord(nodes, id, words, skipped, ierr)) {
       if (skipped) continue;
       return;
     }
-    const int32_t p = entries.begin(layout, walk.cursor().nodeSequence(), words, ierr);
+    const int32_t p = entries.begin(layout, nodes.sequence(), words, ierr);
     if (p == 0) return;
     if (!readWords(pages.words(p, words))) return reportLoaderError(ierr, kNodalDataFault);
     entries.end(id);
-    walk.cursor().next();
+    nodes.next();
   }
 }
 
 // IRTYPE 2: per node a header, then layers x points records of the id word and values.
-void loadNodeGroups(EntityWalk& walk, ValuePages& pages, ValueEntries& entries,
+void loadNodeGroups(NodeSearch& nodes, ValuePages& pages, ValueEntries& entries,
                     std::span<const VariantRow> variants, int32_t& ierr) {
   std::array<int32_t, kNodalHeaderWords> h{};
   std::array<int32_t, kValueRecordWords> r{};
@@ -407,12 +575,11 @@ void loadNodeGroups(EntityWalk& walk, ValuePages& pages, ValueEntries& entries,
       if (r[2] != (*variant)[1]) return reportLoaderError(ierr, kNodalDataFault);
       if (p == 0) {
         bool skipped = false;
-        if (!nodeOfRecord(walk, id, words, skipped, ierr)) {
+        if (!nodeOfRecord(nodes, id, words, skipped, ierr)) {
           if (skipped) continue;
           return;
         }
-        p = entries.begin(layout, walk.cursor().nodeSequence(), bodyWords(groups, 1 + words),
-                          ierr);
+        p = entries.begin(layout, nodes.sequence(), bodyWords(groups, 1 + words), ierr);
         if (p == 0) return;
       }
       pages.word(p) = r[1];
@@ -421,7 +588,7 @@ void loadNodeGroups(EntityWalk& walk, ValuePages& pages, ValueEntries& entries,
     }
     if (p != 0) {
       entries.end(id);
-      walk.cursor().next();
+      nodes.next();
     }
   }
 }
@@ -572,23 +739,44 @@ void DIPNR(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
            std::span<const VariantRow> variants, int32_t irtype, int32_t& first, int32_t& ierr) {
   ierr = 0;
   first = -1;
+  const auto load = [&](NodeSearch& nodes, ValuePages& pages) {
+    ValueEntries entries(pages);
+    if (irtype == kNodalGroups) {
+      loadNodeGroups(nodes, pages, entries, variants, ierr);
+    } else {
+      loadNodeRecords(nodes, pages, entries, variants, ierr);
+    }
+    return entries.count();
+  };
+  if (appendingToPlainModel()) {
+    StoredNodes& stored = storedNodes();
+    if (!stored.start(ldpage)) return reportNotDetected(ierr, kNodalLoader, kNoEntities);
+    NodeSearch nodes(stored);
+    ValuePages pages(ldpage, ldscr, false, DBLEVL.dataPageSize);
+    const int32_t count = load(nodes, pages);
+    if (ierr != 0) return;
+    if (count == 0) return reportLoaderError(ierr, kNoNodalResults);
+    first = pages.finish();
+    return;
+  }
   EntityWalk walk(ldpage, ldscr, kNodeDataset);
   if (!walk.start()) {
     walk.end();
     return reportNotDetected(ierr, kNodalLoader, kNoEntities);
   }
   ValuePages pages(ldpage, ldscr, walk.assembly(), walk.homePageSize());
-  ValueEntries entries(pages);
-  if (irtype == kNodalGroups) {
-    loadNodeGroups(walk, pages, entries, variants, ierr);
-  } else {
-    loadNodeRecords(walk, pages, entries, variants, ierr);
-  }
+  NodeSearch nodes(walk);
+  const int32_t count = load(nodes, pages);
   const bool back = walk.end();
   if (ierr != 0) return;
   if (!back) return reportNotDetected(ierr, kNodalLoader, kNoEntities);
-  if (entries.count() == 0) return reportLoaderError(ierr, kNoNodalResults);
+  if (count == 0) return reportLoaderError(ierr, kNoNodalResults);
   first = pages.finish();
+}
+
+void forgetStoredNodes() {
+  StoredNodes& stored = storedNodes();
+  stored = StoredNodes();
 }
 
 void DIPER(std::span<int32_t> ldpage, std::span<int32_t> ldscr,

@@ -25,6 +25,12 @@
 // NUMRES must be the variant's value word count V.
 //
 // Entities are matched in the stored order from where the last match left off (ldsearch.h).
+// In a plain model opened to append, DIPNR does not walk the node dataset for each
+// attribute: where the summary's first node id, last node id and node count describe ids
+// without a gap from the node stored first (and no more nodes than the data file could
+// hold), a node's place follows from its id; else the ids and sequence numbers are read
+// once for the run, a page at a time as the walk would read them. The answers and the
+// pages written are the walk's.
 // In an assembly (numbering mode not 1) the walk goes through the components one after
 // the other (RESLVL); their databases are opened in turn, so the pages are built apart,
 // held, and written into the assembly's database once the walk is back there.
@@ -56,6 +62,11 @@ using VariantRow = std::array<int32_t, kVariantTableWords>;
 // first page of the values dataset.
 void DIPNR(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
            std::span<const VariantRow> variants, int32_t irtype, int32_t& first, int32_t& ierr);
+
+// Forgets the stored nodes that the nodal loader keeps for a model opened to append (its
+// first node id and count, or the ids and sequence numbers it has read): at every append
+// opening, and at the end of a session.
+void forgetStoredNodes();
 
 // Loads element values of IRTYPE 3, 4 or 5 by the variants of VARIANTS (the first 5
 // count); FIRST receives the first page of the values dataset. DERIVED becomes 1 when an

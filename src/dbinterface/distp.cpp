@@ -10,6 +10,7 @@
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
+#include "dbinterface/dipnr.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
@@ -218,6 +219,7 @@ void endSession() {
   clearWritingState();
   DISTAT.initialised = 0;
   DISTAT.databaseOpen = 0;
+  forgetStoredNodes();
   restartStreams();
 }
 

@@ -188,16 +188,15 @@ bool EntryCursor::seek(int32_t page) {
   }
 }
 
+int32_t EntryCursor::entryLength() const {
+  if (type_ == kNodeDataset) return DBLEVL.nodeEntryWords;
+  if (type_ == kQuickDrawDataset) return RECW1(ldpage_, q_);
+  return RECCLS(ElementType{RECW2(ldpage_, q_)});
+}
+
 bool EntryCursor::next() {
   if (!atEntry_) return false;
-  int32_t length = 0;
-  if (type_ == kNodeDataset) {
-    length = DBLEVL.nodeEntryWords;
-  } else if (type_ == kQuickDrawDataset) {
-    length = RECW1(ldpage_, q_);
-  } else {
-    length = RECCLS(ElementType{RECW2(ldpage_, q_)});
-  }
+  const int32_t length = entryLength();
   // An entry of no known length cannot be stepped over: the walk ends there.
   if (length < 1) return stop();
   const int64_t nextPosition = int64_t{q_} + length - offset_ + 1;
@@ -206,6 +205,12 @@ bool EntryCursor::next() {
     return true;
   }
   return seek(nextPage_);
+}
+
+bool EntryCursor::lastOfPage() const {
+  if (!atEntry_) return true;
+  const int32_t length = entryLength();
+  return length < 1 || int64_t{q_} + length - offset_ + 1 > lastUsed_;
 }
 
 void EntryCursor::markModified() {

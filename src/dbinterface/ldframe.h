@@ -181,6 +181,9 @@ class EntryCursor {
 
   // Moves to the next entry; false (and no entry) when there is none.
   bool next();
+  // The cursor stands on the last entry of the page it holds (or on none): the next step
+  // reads another page, or ends the walk.
+  bool lastOfPage() const;
 
   // The page held has been changed.
   void markModified();
@@ -193,6 +196,7 @@ class EntryCursor {
  private:
   bool seek(int32_t page);
   bool stop();
+  int32_t entryLength() const;
 
   std::span<int32_t> ldpage_;
   int32_t type_;
