@@ -1,11 +1,18 @@
 /* SPDX-License-Identifier: MIT */
 /* Host program: asks for the date, time and version through dll_vrpre alone, as an
    analysis program does before anything else. The date and time must be the host's own
-   local time, read just before or just after the call (a second may tick between). No
-   initialisation ran, so the version is 0.0 and there is no release letter. */
+   local time, a second from the one read just before the call to the one read just after
+   it (the library reads the precise clock; time() may read a coarse one that lags it, so
+   both ends here are read from the precise clock too). No initialisation ran, so the version is 0.0 and there is no release letter. */
 #include <stdint.h>
 #include <stdio.h>
 #include <time.h>
+
+static time_t preciseNow(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec;
+}
 
 #include "kvr7dbio.h"
 
@@ -18,18 +25,21 @@ int main(void) {
   int32_t v[6] = {-1, -1, -1, -1, -1, -1};
   float version = -1.0f;
   int32_t letter = 0;
-  struct tm before;
-  struct tm after;
-  time_t t0 = time(NULL);
+  time_t t0 = preciseNow();
   time_t t1;
+  time_t t;
+  int inRange = 0;
   int failed = 0;
 
-  localtime_r(&t0, &before);
   dll_vrpre(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &version, &letter);
-  t1 = time(NULL);
-  localtime_r(&t1, &after);
-
-  if (!same(&before, v) && !same(&after, v)) {
+  t1 = preciseNow();
+  /* A loaded machine may hold the call for seconds: every second between is the host's. */
+  for (t = t0; t <= t1 && t - t0 <= 600 && !inRange; ++t) {
+    struct tm local;
+    localtime_r(&t, &local);
+    inRange = same(&local, v);
+  }
+  if (!inRange) {
     printf("FAILED date and time: %d-%d-%d %d:%d:%d\n", v[2], v[1], v[0], v[3], v[4], v[5]);
     ++failed;
   }
