@@ -257,7 +257,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
 
   // 6. The page size of the road, and the session caches emptied.
-  setModelPageFactors(kPageFactor1, kPageFactor2);
+  setModelPageFactors(FloorKey<Floor::ModelQuery>{}, kPageFactor1, kPageFactor2);
   for (void (*reset)() : kSessionResets) reset();
   status = KVR_USTRT2_READY;
 

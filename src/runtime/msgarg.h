@@ -27,7 +27,7 @@ struct MsgArg {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..30), as the start-up state and the tests address the block.
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 
   int32_t errorFlag() const { return word(1); }    // a number above 2000 was posted

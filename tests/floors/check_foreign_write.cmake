@@ -4,8 +4,10 @@
 # is refused at the write, by the usual name, by a pointer taken from it, by a writer
 # returned from a routine or by an inline helper. The block's object itself is reached by
 # no floor's code (its owner too writes it by its usual name), and the owner's writer only
-# by the owner's: a write that reaches for either is refused naming the owner. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
-# scratch directory).
+# by the owner's: a write that reaches for either is refused naming the owner. A writer
+# routine that one floor alone may call takes that floor's key: called from another floor,
+# it is refused naming the floor whose call it is. Arguments: CXX (the compiler), SRC (the
+# project's src/), DIR (a scratch directory).
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_foreign_write.cmake: ${var} not given")
@@ -14,8 +16,13 @@ endforeach()
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 
-# Each case: a name, the owner floor ("-" where no floor writes so), a floor above it, the
-# header, the write and, when given, a text the refusal must hold (the owner's name).
+# Each case: a name, the owner floor ("-" where no floor writes so; for a writer routine,
+# the floor that may call it), another floor, the header, the write and, when given, a
+# text the refusal must hold (the owner's name). Both compilers name the owner where the
+# write meets the block's own type (the whole block, a routine of it that changes it, a
+# block of one word) or a key; where it meets only the const type
+# of a member or of a word an accessor answers, they name that member or accessor, and GCC
+# alone the block (platform/owned.h), so those cases hold no text.
 set(cases
   "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
   "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0"
@@ -23,7 +30,7 @@ set(cases
   "registry|MODELDB|MODELQUERY|modeldb/reghed.h|kvr::REGHED.ARRLEN(1) += 1"
   "registry_words|MODELDB|DBINTERFACE|modeldb/reghed.h|kvr::REGHED.words[1][0] = 0"
   "answer_store|MODELDB|COMMAND|modeldb/reghed.h|kvr::ARRDSC.words[1][0] = 0"
-  "tolerance|MODELDB|MODELQUERY|modeldb/geosta.h|kvr::GEOSTA.setReal(8, 0.5f)"
+  "tolerance|MODELDB|MODELQUERY|modeldb/geosta.h|kvr::GEOSTA.setReal(8, 0.5f)|WrittenOnlyByModelDb<"
   "tolerance_word|MODELDB|GEOMETRY|modeldb/geosta.h|kvr::GEOSTA.words[7] = 0"
   "sequences|MODELDB|COMMAND|modeldb/seqtab.h|++kvr::VWDFLT.word(kvr::kSeqForm)"
   "sequence_words|MODELDB|COMMAND|modeldb/seqtab.h|kvr::VWDFLT.words[61] = 1"
@@ -78,25 +85,33 @@ set(cases
   "bells_off|-|MODELQUERY|runtime/platrtn.h|kvr::bellsOffSwitch() = 1"
   "page_factor_helper|RUNTIME|MODELQUERY|runtime/iounit.h|std::exchange(kvr::DBPARM.pageFactor1, 2)"
   "page_factor_reference|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DbParm& p = kvr::IOUNIT.dbparm"
-  "blank_code|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DIBLNK = 0"
+  "blank_code|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DIBLNK = 0|WrittenOnlyByDbInterface<"
   "loader_page|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::LDPAGE[0] = 0"
   "loader_scratch|DBINTERFACE|MODELQUERY|dbinterface/ldframe.h|std::fill(kvr::LDSCR.begin(), kvr::LDSCR.end(), 0)"
   "interrupt|RUNTIME|COMMAND|runtime/interrupt.h|kvr::INTRPT.endedInput = 1"
-  "application_mode|RUNTIME|COMMAND|runtime/gridmd.h|kvr::APPMOD = 1"
-  "mesh_word|MESSAGES|MODELDB|messages/meshtext.h|kvr::MODWRK = 1"
+  "application_mode|RUNTIME|COMMAND|runtime/gridmd.h|kvr::APPMOD = 1|WrittenOnlyByRuntime<"
+  "mesh_word|MESSAGES|MODELDB|messages/meshtext.h|kvr::MODWRK = 1|WrittenOnlyByMessages<"
   "core_files|MODELDB|COMMAND|modeldb/corsto.h|kvr::CORFRE[0] = 1"
-  "element_table|MODELDB|GEOMETRY|modeldb/elttab.h|kvr::ELTTAB.clear()"
-  "command_line|COMMAND|PLOT|command/cmdlin.h|kvr::CMDLIN = {}"
-  "plot_device|PLOT|DBINTERFACE|plot/pltdev.h|kvr::PLTDEV = {}"
-  "raster_page|PLOT|MODELQUERY|plot/pcl/raspag.h|kvr::RASPAG.pixel(1, 1) = 0"
-  "results_selection|DBINTERFACE|MODELQUERY|dbinterface/ressel.h|kvr::RESSEL = {}"
-  "symbol_table|DBINTERFACE|EXPORTS|dbinterface/symset.h|kvr::SYMTAB = {}"
+  "element_table|MODELDB|GEOMETRY|modeldb/elttab.h|kvr::ELTTAB.clear()|WrittenOnlyByModelDb<"
+  "command_line|COMMAND|PLOT|command/cmdlin.h|kvr::CMDLIN = {}|WrittenOnlyByCommand<"
+  "plot_device|PLOT|DBINTERFACE|plot/pltdev.h|kvr::PLTDEV = {}|WrittenOnlyByPlot<"
+  "raster_page|PLOT|MODELQUERY|plot/pcl/raspag.h|kvr::RASPAG.pixel(1, 1) = 0|WrittenOnlyByPlot<"
+  "results_selection|DBINTERFACE|MODELQUERY|dbinterface/ressel.h|kvr::RESSEL = {}|WrittenOnlyByDbInterface<"
+  "symbol_table|DBINTERFACE|EXPORTS|dbinterface/symset.h|kvr::SYMTAB = {}|WrittenOnlyByDbInterface<"
   "old_variable|-|COMMAND|modeldb/modcnt.h|kvr::gModCntBlock.word(kvr::kCntMeshOpen) = 0"
   "object|-|COMMAND|modeldb/modcnt.h|kvr::OwnedBlock<kvr::ModCnt, kvr::Floor::ModelDb>::object_.words[0] = 0|OwnedBlock<kvr::ModCnt, kvr::Floor::ModelDb>"
   "io_object|-|MODELQUERY|runtime/iounit.h|kvr::OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>::object_.dbparm.pageFactor1 = 2|OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>"
   "owner_writer|MODELDB|COMMAND|modeldb/modcnt.h|kvr::BlockWriter<kvr::Floor::ModelDb>::block<kvr::ModCnt>().words[0] = 0|BlockWriter<kvr::Floor::ModelDb>"
   "io_writer|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::BlockWriter<kvr::Floor::Runtime>::block<kvr::IoUnit>().journal1Enable = 1|BlockWriter<kvr::Floor::Runtime>"
-  "loader_writer|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::BlockWriter<kvr::Floor::DbInterface>::block<kvr::LoaderPageBuffer>()[0] = 0|BlockWriter<kvr::Floor::DbInterface>")
+  "loader_writer|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::BlockWriter<kvr::Floor::DbInterface>::block<kvr::LoaderPageBuffer>()[0] = 0|BlockWriter<kvr::Floor::DbInterface>"
+  "whole_block|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT = {}|WrittenOnlyByModelDb<"
+  "block_pointer|RUNTIME|MODELDB|runtime/journal.h|kvr::JrnFlg* p = &kvr::JRNFLG"
+  "word_pointer|RUNTIME|PLOT|runtime/gridmd.h|int32_t* p = &kvr::APPMOD|WrittenOnlyByRuntime<"
+  "page_factor_writer|MODELQUERY|DBINTERFACE|runtime/iounit.h|kvr::setModelPageFactors(kvr::FloorKey<kvr::Floor::ModelQuery>{}, 1, 1)|FloorKey<kvr::Floor::ModelQuery>"
+  "page_factor_writer_blank|MODELQUERY|COMMAND|runtime/iounit.h|kvr::setModelPageFactors({}, 1, 1)|FloorKey<kvr::Floor::ModelQuery>"
+  "bells_off_writer|RUNTIME|MODELQUERY|runtime/platrtn.h|kvr::setBellsOffSwitch(kvr::FloorKey<kvr::Floor::Runtime>{}, 1)|FloorKey<kvr::Floor::Runtime>"
+  "journal_writer|MODELDB|COMMAND|runtime/journal.h|kvr::setJournalEnable(kvr::FloorKey<kvr::Floor::ModelDb>{}, 1, 1)|FloorKey<kvr::Floor::ModelDb>"
+  "journal_writer_above|MODELDB|DBINTERFACE|runtime/journal.h|kvr::setJournalEnable({}, 2, 0)|FloorKey<kvr::Floor::ModelDb>")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -139,13 +154,15 @@ foreach(case ${cases})
 endforeach()
 
 # No code gets round the rule: outside platform/owned.h no file names its floor itself, a
-# block's object or an owner's writer, and none casts a usual name's const away.
+# block's object or an owner's writer, none casts a usual name's const away, and none
+# makes a floor's key otherwise than as that floor (a key defined again, or reached
+# through a pointer).
 file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
 foreach(source ${sources})
   if(source MATCHES "/platform/owned\\.h$")
     continue()
   endif()
-  file(STRINGS ${source} lines REGEX "KVR_FLOOR_[A-Z]|OwnedBlock<|BlockWriter<|const_cast<[^>]*>\\(&?[A-Z][A-Z0-9]+[).]")
+  file(STRINGS ${source} lines REGEX "KVR_FLOOR_[A-Z]|OwnedBlock<|BlockWriter<|const_cast<[^>]*>\\(&?[A-Z][A-Z0-9]+[).]|struct FloorKey<|FloorKey<[^>]*> *\\*")
   foreach(line ${lines})
     if(line MATCHES "^ *//")
       continue()
@@ -153,4 +170,4 @@ foreach(source ${sources})
     message(FATAL_ERROR "${source}: gets round the owner rule:\n${line}")
   endforeach()
 endforeach()
-message(STATUS "no code outside platform/owned.h names a floor, a block's object or a writer")
+message(STATUS "no code outside platform/owned.h names a floor, a block's object, a writer or a forged key")
