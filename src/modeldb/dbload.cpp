@@ -272,17 +272,16 @@ constexpr std::array<StateRecord, 3> kStateRecords = {{
 
 // True when the state record is stored whole, its values within the value store.
 bool stateRecordHeld(const StateRecord& r) {
-  constexpr int32_t kStoredCount = 2;  // ATTVLI: the stored value count
   int32_t stored = 0;
-  ATTVLI(kStoredCount, r.type, r.entity, 1, stored, {});
+  ATTVLI(AttributeMode::Count, r.type, r.entity, 1, stored, {});
   if (stored < r.words) return false;
   int32_t count = r.words;
   std::vector<int32_t> ints(static_cast<size_t>(r.type < 0 ? r.words : 0));
   std::vector<float> reals(static_cast<size_t>(r.type < 0 ? 0 : r.words));
   if (r.type < 0) {
-    ATTVLI(kAttributeRead, r.type, r.entity, 1, count, ints);
+    ATTVLI(AttributeMode::Read, r.type, r.entity, 1, count, ints);
   } else {
-    ATTVLR(kAttributeRead, r.type, r.entity, 1, count, reals);
+    ATTVLR(AttributeMode::Read, r.type, r.entity, 1, count, reals);
   }
   return count == r.words;
 }

@@ -151,7 +151,7 @@ std::vector<Entry> realEntries(int32_t type, int32_t count, int32_t n) {
   for (const int32_t id : attributeIds(type, count)) {
     Entry e{id};
     int32_t got = n;
-    ATTVLR(kAttributeRead, type, id, 1, got, std::span<float>(e.values).first(static_cast<size_t>(n)));
+    ATTVLR(AttributeMode::Read, type, id, 1, got, std::span<float>(e.values).first(static_cast<size_t>(n)));
     if (got != 0) out.push_back(e);
   }
   return out;
@@ -521,7 +521,7 @@ void ULDATR() {
     // record was appended: values kept from the file would name records of another load.
     load.values[5] = recordValue(r);
     int32_t count = kLoadValues;
-    ATTVLR(kAttributeWrite, kLoadType, load.id, 1, count, load.values);
+    ATTVLR(AttributeMode::Write, kLoadType, load.id, 1, count, load.values);
   }
   for (const Entry& c : realEntries(kConditionType, MODCNT.word(kCntConditions), kConditionValues)) {
     targets(c.id, intOf(c.values[2]), std::nullopt, false, kCntConditionTargets);
@@ -529,7 +529,7 @@ void ULDATR() {
   for (const int32_t id : attributeIds(kEntryType, MODCNT.word(kCntKind35))) {
     std::array<int32_t, kEntryValues> v{};
     int32_t got = kEntryValues;
-    ATTVLI(kAttributeRead, kEntryType, id, 1, got, v);
+    ATTVLI(AttributeMode::Read, kEntryType, id, 1, got, v);
     if (got == 0) continue;
     targets(id, v[0], v[1], false, kCntEntryTargets);
   }

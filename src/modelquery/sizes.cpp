@@ -172,7 +172,7 @@ void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& sta
   } else if (const int32_t type = attributeTypeOf(kind); type != 0) {
     int32_t key = id;
     int32_t count = 0;
-    ATTFND(1, words, type, key, count);
+    ATTFND(AttributeMode::Read, words, type, key, count);
   } else {
     status = kOutOfRange;
   }
