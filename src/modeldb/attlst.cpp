@@ -47,8 +47,8 @@ uint64_t keyOf(int32_t type, int32_t id) {
   return (uint64_t{static_cast<uint32_t>(type)} << 32) | static_cast<uint32_t>(id);
 }
 
-bool held(int32_t k) { return REGHED.top >= k && REGHED.top <= RegHed::kArrays; }
-int32_t entries() { return held(number(kArrEntries)) ? REGHED.ARRLEN(kArrEntries) : 0; }
+bool held(ArrayNo k) { return REGHED.top >= number(k) && REGHED.top <= RegHed::kArrays; }
+int32_t entries() { return held(kArrEntries) ? REGHED.ARRLEN(kArrEntries) : 0; }
 
 void readEntry(int32_t r, Entry& e) {
   int32_t stat = 0;
@@ -86,7 +86,7 @@ void forget() {
 void refresh() {
   const int32_t n = entries();
   const uint64_t generation = registryGeneration();
-  const int32_t array = held(number(kArrEntries)) ? REGHED.ARRCOR(kArrEntries) : -1;
+  const int32_t array = held(kArrEntries) ? REGHED.ARRCOR(kArrEntries) : -1;
   if (gIndex.generation != generation || gIndex.file != REGHED.file || gIndex.array != array ||
       n < gIndex.indexed) {
     forget();
@@ -328,7 +328,7 @@ void ATTVAL(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t
   if (n <= 0) return;
   const auto at = static_cast<size_t>(from - 1);
   const auto len = static_cast<size_t>(n);
-  const int32_t array = number(type > 0 ? kArrRealValues : kArrIntegerValues);
+  const ArrayNo array = type > 0 ? kArrRealValues : kArrIntegerValues;
   // Values outside the value store (a damaged entry) would end the run on a read and grow
   // the store to the damaged position on a write: the entry is taken as missing.
   const int32_t stored = held(array) ? REGHED.ARRLEN(array) : 0;
@@ -336,7 +336,7 @@ void ATTVAL(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t
     count = 0;
     return;
   }
-  ARRIO(mode == AttributeMode::Write ? RecordIo::Write : RecordIo::Read, ArrayNo{array}, static_cast<int32_t>(e[2] + first - 1),
+  ARRIO(mode == AttributeMode::Write ? RecordIo::Write : RecordIo::Read, array, static_cast<int32_t>(e[2] + first - 1),
         static_cast<int32_t>(n), type < 0 ? kIntegers : kReals,
         type < 0 ? ibuf.subspan(at, len) : std::span<int32_t>{},
         type < 0 ? std::span<float>{} : rbuf.subspan(at, len), stat);
@@ -390,7 +390,7 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
     return;
   }
   // Values outside the value store (a damaged entry) would end the run: they are none.
-  const int32_t stored = held(number(kArrRealValues)) ? REGHED.ARRLEN(kArrRealValues) : 0;
+  const int32_t stored = held(kArrRealValues) ? REGHED.ARRLEN(kArrRealValues) : 0;
   if (b[2] < 1 || int64_t{b[2]} + n - 1 > stored) {
     stat = 2;
     return;

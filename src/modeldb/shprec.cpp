@@ -23,7 +23,7 @@ constexpr int32_t kValueWord3 = 5;     // types 3, 13, 23: the value; 4, 14, 24:
 constexpr int32_t kSecondValueWord = 1;  // types 4, 14, 24
 constexpr int32_t kPointWord = 3;      // type 2
 
-constexpr NameKind kShapeNames = {number(kArrShapes) - 1, kCntShapes, 1, 1, SHPEXS};
+constexpr NameKind kShapeNames = {kArrShapeNames, kCntShapes, 1, 1, SHPEXS};
 
 using Types = std::initializer_list<int32_t>;
 
