@@ -73,8 +73,8 @@ struct IoUnit {
 
   int32_t journal1Enable = 0;  // channel 1's second enable word
 
-  int32_t slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
-  int32_t openFlag(int32_t type) const { return openFlags[static_cast<size_t>(type - 1)]; }
+  const int32_t& slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
+  const int32_t& openFlag(int32_t type) const { return openFlags[static_cast<size_t>(type - 1)]; }
   int32_t& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
   int32_t& openFlag(int32_t type) { return openFlags[static_cast<size_t>(type - 1)]; }
   FText ioDebugWord() { return FText(ioDebug.data(), 3); }
