@@ -9,19 +9,20 @@
 // fixtures), and only under its own name is the floor's BlockWriter<Floor::...>, the one
 // friend of its blocks, defined. So a write from another floor, by the usual name, by a
 // pointer or reference taken from it or by an inline helper compiled into that floor's
-// code, meets a const object and is refused (the compiler's read-only message); one that
-// reaches for the object or the writer is refused naming the owner
-// ("OwnedBlock<..., Floor::ModelDb>::object_" private, "BlockWriter<Floor::ModelDb>"
-// undefined). Other floors change a block only through the writer routines that its owner
-// declares beside it and defines in its own code.
+// code, meets a const WrittenOnlyByModelDb<T> (below) and is refused, the message naming
+// the owner wherever the write meets the block's type; one that reaches for the object or
+// the writer is refused naming the owner ("OwnedBlock<..., Floor::ModelDb>::object_"
+// private, "BlockWriter<Floor::ModelDb>" undefined). Other floors change a block only
+// through the writer routines that its owner declares beside it and defines in its own
+// code, and a writer with one rightful caller only with that caller's FloorKey.
 //
 // A block's header declares its name:
 //   static constexpr OwnedByModelDb<ModCnt> MODCNT = ownedBlock<ModCnt, Floor::ModelDb>();
 // (A third argument, the block's start value, tells apart two blocks of one type.)
 //
-// OwnedBlock and BlockWriter are the same classes in every translation unit; what differs
-// per floor is whether BlockWriter<F> is defined, and the usual names and ownedBlock, which
-// have internal linkage.
+// OwnedBlock, WrittenOnlyBy..., BlockWriter and FloorKey are the same classes in every
+// translation unit; what differs per floor is whether BlockWriter<F> and FloorKey<F> are
+// defined, and the usual names and ownedBlock, which have internal linkage.
 #pragma once
 
 #include <type_traits>
