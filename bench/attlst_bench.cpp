@@ -31,7 +31,7 @@ void fill(int32_t n) {
     std::array<int32_t, 2> label = {0x20202020, 0x20202020};
     int32_t key = id;
     int32_t count = 1;
-    ATTFND(-1, label, -10, key, count);
+    ATTFND(AttributeMode::Write, label, -10, key, count);
   }
 }
 

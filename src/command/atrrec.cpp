@@ -444,7 +444,7 @@ int32_t readBlock(const Layout& t, int32_t entity, int32_t h, std::span<int32_t>
   int32_t count = 0;
   if (entity >= 1) {
     int32_t id = entity;
-    ATTFND(1, label, t.attributeType, id, count);
+    ATTFND(AttributeMode::Read, label, t.attributeType, id, count);
   }
   if (count == 0) {
     status = kDefinitionNoAttribute;
@@ -454,7 +454,7 @@ int32_t readBlock(const Layout& t, int32_t entity, int32_t h, std::span<int32_t>
   const int64_t position = int64_t{kGroupValues} * h - (kGroupValues - 1);
   if (position <= std::numeric_limits<int32_t>::max()) {
     int32_t n = 2;
-    ATTVLR(1, t.attributeType, entity, static_cast<int32_t>(position), n, group);
+    ATTVLR(AttributeMode::Read, t.attributeType, entity, static_cast<int32_t>(position), n, group);
   }
   const int32_t s = intOf(group[0]);
   const int32_t length = intOf(group[1]);

@@ -233,10 +233,10 @@ int32_t groupStart(const Twin& t, int32_t entity, int32_t h) {
   const int64_t position = int64_t{kGroupValues} * h - (kGroupValues - 1);
   if (entity < 1 || position < 1 || position > INT32_MAX) return 0;
   int32_t stored = 0;
-  ATTVLR(2, t.attributeType, entity, 1, stored, first);
+  ATTVLR(AttributeMode::Count, t.attributeType, entity, 1, stored, first);
   if (position > stored) return 0;
   int32_t count = 1;
-  ATTVLR(1, t.attributeType, entity, static_cast<int32_t>(position), count, first);
+  ATTVLR(AttributeMode::Read, t.attributeType, entity, static_cast<int32_t>(position), count, first);
   return intOf(first[0]);
 }
 
@@ -245,7 +245,7 @@ bool hasAttribute(const Twin& t, int32_t entity) {
   if (entity < 1) return false;  // entity 0 would search by label
   std::array<int32_t, 2> label{};
   int32_t id = entity, count = 0;
-  ATTFND(1, label, t.attributeType, id, count);
+  ATTFND(AttributeMode::Read, label, t.attributeType, id, count);
   return count != 0;
 }
 

@@ -27,7 +27,7 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kFindOrCreate = -1;
+constexpr AttributeMode kFindOrCreate = AttributeMode::Write;
 constexpr int32_t kIntegers = -1;
 
 constexpr int32_t kBlankWord = 0x20202020;
@@ -105,7 +105,7 @@ std::array<int32_t, 2> listLabel() {
 Entry readEntry(int32_t i) {
   std::array<int32_t, kEntryValues> v{};
   int32_t count = kEntryValues;
-  ATTVLI(kAttributeRead, kListType, i, 1, count, v);
+  ATTVLI(AttributeMode::Read, kListType, i, 1, count, v);
   return {v[0], v[1], v[2], v[3]};
 }
 
@@ -116,7 +116,7 @@ void writeEntry(int32_t i, const Entry& e) {
   ATTFND(kFindOrCreate, label, kListType, id, count);
   std::array<int32_t, kEntryValues> v = {e.code, e.kind, e.id, e.value};
   count = kEntryValues;
-  ATTVLI(kAttributeWrite, kListType, i, 1, count, v);
+  ATTVLI(AttributeMode::Write, kListType, i, 1, count, v);
 }
 
 // Appends E (the count below 68); an entry of code -22 sets the flag that waits for

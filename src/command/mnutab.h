@@ -31,7 +31,7 @@ struct MnuTab {
   static constexpr int32_t kWords = 15000;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

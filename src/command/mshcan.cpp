@@ -47,7 +47,7 @@ constexpr int32_t kOldHeadBits = 0xFFF;
 
 // The entities of a kind to visit: its count, held to the records its array has, so that a
 // damaged count cannot read beyond the array.
-int32_t held(int32_t countWord, int32_t array, int32_t width) {
+int32_t held(int32_t countWord, ArrayNo array, int32_t width) {
   return std::clamp(MODCNT.word(countWord), 0, REGHED.ARRLEN(array) / width);
 }
 
@@ -131,7 +131,7 @@ void reportCancel() {
 
 void clearDivisions() {
   const int32_t stamp = MODCNT.word(kCntMeshStamp);
-  const int32_t lines = held(kCntLines, number(kArrLines), kLineWords);
+  const int32_t lines = held(kCntLines, kArrLines, kLineWords);
   for (int32_t i = 1; i <= lines; ++i) {
     if (LNG07B(i) == kLineComposite || LNG13B(i) <= stamp) continue;
     int32_t stat = 0;
@@ -139,7 +139,7 @@ void clearDivisions() {
     LNP09(i, 0, stat);
   }
   std::array<int32_t, kSurfaceWords> surface{};
-  const int32_t surfaces = held(kCntSurfaces, number(kArrSurfaces), kSurfaceWords);
+  const int32_t surfaces = held(kCntSurfaces, kArrSurfaces, kSurfaceWords);
   for (int32_t i = 1; i <= surfaces; ++i) {
     RECIO(RecordIo::Read, kArrSurfaces, i, surface);
     if (surface[13 - 1] <= 0) continue;
@@ -148,7 +148,7 @@ void clearDivisions() {
     RECIO(RecordIo::Write, kArrSurfaces, i, surface);
   }
   std::array<int32_t, kBodyWords> body{};
-  const int32_t bodies = held(kCntBodies, number(kArrBodies), kBodyWords);
+  const int32_t bodies = held(kCntBodies, kArrBodies, kBodyWords);
   for (int32_t i = 1; i <= bodies; ++i) {
     RECIO(RecordIo::Read, kArrBodies, i, body);
     if (body[11 - 1] < 0) continue;

@@ -34,7 +34,7 @@ struct PickMemory {
   int32_t remembered = 0;  // positions 1..remembered hold the last command
 
   // Position K, 1..10.
-  int32_t keyword(int32_t k) const { return wordOfBlock(keywords, k); }
+  const int32_t& keyword(int32_t k) const { return wordOfBlock(keywords, k); }
   int32_t value(int32_t k) const { return values[static_cast<std::size_t>(k - 1)]; }
   int32_t flag(int32_t k) const { return flags[static_cast<std::size_t>(k - 1)]; }
   int32_t pendingValue(int32_t k) const { return pendingValues[static_cast<std::size_t>(k - 1)]; }

@@ -285,14 +285,14 @@ TypeFlags typeFlags() {
   if (MENOFF(kTypeAnswer) != kTypeRecordGiven) {
     std::array<float, kPropertyReals> reals{};
     int32_t count = kPropertyReals;
-    ATTVLR(1, kPropertyType, record, 1, count, reals);
+    ATTVLR(AttributeMode::Read, kPropertyType, record, 1, count, reals);
     record = intOf(reals[0]);
   }
   TypeFlags f;
   if (record < 1) return f;  // record 0 would be searched by label
   std::array<int32_t, kTypeWords> words{};
   int32_t count = kTypeWords;
-  ATTVLI(1, kPropertyDefinition, record, 1, count, words);
+  ATTVLI(AttributeMode::Read, kPropertyDefinition, record, 1, count, words);
   f.orientate = words[kOrientateWord - 1];
   f.offset = words[kOffsetWord - 1];
   return f;

@@ -225,7 +225,7 @@ bool attributeName(int32_t type, int32_t id, std::array<int32_t, kNameWords>& la
   if (id < 1 || attributeEntry(type, id) == 0) return false;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(1, label, type, key, count);
+  ATTFND(AttributeMode::Read, label, type, key, count);
   return true;
 }
 
@@ -271,7 +271,7 @@ void listMaterialsOrProperties(int32_t kind, ValueList& list, int32_t& status) {
 int32_t loadDefinitionWord6(int32_t i) {
   std::array<int32_t, 6> v{};
   int32_t count = 6;
-  ATTVLI(1, kLoadDefinitionType, i, 1, count, v);
+  ATTVLI(AttributeMode::Read, kLoadDefinitionType, i, 1, count, v);
   return v[5];
 }
 
@@ -609,7 +609,7 @@ std::array<int32_t, N> integers(int32_t type, int32_t id) {
   std::array<int32_t, N> v{};
   if (id < 1) return v;  // id 0 would search by label
   auto count = static_cast<int32_t>(N);
-  ATTVLI(1, type, id, 1, count, v);
+  ATTVLI(AttributeMode::Read, type, id, 1, count, v);
   return v;
 }
 // The first real of attribute (TYPE, ID), truncated.
@@ -617,7 +617,7 @@ int32_t firstReal(int32_t type, int32_t id) {
   std::array<float, 1> v{};
   if (id < 1) return 0;
   int32_t count = 1;
-  ATTVLR(1, type, id, 1, count, v);
+  ATTVLR(AttributeMode::Read, type, id, 1, count, v);
   return intOf(v[0]);
 }
 

@@ -45,11 +45,11 @@ void ArrayRun::flush() {
   int32_t stat = 0;
   if (type_ == kRealRecords) {
     std::array<int32_t, 1> noWords{};
-    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(handle_)}, first_, n, type_, noWords,
+    ARRIO(RecordIo::Write, APPSTA.arrayOf(handle_), first_, n, type_, noWords,
           std::span(reals_).first(used), stat);
   } else {
     std::array<float, 1> noReals{};
-    ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(handle_)}, first_, n, type_,
+    ARRIO(RecordIo::Write, APPSTA.arrayOf(handle_), first_, n, type_,
           std::span(words_).first(used), noReals, stat);
   }
 }

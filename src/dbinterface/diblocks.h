@@ -63,7 +63,7 @@ template <int32_t N>
 struct WordRow {
   std::array<int32_t, N> words{};
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
 };
 
 // DICTL: the host's choices and the current model.

@@ -30,7 +30,7 @@ class EndRecords {
     return {words_.data(), static_cast<std::size_t>(size_)};
   }
   // Word K (1..size) of the records.
-  int32_t word(int32_t k) const { return wordOfBlock(words_, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words_, k); }
 
   // Appends a record of -3 and COUNT words of VALUE.
   void add(int32_t count, int32_t value = 0);

@@ -148,6 +148,11 @@ bool roadConsoleLine(std::string_view text) {
   return true;
 }
 
+bool roadLine(const OutLine& line) {
+  return line.kind == OutLine::kNotice ? databaseNotice(line.text, line.name, line.number)
+                                       : roadConsoleLine(line.text);
+}
+
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {

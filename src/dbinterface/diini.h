@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/hostcb.h"
+
 namespace kvr {
 
 // Starts the writing road. LUOPT: 1 database only, 2 neutral text file only, 3 both.
@@ -43,11 +45,16 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
 // message unit's (modeldb/dbevent.h).
 bool databaseNotice(std::string_view text, std::string_view name, int32_t number);
 
-// The lines of the line writers and the settings lookup (gLineHooks: the model database's
-// messages, the display build's error lines, a settings file skipped) while a run is open: free information lines on the message units,
-// the host's standard output untouched; answers false (the console takes the line) when
-// no run is open. A line longer than a message line is written whole, uncounted.
+// The lines of the line writers and the settings lookup (the model database's messages,
+// the display build's error lines, a settings file skipped) while a run is open: free
+// information lines on the message units, the host's standard output untouched; answers
+// false (the console takes the line) when no run is open. A line longer than a message
+// line is written whole, uncounted.
 bool roadConsoleLine(std::string_view text);
+
+// The writing road's entry in gLineHooks (runtime/hostcb.h): a notice to databaseNotice,
+// a free line to roadConsoleLine.
+bool roadLine(const OutLine& line);
 
 // Marks the database ready for dataset headers: the model-active flag 0, the
 // database-ready flag 1. OPENED becomes 1 and IERR 0; after a stop ended the road's run,

@@ -2,20 +2,15 @@
 #include "dbinterface/install.h"
 
 #include "dbinterface/diini.h"
-#include "modeldb/dbevent.h"
 #include "runtime/hostcb.h"
 
 namespace kvr {
 
 void installDbInterfaceHooks() {
-  // The model database's notices: information lines in the writing road's message file
-  // while one of its runs is open.
-  gNoticeHooks.line = databaseNotice;
-
-  // The lines of the line writers and of the settings lookup (the standard settings file
-  // skipped): information lines in the writing road's message file while one of its runs
-  // is open, never the host's standard output.
-  gLineHooks.line = roadConsoleLine;
+  // The lines of the line writers, of the settings lookup (the standard settings file
+  // skipped) and the model database's notices: information lines in the writing road's
+  // message file while one of its runs is open, never the host's standard output.
+  gLineHooks.line = roadLine;
 }
 
 }  // namespace kvr

@@ -31,6 +31,7 @@
 
 #include "dbinterface/dicnt.h"
 #include "platform/owned.h"
+#include "platform/wordat.h"
 #include "modeldb/dbpage.h"
 #include "runtime/codtxt.h"  // ISLCPY
 #include "runtime/setget.h"
@@ -110,14 +111,8 @@ class LoaderPages {
   // Answers the word of LDPAGE where an entry of N words begins and counts the N words
   // as used.
   int32_t store(int32_t n);
-  // Word K of LDPAGE (outside it: a word that is thrown away).
-  int32_t& word(int32_t k) {
-    if (k >= 1 && static_cast<std::size_t>(k) <= ldpage_.size()) {
-      return ldpage_[static_cast<std::size_t>(k - 1)];
-    }
-    spare_ = 0;
-    return spare_;
-  }
+  // Word K of LDPAGE (1..its size: platform/wordat.h).
+  int32_t& word(int32_t k) { return wordOfBlock(ldpage_, k); }
   // Writes the current page as the dataset's last one.
   void finish();
   // After finish: word K of the dataset's first page becomes VALUE (the page is read
@@ -138,7 +133,6 @@ class LoaderPages {
   int32_t freeHead_ = 0;
   int32_t first_ = 0;
   int32_t lastUsed_ = 0;
-  int32_t spare_ = 0;
 };
 
 // Holds in memory the data-file pages that the road reads again (the nodes, the elements,

@@ -21,7 +21,7 @@ struct CurEntTable {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..kWords).
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

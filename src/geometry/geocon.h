@@ -19,7 +19,7 @@ struct GeoCon {
   static constexpr int32_t kWords = 10;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   float real(int32_t k) const { return std::bit_cast<float>(word(k)); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }

@@ -57,14 +57,14 @@ float word(ShapeRecord s, int32_t k) { return s[static_cast<std::size_t>(k - 1)]
 int32_t integer(ShapeRecord s, int32_t k) { return intOf(word(s, k)); }
 
 // True when named array K holds records FIRST..LAST.
-bool held(int32_t k, int64_t first, int64_t last) {
-  return k >= 1 && k <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
+bool held(ArrayNo k, int64_t first, int64_t last) {
+  return number(k) >= 1 && number(k) <= REGHED.top && first >= 1 && first <= last && last <= REGHED.ARRLEN(k);
 }
 
 // The record of shape N; false when array 10 does not hold it (a number from stored data
 // would otherwise reach the store, whose refusal ends the run).
 bool readShape(int32_t n, std::array<float, kShapeRecordWords>& s) {
-  if (n < 1 || !held(kvr::number(kArrShapes), int64_t{n - 1} * kShapeWords + 1, int64_t{n} * kShapeWords)) {
+  if (n < 1 || !held(kArrShapes, int64_t{n - 1} * kShapeWords + 1, int64_t{n} * kShapeWords)) {
     return false;
   }
   ARRREC(RecordIo::Read, kArrShapes, n, s);
@@ -75,7 +75,7 @@ bool readShape(int32_t n, std::array<float, kShapeRecordWords>& s) {
 // the model's points.
 bool readPoint(ShapeRecord s, int32_t k, V3& xyz) {
   const int32_t p = integer(s, k);
-  if (p < 1 || p > MODCNT.word(kCntPoints) || !held(kvr::number(kArrPointCoordinates), p, p)) return false;
+  if (p < 1 || p > MODCNT.word(kCntPoints) || !held(kArrPointCoordinates, p, p)) return false;
   ARRREC(RecordIo::Read, kArrPointCoordinates, p, xyz);
   return true;
 }

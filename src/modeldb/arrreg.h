@@ -31,8 +31,10 @@ struct AppSta {
   std::array<int32_t, kHandles> handles{};
 
   // Handle word W (1..32).
-  int32_t ARRHND(int32_t w) const { return handles[static_cast<std::size_t>(w - 1)]; }
+  const int32_t& ARRHND(int32_t w) const { return handles[static_cast<std::size_t>(w - 1)]; }
   int32_t& ARRHND(int32_t w) { return handles[static_cast<std::size_t>(w - 1)]; }
+  // The named array that handle word W names, for the store's routines.
+  ArrayNo arrayOf(int32_t w) const { return ArrayNo{ARRHND(w)}; }
 };
 
 // The block, and APPSTA, the name it is used by: writable in the model database's code,

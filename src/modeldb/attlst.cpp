@@ -25,8 +25,6 @@ using Label = std::array<int32_t, 2>;
 
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kReals = 1;
-constexpr int32_t kByName = 2;
-constexpr int32_t kDelete = -2;
 constexpr int32_t kCountTooLarge = 13;  // the internal error of a write beyond the count
 constexpr int32_t kHandleRecord7A = 13;
 constexpr int32_t kHandleRecord7B = 14;
@@ -49,8 +47,8 @@ uint64_t keyOf(int32_t type, int32_t id) {
   return (uint64_t{static_cast<uint32_t>(type)} << 32) | static_cast<uint32_t>(id);
 }
 
-bool held(int32_t k) { return REGHED.top >= k && REGHED.top <= RegHed::kArrays; }
-int32_t entries() { return held(number(kArrEntries)) ? REGHED.ARRLEN(kArrEntries) : 0; }
+bool held(ArrayNo k) { return REGHED.top >= number(k) && REGHED.top <= RegHed::kArrays; }
+int32_t entries() { return held(kArrEntries) ? REGHED.ARRLEN(kArrEntries) : 0; }
 
 void readEntry(int32_t r, Entry& e) {
   int32_t stat = 0;
@@ -88,7 +86,7 @@ void forget() {
 void refresh() {
   const int32_t n = entries();
   const uint64_t generation = registryGeneration();
-  const int32_t array = held(number(kArrEntries)) ? REGHED.ARRCOR(kArrEntries) : -1;
+  const int32_t array = held(kArrEntries) ? REGHED.ARRCOR(kArrEntries) : -1;
   if (gIndex.generation != generation || gIndex.file != REGHED.file || gIndex.array != array ||
       n < gIndex.indexed) {
     forget();
@@ -245,13 +243,13 @@ void attributeListChanged() {
   gIndex.generation = std::numeric_limits<uint64_t>::max();
 }
 
-void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
+void ATTFND(AttributeMode mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
             int32_t& count) {
   ATTCUR = {};
   Entry e{};
   Label lab{};
   int32_t r = 0;
-  if (mode == kByName || id == 0) {
+  if (mode == AttributeMode::ByLabel || id == 0) {
     int32_t rec = 0;
     NAMFND(rval, number(kArrLabels), rec);
     if (rec >= 1 && rec <= entries()) {
@@ -267,7 +265,7 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
 
   if (r == 0) {
     // An entry without values would own no value space; nothing is made.
-    if (mode == kAttributeWrite && count > 0) {
+    if (mode == AttributeMode::Write && count > 0) {
       create(rval, type, id, count);
     } else {
       count = 0;
@@ -275,9 +273,9 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
     return;
   }
 
-  if (mode == kDelete) {
+  if (mode == AttributeMode::Delete) {
     writeLabel(r, {MODCON.word(kModDeletedMarker), MODCON.word(kModFirstCode)});
-  } else if (mode == kAttributeWrite) {
+  } else if (mode == AttributeMode::Write) {
     if (count > e[3]) {
       MSGQV4(kCountTooLarge, type, count, e[3]);
     } else {
@@ -291,12 +289,12 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
     rval[0] = lab[0];
     rval[1] = lab[1];
     count = e[3];
-    if (mode == kByName) id = e[1];
+    if (mode == AttributeMode::ByLabel) id = e[1];
   }
   ATTCUR.words = e;
 }
 
-void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATTVAL(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             std::span<int32_t> ibuf, std::span<float> rbuf, int32_t& stat) {
   stat = 0;
   Entry e{};
@@ -306,7 +304,7 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
     return;
   }
   const int32_t c = e[3];
-  if (mode == kByName) {
+  if (mode == AttributeMode::Count) {
     count = c;
     return;
   }
@@ -315,7 +313,7 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
   int64_t first = 0;
   int64_t last = 0;
   int64_t from = 1;  // buffer position of the first value moved
-  if (mode == kAttributeWrite) {
+  if (mode == AttributeMode::Write) {
     // Only the requested positions that are stored: a start beyond the values would
     // otherwise overwrite the last one.
     first = std::max<int64_t>(start, 1);
@@ -330,7 +328,7 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
   if (n <= 0) return;
   const auto at = static_cast<size_t>(from - 1);
   const auto len = static_cast<size_t>(n);
-  const int32_t array = number(type > 0 ? kArrRealValues : kArrIntegerValues);
+  const ArrayNo array = type > 0 ? kArrRealValues : kArrIntegerValues;
   // Values outside the value store (a damaged entry) would end the run on a read and grow
   // the store to the damaged position on a write: the entry is taken as missing.
   const int32_t stored = held(array) ? REGHED.ARRLEN(array) : 0;
@@ -338,19 +336,19 @@ void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& coun
     count = 0;
     return;
   }
-  ARRIO(mode == kAttributeWrite ? RecordIo::Write : RecordIo::Read, ArrayNo{array}, static_cast<int32_t>(e[2] + first - 1),
+  ARRIO(mode == AttributeMode::Write ? RecordIo::Write : RecordIo::Read, array, static_cast<int32_t>(e[2] + first - 1),
         static_cast<int32_t>(n), type < 0 ? kIntegers : kReals,
         type < 0 ? ibuf.subspan(at, len) : std::span<int32_t>{},
         type < 0 ? std::span<float>{} : rbuf.subspan(at, len), stat);
 }
 
-void ATTVLR(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATTVLR(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             std::span<float> rbuf) {
   int32_t stat = 0;
   ATTVAL(mode, type, id, start, count, {}, rbuf, stat);
 }
 
-void ATTVLI(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATTVLI(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             std::span<int32_t> ibuf) {
   int32_t stat = 0;
   ATTVAL(mode, type, id, start, count, ibuf, {}, stat);
@@ -362,14 +360,14 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
   stat = 0;
   int32_t key = id;
   int32_t c = 0;
-  ATTFND(1, rval, -10, key, c);
+  ATTFND(AttributeMode::Read, rval, -10, key, c);
   if (c == 0) {
     stat = 1;
     return;
   }
   std::array<int32_t, 10> b{};
   int32_t want = static_cast<int32_t>(b.size());
-  ATTVLI(1, -10, id, 1, want, b);
+  ATTVLI(AttributeMode::Read, -10, id, 1, want, b);
   v1 = b[0];
   v2 = b[1];
   n = b[3];
@@ -380,7 +378,7 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
     if (*ref == 0) continue;
     int32_t refId = *ref;
     int32_t refCount = 0;
-    ATTFND(1, scratch, type, refId, refCount);
+    ATTFND(AttributeMode::Read, scratch, type, refId, refCount);
     if (refCount == 0) *ref = 0;
   }
   if (n < 1) {
@@ -392,7 +390,7 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
     return;
   }
   // Values outside the value store (a damaged entry) would end the run: they are none.
-  const int32_t stored = held(number(kArrRealValues)) ? REGHED.ARRLEN(kArrRealValues) : 0;
+  const int32_t stored = held(kArrRealValues) ? REGHED.ARRLEN(kArrRealValues) : 0;
   if (b[2] < 1 || int64_t{b[2]} + n - 1 > stored) {
     stat = 2;
     return;
@@ -409,13 +407,13 @@ void EQTERM(int32_t id, std::span<int32_t> list, int32_t maxl, int32_t& nlist, i
   auto form = [](int32_t entity, std::array<int32_t, 6>& v) {
     std::array<float, 6> r{};
     int32_t want = static_cast<int32_t>(r.size());
-    ATTVLR(1, kCondition, entity, 1, want, r);
+    ATTVLR(AttributeMode::Read, kCondition, entity, 1, want, r);
     for (size_t k = 0; k < r.size(); ++k) v[k] = intOf(r[k]);
   };
   std::array<int32_t, 2> head{};
   int32_t key = id;
   int32_t c = 0;
-  ATTFND(1, head, kCondition, key, c);
+  ATTFND(AttributeMode::Read, head, kCondition, key, c);
   if (c == 0) {
     stat = 1;
     return;
@@ -431,14 +429,14 @@ void EQTERM(int32_t id, std::span<int32_t> list, int32_t maxl, int32_t& nlist, i
   for (int32_t i = 1; i <= records; ++i) {
     std::array<int32_t, 2> lab{};
     int32_t ki = i;
-    ATTFND(1, lab, kCondition, ki, c);
+    ATTFND(AttributeMode::Read, lab, kCondition, ki, c);
     if (c == 0) continue;
     form(i, v);
     if (v[0] != 8 || v[4] != 1) continue;
     int32_t named = v[5];
     // An ID of 0 would search by the label left from the last record.
     if (named < 1) continue;
-    ATTFND(1, lab, kCondition, named, c);
+    ATTFND(AttributeMode::Read, lab, kCondition, named, c);
     if (c == 0 || lab != head) continue;
     ++nlist;
     if (nlist > room) {

@@ -50,10 +50,11 @@ int32_t attributeEntry(int32_t type, int32_t id);
 // Forgets the index of named array 15; the next search reads the list afresh.
 void attributeListChanged();
 
-// The MODE words of the attribute routines below that read and write: 1 reads, -1 writes.
-// Their other modes are told with each routine.
-inline constexpr int32_t kAttributeRead = 1;
-inline constexpr int32_t kAttributeWrite = -1;
+// The MODE of the attribute routines ATTFND, ATTVAL, ATTVLR, ATTVLI and ATVAL1 (entnam.h),
+// a word of its own beside their entry types and ids: Read (1) and Write (-1); ATTFND also
+// takes ByLabel (2) and Delete (-2), the value routines Count (2). What each does, and
+// what another value does, is told with each routine.
+enum class AttributeMode : int32_t { Read = 1, Write = -1, ByLabel = 2, Count = 2, Delete = -2 };
 
 // Finds, creates, shrinks or deletes entry (TYPE, ID); RVAL is its label, COUNT its value
 // count. MODE 2, or ID 0, finds by label (the first label record equal to RVAL, found only
@@ -63,7 +64,7 @@ inline constexpr int32_t kAttributeWrite = -1;
 // internal error 13 (which dumps the database) and changes nothing; other modes answer
 // RVAL and COUNT. Not found: MODE -1 with a positive COUNT appends a new entry with fresh
 // value space; otherwise COUNT = 0.
-void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
+void ATTFND(AttributeMode mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
             int32_t& count);
 
 // Moves values of entry (TYPE, ID): MODE -1 writes, MODE 2 answers the stored count in
@@ -71,12 +72,12 @@ void ATTFND(int32_t mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
 // 1..c (c the stored count); a write moves only the positions within 1..c. TYPE below 0
 // moves through IBUF, any other TYPE through RBUF; never more than the buffer holds. No
 // entry, or one whose values lie outside the value store: COUNT = 0. STAT is 0.
-void ATTVAL(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATTVAL(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             std::span<int32_t> ibuf, std::span<float> rbuf, int32_t& stat);
 // ATTVAL with the caller's REAL or INTEGER buffer, the other one empty.
-void ATTVLR(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATTVLR(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             std::span<float> rbuf);
-void ATTVLI(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATTVLI(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             std::span<int32_t> ibuf);
 
 // The attributes of element ID (its type -10 entry): V1, V2, the material REF4 and the

@@ -57,7 +57,7 @@ inline constexpr int32_t kDirectoryTriples = 32;
 struct PgCur {
   std::array<int32_t, kIndexPageSize> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   std::span<const int32_t> page() const { return words; }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   std::span<int32_t> page() { return words; }
@@ -82,7 +82,7 @@ struct CtlRec {
   }
   int32_t page(int32_t cls) const { return pages[index(cls)]; }
   int32_t entry(int32_t cls) const { return entries[index(cls)]; }
-  int32_t word(int32_t cls, int32_t k) const { return wordOfBlock(records[index(cls)], k); }
+  const int32_t& word(int32_t cls, int32_t k) const { return wordOfBlock(records[index(cls)], k); }
   std::span<const int32_t> record(int32_t cls) const { return records[index(cls)]; }
   int32_t& page(int32_t cls) { return pages[index(cls)]; }
   int32_t& entry(int32_t cls) { return entries[index(cls)]; }

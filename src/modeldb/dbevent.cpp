@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/ftext.h"
+#include "runtime/hostcb.h"
 #include "runtime/msglin.h"
 
 namespace kvr {
@@ -21,7 +22,8 @@ uint64_t databaseOpenings() { return openings(); }
 void countDatabaseOpening() { ++openings(); }
 
 void dbNotice(std::string_view text, std::string_view name, int32_t number) {
-  if (gNoticeHooks.line != nullptr && gNoticeHooks.line(text, name, number)) return;
+  const OutLine notice{.kind = OutLine::kNotice, .text = text, .name = name, .number = number};
+  if (gLineHooks.line != nullptr && gLineHooks.line(notice)) return;
   // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
   std::string line = std::string(" ").append(text).append(" ");
   line += name.empty() ? std::to_string(number) : std::string(name);

@@ -18,17 +18,11 @@ uint64_t databaseOpenings();
 // One more create, open or close (FBCFIG, TLBOPN, DBCLOS, dropDatabase).
 void countDatabaseOpening();
 
-// gNoticeHooks: where the notices of the database routines go (a lock taken over, a
-// load-case list put right), one line each: TEXT (at most 50 characters) with NAME, or
-// with NUMBER when NAME is empty. The writing road's entry takes the line into its
-// message file while one of its runs is open and answers true; when it answers false, or
-// the slot is empty, the line goes to the message unit (MSGWRT). installLibraryHooks
-// fills it, once in a process.
-struct NoticeHooks {
-  bool (*line)(std::string_view text, std::string_view name, int32_t number) = nullptr;
-};
-inline NoticeHooks gNoticeHooks;
-
+// A notice of the database routines (a lock taken over, a load-case list put right), one
+// line: TEXT (at most 50 characters) with NAME, or with NUMBER when NAME is empty. It goes
+// through the line writers' slot (gLineHooks, runtime/hostcb.h): the writing road's entry
+// takes it into its message file while one of its runs is open; else it goes to the
+// message unit (MSGWRT).
 void dbNotice(std::string_view text, std::string_view name, int32_t number);
 
 }  // namespace kvr

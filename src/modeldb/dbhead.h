@@ -77,7 +77,7 @@ struct DbHead {
   std::array<int32_t, kTitleCodes> title{};
   std::array<int32_t, kDisplayWords> display{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(page, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(page, k); }
   int32_t recordWord(int32_t k) const { return record[static_cast<std::size_t>(k - 1)]; }
   int32_t& word(int32_t k) { return wordOfBlock(page, k); }
   int32_t& recordWord(int32_t k) { return record[static_cast<std::size_t>(k - 1)]; }
@@ -86,7 +86,7 @@ struct DbHead {
 // The block, and DBHEAD, the name it is used by: writable in the model database's code,
 // read-only to every other floor.
 static constexpr OwnedByModelDb<DbHead> DBHEAD = ownedBlock<DbHead, Floor::ModelDb>();
-static constexpr OwnedByModelDb<int32_t> DBFMT = DBHEAD.format;
+static constexpr OwnedPartOf<int32_t, Floor::ModelDb> DBFMT = DBHEAD.format;
 
 // HDRCHK statuses and those of the loads.
 inline constexpr int32_t kLoadDone = 0;

@@ -86,9 +86,9 @@ struct DbLevl {
   std::array<int32_t, kLevelNameCodes>& levelName(int32_t k) { return k == 1 ? levelName1 : levelName2; }
 
   // Words of page-buffer slot S (1 or 2).
-  int32_t slotOffset(int32_t s) const { return slotOffsets[index(s)]; }
-  int32_t heldPage(int32_t s) const { return heldPages[index(s)]; }
-  int32_t heldClass(int32_t s) const { return heldClasses[index(s)]; }
+  const int32_t& slotOffset(int32_t s) const { return slotOffsets[index(s)]; }
+  const int32_t& heldPage(int32_t s) const { return heldPages[index(s)]; }
+  const int32_t& heldClass(int32_t s) const { return heldClasses[index(s)]; }
   int32_t& slotOffset(int32_t s) { return slotOffsets[index(s)]; }
   int32_t& heldPage(int32_t s) { return heldPages[index(s)]; }
   int32_t& heldClass(int32_t s) { return heldClasses[index(s)]; }

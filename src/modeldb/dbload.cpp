@@ -215,27 +215,27 @@ int32_t upgrade(int32_t f) {
 // record an entity.
 struct HeldCount {
   int32_t countWord;
-  int32_t array;
+  ArrayNo array;
   int32_t words;
 };
 constexpr std::array<HeldCount, 14> kHeldCounts = {{
-    {kCntPoints, number(kArrPoints), kPointWords},
-    {kCntPoints, 1, 1},
-    {kCntLines, number(kArrLines), kLineWords},
-    {kCntLines, 3, 1},
-    {kCntSurfaces, number(kArrSurfaces), kSurfaceWords},
-    {kCntSurfaces, 5, 1},
-    {kCntBodies, number(kArrBodies), kBodyWords},
-    {kCntBodies, 7, 1},
-    {kCntShapes, number(kArrShapes), kShapeWords},
-    {kCntShapes, 9, 1},
-    {kCntHighestNode, number(kArrNodeCoordinates), 1},
-    {kCntSets, number(kArrSets), 1},
-    {kCntSets, number(kArrSetNames), 1},
-    {kCntKind42, 27, 1},
+    {kCntPoints, kArrPoints, kPointWords},
+    {kCntPoints, kArrPointNames, 1},
+    {kCntLines, kArrLines, kLineWords},
+    {kCntLines, kArrLineNames, 1},
+    {kCntSurfaces, kArrSurfaces, kSurfaceWords},
+    {kCntSurfaces, kArrSurfaceNames, 1},
+    {kCntBodies, kArrBodies, kBodyWords},
+    {kCntBodies, kArrBodyNames, 1},
+    {kCntShapes, kArrShapes, kShapeWords},
+    {kCntShapes, kArrShapeNames, 1},
+    {kCntHighestNode, kArrNodeCoordinates, 1},
+    {kCntSets, kArrSets, 1},
+    {kCntSets, kArrSetNames, 1},
+    {kCntKind42, kArrKind42Names, 1},
 }};
 
-int64_t recordsIn(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0; }
+int64_t recordsIn(ArrayNo k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
 
 // True when every entity the loaded counts name has its records in the store: a count
 // beyond them would send a later read past the array, which ends the run.
@@ -243,12 +243,12 @@ bool countsHeld() {
   for (const HeldCount& c : kHeldCounts) {
     if (int64_t{MODCNT.word(c.countWord)} * c.words > recordsIn(c.array)) {
       disagree("its model counts " + std::to_string(MODCNT.word(c.countWord)) +
-               " entities whose records array " + std::to_string(c.array) + " does not hold");
+               " entities whose records array " + std::to_string(number(c.array)) + " does not hold");
       return false;
     }
   }
   const int64_t elementWords = std::max<int64_t>(int64_t{MODCNT.word(kCntElementNodes)} + 1, 1);
-  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(number(kArrConnectivity))) {
+  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity)) {
     return true;
   }
   disagree("its model counts " + std::to_string(MODCNT.word(kCntHighestElement)) +
@@ -272,17 +272,16 @@ constexpr std::array<StateRecord, 3> kStateRecords = {{
 
 // True when the state record is stored whole, its values within the value store.
 bool stateRecordHeld(const StateRecord& r) {
-  constexpr int32_t kStoredCount = 2;  // ATTVLI: the stored value count
   int32_t stored = 0;
-  ATTVLI(kStoredCount, r.type, r.entity, 1, stored, {});
+  ATTVLI(AttributeMode::Count, r.type, r.entity, 1, stored, {});
   if (stored < r.words) return false;
   int32_t count = r.words;
   std::vector<int32_t> ints(static_cast<size_t>(r.type < 0 ? r.words : 0));
   std::vector<float> reals(static_cast<size_t>(r.type < 0 ? 0 : r.words));
   if (r.type < 0) {
-    ATTVLI(kAttributeRead, r.type, r.entity, 1, count, ints);
+    ATTVLI(AttributeMode::Read, r.type, r.entity, 1, count, ints);
   } else {
-    ATTVLR(kAttributeRead, r.type, r.entity, 1, count, reals);
+    ATTVLR(AttributeMode::Read, r.type, r.entity, 1, count, reals);
   }
   return count == r.words;
 }

@@ -184,13 +184,13 @@ void convertFlags() {
     if (attributeEntry(kFlagType, l) == 0) continue;
     std::array<float, 4> v{};
     int32_t count = static_cast<int32_t>(v.size());
-    ATTVLR(1, kFlagType, l, 1, count, v);
+    ATTVLR(AttributeMode::Read, kFlagType, l, 1, count, v);
     const int32_t t = intOf(v[0]);
     const int32_t mode = t == 4 ? 1 : 0;
     v[1] = static_cast<float>(DIGMSK(intOf(v[1]), mode));
     v[3] = static_cast<float>(t < 8 ? DIGMSK(intOf(v[3]), mode) : intOf(v[3]));
     count = static_cast<int32_t>(v.size());
-    ATTVLR(-1, kFlagType, l, 1, count, v);
+    ATTVLR(AttributeMode::Write, kFlagType, l, 1, count, v);
   }
 }
 

@@ -215,13 +215,13 @@ void DBUPAL() {
   for (int32_t k = 1; k <= kCountWords; ++k) in[k] = MODCNT.word(k + 2);
   for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) in[k] = MODSTA.word(k - kCountWords);
   int32_t count = full ? kIntegerWords : kShortIntegerWords;
-  ATTVLI(1, kIntegerType, kStateEntity, 1, count, in.words);
+  ATTVLI(AttributeMode::Read, kIntegerType, kStateEntity, 1, count, in.words);
 
   Record<kRealWords> re;
   std::array<float, kRealWords> reals{};
   for (int32_t k = 1; k <= kRealWords; ++k) reals[static_cast<size_t>(k - 1)] = GEOSTA.real(k);
   count = full ? kRealWords : kShortRealWords;
-  ATTVLR(1, kRealType, kStateEntity, 1, count, reals);
+  ATTVLR(AttributeMode::Read, kRealType, kStateEntity, 1, count, reals);
   for (int32_t k = 1; k <= kRealWords; ++k) re[k] = std::bit_cast<int32_t>(reals[static_cast<size_t>(k - 1)]);
 
   upgradeInteger(in, re, f);
@@ -230,7 +230,7 @@ void DBUPAL() {
   for (int32_t k = 1; k <= kRealWords; ++k) GEOSTA.word(k) = re[k];
 
   count = kDisplayWords;
-  ATTVLI(1, kIntegerType, kDisplayEntity, 1, count,
+  ATTVLI(AttributeMode::Read, kIntegerType, kDisplayEntity, 1, count,
          std::span<int32_t>(VWDFLT.words).subspan(kDisplayBefore, kDisplayWords));
   const bool eighteen = in[kEighteenSlotWord] == 1;
   if (eighteen) upgradeEighteenSlots();

@@ -39,7 +39,7 @@ void loadName(int32_t id, FText text, int32_t& stat, bool special) {
   std::array<int32_t, 2> label = {kBlankCode, kBlankCode};
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(1, label, kLoadType, key, count);
+  ATTFND(AttributeMode::Read, label, kLoadType, key, count);
   labelText(label, text);
   if (count != 0) stat = 0;
 }
@@ -103,25 +103,25 @@ void ENTNAM(std::span<const int32_t, 2> name, int32_t type, int32_t& stat, int32
   }
 }
 
-void ATVAL1(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATVAL1(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             float& value) {
   std::array<float, 1> work{};
   std::array<int32_t, 1> scratch{};
-  if (mode == -1) work[0] = value;
+  if (mode == AttributeMode::Write) work[0] = value;
   int32_t stat = 0;
   ATTVAL(mode, type, id, start, count, scratch, work, stat);
-  if (mode == 1) value = work[0];
+  if (mode == AttributeMode::Read) value = work[0];
 }
 
 int32_t LODSPC(int32_t id) {
   if (LODEXS(id) == 0) return 0;
   std::array<float, 10> load{};
   int32_t want = static_cast<int32_t>(load.size());
-  ATTVLR(1, kLoadType, id, 1, want, load);
+  ATTVLR(AttributeMode::Read, kLoadType, id, 1, want, load);
   const int32_t n = intOf(load[0]);
   std::array<int32_t, 6> special{};
   want = static_cast<int32_t>(special.size());
-  ATTVLI(1, kSpecialType, n, 1, want, special);
+  ATTVLI(AttributeMode::Read, kSpecialType, n, 1, want, special);
   // Without an entry the answer would come from the previous load's values.
   if (want == 0) return 0;
   return special[5] == 0 ? -1 : 0;

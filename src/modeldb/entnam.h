@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "modeldb/attlst.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -23,7 +24,7 @@ void ENTNAM(std::span<const int32_t, 2> name, int32_t type, int32_t& stat, int32
 
 // One REAL value of entry (TYPE, ID) at value position START through ATTVAL: MODE 1 reads
 // it into VALUE, MODE -1 writes VALUE; other modes pass to ATTVAL and leave VALUE.
-void ATVAL1(int32_t mode, int32_t type, int32_t id, int32_t start, int32_t& count,
+void ATVAL1(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
             float& value);
 
 // -1 when load ID exists and is special, else 0 (also when the entity its first value

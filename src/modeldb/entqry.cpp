@@ -38,7 +38,7 @@ int32_t kindExists(int32_t kind, int32_t id) {
     std::array<int32_t, 2> label{};
     int32_t key = id;
     int32_t count = 0;
-    ATTFND(1, label, row.source, key, count);
+    ATTFND(AttributeMode::Read, label, row.source, key, count);
     return count != 0 ? -1 : 0;
   }
   return ENTEXS(id, kind);

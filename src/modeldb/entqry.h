@@ -27,9 +27,9 @@ namespace kvr {
 struct NapBlk {
   static constexpr int32_t kWords = 5;
   std::array<int32_t, kWords> words{};
-  int32_t NAPRG() const { return words[0]; }
+  const int32_t& NAPRG() const { return words[0]; }
   int32_t& NAPRG() { return words[0]; }
-  int32_t APRFLG(int32_t k) const { return words[static_cast<size_t>(k)]; }  // k = 1..4
+  const int32_t& APRFLG(int32_t k) const { return words[static_cast<size_t>(k)]; }  // k = 1..4
   int32_t& APRFLG(int32_t k) { return words[static_cast<size_t>(k)]; }
 };
 // The block, and NAPBLK, the name it is used by: writable in the model database's code,

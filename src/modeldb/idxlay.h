@@ -18,8 +18,8 @@ struct IdxLay {
   static constexpr int32_t kWords = 82;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
-  int32_t recordLength(int32_t cls) const { return word(73 + cls - 101); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& recordLength(int32_t cls) const { return word(73 + cls - 101); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   // The record length of control-record class 101..107.
   int32_t& recordLength(int32_t cls) { return word(73 + cls - 101); }

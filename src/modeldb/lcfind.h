@@ -97,7 +97,7 @@ std::string committedLoadCases();
 void abandonLoadCases();
 
 // Puts the load-case list of the loaded model right and its counter with it, each change
-// with a notice (gNoticeHooks): with TOOKOVER (the lock was taken over from a writer that
+// with a notice (dbNotice): with TOOKOVER (the lock was taken over from a writer that
 // ended without closing) a load case whose first attribute record is missing is deleted, and
 // an attribute chain that names a page holding no attribute record, or ends in an
 // attribute whose values are missing, is cut before it; then word 15 of record 103 is set

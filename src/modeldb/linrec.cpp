@@ -22,7 +22,7 @@ constexpr int32_t kIntegers = -1;
 constexpr int32_t kInlineMembers = 4;
 constexpr int32_t kDefaultModulus = 10000;
 
-constexpr NameKind kLineNames = {number(kArrLineNames), kCntLines, 1, 1, LINEXS};
+constexpr NameKind kLineNames = {kArrLineNames, kCntLines, 1, 1, LINEXS};
 
 // The types a field belongs to, one bit per type as LNG07B gives it (bit 10 for 99).
 using TypeSet = uint32_t;

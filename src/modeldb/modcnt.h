@@ -20,7 +20,7 @@ struct ModCnt {
   static constexpr int32_t kWords = 93;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
@@ -114,7 +114,7 @@ struct ModSta {
   static constexpr int32_t kWords = 69;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

@@ -23,7 +23,7 @@ struct ConstantWords {
   static constexpr int32_t kWords = N;
   std::array<int32_t, N> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   float real(int32_t k) const {
     return std::bit_cast<float>(words[static_cast<std::size_t>(k - 1)]);

@@ -22,9 +22,9 @@ constexpr int32_t kNameChars = 8;
 
 // The name of entity ID; blank while its record lies beyond the name array's records.
 NameWords readName(const NameKind& kind, int32_t id) {
-  if (id < 1 || kind.array > REGHED.top || id > REGHED.ARRLEN(kind.array)) return {kBlankCode, kBlankCode};
+  if (id < 1 || number(kind.array) > REGHED.top || id > REGHED.ARRLEN(kind.array)) return {kBlankCode, kBlankCode};
   std::array<float, 2> r{};
-  ARRREA(RecordIo::Read, ArrayNo{kind.array}, id, r);
+  ARRREA(RecordIo::Read, kind.array, id, r);
   return {std::bit_cast<int32_t>(r[0]), std::bit_cast<int32_t>(r[1])};
 }
 
@@ -81,7 +81,7 @@ void nameText(const NameKind& kind, int32_t id, FText text, int32_t& stat) {
 int32_t nameFind(const NameKind& kind, const FText* text, const NameWords* label) {
   if (text != nullptr) return findByText(kind, text->view(), 0);
   if (label == nullptr) return -1;
-  const int32_t found = ARRFND(*label, ArrayNo{kind.array}, kind.findHint, MODCNT.word(kind.countWord));
+  const int32_t found = ARRFND(*label, kind.array, kind.findHint, MODCNT.word(kind.countWord));
   // A deleted entity keeps its number but not its name.
   return found != 0 && kind.exists(found) != 0 ? found : 0;
 }
@@ -114,7 +114,7 @@ void nameSet(const NameKind& kind, int32_t id, int32_t& stat, const FText* text,
     int32_t last = 0;
     TXTA4(first, 1, name, last);
   } else if (label != nullptr) {
-    const int32_t r = ARRFND(*label, ArrayNo{kind.array}, kind.renameHint, MODCNT.word(kind.countWord));
+    const int32_t r = ARRFND(*label, kind.array, kind.renameHint, MODCNT.word(kind.countWord));
     if (r != 0 && r != id) {
       stat = -3;
       return;
@@ -125,7 +125,7 @@ void nameSet(const NameKind& kind, int32_t id, int32_t& stat, const FText* text,
     return;
   }
   std::array<float, 2> r = {std::bit_cast<float>(name[0]), std::bit_cast<float>(name[1])};
-  ARRREA(RecordIo::Write, ArrayNo{kind.array}, id, r);
+  ARRREA(RecordIo::Write, kind.array, id, r);
 }
 
 }  // namespace kvr

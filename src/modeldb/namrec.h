@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+#include "modeldb/arrayno.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -21,7 +22,7 @@ namespace kvr {
 using NameWords = std::array<int32_t, 2>;
 
 struct NameKind {
-  int32_t array;        // the name array
+  ArrayNo array;        // the name array
   int32_t countWord;    // MODCNT word of the number of entities
   int32_t findHint;     // first record of the find by label
   int32_t renameHint;   // first record of the rename's search by label

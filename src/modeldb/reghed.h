@@ -30,14 +30,14 @@ struct RegHed {
   int32_t top = 0;   // REGTOP
   int32_t file = 0;  // REGFIL
 
-  int32_t word(int32_t w, int32_t k) const {
+  const int32_t& word(int32_t w, int32_t k) const {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
-  int32_t ARRSGN(int32_t k) const { return word(1, k); }
-  int32_t ARRLEN(int32_t k) const { return word(2, k); }
-  int32_t ARRWID(int32_t k) const { return word(3, k); }
-  int32_t ARRCOR(int32_t k) const { return word(4, k); }
-  int32_t ARRPPG(int32_t k) const { return word(5, k); }
+  const int32_t& ARRSGN(int32_t k) const { return word(1, k); }
+  const int32_t& ARRLEN(int32_t k) const { return word(2, k); }
+  const int32_t& ARRWID(int32_t k) const { return word(3, k); }
+  const int32_t& ARRCOR(int32_t k) const { return word(4, k); }
+  const int32_t& ARRPPG(int32_t k) const { return word(5, k); }
   int32_t& word(int32_t w, int32_t k) {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
@@ -47,9 +47,9 @@ struct RegHed {
   int32_t& ARRCOR(int32_t k) { return word(4, k); }
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
   // The same words by the array's number.
-  int32_t ARRLEN(ArrayNo k) const { return ARRLEN(number(k)); }
-  int32_t ARRWID(ArrayNo k) const { return ARRWID(number(k)); }
-  int32_t ARRCOR(ArrayNo k) const { return ARRCOR(number(k)); }
+  const int32_t& ARRLEN(ArrayNo k) const { return ARRLEN(number(k)); }
+  const int32_t& ARRWID(ArrayNo k) const { return ARRWID(number(k)); }
+  const int32_t& ARRCOR(ArrayNo k) const { return ARRCOR(number(k)); }
   int32_t& ARRLEN(ArrayNo k) { return ARRLEN(number(k)); }
   int32_t& ARRWID(ArrayNo k) { return ARRWID(number(k)); }
   int32_t& ARRCOR(ArrayNo k) { return ARRCOR(number(k)); }
@@ -77,14 +77,14 @@ struct ArrDsc {
   int32_t top = 0;   // the highest array number
   int32_t file = 0;  // the store file
 
-  int32_t word(int32_t w, int32_t k) const {
+  const int32_t& word(int32_t w, int32_t k) const {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }
-  int32_t ARRSGN(int32_t k) const { return word(1, k); }
-  int32_t ARRLEN(int32_t k) const { return word(2, k); }
-  int32_t ARRWID(int32_t k) const { return word(3, k); }
-  int32_t ARRCOR(int32_t k) const { return word(4, k); }
-  int32_t ARRPPG(int32_t k) const { return word(5, k); }
+  const int32_t& ARRSGN(int32_t k) const { return word(1, k); }
+  const int32_t& ARRLEN(int32_t k) const { return word(2, k); }
+  const int32_t& ARRWID(int32_t k) const { return word(3, k); }
+  const int32_t& ARRCOR(int32_t k) const { return word(4, k); }
+  const int32_t& ARRPPG(int32_t k) const { return word(5, k); }
   int32_t& word(int32_t w, int32_t k) {
     return words[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)];
   }

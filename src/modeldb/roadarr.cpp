@@ -39,13 +39,13 @@ bool roadRecordsExist(int32_t handle, int64_t first, int64_t n) {
 
 void getRoadWords(int32_t handle, int32_t first, std::span<int32_t> words) {
   int32_t stat = 0;
-  ARRIO(RecordIo::Read, ArrayNo{APPSTA.ARRHND(handle)}, first, static_cast<int32_t>(words.size()), kIntegers,
+  ARRIO(RecordIo::Read, APPSTA.arrayOf(handle), first, static_cast<int32_t>(words.size()), kIntegers,
         words, {}, stat);
 }
 
 void putRoadWords(int32_t handle, int32_t first, std::span<int32_t> words) {
   int32_t stat = 0;
-  ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(handle)}, first, static_cast<int32_t>(words.size()), kIntegers,
+  ARRIO(RecordIo::Write, APPSTA.arrayOf(handle), first, static_cast<int32_t>(words.size()), kIntegers,
         words, {}, stat);
 }
 

@@ -155,7 +155,7 @@ void setSwitch(int32_t i, int32_t value) {
   } else if (static_cast<std::size_t>(i) == kEchoSwitch) {
     setCommandEcho(value);
   } else if (const int32_t channel = journalChannel(i); channel != 0) {
-    setJournalEnable(channel, value);
+    setJournalEnable(FloorKey<Floor::ModelDb>{}, channel, value);
   }
 }
 

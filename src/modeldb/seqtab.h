@@ -28,7 +28,7 @@ struct VwDflt {
   static constexpr int32_t kWords = 91;
   std::array<int32_t, kWords> words{};
 
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kFreeChain = 1;  // the set record whose word 1 heads the free chain
 constexpr int32_t kKinds = 4;
 
-constexpr NameKind kSetNames = {kvr::number(kArrSetNames), kCntSets, 1, 2, SETEXS};
+constexpr NameKind kSetNames = {kArrSetNames, kCntSets, 1, 2, SETEXS};
 
 SetRec readSet(int32_t id) {
   SetRec r;

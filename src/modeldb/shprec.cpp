@@ -23,7 +23,7 @@ constexpr int32_t kValueWord3 = 5;     // types 3, 13, 23: the value; 4, 14, 24:
 constexpr int32_t kSecondValueWord = 1;  // types 4, 14, 24
 constexpr int32_t kPointWord = 3;      // type 2
 
-constexpr NameKind kShapeNames = {number(kArrShapes) - 1, kCntShapes, 1, 1, SHPEXS};
+constexpr NameKind kShapeNames = {kArrShapeNames, kCntShapes, 1, 1, SHPEXS};
 
 using Types = std::initializer_list<int32_t>;
 
@@ -162,7 +162,7 @@ void K34VAL(int32_t k, float& value, int32_t& stat) {
   stat = -1;
   if (K34EXS(k) == 0) return;
   int32_t count = 1;
-  ATVAL1(kAttributeRead, kParameterValueType, k, 1, count, value);
+  ATVAL1(AttributeMode::Read, kParameterValueType, k, 1, count, value);
   stat = 0;
 }
 
@@ -172,7 +172,7 @@ void K34LAB(int32_t id, NameWords& label, int32_t& stat) {
   stat = 0;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(kAttributeRead, label, kParameterValueType, key, count);
+  ATTFND(AttributeMode::Read, label, kParameterValueType, key, count);
 }
 
 void SHR01(int32_t id, std::span<float, 3> v, int32_t& stat) { reals(id, {11}, 3, v, stat, true); }

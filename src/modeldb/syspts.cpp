@@ -32,7 +32,7 @@ F3 nodeXYZ(int32_t n) {
 bool systemDefinition(int32_t number, int32_t& type, std::array<int32_t, 3>& nodes) {
   std::array<float, kSystemValues> v{};
   int32_t count = kSystemValues;
-  ATTVLR(kAttributeRead, kSystemType, number, 1, count, v);
+  ATTVLR(AttributeMode::Read, kSystemType, number, 1, count, v);
   if (count == 0) return false;
   for (std::size_t k = 0; k < nodes.size(); ++k) {
     const int32_t n = intOf(double{v[k + 1]} + kNodeRounding);

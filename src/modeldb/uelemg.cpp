@@ -41,7 +41,7 @@ constexpr int32_t kBodyTypeStep = 10;
 // material and property and the group (group x 100 + units part). A point has one
 // element and its element-type code in its group word.
 struct OwnerWords {
-  int32_t array;
+  ArrayNo array;
   int32_t width;
   int32_t countWord;
   int32_t first;
@@ -52,10 +52,10 @@ struct OwnerWords {
 };
 
 constexpr std::array<OwnerWords, 4> kOwnerWords = {{
-    {kvr::number(kArrPoints), kPointWords, kCntPoints, 5, 5, 8, 7, 8},
-    {kvr::number(kArrLines), kLineWords, kCntLines, 8, 9, 7, 11, 12},
-    {kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, 7, 8, 6, 11, 10},
-    {kvr::number(kArrBodies), kBodyWords, kCntBodies, 9, 10, 8, 12, 13},
+    {kArrPoints, kPointWords, kCntPoints, 5, 5, 8, 7, 8},
+    {kArrLines, kLineWords, kCntLines, 8, 9, 7, 11, 12},
+    {kArrSurfaces, kSurfaceWords, kCntSurfaces, 7, 8, 6, 11, 10},
+    {kArrBodies, kBodyWords, kCntBodies, 9, 10, 8, 12, 13},
 }};
 
 // The record buffer of ENTBUF that holds an entity of KIND.
@@ -99,13 +99,13 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
     return;
   }
   // A record the store does not hold is no entity (reading it would end the run).
-  if (!entityHeld(ArrayNo{w.array}, w.width, number, MODCNT.word(w.countWord)) ||
+  if (!entityHeld(w.array, w.width, number, MODCNT.word(w.countWord)) ||
       ENTEXS(number, kind) == 0) {
     status = kMissing;
     return;
   }
   const std::span<int32_t> rec = buffer(kind);
-  RECIO(RecordIo::Read, ArrayNo{w.array}, number, rec);
+  RECIO(RecordIo::Read, w.array, number, rec);
   auto word = [&rec](int32_t k) { return rec[static_cast<std::size_t>(k - 1)]; };
   if (kind == kLine && word(7) / 100 == kCompositeLine) {
     status = kComposite;

@@ -57,12 +57,12 @@ int32_t readCondition(int32_t number, ConditionRecord& r) {
   std::array<int32_t, 2> name{};
   int32_t key = number;
   int32_t count = 0;
-  ATTFND(kAttributeRead, name, kConditionEntryType, key, count);
+  ATTFND(AttributeMode::Read, name, kConditionEntryType, key, count);
   if (count == 0) return kConditionMissing;
   r = {};
   r.name = name;
   int32_t want = kConditionRecordValues;
-  ATTVLR(kAttributeRead, kConditionEntryType, number, 1, want, r.values);
+  ATTVLR(AttributeMode::Read, kConditionEntryType, number, 1, want, r.values);
   return kConditionRead;
 }
 

@@ -166,7 +166,7 @@ void LCSFRM(int32_t number, int32_t& type, std::span<float, 3> origin, ColumnAxe
   if (number <= 0 || ENTEXS(number, kSystemKind) == 0) return;
   std::array<float, kSystemValues> v{};
   int32_t count = kSystemValues;
-  ATTVLR(kAttributeRead, kSystemType, number, 1, count, v);
+  ATTVLR(AttributeMode::Read, kSystemType, number, 1, count, v);
   // The existence test passes every number while no system was ever deleted: a system
   // without an entry is one that does not exist.
   if (count == 0) return;

@@ -258,7 +258,7 @@ void UCURVT(const int32_t& number, const int32_t& mode, FText name, int32_t& typ
   std::array<int32_t, 2> label{};
   int32_t key = number;
   int32_t count = 0;
-  ATTFND(kAttributeRead, label, kCurveType, key, count);
+  ATTFND(AttributeMode::Read, label, kCurveType, key, count);
   if (count <= 0) {
     status = kNoCurve;
     return;
@@ -273,7 +273,7 @@ void UCURVT(const int32_t& number, const int32_t& mode, FText name, int32_t& typ
   CurveRecord rec;
   rec.words.resize(static_cast<size_t>(count));
   int32_t n = count;
-  ATTVLI(kAttributeRead, kCurveType, number, 1, n, rec.words);
+  ATTVLI(AttributeMode::Read, kCurveType, number, 1, n, rec.words);
   rec.words.resize(static_cast<size_t>(std::max(n, 0)));
   std::copy(rec.words.begin(), rec.words.end(), work.begin());
 

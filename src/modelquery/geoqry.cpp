@@ -48,15 +48,15 @@ int32_t shifted(int32_t element) { return clampWord(int64_t{element} + elementOf
 int32_t towardZero(int32_t v) { return v > 0 ? v - 1 : v < 0 ? v + 1 : 0; }
 
 // The name of entity NUMBER from name array K.
-void nameOf(int32_t k, int32_t number, FText name) {
+void nameOf(ArrayNo k, int32_t number, FText name) {
   std::array<int32_t, 2> words{};
   if (nameWords(k, number, words)) writeName(words, name);
 }
 
 // The range and existence tests of the entity queries: 0 to go on, else the status.
-int32_t entityStatus(int32_t array, int32_t width, int32_t countWord, int32_t kind,
+int32_t entityStatus(ArrayNo array, int32_t width, int32_t countWord, int32_t kind,
                      int32_t number) {
-  if (!entityHeld(ArrayNo{array}, width, number, MODCNT.word(countWord))) return kOutOfRange;
+  if (!entityHeld(array, width, number, MODCNT.word(countWord))) return kOutOfRange;
   if (ENTEXS(number, kind) == 0) return kMissing;
   return 0;
 }
@@ -72,9 +72,9 @@ int32_t divisionsOf(int32_t l) {
 // ULINE2 (MEMBERS false) and ULINE3 (MEMBERS true).
 void lineQuery(int32_t number, FText name, std::span<int32_t> out, float& length,
                int32_t& status, bool members) {
-  status = entityStatus(kvr::number(kArrLines), kLineWords, kCntLines, kLineKind, number);
+  status = entityStatus(kArrLines, kLineWords, kCntLines, kLineKind, number);
   if (status != 0) return;
-  nameOf(kvr::number(kArrLineNames), number, name);
+  nameOf(kArrLineNames, number, name);
   LinRec rec;
   RECIO(RecordIo::Read, kArrLines, number, rec.words);
   Desc desc(out);
@@ -145,9 +145,9 @@ void ULINE3(const int32_t& number, FText name, std::span<int32_t> desc, float& l
 }
 
 void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
-  status = entityStatus(kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
+  status = entityStatus(kArrSurfaces, kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
   if (status != 0) return;
-  nameOf(kvr::number(kArrSurfaceNames), number, name);
+  nameOf(kArrSurfaceNames, number, name);
   std::array<int32_t, kSurfaceWords> rec{};
   RECIO(RecordIo::Read, kArrSurfaces, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };
@@ -174,9 +174,9 @@ void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
 }
 
 void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
-  status = entityStatus(kvr::number(kArrBodies), kBodyWords, kCntBodies, kBodyKind, number);
+  status = entityStatus(kArrBodies, kBodyWords, kCntBodies, kBodyKind, number);
   if (status != 0) return;
-  nameOf(kvr::number(kArrBodyNames), number, name);
+  nameOf(kArrBodyNames, number, name);
   std::array<int32_t, kBodyWords> rec{};
   RECIO(RecordIo::Read, kArrBodies, number, rec);
   auto w = [&rec](int32_t k) { return rec[static_cast<size_t>(k - 1)]; };

@@ -94,7 +94,7 @@ RowSystem rowSystem(int32_t number) {
   if (number < 1) return s;
   std::array<float, kSystemValues> v{};
   int32_t count = kSystemValues;
-  ATTVLR(kAttributeRead, kSystemType, number, 1, count, v);
+  ATTVLR(AttributeMode::Read, kSystemType, number, 1, count, v);
   if (count == 0) return s;
   // A defining node outside the model leaves the system without a frame: no node is read.
   F3 onAxis{}, inPlane{};
@@ -315,7 +315,7 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
     std::array<int32_t, 2> label{};
     int32_t key = distribution;
     int32_t count = 0;
-    ATTFND(kAttributeRead, label, kDistributionType, key, count);
+    ATTFND(AttributeMode::Read, label, kDistributionType, key, count);
     if (count > size || static_cast<int64_t>(count) > static_cast<int64_t>(record.size())) {
       status = kRecordTooLong;
       return false;
@@ -324,7 +324,7 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
       distribution = 0;
     } else {
       int32_t n = count;
-      ATTVLI(kAttributeRead, kDistributionType, distribution, 1, n, record.first(static_cast<size_t>(count)));
+      ATTVLI(AttributeMode::Read, kDistributionType, distribution, 1, n, record.first(static_cast<size_t>(count)));
       gLoad.values = n;
       gLoad.kind = Words{record.first(static_cast<size_t>(n))}.word(kWordKind);
     }
@@ -333,12 +333,12 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
     std::array<int32_t, 2> label{};
     int32_t key = variation;
     int32_t count = 0;
-    ATTFND(kAttributeRead, label, kVariationType, key, count);
+    ATTFND(AttributeMode::Read, label, kVariationType, key, count);
     // A variation without entry is no variation: nothing of an earlier one is tested.
     if (count > 0) {
       std::array<int32_t, kVariationWords> v{};
       int32_t n = std::min(count, kVariationWords);
-      ATTVLI(kAttributeRead, kVariationType, variation, 1, n, std::span<int32_t>(v).first(static_cast<size_t>(n)));
+      ATTVLI(AttributeMode::Read, kVariationType, variation, 1, n, std::span<int32_t>(v).first(static_cast<size_t>(n)));
       const Words w{v};
       gLoad.variation = true;
       gLoad.variationKind = std::abs(w.word(kWordKind));

@@ -54,7 +54,7 @@ int32_t findEntry(int32_t type, int32_t id, std::array<int32_t, 2>& name) {
   if (id < 1) return 0;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(kAttributeRead, name, type, key, count);
+  ATTFND(AttributeMode::Read, name, type, key, count);
   return count;
 }
 
@@ -62,7 +62,7 @@ int32_t findEntry(int32_t type, int32_t id, std::array<int32_t, 2>& name) {
 std::array<float, kHeaderValues> loadHeader(int32_t id, int32_t c) {
   std::array<float, kHeaderValues> v{};
   int32_t n = std::min(c, kHeaderValues);
-  if (n > 0) ATTVLR(kAttributeRead, kLoadType, id, 1, n, std::span<float>(v).first(static_cast<size_t>(n)));
+  if (n > 0) ATTVLR(AttributeMode::Read, kLoadType, id, 1, n, std::span<float>(v).first(static_cast<size_t>(n)));
   return v;
 }
 
@@ -190,7 +190,7 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
   if (dc > 0) {
     writeName(dlabel, description);
     int32_t n = std::min(dc, kDescriptionValues);
-    ATTVLI(kAttributeRead, kDescriptionType, d, 1, n, std::span<int32_t>(dv).first(static_cast<size_t>(n)));
+    ATTVLI(AttributeMode::Read, kDescriptionType, d, 1, n, std::span<int32_t>(dv).first(static_cast<size_t>(n)));
   } else {
     description.fill(' ');
   }
@@ -227,7 +227,7 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
     int32_t n = count;
     const auto room =
         static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(values.size())));
-    ATTVLR(kAttributeRead, kLoadType, number, kHeaderValues + 1, n, values.first(room));
+    ATTVLR(AttributeMode::Read, kLoadType, number, kHeaderValues + 1, n, values.first(room));
   }
 }
 

@@ -49,7 +49,7 @@ int32_t findEntry(int32_t type, int32_t id, std::array<int32_t, 2>& name) {
   if (id < 1) return 0;
   int32_t key = id;
   int32_t count = 0;
-  ATTFND(kAttributeRead, name, type, key, count);
+  ATTFND(AttributeMode::Read, name, type, key, count);
   return count;
 }
 
@@ -59,9 +59,9 @@ void readHead(int32_t type, int32_t id, int32_t c, std::span<Value> head) {
   int32_t n = std::min(c, static_cast<int32_t>(head.size()));
   if (n <= 0) return;
   if constexpr (std::is_same_v<Value, float>) {
-    ATTVLR(kAttributeRead, type, id, 1, n, head.first(static_cast<size_t>(n)));
+    ATTVLR(AttributeMode::Read, type, id, 1, n, head.first(static_cast<size_t>(n)));
   } else {
-    ATTVLI(kAttributeRead, type, id, 1, n, head.first(static_cast<size_t>(n)));
+    ATTVLI(AttributeMode::Read, type, id, 1, n, head.first(static_cast<size_t>(n)));
   }
 }
 
@@ -69,7 +69,7 @@ void readHead(int32_t type, int32_t id, int32_t c, std::span<Value> head) {
 void readData(int32_t type, int32_t id, int32_t c, std::span<float> values) {
   int32_t n = c - kHeaderValues;
   if (n <= 0) return;
-  ATTVLR(kAttributeRead, type, id, kHeaderValues + 1, n, values.first(static_cast<size_t>(n)));
+  ATTVLR(AttributeMode::Read, type, id, kHeaderValues + 1, n, values.first(static_cast<size_t>(n)));
 }
 
 // The room of the caller's array: SIZE, held to what VALUES holds.

@@ -17,9 +17,9 @@ constexpr int32_t kNameChars = 8;
 
 }  // namespace
 
-bool nameWords(int32_t k, int32_t id, std::array<int32_t, 2>& words) {
-  if (!recordsHeld(ArrayNo{k}, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
-  RECIO(RecordIo::Read, ArrayNo{k}, id, words);
+bool nameWords(ArrayNo k, int32_t id, std::array<int32_t, 2>& words) {
+  if (!recordsHeld(k, id, id) || REGHED.ARRWID(k) != kNameWords) return false;
+  RECIO(RecordIo::Read, k, id, words);
   return true;
 }
 

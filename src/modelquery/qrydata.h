@@ -19,7 +19,7 @@ namespace kvr {
 
 // The two name words of record ID of name array K; false (WORDS untouched) when the array
 // does not hold it.
-bool nameWords(int32_t k, int32_t id, std::array<int32_t, 2>& words);
+bool nameWords(ArrayNo k, int32_t id, std::array<int32_t, 2>& words);
 
 // The eight characters of two name words into NAME (cut at its length).
 void writeName(const std::array<int32_t, 2>& words, FText name);

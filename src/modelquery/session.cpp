@@ -151,7 +151,7 @@ std::vector<Entry> realEntries(int32_t type, int32_t count, int32_t n) {
   for (const int32_t id : attributeIds(type, count)) {
     Entry e{id};
     int32_t got = n;
-    ATTVLR(kAttributeRead, type, id, 1, got, std::span<float>(e.values).first(static_cast<size_t>(n)));
+    ATTVLR(AttributeMode::Read, type, id, 1, got, std::span<float>(e.values).first(static_cast<size_t>(n)));
     if (got != 0) out.push_back(e);
   }
   return out;
@@ -257,7 +257,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
 
   // 6. The page size of the road, and the session caches emptied.
-  setModelPageFactors(kPageFactor1, kPageFactor2);
+  setModelPageFactors(FloorKey<Floor::ModelQuery>{}, kPageFactor1, kPageFactor2);
   for (void (*reset)() : kSessionResets) reset();
   status = KVR_USTRT2_READY;
 
@@ -521,7 +521,7 @@ void ULDATR() {
     // record was appended: values kept from the file would name records of another load.
     load.values[5] = recordValue(r);
     int32_t count = kLoadValues;
-    ATTVLR(kAttributeWrite, kLoadType, load.id, 1, count, load.values);
+    ATTVLR(AttributeMode::Write, kLoadType, load.id, 1, count, load.values);
   }
   for (const Entry& c : realEntries(kConditionType, MODCNT.word(kCntConditions), kConditionValues)) {
     targets(c.id, intOf(c.values[2]), std::nullopt, false, kCntConditionTargets);
@@ -529,7 +529,7 @@ void ULDATR() {
   for (const int32_t id : attributeIds(kEntryType, MODCNT.word(kCntKind35))) {
     std::array<int32_t, kEntryValues> v{};
     int32_t got = kEntryValues;
-    ATTVLI(kAttributeRead, kEntryType, id, 1, got, v);
+    ATTVLI(AttributeMode::Read, kEntryType, id, 1, got, v);
     if (got == 0) continue;
     targets(id, v[0], v[1], false, kCntEntryTargets);
   }
@@ -545,7 +545,7 @@ namespace {
 
 // Where an entity kind keeps the words of its element group.
 struct GroupWords {
-  int32_t array;
+  ArrayNo array;
   int32_t width;
   int32_t countWord;
   int32_t kind;
@@ -554,10 +554,10 @@ struct GroupWords {
   int32_t materialWord;  // material and property, compared whole
 };
 
-constexpr GroupWords kPointGroups = {kvr::number(kArrPoints), kPointWords, kCntPoints, 1, 8, 8, 7};
-constexpr GroupWords kLineGroups = {kvr::number(kArrLines), kLineWords, kCntLines, 2, 7, 12, 11};
-constexpr GroupWords kSurfaceGroups = {kvr::number(kArrSurfaces), kSurfaceWords, kCntSurfaces, 3, 6, 10, 11};
-constexpr GroupWords kBodyGroups = {kvr::number(kArrBodies), kBodyWords, kCntBodies, 4, 8, 13, 12};
+constexpr GroupWords kPointGroups = {kArrPoints, kPointWords, kCntPoints, 1, 8, 8, 7};
+constexpr GroupWords kLineGroups = {kArrLines, kLineWords, kCntLines, 2, 7, 12, 11};
+constexpr GroupWords kSurfaceGroups = {kArrSurfaces, kSurfaceWords, kCntSurfaces, 3, 6, 10, 11};
+constexpr GroupWords kBodyGroups = {kArrBodies, kBodyWords, kCntBodies, 4, 8, 13, 12};
 
 // Numbers the groups of one entity kind from G + 1 on: every entity that carries a mesh
 // joins the group of the first with the same combination of element-type code, units
@@ -573,9 +573,9 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
   auto word = [&rec](int32_t k) -> int32_t& { return rec[static_cast<size_t>(k - 1)]; };
   const bool point = g.kind == 1;
   const bool body = g.kind == 4;
-  for (int32_t id = 1; entityHeld(ArrayNo{g.array}, g.width, id, MODCNT.word(g.countWord)); ++id) {
+  for (int32_t id = 1; entityHeld(g.array, g.width, id, MODCNT.word(g.countWord)); ++id) {
     if (ENTEXS(id, g.kind) == 0) continue;
-    RECIO(RecordIo::Read, ArrayNo{g.array}, id, rec);
+    RECIO(RecordIo::Read, g.array, id, rec);
     int32_t& gw = word(g.groupWord);
     gw %= 100;  // the group numbers of an earlier session cleared
     const int32_t code = body ? word(g.codeWord) : word(g.codeWord) % 100;
@@ -587,7 +587,7 @@ void numberGroups(const GroupWords& g, int32_t& groups) {
       if (fresh) ++groups;
       gw = clampWord(int64_t{at->second} * 100 + units);
     }
-    RECIO(RecordIo::Write, ArrayNo{g.array}, id, rec);
+    RECIO(RecordIo::Write, g.array, id, rec);
   }
 }
 

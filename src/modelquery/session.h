@@ -35,7 +35,7 @@ namespace kvr {
 struct SesCnt {
   static constexpr int32_t kWords = 2;
   std::array<int32_t, kWords> words{};
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

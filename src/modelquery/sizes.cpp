@@ -61,18 +61,18 @@ int32_t attributeTypeOf(int32_t kind) {
   }
 }
 
-// The name array of entities of KIND; 0 for a kind without one.
-int32_t nameArrayOf(int32_t kind) {
+// The name array of entities of KIND; array 0 for a kind without one.
+ArrayNo nameArrayOf(int32_t kind) {
   switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 4: return 2 * kind - 1;
-    case 6: return kvr::number(kArrShapeNames);
-    case 7: return kvr::number(kArrSetNames);
-    case 42: return kvr::number(kArrKind42Names);
-    case 46: return APPSTA.ARRHND(kHandleKind46Names);
-    default: return 0;
+    case 1: return kArrPointNames;
+    case 2: return kArrLineNames;
+    case 3: return kArrSurfaceNames;
+    case 4: return kArrBodyNames;
+    case 6: return kArrShapeNames;
+    case 7: return kArrSetNames;
+    case 42: return kArrKind42Names;
+    case 46: return APPSTA.arrayOf(kHandleKind46Names);
+    default: return ArrayNo{0};
   }
 }
 
@@ -113,7 +113,7 @@ void UPNT2(const int32_t& number, FText name, std::span<float, 3> xyz, int32_t& 
   pointCoordinates(number, xyz, status);
   if (status != 0) return;
   std::array<int32_t, 2> label{};
-  if (nameWords(kvr::number(kArrPointNames), number, label)) writeName(label, name);
+  if (nameWords(kArrPointNames, number, label)) writeName(label, name);
 }
 
 void UNODE(const int32_t& node, std::span<float, 3> xyz, int32_t& status) {
@@ -167,12 +167,12 @@ void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& sta
     return;
   }
   status = 0;
-  if (const int32_t array = nameArrayOf(kind); array != 0) {
+  if (const ArrayNo array = nameArrayOf(kind); array != ArrayNo{0}) {
     if (!nameWords(array, id, words)) status = kOutOfRange;
   } else if (const int32_t type = attributeTypeOf(kind); type != 0) {
     int32_t key = id;
     int32_t count = 0;
-    ATTFND(1, words, type, key, count);
+    ATTFND(AttributeMode::Read, words, type, key, count);
   } else {
     status = kOutOfRange;
   }

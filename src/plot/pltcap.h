@@ -42,7 +42,7 @@ struct PltCap {
   int32_t hostDialogue = 0;
 
   // Integer word K (1..18).
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   FText deviceName() { return FText(name.data(), kNameLength); }
 

@@ -34,7 +34,7 @@ struct PlXfrm {
   float cellHeight = 0.0f;
 
   // Saved device description word K (1..18).
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

@@ -21,7 +21,7 @@ namespace kvr {
 template <int32_t N>
 struct CodeTable {
   std::array<int32_t, N> words{};
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 

@@ -162,10 +162,10 @@ struct DspSl2 {
   // The entries in use: the count held to 0..10.
   int32_t entries() const { return count < 0 ? 0 : count > kEntries ? kEntries : count; }
   // Entry J (1..10).
-  int32_t setNumber(int32_t j) const { return setNumbers[static_cast<std::size_t>(j - 1)]; }
-  int32_t memberCount(int32_t j) const { return memberCounts[static_cast<std::size_t>(j - 1)]; }
-  int32_t typeWord(int32_t j) const { return typeWords[static_cast<std::size_t>(j - 1)]; }
-  int32_t blockWord(int32_t j) const { return blockWords[static_cast<std::size_t>(j - 1)]; }
+  const int32_t& setNumber(int32_t j) const { return setNumbers[static_cast<std::size_t>(j - 1)]; }
+  const int32_t& memberCount(int32_t j) const { return memberCounts[static_cast<std::size_t>(j - 1)]; }
+  const int32_t& typeWord(int32_t j) const { return typeWords[static_cast<std::size_t>(j - 1)]; }
+  const int32_t& blockWord(int32_t j) const { return blockWords[static_cast<std::size_t>(j - 1)]; }
   int32_t& setNumber(int32_t j) { return setNumbers[static_cast<std::size_t>(j - 1)]; }
   int32_t& memberCount(int32_t j) { return memberCounts[static_cast<std::size_t>(j - 1)]; }
   int32_t& typeWord(int32_t j) { return typeWords[static_cast<std::size_t>(j - 1)]; }
@@ -177,7 +177,7 @@ static constexpr OwnedByRuntime<DspSl2> DSPSL2 = ownedBlock<DspSl2, Floor::Runti
 struct DspTab {
   std::array<int32_t, 4> switches{};
   // Switch word K (1..4).
-  int32_t switchWord(int32_t k) const { return switches[static_cast<std::size_t>(k - 1)]; }
+  const int32_t& switchWord(int32_t k) const { return switches[static_cast<std::size_t>(k - 1)]; }
   int32_t& switchWord(int32_t k) { return switches[static_cast<std::size_t>(k - 1)]; }
 };
 
@@ -248,7 +248,7 @@ struct WinSta {
   // Slot S (1..20).
   SlotDisplay& slot(int32_t s) { return slots[static_cast<std::size_t>(s - 1)]; }
   // Store array number of the UNDO copy of named array K (1..37).
-  int32_t UNDARR(int32_t k) const { return undoArrays[static_cast<std::size_t>(k - 1)]; }
+  const int32_t& UNDARR(int32_t k) const { return undoArrays[static_cast<std::size_t>(k - 1)]; }
   int32_t& UNDARR(int32_t k) { return undoArrays[static_cast<std::size_t>(k - 1)]; }
 };
 
@@ -259,7 +259,7 @@ struct GfxDfs {
   std::array<int32_t, kWindows> windowStates{};
 
   // State word of window W (0..49).
-  int32_t state(int32_t w) const { return windowStates[static_cast<std::size_t>(w)]; }
+  const int32_t& state(int32_t w) const { return windowStates[static_cast<std::size_t>(w)]; }
   int32_t& state(int32_t w) { return windowStates[static_cast<std::size_t>(w)]; }
 };
 

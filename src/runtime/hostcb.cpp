@@ -27,7 +27,7 @@ void observe(LineWriter writer, int32_t flag, FText text) {
 // is not reported: the writers have no status.
 void writeLine(FText text) {
   std::string_view line = text.view().substr(0, static_cast<size_t>(text.trimmedLength()));
-  if (gLineHooks.line != nullptr && gLineHooks.line(line)) return;
+  if (gLineHooks.line != nullptr && gLineHooks.line(OutLine{.text = line})) return;
   io::writeRecord(CONSOLE.outputUnit, fmt::listDirected({line}));
 }
 

@@ -21,13 +21,26 @@ void WRTLIN(int32_t flag, FText text);
 void WRTLN1(int32_t flag, FText text);
 void WRTLN8(int32_t flag, FText text);
 
-// gLineHooks: where the three line writers' lines go while a guest of the library wants
-// them elsewhere: the writing road's entry takes each line into its message units while
-// one of its runs is open and answers true, so that nothing of a run reaches the host's
-// standard output unasked; when it answers false, or the slot is empty, the line goes to
-// the console output unit. installLibraryHooks fills it, once in a process.
+// A line that a guest of the library may take: a free line (the line writers', a settings
+// file skipped), or a notice of the database routines (a lock taken over, a load-case list
+// put right), an information line of TEXT (at most 50 characters) with NAME, or with
+// NUMBER when NAME is empty, laid out by whoever takes it.
+struct OutLine {
+  enum Kind { kFree, kNotice };
+  Kind kind = kFree;
+  std::string_view text;
+  std::string_view name = {};
+  int32_t number = 0;
+};
+
+// gLineHooks: where those lines go while a guest of the library wants them elsewhere: the
+// writing road's entry takes each line into its message units while one of its runs is
+// open and answers true, so that nothing of a run reaches the host's standard output
+// unasked; when it answers false, or the slot is empty, a free line goes to the console
+// output unit (a settings file skipped: the message unit) and a notice to the message
+// unit (modeldb/dbevent.h). installLibraryHooks fills it, once in a process.
 struct LineHooks {
-  bool (*line)(std::string_view text) = nullptr;
+  bool (*line)(const OutLine& line) = nullptr;
 };
 inline LineHooks gLineHooks;
 

@@ -59,7 +59,7 @@ struct IoMode {
   int32_t commandFileLength = 0;
   int32_t endOfInput = 0;
 
-  int32_t commandFileCode(int32_t k) const { return commandFile[static_cast<std::size_t>(k - 1)]; }
+  const int32_t& commandFileCode(int32_t k) const { return commandFile[static_cast<std::size_t>(k - 1)]; }
   int32_t& commandFileCode(int32_t k) { return commandFile[static_cast<std::size_t>(k - 1)]; }
   // Entry K (1..kTenCodeLines) of the ten-code lines; name slot K (1..kNameSlots).
   CodeEntry<kTenCodes>& tenCodeLine(int32_t k) { return tenCodeLines[static_cast<std::size_t>(k - 1)]; }

@@ -18,7 +18,7 @@ void markFileTypeClosed(int32_t type) { IOUNIT.openFlag(type) = 0; }
 
 void setDataPageSize(int32_t words) { IOUNIT.dbparm.dataPageSize = words; }
 
-void setModelPageFactors(int32_t factor1, int32_t factor2) {
+void setModelPageFactors(const FloorKey<Floor::ModelQuery>&, int32_t factor1, int32_t factor2) {
   IOUNIT.dbparm.pageFactor1 = factor1;
   IOUNIT.dbparm.pageFactor2 = factor2;
 }

@@ -73,8 +73,8 @@ struct IoUnit {
 
   int32_t journal1Enable = 0;  // channel 1's second enable word
 
-  int32_t slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
-  int32_t openFlag(int32_t type) const { return openFlags[static_cast<size_t>(type - 1)]; }
+  const int32_t& slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
+  const int32_t& openFlag(int32_t type) const { return openFlags[static_cast<size_t>(type - 1)]; }
   int32_t& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
   int32_t& openFlag(int32_t type) { return openFlags[static_cast<size_t>(type - 1)]; }
   FText ioDebugWord() { return FText(ioDebug.data(), 3); }
@@ -92,11 +92,11 @@ inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal chan
 // The block, and IOUNIT and DBPARM, the names it is used by: writable in the runtime's
 // code, read-only elsewhere.
 static constexpr OwnedByRuntime<IoUnit> IOUNIT = ownedBlock<IoUnit, Floor::Runtime>();
-static constexpr OwnedByRuntime<DbParm> DBPARM = IOUNIT.dbparm;
+static constexpr OwnedPartOf<DbParm, Floor::Runtime> DBPARM = IOUNIT.dbparm;
 
-// The page size of model files and dumps becomes FACTOR1 x FACTOR2 (the query road's
-// start sets its own).
-void setModelPageFactors(int32_t factor1, int32_t factor2);
+// The page size of model files and dumps becomes FACTOR1 x FACTOR2. The query road's start
+// sets its own; no other floor's code can make the key.
+void setModelPageFactors(const FloorKey<Floor::ModelQuery>&, int32_t factor1, int32_t factor2);
 
 // The page size of the data file becomes WORDS: the model database's page layer keeps
 // its file slots (modeldb/dbfiles.h) and hands the size on for the file's record length.

@@ -76,7 +76,7 @@ void JRNBTH(std::span<const int32_t> codes, int32_t f, int32_t l, int32_t& faile
   JRNWR1(codes, f, l, failed);
 }
 
-void setJournalEnable(int32_t channel, int32_t value) {
+void setJournalEnable(const FloorKey<Floor::ModelDb>&, int32_t channel, int32_t value) {
   if (channel == 1) JRNFLG.channel1.enable = value;
   if (channel == 2) JRNFLG.channel2.enable = value;
 }

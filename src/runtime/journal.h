@@ -31,11 +31,13 @@ struct JrnFlg {
 };
 
 // The block, and JRNFLG, the name it is used by: writable in the runtime's code,
-// read-only elsewhere, where setJournalEnable changes the enable words.
+// read-only elsewhere.
 static constexpr OwnedByRuntime<JrnFlg> JRNFLG = ownedBlock<JrnFlg, Floor::Runtime>();
 
-// The enable word of journal CHANNEL (1 or 2; any other changes nothing) becomes VALUE.
-void setJournalEnable(int32_t channel, int32_t value);
+// The enable word of journal CHANNEL (1 or 2; any other changes nothing) becomes VALUE:
+// the model database's display switches (modeldb/seqtab.h) set it; no other floor's code
+// can make the key.
+void setJournalEnable(const FloorKey<Floor::ModelDb>&, int32_t channel, int32_t value);
 
 // Journal codes F..L as one line (at most 255 codes); FAILED = 1 when the write failed,
 // else 0.

@@ -27,17 +27,17 @@ struct MsgArg {
   std::array<int32_t, kWords> words{};
 
   // Word K (1..30), as the start-up state and the tests address the block.
-  int32_t word(int32_t k) const { return wordOfBlock(words, k); }
+  const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 
-  int32_t errorFlag() const { return word(1); }    // a number above 2000 was posted
-  int32_t count() const { return word(2); }        // values queued for the pending message
-  int32_t third() const { return word(3); }        // 3 after start-up, read by nothing
-  int32_t suppress() const { return word(4); }     // 1: posting does nothing
-  int32_t number() const { return word(7); }       // current message number
-  int32_t value(int32_t k) const { return word(7 + k); }  // values 1-10: integer or real bits
-  int32_t type(int32_t k) const { return word(17 + k); }  // 1 integer, 2 real
-  int32_t warningFlag() const { return word(30); }  // a number above 1000 was posted
+  const int32_t& errorFlag() const { return word(1); }    // a number above 2000 was posted
+  const int32_t& count() const { return word(2); }        // values queued for the pending message
+  const int32_t& third() const { return word(3); }        // 3 after start-up, read by nothing
+  const int32_t& suppress() const { return word(4); }     // 1: posting does nothing
+  const int32_t& number() const { return word(7); }       // current message number
+  const int32_t& value(int32_t k) const { return word(7 + k); }  // values 1-10: integer or real bits
+  const int32_t& type(int32_t k) const { return word(17 + k); }  // 1 integer, 2 real
+  const int32_t& warningFlag() const { return word(30); }  // a number above 1000 was posted
   int32_t& errorFlag() { return word(1); }
   int32_t& count() { return word(2); }
   int32_t& third() { return word(3); }

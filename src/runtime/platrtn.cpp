@@ -142,7 +142,7 @@ void ModuleDir(std::span<char> dir, int32_t& length) {
 
 int32_t bellsOffSwitch() { return IOUNIT.noBells; }
 
-void setBellsOffSwitch(int32_t value) { IOUNIT.noBells = value; }
+void setBellsOffSwitch(const FloorKey<Floor::Runtime>&, int32_t value) { IOUNIT.noBells = value; }
 
 void WarnBeep() {
   if (bellsOffSwitch() == 1) return;

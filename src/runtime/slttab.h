@@ -41,21 +41,21 @@ struct SlotTable {
 
   // Key word of slot S (1..20); 0 = free.
   int32_t& key(int32_t s) { return keys[static_cast<std::size_t>(s - 1)]; }
-  int32_t key(int32_t s) const { return keys[static_cast<std::size_t>(s - 1)]; }
+  const int32_t& key(int32_t s) const { return keys[static_cast<std::size_t>(s - 1)]; }
   int32_t& age(int32_t s) { return ages[static_cast<std::size_t>(s - 1)]; }
-  int32_t age(int32_t s) const { return ages[static_cast<std::size_t>(s - 1)]; }
+  const int32_t& age(int32_t s) const { return ages[static_cast<std::size_t>(s - 1)]; }
   // Further per-slot word W (1..3) of slot S.
   int32_t& further(int32_t w, int32_t s) {
     return furtherWords[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(s - 1)];
   }
-  int32_t further(int32_t w, int32_t s) const {
+  const int32_t& further(int32_t w, int32_t s) const {
     return furtherWords[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(s - 1)];
   }
   int32_t& typeWord(int32_t s) { return further(kTypeWord, s); }
-  int32_t typeWord(int32_t s) const { return further(kTypeWord, s); }
+  const int32_t& typeWord(int32_t s) const { return further(kTypeWord, s); }
   // Flag F (1 or 2) of slot S.
   int32_t& flag(int32_t f, int32_t s) { return further(f == 1 ? kFirstFlag : kSecondFlag, s); }
-  int32_t flag(int32_t f, int32_t s) const { return further(f == 1 ? kFirstFlag : kSecondFlag, s); }
+  const int32_t& flag(int32_t f, int32_t s) const { return further(f == 1 ? kFirstFlag : kSecondFlag, s); }
   // The window name and directory of slot S.
   FText name(int32_t s) {
     return FText(names[static_cast<std::size_t>(s - 1)].data(), kNameChars);

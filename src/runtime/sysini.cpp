@@ -99,7 +99,7 @@ void switches() {
   FixedText value(kValueLength);
   if (lookup("HCI", "NoBells", true, value) <= 0) environment("TL_NOBELLS", value);
   IOUNIT.noBells = isTrue(value) ? kTrue : kFalse;
-  setBellsOffSwitch(IOUNIT.noBells != 0 ? 1 : 0);
+  setBellsOffSwitch(FloorKey<Floor::Runtime>{}, IOUNIT.noBells != 0 ? 1 : 0);
 
   value.text().fill(' ');
   lookup("*", "IODebug", true, value);

@@ -107,9 +107,9 @@ class DefinitionFixture : public ModelFixture {
     Label lab = nameOf("DEF");
     int32_t id = entity;
     auto count = static_cast<int32_t>(values.size());
-    ATTFND(-1, lab, type, id, count);
+    ATTFND(AttributeMode::Write, lab, type, id, count);
     count = static_cast<int32_t>(values.size());
-    ATTVLR(-1, type, entity, 1, count, values);
+    ATTVLR(AttributeMode::Write, type, entity, 1, count, values);
   }
 
   // Answer I: ITEM and ULST.

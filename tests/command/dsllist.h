@@ -107,7 +107,7 @@ class DisplayListFixture : public MessageFixture {
   static Entry stored(int32_t i) {
     Entry v{};
     int32_t count = 4;
-    ATTVLI(1, -4, i, 1, count, v);
+    ATTVLI(AttributeMode::Read, -4, i, 1, count, v);
     return v;
   }
   // Sets the list to ENTRIES, written as the list writes them.
@@ -116,9 +116,9 @@ class DisplayListFixture : public MessageFixture {
       std::array<int32_t, 2> label = {a4Word("*DSL"), kBlankWord};
       int32_t id = static_cast<int32_t>(k + 1);
       int32_t count = 4;
-      ATTFND(-1, label, -4, id, count);
+      ATTFND(AttributeMode::Write, label, -4, id, count);
       Entry v = entries[k];
-      ATTVLI(-1, -4, id, 1, count, v);
+      ATTVLI(AttributeMode::Write, -4, id, 1, count, v);
     }
     DSLSTA.count = static_cast<int32_t>(entries.size());
   }

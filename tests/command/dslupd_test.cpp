@@ -32,7 +32,7 @@ TEST_F(DisplayList, AddsAnEntryThenChangesOnlyItsValue) {
   std::array<int32_t, 2> label{};
   int32_t id = 1;
   int32_t count = 0;
-  ATTFND(1, label, -4, id, count);
+  ATTFND(AttributeMode::Read, label, -4, id, count);
   EXPECT_EQ(label, (std::array<int32_t, 2>{a4Word("*DSL"), test::kBlankWord}));
   EXPECT_EQ(count, 4);
   EXPECT_EQ(list(), (Entries{{2, 1, 5, 7}}));
@@ -293,7 +293,7 @@ TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
   int32_t id = 69;
   int32_t count = -1;
   std::array<int32_t, 2> label{};
-  ATTFND(1, label, -4, id, count);
+  ATTFND(AttributeMode::Read, label, -4, id, count);
   EXPECT_EQ(count, 0) << "no entry 69 was written";
   EXPECT_EQ(list(), full);
 }

@@ -100,10 +100,10 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
     Name label = nameWords(name);
     int32_t key = id;
     auto count = static_cast<int32_t>(type > 0 ? reals.size() : ints.size());
-    ATTFND(-1, label, type, key, count);
+    ATTFND(AttributeMode::Write, label, type, key, count);
     int32_t stat = 0;
     count = static_cast<int32_t>(type > 0 ? reals.size() : ints.size());
-    ATTVAL(-1, type, id, 1, count, ints, reals, stat);
+    ATTVAL(AttributeMode::Write, type, id, 1, count, ints, reals, stat);
   }
 
   // ----- The command --------------------------------------------------------------------

@@ -647,7 +647,7 @@ class SpecialKindsOverATable : public test::DefinitionFixture {
     // Material 1 is named STEEL.
     Label label = nameOf("STEEL");
     int32_t key = 1, count = 0;
-    ATTFND(-1, label, 4, key, count);
+    ATTFND(AttributeMode::Write, label, 4, key, count);
   }
   static void live(int32_t curves, int32_t variations) {
     MODCNT.word(kCntCurves) = curves;

@@ -13,6 +13,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
+#include "runtime/hostcb.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
@@ -332,9 +333,11 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   std::vector<std::string> notices;
   static std::vector<std::string>* sink = nullptr;
   sink = &notices;
-  const NoticeHooks saved = gNoticeHooks;
-  gNoticeHooks.line = [](std::string_view text, std::string_view name, int32_t number) {
-    sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+  const LineHooks saved = gLineHooks;
+  gLineHooks.line = [](const OutLine& line) {
+    if (line.kind != OutLine::kNotice) return false;
+    sink->push_back(std::string(line.text) + "|" + std::string(line.name) + "|" +
+                    std::to_string(line.number));
     return true;
   };
   for (const char* name : {"LOAD1", "LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
@@ -388,7 +391,7 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   EXPECT_EQ(storedModel()[14], 3);
   EXPECT_EQ(notices,
             (std::vector<std::string>{"LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED||3"}));
-  gNoticeHooks = saved;
+  gLineHooks = saved;
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ class MeshVariant : public Connections {
       RECIO(RecordIo::Write, kArrSurfaces, 4, sm);
       std::array<float, 6> v = {107, 3, 292, 0, 292, 0};
       int32_t count = 6;
-      ATTVLR(-1, 5, 40, 1, count, v);
+      ATTVLR(AttributeMode::Write, 5, 40, 1, count, v);
     });
     ASSERT_EQ(open(file, 2 * kN), 0);
   }
@@ -289,7 +289,7 @@ TEST_F(Connections, PairingFiveHundredNodesWarnsOnce) {
     for (const auto& [id, second] : {std::pair{40, 0.0f}, {39, 212.0f}}) {
       std::array<float, 6> v = {7, 3, 0, 0, second, 0};
       int32_t count = 6;
-      ATTVLR(-1, 5, id, 1, count, v);
+      ATTVLR(AttributeMode::Write, 5, id, 1, count, v);
     }
   });
   ASSERT_EQ(open(file, 1000), 0);

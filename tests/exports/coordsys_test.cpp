@@ -55,10 +55,10 @@ class CoordinateSystems : public QuerySession {
     std::array<int32_t, 2> rval = {0x20202020, 0x20202020};
     int32_t key = id;
     int32_t count = static_cast<int32_t>(values.size());
-    ATTFND(-1, rval, 8, key, count);
+    ATTFND(AttributeMode::Write, rval, 8, key, count);
     count = static_cast<int32_t>(values.size());
     int32_t stat = 0;
-    ATTVAL(-1, 8, id, 1, count, {}, values, stat);
+    ATTVAL(AttributeMode::Write, 8, id, 1, count, {}, values, stat);
   }
 };
 

@@ -52,10 +52,10 @@ void addCurve(const CurveSpec& s) {
   std::array<int32_t, 2> rval = {0x20202020, 0x20202020};
   int32_t key = s.id;
   int32_t count = static_cast<int32_t>(v.size());
-  ATTFND(-1, rval, -7, key, count);
+  ATTFND(AttributeMode::Write, rval, -7, key, count);
   count = static_cast<int32_t>(v.size());
   int32_t stat = 0;
-  ATTVAL(-1, -7, s.id, 1, count, v, {}, stat);
+  ATTVAL(AttributeMode::Write, -7, s.id, 1, count, v, {}, stat);
 }
 
 // Test-only curves, beside the query model's.

@@ -206,9 +206,9 @@ void addRegion(int32_t id, int32_t kind, int32_t mode, const std::vector<float>&
   std::array<int32_t, 7> ints = {kind, mode, first, n, 1, 0, 1};
   std::array<int32_t, 2> label = {0x20202020, 0x20202020};
   int32_t key = id, count = static_cast<int32_t>(ints.size());
-  ATTFND(-1, label, -10, key, count);
+  ATTFND(AttributeMode::Write, label, -10, key, count);
   count = static_cast<int32_t>(ints.size());
-  ATTVAL(-1, -10, id, 1, count, ints, {}, stat);
+  ATTVAL(AttributeMode::Write, -10, id, 1, count, ints, {}, stat);
   MODCNT.word(kCntKind44) = id;
 }
 
@@ -228,10 +228,10 @@ TEST_F(ElementOwnership, RegionsThatCannotBeTestedAreSkipped) {
   // segment), and with R4 unknown too it keeps the material and property of its owner.
   std::array<int32_t, 1> kind = {7};
   int32_t count = 1, stat = 0;
-  ATTVAL(-1, -10, 3, 1, count, kind, {}, stat);
+  ATTVAL(AttributeMode::Write, -10, 3, 1, count, kind, {}, stat);
   Owner o = ugelem(kOffset + 6);
   EXPECT_EQ((std::array{o.material, o.property}), (std::array{1, kShell}));
-  ATTVAL(-1, -10, 4, 1, count, kind, {}, stat);
+  ATTVAL(AttributeMode::Write, -10, 4, 1, count, kind, {}, stat);
   o = ugelem(kOffset + 6);
   EXPECT_EQ((std::array{o.material, o.property}), (std::array{kAlu, kShell}));
 
@@ -242,7 +242,7 @@ TEST_F(ElementOwnership, RegionsThatCannotBeTestedAreSkipped) {
   ELCORD(0, x, y, z, points, found, material, property);
   EXPECT_EQ(found, 1);
   addRegion(6, 1, 1, polygon(31));
-  ATTVAL(-1, -10, 5, 1, count, kind, {}, stat);  // region 5 out of the way
+  ATTVAL(AttributeMode::Write, -10, 5, 1, count, kind, {}, stat);  // region 5 out of the way
   ELCORD(0, x, y, z, points, found, material, property);
   EXPECT_EQ(found, 0);
   // Too few values for a box or a segment.

@@ -29,10 +29,10 @@ void addEntry(int32_t type, int32_t id, std::vector<int32_t> v) {
   std::array<int32_t, 2> rval = {0x20202020, 0x20202020};
   int32_t key = id;
   int32_t count = static_cast<int32_t>(v.size());
-  ATTFND(-1, rval, type, key, count);
+  ATTFND(AttributeMode::Write, rval, type, key, count);
   count = static_cast<int32_t>(v.size());
   int32_t stat = 0;
-  ATTVAL(-1, type, id, 1, count, v, {}, stat);
+  ATTVAL(AttributeMode::Write, type, id, 1, count, v, {}, stat);
 }
 
 // Distributions of this file, beside the query model's 141-146.
@@ -87,7 +87,7 @@ class LoadEvaluation : public QuerySession {
                {4, 2, 2, 4, 0, 0, 0, 0, 0, 0, bits(0), bits(0), bits(4), bits(8)});
       std::array<int32_t, 2> rval{};
       int32_t key = kDeleted, count = 0;
-      ATTFND(-2, rval, -8, key, count);
+      ATTFND(AttributeMode::Delete, rval, -8, key, count);
       // Line 64 straight from Q63 (the origin) to point 64 at (10, 0, 0), 10 divisions.
       int32_t stat = 0;
       std::vector<int32_t> pointRecord(kPointWords, 0), lineRecord(kLineWords, 0);

@@ -109,7 +109,7 @@ TEST_F(Loads, ALoadOfTypeTwoOnALineAnswersItsTargetRecords) {
   v[4] = 101.1f;
   v[5] = 104.1f;
   int32_t n = 10;
-  ATTVLR(-1, 9, 8, 1, n, v);
+  ATTVLR(AttributeMode::Write, 9, 8, 1, n, v);
   l = uload4(8);
   EXPECT_EQ(l.kind, 101);
   EXPECT_EQ(l.entity, 104);

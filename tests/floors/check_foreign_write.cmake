@@ -4,8 +4,10 @@
 # is refused at the write, by the usual name, by a pointer taken from it, by a writer
 # returned from a routine or by an inline helper. The block's object itself is reached by
 # no floor's code (its owner too writes it by its usual name), and the owner's writer only
-# by the owner's: a write that reaches for either is refused naming the owner. Arguments: CXX (the compiler), SRC (the project's src/), DIR (a
-# scratch directory).
+# by the owner's: a write that reaches for either is refused naming the owner. A writer
+# routine that one floor alone may call takes that floor's key: called from another floor,
+# it is refused naming the floor whose call it is. Arguments: CXX (the compiler), SRC (the
+# project's src/), DIR (a scratch directory).
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_foreign_write.cmake: ${var} not given")
@@ -14,77 +16,84 @@ endforeach()
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 
-# Each case: a name, the owner floor ("-" where no floor writes so), a floor above it, the
-# header, the write and, when given, a text the refusal must hold (the owner's name).
+# Each case: a name, the owner floor ("-" where no floor writes so; for a writer routine,
+# the floor that may call it), another floor, the header, the write and what the refusal
+# must name. By default the owner, as the type of the block's object (WrittenOnlyByModelDb<
+# ...>, platform/owned.h) or its floor (Floor::ModelDb), with every compiler; "gcc" or
+# "clang": the owner with that compiler only; "-": no compiler can (below); any other text:
+# that text. GCC names the block's object wherever the write reaches it by subscripts and
+# accessors, Clang wherever by members; neither where the write meets only a member's const
+# type away from the usual name: a pointer or a reference taken from a member, a library
+# routine handed one, a member of a word that an accessor answers.
 set(cases
-  "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
-  "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0"
-  "model_state|MODELDB|DBINTERFACE|modeldb/modcnt.h|kvr::MODSTA.words[0] = 1"
-  "registry|MODELDB|MODELQUERY|modeldb/reghed.h|kvr::REGHED.ARRLEN(1) += 1"
-  "registry_words|MODELDB|DBINTERFACE|modeldb/reghed.h|kvr::REGHED.words[1][0] = 0"
-  "answer_store|MODELDB|COMMAND|modeldb/reghed.h|kvr::ARRDSC.words[1][0] = 0"
+  "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0|gcc"
+  "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0|gcc"
+  "model_state|MODELDB|DBINTERFACE|modeldb/modcnt.h|kvr::MODSTA.words[0] = 1|gcc"
+  "registry|MODELDB|MODELQUERY|modeldb/reghed.h|kvr::REGHED.ARRLEN(1) += 1|gcc"
+  "registry_words|MODELDB|DBINTERFACE|modeldb/reghed.h|kvr::REGHED.words[1][0] = 0|gcc"
+  "answer_store|MODELDB|COMMAND|modeldb/reghed.h|kvr::ARRDSC.words[1][0] = 0|gcc"
   "tolerance|MODELDB|MODELQUERY|modeldb/geosta.h|kvr::GEOSTA.setReal(8, 0.5f)"
-  "tolerance_word|MODELDB|GEOMETRY|modeldb/geosta.h|kvr::GEOSTA.words[7] = 0"
-  "sequences|MODELDB|COMMAND|modeldb/seqtab.h|++kvr::VWDFLT.word(kvr::kSeqForm)"
-  "sequence_words|MODELDB|COMMAND|modeldb/seqtab.h|kvr::VWDFLT.words[61] = 1"
-  "index_page|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::CTLREC.word(103, 54) = 1"
-  "entity_buffers|MODELDB|MODELQUERY|modeldb/entrec.h|kvr::ENTBUF.surface[0] = 1"
-  "array_handles|MODELDB|DBINTERFACE|modeldb/arrreg.h|kvr::APPSTA.ARRHND(8) = 0"
-  "program_count|MODELDB|COMMAND|modeldb/entqry.h|kvr::NAPBLK.NAPRG() = 52"
-  "index_buffer|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::PGCUR.words[0] = 1"
-  "model_constants|MODELDB|GEOMETRY|modeldb/modcon.h|kvr::MODCON.words[16] = 0"
-  "file_head|MODELDB|DBINTERFACE|modeldb/dbhead.h|kvr::DBFMT = 9071"
-  "index_layout|MODELDB|DBINTERFACE|modeldb/idxlay.h|kvr::IDXLAY.recordLength(101) = 0"
-  "held_page|MODELDB|DBINTERFACE|modeldb/dblevl.h|kvr::DBLEVL.heldPage(2) = 0"
-  "session_words|MODELDB|COMMAND|modeldb/dblevl.h|kvr::DBLEVL.selectedCases = 1"
-  "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::CMPTRF.flag = 1"
-  "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::MDLFIL.name[0] = 'x'"
-  "model_summary|DBINTERFACE|EXPORTS|dbinterface/dicnt.h|kvr::DICNT.nodeCount = 0"
-  "host_choices|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DICTL.processing.word(1) = 0"
-  "temporary_streams|DBINTERFACE|EXPORTS|dbinterface/tmpstream.h|kvr::TMPBUF.channel(1).word(1) = 0"
-  "messages|RUNTIME|MODELQUERY|runtime/msgarg.h|kvr::MSGARG.errorFlag() = 0"
-  "message_words|RUNTIME|MESSAGES|runtime/msgarg.h|kvr::MSGARG.words[6] = 0"
-  "message_counts|RUNTIME|MESSAGES|runtime/msglin.h|kvr::MSGCNT.counts[2] = 0"
-  "machine_constants|RUNTIME|GEOMETRY|runtime/machcn.h|kvr::MACHCN.words[0] = 0"
-  "character_codes|RUNTIME|COMMAND|runtime/chrset.h|kvr::CHRTAB.words[0] = 0"
-  "command_file|RUNTIME|COMMAND|runtime/iomode.h|kvr::IOMODE.commandFileCode(1) = 0"
-  "console_reply|RUNTIME|PLOT|runtime/replyb.h|kvr::REPLYB.reply[0] = 'x'"
-  "message_line|RUNTIME|MESSAGES|runtime/msglin.h|kvr::MSGLIN.chars[0] = 'x'"
-  "units|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::IOUNIT.slot(1) = 5"
-  "input_words|RUNTIME|PLOT|runtime/iomode.h|kvr::IOMODE.endOfInput = 1"
-  "io_words|RUNTIME|PLOT|runtime/iounit.h|kvr::IOUNIT.journal1Enable = 1"
-  "page_factors|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DBPARM.pageFactor1 = 2"
-  "file_slots|MODELDB|GEOMETRY|modeldb/dbfiles.h|kvr::DBFILES.slot(1).nextPage = 0"
-  "data_page_size|RUNTIME|MODELDB|runtime/iounit.h|kvr::DBPARM.dataPageSize = 0"
-  "display|RUNTIME|MODELDB|runtime/displaystate.h|kvr::DSPSL2.typeWord(1) = -1"
-  "drawing_flags|RUNTIME|COMMAND|runtime/displaystate.h|*kvr::DSPOPT.DRWFLG(0, 0, 1) = 2"
-  "display_words|RUNTIME|DBINTERFACE|runtime/displaystate.h|kvr::DSPSTA.currentWindow = 1"
-  "window_slots|RUNTIME|COMMAND|runtime/slttab.h|kvr::SLTTAB.key(1) = 0"
-  "set_counts|GEOMETRY|MODELQUERY|geometry/setcnt.h|++kvr::SETCNT.word(2)"
-  "shape_buffer|GEOMETRY|MODELQUERY|geometry/ptonsh.h|kvr::SHPBUF.words[0] = 1"
-  "set_count_words|GEOMETRY|COMMAND|geometry/setcnt.h|kvr::SETCNT.words[1] = 0"
-  "geometry_constants|GEOMETRY|MODELQUERY|geometry/geocon.h|kvr::GEOCON.word(1) = 0"
-  "curve_entities|GEOMETRY|COMMAND|geometry/curent.h|kvr::CURTAB.words[0] = 0"
-  "pick_memory|COMMAND|PLOT|command/pckprm.h|kvr::PCKMEM.keywords[0] = 0"
-  "menu_words|COMMAND|DBINTERFACE|command/mnutab.h|kvr::MNUTAB.words[0] = 0"
-  "device_words|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.words[0] = 0"
-  "plot_transform|PLOT|MODELQUERY|plot/plxfrm.h|kvr::PLXFRM.word(1) = 0"
-  "plot_options|PLOT|DBINTERFACE|plot/pltopt.h|kvr::PLTOPT.words[0] = 0"
-  "session_counts|MODELQUERY|EXPORTS|modelquery/session.h|kvr::SESCNT.word(1) = 0"
-  "device|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.word(8) = 0"
-  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0"
-  "journal|RUNTIME|MODELDB|runtime/journal.h|kvr::JRNFLG.channel1.enable = 1"
-  "journal_pointer|RUNTIME|MODELDB|runtime/journal.h|int32_t* w = &kvr::JRNFLG.channel2.enable"
+  "tolerance_word|MODELDB|GEOMETRY|modeldb/geosta.h|kvr::GEOSTA.words[7] = 0|gcc"
+  "sequences|MODELDB|COMMAND|modeldb/seqtab.h|++kvr::VWDFLT.word(kvr::kSeqForm)|gcc"
+  "sequence_words|MODELDB|COMMAND|modeldb/seqtab.h|kvr::VWDFLT.words[61] = 1|gcc"
+  "index_page|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::CTLREC.word(103, 54) = 1|gcc"
+  "entity_buffers|MODELDB|MODELQUERY|modeldb/entrec.h|kvr::ENTBUF.surface[0] = 1|gcc"
+  "array_handles|MODELDB|DBINTERFACE|modeldb/arrreg.h|kvr::APPSTA.ARRHND(8) = 0|gcc"
+  "program_count|MODELDB|COMMAND|modeldb/entqry.h|kvr::NAPBLK.NAPRG() = 52|gcc"
+  "index_buffer|MODELDB|DBINTERFACE|modeldb/ctlrec.h|kvr::PGCUR.words[0] = 1|gcc"
+  "model_constants|MODELDB|GEOMETRY|modeldb/modcon.h|kvr::MODCON.words[16] = 0|gcc"
+  "file_head|MODELDB|DBINTERFACE|modeldb/dbhead.h|kvr::DBFMT = 9071|clang"
+  "index_layout|MODELDB|DBINTERFACE|modeldb/idxlay.h|kvr::IDXLAY.recordLength(101) = 0|gcc"
+  "held_page|MODELDB|DBINTERFACE|modeldb/dblevl.h|kvr::DBLEVL.heldPage(2) = 0|gcc"
+  "session_words|MODELDB|COMMAND|modeldb/dblevl.h|kvr::DBLEVL.selectedCases = 1|clang"
+  "component_transform|MODELDB|DBINTERFACE|modeldb/cmptrf.h|kvr::CMPTRF.flag = 1|clang"
+  "model_file|MODELDB|MODELQUERY|modeldb/dbdump.h|kvr::MDLFIL.name[0] = 'x'|gcc"
+  "model_summary|DBINTERFACE|EXPORTS|dbinterface/dicnt.h|kvr::DICNT.nodeCount = 0|clang"
+  "host_choices|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DICTL.processing.word(1) = 0|gcc"
+  "temporary_streams|DBINTERFACE|EXPORTS|dbinterface/tmpstream.h|kvr::TMPBUF.channel(1).word(1) = 0|-"
+  "messages|RUNTIME|MODELQUERY|runtime/msgarg.h|kvr::MSGARG.errorFlag() = 0|gcc"
+  "message_words|RUNTIME|MESSAGES|runtime/msgarg.h|kvr::MSGARG.words[6] = 0|gcc"
+  "message_counts|RUNTIME|MESSAGES|runtime/msglin.h|kvr::MSGCNT.counts[2] = 0|gcc"
+  "machine_constants|RUNTIME|GEOMETRY|runtime/machcn.h|kvr::MACHCN.words[0] = 0|gcc"
+  "character_codes|RUNTIME|COMMAND|runtime/chrset.h|kvr::CHRTAB.words[0] = 0|gcc"
+  "command_file|RUNTIME|COMMAND|runtime/iomode.h|kvr::IOMODE.commandFileCode(1) = 0|gcc"
+  "console_reply|RUNTIME|PLOT|runtime/replyb.h|kvr::REPLYB.reply[0] = 'x'|gcc"
+  "message_line|RUNTIME|MESSAGES|runtime/msglin.h|kvr::MSGLIN.chars[0] = 'x'|gcc"
+  "units|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::IOUNIT.slot(1) = 5|gcc"
+  "input_words|RUNTIME|PLOT|runtime/iomode.h|kvr::IOMODE.endOfInput = 1|clang"
+  "io_words|RUNTIME|PLOT|runtime/iounit.h|kvr::IOUNIT.journal1Enable = 1|clang"
+  "page_factors|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DBPARM.pageFactor1 = 2|clang"
+  "file_slots|MODELDB|GEOMETRY|modeldb/dbfiles.h|kvr::DBFILES.slot(1).nextPage = 0|-"
+  "data_page_size|RUNTIME|MODELDB|runtime/iounit.h|kvr::DBPARM.dataPageSize = 0|clang"
+  "display|RUNTIME|MODELDB|runtime/displaystate.h|kvr::DSPSL2.typeWord(1) = -1|gcc"
+  "drawing_flags|RUNTIME|COMMAND|runtime/displaystate.h|*kvr::DSPOPT.DRWFLG(0, 0, 1) = 2|gcc"
+  "display_words|RUNTIME|DBINTERFACE|runtime/displaystate.h|kvr::DSPSTA.currentWindow = 1|clang"
+  "window_slots|RUNTIME|COMMAND|runtime/slttab.h|kvr::SLTTAB.key(1) = 0|gcc"
+  "set_counts|GEOMETRY|MODELQUERY|geometry/setcnt.h|++kvr::SETCNT.word(2)|gcc"
+  "shape_buffer|GEOMETRY|MODELQUERY|geometry/ptonsh.h|kvr::SHPBUF.words[0] = 1|gcc"
+  "set_count_words|GEOMETRY|COMMAND|geometry/setcnt.h|kvr::SETCNT.words[1] = 0|gcc"
+  "geometry_constants|GEOMETRY|MODELQUERY|geometry/geocon.h|kvr::GEOCON.word(1) = 0|gcc"
+  "curve_entities|GEOMETRY|COMMAND|geometry/curent.h|kvr::CURTAB.words[0] = 0|gcc"
+  "pick_memory|COMMAND|PLOT|command/pckprm.h|kvr::PCKMEM.keywords[0] = 0|gcc"
+  "menu_words|COMMAND|DBINTERFACE|command/mnutab.h|kvr::MNUTAB.words[0] = 0|gcc"
+  "device_words|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.words[0] = 0|gcc"
+  "plot_transform|PLOT|MODELQUERY|plot/plxfrm.h|kvr::PLXFRM.word(1) = 0|gcc"
+  "plot_options|PLOT|DBINTERFACE|plot/pltopt.h|kvr::PLTOPT.words[0] = 0|gcc"
+  "session_counts|MODELQUERY|EXPORTS|modelquery/session.h|kvr::SESCNT.word(1) = 0|gcc"
+  "device|PLOT|DBINTERFACE|plot/pltcap.h|kvr::PLTCAP.word(8) = 0|gcc"
+  "menus|COMMAND|PLOT|command/mnutab.h|kvr::MNUTAB.word(1) = 0|gcc"
+  "journal|RUNTIME|MODELDB|runtime/journal.h|kvr::JRNFLG.channel1.enable = 1|clang"
+  "journal_pointer|RUNTIME|MODELDB|runtime/journal.h|int32_t* w = &kvr::JRNFLG.channel2.enable|-"
   "bells_off|-|MODELQUERY|runtime/platrtn.h|kvr::bellsOffSwitch() = 1"
-  "page_factor_helper|RUNTIME|MODELQUERY|runtime/iounit.h|std::exchange(kvr::DBPARM.pageFactor1, 2)"
-  "page_factor_reference|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DbParm& p = kvr::IOUNIT.dbparm"
+  "page_factor_helper|RUNTIME|MODELQUERY|runtime/iounit.h|std::exchange(kvr::DBPARM.pageFactor1, 2)|-"
+  "page_factor_reference|RUNTIME|MODELQUERY|runtime/iounit.h|kvr::DbParm& p = kvr::IOUNIT.dbparm|-"
   "blank_code|DBINTERFACE|EXPORTS|dbinterface/diblocks.h|kvr::DIBLNK = 0"
-  "loader_page|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::LDPAGE[0] = 0"
-  "loader_scratch|DBINTERFACE|MODELQUERY|dbinterface/ldframe.h|std::fill(kvr::LDSCR.begin(), kvr::LDSCR.end(), 0)"
-  "interrupt|RUNTIME|COMMAND|runtime/interrupt.h|kvr::INTRPT.endedInput = 1"
+  "loader_page|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::LDPAGE[0] = 0|gcc"
+  "loader_scratch|DBINTERFACE|MODELQUERY|dbinterface/ldframe.h|std::fill(kvr::LDSCR.begin(), kvr::LDSCR.end(), 0)|-"
+  "interrupt|RUNTIME|COMMAND|runtime/interrupt.h|kvr::INTRPT.endedInput = 1|clang"
   "application_mode|RUNTIME|COMMAND|runtime/gridmd.h|kvr::APPMOD = 1"
   "mesh_word|MESSAGES|MODELDB|messages/meshtext.h|kvr::MODWRK = 1"
-  "core_files|MODELDB|COMMAND|modeldb/corsto.h|kvr::CORFRE[0] = 1"
+  "core_files|MODELDB|COMMAND|modeldb/corsto.h|kvr::CORFRE[0] = 1|gcc"
   "element_table|MODELDB|GEOMETRY|modeldb/elttab.h|kvr::ELTTAB.clear()"
   "command_line|COMMAND|PLOT|command/cmdlin.h|kvr::CMDLIN = {}"
   "plot_device|PLOT|DBINTERFACE|plot/pltdev.h|kvr::PLTDEV = {}"
@@ -96,7 +105,30 @@ set(cases
   "io_object|-|MODELQUERY|runtime/iounit.h|kvr::OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>::object_.dbparm.pageFactor1 = 2|OwnedBlock<kvr::IoUnit, kvr::Floor::Runtime>"
   "owner_writer|MODELDB|COMMAND|modeldb/modcnt.h|kvr::BlockWriter<kvr::Floor::ModelDb>::block<kvr::ModCnt>().words[0] = 0|BlockWriter<kvr::Floor::ModelDb>"
   "io_writer|RUNTIME|DBINTERFACE|runtime/iounit.h|kvr::BlockWriter<kvr::Floor::Runtime>::block<kvr::IoUnit>().journal1Enable = 1|BlockWriter<kvr::Floor::Runtime>"
-  "loader_writer|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::BlockWriter<kvr::Floor::DbInterface>::block<kvr::LoaderPageBuffer>()[0] = 0|BlockWriter<kvr::Floor::DbInterface>")
+  "loader_writer|DBINTERFACE|EXPORTS|dbinterface/ldframe.h|kvr::BlockWriter<kvr::Floor::DbInterface>::block<kvr::LoaderPageBuffer>()[0] = 0|BlockWriter<kvr::Floor::DbInterface>"
+  "whole_block|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT = {}"
+  "block_pointer|RUNTIME|MODELDB|runtime/journal.h|kvr::JrnFlg* p = &kvr::JRNFLG|clang"
+  "word_pointer|RUNTIME|PLOT|runtime/gridmd.h|int32_t* p = &kvr::APPMOD"
+  "page_factor_writer|MODELQUERY|DBINTERFACE|runtime/iounit.h|kvr::setModelPageFactors(kvr::FloorKey<kvr::Floor::ModelQuery>{}, 1, 1)|FloorKey<kvr::Floor::ModelQuery>"
+  "page_factor_writer_blank|MODELQUERY|COMMAND|runtime/iounit.h|kvr::setModelPageFactors({}, 1, 1)|FloorKey<kvr::Floor::ModelQuery>"
+  "bells_off_writer|RUNTIME|MODELQUERY|runtime/platrtn.h|kvr::setBellsOffSwitch(kvr::FloorKey<kvr::Floor::Runtime>{}, 1)|FloorKey<kvr::Floor::Runtime>"
+  "journal_writer|MODELDB|COMMAND|runtime/journal.h|kvr::setJournalEnable(kvr::FloorKey<kvr::Floor::ModelDb>{}, 1, 1)|FloorKey<kvr::Floor::ModelDb>"
+  "journal_writer_above|MODELDB|DBINTERFACE|runtime/journal.h|kvr::setJournalEnable({}, 2, 0)|FloorKey<kvr::Floor::ModelDb>")
+
+execute_process(COMMAND ${CXX} --version OUTPUT_VARIABLE version)
+if(version MATCHES "clang")
+  set(compiler clang)
+else()
+  set(compiler gcc)
+endif()
+set(camel_RUNTIME Runtime)
+set(camel_MESSAGES Messages)
+set(camel_MODELDB ModelDb)
+set(camel_GEOMETRY Geometry)
+set(camel_COMMAND Command)
+set(camel_PLOT Plot)
+set(camel_DBINTERFACE DbInterface)
+set(camel_MODELQUERY ModelQuery)
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -129,7 +161,14 @@ foreach(case ${cases})
   if(at EQUAL -1)
     message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
   endif()
-  if(NOT says STREQUAL "")
+  if(says STREQUAL "" OR says STREQUAL compiler)
+    if(NOT owner STREQUAL "-")
+      set(camel ${camel_${owner}})
+      if(NOT err MATCHES "WrittenOnlyBy${camel}<|Floor::${camel}[^A-Za-z]")
+        message(FATAL_ERROR "${name}: refused without naming the owner (${camel}):\n${err}")
+      endif()
+    endif()
+  elseif(NOT says STREQUAL "-" AND NOT says STREQUAL "gcc" AND NOT says STREQUAL "clang")
     string(FIND "${err}" "${says}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${name}: refused without naming the owner (${says}):\n${err}")
@@ -139,13 +178,15 @@ foreach(case ${cases})
 endforeach()
 
 # No code gets round the rule: outside platform/owned.h no file names its floor itself, a
-# block's object or an owner's writer, and none casts a usual name's const away.
+# block's object or an owner's writer, none casts a usual name's const away, and none
+# makes a floor's key otherwise than as that floor (a key defined again, or reached
+# through a pointer).
 file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
 foreach(source ${sources})
   if(source MATCHES "/platform/owned\\.h$")
     continue()
   endif()
-  file(STRINGS ${source} lines REGEX "KVR_FLOOR_[A-Z]|OwnedBlock<|BlockWriter<|const_cast<[^>]*>\\(&?[A-Z][A-Z0-9]+[).]")
+  file(STRINGS ${source} lines REGEX "KVR_FLOOR_[A-Z]|OwnedBlock<|BlockWriter<|const_cast<[^>]*>\\(&?[A-Z][A-Z0-9]+[).]|struct FloorKey<|FloorKey<[^>]*> *\\*")
   foreach(line ${lines})
     if(line MATCHES "^ *//")
       continue()
@@ -153,4 +194,4 @@ foreach(source ${sources})
     message(FATAL_ERROR "${source}: gets round the owner rule:\n${line}")
   endforeach()
 endforeach()
-message(STATUS "no code outside platform/owned.h names a floor, a block's object or a writer")
+message(STATUS "no code outside platform/owned.h names a floor, a block's object, a writer or a forged key")

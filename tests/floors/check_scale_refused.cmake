@@ -29,7 +29,11 @@ set(cases
   "face_sums|MODELDB|modeldb/facsel.h|kvr::sumsOf(kvr::kShapeIS84)|kvr::sumsOf(49)"
   "type_nodes|MODELDB|modeldb/elttab.h|word = kvr::ELNCNT(kvr::ElementType{31})|word = kvr::ELNCNT(kvr::kShapeQU9)"
   "type_of_shape|MODELDB|modeldb/elttab.h|word = kvr::ELTDIM(kvr::SHPMAP(kvr::kShapeQU9))|word = kvr::SHPMAP(kvr::kShapeQU9)"
-  "dataset_key|DBINTERFACE|dbinterface/datasetkey.h|word = kvr::isModelKey(kvr::DatasetKey{word})|word = kvr::isModelKey(word)")
+  "dataset_key|DBINTERFACE|dbinterface/datasetkey.h|word = kvr::isModelKey(kvr::DatasetKey{word})|word = kvr::isModelKey(word)"
+  "attribute_mode|MODELQUERY|modeldb/attlst.h|kvr::ATTVLI(kvr::AttributeMode::Read, -3, 1, 1, word, ibuf)|kvr::ATTVLI(1, -3, 1, 1, word, ibuf)"
+  "attribute_type_for_mode|COMMAND|modeldb/attlst.h|kvr::ATTVLR(kvr::AttributeMode::Count, 5, 1, 1, word, rbuf)|kvr::ATTVLR(5, 2, 1, 1, word, rbuf)"
+  "attribute_find|COMMAND|modeldb/attlst.h|kvr::ATTFND(kvr::AttributeMode::Delete, ibuf.first<2>(), 5, word, word)|kvr::ATTFND(-2, ibuf.first<2>(), 5, word, word)"
+  "handle_array|DBINTERFACE|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Read, kvr::APPSTA.arrayOf(8), 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(kvr::RecordIo::Read, kvr::APPSTA.ARRHND(8), 1, 1, -1, ibuf, rbuf, word)")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")

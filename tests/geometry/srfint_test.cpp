@@ -346,10 +346,10 @@ TEST_F(SurfaceIntersection, PlaneInACoordinateSystem) {
   // global x, so its plane z = 2 is the global plane x = 5.
   std::array<int32_t, 2> label = {kBlankCode, kBlankCode};
   int32_t key = 42, count = 4, stat = 0;
-  ATTFND(-1, label, 8, key, count);
+  ATTFND(AttributeMode::Write, label, 8, key, count);
   std::vector<float> values = {1, 13, 14, 16};
   count = 4;
-  ATTVAL(-1, 8, 42, 1, count, {}, values, stat);
+  ATTVAL(AttributeMode::Write, 8, 42, 1, count, {}, values, stat);
   plane(1, {0, 0, 1}, 0);
   plane(2, {0, 0, 1}, 2, 42);
   IsxTyp r = intersect(code(1), code(2));

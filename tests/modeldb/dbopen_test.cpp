@@ -12,6 +12,7 @@
 #include "dbopenfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbevent.h"
+#include "runtime/hostcb.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "platform/stop.h"
@@ -149,8 +150,11 @@ TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
   std::vector<std::string> notices;
   static std::vector<std::string>* sink = nullptr;
   sink = &notices;
-  gNoticeHooks.line = [](std::string_view text, std::string_view name, int32_t number) {
-    sink->push_back(std::string(text) + "|" + std::string(name) + "|" + std::to_string(number));
+  const LineHooks saved = gLineHooks;
+  gLineHooks.line = [](const OutLine& line) {
+    if (line.kind != OutLine::kNotice) return false;
+    sink->push_back(std::string(line.text) + "|" + std::string(line.name) + "|" +
+                    std::to_string(line.number));
     return true;
   };
   setIndex(1, 18, kOtherPid);
@@ -164,7 +168,7 @@ TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
   DBCLOS();
   EXPECT_EQ(index(1, 18), 0);
   EXPECT_TRUE(test::ForeignLock(dir.file("M1.M71")).held());
-  gNoticeHooks.line = nullptr;
+  gLineHooks = saved;
 }
 
 // A lock that another process took over while the database was open (after the word

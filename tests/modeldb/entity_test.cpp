@@ -179,45 +179,45 @@ TEST_F(Entities, RecordReadsAndElementRanges) {
 TEST_F(Entities, AttfndCreatesDeletesAndCreatesAgain) {
   Label lab = nameOf("STEEL");
   int32_t id = 12, count = 3;
-  ATTFND(-1, lab, 4, id, count);
+  ATTFND(AttributeMode::Write, lab, 4, id, count);
   EXPECT_EQ(get(15, 1, 1), (Words{4, 12, 1, 3, 0}));
   EXPECT_EQ(REGHED.ARRLEN(16), 3);
   EXPECT_EQ(get(14, 1, 1), (Words{lab[0], lab[1]}));
   count = 10;
-  ATTFND(-1, lab, -10, id, count);
+  ATTFND(AttributeMode::Write, lab, -10, id, count);
   EXPECT_EQ(get(15, 2, 1), (Words{-10, 12, 1, 10, 0}));
 
   count = 0;
-  ATTFND(-2, lab, 4, id, count);
+  ATTFND(AttributeMode::Delete, lab, 4, id, count);
   EXPECT_EQ(get(14, 1, 1), (Words{kMarker, kBlank}));
   count = 5;
-  ATTFND(1, lab, 4, id, count);
+  ATTFND(AttributeMode::Read, lab, 4, id, count);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(ENTEXS(12, 10), 0);
 
   lab = nameOf("IRON");
   count = 5;
-  ATTFND(-1, lab, 4, id, count);
+  ATTFND(AttributeMode::Write, lab, 4, id, count);
   EXPECT_EQ(REGHED.ARRLEN(15), 3);
   Label back{};
   count = 0;
-  ATTFND(1, back, 4, id, count);
+  ATTFND(AttributeMode::Read, back, 4, id, count);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(back, nameOf("IRON"));
   EXPECT_EQ(ATTCUR.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
-  ATTVAL(2, 4, 12, 1, count, {}, {}, id);
+  ATTVAL(AttributeMode::Count, 4, 12, 1, count, {}, {}, id);
   EXPECT_EQ(count, 5);
 
   // By label: MODE 2 answers the entity.
   int32_t found = 0;
   back = nameOf("IRON");
-  ATTFND(2, back, 4, found, count);
+  ATTFND(AttributeMode::ByLabel, back, 4, found, count);
   EXPECT_EQ(found, 12);
 
   // A create without values makes nothing.
   count = 0;
   id = 13;
-  ATTFND(-1, lab, 4, id, count);
+  ATTFND(AttributeMode::Write, lab, 4, id, count);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(REGHED.ARRLEN(15), 3);
 }
@@ -239,26 +239,27 @@ TEST_F(Entities, KeySearchFollowsTheListItIsGiven) {
 TEST_F(Entities, AttvalClipsReadsAndWritesOnlyStoredPositions) {
   entry(-3, 1, "V", {10, 20, 30, 40, 50});
   struct Case {
-    int32_t mode, start, count;
+    AttributeMode mode;
+    int32_t start, count;
     Words buffer, stored, read;
   } cases[] = {
-      {1, 3, 10, Words(10, 0), {10, 20, 30, 40, 50}, {30, 40, 50, 0, 0, 0, 0, 0, 0, 0}},
-      {1, -2, 2, Words(3, 0), {10, 20, 30, 40, 50}, {10, 0, 0}},
-      {1, 9, 1, Words(2, 0), {10, 20, 30, 40, 50}, {50, 0}},
-      {-1, 6, 1, {99}, {10, 20, 30, 40, 50}, {99}},
-      {-1, 4, 3, {7, 8, 9}, {10, 20, 30, 7, 8}, {7, 8, 9}},
-      {-1, 0, 2, {5, 6}, {6, 20, 30, 7, 8}, {5, 6}},
+      {AttributeMode::Read, 3, 10, Words(10, 0), {10, 20, 30, 40, 50}, {30, 40, 50, 0, 0, 0, 0, 0, 0, 0}},
+      {AttributeMode::Read, -2, 2, Words(3, 0), {10, 20, 30, 40, 50}, {10, 0, 0}},
+      {AttributeMode::Read, 9, 1, Words(2, 0), {10, 20, 30, 40, 50}, {50, 0}},
+      {AttributeMode::Write, 6, 1, {99}, {10, 20, 30, 40, 50}, {99}},
+      {AttributeMode::Write, 4, 3, {7, 8, 9}, {10, 20, 30, 7, 8}, {7, 8, 9}},
+      {AttributeMode::Write, 0, 2, {5, 6}, {6, 20, 30, 7, 8}, {5, 6}},
   };
   for (Case& c : cases) {
     int32_t count = c.count, stat = -1;
     ATTVAL(c.mode, -3, 1, c.start, count, c.buffer, {}, stat);
     EXPECT_EQ(count, c.count);
     EXPECT_EQ(stat, 0);
-    EXPECT_EQ(c.buffer, c.read) << c.mode << " " << c.start;
-    EXPECT_EQ(get(17, 1, 5), c.stored) << c.mode << " " << c.start;
+    EXPECT_EQ(c.buffer, c.read) << static_cast<int32_t>(c.mode) << " " << c.start;
+    EXPECT_EQ(get(17, 1, 5), c.stored) << static_cast<int32_t>(c.mode) << " " << c.start;
   }
   int32_t count = 4;
-  ATTVLI(1, -3, 2, 1, count, {});
+  ATTVLI(AttributeMode::Read, -3, 2, 1, count, {});
   EXPECT_EQ(count, 0);
 }
 
@@ -272,13 +273,14 @@ TEST_F(Entities, AttvalTakesValuesOutsideTheStoreAsNoEntry) {
     record[2] = pointer;
     put(15, 1, record);
     attributeListChanged();
-    for (const int32_t mode : {1, -1}) {
+    for (const AttributeMode mode : {AttributeMode::Read, AttributeMode::Write}) {
+      const int32_t m = static_cast<int32_t>(mode);
       Words buffer = {7, 8, 9};
       int32_t count = 3, stat = -1;
       ATTVAL(mode, -3, 1, 1, count, buffer, {}, stat);
-      EXPECT_EQ(count, 0) << pointer << " " << mode;
-      EXPECT_EQ(buffer, (Words{7, 8, 9})) << pointer << " " << mode;
-      EXPECT_EQ(REGHED.ARRLEN(17), held) << pointer << " " << mode;
+      EXPECT_EQ(count, 0) << pointer << " " << m;
+      EXPECT_EQ(buffer, (Words{7, 8, 9})) << pointer << " " << m;
+      EXPECT_EQ(REGHED.ARRLEN(17), held) << pointer << " " << m;
     }
   }
 }
@@ -289,7 +291,7 @@ TEST_F(Entities, AttfndCountAboveStoredPostsAndDumps) {
   ::testing::internal::CaptureStdout();
   Label lab = nameOf("NEW");
   int32_t id = 3, count = 6;
-  ATTFND(-1, lab, 4, id, count);
+  ATTFND(AttributeMode::Write, lab, 4, id, count);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(gDumps, 1);
   EXPECT_EQ(MSGARG.number(), 3000);

@@ -130,7 +130,7 @@ class ModelFileFixture : public DbOpenFixture {
     std::array<int32_t, 2> label = {kBlankCode, kBlankCode};
     int32_t key = id;
     auto count = static_cast<int32_t>(values.size());
-    ATTFND(-1, label, type, key, count);
+    ATTFND(AttributeMode::Write, label, type, key, count);
     const int32_t r = attributeEntry(type, id);
     ASSERT_NE(r, 0);
     std::array<int32_t, kEntryWords> e{};

@@ -93,11 +93,11 @@ class ModelFixture : public ::testing::Test {
     Label lab = nameOf(name);
     int32_t key = id;
     auto count = static_cast<int32_t>(values.size());
-    ATTFND(-1, lab, type, key, count);
+    ATTFND(AttributeMode::Write, lab, type, key, count);
     int32_t stat = 0;
     std::vector<float> reals(values.begin(), values.end());
     count = static_cast<int32_t>(values.size());
-    ATTVAL(-1, type, id, 1, count, values, reals, stat);
+    ATTVAL(AttributeMode::Write, type, id, 1, count, values, reals, stat);
   }
 
   test::StopTrap trap;

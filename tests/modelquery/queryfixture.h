@@ -156,7 +156,7 @@ class QuerySession : public SettingsFixture {
   static std::vector<float> values(int32_t type, int32_t id, int32_t n) {
     std::vector<float> v(static_cast<size_t>(n));
     int32_t count = n;
-    ATTVLR(1, type, id, 1, count, v);
+    ATTVLR(AttributeMode::Read, type, id, 1, count, v);
     return v;
   }
 

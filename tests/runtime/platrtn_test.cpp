@@ -211,9 +211,9 @@ TEST(ModuleDir, EndsWithSlashAndAnswersZeroWhenItCannotBeHad) {
 TEST(WarnBeep, RingsUnlessTheBellsAreOff) {
   testing::internal::CaptureStderr();
   WarnBeep();
-  setBellsOffSwitch(1);
+  setBellsOffSwitch(FloorKey<Floor::Runtime>{}, 1);
   WarnBeep();
-  setBellsOffSwitch(0);
+  setBellsOffSwitch(FloorKey<Floor::Runtime>{}, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "\a");
 }
 

@@ -38,7 +38,7 @@ class Sysini : public test::SettingsFixture {
         unsetenv(name.c_str());
       }
     }
-    setBellsOffSwitch(0);
+    setBellsOffSwitch(FloorKey<Floor::Runtime>{}, 0);
     IOMODE = {};
     SettingsFixture::TearDown();
   }

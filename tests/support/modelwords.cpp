@@ -21,7 +21,7 @@ void labelled(int32_t type, int32_t id, std::string_view name, int32_t count) {
   const Words label = nameWords(name);
   std::array<int32_t, 2> rval = {label[0], label[1]};
   int32_t key = id;
-  ATTFND(-1, rval, type, key, count);
+  ATTFND(AttributeMode::Write, rval, type, key, count);
 }
 
 }  // namespace
@@ -68,14 +68,14 @@ void entry(int32_t type, int32_t id, std::string_view name, std::vector<float> v
   auto count = static_cast<int32_t>(values.size());
   labelled(type, id, name, count);
   int32_t stat = 0;
-  ATTVAL(-1, type, id, 1, count, {}, values, stat);
+  ATTVAL(AttributeMode::Write, type, id, 1, count, {}, values, stat);
 }
 
 void intEntry(int32_t type, int32_t id, std::string_view name, std::vector<int32_t> values) {
   auto count = static_cast<int32_t>(values.size());
   labelled(type, id, name, count);
   int32_t stat = 0;
-  ATTVAL(-1, type, id, 1, count, values, {}, stat);
+  ATTVAL(AttributeMode::Write, type, id, 1, count, values, {}, stat);
 }
 
 }  // namespace kvr::test

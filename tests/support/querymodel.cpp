@@ -429,9 +429,9 @@ void buildQueryModel() {
     Words ints = {w[0], w[1], first, n, w[2], 0, w[3]};
     int32_t key = j;
     auto count = static_cast<int32_t>(ints.size());
-    ATTFND(-1, rval, -10, key, count);
+    ATTFND(AttributeMode::Write, rval, -10, key, count);
     count = static_cast<int32_t>(ints.size());
-    ATTVAL(-1, -10, j, 1, count, ints, {}, stat);
+    ATTVAL(AttributeMode::Write, -10, j, 1, count, ints, {}, stat);
   }
 
   addCoordinateSystems();
@@ -688,7 +688,7 @@ std::string writeTightQueryModel(const std::string& stem) {
     // The target of load 1, value 2: stored set 7, the queries' set 6.
     std::array<float, 1> target{77.0f};
     int32_t count = 1;
-    ATTVLR(-1, 9, 1, 2, count, target);
+    ATTVLR(AttributeMode::Write, 9, 1, 2, count, target);
   });
 }
 
