@@ -30,6 +30,9 @@ class ModelNodeIds {
   bool known() const { return kind_ != Kind::None; }
   // ID is a node of the model (always true when the nodes are not known).
   bool has(int32_t id) const;
+  // Every id of IDS is a node of the model: one pass over them when the nodes are known
+  // by their first and last id alone.
+  bool hasAll(std::span<const int32_t> ids) const;
 
  private:
   enum class Kind { None, Range, Bits, Hash };
