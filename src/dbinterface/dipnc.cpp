@@ -149,10 +149,18 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     }
     const std::span<int32_t> ids(nodes.data(), static_cast<std::size_t>(n));
     if (!readLoaderRecord(ids, ierr)) return;
-    if (!ids.empty() && *std::min_element(ids.begin(), ids.end()) < 1) {
-      return reportNotDetected(ierr, kElementLoader, kElementNodeBelowOne);
+    // The least and the greatest node answer both checks of most elements.
+    int32_t low = 1;
+    int32_t high = 1;
+    if (!ids.empty()) {
+      const auto [least, greatest] = std::minmax_element(ids.begin(), ids.end());
+      low = *least;
+      high = *greatest;
     }
-    if (!elementNodesInModel(modelNodes, id, ids, ierr)) return;
+    if (low < 1) return reportNotDetected(ierr, kElementLoader, kElementNodeBelowOne);
+    if (!modelNodes.holdsEvery(low, high) && !elementNodesInModel(modelNodes, id, ids, ierr)) {
+      return;
+    }
 
     if (count == 0) {
       DICNT.highestElementId = id;
