@@ -71,6 +71,24 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
 // every unit's flag is raised to 2, as for the other faults of a node list. At most 32
 // nodes: comparing them pairwise costs less than a table.
 bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t> nodes) {
+  // First a sieve of two bits a node (its low six bits, and six bits of a multiplicative
+  // hash): a node named twice finds both its bits set, and distinct nodes seldom do; only
+  // then are the nodes compared pairwise, which finds the pair to report.
+  uint64_t low = 0;
+  uint64_t hashed = 0;
+  bool suspect = false;
+  for (int32_t n : nodes) {
+    const auto u = static_cast<uint32_t>(n);
+    const uint64_t a = uint64_t{1} << (u & 63u);
+    const uint64_t b = uint64_t{1} << ((u * 0x9E3779B1u) >> 26);
+    if ((low & a) != 0 && (hashed & b) != 0) {
+      suspect = true;
+      break;
+    }
+    low |= a;
+    hashed |= b;
+  }
+  if (!suspect) return true;
   for (std::size_t i = 1; i < nodes.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (nodes[i] != nodes[j]) continue;
@@ -130,10 +148,17 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   if (overFiveDigitField(ielem)) return call.refuse(221, RaiseFlags::AllUnits, ielem);
   if (!checkModelSystem(call, isys)) return;
 
+  // The node numbers follow the element's record in the stream: in the same write when
+  // they fit it.
   elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
-  if (!appendRecord(call) || !call.append(elementNodes)) {
-    return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
+  bool written = false;
+  if (count <= DIUNIT.record.room()) {
+    DIUNIT.record.put(elementNodes);
+    written = appendRecord(call);
+  } else {
+    written = appendRecord(call) && call.append(elementNodes);
   }
+  if (!written) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.topologyState = kStateEntered;

@@ -110,6 +110,11 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   std::array<int32_t, kElementHeaderWords> h{};
   std::array<int32_t, kMaxElementNodes> nodes{};
   std::array<int32_t, kMaxElementNodes> order{};
+  // Of the element type remembered: for each node stored, the word of the entry it goes to
+  // (from 0) and the position in the host's list it comes from.
+  std::array<int32_t, kMaxElementNodes> toWord{};
+  std::array<int32_t, kMaxElementNodes> fromNode{};
+  int32_t moves = 0;
   int32_t remembered = -9999;
   int32_t n = 0;
   int32_t length = 0;
@@ -133,13 +138,29 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
       length = RECCLS(ElementType{type});
       cornersPlusOne = ELTCOR(ElementType{type}) + 1;
       remembered = type;
+      moves = 0;
+      for (int32_t k = 1; k <= n; ++k) {
+        const int32_t from = order[static_cast<std::size_t>(k - 1)];
+        if (from < 1 || from > n) continue;
+        toWord[static_cast<std::size_t>(moves)] = topologyNodeWord(k) - 1;
+        fromNode[static_cast<std::size_t>(moves)] = from - 1;
+        ++moves;
+      }
     }
     const std::span<int32_t> ids(nodes.data(), static_cast<std::size_t>(n));
     if (!readLoaderRecord(ids, ierr)) return;
-    for (int32_t node : ids) {
-      if (node < 1) return reportNotDetected(ierr, kElementLoader, kElementNodeBelowOne);
+    // The least and the greatest node answer both checks of most elements.
+    int32_t low = 1;
+    int32_t high = 1;
+    if (!ids.empty()) {
+      const auto [least, greatest] = std::minmax_element(ids.begin(), ids.end());
+      low = *least;
+      high = *greatest;
     }
-    if (!elementNodesInModel(modelNodes, id, ids, ierr)) return;
+    if (low < 1) return reportNotDetected(ierr, kElementLoader, kElementNodeBelowOne);
+    if (!modelNodes.holdsEvery(low, high) && !elementNodesInModel(modelNodes, id, ids, ierr)) {
+      return;
+    }
 
     if (count == 0) {
       DICNT.highestElementId = id;
@@ -163,10 +184,9 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     pages.word(q + 4) = h[4];  // IEATT2
     pages.word(q + 5) = h[5];  // ISYS
     pages.word(q + 6) = cornersPlusOne;
-    for (int32_t k = 1; k <= n; ++k) {
-      const int32_t from = order[static_cast<std::size_t>(k - 1)];
-      if (from < 1 || from > n) continue;
-      pages.word(q + topologyNodeWord(k) - 1) = nodes[static_cast<std::size_t>(from - 1)];
+    for (int32_t m = 0; m < moves; ++m) {
+      pages.word(q + toWord[static_cast<std::size_t>(m)]) =
+          nodes[static_cast<std::size_t>(fromNode[static_cast<std::size_t>(m)])];
     }
     previous = id;
   }

@@ -62,6 +62,11 @@ class StreamRecord {
     if (size_ < kCapacity) words_[static_cast<std::size_t>(size_++)] = word;
   }
   void putReal(float value);
+  // Appends WORDS, or REALS as their bit patterns; the caller makes sure they fit
+  // (room()): a record and the array that follows it go to the stream in one write.
+  void put(std::span<const int32_t> words);
+  void putReals(std::span<const float> reals);
+  int32_t room() const { return kCapacity - size_; }
   // The character codes of TEXT (to its terminator or last non-blank character, at most
   // N), blank codes up to N; upper-cased when UPPER is set.
   void putCodes(FText text, int32_t n, bool upper = false);

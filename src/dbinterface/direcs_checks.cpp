@@ -25,15 +25,7 @@ constexpr int32_t kConstraintAll = 9;
 // Reals go to the stream as their bit patterns, this many at a time.
 constexpr std::size_t kRealChunk = 64;
 
-bool neutralOutput() { return DICTL.luopt != kOutputDatabase; }
-
 }  // namespace
-
-bool overFiveDigitField(int32_t id) {
-  return neutralOutput() && DICTL.numberFormat == kFormatI5E12 && id > kNeutralFieldMax;
-}
-
-bool overNeutralField(int32_t id) { return neutralOutput() && id > kNeutralFieldMax; }
 
 bool isConstraintCode(int32_t code) {
   if (code == 0 || code == kConstraintAll) return true;
@@ -76,11 +68,8 @@ bool RecordCall::begin(int32_t iunt) {
   return true;
 }
 
-bool RecordCall::requireKey(std::span<const DatasetKey> keys, int32_t wrongKey) {
-  const int32_t key = DISTAT.datasetKey(k_);
-  if (std::find(keys.begin(), keys.end(), DatasetKey{key}) != keys.end()) return true;
-  refuse(wrongKey, RaiseFlags::Unit, key);
-  return false;
+void RecordCall::refuseKey(int32_t wrongKey) {
+  refuse(wrongKey, RaiseFlags::Unit, DISTAT.datasetKey(k_));
 }
 
 void RecordCall::refuse(int32_t code, RaiseFlags flags) {

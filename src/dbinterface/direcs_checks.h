@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "dbinterface/datasetkey.h"
+#include "dbinterface/diblocks.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -25,12 +26,17 @@ inline constexpr int32_t kNeutralFieldMax = 99999;
 // System numbers (and Gauss-point ids) above this are refused whatever the output.
 inline constexpr int32_t kSystemIdMax = 999999;
 
+// Neutral output (LUOPT not 1) and ID above 99999, whatever the number format. Inline:
+// the record routines ask it of every id of every record.
+inline bool overNeutralField(int32_t id) {
+  return id > kNeutralFieldMax && DICTL.luopt != kOutputDatabase;
+}
+
 // Neutral output with number format 0 and ID above 99999: the id does not fit the
 // five-digit integer fields of the text file.
-bool overFiveDigitField(int32_t id);
-
-// Neutral output (LUOPT not 1) and ID above 99999, whatever the number format.
-bool overNeutralField(int32_t id);
+inline bool overFiveDigitField(int32_t id) {
+  return overNeutralField(id) && DICTL.numberFormat == kFormatI5E12;
+}
 
 // A constraint code (IDOF, IEDOF): 0 none, 9 all, otherwise one to five decimal digits,
 // each a degree of freedom 1 to 6 and none twice (12, 356, 65432).
@@ -67,7 +73,14 @@ class RecordCall {
 
   // The unit's dataset key is one of KEYS; otherwise WRONGKEY ("current dataset is")
   // with the unit's key shown and the unit's flag raised to 1.
-  bool requireKey(std::span<const DatasetKey> keys, int32_t wrongKey);
+  bool requireKey(std::span<const DatasetKey> keys, int32_t wrongKey) {
+    const DatasetKey key{DISTAT.datasetKey(k_)};
+    for (DatasetKey k : keys) {
+      if (k == key) return true;
+    }
+    refuseKey(wrongKey);
+    return false;
+  }
 
   // Refuses the record with CODE: IERR = CODE, the error line with no value, a number or
   // a name, and the flags of FLAGS raised.
@@ -86,6 +99,8 @@ class RecordCall {
 
  private:
   void report(int32_t code, RaiseFlags flags, int32_t kind, FText name, int32_t number);
+  // The refusal of requireKey: WRONGKEY with the unit's key shown, the unit's flag to 1.
+  void refuseKey(int32_t wrongKey);
 
   std::string_view routine_;
   int32_t& ierr_;

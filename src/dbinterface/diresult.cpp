@@ -88,6 +88,17 @@ int32_t variantValues(int32_t k, int32_t ivar) {
 
 bool appendRecord(RecordCall& call) { return call.append(DIUNIT.record.words()); }
 
+// Appends the record being assembled and the REALS that follow it in the stream: in one
+// write when they fit the record.
+bool appendRecordAndValues(RecordCall& call, std::span<const float> reals) {
+  StreamRecord& record = DIUNIT.record;
+  if (reals.size() <= static_cast<std::size_t>(record.room())) {
+    record.putReals(reals);
+    return appendRecord(call);
+  }
+  return appendRecord(call) && call.append(reals);
+}
+
 // Steps 1 to 5 of an entity header of results type IRTYPE.
 bool checkEntityHeader(RecordCall& call, int32_t irtype, int32_t ielem, int32_t ilocal) {
   const int32_t k = call.unit();
@@ -155,12 +166,14 @@ void writeRepeat(RecordCall& call, int32_t id, const float* point, std::span<con
                  int32_t numres, int32_t& ierr, int32_t iunt) {
   ierr = 0;
   repeatRecord(DIUNIT.record, id, numres);
-  bool written = appendRecord(call);
-  if (written && point != nullptr) {
-    pointRecord(DIUNIT.record, id, point[0], point[1], point[2]);
+  bool written = true;
+  if (point != nullptr) {
     written = appendRecord(call);
+    pointRecord(DIUNIT.record, id, point[0], point[1], point[2]);
   }
-  if (written) written = call.append(values.first(static_cast<std::size_t>(numres)));
+  if (written) {
+    written = appendRecordAndValues(call, values.first(static_cast<std::size_t>(numres)));
+  }
   if (!written) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   closeRepeat(call.unit());
 }
@@ -318,7 +331,7 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
 
   ierr = 0;
   nodalValuesRecord(DIUNIT.record, node, numres);
-  if (!appendRecord(call) || !call.append(values.first(static_cast<std::size_t>(numres)))) {
+  if (!appendRecordAndValues(call, values.first(static_cast<std::size_t>(numres)))) {
     return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   }
   DISTAT.datasetComplete(k) = 1;

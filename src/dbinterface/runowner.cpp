@@ -31,7 +31,9 @@ bool runOfThisProcess() { return gOwner.set && gOwner.process == os::processId()
 
 bool runOfAnotherThread() {
   if (!runOpen() || !gOwner.set) return false;
-  return !runOfThisProcess() || gOwner.thread != os::threadToken();
+  // The thread's token first (one read of thread storage); a child of fork keeps its
+  // parent's token, so the process is asked as well.
+  return gOwner.thread != os::threadToken() || gOwner.process != os::processId();
 }
 
 void settleRunOwner() {

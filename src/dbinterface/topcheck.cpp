@@ -104,8 +104,19 @@ bool ModelNodeIds::has(int32_t id) const {
   return true;
 }
 
+bool ModelNodeIds::hasAll(std::span<const int32_t> ids) const {
+  if (kind_ == Kind::None || ids.empty()) return true;
+  if (kind_ == Kind::Range) {
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    return *low >= first_ && *high <= last_;
+  }
+  return std::all_of(ids.begin(), ids.end(), [this](int32_t id) { return has(id); });
+}
+
 bool elementNodesInModel(const ModelNodeIds& ids, int32_t ielem, std::span<const int32_t> nodes,
                          int32_t& ierr) {
+  if (ids.hasAll(nodes)) return true;
+  // The first node that is not one of the model's is the one named.
   for (int32_t node : nodes) {
     if (ids.has(node)) continue;
     reportLoaderError(ierr, KVR_IERR_NODE_NOT_IN_MODEL, kElementLoader, kDiNumber, ielem);

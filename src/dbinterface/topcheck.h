@@ -30,6 +30,14 @@ class ModelNodeIds {
   bool known() const { return kind_ != Kind::None; }
   // ID is a node of the model (always true when the nodes are not known).
   bool has(int32_t id) const;
+  // Every id of IDS is a node of the model: one pass over them when the nodes are known
+  // by their first and last id alone.
+  bool hasAll(std::span<const int32_t> ids) const;
+  // Every id from LOW to HIGH is a node of the model, as far as is known without looking
+  // each one up (false does not say that one is missing).
+  bool holdsEvery(int32_t low, int32_t high) const {
+    return kind_ == Kind::None || (kind_ == Kind::Range && low >= first_ && high <= last_);
+  }
 
  private:
   enum class Kind { None, Range, Bits, Hash };

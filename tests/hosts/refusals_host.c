@@ -328,6 +328,8 @@ static void repeatedNodes(void) {
       {KVR_ELEMENT_HE8, {1, 2, 3, 4, 5, 6, 7, 1}, 1, "an HE8 closing on its first node"},
       {KVR_ELEMENT_PE6, {1, 2, 3, 4, 4, 6}, 4, "a PE6 collapsed on an edge"},
       {KVR_ELEMENT_BE2, {3, 3}, 3, "a BE2 of one node"},
+      /* Every node alike in its low six bits: the repeat is found all the same. */
+      {KVR_ELEMENT_HE8, {1, 65, 129, 193, 257, 321, 385, 65}, 65, "an HE8 of nodes alike in their low bits"},
   };
   static const int32_t wedge[6] = {1, 2, 3, 4, 5, 6};
   char want[2][128];
@@ -456,7 +458,7 @@ int main(void) {
   repeatedNodes();
   fullDevice();
   expectCode(stop(), 0, "dll_distp of the second run");
-  expect(fileExists("SHAPE4.M71"), "the model with the wedge is kept");
+  expect(fileExists("SHAPE5.M71"), "the model with the wedge is kept");
   expect(!fileExists("SHAPE0.M71"), "a model abandoned is deleted");
 
   start();
