@@ -10,9 +10,9 @@
 // of at most 16 characters, and a normal float (or a zero) of at most eight significant
 // digits in a field of at most 16, take one conversion to all their digits at once: the
 // float scaled by the power of ten of its binary exponent (one multiplication) and
-// rounded in fixed point, a value within a few millionths of a tie left to putE's exact
-// digits; any other field is putI's or putE's. The float fields were compared with putE
-// for every float bit pattern at E12.5 and E14.7.
+// rounded in fixed point, a value within a millionth of its last digit's unit from a tie
+// left to putE's exact digits; any other field is putI's or putE's. The float fields were
+// compared with putE for every float bit pattern at E12.5 and E14.7.
 #pragma once
 
 #include <array>
