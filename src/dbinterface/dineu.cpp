@@ -56,8 +56,6 @@ struct Rec {
 // are laid out in place in the line's own room, which holds the longest line of every
 // dataset; a longer one moves to the heap.
 constexpr std::size_t kLineRoom = 160;
-// The pieces a line is copied in.
-constexpr std::size_t kLinePiece = 32;
 
 class Line {
  public:
@@ -198,14 +196,9 @@ class Writer {
   bool put(const Line& line) {
     const std::string_view text = line.text();
     if (text.size() > kLineRoom) return putLong(text);
-    // The line is copied in pieces of a fixed length, the last of them partly past its
-    // end (within the room, which is a whole number of pieces): what follows the line is
+    // The whole room is copied, a copy of a fixed length; what follows the line is
     // overwritten by the next one, or never handed on.
-    static_assert(kLineRoom % kLinePiece == 0);
-    char* to = lines_.get() + used_;
-    for (std::size_t k = 0; k < text.size(); k += kLinePiece) {
-      std::memcpy(to + k, text.data() + k, kLinePiece);
-    }
+    std::memcpy(lines_.get() + used_, text.data(), kLineRoom);
     used_ += text.size();
     lines_[used_++] = '\n';
     return used_ < kLineBlock || handOn() || failedWrite();
