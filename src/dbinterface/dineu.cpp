@@ -169,8 +169,11 @@ class Writer {
 
  private:
   // ---- reading and writing
-  bool read(std::span<int32_t> words) {
-    if (words.empty()) return true;
+  [[gnu::always_inline]] bool read(std::span<int32_t> words) {
+    if (readInRecord(TMPBUF.channel(k_), words)) return true;
+    return readRecords(words);
+  }
+  [[gnu::noinline]] bool readRecords(std::span<int32_t> words) {
     int32_t flag = 0;
     TMPRD(words, k_, flag);
     if (flag != 0) status_ = kNeutralReadFailed;
@@ -226,6 +229,12 @@ class Writer {
 
   // ---- field widths of the number format
   int idWidth() const { return format_ == kFormatI5E12 ? 5 : 10; }
+  // An identifier field of width W on LINE, laid out for the constant of each usual width.
+  [[gnu::always_inline]] static Line& id(Line& line, int64_t value, int w) {
+    if (w == 10) return line.i(value, 10);
+    if (w == 5) return line.i(value, 5);
+    return line.i(value, w);
+  }
   // Integers on a node or member line.
   int perLine() const { return format_ == kFormatI5E12 ? 15 : 10; }
   // Three coordinates of a node or a Gauss point.
@@ -240,12 +249,21 @@ class Writer {
   // W; those beyond the first PER go on continuation lines " -2". LINE is written even
   // when COUNT is 0.
   bool integers(Line& line, int64_t count, int per, int w) {
+    // The identifier widths with their constants, so that the fields are laid out for them.
+    if (w == 10) return integersOfWidth<10>(line, count, per, w);
+    if (w == 5) return integersOfWidth<5>(line, count, per, w);
+    return integersOfWidth<0>(line, count, per, w);
+  }
+  // The same for a width of W, or of the argument W when W is 0.
+  template <int W>
+  bool integersOfWidth(Line& line, int64_t count, int per, int w) {
+    const int width = W > 0 ? W : w;
     std::array<int32_t, 15> chunk{};
     int64_t left = countOf(count);
     for (;;) {
       const auto n = static_cast<std::size_t>(std::min<int64_t>(left, per));
       if (!read(std::span<int32_t>(chunk).first(n))) return false;
-      for (std::size_t j = 0; j < n; ++j) line.i(chunk[j], w);
+      for (std::size_t j = 0; j < n; ++j) line.i(chunk[j], width);
       if (!put(line)) return false;
       left -= static_cast<int64_t>(n);
       if (left == 0) return true;
@@ -281,7 +299,7 @@ class Writer {
       const auto n = static_cast<std::size_t>(std::min<int64_t>(left, 6));
       if (!read(std::span<int32_t>(chunk).first(n))) return false;
       Line line;
-      line.i(tag, 2).i(id, w);
+      Writer::id(line.i(tag, 2), id, w);
       for (std::size_t j = 0; j < n; ++j) line.e(chunk[j], 12, 5);
       if (!put(line)) return false;
       left -= static_cast<int64_t>(n);
@@ -413,7 +431,7 @@ bool Writer::nodes() {
     const Next n = next(r);
     if (n != Next::Record) return n == Next::End;
     Line line;
-    line.i(r.word(1), 2).i(r.word(2), idWidth());
+    id(line.i(r.word(1), 2), r.word(2), idWidth());
     coordinates(line, r.word(3), r.word(4), r.word(5)).i(r.word(6), 5);
     if (!put(line)) return false;
   }
@@ -428,7 +446,7 @@ bool Writer::elements() {
     const Next n = next(r);
     if (n != Next::Record) return n == Next::End;
     Line line;
-    line.i(r.word(1), 2).i(r.word(2), idWidth());
+    id(line.i(r.word(1), 2), r.word(2), idWidth());
     for (int32_t j = 3; j <= 7; ++j) line.i(r.word(j), 5);
     if (!put(line)) return false;
     const int32_t count = ELNCNT(ElementType{r.word(3)});

@@ -51,6 +51,8 @@ ModelFigures writtenFigures() {
 }
 
 bool readLoaderRecord(std::span<int32_t> words, int32_t& ierr) {
+  // Mostly words of the record read already, taken in line.
+  if (readInRecord(TMPBUF.channel(DISTAT.currentUnit), words)) return true;
   int32_t flag = 0;
   TMPRD(words, DISTAT.currentUnit, flag);
   if (flag == 0) return true;

@@ -204,14 +204,10 @@ bool tempUnitConnected(int32_t k) { return io::unitIsOpen(unitOf(k)); }
 void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
   TmpChannel& c = TMPBUF.channel(k);
+  // The words of a record call are few: they mostly fit the record as it stands.
+  if (writeInRecord(c, words)) return;
   c.held = nullptr;
   int32_t position = c.position;
-  // The words of a record call are few: they mostly fit the record as it stands.
-  if (static_cast<int64_t>(words.size()) < kStreamRecordWords - position) {
-    if (!words.empty()) std::memcpy(c.buffer.data() + position, words.data(), words.size_bytes());
-    c.position = position + static_cast<int32_t>(words.size());
-    return;
-  }
   // The words go into the buffer as many at a time as its record has room for.
   while (!words.empty()) {
     const auto room = static_cast<std::size_t>(kStreamRecordWords - position);
@@ -234,14 +230,10 @@ void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
 void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
   TmpChannel& c = TMPBUF.channel(k);
+  // A record's fields are few words: they mostly come from the record read already.
+  if (readInRecord(c, words)) return;
   int32_t position = c.position;
   int32_t recordCount = c.recordCount;
-  // A record's fields are few words: they mostly come from the record read already.
-  if (static_cast<int64_t>(words.size()) <= recordCount - position) {
-    if (!words.empty()) std::memcpy(words.data(), c.readFrom() + position, words.size_bytes());
-    c.position = position + static_cast<int32_t>(words.size());
-    return;
-  }
   // The words come out of the buffer as many at a time as its record still holds.
   while (!words.empty()) {
     if (position >= recordCount) {

@@ -28,6 +28,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/owned.h"
@@ -69,6 +70,43 @@ struct TmpBuf {
 // The block, and TMPBUF, the name it is used by: writable in the writing road's code,
 // read-only to every other floor.
 static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = ownedBlock<TmpBuf, Floor::DbInterface>();
+
+// COUNT words from FROM to TO: a few words (a record call's, a line's fields) by a fixed
+// copy or two, without a call.
+[[gnu::always_inline]] inline void copyStreamWords(int32_t* to, const int32_t* from,
+                                                   std::size_t count) {
+  if (count > 8) {
+    std::memcpy(to, from, count * sizeof(int32_t));
+  } else if (count >= 4) {
+    // The first four and the last four, which overlap below eight.
+    std::memcpy(to, from, 16);
+    std::memcpy(to + count - 4, from + count - 4, 16);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 2, from + count - 2, 8);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
+// The words of a read or a write that stays within channel C's record as it stands, in
+// line: true when they did and were taken, false (and C untouched) when the call must go
+// to TMPRD or TMPWRT, which read or write records. C is TMPBUF.channel(k) of the stream.
+[[gnu::always_inline]] inline bool readInRecord(TmpChannel& c, std::span<int32_t> words) {
+  const int32_t position = c.position;
+  if (static_cast<int64_t>(words.size()) > c.recordCount - position) return false;
+  copyStreamWords(words.data(), c.readFrom() + position, words.size());
+  c.position = position + static_cast<int32_t>(words.size());
+  return true;
+}
+[[gnu::always_inline]] inline bool writeInRecord(TmpChannel& c, std::span<const int32_t> words) {
+  const int32_t position = c.position;
+  if (static_cast<int64_t>(words.size()) >= kStreamRecordWords - position) return false;
+  c.held = nullptr;
+  copyStreamWords(c.buffer.data() + position, words.data(), words.size());
+  c.position = position + static_cast<int32_t>(words.size());
+  return true;
+}
 
 // Appends WORDS to channel K; each full buffer goes out as one record. FLAG 0 success, 1 a
 // record could not be written (the channel's position is then the one before the call).

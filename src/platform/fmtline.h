@@ -7,9 +7,12 @@
 // the W characters of putI (of putE for the float VALUE widened) and answers the character
 // after the field, but may write any characters into the slack, which the caller's next
 // field or the end of its line overwrites. An integer of at most eight digits in a field
-// of at most 16 characters, and a finite real of at most eight significant digits in a
-// field of at most 16, take one conversion to all its digits at once; any other field is
-// putI's or putE's.
+// of at most 16 characters, and a normal float (or a zero) of at most eight significant
+// digits in a field of at most 16, take one conversion to all their digits at once: the
+// float scaled by the power of ten of its binary exponent (one multiplication) and
+// rounded in fixed point, a value within a millionth of its last digit's unit from a tie
+// left to putE's exact digits; any other field is putI's or putE's. The float fields were
+// compared with putE for every float bit pattern at E12.5 and E14.7.
 #pragma once
 
 #include <array>
@@ -139,6 +142,50 @@ inline constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
   store8(at + 8, kAsciiBlanks);
 }
 
+// Digits a float field takes in one conversion.
+inline constexpr int kFloatDigits = 8;
+
+// The decimal exponent X of 0.d1d2.. times 10**X for 2**E, the float's biased binary
+// exponent its index: floor(E log10(2)) + 1, the float's own exponent being that or one
+// more. 78913 / 2**18 is log10(2) closely enough for every binary exponent of a double,
+// and the shift rounds towards minus infinity.
+inline constexpr auto kFloatExponents = [] {
+  std::array<int8_t, 256> x{};
+  for (int biased = 1; biased < 255; ++biased) {
+    x[std::size_t(biased)] = static_cast<int8_t>((((biased - 127) * 78913) >> 18) + 1);
+  }
+  return x;
+}();
+
+// 10**K for K from -kFloatScaleBias, the scales that bring a normal float's D (at most
+// kFloatDigits) significant digits before the point: each off by three roundings at most.
+inline constexpr int kFloatScaleBias = 48;
+inline constexpr auto kFloatScales = [] {
+  std::array<double, 2 * kFloatScaleBias + 1> scale{};
+  for (int k = -kFloatScaleBias; k <= kFloatScaleBias; ++k) {
+    int a = k < 0 ? -k : k;
+    double p = kPowersOfTen[std::size_t(a % kExactPowers)];
+    for (; a >= kExactPowers; a -= kExactPowers) p *= kPowersOfTen[kExactPowers];
+    scale[std::size_t(k + kFloatScaleBias)] = k < 0 ? 1.0 / p : p;
+  }
+  return scale;
+}();
+// The scale taken once more for a float at or above the power of ten in its binade.
+inline constexpr std::array<double, 2> kTenthOrOne = {1.0, 0.1};
+
+// "E+xx" and "E-xx" for every exponent of a float field, from -kExponentBias, the first
+// character in the lowest byte.
+inline constexpr int kExponentBias = 48;
+inline constexpr auto kExponentFields = [] {
+  std::array<std::array<char, 4>, 2 * kExponentBias + 1> field{};
+  for (int x = -kExponentBias; x <= kExponentBias; ++x) {
+    const int a = x < 0 ? -x : x;
+    field[std::size_t(x + kExponentBias)] = {'E', x < 0 ? '-' : '+', char('0' + a / 10),
+                                             char('0' + a % 10)};
+  }
+  return field;
+}();
+
 }  // namespace detail
 
 [[gnu::always_inline]] inline char* putIInLine(char* at, int64_t value, int w) {
@@ -170,30 +217,49 @@ inline constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
 
 [[gnu::always_inline]] inline char* putEInLine(char* at, float value, int w, int d) {
   using namespace detail;
-  const double magnitude = std::fabs(double(value));
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const uint32_t biased = (bits >> 23) & 0xFF;
   // Sign, "0.", the digits and "E+xx".
-  const bool negative = std::signbit(value);
   const int length = (negative ? 1 : 0) + 2 + d + 4;
+  if (d < 1 || d > kFloatDigits || length > w || w > 16) return putE(at, double(value), w, d);
   uint64_t n = 0;
   int exponent = 0;
-  // NaN, the infinities and values beyond the quick rounding's range fail it; its range
-  // keeps the exponent within two digits.
-  if (d < 1 || d > 8 || length > w || w > 16 ||
-      !(magnitude == 0.0 || quickDigits(magnitude, d, n, exponent))) {
+  if (biased - 1 < 254) [[likely]] {
+    // A normal float, in [2**E, 2**(E+1)): its exponent X is that of 2**E or one more.
+    exponent = kFloatExponents[biased];
+    const double magnitude = std::fabs(double(value));
+    const double low = magnitude * kFloatScales[std::size_t(d - exponent + kFloatScaleBias)];
+    const bool above = low >= kPowersOfTen[std::size_t(d)];
+    exponent += above ? 1 : 0;
+    // SCALED lies in [10**(d-1), 10**d) but for the roundings of the scales, which are far
+    // less than the distance from a tie the rounding asks for. Its 21 bits after the point
+    // decide: a value in the four units about the tie is left to the exact digits.
+    const double scaled = low * kTenthOrOne[above ? 1 : 0];
+    const auto fixed = static_cast<int64_t>(scaled * 0x1p21);
+    if (((fixed - (int64_t{1} << 20) + 2) & ((int64_t{1} << 21) - 1)) < 4) [[unlikely]] {
+      return putE(at, double(value), w, d);
+    }
+    n = static_cast<uint64_t>(fixed + (int64_t{1} << 20)) >> 21;
+    // Rounding up to 10**d carries into the exponent.
+    if (n == static_cast<uint64_t>(kPowersOfTen[std::size_t(d)])) [[unlikely]] {
+      n = static_cast<uint64_t>(kPowersOfTen[std::size_t(d - 1)]);
+      ++exponent;
+    }
+  } else if ((bits & 0x7FFFFFFFu) != 0) {
+    // NaN, the infinities and the denormals.
     return putE(at, double(value), w, d);
   }
   blank16(at);
-  char* p = at + (w - length);
-  if (negative) *p++ = '-';
-  std::memcpy(p, "0.", 2);
-  p += 2;
-  // N has exactly D digits (or is 0): the last D of its eight.
-  store8(p, (eightDigits(static_cast<uint32_t>(n)) | kAsciiZeros) >> (8 * (8 - d)));
-  p += d;
-  p[0] = 'E';
-  p[1] = exponent < 0 ? '-' : '+';
-  std::memcpy(p + 2, kDigitPairs + 2 * static_cast<std::size_t>(exponent < 0 ? -exponent : exponent), 2);
-  return at + w;
+  char* end = at + w;
+  // The digits end where "E+xx" starts: N has exactly D digits (or is 0), the last D of
+  // its eight; what they write beyond goes under the exponent and into the slack.
+  char* digits = end - 4 - d;
+  store8(digits, (eightDigits(static_cast<uint32_t>(n)) | kAsciiZeros) >> (8 * (8 - d)));
+  std::memcpy(digits - 2, "0.", 2);
+  if (negative) digits[-3] = '-';
+  std::memcpy(end - 4, &kExponentFields[std::size_t(exponent + kExponentBias)], 4);
+  return end;
 }
 
 }  // namespace kvr::fmt

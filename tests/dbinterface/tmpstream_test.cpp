@@ -126,6 +126,31 @@ TEST_F(Streams, ReadingBackGivesTheSameWordsThenEndOfFile) {
   }
 }
 
+// Writes and reads of every size up to 17 words in turn, the few words of a record call
+// or a line's fields that stay within the record being copied without a call: the words
+// come back the same, and in the same places, wherever the calls cross a record's end.
+TEST_F(Streams, WordsOfEverySmallSizeComeBackInTheirPlaces) {
+  std::vector<int32_t> sent;
+  for (int32_t round = 0; round < 40; ++round) {
+    for (int32_t n = 0; n <= 17; ++n) {
+      const std::vector<int32_t> w = words(n, 1000 * round + 20 * n);
+      write(w);
+      sent.insert(sent.end(), w.begin(), w.end());
+    }
+  }
+  flush();
+  TMPRST(kChannel);
+  std::vector<int32_t> got;
+  int32_t flag = 0;
+  for (int32_t n = 17; got.size() < sent.size(); n = (n + 5) % 18) {
+    std::vector<int32_t> part(std::min(static_cast<std::size_t>(n), sent.size() - got.size()), -1);
+    TMPRD(part, kChannel, flag);
+    ASSERT_EQ(flag, 0);
+    got.insert(got.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(got, sent);
+}
+
 TEST_F(Streams, ResetWithoutRewindStartsTheBufferAgainAndTheFileGoesOn) {
   write(words(1025, 1));  // one record out, two words in the buffer
   TMPRST(kChannel);

@@ -325,6 +325,51 @@ TEST(EditInLine, FieldsAreThoseOfTheInPlaceEdits) {
   EXPECT_EQ(inLine(-0.0F, 12, 5), "-0.00000E+00");
 }
 
+// A float's E field is scaled by a table of its binary exponent and rounded in fixed point:
+// the first and last floats of every binary exponent, those about every power of ten and
+// about the ties of every digit count, at every digit count the one conversion serves,
+// with and without room for the sign.
+TEST(EditInLine, FloatFieldsAtEveryBinaryExponentAndDigitCount) {
+  std::vector<float> reals;
+  for (uint32_t biased = 0; biased <= 255; ++biased) {
+    for (const uint32_t mantissa : {0u, 1u, 0x400000u, 0x7ffffeu, 0x7fffffu}) {
+      reals.push_back(std::bit_cast<float>(biased << 23 | mantissa));
+    }
+  }
+  for (int e = -45; e <= 38; ++e) {
+    const auto p = static_cast<float>(std::pow(10.0, e));
+    float v = p;
+    for (int k = 0; k < 3; ++k) v = std::nextafter(v, 0.0F);
+    for (int k = 0; k < 7; ++k, v = std::nextafter(v, 1e38F)) reals.push_back(v);
+  }
+  // Halves of the last digit: exact ties where the float holds them, neighbours otherwise.
+  for (int d = 1; d <= 8; ++d) {
+    for (const double digits : {1.5, 12.5, 99.5, 1234.5, 99999.5, 1234567.5, 9999999.5}) {
+      for (int e = -6; e <= 6; e += 3) {
+        const auto tie = static_cast<float>(digits * std::pow(10.0, e - d));
+        for (const float v : {tie, std::nextafter(tie, 0.0F), std::nextafter(tie, 1e38F)}) {
+          reals.push_back(v);
+        }
+      }
+    }
+  }
+  for (const float v : reals) {
+    for (const float signed_ : {v, -v}) {
+      for (int d = 1; d <= 9; ++d) {
+        for (const int w : {d + 6, d + 7, 16, 17}) {
+          ASSERT_EQ(inLine(signed_, w, d), placed(double(signed_), w, d))
+              << std::hexfloat << signed_ << " E" << w << "." << d;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(inLine(1.0F, 12, 5), " 0.10000E+01");
+  EXPECT_EQ(inLine(9.999995F, 12, 5), " 0.10000E+02");
+  EXPECT_EQ(inLine(-1e-38F, 12, 5), "-0.10000E-37");
+  EXPECT_EQ(inLine(3.4028235e38F, 14, 7), " 0.3402823E+39");
+  EXPECT_EQ(inLine(-3.5F, 7, 1), "-.4E+01");  // a tie, to even, and no room for the 0
+}
+
 // Integers are laid out from tables of four characters: every number of up to six digits,
 // of either sign, and those about each multiple of 10,000 up to 10**8, at every width
 // where a field fits or overflows.
