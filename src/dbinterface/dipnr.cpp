@@ -69,6 +69,8 @@ constexpr int32_t kMostValueWords = 2 * kSelectionComponents * kMaxWordsPerReal;
 // Reads the next WORDS of the current unit's stream; false when they cannot be read. The
 // loaders report their own code for each kind of record.
 bool readWords(std::span<int32_t> words) {
+  // Mostly words of the record read already, taken in line.
+  if (readInRecord(TMPBUF.channel(DISTAT.currentUnit), words)) return true;
   int32_t flag = 0;
   TMPRD(words, DISTAT.currentUnit, flag);
   return flag == 0;
