@@ -24,6 +24,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,7 +239,12 @@ static int runStep(const char* what, long n, int once) {
   int status = 0;
   snprintf(nText, sizeof nText, "%ld", n);
   snprintf(onceText, sizeof onceText, "%d", once);
-  if (strcmp(what, "create") == 0 && system("rm -rf create && mkdir create") != 0) return -1;
+  /* A create starts in an empty directory: its files removed here (a directory that holds
+     more than files goes through the shell). */
+  if (strcmp(what, "create") == 0) {
+    removeDirectory("create");
+    if (mkdir("create", 0755) != 0 && system("rm -rf create && mkdir create") != 0) return -1;
+  }
   fflush(NULL);
   pid = fork();
   if (pid == 0) {
