@@ -49,7 +49,7 @@ constexpr int32_t kLastResultsType = 8;
 constexpr int32_t kWindowType = 9;
 constexpr int32_t kAnyModelType = 10;
 constexpr int32_t kLoadCaseType = 11;
-constexpr int32_t kSetType = 12;
+constexpr int32_t kSetObjectType = 12;
 constexpr int32_t kPlaceholderModelType = 16;
 constexpr int32_t kOtherCaseType = 21;
 constexpr int32_t kShapeType = 24;
@@ -185,7 +185,7 @@ std::string nameAt(std::span<const int32_t> record, int32_t first) {
 
 bool usesLevels(int32_t type) {
   return DBLEVL.levelMode == DbLevl::kLevelMode &&
-         (type == kSetType || type == kSymbolSetType || type == kMontageType);
+         (type == kSetObjectType || type == kSymbolSetType || type == kMontageType);
 }
 
 // --- results attributes and components (types 1 to 8) ---
@@ -396,7 +396,7 @@ void listDataset(int32_t type, std::span<int32_t> context, Delivery& out) {
     return !out.offer(entryKind, kNameValue, nameAt(record, nameWord), true);
   };
   switch (type) {
-    case kSetType:
+    case kSetObjectType:
       walkFixedRecords(kSetDataset, kSetRecordWords, context,
                        [&](std::span<const int32_t> r) { return offerName(r, kSetNameWord); });
       break;
@@ -519,7 +519,7 @@ bool objectExists(int32_t type, std::span<int32_t> context, const ObjectName& na
   int32_t result = -1;
   ObjectName matched{};
   switch (type) {
-    case kSetType: {
+    case kSetObjectType: {
       // SETFND reads the set directory into page-buffer slot 1 of its buffer.
       const auto words = static_cast<std::size_t>(2 * std::max(DBLEVL.dataPageSize, 0));
       std::vector<int32_t> own;
@@ -648,7 +648,7 @@ void checkResults(int32_t type, std::span<const int32_t> line, Word w, ArgumentC
 }
 
 bool hasPlaceholderAnswer(int32_t type) {
-  return type == kSetType || (type >= 22 && type <= 24) || (type >= 26 && type <= 32) ||
+  return type == kSetObjectType || (type >= 22 && type <= 24) || (type >= 26 && type <= 32) ||
          (type >= 34 && type <= kElementType);
 }
 
@@ -681,7 +681,7 @@ void OBJLST(std::span<int32_t> context, int32_t type, int32_t mode, int32_t firs
     case kOtherCaseType:
       listLoadCases(type, out);
       break;
-    case kSetType:
+    case kSetObjectType:
     case kShapeType:
     case kLineObjectType:
     case kSystemType:
@@ -775,7 +775,7 @@ void OBJCHK(std::span<int32_t> context, int32_t type, std::span<const int32_t> l
     case kElementTypeType:
       checkWord(line, w, kElementNameValue, check);
       break;
-    case kSetType:
+    case kSetObjectType:
     case kShapeType:
     case kLineObjectType:
     case kSystemType:

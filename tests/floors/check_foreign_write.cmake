@@ -8,6 +8,7 @@
 # routine that one floor alone may call takes that floor's key: called from another floor,
 # it is refused naming the floor whose call it is. Arguments: CXX (the compiler), SRC (the
 # project's src/), DIR (a scratch directory).
+cmake_policy(SET CMP0054 NEW)
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_foreign_write.cmake: ${var} not given")
