@@ -32,6 +32,7 @@ void StreamRecord::putReal(float value) { put(std::bit_cast<int32_t>(value)); }
 void StreamRecord::put(std::span<const int32_t> words) {
   assert(words.size() <= static_cast<std::size_t>(room()));
   const std::size_t n = std::min(words.size(), static_cast<std::size_t>(room()));
+  if (n == 0) return;  // an empty span may hold no address at all
   std::memcpy(words_.data() + size_, words.data(), n * sizeof(int32_t));
   size_ += static_cast<int32_t>(n);
 }
@@ -40,6 +41,7 @@ void StreamRecord::putReals(std::span<const float> reals) {
   static_assert(sizeof(float) == sizeof(int32_t));
   assert(reals.size() <= static_cast<std::size_t>(room()));
   const std::size_t n = std::min(reals.size(), static_cast<std::size_t>(room()));
+  if (n == 0) return;  // an empty span may hold no address at all
   std::memcpy(words_.data() + size_, reals.data(), n * sizeof(int32_t));
   size_ += static_cast<int32_t>(n);
 }
