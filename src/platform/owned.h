@@ -50,14 +50,20 @@ template <Floor F> struct FloorKey;
 // the assertion below. A block of one word is read as the word and never assigned.
 // (Where the write meets only the const type of a member, a member's member or a word an
 // accessor answers, the compilers name what they refuse, not the block.)
+// What an assignment of a whole block from another floor meets (instantiated only then).
+template <class U>
+void refusedBlockAssignment() {
+  static_assert(sizeof(U) == 0,
+                "a block is written only by its owner's code (the floor in WrittenOnlyBy...'s "
+                "name): other floors call the writer routines declared beside the block");
+}
+
 #define KVR_WRITTEN_ONLY_BY(F)                                                              \
   template <class T>                                                                         \
   struct WrittenOnlyBy##F : T {                                                              \
     template <class U = T>                                                                   \
     void operator=(const U&) const {                                                         \
-      static_assert(sizeof(U) == 0, "a block is written only by its owner's code (the floor " \
-                                    "in WrittenOnlyBy...'s name): other floors call the "    \
-                                    "writer routines declared beside the block");            \
+      refusedBlockAssignment<U>();                                                           \
     }                                                                                        \
   };                                                                                         \
   template <class T>                                                                         \
@@ -67,9 +73,7 @@ template <Floor F> struct FloorKey;
     constexpr operator const T&() const { return value; }                                    \
     template <class U = T>                                                                   \
     void operator=(const U&) const {                                                         \
-      static_assert(sizeof(U) == 0, "a block is written only by its owner's code (the floor " \
-                                    "in WrittenOnlyBy...'s name): other floors call the "    \
-                                    "writer routines declared beside the block");            \
+      refusedBlockAssignment<U>();                                                           \
     }                                                                                        \
   };                                                                                         \
   template <class T> struct ObjectOf<Floor::F, T> { using type = WrittenOnlyBy##F<T>; };
