@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
+#include "platform/lasting.h"
 
 namespace kvr {
 namespace {
@@ -321,14 +321,6 @@ class ValueEntries {
   int32_t sequence_ = 0;
   int32_t count_ = 0;
 };
-
-// Storage that is never destroyed: the host's exit may end a run after the statics go.
-template <typename T>
-T& lasting() {
-  alignas(T) static unsigned char storage[sizeof(T)];
-  static T* const object = new (storage) T;
-  return *object;
-}
 
 // The stored nodes of a plain model opened to append, known once for the whole run
 // rather than walked again by every attribute. Where the summary says the ids run

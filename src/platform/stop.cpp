@@ -6,22 +6,12 @@
 #include <new>
 #include <vector>
 
+#include "platform/lasting.h"
 #include "platform/memory.h"
 #include "platform/unitio.h"
 
 namespace kvr {
 namespace {
-
-// The state below is never destroyed: the exit actions run after every function-local
-// static made since they were registered is gone, and a stop may come from one of them.
-// Nor is it allocated: it is made in storage of its own, so that neither the first call
-// of an export nor a stop when memory has run out can fail for want of memory.
-template <class T, int kWhich = 0>
-T& lasting() {
-  alignas(T) static unsigned char storage[sizeof(T)];
-  static T* const object = new (storage) T;
-  return *object;
-}
 
 std::vector<PreStopAction>& preStopActions() { return lasting<std::vector<PreStopAction>, 1>(); }
 
