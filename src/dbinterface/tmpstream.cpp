@@ -9,6 +9,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "platform/lasting.h"
 #include "platform/memory.h"
 #include "platform/unitio.h"
 
@@ -64,10 +65,8 @@ struct HeldStreams {
   int64_t limit = kHeldStreamBytes;
 };
 
-HeldStreams& heldStreams() {
-  static HeldStreams streams;
-  return streams;
-}
+// Never destroyed: the end of a run at the process end, after the statics, releases them.
+HeldStreams& heldStreams() { return lasting<HeldStreams>(); }
 
 Held& heldOf(int32_t k) { return heldStreams().channels[static_cast<std::size_t>(k - 1)]; }
 

@@ -29,7 +29,9 @@
      (299, 298), the host's own status, the lock free.
    - A create whose datasets were sent but not processed when main returns (both the
      coordinates and the topology; the coordinates alone; the topology alone after the
-     coordinates were processed): the model is abandoned with 043, no model file is left,
+     coordinates were processed; the coordinates of a larger plate, whose stream records
+     the library keeps in memory and reads back after the statics are gone): the model is
+     abandoned with 043, no model file is left,
      nothing reaches the host's standard output, no line of a failed page transfer is
      written, and the create done again answers 0. */
 #include <fcntl.h>
@@ -121,8 +123,12 @@ static int abandoningSession(const char* how) {
 /* A create of the plate whose datasets are sent but not all processed, then a return
    from main with the host's standard output in the file stdout.txt. UNSENT: "both" the
    coordinates and the topology sent, neither processed; "coordinates" the coordinates
-   sent alone; "topology" the coordinates processed and the topology sent. */
+   sent alone; "topology" the coordinates processed and the topology sent; "held" the
+   coordinates of a plate of 60 x 60 sent alone, many stream records, which the library
+   keeps in memory and reads back at the process end. */
 static int unsentSession(const char* unsent) {
+  const int held = strcmp(unsent, "held") == 0;
+  const int nx = held ? 60 : NX, ny = held ? 60 : NY;
   const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int32_t unit = kvwUnits[0], code, id = 0, i, j;
   if (out < 0 || dup2(out, 1) < 0) return 2;
@@ -130,8 +136,8 @@ static int unsentSession(const char* unsent) {
   code = kvwStart("session.msg", 1, "");
   code = kvwFirst(code, kvwHeader(1, 1, kModel, unit));
   code = kvwFirst(code, kvwHeader(2, 1, "", unit));
-  for (j = 0; j <= NY && code == 0; ++j) {
-    for (i = 0; i <= NX && code == 0; ++i) {
+  for (j = 0; j <= ny && code == 0; ++j) {
+    for (i = 0; i <= nx && code == 0; ++i) {
       float x = (float)i, y = (float)j, z = 0.0f;
       int32_t isys = 0, ierr = -1;
       ++id;
@@ -140,7 +146,7 @@ static int unsentSession(const char* unsent) {
     }
   }
   if (strcmp(unsent, "topology") == 0) code = kvwFirst(code, kvwProcess(unit));
-  if (strcmp(unsent, "coordinates") != 0) {
+  if (strcmp(unsent, "coordinates") != 0 && !held) {
     unit = kvwUnits[1];
     code = kvwFirst(code, kvwHeader(3, 1, "", unit));
     id = 0;
@@ -507,9 +513,9 @@ static void keptInPart(void) {
 }
 
 static void unsentDatasets(void) {
-  static const char* cases[3] = {"both", "coordinates", "topology"};
+  static const char* cases[4] = {"both", "coordinates", "topology", "held"};
   int k;
-  for (k = 0; k < 3; ++k) {
+  for (k = 0; k < 4; ++k) {
     char dir[256], what[128];
     struct stat st;
     StepEnd end;
