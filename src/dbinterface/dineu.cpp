@@ -19,6 +19,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dipmat.h"
 #include "dbinterface/direcs.h"
+#include "dbinterface/streamview.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/elttab.h"
 #include "platform/fmtedit.h"
@@ -146,6 +147,9 @@ class Line {
 // the unit at once; the block's room holds one line (and its line end) more.
 constexpr std::size_t kLineBlock = 256 * 1024;
 constexpr std::size_t kBlockRoom = kLineBlock + kLineRoom + 1;
+// The block's memory: its room, and the slack that a number field laid out in the block
+// itself may write past the end of the room's last line.
+constexpr std::size_t kBlockMemory = kBlockRoom + fmt::kFieldSlack;
 
 // A count read from a stream, as a number of reads: never below 0.
 int64_t countOf(int64_t n) { return std::max<int64_t>(n, 0); }
@@ -218,6 +222,22 @@ class Writer {
   bool failedWrite() {
     status_ = kNeutralWriteFailed;
     return false;
+  }
+  // A line laid out in the block itself, for the records of the large datasets: its
+  // leading blank is written, the first field goes at the place answered. The line must
+  // be one of fixed fields that fits the room of a line, as every line of those records
+  // does; the block always has that room and the fields' slack after what it holds.
+  [[gnu::always_inline]] char* startLine() {
+    char* at = lines_.get() + used_;
+    *at = ' ';
+    return at + 1;
+  }
+  // The line laid out up to END ends there and is taken into the block, which goes to the
+  // unit once it is full.
+  [[gnu::always_inline]] bool endLine(char* end) {
+    *end = '\n';
+    used_ = static_cast<std::size_t>(end + 1 - lines_.get());
+    return used_ < kLineBlock || handOn() || failedWrite();
   }
   // Hands the lines of the block to the unit; false when it refuses them.
   bool handOn() {
@@ -324,7 +344,17 @@ class Writer {
   bool components(int32_t key);
   bool dataset(DatasetKey key);
   bool nodes();
+  template <int IdW, int EW, int ED>
+  bool nodesOfFormat();
+  template <int IdW, int EW, int ED>
+  bool nodeLine(const int32_t* r);
   bool elements();
+  template <int IdW, int Per>
+  bool elementsOfFormat();
+  template <int IdW>
+  bool elementLine(const int32_t* r);
+  template <int IdW>
+  bool elementNodesLine(const int32_t* ids, int32_t count);
   bool set();
   bool materials();
   bool beamLoads();
@@ -340,6 +370,10 @@ class Writer {
   bool symbolSets();
   bool names();
   bool results();
+  template <int IdW>
+  bool nodalValues();
+  template <int IdW>
+  bool valuesLine(const int32_t* r, int32_t count);
   bool variant();
 
   int32_t k_;
@@ -347,7 +381,7 @@ class Writer {
   int32_t format_;
   int32_t status_ = kNeutralOk;
   // Whole lines, each with its line end, not yet handed on: the first USED_ characters.
-  std::unique_ptr<char[]> lines_ = std::make_unique_for_overwrite<char[]>(kBlockRoom);
+  std::unique_ptr<char[]> lines_ = std::make_unique_for_overwrite<char[]>(kBlockMemory);
   std::size_t used_ = 0;
 };
 
@@ -426,32 +460,107 @@ bool Writer::dataset(DatasetKey key) {
 
 // -1, NODE, X, Y, Z, ISYS: 1X, I2, id, 3E12.5 (format 2: 3E14.7), I5.
 bool Writer::nodes() {
+  if (format_ == kFormatI5E12) return nodesOfFormat<5, 12, 5>();
+  if (format_ == kFormatI10E14) return nodesOfFormat<10, 14, 7>();
+  return nodesOfFormat<10, 12, 5>();
+}
+
+// The node lines with the identifier width IDW and the coordinates' EW.ED: the records
+// that stand whole in the stream record read are laid out from it, many at a time; a
+// record that runs into the next stream record, and the end record, are read as ever.
+template <int IdW, int EW, int ED>
+bool Writer::nodesOfFormat() {
+  constexpr int32_t kWords = 6;
+  TmpChannel& c = TMPBUF.channel(k_);
   for (;;) {
-    Rec<6> r;
+    const UnreadWords u = unreadWords(c);
+    int32_t used = 0;
+    while (u.left - used >= kWords && u.at[used] != kTagEnd) {
+      const int32_t* r = u.at + used;
+      used += kWords;
+      if (!nodeLine<IdW, EW, ED>(r)) return false;
+    }
+    markRead(c, used);
+    Rec<kWords> r;
     const Next n = next(r);
     if (n != Next::Record) return n == Next::End;
-    Line line;
-    id(line.i(r.word(1), 2), r.word(2), idWidth());
-    coordinates(line, r.word(3), r.word(4), r.word(5)).i(r.word(6), 5);
-    if (!put(line)) return false;
+    if (!nodeLine<IdW, EW, ED>(r.words.data())) return false;
   }
+}
+
+template <int IdW, int EW, int ED>
+bool Writer::nodeLine(const int32_t* r) {
+  char* at = startLine();
+  at = fmt::putIInLine(at, r[0], 2);
+  at = fmt::putIInLine(at, r[1], IdW);
+  at = fmt::putEInLine(at, std::bit_cast<float>(r[2]), EW, ED);
+  at = fmt::putEInLine(at, std::bit_cast<float>(r[3]), EW, ED);
+  at = fmt::putEInLine(at, std::bit_cast<float>(r[4]), EW, ED);
+  at = fmt::putIInLine(at, r[5], 5);
+  return endLine(at);
 }
 
 // -1, IELEM, ITYPE, IEATT1, IEATT2, ISYS, 0: 1X, I2, id, 5I5; then the type's node
 // numbers on lines 1X, "-2", 15I5 (formats 1, 2: 10I10). A type outside the element
 // table has no nodes, so no node record follows it.
 bool Writer::elements() {
+  if (format_ == kFormatI5E12) return elementsOfFormat<5, 15>();
+  return elementsOfFormat<10, 10>();
+}
+
+// The element lines with the identifier width IDW, PER node numbers to a line: an element
+// whose record and node numbers stand whole in the stream record read, and whose nodes
+// take one line, is laid out from it, many at a time; any other element, and the end
+// record, are read as ever.
+template <int IdW, int Per>
+bool Writer::elementsOfFormat() {
+  constexpr int32_t kWords = 7;
+  TmpChannel& c = TMPBUF.channel(k_);
+  // The node count of the type of the element before: the elements mostly share a type.
+  int32_t type = 0;
+  int32_t count = ELNCNT(ElementType{type});
   for (;;) {
-    Rec<7> r;
+    const UnreadWords u = unreadWords(c);
+    int32_t used = 0;
+    while (u.left - used >= kWords && u.at[used] != kTagEnd) {
+      const int32_t* r = u.at + used;
+      if (r[2] != type) {
+        type = r[2];
+        count = ELNCNT(ElementType{type});
+      }
+      const int32_t ids = std::max(count, 0);
+      if (count > Per || u.left - used - kWords < ids) break;
+      used += kWords + ids;
+      if (!elementLine<IdW>(r)) return false;
+      if (count > 0 && !elementNodesLine<IdW>(r + kWords, count)) return false;
+    }
+    markRead(c, used);
+    Rec<kWords> r;
     const Next n = next(r);
     if (n != Next::Record) return n == Next::End;
-    Line line;
-    id(line.i(r.word(1), 2), r.word(2), idWidth());
-    for (int32_t j = 3; j <= 7; ++j) line.i(r.word(j), 5);
-    if (!put(line)) return false;
-    const int32_t count = ELNCNT(ElementType{r.word(3)});
-    if (count > 0 && !integers(Line().literal("-2"), count, perLine(), idWidth())) return false;
+    if (!elementLine<IdW>(r.words.data())) return false;
+    const int32_t nodes = ELNCNT(ElementType{r.word(3)});
+    if (nodes > 0 && !integers(Line().literal("-2"), nodes, Per, IdW)) return false;
   }
+}
+
+template <int IdW>
+bool Writer::elementLine(const int32_t* r) {
+  char* at = startLine();
+  at = fmt::putIInLine(at, r[0], 2);
+  at = fmt::putIInLine(at, r[1], IdW);
+  for (int j = 2; j < 7; ++j) at = fmt::putIInLine(at, r[j], 5);
+  return endLine(at);
+}
+
+// " -2" and COUNT (1 to a line's number) node numbers IDS.
+template <int IdW>
+bool Writer::elementNodesLine(const int32_t* ids, int32_t count) {
+  char* at = startLine();
+  std::memcpy(at, "-2", 2);
+  at += 2;
+  for (int32_t j = 0; j < count; ++j) at = fmt::putIInLine(at, ids[j], IdW);
+  return endLine(at);
 }
 
 // The set header -1, name (8 codes), title (30 codes): 1X, I2, 8A1, 2X, 30A1. Then member
@@ -848,16 +957,47 @@ bool Writer::results() {
         }
         break;
       }
-      default: {
+      default:
         // Nodal values: tag, NODE, NUMRES, the reals.
-        Rec<3> v;
-        const Next m = next(v);
-        if (m != Next::Record) return m == Next::End;
-        if (!values(v.word(1), v.word(2), idWidth(), v.word(3))) return false;
-        break;
-      }
+        return idWidth() == 5 ? nodalValues<5>() : nodalValues<10>();
     }
   }
+}
+
+// The nodal value records, with the identifier width IDW: the records that stand whole in
+// the stream record read and take one line are laid out from it, many at a time; any
+// other record, and the end record, are read as ever.
+template <int IdW>
+bool Writer::nodalValues() {
+  constexpr int32_t kWords = 3;
+  constexpr int32_t kPerLine = 6;
+  TmpChannel& c = TMPBUF.channel(k_);
+  for (;;) {
+    const UnreadWords u = unreadWords(c);
+    int32_t used = 0;
+    while (u.left - used >= kWords && u.at[used] != kTagEnd) {
+      const int32_t* r = u.at + used;
+      const int32_t count = r[2];
+      if (count < 0 || count > kPerLine || u.left - used - kWords < count) break;
+      used += kWords + count;
+      if (!valuesLine<IdW>(r, count)) return false;
+    }
+    markRead(c, used);
+    Rec<kWords> v;
+    const Next m = next(v);
+    if (m != Next::Record) return m == Next::End;
+    if (!values(v.word(1), v.word(2), IdW, v.word(3))) return false;
+  }
+}
+
+// The tag and the id of R, and the COUNT (0 to 6) reals after them.
+template <int IdW>
+bool Writer::valuesLine(const int32_t* r, int32_t count) {
+  char* at = startLine();
+  at = fmt::putIInLine(at, r[0], 2);
+  at = fmt::putIInLine(at, r[1], IdW);
+  for (int32_t j = 0; j < count; ++j) at = fmt::putEInLine(at, std::bit_cast<float>(r[3 + j]), 12, 5);
+  return endLine(at);
 }
 
 // An attribute variant: tag, w2, n, then n integers, under the field list 1X, I2, 2I5,
