@@ -8,9 +8,11 @@
 #include <bit>
 #include <cstddef>
 
+#include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
+#include "dbinterface/streamview.h"
 #include "dbinterface/topcheck.h"
 #include "dbinterface/topent.h"
 #include "modeldb/dblevl.h"
@@ -34,10 +36,6 @@ constexpr int32_t kNoElement = 550;
 constexpr int32_t kElementHeaderWords = 7;
 constexpr int32_t kPointDimension = 4;
 
-float realAt(const std::array<int32_t, 3 + 3 * kMaxWordsPerReal>& r, int32_t k) {
-  return std::bit_cast<float>(r[static_cast<std::size_t>(k - 1)]);
-}
-
 }  // namespace
 
 void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
@@ -51,17 +49,26 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   int32_t count = 0;
   int32_t previous = 0;
+  TmpChannel& channel = TMPBUF.channel(DISTAT.currentUnit);
   for (;;) {
-    if (!readLoaderRecord(record, ierr)) return;
-    if (r[0] == kTagEnd) break;
-    const int32_t id = r[1];
+    // The record in place where it stands whole in the stream record read, else read.
+    const int32_t* rec = r.data();
+    const UnreadWords u = unreadWords(channel);
+    if (u.left >= recordWords && u.at[0] != kTagEnd) {
+      rec = u.at;
+      markRead(channel, recordWords);
+    } else {
+      if (!readLoaderRecord(record, ierr)) return;
+      if (r[0] == kTagEnd) break;
+    }
+    const int32_t id = rec[1];
     if (id < 1) return reportNotDetected(ierr, kNodeLoader, kNodeIdBelowOne);
     if (count > 0) {
       if (id <= previous) return reportNotDetected(ierr, kNodeLoader, kNodeIdNotAscending);
       if (int64_t{id} != int64_t{previous} + 1) DICNT.firstNodeId = -1;
     }
     for (int32_t c = 0; c < 3; ++c) {
-      const float v = realAt(r, 3 + c * w);
+      const float v = std::bit_cast<float>(rec[2 + c * w]);
       float& low = DICNT.minimum[static_cast<std::size_t>(c)];
       float& high = DICNT.maximum[static_cast<std::size_t>(c)];
       if (count == 0) {
@@ -81,8 +88,8 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     pages.word(q) = 0;
     pages.word(q + 1) = id;
     pages.word(q + 2) = count;
-    pages.word(q + 3) = r[static_cast<std::size_t>(recordWords - 1)];  // ISYS
-    for (int32_t k = 0; k < 3 * w; ++k) pages.word(q + 4 + k) = r[static_cast<std::size_t>(2 + k)];
+    pages.word(q + 3) = rec[recordWords - 1];  // ISYS
+    std::copy_n(rec + 2, 3 * w, &pages.word(q + 4));
     previous = id;
   }
 
@@ -121,34 +128,54 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   int32_t cornersPlusOne = 0;
   int32_t count = 0;
   int32_t previous = 0;
+  // The type remembered has passed the checks of a type: they depend on the type alone.
+  bool typeKnown = false;
+  int32_t dimension = 0;
+  TmpChannel& channel = TMPBUF.channel(DISTAT.currentUnit);
   for (;;) {
-    if (!readLoaderRecord(h, ierr)) return;
-    if (h[0] == kTagEnd) break;
-    const int32_t id = h[1];
-    const int32_t type = h[2];
-    const int32_t dimension = ELTDIM(ElementType{type});
-    // A type with more nodes than the node list holds would be read short and cut the
-    // stream out of step: it is refused as a type that cannot be loaded.
-    if (dimension == 0 || dimension == kPointDimension || ELNCNT(ElementType{type}) > kMaxElementNodes) {
-      return reportNotDetected(ierr, kElementLoader, kTypeNotLoadable);
-    }
-    if (type != remembered) {
-      ELNORD(1, ElementType{type}, order);
-      n = ELNCNT(ElementType{type});
-      length = RECCLS(ElementType{type});
-      cornersPlusOne = ELTCOR(ElementType{type}) + 1;
-      remembered = type;
-      moves = 0;
-      for (int32_t k = 1; k <= n; ++k) {
-        const int32_t from = order[static_cast<std::size_t>(k - 1)];
-        if (from < 1 || from > n) continue;
-        toWord[static_cast<std::size_t>(moves)] = topologyNodeWord(k) - 1;
-        fromNode[static_cast<std::size_t>(moves)] = from - 1;
-        ++moves;
+    // The element's record and its node ids in place where both stand whole in the stream
+    // record read and its type is the one remembered; else read and the type checked.
+    const int32_t* rec = h.data();
+    const int32_t* idWords = nodes.data();
+    const UnreadWords u = unreadWords(channel);
+    if (typeKnown && u.left >= kElementHeaderWords && u.at[0] != kTagEnd &&
+        u.at[2] == remembered && u.left - kElementHeaderWords >= n) {
+      rec = u.at;
+      idWords = u.at + kElementHeaderWords;
+      markRead(channel, kElementHeaderWords + n);
+    } else {
+      if (!readLoaderRecord(h, ierr)) return;
+      if (h[0] == kTagEnd) break;
+      const int32_t type = h[2];
+      dimension = ELTDIM(ElementType{type});
+      // A type with more nodes than the node list holds would be read short and cut the
+      // stream out of step: it is refused as a type that cannot be loaded.
+      if (dimension == 0 || dimension == kPointDimension || ELNCNT(ElementType{type}) > kMaxElementNodes) {
+        return reportNotDetected(ierr, kElementLoader, kTypeNotLoadable);
+      }
+      if (type != remembered || !typeKnown) {
+        ELNORD(1, ElementType{type}, order);
+        n = ELNCNT(ElementType{type});
+        length = RECCLS(ElementType{type});
+        cornersPlusOne = ELTCOR(ElementType{type}) + 1;
+        remembered = type;
+        typeKnown = true;
+        moves = 0;
+        for (int32_t k = 1; k <= n; ++k) {
+          const int32_t from = order[static_cast<std::size_t>(k - 1)];
+          if (from < 1 || from > n) continue;
+          toWord[static_cast<std::size_t>(moves)] = topologyNodeWord(k) - 1;
+          fromNode[static_cast<std::size_t>(moves)] = from - 1;
+          ++moves;
+        }
+      }
+      if (!readLoaderRecord(std::span<int32_t>(nodes.data(), static_cast<std::size_t>(n)), ierr)) {
+        return;
       }
     }
-    const std::span<int32_t> ids(nodes.data(), static_cast<std::size_t>(n));
-    if (!readLoaderRecord(ids, ierr)) return;
+    const int32_t id = rec[1];
+    const int32_t type = rec[2];
+    const std::span<const int32_t> ids(idWords, static_cast<std::size_t>(n));
     // The least and the greatest node answer both checks of most elements.
     int32_t low = 1;
     int32_t high = 1;
@@ -180,13 +207,13 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     pages.word(q) = id;
     pages.word(q + 1) = count;
     pages.word(q + 2) = type;
-    pages.word(q + 3) = h[3];  // IEATT1
-    pages.word(q + 4) = h[4];  // IEATT2
-    pages.word(q + 5) = h[5];  // ISYS
+    pages.word(q + 3) = rec[3];  // IEATT1
+    pages.word(q + 4) = rec[4];  // IEATT2
+    pages.word(q + 5) = rec[5];  // ISYS
     pages.word(q + 6) = cornersPlusOne;
+    int32_t* entry = &pages.word(q);
     for (int32_t m = 0; m < moves; ++m) {
-      pages.word(q + toWord[static_cast<std::size_t>(m)]) =
-          nodes[static_cast<std::size_t>(fromNode[static_cast<std::size_t>(m)])];
+      entry[toWord[static_cast<std::size_t>(m)]] = idWords[fromNode[static_cast<std::size_t>(m)]];
     }
     previous = id;
   }
