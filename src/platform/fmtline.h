@@ -136,6 +136,21 @@ inline constexpr uint64_t kAsciiBlanks = 0x2020202020202020ULL;
   std::memcpy(at, &bytes, 8);
 }
 
+[[gnu::always_inline]] inline void store4(char* at, uint32_t bytes) {
+  if constexpr (std::endian::native != std::endian::little) bytes = __builtin_bswap32(bytes);
+  std::memcpy(at, &bytes, 4);
+}
+
+// The I2 fields of -9 to 99, from -9.
+inline constexpr auto kTwoColumns = [] {
+  std::array<std::array<char, 2>, 109> field{};
+  for (int v = -9; v <= 99; ++v) {
+    const int a = v < 0 ? -v : v;
+    field[std::size_t(v + 9)] = {v < 0 ? '-' : a >= 10 ? char('0' + a / 10) : ' ', char('0' + a % 10)};
+  }
+  return field;
+}();
+
 // Sixteen blanks at AT.
 [[gnu::always_inline]] inline void blank16(char* at) {
   store8(at, kAsciiBlanks);
@@ -190,6 +205,18 @@ inline constexpr auto kExponentFields = [] {
 
 [[gnu::always_inline]] inline char* putIInLine(char* at, int64_t value, int w) {
   using namespace detail;
+  // The counts, codes and small ids most fields hold: below 10,000, the table's four
+  // characters end the field.
+  if (static_cast<uint64_t>(value) < 10000 && w >= 4 && w <= 16) {
+    blank16(at);
+    store4(at + w - 4, kFourBlanked[static_cast<std::size_t>(value)]);
+    return at + w;
+  }
+  // The two-character tags of records: -9 to 99.
+  if (w == 2 && value > -10 && value < 100) {
+    std::memcpy(at, kTwoColumns[static_cast<std::size_t>(value + 9)].data(), 2);
+    return at + 2;
+  }
   if (w < 1 || w > 16 || value <= -10000000 || value >= 100000000) return putI(at, value, w);
   const bool negative = value < 0;
   const auto magnitude = static_cast<uint32_t>(negative ? -value : value);

@@ -294,6 +294,13 @@ TEST(EditInLine, FieldsAreThoseOfTheInPlaceEdits) {
   for (const int64_t v : integers) {
     for (int w = 1; w <= 20; ++w) ASSERT_EQ(inLine(v, w), placed(v, w)) << v << " I" << w;
   }
+  // Every number of up to four digits and its negative, the small counts and codes most
+  // fields hold, at every width about them.
+  for (int64_t v = -10001; v <= 10001; ++v) {
+    for (const int w : {1, 2, 3, 4, 5, 6, 10, 16, 17}) {
+      ASSERT_EQ(inLine(v, w), placed(v, w)) << v << " I" << w;
+    }
+  }
   EXPECT_EQ(inLine(-1234567, 8), "-1234567");
   EXPECT_EQ(inLine(-12345678, 8), "********");
   EXPECT_EQ(inLine(0, 1), "0");
