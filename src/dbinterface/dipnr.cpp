@@ -68,12 +68,15 @@ constexpr int32_t kMostValueWords = 2 * kSelectionComponents * kMaxWordsPerReal;
 
 // Reads the next WORDS of the current unit's stream; false when they cannot be read. The
 // loaders report their own code for each kind of record.
-bool readWords(std::span<int32_t> words) {
-  // Mostly words of the record read already, taken in line.
-  if (readInRecord(TMPBUF.channel(DISTAT.currentUnit), words)) return true;
+[[gnu::noinline]] bool readWordsOfRecords(std::span<int32_t> words) {
   int32_t flag = 0;
   TMPRD(words, DISTAT.currentUnit, flag);
   return flag == 0;
+}
+[[gnu::always_inline]] inline bool readWords(std::span<int32_t> words) {
+  // Mostly words of the record read already, taken in line.
+  if (readInRecord(TMPBUF.channel(DISTAT.currentUnit), words)) return true;
+  return readWordsOfRecords(words);
 }
 
 // The variant of ID in VARIANTS, or none.
@@ -288,7 +291,7 @@ class ValueEntries {
   }
 
   // Writes the head of the entry begun for ID and counts its words as used.
-  void end(int32_t id) {
+  [[gnu::always_inline]] void end(int32_t id) {
     pages_.word(q_) = id;
     pages_.word(q_ + 1) = sequence_;
     if (!short_) {
@@ -499,10 +502,8 @@ bool matchElement(EntityWalk& walk, std::span<const int32_t> page, int32_t id,
 // The node of a nodal record is looked up: true when the cursor stands on it. A node the
 // walk has passed gives the information line and its WORDS value words are read and
 // dropped; a node past the last gives 238.
-bool nodeOfRecord(NodeSearch& nodes, int32_t id, int32_t words, bool& skipped, int32_t& ierr) {
-  skipped = false;
-  const NodeMatch m = nodes.find(id);
-  if (m == NodeMatch::kFound) return true;
+[[gnu::noinline]] bool nodeNotFound(NodeMatch m, int32_t id, int32_t words, bool& skipped,
+                                     int32_t& ierr) {
   if (m == NodeMatch::kPastEnd) {
     reportLoaderError(ierr, kNodeNotFound, id);
     return false;
@@ -515,6 +516,13 @@ bool nodeOfRecord(NodeSearch& nodes, int32_t id, int32_t words, bool& skipped, i
   }
   skipped = true;
   return false;
+}
+[[gnu::always_inline]] inline bool nodeOfRecord(NodeSearch& nodes, int32_t id, int32_t words,
+                                                bool& skipped, int32_t& ierr) {
+  skipped = false;
+  const NodeMatch m = nodes.find(id);
+  if (m == NodeMatch::kFound) return true;
+  return nodeNotFound(m, id, words, skipped, ierr);
 }
 
 // IRTYPE 1: one record per node, variant 1, one group of the values.
