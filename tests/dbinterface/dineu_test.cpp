@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -503,6 +505,92 @@ TEST_F(NeutralFile, RecordsLongerThanALineContinueOnMinusTwoLines) {
                      " -2   11",
                      " -3",
                  }));
+}
+
+// The E field of V (of at most D significant digits, so no rounding) in W columns.
+std::string eField(double v, int w, int d) {
+  if (v == 0.0) return blanks(static_cast<size_t>(w - d - 6)) + "0." + std::string(static_cast<size_t>(d), '0') + "E+00";
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.*e", d - 1, v);  // "+1.2345e+02"
+  const std::string t(text);
+  std::string digits = t.substr(1, 1) + t.substr(3, static_cast<size_t>(d - 1));
+  const int exponent = std::stoi(t.substr(t.find('e') + 1)) + 1;
+  const std::string x = std::to_string(exponent < 0 ? -exponent : exponent);
+  std::string field = std::string(v < 0 ? "-" : "") + "0." + digits + "E" + (exponent < 0 ? "-" : "+") +
+                      (x.size() < 2 ? "0" : "") + x;
+  return blanks(static_cast<size_t>(w) - field.size()) + field;
+}
+
+// Datasets of many records, whose records run across the stream's records at every
+// offset: the node, element and nodal value lines are those of each record alone, in every
+// number format, where the elements change type and where a type's nodes take two lines.
+TEST_F(NeutralFile, ManyRecordsAcrossTheStreamsRecords) {
+  constexpr int32_t kHe8 = 1;
+  constexpr int32_t kTwentyNodes = 4;
+  ASSERT_EQ(ELNCNT(ElementType{kHe8}), 8);
+  ASSERT_EQ(ELNCNT(ElementType{kTwentyNodes}), 20);
+  for (const int32_t format : {kFormatI5E12, kFormatI10E12, kFormatI10E14}) {
+    newFile("many" + std::to_string(format) + ".neu");
+    useFormat(format);
+    const int idw = format == kFormatI5E12 ? 5 : 10;
+    const size_t per = format == kFormatI5E12 ? 15 : 10;
+    const int ew = format == kFormatI10E14 ? 14 : 12;
+    const int ed = format == kFormatI10E14 ? 7 : 5;
+    // Ids of one to five digits (seven beyond format 0), negative coordinates, zeros.
+    const int32_t step = format == kFormatI5E12 ? 97 : 12347;
+    constexpr int32_t kCount = 700;
+    std::vector<std::string> expected;
+    header(2);
+    expected.push_back(blankHeader(2, format));
+    for (int32_t j = 1; j <= kCount; ++j) {
+      const int32_t id = j * step;
+      const float x = static_cast<float>(j), y = -0.5F * static_cast<float>(j);
+      node(id, x, y, 0.0F, j % 3);
+      expected.push_back(" -1" + ints({id}, idw) + eField(x, ew, ed) + eField(y, ew, ed) +
+                         eField(0.0, ew, ed) + ints({j % 3}, 5));
+    }
+    expected.push_back(" -3");
+    ASSERT_EQ(process(), kNeutralOk);
+
+    header(3);
+    expected.push_back(blankHeader(3, format));
+    for (int32_t j = 1; j <= kCount; ++j) {
+      const int32_t type = j % 7 == 0 ? kTwentyNodes : kHe8;
+      const Words nodes = range(j, j + ELNCNT(ElementType{type}) - 1);
+      element(j * step, type, nodes, 1, j % 5);
+      expected.push_back(" -1" + ints({j * step}, idw) + ints({type, 1, j % 5, 0, 0}, 5));
+      for (size_t k = 0; k < nodes.size(); k += per) {
+        const size_t n = std::min(per, nodes.size() - k);
+        expected.push_back(" -2" + ints(Words(nodes.begin() + static_cast<std::ptrdiff_t>(k),
+                                              nodes.begin() + static_cast<std::ptrdiff_t>(k + n)),
+                                        idw));
+      }
+    }
+    expected.push_back(" -3");
+    ASSERT_EQ(process(), kNeutralOk);
+
+    header(100, 1, "LOAD1");
+    attribute("DISPL", 3, 1);
+    for (const char* name : {"DX", "DY", "DZ"}) component(name);
+    const size_t resultsFrom = expected.size();
+    for (int32_t j = 1; j <= kCount; ++j) {
+      const float dx = 0.25F * static_cast<float>(j);
+      nodal(j * step, {dx, 0.0F, -dx});
+      expected.push_back(" -1" + ints({j * step}, idw) + eField(dx, 12, 5) + eField(0.0, 12, 5) +
+                         eField(-dx, 12, 5));
+    }
+    expected.push_back(" -3");
+    ASSERT_EQ(process(), kNeutralOk);
+
+    std::vector<std::string> got = lines();
+    // The results dataset's header, attribute and component lines come before its records.
+    ASSERT_EQ(got.size(), expected.size() + 5) << "format " << format;
+    got.erase(got.begin() + static_cast<std::ptrdiff_t>(resultsFrom),
+              got.begin() + static_cast<std::ptrdiff_t>(resultsFrom + 5));
+    for (size_t k = 0; k < expected.size(); ++k) {
+      ASSERT_EQ(got[k], expected[k]) << "format " << format << " line " << k + 1;
+    }
+  }
 }
 
 TEST_F(NeutralFile, LastLineOfTheFile) {
