@@ -128,6 +128,9 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   int32_t cornersPlusOne = 0;
   int32_t count = 0;
   int32_t previous = 0;
+  // The type remembered stores node m of the host's list at word toWord[0] + m * stride.
+  bool inOrder = false;
+  int32_t stride = 0;
   // The type remembered has passed the checks of a type: they depend on the type alone.
   bool typeKnown = false;
   int32_t dimension = 0;
@@ -167,6 +170,13 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
           toWord[static_cast<std::size_t>(moves)] = topologyNodeWord(k) - 1;
           fromNode[static_cast<std::size_t>(moves)] = from - 1;
           ++moves;
+        }
+        // Most types store every node in the host's order, one entry word apart.
+        stride = moves >= 2 ? toWord[1] - toWord[0] : 0;
+        inOrder = moves == n && moves >= 2 && stride > 0;
+        for (int32_t m = 0; m < moves && inOrder; ++m) {
+          const auto j = static_cast<std::size_t>(m);
+          inOrder = fromNode[j] == m && toWord[j] == toWord[0] + m * stride;
         }
       }
       if (!readLoaderRecord(std::span<int32_t>(nodes.data(), static_cast<std::size_t>(n)), ierr)) {
@@ -212,8 +222,13 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     pages.word(q + 5) = rec[5];  // ISYS
     pages.word(q + 6) = cornersPlusOne;
     int32_t* entry = &pages.word(q);
-    for (int32_t m = 0; m < moves; ++m) {
-      entry[toWord[static_cast<std::size_t>(m)]] = idWords[fromNode[static_cast<std::size_t>(m)]];
+    if (inOrder) {
+      int32_t* to = entry + toWord[0];
+      for (const int32_t* from = idWords; from != idWords + n; ++from, to += stride) *to = *from;
+    } else {
+      for (int32_t m = 0; m < moves; ++m) {
+        entry[toWord[static_cast<std::size_t>(m)]] = idWords[fromNode[static_cast<std::size_t>(m)]];
+      }
     }
     previous = id;
   }
