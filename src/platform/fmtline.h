@@ -212,6 +212,14 @@ inline constexpr auto kExponentFields = [] {
     store4(at + w - 4, kFourBlanked[static_cast<std::size_t>(value)]);
     return at + w;
   }
+  // Ids of five to eight digits in fields of eight columns or more: the first four digits
+  // blank-filled, the last four.
+  if (static_cast<uint64_t>(value) < 100000000 && w >= 8 && w <= 16) {
+    const auto v = static_cast<uint32_t>(value);
+    blank16(at);
+    store8(at + w - 8, kFourBlanked[v / 10000] | uint64_t{kFourZeroed[v % 10000]} << 32);
+    return at + w;
+  }
   // The two-character tags of records: -9 to 99.
   if (w == 2 && value > -10 && value < 100) {
     std::memcpy(at, kTwoColumns[static_cast<std::size_t>(value + 9)].data(), 2);

@@ -301,6 +301,15 @@ TEST(EditInLine, FieldsAreThoseOfTheInPlaceEdits) {
       ASSERT_EQ(inLine(v, w), placed(v, w)) << v << " I" << w;
     }
   }
+  // Numbers of five to eight digits spread over their range, in the id fields and about
+  // the eight columns they fill.
+  for (int64_t v = 10000; v < 100000000; v += 9973) {
+    for (const int64_t signed_ : {v, -v}) {
+      for (const int w : {7, 8, 9, 10, 16}) {
+        ASSERT_EQ(inLine(signed_, w), placed(signed_, w)) << signed_ << " I" << w;
+      }
+    }
+  }
   EXPECT_EQ(inLine(-1234567, 8), "-1234567");
   EXPECT_EQ(inLine(-12345678, 8), "********");
   EXPECT_EQ(inLine(0, 1), "0");
