@@ -270,8 +270,9 @@ class ValueEntries {
   // Places the entry of the entity of SEQUENCE with LAYOUT and BODY words of groups after
   // the last one, or with a full head on a new page when it does not fit there. Answers
   // the word of its first group, or 0 after 262 when it would not fit an empty page.
-  int32_t begin(const Layout& layout, int32_t sequence, int64_t body, int32_t& ierr) {
-    short_ = previous_.has_value() && layout == *previous_ &&
+  [[gnu::always_inline]] int32_t begin(const Layout& layout, int32_t sequence, int64_t body,
+                                       int32_t& ierr) {
+    short_ = hasPrevious_ && layout == previous_ &&
              int64_t{sequence} == int64_t{previousSequence_} + 1;
     int64_t e = (short_ ? kShortHeadWords : kFullHeadWords) + body;
     if (pages_.lastUsed() + e > pages_.pageSize()) {
@@ -303,6 +304,7 @@ class ValueEntries {
     }
     pages_.store(length_);
     previous_ = layout_;
+    hasPrevious_ = true;
     previousSequence_ = sequence_;
     ++count_;
   }
@@ -315,7 +317,9 @@ class ValueEntries {
 
  private:
   ValuePages& pages_;
-  std::optional<Layout> previous_;
+  // The layout of the entry ended last, once there is one.
+  bool hasPrevious_ = false;
+  Layout previous_;
   int32_t previousSequence_ = 0;
   Layout layout_;
   bool short_ = false;
