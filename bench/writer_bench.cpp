@@ -30,6 +30,7 @@
 // nodes, the three result components) as a netCDF-4 file and forces it to the disk, as a
 // yardstick for the database road. Argument: k.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -533,6 +534,13 @@ void BM_AppendBlock(benchmark::State& state) {
     for (const std::string& name : files) {
       std::filesystem::copy_file(from + name, to + name,
                                  std::filesystem::copy_options::overwrite_existing);
+      // The copy's own bytes reach the disk outside the timing too: the append's force
+      // would otherwise wait for the whole copied model, not for what the append wrote.
+      const int fd = ::open((to + name).c_str(), O_RDONLY);
+      if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+      }
     }
   };
   copyAll("", "created_");
