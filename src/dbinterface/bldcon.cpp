@@ -29,6 +29,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
+#include "platform/workers.h"
 #include "runtime/ftext.h"
 #include "runtime/msglin.h"
 
@@ -112,7 +114,11 @@ int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>
 // as none, and no word is cleared between elements.
 class ElementLists {
  public:
-  explicit ElementLists(std::size_t elements) : locals_(elements, 0) {}
+  // CLEARED false leaves the marks to clear() (by the thread that takes the lists).
+  explicit ElementLists(std::size_t elements, bool cleared = true) : locals_(elements) {
+    if (cleared) clear();
+  }
+  void clear() { std::fill(locals_.begin(), locals_.end(), uint64_t{0}); }
 
   // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding element
   // indices); false when they would not fit in WORDS words (the work area of two page
@@ -208,7 +214,7 @@ class ElementLists {
   static constexpr uint64_t kTagBits = ~uint64_t{0} << 32;
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
 
-  std::vector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
+  FlatVector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
   std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
   uint64_t tag_ = 0;  // of the last taking, in the high half
 };
@@ -551,6 +557,115 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   DICNT.secondConnectivityCount = mostThird;
 }
 
+namespace {
+
+// What the search answers for one element, in words: its state, then for a searched
+// element the faces it put a word for (bit j - 1 for face j), its count of edge records,
+// the key across each of the type's faces, and the edge records it owns, each as the
+// edge's number j, the count of its sharers and their keys.
+constexpr int32_t kListsTooLong = 1;  // its lists would not fit the work area
+constexpr int32_t kSearched = 2;
+constexpr std::size_t kResultHead = 3;
+
+// The work area of one thread's searches.
+struct SearchArea {
+  SearchArea(std::size_t elements, std::size_t most, bool cleared = true)
+      : lists(elements, cleared), sharers(most), sharerElements(most) {}
+  ElementLists lists;
+  FlatVector<int32_t> sharers;  // the keys of an edge's sharers: at most a whole list
+  FlatVector<int32_t> sharerElements;
+};
+
+// The most words of one element's result: every face and every edge with a whole list.
+std::size_t mostResultWords(std::size_t most) {
+  return kResultHead + ElShap::kMaxFaces + ElShap::kMaxEdges * (2 + most);
+}
+
+// Searches the lists of HELD (N nodes) for element E of SHAPE, as the comment at the head
+// of this file says, into OUT (ROOM words); answers the words used, 0 when they would not
+// fit. Reads HELD and writes AREA and OUT alone, so that threads may search elements side
+// by side.
+std::size_t searchElement(const BuildModel& held, const TypeShape& shape, std::size_t e,
+                          int32_t nodes, int64_t workWords, SearchArea& area, int32_t* out,
+                          std::size_t room) {
+  const std::size_t faces = static_cast<std::size_t>(std::max(shape.faces, 0));
+  if (room < kResultHead + faces) return 0;
+  const std::span<const int32_t> seqs = held.nodesOf(e);
+  if (!area.lists.take(held, seqs, nodes, workWords)) {
+    out[0] = kListsTooLong;
+    return 1;
+  }
+  out[0] = kSearched;
+  int32_t faceMarks = 0;
+  int32_t records = 0;
+  std::size_t used = kResultHead + faces;
+  const int32_t self = held.key[e];
+  const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
+  int32_t* sharers = area.sharers.data();
+  int32_t* sharerElements = area.sharerElements.data();
+  for (int32_t j = 1; j <= shape.edges; ++j) {
+    const std::span<const int32_t> locals = shape.locals(j);
+    if (locals.empty()) continue;
+    // The elements sharing the edge: those of the first node's list that stand in the
+    // lists of all its other nodes. The edge belongs to the sharing element of smallest
+    // key: the search ends as soon as it meets a smaller one.
+    const uint32_t edge = shape.marks(j);
+    std::size_t shared = 1;
+    bool leftToOther = false;
+    std::span<const int32_t> rest;
+    if (locals.size() == 1) {
+      sharers[0] = self;
+    } else {
+      shared = area.lists.common(held, locals[0], edge, sharers, sharerElements, own, leftToOther,
+                                 rest);
+    }
+
+    if (j <= shape.faces) {
+      // The element across face j: the first other element of the start node's list
+      // that shares edge j (none for an edge of one node, which only the element has).
+      const int32_t start = shape.startNode(j);
+      int32_t across = 0;
+      if (start >= 1 && start <= shape.nodes && locals.size() > 1) {
+        across = area.lists.across(held, start, edge, self, sharers, sharerElements, shared, rest);
+      }
+      out[kResultHead + static_cast<std::size_t>(j - 1)] = across;
+      faceMarks |= 1 << (j - 1);
+    }
+
+    if (leftToOther) continue;
+    if (room - used < 2 + shared) return 0;
+    out[used] = j;
+    out[used + 1] = static_cast<int32_t>(shared);
+    std::copy_n(sharers, shared, out + used + 2);
+    used += 2 + shared;
+    ++records;
+  }
+  out[1] = faceMarks;
+  out[2] = records;
+  return used;
+}
+
+// The elements searched ahead by the workers, a run of them at a time: while the calling
+// thread writes the results of one run, the workers search the next.
+constexpr std::size_t kRunElements = std::size_t{1} << 14;
+constexpr std::size_t kPartsPerThread = 2;
+// Room for an element's result that is enough for most elements of most models; an
+// element whose result does not fit its part is searched again by the calling thread.
+constexpr std::size_t kResultWordsEach = 40;
+// Models of fewer elements are searched by the calling thread alone.
+constexpr std::size_t kFewElements = 20000;
+constexpr uint32_t kNotSearched = ~uint32_t{0};
+
+// The results of one run of elements, its parts side by side.
+struct RunResults {
+  std::size_t first = 0;  // the run's first element
+  std::size_t count = 0;
+  FlatVector<int32_t> words;
+  FlatVector<uint32_t> at;  // per element of the run: where its result begins, or kNotSearched
+};
+
+}  // namespace
+
 void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
   const int32_t nodes = std::max(DICNT.nodeCount, 0);
   LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
@@ -558,29 +673,30 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // The lists of an element's nodes must fit in a work area of two page lengths.
   const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
-  ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
   // Words of an edge record of m nodes before its keys, m = 0..kEdgeNodes.
   std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
   for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m) headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
   const int64_t longest = int64_t{p} - DBLEVL.pageHeaderWords;  // the longest record a page holds
   TypeShape shape;
+  const std::size_t elements = held.elements();
   // The keys of an edge's sharers: at most a whole list.
-  const int32_t most = held.listCapacity.empty()
-                           ? 0
-                           : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
-  FlatVector<int32_t> sharers(static_cast<std::size_t>(std::max(most, 1)));
-  FlatVector<int32_t> sharerElements(sharers.size());
+  const int32_t mostInList = held.listCapacity.empty()
+                                 ? 0
+                                 : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
+  const auto most = static_cast<std::size_t>(std::max(mostInList, 1));
+  SearchArea mine(elements, most);
+  FlatVector<int32_t> result(mostResultWords(most));
   bool warned = false;
 
   // The held face arrays are sized for the most an element can have and written in
   // place, element by element; they are cut to what was written at the end.
   held.faceKeys.clear();
-  held.faceKeys.resize(ElShap::kMaxFaces * held.elements());
+  held.faceKeys.resize(ElShap::kMaxFaces * elements);
   held.enclosed.clear();
-  held.enclosed.resize(held.elements());
+  held.enclosed.resize(elements);
   held.firstFace.clear();
-  held.firstFace.resize(held.elements() + 1);
+  held.firstFace.resize(elements + 1);
   held.firstFace[0] = 0;
   std::size_t faceKeysUsed = 0;
   std::size_t elementsHeld = 0;
@@ -603,13 +719,49 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     held.enclosed[elementsHeld] = enclosed ? 1 : 0;
     held.firstFace[++elementsHeld] = faceKeysUsed;
   };
+
+  // The edge record of edge J of the element of sequence numbers SEQS, with the SHARED
+  // keys KEYS, into dataset 9.
+  const auto putEdge = [&](std::span<const int32_t> seqs, int32_t j, std::size_t shared,
+                           const int32_t* keys) {
+    const std::span<const int32_t> locals = shape.locals(j);
+    const auto m = static_cast<int32_t>(locals.size());
+    const int32_t head = headWords[static_cast<std::size_t>(m)];
+    const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
+    if (length > longest) return;  // no page holds it
+    if (pages.lastUsed() + length > p) pages.startNewPage();
+    const int32_t at = pages.store(static_cast<int32_t>(length));
+    if (at >= 1 && int64_t{at} + length - 1 <= p) {
+      int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
+      record[0] = m;
+      record[1] = static_cast<int32_t>(length);
+      record[2] = static_cast<int32_t>(shared);
+      for (int32_t r = 0; r < m; ++r) {
+        record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+      }
+      std::copy_n(keys, shared, record + head);
+      return;
+    }
+    pages.word(at) = m;
+    pages.word(at + 1) = static_cast<int32_t>(length);
+    pages.word(at + 2) = static_cast<int32_t>(shared);
+    for (int32_t r = 0; r < m; ++r) {
+      pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
+          seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+    }
+    for (std::size_t i = 0; i < shared; ++i) pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
+  };
+
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
   // leaves it.
   cursor.lastReader();
-  for (std::size_t e = 0; cursor.atEntry() && e < held.elements(); cursor.next(), ++e) {
-    const int32_t q = cursor.q();
+
+  // Element E at word Q of its page: the sequence numbers and face words into its entry,
+  // its edge records into dataset 9, its face keys held. FOUND is its result when a worker
+  // searched it, else null.
+  const auto writeElement = [&](std::size_t e, int32_t q, const int32_t* found) {
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
     const std::span<const int32_t> seqs = held.nodesOf(e);
@@ -637,7 +789,11 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       putSequences(ldpage, q, n, held.nodeTable.size());
     }
     cursor.markModified();
-    if (!lists.take(held, seqs, nodes, workWords)) {
+    if (found == nullptr) {
+      searchElement(held, shape, e, nodes, workWords, mine, result.data(), result.size());
+      found = result.data();
+    }
+    if (found[0] == kListsTooLong) {
       if (!warned) {
         messageUnitLine(" ");
         messageUnitLine(" ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA");
@@ -645,74 +801,141 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         warned = true;
       }
       holdFaceKeys(q, inPlace);
-      continue;
+      return;
     }
+    // Face j's word and edge j's record, j by j, as the search found them.
     int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
-    const int32_t self = held.key[e];
-    const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
+    const int32_t faceMarks = found[1];
+    int32_t records = found[2];
+    const int32_t* record = found + kResultHead + std::max(shape.faces, 0);
     for (int32_t j = 1; j <= shape.edges; ++j) {
-      const std::span<const int32_t> locals = shape.locals(j);
-      if (locals.empty()) continue;
-      // The elements sharing the edge: those of the first node's list that stand in the
-      // lists of all its other nodes. The edge belongs to the sharing element of smallest
-      // key: the search ends as soon as it meets a smaller one.
-      const uint32_t edge = shape.marks(j);
-      std::size_t shared = 1;
-      bool leftToOther = false;
-      std::span<const int32_t> rest;
-      if (locals.size() == 1) {
-        sharers[0] = self;
-      } else {
-        shared = lists.common(held, locals[0], edge, sharers.data(), sharerElements.data(), own,
-                              leftToOther, rest);
-      }
-
-      if (j <= shape.faces) {
-        // The element across face j: the first other element of the start node's list
-        // that shares edge j (none for an edge of one node, which only the element has).
-        const int32_t start = shape.startNode(j);
-        int32_t across = 0;
-        if (start >= 1 && start <= n && locals.size() > 1) {
-          across = lists.across(held, start, edge, self, sharers.data(), sharerElements.data(),
-                                shared, rest);
-        }
+      if (j <= shape.faces && (faceMarks & (1 << (j - 1))) != 0) {
+        const int32_t across = found[kResultHead + static_cast<std::size_t>(j - 1)];
         if (inPlace) {
           faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
         } else {
           FACPUT(ldpage, q + shape.base, j, across);
         }
       }
-
-      if (leftToOther) continue;
-      const auto m = static_cast<int32_t>(locals.size());
-      const int32_t head = headWords[static_cast<std::size_t>(m)];
-      const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
-      if (length > longest) continue;  // no page holds it
-      if (pages.lastUsed() + length > p) pages.startNewPage();
-      const int32_t at = pages.store(static_cast<int32_t>(length));
-      if (at >= 1 && int64_t{at} + length - 1 <= p) {
-        int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
-        record[0] = m;
-        record[1] = static_cast<int32_t>(length);
-        record[2] = static_cast<int32_t>(shared);
-        for (int32_t r = 0; r < m; ++r) {
-          record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
-        }
-        std::copy_n(sharers.begin(), shared, record + head);
-        continue;
-      }
-      pages.word(at) = m;
-      pages.word(at + 1) = static_cast<int32_t>(length);
-      pages.word(at + 2) = static_cast<int32_t>(shared);
-      for (int32_t r = 0; r < m; ++r) {
-        pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
-            seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
-      }
-      for (std::size_t i = 0; i < shared; ++i) {
-        pages.word(head + at + static_cast<int32_t>(i)) = sharers[i];
+      if (records > 0 && record[0] == j) {
+        const auto shared = static_cast<std::size_t>(record[1]);
+        putEdge(seqs, j, shared, record + 2);
+        record += 2 + shared;
+        --records;
       }
     }
     holdFaceKeys(q, inPlace);
+  };
+
+  // The workers, for a model large enough to pay for them; the areas they search in are
+  // made here, each cleared by the thread that uses it.
+  std::vector<TypeShape> shapes;  // of every type of the model, for the workers
+  std::vector<std::unique_ptr<SearchArea>> areas;
+  std::array<bool, Workers::kMostThreads + 1> areaReady{};
+  std::array<RunResults, 2> runs;
+  std::optional<Workers> workers;
+  if (elements >= kFewElements || shareSmallWork()) workers.emplace(kBuildWorkers);
+  const int32_t threads = workers ? workers->threads() : 0;
+  if (threads == 0) {
+    for (std::size_t e = 0; cursor.atEntry() && e < elements; cursor.next(), ++e) {
+      writeElement(e, cursor.q(), nullptr);
+    }
+  } else {
+    // Selecting a type leaves its rows in the shape tables; the walk selects each type
+    // again where it meets it, and the last rows written are those of its selections.
+    for (std::size_t e = 0; e < elements; ++e) {
+      const int32_t t = held.type[e];
+      if (!shapes.empty() && shapes.back().type == t) continue;
+      if (std::any_of(shapes.begin(), shapes.end(), [t](const TypeShape& s) { return s.type == t; })) {
+        continue;
+      }
+      shapes.emplace_back().select(t);
+    }
+    for (int32_t k = 0; k < threads; ++k) {
+      areas.push_back(std::make_unique<SearchArea>(elements, most, false));
+    }
+    const std::size_t parts = kPartsPerThread * static_cast<std::size_t>(threads);
+    for (RunResults& run : runs) {
+      run.words.resize(kRunElements * kResultWordsEach);
+      run.at.resize(kRunElements);
+    }
+    // Part PART of the elements of RUN, searched by THREAD into its share of the run's
+    // words; once the share is full the rest are left to the calling thread.
+    const auto searchPart = [&](RunResults& run, std::size_t part, int32_t thread) {
+      SearchArea* area = &mine;
+      if (thread > 0) {
+        area = areas[static_cast<std::size_t>(thread - 1)].get();
+        if (!areaReady[static_cast<std::size_t>(thread)]) {
+          area->lists.clear();
+          areaReady[static_cast<std::size_t>(thread)] = true;
+        }
+      }
+      const std::size_t each = (run.count + parts - 1) / parts;
+      const std::size_t from = std::min(run.count, part * each);
+      const std::size_t to = std::min(run.count, from + each);
+      const std::size_t share = run.words.size() / parts;
+      int32_t* out = run.words.data() + part * share;
+      std::size_t used = 0;
+      const TypeShape* s = nullptr;
+      bool full = false;
+      for (std::size_t i = from; i < to; ++i) {
+        run.at[i] = kNotSearched;
+        if (full) continue;
+        const std::size_t e = run.first + i;
+        const int32_t t = held.type[e];
+        if (s == nullptr || s->type != t) {
+          const auto it = std::find_if(shapes.begin(), shapes.end(),
+                                       [t](const TypeShape& x) { return x.type == t; });
+          if (it == shapes.end()) {
+            full = true;
+            continue;
+          }
+          s = &*it;
+        }
+        const std::size_t n = searchElement(held, *s, e, nodes, workWords, *area, out + used, share - used);
+        if (n == 0) {
+          full = true;
+          continue;
+        }
+        run.at[i] = static_cast<uint32_t>(part * share + used);
+        used += n;
+      }
+    };
+    const auto setRun = [&](RunResults& run, std::size_t index) {
+      run.first = index * kRunElements;
+      run.count = std::min(kRunElements, elements - run.first);
+    };
+    // The elements of RUN written in walk order; false when the walk ended first.
+    const auto writeRun = [&](const RunResults& run) {
+      for (std::size_t i = 0; i < run.count; ++i) {
+        if (!cursor.atEntry()) return false;
+        const uint32_t at = run.at[i];
+        writeElement(run.first + i, cursor.q(), at == kNotSearched ? nullptr : run.words.data() + at);
+        cursor.next();
+      }
+      return true;
+    };
+    const std::size_t runCount = (elements + kRunElements - 1) / kRunElements;
+    setRun(runs[0], 0);
+    auto searchFirst = [&](std::size_t task, int32_t thread) { searchPart(runs[0], task, thread); };
+    workers->run(parts, searchFirst);
+    for (std::size_t r = 0; r < runCount; ++r) {
+      const RunResults& now = runs[r % 2];
+      RunResults& next = runs[(r + 1) % 2];
+      const bool more = r + 1 < runCount;
+      if (more) setRun(next, r + 1);
+      bool walked = true;
+      // Task 0, the writing, is the calling thread's; the others search the next run.
+      auto step = [&](std::size_t task, int32_t thread) {
+        if (task == 0) {
+          walked = writeRun(now);
+        } else {
+          searchPart(next, task - 1, thread);
+        }
+      };
+      workers->run(more ? 1 + parts : 1, step);
+      if (!walked) break;
+    }
   }
   cursor.writeBack();
   dropSlotClaim();
