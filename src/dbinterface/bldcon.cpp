@@ -654,6 +654,10 @@ constexpr std::size_t kPartsPerThread = 2;
 constexpr std::size_t kResultWordsEach = 40;
 // Models of fewer elements are searched by the calling thread alone.
 constexpr std::size_t kFewElements = 20000;
+// Where a test has small work shared: short runs and little room, so that a small model
+// meets several runs and results that do not fit.
+constexpr std::size_t kTestRunElements = 64;
+constexpr std::size_t kTestResultWordsEach = 6;
 constexpr uint32_t kNotSearched = ~uint32_t{0};
 
 // The results of one run of elements, its parts side by side.
@@ -834,7 +838,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   std::array<bool, Workers::kMostThreads + 1> areaReady{};
   std::array<RunResults, 2> runs;
   std::optional<Workers> workers;
-  if (elements >= kFewElements || shareSmallWork()) workers.emplace(kBuildWorkers);
+  const bool small = shareSmallWork();
+  if (elements >= kFewElements || small) workers.emplace(kBuildWorkers);
   const int32_t threads = workers ? workers->threads() : 0;
   if (threads == 0) {
     for (std::size_t e = 0; cursor.atEntry() && e < elements; cursor.next(), ++e) {
@@ -855,9 +860,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       areas.push_back(std::make_unique<SearchArea>(elements, most, false));
     }
     const std::size_t parts = kPartsPerThread * static_cast<std::size_t>(threads);
+    const std::size_t runElements = small ? kTestRunElements : kRunElements;
     for (RunResults& run : runs) {
-      run.words.resize(kRunElements * kResultWordsEach);
-      run.at.resize(kRunElements);
+      run.words.resize(runElements * (small ? kTestResultWordsEach : kResultWordsEach));
+      run.at.resize(runElements);
     }
     // Part PART of the elements of RUN, searched by THREAD into its share of the run's
     // words; once the share is full the rest are left to the calling thread.
@@ -902,8 +908,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       }
     };
     const auto setRun = [&](RunResults& run, std::size_t index) {
-      run.first = index * kRunElements;
-      run.count = std::min(kRunElements, elements - run.first);
+      run.first = index * runElements;
+      run.count = std::min(runElements, elements - run.first);
     };
     // The elements of RUN written in walk order; false when the walk ended first.
     const auto writeRun = [&](const RunResults& run) {
@@ -915,7 +921,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       }
       return true;
     };
-    const std::size_t runCount = (elements + kRunElements - 1) / kRunElements;
+    const std::size_t runCount = (elements + runElements - 1) / runElements;
     setRun(runs[0], 0);
     auto searchFirst = [&](std::size_t task, int32_t thread) { searchPart(runs[0], task, thread); };
     workers->run(parts, searchFirst);

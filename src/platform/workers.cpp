@@ -20,7 +20,7 @@
 namespace kvr {
 namespace {
 
-std::atomic<int32_t> testLimit{-1};
+std::atomic<int32_t> forcedCount{-1};
 std::atomic<bool> startsFail{false};
 std::atomic<bool> shareSmall{false};
 std::atomic<int64_t> startedEver{0};
@@ -87,9 +87,9 @@ void* workerMain(void* argument) {
 }  // namespace
 
 Workers::Workers(int32_t wanted) noexcept {
-  int32_t n = std::min({wanted, processors() - 1, kMostThreads});
-  const int32_t limit = testLimit.load();
-  if (limit >= 0) n = std::min(n, limit);
+  const int32_t forced = forcedCount.load();
+  const int32_t n = forced >= 0 ? std::min(forced, kMostThreads)
+                                : std::min({wanted, processors() - 1, kMostThreads});
   if (n <= 0) return;
   shared_ = new (std::nothrow) Shared;
   if (shared_ == nullptr) return;
@@ -158,7 +158,7 @@ void Workers::runTasks(std::size_t count, TaskCall call, void* task) {
 }
 
 namespace hook {
-void limitWorkers(int32_t n) { testLimit = n; }
+void forceWorkers(int32_t n) { forcedCount = n; }
 void failWorkerStarts(bool on) { startsFail = on; }
 void shareSmallWork(bool on) { shareSmall = on; }
 int64_t workersStarted() { return startedEver.load(); }

@@ -25,8 +25,8 @@ namespace kvr {
 
 class Workers {
  public:
-  // Threads beside the calling thread: at most WANTED, at most the processors this
-  // process may run on less one, and at most the tests' limit.
+  // Threads beside the calling thread: at most WANTED and at most the processors this
+  // process may run on less one (or as many as a test forces).
   explicit Workers(int32_t wanted) noexcept;
   ~Workers();
   Workers(const Workers&) = delete;
@@ -58,12 +58,13 @@ inline constexpr int32_t kBuildWorkers = 3;
 
 // Test hooks, process-wide, off by default; the library never sets them.
 namespace hook {
-// At most N threads for every Workers from now on (negative: no limit of the tests').
-void limitWorkers(int32_t n);
+// N threads (at most kMostThreads) for every Workers from now on, whatever it wants and
+// the processors; negative: as the library chooses.
+void forceWorkers(int32_t n);
 // While ON, every thread a Workers tries to start fails to start.
 void failWorkerStarts(bool on = true);
-// While ON, work that would be left to one thread for being small is shared all the same
-// (the callers ask smallWork()).
+// While ON, work that would be left to the calling thread for being small is shared all
+// the same, in pieces as small as a caller can make them (callers ask shareSmallWork()).
 void shareSmallWork(bool on = true);
 // The threads started since the process began.
 int64_t workersStarted();
