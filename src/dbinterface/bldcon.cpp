@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -660,6 +661,19 @@ constexpr std::size_t kTestRunElements = 64;
 constexpr std::size_t kTestResultWordsEach = 6;
 constexpr uint32_t kNotSearched = ~uint32_t{0};
 
+// Writes a 0 into each system page of the words FROM..TO - 1 of V (cut to its size) that
+// begins among them: the memory is then there when the calling thread writes them.
+template <class V>
+void touchAhead(V& v, std::size_t from, std::size_t to) {
+  constexpr std::size_t kPageBytes = 4096;
+  to = std::min(to, v.size());
+  if (from >= to) return;
+  using T = typename V::value_type;
+  const auto address = reinterpret_cast<std::uintptr_t>(v.data() + from);
+  std::size_t i = from + ((kPageBytes - address % kPageBytes) % kPageBytes + sizeof(T) - 1) / sizeof(T);
+  for (; i < to; i += kPageBytes / sizeof(T)) v[i] = T{};
+}
+
 // The results of one run of elements, its parts side by side.
 struct RunResults {
   std::size_t first = 0;  // the run's first element
@@ -879,6 +893,12 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       const std::size_t each = (run.count + parts - 1) / parts;
       const std::size_t from = std::min(run.count, part * each);
       const std::size_t to = std::min(run.count, from + each);
+      // The held face arrays of these elements, touched ahead of the calling thread that
+      // writes them: element e's keys lie below kMaxFaces (e + 1), and the calling thread
+      // writes no further than the run it is on, before this one.
+      touchAhead(held.faceKeys, ElShap::kMaxFaces * (run.first + from), ElShap::kMaxFaces * (run.first + to));
+      touchAhead(held.enclosed, run.first + from, run.first + to);
+      touchAhead(held.firstFace, run.first + from + 1, run.first + to + 1);
       const std::size_t share = run.words.size() / parts;
       int32_t* out = run.words.data() + part * share;
       std::size_t used = 0;
