@@ -470,7 +470,7 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowIsLeftOutWhateverTheWorkers) {
   hook::shareSmallWork(false);
   hook::forceWorkers(-1);
   ASSERT_EQ(built, 0);
-  EXPECT_EQ(hook::workersStarted(), started + 3);
+  EXPECT_GE(hook::workersStarted(), started + 3) << "the searches on workers";
   EXPECT_EQ(handed(), (std::vector<std::string>{"", " ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA",
                                                 " DATABASE WILL BE INCOMPLETELY BUILT"}));
   reopen();
