@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -854,31 +855,41 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   std::optional<Workers> workers;
   const bool small = shareSmallWork();
   if (elements >= kFewElements || small) workers.emplace(kBuildWorkers);
-  const int32_t threads = workers ? workers->threads() : 0;
+  int32_t threads = workers ? workers->threads() : 0;
+  const std::size_t runElements = small ? kTestRunElements : kRunElements;
+  if (threads > 0) {
+    try {
+      // Selecting a type leaves its rows in the shape tables; the walk selects each type
+      // again where it meets it, and the last rows written are those of its selections.
+      for (std::size_t e = 0; e < elements; ++e) {
+        const int32_t t = held.type[e];
+        if (!shapes.empty() && shapes.back().type == t) continue;
+        if (std::any_of(shapes.begin(), shapes.end(), [t](const TypeShape& s) { return s.type == t; })) {
+          continue;
+        }
+        shapes.emplace_back().select(t);
+      }
+      for (int32_t k = 0; k < threads; ++k) {
+        areas.push_back(std::make_unique<SearchArea>(elements, most, false));
+      }
+      for (RunResults& run : runs) {
+        run.words.resize(runElements * (small ? kTestResultWordsEach : kResultWordsEach));
+        run.at.resize(runElements);
+      }
+    } catch (const std::bad_alloc&) {
+      // No memory for the workers' areas: the calling thread searches alone, as it
+      // would have with no workers.
+      areas.clear();
+      workers.reset();
+      threads = 0;
+    }
+  }
   if (threads == 0) {
     for (std::size_t e = 0; cursor.atEntry() && e < elements; cursor.next(), ++e) {
       writeElement(e, cursor.q(), nullptr);
     }
   } else {
-    // Selecting a type leaves its rows in the shape tables; the walk selects each type
-    // again where it meets it, and the last rows written are those of its selections.
-    for (std::size_t e = 0; e < elements; ++e) {
-      const int32_t t = held.type[e];
-      if (!shapes.empty() && shapes.back().type == t) continue;
-      if (std::any_of(shapes.begin(), shapes.end(), [t](const TypeShape& s) { return s.type == t; })) {
-        continue;
-      }
-      shapes.emplace_back().select(t);
-    }
-    for (int32_t k = 0; k < threads; ++k) {
-      areas.push_back(std::make_unique<SearchArea>(elements, most, false));
-    }
     const std::size_t parts = kPartsPerThread * static_cast<std::size_t>(threads);
-    const std::size_t runElements = small ? kTestRunElements : kRunElements;
-    for (RunResults& run : runs) {
-      run.words.resize(runElements * (small ? kTestResultWordsEach : kResultWordsEach));
-      run.at.resize(runElements);
-    }
     // Part PART of the elements of RUN, searched by THREAD into its share of the run's
     // words; once the share is full the rest are left to the calling thread.
     const auto searchPart = [&](RunResults& run, std::size_t part, int32_t thread) {
