@@ -24,6 +24,13 @@
 //   this one, in the list of the face's start node, that shares edge j; 0 for none.
 // An element whose lists would not fit a work area of two page lengths is left out of the
 // edge records, with three lines on the message unit the first time in a build.
+//
+// The searches read only the held lists and write only each element's own result, so on a
+// large model worker threads (platform/workers.h) do them ahead of the walk, a run of
+// elements at a time: the calling thread walks the element pages and writes every word,
+// record and message from the results in element order, exactly as it would had it
+// searched each element itself, which it does for an element whose result did not fit the
+// room its run had, and for every element where no worker started.
 
 #include <algorithm>
 #include <array>
