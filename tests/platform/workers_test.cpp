@@ -23,6 +23,15 @@ std::size_t taskCount() {
   return n;
 }
 
+// The threads of this process once those that have ended are gone from its list: a joined
+// thread has ended, but the system may list it a moment longer. Waits at most 2 s.
+std::size_t taskCountSettled(std::size_t expected) {
+  for (int i = 0; i < 2000 && taskCount() != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return taskCount();
+}
+
 class WorkersTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -34,6 +43,8 @@ class WorkersTest : public ::testing::Test {
 // Every task runs once, task 0 on the calling thread before it takes any other, each on a
 // thread of the object's; no thread is left once the object is gone.
 TEST_F(WorkersTest, EveryTaskOnceAndNoThreadAfterwards) {
+  // Threads an earlier test joined are gone from the list by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const std::size_t before = taskCount();
   for (const int32_t n : {0, 1, 2, 3, 8}) {
     SCOPED_TRACE(n);
@@ -66,7 +77,7 @@ TEST_F(WorkersTest, EveryTaskOnceAndNoThreadAfterwards) {
         }
       }
     }
-    EXPECT_EQ(taskCount(), before) << "joined when the object goes";
+    EXPECT_EQ(taskCountSettled(before), before) << "joined when the object goes";
   }
 }
 
@@ -79,8 +90,14 @@ TEST_F(WorkersTest, WorkersBlockEverySignal) {
   ASSERT_EQ(workers.threads(), 2);
   std::atomic<int> unblocked{0};
   std::atomic<int> onWorkers{0};
-  auto task = [&](std::size_t, int32_t t) {
-    if (t == 0) return;
+  auto task = [&](std::size_t i, int32_t t) {
+    if (t == 0) {
+      // Task 0 holds the calling thread until a worker has taken a task (5 s at most).
+      for (int wait = 0; i == 0 && wait < 5000 && onWorkers == 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return;
+    }
     ++onWorkers;
     sigset_t set;
     pthread_sigmask(SIG_SETMASK, nullptr, &set);
@@ -88,8 +105,7 @@ TEST_F(WorkersTest, WorkersBlockEverySignal) {
       if (sigismember(&set, sig) == 0) ++unblocked;
     }
   };
-  // Enough tasks that the workers take some.
-  for (int round = 0; round < 100 && onWorkers == 0; ++round) workers.run(64, task);
+  workers.run(64, task);
   EXPECT_GT(onWorkers.load(), 0);
   EXPECT_EQ(unblocked.load(), 0);
   sigset_t after;
@@ -126,7 +142,9 @@ TEST_F(WorkersTest, TaskZeroLeavingWaitsForTheOthers) {
   std::atomic<int> started{0};
   auto task = [&](std::size_t i, int32_t) {
     if (i == 0) {
-      while (started.load() < 3) {
+      // Once the workers are busy (5 s at most).
+      for (int wait = 0; wait < 5000 && started.load() < 3; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       throw std::runtime_error("stop");
     }
