@@ -59,6 +59,7 @@
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
+#include "platform/memory.h"
 #include "platform/workers.h"
 #include "runtime/ftext.h"
 #include "runtime/msglin.h"
@@ -69,6 +70,10 @@ namespace {
 constexpr int32_t kNodeRecordWords = 3;  // node table: count, id, s
 constexpr int32_t kListHeadWords = 2;    // a list: its count and its length
 constexpr int32_t kTripleWords = 3;
+// Models of fewer elements are built by the calling thread alone: threads would not pay.
+constexpr std::size_t kFewElements = 20000;
+// Elements whose held memory a worker maps at a time, ahead of the walk that writes it.
+constexpr std::size_t kMapElements = std::size_t{1} << 16;
 
 // Writes TEXT as one line on the message unit, where the build puts the lines that are
 // no road messages.
@@ -355,65 +360,100 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   int32_t lastType = std::numeric_limits<int32_t>::min();
   int32_t typeNodes = 0;
   bool typeLine = false;
-  for (; cursor.atEntry(); cursor.next()) {
-    const int32_t q = cursor.q();
-    const int32_t t = cursor.elementType();
-    if (t != lastType) {
-      lastType = t;
-      typeNodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
-      typeLine = ELTDIM(ElementType{t}) == 1;
-    }
-    const int32_t n = typeNodes;
-    // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
-    // after it.
-    int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
-                         ? &ldpage[static_cast<std::size_t>(q - 1)]
-                         : nullptr;
-    for (int32_t k = 1; k <= n; ++k) {
-      const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
-      const int32_t s = indexOf(id);
-      if (s < 1 || static_cast<std::size_t>(s) > records) {
-        reportMissingNode(cursor.elementId(), id);
-        status = 1;
-        found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
-        continue;
+  // The walk, filling the held arrays within the room reserved.
+  const auto walk = [&] {
+    for (; cursor.atEntry(); cursor.next()) {
+      const int32_t q = cursor.q();
+      const int32_t t = cursor.elementType();
+      if (t != lastType) {
+        lastType = t;
+        typeNodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+        typeLine = ELTDIM(ElementType{t}) == 1;
       }
-      // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
-      if (words != nullptr) {
-        words[2 * k + 6] = s;
-      } else {
-        SEQPUT(ldpage, q, k, s);
+      const int32_t n = typeNodes;
+      // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
+      // after it.
+      int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
+                           ? &ldpage[static_cast<std::size_t>(q - 1)]
+                           : nullptr;
+      for (int32_t k = 1; k <= n; ++k) {
+        const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
+        const int32_t s = indexOf(id);
+        if (s < 1 || static_cast<std::size_t>(s) > records) {
+          reportMissingNode(cursor.elementId(), id);
+          status = 1;
+          found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
+          continue;
+        }
+        // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
+        if (words != nullptr) {
+          words[2 * k + 6] = s;
+        } else {
+          SEQPUT(ldpage, q, k, s);
+        }
+        found[static_cast<std::size_t>(k - 1)] = s;
+        ++uses[static_cast<std::size_t>(s)];
       }
-      found[static_cast<std::size_t>(k - 1)] = s;
-      ++uses[static_cast<std::size_t>(s)];
-    }
 
-    // In place the words are as stored: the sequence number (word Q + 1) has no offset
-    // added, and a list answers a key as it is.
-    const int32_t sequence = words != nullptr ? words[1] : cursor.elementSequence();
-    const int32_t key = typeLine ? -sequence : sequence;
-    held.type.push_back(t);
-    held.key.push_back(key);
-    if (words != nullptr) {
-      held.listKey.push_back(key);
-      held.ieatt1.push_back(words[3]);
-      held.ieatt2.push_back(words[4]);
-    } else {
-      const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
-      held.listKey.push_back(TRIPG1(listed, 1, 1));
-      held.ieatt1.push_back(ENTW3(ldpage, q));
-      held.ieatt2.push_back(ENTW4(ldpage, q));
+      // In place the words are as stored: the sequence number (word Q + 1) has no offset
+      // added, and a list answers a key as it is.
+      const int32_t sequence = words != nullptr ? words[1] : cursor.elementSequence();
+      const int32_t key = typeLine ? -sequence : sequence;
+      held.type.push_back(t);
+      held.key.push_back(key);
+      if (words != nullptr) {
+        held.listKey.push_back(key);
+        held.ieatt1.push_back(words[3]);
+        held.ieatt2.push_back(words[4]);
+      } else {
+        const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
+        held.listKey.push_back(TRIPG1(listed, 1, 1));
+        held.ieatt1.push_back(ENTW3(ldpage, q));
+        held.ieatt2.push_back(ENTW4(ldpage, q));
+      }
+      // The sequence numbers straight into the held array, which its reserve keeps in place.
+      const std::size_t from = held.seqs.size();
+      held.seqs.resize(from + static_cast<std::size_t>(n));
+      // (A word past the page would read as 0.)
+      if (words != nullptr) {
+        std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
+      } else {
+        ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
+      }
+      held.firstNode.push_back(held.seqs.size());
     }
-    // The sequence numbers straight into the held array, which its reserve keeps in place.
-    const std::size_t from = held.seqs.size();
-    held.seqs.resize(from + static_cast<std::size_t>(n));
-    // (A word past the page would read as 0.)
-    if (words != nullptr) {
-      std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
-    } else {
-      ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
-    }
-    held.firstNode.push_back(held.seqs.size());
+  };
+  // On a large model a worker has the system map the reserved room, a run of elements at
+  // a time, while the walk fills it: the walk then meets no fresh memory.
+  std::optional<Workers> workers;
+  if (expected >= kFewElements || shareSmallWork()) workers.emplace(1);
+  if (workers && workers->threads() > 0) {
+    struct Room {
+      void* data;
+      std::size_t bytes;  // of one element's words
+    };
+    const std::array<Room, 7> rooms{{{held.type.data(), sizeof(int32_t)},
+                                     {held.key.data(), sizeof(int32_t)},
+                                     {held.listKey.data(), sizeof(int32_t)},
+                                     {held.ieatt1.data(), sizeof(int32_t)},
+                                     {held.ieatt2.data(), sizeof(int32_t)},
+                                     {held.firstNode.data(), sizeof(std::size_t)},
+                                     {held.seqs.data(), sizeof(int32_t) * static_cast<std::size_t>(most)}}};
+    auto task = [&](std::size_t index, int32_t) {
+      if (index == 0) {
+        walk();
+        return;
+      }
+      for (std::size_t first = 0; first < expected; first += kMapElements) {
+        const std::size_t count = std::min(kMapElements, expected - first);
+        for (const Room& r : rooms) {
+          mem::populate(static_cast<char*>(r.data) + first * r.bytes, count * r.bytes);
+        }
+      }
+    };
+    workers->run(2, task);
+  } else {
+    walk();
   }
   dropSlotClaim();
 
@@ -661,8 +701,6 @@ constexpr std::size_t kPartsPerThread = 2;
 // Room for an element's result that is enough for most elements of most models; an
 // element whose result does not fit its part is searched again by the calling thread.
 constexpr std::size_t kResultWordsEach = 40;
-// Models of fewer elements are searched by the calling thread alone.
-constexpr std::size_t kFewElements = 20000;
 // Where a test has small work shared: short runs and little room, so that a small model
 // meets several runs and results that do not fit.
 constexpr std::size_t kTestRunElements = 64;
