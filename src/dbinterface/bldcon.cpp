@@ -697,6 +697,8 @@ std::size_t searchElement(const BuildModel& held, const TypeShape& shape, std::s
 // The elements searched ahead by the workers, a run of them at a time: while the calling
 // thread writes the results of one run, the workers search the next.
 constexpr std::size_t kRunElements = std::size_t{1} << 14;
+constexpr std::size_t kRunElementsLeast = std::size_t{1} << 12;
+constexpr std::size_t kRunsAtLeast = 32;
 constexpr std::size_t kPartsPerThread = 2;
 // Room for an element's result that is enough for most elements of most models; an
 // element whose result does not fit its part is searched again by the calling thread.
@@ -901,7 +903,9 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   const bool small = shareSmallWork();
   if (elements >= kFewElements || small) workers.emplace(kBuildWorkers);
   int32_t threads = workers ? workers->threads() : 0;
-  const std::size_t runElements = small ? kTestRunElements : kRunElements;
+  // A smaller model has shorter runs: their results' room is memory the build holds.
+  const std::size_t runElements =
+      small ? kTestRunElements : std::clamp(elements / kRunsAtLeast, kRunElementsLeast, kRunElements);
   if (threads > 0) {
     try {
       // Selecting a type leaves its rows in the shape tables; the walk selects each type
