@@ -24,11 +24,21 @@
 //   this one, in the list of the face's start node, that shares edge j; 0 for none.
 // An element whose lists would not fit a work area of two page lengths is left out of the
 // edge records, with three lines on the message unit the first time in a build.
+//
+// The searches read only the held lists and write only each element's own result, so on a
+// large model worker threads (platform/workers.h) do them ahead of the walk, a run of
+// elements at a time: the calling thread walks the element pages and writes every word,
+// record and message from the results in element order, exactly as it would had it
+// searched each element itself, which it does for an element whose result did not fit the
+// room its run had, and for every element where no worker started.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -49,6 +59,8 @@
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
+#include "platform/memory.h"
+#include "platform/workers.h"
 #include "runtime/ftext.h"
 #include "runtime/msglin.h"
 
@@ -58,6 +70,10 @@ namespace {
 constexpr int32_t kNodeRecordWords = 3;  // node table: count, id, s
 constexpr int32_t kListHeadWords = 2;    // a list: its count and its length
 constexpr int32_t kTripleWords = 3;
+// Models of fewer elements are built by the calling thread alone: threads would not pay.
+constexpr std::size_t kFewElements = 20000;
+// Elements whose held memory a worker maps at a time, ahead of the walk that writes it.
+constexpr std::size_t kMapElements = std::size_t{1} << 16;
 
 // Writes TEXT as one line on the message unit, where the build puts the lines that are
 // no road messages.
@@ -112,7 +128,11 @@ int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>
 // as none, and no word is cleared between elements.
 class ElementLists {
  public:
-  explicit ElementLists(std::size_t elements) : locals_(elements, 0) {}
+  // CLEARED false leaves the marks to clear() (by the thread that takes the lists).
+  explicit ElementLists(std::size_t elements, bool cleared = true) : locals_(elements) {
+    if (cleared) clear();
+  }
+  void clear() { std::fill(locals_.begin(), locals_.end(), uint64_t{0}); }
 
   // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding element
   // indices); false when they would not fit in WORDS words (the work area of two page
@@ -208,7 +228,7 @@ class ElementLists {
   static constexpr uint64_t kTagBits = ~uint64_t{0} << 32;
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
 
-  std::vector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
+  FlatVector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
   std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
   uint64_t tag_ = 0;  // of the last taking, in the high half
 };
@@ -340,65 +360,100 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   int32_t lastType = std::numeric_limits<int32_t>::min();
   int32_t typeNodes = 0;
   bool typeLine = false;
-  for (; cursor.atEntry(); cursor.next()) {
-    const int32_t q = cursor.q();
-    const int32_t t = cursor.elementType();
-    if (t != lastType) {
-      lastType = t;
-      typeNodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
-      typeLine = ELTDIM(ElementType{t}) == 1;
-    }
-    const int32_t n = typeNodes;
-    // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
-    // after it.
-    int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
-                         ? &ldpage[static_cast<std::size_t>(q - 1)]
-                         : nullptr;
-    for (int32_t k = 1; k <= n; ++k) {
-      const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
-      const int32_t s = indexOf(id);
-      if (s < 1 || static_cast<std::size_t>(s) > records) {
-        reportMissingNode(cursor.elementId(), id);
-        status = 1;
-        found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
-        continue;
+  // The walk, filling the held arrays within the room reserved.
+  const auto walk = [&] {
+    for (; cursor.atEntry(); cursor.next()) {
+      const int32_t q = cursor.q();
+      const int32_t t = cursor.elementType();
+      if (t != lastType) {
+        lastType = t;
+        typeNodes = std::clamp(ELNCNT(ElementType{t}), 0, kMaxElementNodes);
+        typeLine = ELTDIM(ElementType{t}) == 1;
       }
-      // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
-      if (words != nullptr) {
-        words[2 * k + 6] = s;
-      } else {
-        SEQPUT(ldpage, q, k, s);
+      const int32_t n = typeNodes;
+      // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
+      // after it.
+      int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
+                           ? &ldpage[static_cast<std::size_t>(q - 1)]
+                           : nullptr;
+      for (int32_t k = 1; k <= n; ++k) {
+        const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
+        const int32_t s = indexOf(id);
+        if (s < 1 || static_cast<std::size_t>(s) > records) {
+          reportMissingNode(cursor.elementId(), id);
+          status = 1;
+          found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
+          continue;
+        }
+        // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
+        if (words != nullptr) {
+          words[2 * k + 6] = s;
+        } else {
+          SEQPUT(ldpage, q, k, s);
+        }
+        found[static_cast<std::size_t>(k - 1)] = s;
+        ++uses[static_cast<std::size_t>(s)];
       }
-      found[static_cast<std::size_t>(k - 1)] = s;
-      ++uses[static_cast<std::size_t>(s)];
-    }
 
-    // In place the words are as stored: the sequence number (word Q + 1) has no offset
-    // added, and a list answers a key as it is.
-    const int32_t sequence = words != nullptr ? words[1] : cursor.elementSequence();
-    const int32_t key = typeLine ? -sequence : sequence;
-    held.type.push_back(t);
-    held.key.push_back(key);
-    if (words != nullptr) {
-      held.listKey.push_back(key);
-      held.ieatt1.push_back(words[3]);
-      held.ieatt2.push_back(words[4]);
-    } else {
-      const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
-      held.listKey.push_back(TRIPG1(listed, 1, 1));
-      held.ieatt1.push_back(ENTW3(ldpage, q));
-      held.ieatt2.push_back(ENTW4(ldpage, q));
+      // In place the words are as stored: the sequence number (word Q + 1) has no offset
+      // added, and a list answers a key as it is.
+      const int32_t sequence = words != nullptr ? words[1] : cursor.elementSequence();
+      const int32_t key = typeLine ? -sequence : sequence;
+      held.type.push_back(t);
+      held.key.push_back(key);
+      if (words != nullptr) {
+        held.listKey.push_back(key);
+        held.ieatt1.push_back(words[3]);
+        held.ieatt2.push_back(words[4]);
+      } else {
+        const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
+        held.listKey.push_back(TRIPG1(listed, 1, 1));
+        held.ieatt1.push_back(ENTW3(ldpage, q));
+        held.ieatt2.push_back(ENTW4(ldpage, q));
+      }
+      // The sequence numbers straight into the held array, which its reserve keeps in place.
+      const std::size_t from = held.seqs.size();
+      held.seqs.resize(from + static_cast<std::size_t>(n));
+      // (A word past the page would read as 0.)
+      if (words != nullptr) {
+        std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
+      } else {
+        ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
+      }
+      held.firstNode.push_back(held.seqs.size());
     }
-    // The sequence numbers straight into the held array, which its reserve keeps in place.
-    const std::size_t from = held.seqs.size();
-    held.seqs.resize(from + static_cast<std::size_t>(n));
-    // (A word past the page would read as 0.)
-    if (words != nullptr) {
-      std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
-    } else {
-      ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
-    }
-    held.firstNode.push_back(held.seqs.size());
+  };
+  // On a large model a worker has the system map the reserved room, a run of elements at
+  // a time, while the walk fills it: the walk then meets no fresh memory.
+  std::optional<Workers> workers;
+  if (expected >= kFewElements || shareSmallWork()) workers.emplace(1);
+  if (workers && workers->threads() > 0) {
+    struct Room {
+      void* data;
+      std::size_t bytes;  // of one element's words
+    };
+    const std::array<Room, 7> rooms{{{held.type.data(), sizeof(int32_t)},
+                                     {held.key.data(), sizeof(int32_t)},
+                                     {held.listKey.data(), sizeof(int32_t)},
+                                     {held.ieatt1.data(), sizeof(int32_t)},
+                                     {held.ieatt2.data(), sizeof(int32_t)},
+                                     {held.firstNode.data(), sizeof(std::size_t)},
+                                     {held.seqs.data(), sizeof(int32_t) * static_cast<std::size_t>(most)}}};
+    auto task = [&](std::size_t index, int32_t) {
+      if (index == 0) {
+        walk();
+        return;
+      }
+      for (std::size_t first = 0; first < expected; first += kMapElements) {
+        const std::size_t count = std::min(kMapElements, expected - first);
+        for (const Room& r : rooms) {
+          mem::populate(static_cast<char*>(r.data) + first * r.bytes, count * r.bytes);
+        }
+      }
+    };
+    workers->run(2, task);
+  } else {
+    walk();
   }
   dropSlotClaim();
 
@@ -551,6 +606,132 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   DICNT.secondConnectivityCount = mostThird;
 }
 
+namespace {
+
+// What the search answers for one element, in words: its state, then for a searched
+// element the faces it put a word for (bit j - 1 for face j), its count of edge records,
+// the key across each of the type's faces, and the edge records it owns, each as the
+// edge's number j, the count of its sharers and their keys.
+constexpr int32_t kListsTooLong = 1;  // its lists would not fit the work area
+constexpr int32_t kSearched = 2;
+constexpr std::size_t kResultHead = 3;
+
+// The work area of one thread's searches.
+struct SearchArea {
+  SearchArea(std::size_t elements, std::size_t most, bool cleared = true)
+      : lists(elements, cleared), sharers(most), sharerElements(most) {}
+  ElementLists lists;
+  FlatVector<int32_t> sharers;  // the keys of an edge's sharers: at most a whole list
+  FlatVector<int32_t> sharerElements;
+};
+
+// The most words of one element's result: every face and every edge with a whole list.
+std::size_t mostResultWords(std::size_t most) {
+  return kResultHead + ElShap::kMaxFaces + ElShap::kMaxEdges * (2 + most);
+}
+
+// Searches the lists of HELD (N nodes) for element E of SHAPE, as the comment at the head
+// of this file says, into OUT (ROOM words); answers the words used, 0 when they would not
+// fit. Reads HELD and writes AREA and OUT alone, so that threads may search elements side
+// by side.
+std::size_t searchElement(const BuildModel& held, const TypeShape& shape, std::size_t e,
+                          int32_t nodes, int64_t workWords, SearchArea& area, int32_t* out,
+                          std::size_t room) {
+  const std::size_t faces = static_cast<std::size_t>(std::max(shape.faces, 0));
+  if (room < kResultHead + faces) return 0;
+  const std::span<const int32_t> seqs = held.nodesOf(e);
+  if (!area.lists.take(held, seqs, nodes, workWords)) {
+    out[0] = kListsTooLong;
+    return 1;
+  }
+  out[0] = kSearched;
+  int32_t faceMarks = 0;
+  int32_t records = 0;
+  std::size_t used = kResultHead + faces;
+  const int32_t self = held.key[e];
+  const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
+  int32_t* sharers = area.sharers.data();
+  int32_t* sharerElements = area.sharerElements.data();
+  for (int32_t j = 1; j <= shape.edges; ++j) {
+    const std::span<const int32_t> locals = shape.locals(j);
+    if (locals.empty()) continue;
+    // The elements sharing the edge: those of the first node's list that stand in the
+    // lists of all its other nodes. The edge belongs to the sharing element of smallest
+    // key: the search ends as soon as it meets a smaller one.
+    const uint32_t edge = shape.marks(j);
+    std::size_t shared = 1;
+    bool leftToOther = false;
+    std::span<const int32_t> rest;
+    if (locals.size() == 1) {
+      sharers[0] = self;
+    } else {
+      shared = area.lists.common(held, locals[0], edge, sharers, sharerElements, own, leftToOther,
+                                 rest);
+    }
+
+    if (j <= shape.faces) {
+      // The element across face j: the first other element of the start node's list
+      // that shares edge j (none for an edge of one node, which only the element has).
+      const int32_t start = shape.startNode(j);
+      int32_t across = 0;
+      if (start >= 1 && start <= shape.nodes && locals.size() > 1) {
+        across = area.lists.across(held, start, edge, self, sharers, sharerElements, shared, rest);
+      }
+      out[kResultHead + static_cast<std::size_t>(j - 1)] = across;
+      faceMarks |= 1 << (j - 1);
+    }
+
+    if (leftToOther) continue;
+    if (room - used < 2 + shared) return 0;
+    out[used] = j;
+    out[used + 1] = static_cast<int32_t>(shared);
+    std::copy_n(sharers, shared, out + used + 2);
+    used += 2 + shared;
+    ++records;
+  }
+  out[1] = faceMarks;
+  out[2] = records;
+  return used;
+}
+
+// The elements searched ahead by the workers, a run of them at a time: while the calling
+// thread writes the results of one run, the workers search the next.
+constexpr std::size_t kRunElements = std::size_t{1} << 14;
+constexpr std::size_t kRunElementsLeast = std::size_t{1} << 12;
+constexpr std::size_t kRunsAtLeast = 32;
+constexpr std::size_t kPartsPerThread = 2;
+// Room for an element's result that is enough for most elements of most models; an
+// element whose result does not fit its part is searched again by the calling thread.
+constexpr std::size_t kResultWordsEach = 40;
+// Where a test has small work shared: short runs and little room, so that a small model
+// meets several runs and results that do not fit.
+constexpr std::size_t kTestRunElements = 64;
+constexpr std::size_t kTestResultWordsEach = 6;
+constexpr uint32_t kNotSearched = ~uint32_t{0};
+
+// Writes a 0 into each system page of the words FROM..TO - 1 of V (cut to its size) that
+// begins among them: the memory is then there when the calling thread writes them.
+template <class V>
+void touchAhead(V& v, std::size_t from, std::size_t to) {
+  constexpr std::size_t kPageBytes = 4096;
+  to = std::min(to, v.size());
+  if (from >= to) return;
+  using T = typename V::value_type;
+  const auto address = reinterpret_cast<std::uintptr_t>(v.data() + from);
+  std::size_t i = from + ((kPageBytes - address % kPageBytes) % kPageBytes + sizeof(T) - 1) / sizeof(T);
+  for (; i < to; i += kPageBytes / sizeof(T)) v[i] = T{};
+}
+
+// The results of one run of elements, its parts side by side.
+struct RunResults {
+  std::size_t first = 0;  // the run's first element
+  std::size_t count = 0;
+  FlatVector<int32_t> words;
+  FlatVector<uint32_t> at;  // per element of the run: where its result begins, or kNotSearched
+};
+
+}  // namespace
+
 void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
   const int32_t nodes = std::max(DICNT.nodeCount, 0);
   LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
@@ -558,29 +739,30 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // The lists of an element's nodes must fit in a work area of two page lengths.
   const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
                                               static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
-  ElementLists lists(held.elements());
   const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
   // Words of an edge record of m nodes before its keys, m = 0..kEdgeNodes.
   std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
   for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m) headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
   const int64_t longest = int64_t{p} - DBLEVL.pageHeaderWords;  // the longest record a page holds
   TypeShape shape;
+  const std::size_t elements = held.elements();
   // The keys of an edge's sharers: at most a whole list.
-  const int32_t most = held.listCapacity.empty()
-                           ? 0
-                           : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
-  FlatVector<int32_t> sharers(static_cast<std::size_t>(std::max(most, 1)));
-  FlatVector<int32_t> sharerElements(sharers.size());
+  const int32_t mostInList = held.listCapacity.empty()
+                                 ? 0
+                                 : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
+  const auto most = static_cast<std::size_t>(std::max(mostInList, 1));
+  SearchArea mine(elements, most);
+  FlatVector<int32_t> result(mostResultWords(most));
   bool warned = false;
 
   // The held face arrays are sized for the most an element can have and written in
   // place, element by element; they are cut to what was written at the end.
   held.faceKeys.clear();
-  held.faceKeys.resize(ElShap::kMaxFaces * held.elements());
+  held.faceKeys.resize(ElShap::kMaxFaces * elements);
   held.enclosed.clear();
-  held.enclosed.resize(held.elements());
+  held.enclosed.resize(elements);
   held.firstFace.clear();
-  held.firstFace.resize(held.elements() + 1);
+  held.firstFace.resize(elements + 1);
   held.firstFace[0] = 0;
   std::size_t faceKeysUsed = 0;
   std::size_t elementsHeld = 0;
@@ -603,13 +785,49 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     held.enclosed[elementsHeld] = enclosed ? 1 : 0;
     held.firstFace[++elementsHeld] = faceKeysUsed;
   };
+
+  // The edge record of edge J of the element of sequence numbers SEQS, with the SHARED
+  // keys KEYS, into dataset 9.
+  const auto putEdge = [&](std::span<const int32_t> seqs, int32_t j, std::size_t shared,
+                           const int32_t* keys) {
+    const std::span<const int32_t> locals = shape.locals(j);
+    const auto m = static_cast<int32_t>(locals.size());
+    const int32_t head = headWords[static_cast<std::size_t>(m)];
+    const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
+    if (length > longest) return;  // no page holds it
+    if (pages.lastUsed() + length > p) pages.startNewPage();
+    const int32_t at = pages.store(static_cast<int32_t>(length));
+    if (at >= 1 && int64_t{at} + length - 1 <= p) {
+      int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
+      record[0] = m;
+      record[1] = static_cast<int32_t>(length);
+      record[2] = static_cast<int32_t>(shared);
+      for (int32_t r = 0; r < m; ++r) {
+        record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+      }
+      std::copy_n(keys, shared, record + head);
+      return;
+    }
+    pages.word(at) = m;
+    pages.word(at + 1) = static_cast<int32_t>(length);
+    pages.word(at + 2) = static_cast<int32_t>(shared);
+    for (int32_t r = 0; r < m; ++r) {
+      pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
+          seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+    }
+    for (std::size_t i = 0; i < shared; ++i) pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
+  };
+
   dropSlotClaim();
   EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
   // leaves it.
   cursor.lastReader();
-  for (std::size_t e = 0; cursor.atEntry() && e < held.elements(); cursor.next(), ++e) {
-    const int32_t q = cursor.q();
+
+  // Element E at word Q of its page: the sequence numbers and face words into its entry,
+  // its edge records into dataset 9, its face keys held. FOUND is its result when a worker
+  // searched it, else null.
+  const auto writeElement = [&](std::size_t e, int32_t q, const int32_t* found) {
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
     const std::span<const int32_t> seqs = held.nodesOf(e);
@@ -637,7 +855,11 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       putSequences(ldpage, q, n, held.nodeTable.size());
     }
     cursor.markModified();
-    if (!lists.take(held, seqs, nodes, workWords)) {
+    if (found == nullptr) {
+      searchElement(held, shape, e, nodes, workWords, mine, result.data(), result.size());
+      found = result.data();
+    }
+    if (found[0] == kListsTooLong) {
       if (!warned) {
         messageUnitLine(" ");
         messageUnitLine(" ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA");
@@ -645,74 +867,161 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         warned = true;
       }
       holdFaceKeys(q, inPlace);
-      continue;
+      return;
     }
+    // Face j's word and edge j's record, j by j, as the search found them.
     int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
-    const int32_t self = held.key[e];
-    const int64_t own = self < 0 ? -int64_t{self} : int64_t{self};
+    const int32_t faceMarks = found[1];
+    int32_t records = found[2];
+    const int32_t* record = found + kResultHead + std::max(shape.faces, 0);
     for (int32_t j = 1; j <= shape.edges; ++j) {
-      const std::span<const int32_t> locals = shape.locals(j);
-      if (locals.empty()) continue;
-      // The elements sharing the edge: those of the first node's list that stand in the
-      // lists of all its other nodes. The edge belongs to the sharing element of smallest
-      // key: the search ends as soon as it meets a smaller one.
-      const uint32_t edge = shape.marks(j);
-      std::size_t shared = 1;
-      bool leftToOther = false;
-      std::span<const int32_t> rest;
-      if (locals.size() == 1) {
-        sharers[0] = self;
-      } else {
-        shared = lists.common(held, locals[0], edge, sharers.data(), sharerElements.data(), own,
-                              leftToOther, rest);
-      }
-
-      if (j <= shape.faces) {
-        // The element across face j: the first other element of the start node's list
-        // that shares edge j (none for an edge of one node, which only the element has).
-        const int32_t start = shape.startNode(j);
-        int32_t across = 0;
-        if (start >= 1 && start <= n && locals.size() > 1) {
-          across = lists.across(held, start, edge, self, sharers.data(), sharerElements.data(),
-                                shared, rest);
-        }
+      if (j <= shape.faces && (faceMarks & (1 << (j - 1))) != 0) {
+        const int32_t across = found[kResultHead + static_cast<std::size_t>(j - 1)];
         if (inPlace) {
           faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
         } else {
           FACPUT(ldpage, q + shape.base, j, across);
         }
       }
-
-      if (leftToOther) continue;
-      const auto m = static_cast<int32_t>(locals.size());
-      const int32_t head = headWords[static_cast<std::size_t>(m)];
-      const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
-      if (length > longest) continue;  // no page holds it
-      if (pages.lastUsed() + length > p) pages.startNewPage();
-      const int32_t at = pages.store(static_cast<int32_t>(length));
-      if (at >= 1 && int64_t{at} + length - 1 <= p) {
-        int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
-        record[0] = m;
-        record[1] = static_cast<int32_t>(length);
-        record[2] = static_cast<int32_t>(shared);
-        for (int32_t r = 0; r < m; ++r) {
-          record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
-        }
-        std::copy_n(sharers.begin(), shared, record + head);
-        continue;
-      }
-      pages.word(at) = m;
-      pages.word(at + 1) = static_cast<int32_t>(length);
-      pages.word(at + 2) = static_cast<int32_t>(shared);
-      for (int32_t r = 0; r < m; ++r) {
-        pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
-            seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
-      }
-      for (std::size_t i = 0; i < shared; ++i) {
-        pages.word(head + at + static_cast<int32_t>(i)) = sharers[i];
+      if (records > 0 && record[0] == j) {
+        const auto shared = static_cast<std::size_t>(record[1]);
+        putEdge(seqs, j, shared, record + 2);
+        record += 2 + shared;
+        --records;
       }
     }
     holdFaceKeys(q, inPlace);
+  };
+
+  // The workers, for a model large enough to pay for them; the areas they search in are
+  // made here, each cleared by the thread that uses it.
+  std::vector<TypeShape> shapes;  // of every type of the model, for the workers
+  std::vector<std::unique_ptr<SearchArea>> areas;
+  std::array<bool, Workers::kMostThreads + 1> areaReady{};
+  std::array<RunResults, 2> runs;
+  std::optional<Workers> workers;
+  const bool small = shareSmallWork();
+  if (elements >= kFewElements || small) workers.emplace(kBuildWorkers);
+  int32_t threads = workers ? workers->threads() : 0;
+  // A smaller model has shorter runs: their results' room is memory the build holds.
+  const std::size_t runElements =
+      small ? kTestRunElements : std::clamp(elements / kRunsAtLeast, kRunElementsLeast, kRunElements);
+  if (threads > 0) {
+    try {
+      // Selecting a type leaves its rows in the shape tables; the walk selects each type
+      // again where it meets it, and the last rows written are those of its selections.
+      for (std::size_t e = 0; e < elements; ++e) {
+        const int32_t t = held.type[e];
+        if (!shapes.empty() && shapes.back().type == t) continue;
+        if (std::any_of(shapes.begin(), shapes.end(), [t](const TypeShape& s) { return s.type == t; })) {
+          continue;
+        }
+        shapes.emplace_back().select(t);
+      }
+      for (int32_t k = 0; k < threads; ++k) {
+        areas.push_back(std::make_unique<SearchArea>(elements, most, false));
+      }
+      for (RunResults& run : runs) {
+        run.words.resize(runElements * (small ? kTestResultWordsEach : kResultWordsEach));
+        run.at.resize(runElements);
+      }
+    } catch (const std::bad_alloc&) {
+      // No memory for the workers' areas: the calling thread searches alone, as it
+      // would have with no workers.
+      areas.clear();
+      workers.reset();
+      threads = 0;
+    }
+  }
+  if (threads == 0) {
+    for (std::size_t e = 0; cursor.atEntry() && e < elements; cursor.next(), ++e) {
+      writeElement(e, cursor.q(), nullptr);
+    }
+  } else {
+    const std::size_t parts = kPartsPerThread * static_cast<std::size_t>(threads);
+    // Part PART of the elements of RUN, searched by THREAD into its share of the run's
+    // words; once the share is full the rest are left to the calling thread.
+    const auto searchPart = [&](RunResults& run, std::size_t part, int32_t thread) {
+      SearchArea* area = &mine;
+      if (thread > 0) {
+        area = areas[static_cast<std::size_t>(thread - 1)].get();
+        if (!areaReady[static_cast<std::size_t>(thread)]) {
+          area->lists.clear();
+          areaReady[static_cast<std::size_t>(thread)] = true;
+        }
+      }
+      const std::size_t each = (run.count + parts - 1) / parts;
+      const std::size_t from = std::min(run.count, part * each);
+      const std::size_t to = std::min(run.count, from + each);
+      // The held face arrays of these elements, touched ahead of the calling thread that
+      // writes them: element e's keys lie below kMaxFaces (e + 1), and the calling thread
+      // writes no further than the run it is on, before this one.
+      touchAhead(held.faceKeys, ElShap::kMaxFaces * (run.first + from), ElShap::kMaxFaces * (run.first + to));
+      touchAhead(held.enclosed, run.first + from, run.first + to);
+      touchAhead(held.firstFace, run.first + from + 1, run.first + to + 1);
+      const std::size_t share = run.words.size() / parts;
+      int32_t* out = run.words.data() + part * share;
+      std::size_t used = 0;
+      const TypeShape* s = nullptr;
+      bool full = false;
+      for (std::size_t i = from; i < to; ++i) {
+        run.at[i] = kNotSearched;
+        if (full) continue;
+        const std::size_t e = run.first + i;
+        const int32_t t = held.type[e];
+        if (s == nullptr || s->type != t) {
+          const auto it = std::find_if(shapes.begin(), shapes.end(),
+                                       [t](const TypeShape& x) { return x.type == t; });
+          if (it == shapes.end()) {
+            full = true;
+            continue;
+          }
+          s = &*it;
+        }
+        const std::size_t n = searchElement(held, *s, e, nodes, workWords, *area, out + used, share - used);
+        if (n == 0) {
+          full = true;
+          continue;
+        }
+        run.at[i] = static_cast<uint32_t>(part * share + used);
+        used += n;
+      }
+    };
+    const auto setRun = [&](RunResults& run, std::size_t index) {
+      run.first = index * runElements;
+      run.count = std::min(runElements, elements - run.first);
+    };
+    // The elements of RUN written in walk order; false when the walk ended first.
+    const auto writeRun = [&](const RunResults& run) {
+      for (std::size_t i = 0; i < run.count; ++i) {
+        if (!cursor.atEntry()) return false;
+        const uint32_t at = run.at[i];
+        writeElement(run.first + i, cursor.q(), at == kNotSearched ? nullptr : run.words.data() + at);
+        cursor.next();
+      }
+      return true;
+    };
+    const std::size_t runCount = (elements + runElements - 1) / runElements;
+    setRun(runs[0], 0);
+    auto searchFirst = [&](std::size_t task, int32_t thread) { searchPart(runs[0], task, thread); };
+    workers->run(parts, searchFirst);
+    for (std::size_t r = 0; r < runCount; ++r) {
+      const RunResults& now = runs[r % 2];
+      RunResults& next = runs[(r + 1) % 2];
+      const bool more = r + 1 < runCount;
+      if (more) setRun(next, r + 1);
+      bool walked = true;
+      // Task 0, the writing, is the calling thread's; the others search the next run.
+      auto step = [&](std::size_t task, int32_t thread) {
+        if (task == 0) {
+          walked = writeRun(now);
+        } else {
+          searchPart(next, task - 1, thread);
+        }
+      };
+      workers->run(more ? 1 + parts : 1, step);
+      if (!walked) break;
+    }
   }
   cursor.writeBack();
   dropSlotClaim();

@@ -2,8 +2,10 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <limits>
@@ -83,6 +85,19 @@ void releaseMapped(void* block, std::size_t size) {
 
 void discardMapped(void* block, std::size_t size) {
   if (block != nullptr && size > 0) ::madvise(block, size, MADV_DONTNEED);
+}
+
+void populate(void* block, std::size_t size) {
+  // Known to the kernel from 5.14 on; an older one refuses it, and nothing happens.
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (block == nullptr || page <= 0) return;
+  const auto step = static_cast<std::uintptr_t>(page);
+  const auto from = (reinterpret_cast<std::uintptr_t>(block) + step - 1) / step * step;
+  const auto to = (reinterpret_cast<std::uintptr_t>(block) + size) / step * step;
+  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
 namespace hook {

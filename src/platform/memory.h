@@ -35,6 +35,12 @@ void releaseMapped(void* block, std::size_t size);
 // cost no memory until written. No request for the hook.
 void discardMapped(void* block, std::size_t size);
 
+// Has the system map now, for writing, the whole system pages among the SIZE bytes from
+// BLOCK (memory of this process's own allocations), leaving every byte as it is: a later
+// first write there takes no fault. Safe beside threads that write the same bytes; does
+// nothing where the system cannot. No request for the hook.
+void populate(void* block, std::size_t size);
+
 // The requests that got no memory since the process began (those the test hook failed
 // among them): a caller that compares the count before and after a piece of work learns
 // whether memory ran short in it, whatever the routine that met the shortage answered.

@@ -17,6 +17,7 @@
 #include "dbinterface/dipnc.h"
 #include "loaderfixture.h"
 #include "modeldb/dbmsg.h"
+#include "platform/workers.h"
 #include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
 #include "runtime/iounit.h"
@@ -446,6 +447,39 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
   for (const Record& r : edges) ASSERT_LT(r.back(), 0) << "only the beams' edges";
   const std::vector<Record> e = elementEntries(2);
   EXPECT_EQ(e[0][ELTBLN(ElementType{kQU4})], 0);
+}
+
+// The same with the searches shared among workers: the shells are searched on a worker,
+// and the calling thread writes the three lines where it comes to them.
+TEST_F(DisplayBuild, ElementWhoseListsOverflowIsLeftOutWhateverTheWorkers) {
+  std::vector<Node> nodes = {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 2, 2, 0}};
+  std::vector<Element> elements = {{1, kBeamBE2, {4, 5}}, {2, kQU4, {1, 2, 3, 4}},
+                                   {3, kQU4, {1, 2, 3, 5}}};
+  int32_t id = 10;
+  for (int32_t hub = 1; hub <= 3; ++hub) {
+    for (int32_t k = 0; k < 460; ++k, ++id) {
+      nodes.push_back({id, float(id), 5, 0});
+      elements.push_back({id, kBeamBE2, {hub, id}});
+    }
+  }
+  load(nodes, elements);
+  hook::shareSmallWork();
+  hook::forceWorkers(3);
+  const int64_t started = hook::workersStarted();
+  const int32_t built = build();
+  hook::shareSmallWork(false);
+  hook::forceWorkers(-1);
+  ASSERT_EQ(built, 0);
+  EXPECT_GE(hook::workersStarted(), started + 3) << "the searches on workers";
+  EXPECT_EQ(handed(), (std::vector<std::string>{"", " ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA",
+                                                " DATABASE WILL BE INCOMPLETELY BUILT"}));
+  reopen();
+  const std::vector<Record> edges = records(kQuickDrawDataset);
+  EXPECT_EQ(edges.size(), 1u + 3u * 460u);
+  for (const Record& r : edges) ASSERT_LT(r.back(), 0) << "only the beams' edges";
+  const std::vector<Record> e = elementEntries(3);
+  EXPECT_EQ(e[1][ELTBLN(ElementType{kQU4})], 0);
+  EXPECT_EQ(e[2][ELTBLN(ElementType{kQU4})], 0);
 }
 
 // ---- The summary record ----------------------------------------------------------

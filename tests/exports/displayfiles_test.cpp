@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "platform/workers.h"
 #include "sessionfixture.h"
 
 namespace kvr {
@@ -347,23 +349,66 @@ Case neutral(const char* name, Model (*model)(), int32_t nform, uint64_t sum, si
   return {name, model, kOutputNeutral, nform, {{"out.neu", sum, bytes}}};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, DisplayFiles,
-    ::testing::Values(
-        database("Block10", [] { return block(10); }, 0xdcb1452cbcd1f955ull,
-                 0x2140f8b304553c3cull, 2800, 359040),
-        database("Block20", [] { return block(20); }, 0x933808323f7cf672ull,
-                 0xef7ad13756054275ull, 2800, 2798880),
-        database("Block50", [] { return block(50); }, 0x625d07493adc7f21ull,
-                 0x9b4ed2c6680396c9ull, 2800, 46030560),
-        database("Mixed", [] { return MixedModel().build(); }, 0xcbb07e08bc609f4aull,
-                 0x7b1f5a1ad180ce32ull, 2800, 73440),
-        neutral("Block20Neutral", [] { return block(20); }, 5, 0xd2c6a363d06f4a14ull, 1295518),
-        neutral("Block20NeutralForm10", [] { return block(20); }, 10, 0xe17581b402f82576ull,
-                1684173),
-        neutral("MixedNeutral", [] { return MixedModel().build(); }, 5, 0xe29ce9014864ca8ull,
-                12627)),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+// The database cases, which the display build makes.
+std::vector<Case> databaseCases() {
+  return {database("Block10", [] { return block(10); }, 0xdcb1452cbcd1f955ull,
+                   0x2140f8b304553c3cull, 2800, 359040),
+          database("Block20", [] { return block(20); }, 0x933808323f7cf672ull,
+                   0xef7ad13756054275ull, 2800, 2798880),
+          database("Block50", [] { return block(50); }, 0x625d07493adc7f21ull,
+                   0x9b4ed2c6680396c9ull, 2800, 46030560),
+          database("Mixed", [] { return MixedModel().build(); }, 0xcbb07e08bc609f4aull,
+                   0x7b1f5a1ad180ce32ull, 2800, 73440)};
+}
+
+std::vector<Case> allCases() {
+  std::vector<Case> cases = databaseCases();
+  cases.push_back(neutral("Block20Neutral", [] { return block(20); }, 5, 0xd2c6a363d06f4a14ull, 1295518));
+  cases.push_back(neutral("Block20NeutralForm10", [] { return block(20); }, 10,
+                          0xe17581b402f82576ull, 1684173));
+  cases.push_back(neutral("MixedNeutral", [] { return MixedModel().build(); }, 5,
+                          0xe29ce9014864ca8ull, 12627));
+  return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Models, DisplayFiles, ::testing::ValuesIn(allCases()), caseName);
+
+// The display build's searches shared among 1, 2, 3 and 8 worker threads, in runs of a
+// few elements with little room for their results (so that some are searched again by
+// the calling thread), and with no thread able to start: the same bytes every time.
+class DisplayFilesWhateverTheWorkers : public DisplayFiles {};
+
+TEST_P(DisplayFilesWhateverTheWorkers, SameBytes) {
+  const Case& c = GetParam();
+  struct Setting {
+    int32_t threads;
+    bool startsFail;
+  };
+  hook::shareSmallWork();
+  for (const Setting w : {Setting{1, false}, Setting{2, false}, Setting{3, false},
+                          Setting{8, false}, Setting{3, true}}) {
+    SCOPED_TRACE(testing::Message() << w.threads << " workers" << (w.startsFail ? ", none starts" : ""));
+    hook::forceWorkers(w.threads);
+    hook::failWorkerStarts(w.startsFail);
+    for (const FileSum& f : c.files) std::remove(dir.file(f.name).c_str());
+    const int64_t started = hook::workersStarted();
+    ASSERT_NO_FATAL_FAILURE(write(c.model(), c.luopt, c.nform));
+    EXPECT_EQ(hook::workersStarted() > started, !w.startsFail);
+    for (const FileSum& f : c.files) {
+      const std::string bytes = test::readFile(dir.file(f.name));
+      EXPECT_EQ(fnv1a(bytes), f.sum) << f.name << std::hex << " 0x" << fnv1a(bytes);
+    }
+  }
+  hook::shareSmallWork(false);
+  hook::forceWorkers(-1);
+  hook::failWorkerStarts(false);
+  EXPECT_EQ(seen, std::vector<Message>{}) << "no database message";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DisplayFilesWhateverTheWorkers, ::testing::ValuesIn(databaseCases()),
+                         caseName);
 
 }  // namespace
 }  // namespace kvr

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// The threads of Workers (workers.h). A run is published under the mutex with a new
+// generation number; each thread takes task indices from one atomic counter until they
+// run out, then reports itself idle. The calling thread waits for every thread to be
+// idle before run() returns, whatever way task 0 left.
+
+#include "platform/workers.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+
+namespace kvr {
+namespace {
+
+std::atomic<int32_t> forcedCount{-1};
+std::atomic<bool> startsFail{false};
+std::atomic<bool> shareSmall{false};
+std::atomic<int64_t> startedEver{0};
+
+// The processors this process may run on.
+int32_t processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::max(CPU_COUNT(&set), 1);
+}
+
+}  // namespace
+
+struct Workers::Shared {
+  std::mutex mutex;
+  std::condition_variable start;  // a new generation or the end
+  std::condition_variable idle;   // a thread ended its share of a run
+  uint64_t generation = 0;
+  bool ending = false;
+  int32_t busy = 0;  // threads not yet done with the current run
+  TaskCall call = nullptr;
+  void* task = nullptr;
+  std::size_t count = 0;
+  std::atomic<std::size_t> next{0};
+  std::array<pthread_t, kMostThreads> ids{};
+  // What each thread is started with: this and its number, 1..
+  struct Start {
+    Shared* shared;
+    int32_t thread;
+  };
+  std::array<Start, kMostThreads> starts{};
+
+  // Runs tasks of the current run on THREAD until none is left.
+  void share(int32_t thread) noexcept {
+    for (;;) {
+      const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= count) return;
+      call(task, i, thread);
+    }
+  }
+};
+
+namespace {
+
+void* workerMain(void* argument) {
+  const auto* start = static_cast<const Workers::Shared::Start*>(argument);
+  Workers::Shared* s = start->shared;
+  const int32_t thread = start->thread;
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(s->mutex);
+      s->start.wait(lock, [&] { return s->ending || s->generation != seen; });
+      if (s->ending) return nullptr;
+      seen = s->generation;
+    }
+    s->share(thread);
+    std::lock_guard lock(s->mutex);
+    if (--s->busy == 0) s->idle.notify_all();
+  }
+}
+
+}  // namespace
+
+Workers::Workers(int32_t wanted) noexcept {
+  const int32_t forced = forcedCount.load();
+  const int32_t n = forced >= 0 ? std::min(forced, kMostThreads)
+                                : std::min({wanted, processors() - 1, kMostThreads});
+  if (n <= 0) return;
+  shared_ = new (std::nothrow) Shared;
+  if (shared_ == nullptr) return;
+  // Every signal blocked in the threads: they inherit the mask of the thread that starts
+  // them, which gets its own back at once.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  for (int32_t k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    shared_->starts[i] = {shared_, k + 1};
+    if (startsFail.load() ||
+        pthread_create(&shared_->ids[i], nullptr, workerMain, &shared_->starts[i]) != 0) {
+      break;
+    }
+    ++started_;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  startedEver += started_;
+  if (started_ == 0) {
+    delete shared_;
+    shared_ = nullptr;
+  }
+}
+
+Workers::~Workers() {
+  if (shared_ == nullptr) return;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->ending = true;
+  }
+  shared_->start.notify_all();
+  for (int32_t k = 0; k < started_; ++k) pthread_join(shared_->ids[static_cast<std::size_t>(k)], nullptr);
+  delete shared_;
+}
+
+void Workers::runTasks(std::size_t count, TaskCall call, void* task) {
+  if (count == 0) return;
+  if (shared_ == nullptr) {
+    for (std::size_t i = 0; i < count; ++i) call(task, i, 0);
+    return;
+  }
+  Shared& s = *shared_;
+  {
+    std::lock_guard lock(s.mutex);
+    s.call = call;
+    s.task = task;
+    s.count = count;
+    s.next.store(1, std::memory_order_relaxed);
+    s.busy = started_;
+    ++s.generation;
+  }
+  s.start.notify_all();
+  // Waits for the threads however task 0 ends: the tasks use what the caller owns.
+  struct Join {
+    Shared& s;
+    ~Join() {
+      s.next.store(s.count, std::memory_order_relaxed);
+      std::unique_lock lock(s.mutex);
+      s.idle.wait(lock, [&] { return s.busy == 0; });
+    }
+  } join{s};
+  call(task, 0, 0);
+  s.share(0);
+}
+
+namespace hook {
+void forceWorkers(int32_t n) { forcedCount = n; }
+void failWorkerStarts(bool on) { startsFail = on; }
+void shareSmallWork(bool on) { shareSmall = on; }
+int64_t workersStarted() { return startedEver.load(); }
+}  // namespace hook
+
+bool shareSmallWork() { return shareSmall.load(); }
+
+}  // namespace kvr
