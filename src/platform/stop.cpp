@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/stop.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -19,20 +23,9 @@ std::vector<PreStopAction>& preStopActions() { return lasting<std::vector<PreSto
 PreStopAction gExitActions[kExitSteps] = {};
 bool gExitRegistered = false;
 
-// The one mutex of the calls, in storage of its own: a child of fork gets a new one, since
-// the lock its parent's call may have held belongs to a thread the child does not have.
-alignas(std::recursive_mutex) unsigned char gCallMutexStorage[sizeof(std::recursive_mutex)];
-std::recursive_mutex* gCallMutex = nullptr;
-
-std::recursive_mutex& callMutex() {
-  static const bool made = (gCallMutex = new (gCallMutexStorage) std::recursive_mutex) != nullptr;
-  (void)made;
-  return *gCallMutex;
-}
-
 // The process end waits for a call another thread is in, then holds every later call off.
 void runExitActions() {
-  callMutex().lock();
+  gCallLock.lock();
   for (PreStopAction action : gExitActions) {
     if (action != nullptr) action();
   }
@@ -43,40 +36,60 @@ StopHook& stopHook() { return lasting<StopHook>(); }
 // The exception the hook threw last, kept so that it can be told from any other.
 std::exception_ptr& hookException() { return lasting<std::exception_ptr>(); }
 
-int& guestDepth() {
-  static int depth = 0;
-  return depth;
-}
-
 StopCause& noted() { return lasting<StopCause>(); }
 
 }  // namespace
 
-// The heap's shortfalls counted when the outermost guest call began.
 namespace {
+
+// The heap's shortfalls counted when the outermost guest call began.
 int64_t gShortfallsAtCall = 0;
+
+// A cause was noted since the last call began: nearly no call notes one, and those that
+// do not cost one read at the next call's start.
+bool gCauseNoted = false;
+
 }  // namespace
 
-GuestCall::GuestCall() {
-  if (guestDepth()++ == 0) {
-    // The last call's cause is cleared in place: a call that noted none, nearly every one,
-    // costs two reads, and no string is made or given back.
-    StopCause& cause = noted();
-    cause.code = 0;
-    if (!cause.line.empty()) cause.line.clear();
-    gShortfallsAtCall = mem::shortfalls();
+CallLock gCallLock;
+
+void CallLock::waitForLock() noexcept {
+  // The state says that a thread waits before this one sleeps, so that the holder's
+  // unlock wakes it; woken, it takes the lock as one that others may still wait for.
+  while (state_.exchange(kWaitedFor, std::memory_order_acquire) != kFree) {
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state_), FUTEX_WAIT_PRIVATE, kWaitedFor,
+              nullptr, nullptr, 0);
   }
 }
 
-GuestCall::~GuestCall() { --guestDepth(); }
+void CallLock::wakeOne() noexcept {
+  ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state_), FUTEX_WAKE_PRIVATE, 1, nullptr,
+            nullptr, 0);
+}
 
-bool insideGuestCall() { return guestDepth() > 0; }
+void CallLock::resetInChild() noexcept {
+  state_.store(kFree, std::memory_order_relaxed);
+  owner_.store(0, std::memory_order_relaxed);
+  depth_ = 0;
+}
+
+void GuestCall::beginOutermost() {
+  // The last call's cause is cleared in place: no string is made or given back.
+  if (gCauseNoted) {
+    StopCause& cause = noted();
+    cause.code = 0;
+    cause.line.clear();
+    gCauseNoted = false;
+  }
+  gShortfallsAtCall = mem::shortfalls();
+}
 
 bool memoryRanShortInCall() { return mem::shortfalls() != gShortfallsAtCall; }
 
 void noteStopCause(int32_t code, std::string line) {
   if (!insideGuestCall() || !noted().line.empty() || noted().code != 0) return;
   noted() = StopCause{code, std::move(line)};
+  gCauseNoted = true;
 }
 
 const StopCause& stopCause() { return noted(); }
@@ -94,26 +107,19 @@ void registerExitAction(ExitStep step, PreStopAction action) {
   if (!gExitRegistered) {
     gExitRegistered = true;
     io::unitIsOpen(io::kStdoutUnit);
-    callMutex();
     std::atexit(runExitActions);
   }
   gExitActions[static_cast<int>(step)] = action;
 }
 
-std::unique_lock<std::recursive_mutex> serialiseCall() {
-  return std::unique_lock<std::recursive_mutex>(callMutex());
-}
-
-void lockCallsForFork() { callMutex().lock(); }
+void lockCallsForFork() { gCallLock.lock(); }
 
 void unlockCallsAfterFork(bool child) {
-  if (!child) {
-    callMutex().unlock();
-    return;
+  if (child) {
+    gCallLock.resetInChild();
+  } else {
+    gCallLock.unlock();
   }
-  // The child's one thread is not the one that took the lock: it starts with a new one.
-  callMutex();
-  gCallMutex = new (gCallMutexStorage) std::recursive_mutex;
 }
 
 void setStopHook(StopHook hook) { stopHook() = std::move(hook); }

@@ -17,11 +17,13 @@
 // over the guest unwinding, so a test with the hook sees every stop as before.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
+
+#include "platform/procid.h"
 
 namespace kvr {
 
@@ -42,15 +44,79 @@ enum class ExitStep { kEndRun, kReleaseLock };
 inline constexpr int kExitSteps = 2;
 
 // Puts ACTION at STEP (the same action again changes nothing). The actions run holding the
-// call mutex (serialiseCall), after a call another thread is in has ended; what they use
+// call lock (serialiseCall), after a call another thread is in has ended; what they use
 // must outlive them: no function-local static with a destructor.
 void registerExitAction(ExitStep step, PreStopAction action);
 
-// The one mutex of the exported routines: held for the whole of each call (and by the
-// exit actions), so that the library is entered by one thread at a time. Recursive: an
-// export may call another. A fork takes it first (lockCallsForFork), so that no call is
-// half done in the child; the child starts with a new one (unlockCallsAfterFork).
-std::unique_lock<std::recursive_mutex> serialiseCall();
+// The one lock of the exported routines: held for the whole of each call (and by the exit
+// actions), so that the library is entered by one thread at a time. The thread inside may
+// take it again (an export that calls another). A fork takes it first
+// (lockCallsForFork), so that no call is half done in the child: a fork while another
+// thread is inside waits until that call has ended. The child starts with the lock free
+// (unlockCallsAfterFork), since the thread that held it there does not exist.
+//
+// The thread that holds it is told by its token (platform/procid.h); a call that finds the
+// lock free takes it with one atomic exchange and gives it back with another, and only a
+// thread that must wait asks the system (a futex).
+class CallLock {
+ public:
+  constexpr CallLock() = default;
+  CallLock(const CallLock&) = delete;
+  CallLock& operator=(const CallLock&) = delete;
+
+  void lock() noexcept {
+    const uint64_t me = os::threadToken();
+    // Only this thread ever stores its own token, and it takes it away itself.
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return;
+    }
+    uint32_t free = kFree;
+    if (!state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
+                                        std::memory_order_relaxed)) {
+      waitForLock();
+    }
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+  }
+
+  void unlock() noexcept {
+    // Nothing held: the child of a fork made inside a call, whose lock began free.
+    if (depth_ == 0) return;
+    if (--depth_ > 0) return;
+    owner_.store(0, std::memory_order_relaxed);
+    if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) wakeOne();
+  }
+
+  // The lock free again, as in a new process: for the child of a fork alone.
+  void resetInChild() noexcept;
+
+ private:
+  static constexpr uint32_t kFree = 0;
+  static constexpr uint32_t kHeld = 1;
+  static constexpr uint32_t kWaitedFor = 2;  // held, and a thread may be waiting
+
+  void waitForLock() noexcept;
+  void wakeOne() noexcept;
+
+  std::atomic<uint32_t> state_{kFree};
+  std::atomic<uint64_t> owner_{0};  // the token of the thread that holds it, 0 when none
+  int32_t depth_ = 0;               // written only by the thread that holds it
+};
+
+// The lock of the calls; never destroyed (the exit actions take it last).
+extern CallLock gCallLock;
+
+// Holds the lock of the calls for its own lifetime.
+class [[nodiscard]] CallGuard {
+ public:
+  CallGuard() noexcept { gCallLock.lock(); }
+  ~CallGuard() { gCallLock.unlock(); }
+  CallGuard(const CallGuard&) = delete;
+  CallGuard& operator=(const CallGuard&) = delete;
+};
+
+inline CallGuard serialiseCall() noexcept { return CallGuard(); }
 void lockCallsForFork();
 void unlockCallsAfterFork(bool child);
 
@@ -60,14 +126,24 @@ void unlockCallsAfterFork(bool child);
 // calls another); the outermost one clears the noted cause at its start.
 class GuestCall {
  public:
-  GuestCall();
-  ~GuestCall();
+  GuestCall() {
+    if (depth_++ == 0) beginOutermost();
+  }
+  ~GuestCall() { --depth_; }
   GuestCall(const GuestCall&) = delete;
   GuestCall& operator=(const GuestCall&) = delete;
+
+  // The calls that live now, one inside another (read under the lock of the calls).
+  static int depth() { return depth_; }
+
+ private:
+  // Clears the last call's cause and takes note of the heap's shortfalls so far.
+  static void beginOutermost();
+  static constinit inline int depth_ = 0;
 };
 
 // True while a GuestCall lives: no routine may end the process or read the console then.
-bool insideGuestCall();
+inline bool insideGuestCall() { return GuestCall::depth() > 0; }
 
 // True when memory ran short in the current (or last) outermost guest call: a request of
 // the heap got none (platform/memory.h), whatever the routine that met it answered.
