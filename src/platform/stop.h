@@ -81,8 +81,9 @@ class CallLock {
   }
 
   void unlock() noexcept {
-    // Nothing held: the child of a fork made inside a call, whose lock began free.
-    if (depth_ == 0) return;
+    // Not this thread's: the end of a call in the child of a fork made inside it, whose
+    // lock began free, gives back nothing.
+    if (owner_.load(std::memory_order_relaxed) != os::threadToken()) return;
     if (--depth_ > 0) return;
     owner_.store(0, std::memory_order_relaxed);
     if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) wakeOne();
