@@ -37,6 +37,9 @@ std::function<void(int32_t)>& dicorProbe() {
   return probe;
 }
 
+// Whether a probe is set: the one read of every DICOR.
+bool gDicorProbeSet = false;
+
 // Coordinates and topology states.
 constexpr int32_t kStateEntered = 2;
 
@@ -102,10 +105,13 @@ bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t
 
 }  // namespace
 
-void setDicorProbe(std::function<void(int32_t node)> probe) { dicorProbe() = std::move(probe); }
+void setDicorProbe(std::function<void(int32_t node)> probe) {
+  dicorProbe() = std::move(probe);
+  gDicorProbeSet = static_cast<bool>(dicorProbe());
+}
 
 void DICOR(int32_t node, float x, float y, float z, int32_t isys, int32_t& ierr, int32_t iunt) {
-  if (dicorProbe()) dicorProbe()(node);
+  if (gDicorProbeSet) dicorProbe()(node);
   RecordCall call("DICOR ", ierr);
   if (!call.begin(iunt) || !call.requireKey(kCoordinatesKeys, 131)) return;
   const int32_t k = call.unit();
