@@ -2,6 +2,7 @@
 #include "platform/stop.h"
 
 #include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -53,24 +54,77 @@ bool gCauseNoted = false;
 
 CallLock gCallLock;
 
+namespace {
+
+long futex(std::atomic<uint32_t>& word, int op, uint32_t value) {
+  return ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op, value, nullptr, nullptr, 0);
+}
+
+// The system's fence on every thread, asked for once: 1 when it can be had, 0 when not.
+int gFenceKnown = -1;
+
+bool systemFenceAvailable() {
+  if (gFenceKnown < 0) {
+    const long commands = ::syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    gFenceKnown = commands > 0 && (commands & MEMBARRIER_CMD_GLOBAL) != 0 ? 1 : 0;
+  }
+  return gFenceKnown == 1;
+}
+
+}  // namespace
+
+void CallLock::lockShared(uint64_t me) noexcept {
+  uint32_t free = kFree;
+  if (!state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
+                                      std::memory_order_relaxed)) {
+    waitForLock();
+  }
+  if (bias_.load(std::memory_order_relaxed) != 0) {
+    revokeBias();
+  } else if (revoked_.load(std::memory_order_relaxed) == 0 && systemFenceAvailable()) {
+    // The first thread in: the lock is its own from its next call on.
+    bias_.store(me, std::memory_order_relaxed);
+  }
+  enter(me, false);
+}
+
 void CallLock::waitForLock() noexcept {
   // The state says that a thread waits before this one sleeps, so that the holder's
   // unlock wakes it; woken, it takes the lock as one that others may still wait for.
   while (state_.exchange(kWaitedFor, std::memory_order_acquire) != kFree) {
-    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state_), FUTEX_WAIT_PRIVATE, kWaitedFor,
-              nullptr, nullptr, 0);
+    futex(state_, FUTEX_WAIT_PRIVATE, kWaitedFor);
   }
 }
 
-void CallLock::wakeOne() noexcept {
-  ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state_), FUTEX_WAKE_PRIVATE, 1, nullptr,
-            nullptr, 0);
+void CallLock::wakeOne() noexcept { futex(state_, FUTEX_WAKE_PRIVATE, 1); }
+
+void CallLock::revokeBias() noexcept {
+  // Holding the shared lock. The mark first; then the fence on every thread: the biased
+  // thread's store of INSIDE and its load of the mark are in order as seen from here, so
+  // either it sees the mark and goes the shared way, or INSIDE shows it inside.
+  revoked_.store(1, std::memory_order_seq_cst);
+  if (::syscall(SYS_membarrier, MEMBARRIER_CMD_GLOBAL, 0, 0) != 0) {
+    // The fence was there when the bias was given and is refused now (a filter the host
+    // set later): a store the biased thread made is seen here within far less than the
+    // wait below.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    ::usleep(10000);
+  }
+  // Its call ends in leaveBiased, which sees the mark and wakes this thread.
+  while (inside_.load(std::memory_order_acquire) != 0) futex(inside_, FUTEX_WAIT_PRIVATE, 1);
+  bias_.store(0, std::memory_order_relaxed);
 }
+
+void CallLock::wakeRevoker() noexcept { futex(inside_, FUTEX_WAKE_PRIVATE, 1); }
 
 void CallLock::resetInChild() noexcept {
   state_.store(kFree, std::memory_order_relaxed);
   owner_.store(0, std::memory_order_relaxed);
   depth_ = 0;
+  heldBiased_ = false;
+  bias_.store(0, std::memory_order_relaxed);
+  inside_.store(0, std::memory_order_relaxed);
+  revoked_.store(0, std::memory_order_relaxed);
 }
 
 void GuestCall::beginOutermost() {

@@ -55,9 +55,18 @@ void registerExitAction(ExitStep step, PreStopAction action);
 // thread is inside waits until that call has ended. The child starts with the lock free
 // (unlockCallsAfterFork), since the thread that held it there does not exist.
 //
-// The thread that holds it is told by its token (platform/procid.h); a call that finds the
-// lock free takes it with one atomic exchange and gives it back with another, and only a
-// thread that must wait asks the system (a futex).
+// The thread that holds it is told by its token (platform/procid.h). A call that finds the
+// lock free takes it with one atomic exchange and gives it back with another; a thread
+// that must wait sleeps on a futex.
+//
+// Most hosts call from one thread only, and for them even the two exchanges are the most
+// a call costs: the first thread to take the lock keeps it biased to itself, and enters
+// and leaves by plain stores (INSIDE) as long as no other thread has asked for the lock.
+// The first other thread that does takes the shared lock, marks the bias revoked, makes
+// every thread pass a memory barrier (membarrier, the system's asymmetric fence: the
+// biased thread then either sees the mark before it enters or is seen inside), waits
+// until the biased thread is outside, and the lock is a shared one from then on. Without
+// the system's fence no lock is ever biased.
 class CallLock {
  public:
   constexpr CallLock() = default;
@@ -71,13 +80,17 @@ class CallLock {
       ++depth_;
       return;
     }
-    uint32_t free = kFree;
-    if (!state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
-                                        std::memory_order_relaxed)) {
-      waitForLock();
+    if (bias_.load(std::memory_order_relaxed) == me) {
+      inside_.store(1, std::memory_order_relaxed);
+      // The revoker's fence orders this store before the load below (see revokeBias).
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (revoked_.load(std::memory_order_acquire) == 0) {
+        enter(me, true);
+        return;
+      }
+      leaveBiased();
     }
-    owner_.store(me, std::memory_order_relaxed);
-    depth_ = 1;
+    lockShared(me);
   }
 
   void unlock() noexcept {
@@ -86,6 +99,10 @@ class CallLock {
     if (owner_.load(std::memory_order_relaxed) != os::threadToken()) return;
     if (--depth_ > 0) return;
     owner_.store(0, std::memory_order_relaxed);
+    if (heldBiased_) {
+      leaveBiased();
+      return;
+    }
     if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) wakeOne();
   }
 
@@ -97,12 +114,30 @@ class CallLock {
   static constexpr uint32_t kHeld = 1;
   static constexpr uint32_t kWaitedFor = 2;  // held, and a thread may be waiting
 
+  void enter(uint64_t me, bool biased) noexcept {
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+    heldBiased_ = biased;
+  }
+  // The biased thread outside; a revoker waiting for that is woken.
+  void leaveBiased() noexcept {
+    inside_.store(0, std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (revoked_.load(std::memory_order_relaxed) != 0) wakeRevoker();
+  }
+  void lockShared(uint64_t me) noexcept;
   void waitForLock() noexcept;
   void wakeOne() noexcept;
+  void revokeBias() noexcept;
+  void wakeRevoker() noexcept;
 
-  std::atomic<uint32_t> state_{kFree};
-  std::atomic<uint64_t> owner_{0};  // the token of the thread that holds it, 0 when none
-  int32_t depth_ = 0;               // written only by the thread that holds it
+  std::atomic<uint32_t> state_{kFree};  // the shared lock
+  std::atomic<uint64_t> owner_{0};      // the token of the thread that holds it, 0 when none
+  int32_t depth_ = 0;                   // written only by the thread that holds it
+  bool heldBiased_ = false;             // the holder entered by the bias
+  std::atomic<uint64_t> bias_{0};       // the token of the thread it is biased to, 0 none
+  std::atomic<uint32_t> inside_{0};     // the biased thread is inside (or entering)
+  std::atomic<uint32_t> revoked_{0};    // the bias is revoked for good
 };
 
 // The lock of the calls; never destroyed (the exit actions take it last).

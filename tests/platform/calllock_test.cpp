@@ -23,13 +23,15 @@ using namespace std::chrono_literals;
 // The fork handlers that take the lock are set with the unit table.
 void makeUnitTable() { io::unitIsOpen(io::kStdoutUnit); }
 
-// A thread of its own that takes the lock and gives it back at once.
+// A thread of its own that takes LOCK (the lock of the calls unless told) and gives it
+// back at once.
 class Contender {
  public:
-  Contender()
-      : thread_([this] {
-          const auto guard = serialiseCall();
+  explicit Contender(CallLock& lock = gCallLock)
+      : thread_([this, &lock] {
+          lock.lock();
           taken_ = true;
+          lock.unlock();
         }) {}
   ~Contender() { thread_.join(); }
   Contender(const Contender&) = delete;
@@ -50,33 +52,76 @@ class Contender {
 TEST(CallLock, ThreadsReleasedTogetherAreInsideOneAtATime) {
   // Each round a thread takes the lock, then again inside (an export that calls another),
   // and counts without an atomic: a second thread inside shows as an overlap or a count
-  // lost. Some rounds go to sleep inside, so that the others must wait for the lock.
+  // lost. Some rounds go to sleep inside, so that the others must wait for the lock. Each
+  // trial has a lock of its own: the first thread in has it biased to itself, and the
+  // others come upon it at once.
   constexpr int kThreads = 8;
-  constexpr int kRounds = 20000;
-  std::barrier start(kThreads);
-  std::atomic<int> inside{0};
-  std::atomic<int> overlaps{0};
-  long count = 0;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      start.arrive_and_wait();
-      for (int r = 0; r < kRounds; ++r) {
-        const auto outer = serialiseCall();
-        if (inside.fetch_add(1) != 0) ++overlaps;
-        {
-          const auto again = serialiseCall();
+  constexpr int kRounds = 5000;
+  constexpr int kTrials = 8;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    CallLock lock;
+    std::barrier start(kThreads);
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    long count = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        for (int r = 0; r < kRounds; ++r) {
+          lock.lock();
+          if (inside.fetch_add(1) != 0) ++overlaps;
+          lock.lock();
           ++count;
-          if ((r + t) % 4096 == 0) std::this_thread::sleep_for(100us);
+          if ((r + t) % 1024 == 0) std::this_thread::sleep_for(100us);
+          lock.unlock();
+          if (inside.load() != 1) ++overlaps;
+          inside.fetch_sub(1);
+          lock.unlock();
         }
-        if (inside.load() != 1) ++overlaps;
-        inside.fetch_sub(1);
-      }
-    });
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(overlaps.load(), 0) << "trial " << trial;
+    EXPECT_EQ(count, static_cast<long>(kThreads) * kRounds) << "trial " << trial;
   }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(overlaps.load(), 0);
-  EXPECT_EQ(count, static_cast<long>(kThreads) * kRounds);
+}
+
+TEST(CallLock, AThreadThatComesUponTheFirstOnesLockWaitsForItsCallToEnd) {
+  // The first thread's lock (biased to it): taken deep, another thread waits for its
+  // outermost release; the first then waits for the other's in its turn.
+  CallLock lock;
+  lock.lock();
+  lock.unlock();
+  lock.lock();
+  lock.lock();
+  {
+    Contender other(lock);
+    EXPECT_FALSE(other.in(100ms));
+    lock.unlock();
+    EXPECT_FALSE(other.in(50ms));
+    lock.unlock();
+    EXPECT_TRUE(other.in(5000ms));
+  }
+  std::atomic<bool> holding{false};
+  std::atomic<bool> release{false};
+  std::thread holder([&] {
+    lock.lock();
+    holding = true;
+    while (!release) std::this_thread::sleep_for(1ms);
+    lock.unlock();
+  });
+  while (!holding) std::this_thread::sleep_for(1ms);
+  // This thread, the first, must now wait for the other's release.
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(100ms);
+    release = true;
+  });
+  lock.lock();
+  EXPECT_TRUE(release.load()) << "the first thread went in while another held the lock";
+  lock.unlock();
+  releaser.join();
+  holder.join();
 }
 
 TEST(CallLock, TheThreadInsideHoldsItUntilItsOutermostRelease) {
