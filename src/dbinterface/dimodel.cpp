@@ -67,6 +67,42 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
   return false;
 }
 
+// The sieve of checkDistinctNodes, below: two bits a node (its low six bits, and six bits
+// of a multiplicative hash). A node named twice finds both its bits set, and distinct
+// nodes seldom do.
+struct NodeSieve {
+  uint64_t low = 0;
+  uint64_t hashed = 0;
+  // Marks node N; true when both its bits were set already.
+  bool suspect(int32_t n) {
+    const auto u = static_cast<uint32_t>(n);
+    const uint64_t a = uint64_t{1} << (u & 63u);
+    const uint64_t b = uint64_t{1} << ((u * 0x9E3779B1u) >> 26);
+    const bool seen = (low & a) != 0 && (hashed & b) != 0;
+    low |= a;
+    hashed |= b;
+    return seen;
+  }
+};
+
+// True when every node of NODES is a valid number (1 or more, and within the five-digit
+// field where the file has one) and the sieve finds no node named twice, in one pass: the
+// list of nearly every element. Otherwise the checks below run one by one, and find the
+// node to report.
+bool plainNodeList(std::span<const int32_t> nodes) {
+  const uint32_t limit = DICTL.luopt != kOutputDatabase && DICTL.numberFormat == kFormatI5E12
+                             ? static_cast<uint32_t>(kNeutralFieldMax)
+                             : static_cast<uint32_t>(INT32_MAX);
+  NodeSieve sieve;
+  bool plain = true;
+  for (int32_t n : nodes) {
+    // Below 1 wraps round to above the limit.
+    plain &= static_cast<uint32_t>(n) - 1u < limit;
+    plain &= !sieve.suspect(n);
+  }
+  return plain;
+}
+
 // Every node of an element is a node of its own: the element library has no collapsed
 // forms (a wedge is a type of its own, not a hexahedron whose corners coincide), and the
 // faces and edges of an element that names a node twice are no faces or edges. A node
@@ -74,22 +110,15 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
 // every unit's flag is raised to 2, as for the other faults of a node list. At most 32
 // nodes: comparing them pairwise costs less than a table.
 bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t> nodes) {
-  // First a sieve of two bits a node (its low six bits, and six bits of a multiplicative
-  // hash): a node named twice finds both its bits set, and distinct nodes seldom do; only
-  // then are the nodes compared pairwise, which finds the pair to report.
-  uint64_t low = 0;
-  uint64_t hashed = 0;
+  // First the sieve; only a node it suspects has the nodes compared pairwise, which finds
+  // the pair to report.
+  NodeSieve sieve;
   bool suspect = false;
   for (int32_t n : nodes) {
-    const auto u = static_cast<uint32_t>(n);
-    const uint64_t a = uint64_t{1} << (u & 63u);
-    const uint64_t b = uint64_t{1} << ((u * 0x9E3779B1u) >> 26);
-    if ((low & a) != 0 && (hashed & b) != 0) {
+    if (sieve.suspect(n)) {
       suspect = true;
       break;
     }
-    low |= a;
-    hashed |= b;
   }
   if (!suspect) return true;
   for (std::size_t i = 1; i < nodes.size(); ++i) {
@@ -145,12 +174,14 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   const int32_t count = ELNCNT(ElementType{itype});
   assert(nodes.size() >= static_cast<std::size_t>(count));
   const std::span<const int32_t> elementNodes = nodes.first(static_cast<std::size_t>(count));
-  for (int32_t n : elementNodes) {
-    if (n < 1) return call.refuse(213, RaiseFlags::AllUnits, n);
-    // A node number the five-digit text file cannot hold would print as asterisks.
-    if (overFiveDigitField(n)) return call.refuse(215, RaiseFlags::AllUnits, n);
+  if (!plainNodeList(elementNodes)) {
+    for (int32_t n : elementNodes) {
+      if (n < 1) return call.refuse(213, RaiseFlags::AllUnits, n);
+      // A node number the five-digit text file cannot hold would print as asterisks.
+      if (overFiveDigitField(n)) return call.refuse(215, RaiseFlags::AllUnits, n);
+    }
+    if (!checkDistinctNodes(call, ielem, elementNodes)) return;
   }
-  if (!checkDistinctNodes(call, ielem, elementNodes)) return;
   if (overFiveDigitField(ielem)) return call.refuse(221, RaiseFlags::AllUnits, ielem);
   if (!checkModelSystem(call, isys)) return;
 

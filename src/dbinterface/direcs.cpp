@@ -83,28 +83,6 @@ void headerRecord(StreamRecord& r, int32_t key, int32_t letter, FText name, floa
   r.putCodes(text, kHeaderTextCodes, true);
 }
 
-void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys) {
-  r.clear();
-  r.put(kTagRecord);
-  r.put(node);
-  r.putReal(x);
-  r.putReal(y);
-  r.putReal(z);
-  r.put(isys);
-}
-
-void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
-                   int32_t ieatt2, int32_t isys) {
-  r.clear();
-  r.put(kTagRecord);
-  r.put(ielem);
-  r.put(itype);
-  r.put(ieatt1);
-  r.put(ieatt2);
-  r.put(isys);
-  r.put(0);
-}
-
 void setHeaderRecord(StreamRecord& r, FText name, FText title) {
   r.clear();
   r.put(kTagRecord);
@@ -162,13 +140,6 @@ void componentRecord(StreamRecord& r, FText compnm, int32_t inmenu, int32_t ctyp
   r.put(iexist);
   r.putCodes(ncalc, kAttributeNameCodes);
   r.putCodes(compn2, kAttributeNameCodes);
-}
-
-void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres) {
-  r.clear();
-  r.put(kTagRecord);
-  r.put(node);
-  r.put(numres);
 }
 
 namespace {

@@ -14,9 +14,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "modeldb/setdir.h"
@@ -58,6 +60,13 @@ class StreamRecord {
   static constexpr int32_t kCapacity = 64;
 
   void clear() { size_ = 0; }
+  // The record is WORDS, whole: the builders of the records sent most often, in line.
+  template <std::size_t N>
+  void assign(const std::array<int32_t, N>& words) {
+    static_assert(N <= kCapacity);
+    std::memcpy(words_.data(), words.data(), sizeof words);
+    size_ = static_cast<int32_t>(N);
+  }
   void put(int32_t word) {
     if (size_ < kCapacity) words_[static_cast<std::size_t>(size_++)] = word;
   }
@@ -107,12 +116,17 @@ void headerRecord(StreamRecord& r, int32_t key, int32_t letter, FText name, floa
                   FText title, int32_t hflag, int32_t hnumbr, FText text);
 
 // A node: -1, NODE, X, Y, Z, ISYS.
-void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys);
+inline void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys) {
+  r.assign(std::array<int32_t, 6>{kTagRecord, node, std::bit_cast<int32_t>(x),
+                                  std::bit_cast<int32_t>(y), std::bit_cast<int32_t>(z), isys});
+}
 
 // An element: -1, IELEM, ITYPE, IEATT1, IEATT2, ISYS, 0. Its node numbers follow as a
 // record of their own without a tag.
-void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
-                   int32_t ieatt2, int32_t isys);
+inline void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
+                          int32_t ieatt2, int32_t isys) {
+  r.assign(std::array<int32_t, 7>{kTagRecord, ielem, itype, ieatt1, ieatt2, isys, 0});
+}
 
 // A set header: -1, the set name as 8 codes, the set title as 30 codes.
 void setHeaderRecord(StreamRecord& r, FText name, FText title);
@@ -138,7 +152,9 @@ void componentRecord(StreamRecord& r, FText compnm, int32_t inmenu, int32_t ctyp
                      FText compn2);
 
 // Nodal values: -1, NODE, NUMRES; the NUMRES reals follow without a tag.
-void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres);
+inline void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres) {
+  r.assign(std::array<int32_t, 3>{kTagRecord, node, numres});
+}
 
 // Element entity headers, ten words each: -1, IELEM, ITYPE, IEATT1, IVAR, then
 //  - values at points:    NPOINT, NLAYER, 0, minus ILOCAL, 0;

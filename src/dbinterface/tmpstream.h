@@ -75,8 +75,12 @@ static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = ownedBlock<TmpBuf, Floor::D
 // copy or two, without a call.
 [[gnu::always_inline]] inline void copyStreamWords(int32_t* to, const int32_t* from,
                                                    std::size_t count) {
-  if (count > 8) {
+  if (count > 16) {
     std::memcpy(to, from, count * sizeof(int32_t));
+  } else if (count >= 8) {
+    // The first eight and the last eight (an element's record and its nodes).
+    std::memcpy(to, from, 32);
+    std::memcpy(to + count - 8, from + count - 8, 32);
   } else if (count >= 4) {
     // The first four and the last four, which overlap below eight.
     std::memcpy(to, from, 16);
