@@ -49,7 +49,9 @@ constexpr int32_t kMembersFiveDigit = 15;
 constexpr int32_t kMembersTenDigit = 10;
 
 // Appends the record being assembled in DIUNIT.
-bool appendRecord(RecordCall& call) { return call.append(DIUNIT.record.words()); }
+[[gnu::always_inline]] inline bool appendRecord(RecordCall& call) {
+  return call.append(DIUNIT.record.words());
+}
 
 // The checks of a system number shared by DICOR and DITOP: below 0, above 999999, and
 // above 99999 with neutral output; each shows ISYS and raises every unit's flag to 2.

@@ -41,17 +41,6 @@ StopCause& noted() { return lasting<StopCause>(); }
 
 }  // namespace
 
-namespace {
-
-// The heap's shortfalls counted when the outermost guest call began.
-int64_t gShortfallsAtCall = 0;
-
-// A cause was noted since the last call began: nearly no call notes one, and those that
-// do not cost one read at the next call's start.
-bool gCauseNoted = false;
-
-}  // namespace
-
 CallLock gCallLock;
 
 namespace {
@@ -127,23 +116,19 @@ void CallLock::resetInChild() noexcept {
   revoked_.store(0, std::memory_order_relaxed);
 }
 
-void GuestCall::beginOutermost() {
-  // The last call's cause is cleared in place: no string is made or given back.
-  if (gCauseNoted) {
-    StopCause& cause = noted();
-    cause.code = 0;
-    cause.line.clear();
-    gCauseNoted = false;
-  }
-  gShortfallsAtCall = mem::shortfalls();
+void GuestCall::clearCause() {
+  StopCause& cause = noted();
+  cause.code = 0;
+  cause.line.clear();
+  causeNoted_ = false;
 }
 
-bool memoryRanShortInCall() { return mem::shortfalls() != gShortfallsAtCall; }
+bool memoryRanShortInCall() { return mem::shortfalls() != GuestCall::shortfallsAtCall(); }
 
 void noteStopCause(int32_t code, std::string line) {
   if (!insideGuestCall() || !noted().line.empty() || noted().code != 0) return;
   noted() = StopCause{code, std::move(line)};
-  gCauseNoted = true;
+  GuestCall::causeNoted_ = true;
 }
 
 const StopCause& stopCause() { return noted(); }

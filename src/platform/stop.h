@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/memory.h"
 #include "platform/procid.h"
 
 namespace kvr {
@@ -163,7 +164,10 @@ void unlockCallsAfterFork(bool child);
 class GuestCall {
  public:
   GuestCall() {
-    if (depth_++ == 0) beginOutermost();
+    if (depth_++ == 0) {
+      if (causeNoted_) clearCause();
+      shortfallsAtCall_ = mem::shortfalls();
+    }
   }
   ~GuestCall() { --depth_; }
   GuestCall(const GuestCall&) = delete;
@@ -172,10 +176,18 @@ class GuestCall {
   // The calls that live now, one inside another (read under the lock of the calls).
   static int depth() { return depth_; }
 
+  // The heap's shortfalls counted when the outermost call began.
+  static int64_t shortfallsAtCall() { return shortfallsAtCall_; }
+
  private:
-  // Clears the last call's cause and takes note of the heap's shortfalls so far.
-  static void beginOutermost();
+  friend void noteStopCause(int32_t code, std::string line);
+  // Clears the last call's cause in place: no string is made or given back.
+  static void clearCause();
   static constinit inline int depth_ = 0;
+  static constinit inline int64_t shortfallsAtCall_ = 0;
+  // A cause was noted since the last call began: nearly no call notes one, and those that
+  // do not cost one read at the next call's start.
+  static constinit inline bool causeNoted_ = false;
 };
 
 // True while a GuestCall lives: no routine may end the process or read the console then.
