@@ -29,23 +29,6 @@ int32_t repeatCount(int32_t a, int32_t b) {
 
 void StreamRecord::putReal(float value) { put(std::bit_cast<int32_t>(value)); }
 
-void StreamRecord::put(std::span<const int32_t> words) {
-  assert(words.size() <= static_cast<std::size_t>(room()));
-  const std::size_t n = std::min(words.size(), static_cast<std::size_t>(room()));
-  if (n == 0) return;  // an empty span may hold no address at all
-  std::memcpy(words_.data() + size_, words.data(), n * sizeof(int32_t));
-  size_ += static_cast<int32_t>(n);
-}
-
-void StreamRecord::putReals(std::span<const float> reals) {
-  static_assert(sizeof(float) == sizeof(int32_t));
-  assert(reals.size() <= static_cast<std::size_t>(room()));
-  const std::size_t n = std::min(reals.size(), static_cast<std::size_t>(room()));
-  if (n == 0) return;  // an empty span may hold no address at all
-  std::memcpy(words_.data() + size_, reals.data(), n * sizeof(int32_t));
-  size_ += static_cast<int32_t>(n);
-}
-
 void StreamRecord::putCodes(FText text, int32_t n, bool upper) {
   std::array<int32_t, kCapacity> codes;
   int32_t count = std::clamp(n, 0, kCapacity);

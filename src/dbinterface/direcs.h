@@ -13,6 +13,7 @@
 // go to the stream as they stand.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -73,8 +74,8 @@ class StreamRecord {
   void putReal(float value);
   // Appends WORDS, or REALS as their bit patterns; the caller makes sure they fit
   // (room()): a record and the array that follows it go to the stream in one write.
-  void put(std::span<const int32_t> words);
-  void putReals(std::span<const float> reals);
+  void put(std::span<const int32_t> words) { putBits(words.data(), words.size()); }
+  void putReals(std::span<const float> reals) { putBits(reals.data(), reals.size()); }
   int32_t room() const { return kCapacity - size_; }
   // The character codes of TEXT (to its terminator or last non-blank character, at most
   // N), blank codes up to N; upper-cased when UPPER is set.
@@ -90,6 +91,16 @@ class StreamRecord {
   }
 
  private:
+  // The COUNT 32-bit words at FROM, as they stand: in line, for every record of values.
+  void putBits(const void* from, std::size_t count) {
+    static_assert(sizeof(float) == sizeof(int32_t));
+    assert(count <= static_cast<std::size_t>(room()));
+    const std::size_t n = std::min(count, static_cast<std::size_t>(room()));
+    if (n == 0) return;  // an empty span may hold no address at all
+    std::memcpy(words_.data() + size_, from, n * sizeof(int32_t));
+    size_ += static_cast<int32_t>(n);
+  }
+
   std::array<int32_t, kCapacity> words_{};
   int32_t size_ = 0;
 };

@@ -106,7 +106,7 @@ class RecordCall {
   void inform(std::string_view text, int32_t number);
 
   // Appends WORDS to the unit's stream; false when a record could not be written.
-  bool append(std::span<const int32_t> words) {
+  [[gnu::always_inline]] bool append(std::span<const int32_t> words) {
     // The words mostly fit the stream's record as it stands.
     if (writeInRecord(TMPBUF.channel(k_), words)) return true;
     return appendRecords(words);

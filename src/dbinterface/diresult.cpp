@@ -86,11 +86,14 @@ int32_t variantValues(int32_t k, int32_t ivar) {
   return row.word(kFirstValueCount);
 }
 
-bool appendRecord(RecordCall& call) { return call.append(DIUNIT.record.words()); }
+[[gnu::always_inline]] inline bool appendRecord(RecordCall& call) {
+  return call.append(DIUNIT.record.words());
+}
 
 // Appends the record being assembled and the REALS that follow it in the stream: in one
 // write when they fit the record.
-bool appendRecordAndValues(RecordCall& call, std::span<const float> reals) {
+[[gnu::always_inline]] inline bool appendRecordAndValues(RecordCall& call,
+                                                     std::span<const float> reals) {
   StreamRecord& record = DIUNIT.record;
   if (reals.size() <= static_cast<std::size_t>(record.room())) {
     record.putReals(reals);
