@@ -153,8 +153,10 @@ void DICOR(int32_t node, float x, float y, float z, int32_t isys, int32_t& ierr,
   if (!checkModelSystem(call, isys)) return;
 
   ierr = 0;
-  nodeRecord(DIUNIT.record, node, x, y, z, isys);
-  if (!appendRecord(call)) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
+  if (!call.appendInRecord(nodeWords(node, x, y, z, isys))) {
+    nodeRecord(DIUNIT.record, node, x, y, z, isys);
+    if (!appendRecord(call)) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
+  }
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.coordinatesState = kStateEntered;
@@ -187,17 +189,19 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   if (overFiveDigitField(ielem)) return call.refuse(221, RaiseFlags::AllUnits, ielem);
   if (!checkModelSystem(call, isys)) return;
 
-  // The node numbers follow the element's record in the stream: in the same write when
-  // they fit it.
-  elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
-  bool written = false;
-  if (count <= DIUNIT.record.room()) {
-    DIUNIT.record.put(elementNodes);
-    written = appendRecord(call);
-  } else {
-    written = appendRecord(call) && call.append(elementNodes);
+  // The node numbers follow the element's record in the stream: straight into the
+  // stream's record when both fit it, else in the same write when they fit the record.
+  if (!call.appendInRecord(elementWords(ielem, itype, ieatt1, ieatt2, isys), elementNodes)) {
+    elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
+    bool written = false;
+    if (count <= DIUNIT.record.room()) {
+      DIUNIT.record.put(elementNodes);
+      written = appendRecord(call);
+    } else {
+      written = appendRecord(call) && call.append(elementNodes);
+    }
+    if (!written) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
   }
-  if (!written) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.topologyState = kStateEntered;

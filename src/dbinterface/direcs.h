@@ -127,16 +127,23 @@ void headerRecord(StreamRecord& r, int32_t key, int32_t letter, FText name, floa
                   FText title, int32_t hflag, int32_t hnumbr, FText text);
 
 // A node: -1, NODE, X, Y, Z, ISYS.
+inline std::array<int32_t, 6> nodeWords(int32_t node, float x, float y, float z, int32_t isys) {
+  return {kTagRecord, node, std::bit_cast<int32_t>(x), std::bit_cast<int32_t>(y),
+          std::bit_cast<int32_t>(z), isys};
+}
 inline void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys) {
-  r.assign(std::array<int32_t, 6>{kTagRecord, node, std::bit_cast<int32_t>(x),
-                                  std::bit_cast<int32_t>(y), std::bit_cast<int32_t>(z), isys});
+  r.assign(nodeWords(node, x, y, z, isys));
 }
 
 // An element: -1, IELEM, ITYPE, IEATT1, IEATT2, ISYS, 0. Its node numbers follow as a
 // record of their own without a tag.
+inline std::array<int32_t, 7> elementWords(int32_t ielem, int32_t itype, int32_t ieatt1,
+                                           int32_t ieatt2, int32_t isys) {
+  return {kTagRecord, ielem, itype, ieatt1, ieatt2, isys, 0};
+}
 inline void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
                           int32_t ieatt2, int32_t isys) {
-  r.assign(std::array<int32_t, 7>{kTagRecord, ielem, itype, ieatt1, ieatt2, isys, 0});
+  r.assign(elementWords(ielem, itype, ieatt1, ieatt2, isys));
 }
 
 // A set header: -1, the set name as 8 codes, the set title as 30 codes.
@@ -163,8 +170,11 @@ void componentRecord(StreamRecord& r, FText compnm, int32_t inmenu, int32_t ctyp
                      FText compn2);
 
 // Nodal values: -1, NODE, NUMRES; the NUMRES reals follow without a tag.
+inline std::array<int32_t, 3> nodalValuesWords(int32_t node, int32_t numres) {
+  return {kTagRecord, node, numres};
+}
 inline void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres) {
-  r.assign(std::array<int32_t, 3>{kTagRecord, node, numres});
+  r.assign(nodalValuesWords(node, numres));
 }
 
 // Element entity headers, ten words each: -1, IELEM, ITYPE, IEATT1, IVAR, then

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -112,6 +114,26 @@ class RecordCall {
     return appendRecords(words);
   }
   bool append(std::span<const float> reals);
+
+  // The record HEAD and the words of TAIL after it (an element's nodes, the reals of a
+  // record of values as their bit patterns) put straight into the stream's record, when
+  // both fit it as it stands, as nearly always: true when they were. False, with nothing
+  // put, when the caller must assemble the record and append it the whole way.
+  template <std::size_t N, class Word = int32_t>
+  [[gnu::always_inline]] bool appendInRecord(const std::array<int32_t, N>& head,
+                                             std::span<const Word> tail = {}) {
+    static_assert(sizeof(Word) == sizeof(int32_t));
+    TmpChannel& c = TMPBUF.channel(k_);
+    const int32_t position = c.position;
+    const std::size_t count = N + tail.size();
+    if (static_cast<int64_t>(count) >= kStreamRecordWords - position) return false;
+    c.held = nullptr;
+    int32_t* to = c.buffer.data() + position;
+    std::memcpy(to, head.data(), sizeof head);
+    copyStreamWords(to + N, tail.data(), tail.size());
+    c.position = position + static_cast<int32_t>(count);
+    return true;
+  }
 
   int32_t unit() const { return k_; }
 

@@ -333,9 +333,12 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
   if (overFiveDigitField(node)) return call.refuse(143, RaiseFlags::Unit, node);
 
   ierr = 0;
-  nodalValuesRecord(DIUNIT.record, node, numres);
-  if (!appendRecordAndValues(call, values.first(static_cast<std::size_t>(numres)))) {
-    return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
+  const std::span<const float> given = values.first(static_cast<std::size_t>(numres));
+  if (!call.appendInRecord(nodalValuesWords(node, numres), given)) {
+    nodalValuesRecord(DIUNIT.record, node, numres);
+    if (!appendRecordAndValues(call, given)) {
+      return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
+    }
   }
   DISTAT.datasetComplete(k) = 1;
 }
