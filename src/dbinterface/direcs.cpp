@@ -160,13 +160,6 @@ void gaussValuesHeader(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ie
   entityHeader(r, ielem, itype, ieatt1, ivar, 0, nlayer, npoint, ilocal, igflag);
 }
 
-void repeatRecord(StreamRecord& r, int32_t id, int32_t numres) {
-  r.clear();
-  r.put(kTagRepeat);
-  r.put(id);
-  r.put(numres);
-}
-
 void pointRecord(StreamRecord& r, int32_t id, float x, float y, float z) {
   r.clear();
   r.put(kTagRepeat);

@@ -190,7 +190,12 @@ void gaussValuesHeader(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ie
                        int32_t igflag);
 
 // A repeat: -2, ID, NUMRES; the NUMRES reals follow without a tag.
-void repeatRecord(StreamRecord& r, int32_t id, int32_t numres);
+inline std::array<int32_t, 3> repeatWords(int32_t id, int32_t numres) {
+  return {kTagRepeat, id, numres};
+}
+inline void repeatRecord(StreamRecord& r, int32_t id, int32_t numres) {
+  r.assign(repeatWords(id, numres));
+}
 
 // The point of a Gauss-point repeat: -2, ID, X, Y, Z.
 void pointRecord(StreamRecord& r, int32_t id, float x, float y, float z);

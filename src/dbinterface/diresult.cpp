@@ -168,15 +168,19 @@ void closeRepeat(int32_t k) {
 void writeRepeat(RecordCall& call, int32_t id, const float* point, std::span<const float> values,
                  int32_t numres, int32_t& ierr, int32_t iunt) {
   ierr = 0;
+  const std::span<const float> given = values.first(static_cast<std::size_t>(numres));
+  // A repeat without a point, straight into the stream's record when it fits.
+  if (point == nullptr && call.appendInRecord(repeatWords(id, numres), given)) {
+    closeRepeat(call.unit());
+    return;
+  }
   repeatRecord(DIUNIT.record, id, numres);
   bool written = true;
   if (point != nullptr) {
     written = appendRecord(call);
     pointRecord(DIUNIT.record, id, point[0], point[1], point[2]);
   }
-  if (written) {
-    written = appendRecordAndValues(call, values.first(static_cast<std::size_t>(numres)));
-  }
+  if (written) written = appendRecordAndValues(call, given);
   if (!written) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   closeRepeat(call.unit());
 }
