@@ -3,13 +3,6 @@
 
 namespace kvr {
 
-int32_t findTempUnit(int32_t iunt) {
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
-    if (DICTL.tempUnit(k) == iunt) return k;
-  }
-  return 0;
-}
-
 void clearUnitDataset(int32_t k) {
   Distat& s = DISTAT;
   s.datasetKey(k) = 0;

@@ -203,7 +203,13 @@ static constexpr OwnedByDbInterface<int32_t> DIBLNK =
     ownedBlock<int32_t, Floor::DbInterface, kBlankCode>();
 
 // The unit index (1..ITFNUM) of temporary unit IUNT, or 0 when it is not one of them.
-int32_t findTempUnit(int32_t iunt);
+// In line: every record call asks it.
+inline int32_t findTempUnit(int32_t iunt) {
+  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
+    if (DICTL.tempUnit(k) == iunt) return k;
+  }
+  return 0;
+}
 
 // Clears every dataset word of unit K (1..10): its key, complete flag, last id, group,
 // set-header, results, entity-header and local-axis words, values per record, its

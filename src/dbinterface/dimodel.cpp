@@ -37,6 +37,9 @@ std::function<void(int32_t)>& dicorProbe() {
   return probe;
 }
 
+// Whether a probe is set: the one read of every DICOR.
+bool gDicorProbeSet = false;
+
 // Coordinates and topology states.
 constexpr int32_t kStateEntered = 2;
 
@@ -46,7 +49,9 @@ constexpr int32_t kMembersFiveDigit = 15;
 constexpr int32_t kMembersTenDigit = 10;
 
 // Appends the record being assembled in DIUNIT.
-bool appendRecord(RecordCall& call) { return call.append(DIUNIT.record.words()); }
+[[gnu::always_inline]] inline bool appendRecord(RecordCall& call) {
+  return call.append(DIUNIT.record.words());
+}
 
 // The checks of a system number shared by DICOR and DITOP: below 0, above 999999, and
 // above 99999 with neutral output; each shows ISYS and raises every unit's flag to 2.
@@ -64,6 +69,42 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
   return false;
 }
 
+// The sieve of checkDistinctNodes, below: two bits a node (its low six bits, and six bits
+// of a multiplicative hash). A node named twice finds both its bits set, and distinct
+// nodes seldom do.
+struct NodeSieve {
+  uint64_t low = 0;
+  uint64_t hashed = 0;
+  // Marks node N; true when both its bits were set already.
+  bool suspect(int32_t n) {
+    const auto u = static_cast<uint32_t>(n);
+    const uint64_t a = uint64_t{1} << (u & 63u);
+    const uint64_t b = uint64_t{1} << ((u * 0x9E3779B1u) >> 26);
+    const bool seen = (low & a) != 0 && (hashed & b) != 0;
+    low |= a;
+    hashed |= b;
+    return seen;
+  }
+};
+
+// True when every node of NODES is a valid number (1 or more, and within the five-digit
+// field where the file has one) and the sieve finds no node named twice, in one pass: the
+// list of nearly every element. Otherwise the checks below run one by one, and find the
+// node to report.
+bool plainNodeList(std::span<const int32_t> nodes) {
+  const uint32_t limit = DICTL.luopt != kOutputDatabase && DICTL.numberFormat == kFormatI5E12
+                             ? static_cast<uint32_t>(kNeutralFieldMax)
+                             : static_cast<uint32_t>(INT32_MAX);
+  NodeSieve sieve;
+  bool plain = true;
+  for (int32_t n : nodes) {
+    // Below 1 wraps round to above the limit.
+    plain &= static_cast<uint32_t>(n) - 1u < limit;
+    plain &= !sieve.suspect(n);
+  }
+  return plain;
+}
+
 // Every node of an element is a node of its own: the element library has no collapsed
 // forms (a wedge is a type of its own, not a hexahedron whose corners coincide), and the
 // faces and edges of an element that names a node twice are no faces or edges. A node
@@ -71,22 +112,15 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
 // every unit's flag is raised to 2, as for the other faults of a node list. At most 32
 // nodes: comparing them pairwise costs less than a table.
 bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t> nodes) {
-  // First a sieve of two bits a node (its low six bits, and six bits of a multiplicative
-  // hash): a node named twice finds both its bits set, and distinct nodes seldom do; only
-  // then are the nodes compared pairwise, which finds the pair to report.
-  uint64_t low = 0;
-  uint64_t hashed = 0;
+  // First the sieve; only a node it suspects has the nodes compared pairwise, which finds
+  // the pair to report.
+  NodeSieve sieve;
   bool suspect = false;
   for (int32_t n : nodes) {
-    const auto u = static_cast<uint32_t>(n);
-    const uint64_t a = uint64_t{1} << (u & 63u);
-    const uint64_t b = uint64_t{1} << ((u * 0x9E3779B1u) >> 26);
-    if ((low & a) != 0 && (hashed & b) != 0) {
+    if (sieve.suspect(n)) {
       suspect = true;
       break;
     }
-    low |= a;
-    hashed |= b;
   }
   if (!suspect) return true;
   for (std::size_t i = 1; i < nodes.size(); ++i) {
@@ -102,10 +136,13 @@ bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t
 
 }  // namespace
 
-void setDicorProbe(std::function<void(int32_t node)> probe) { dicorProbe() = std::move(probe); }
+void setDicorProbe(std::function<void(int32_t node)> probe) {
+  dicorProbe() = std::move(probe);
+  gDicorProbeSet = static_cast<bool>(dicorProbe());
+}
 
 void DICOR(int32_t node, float x, float y, float z, int32_t isys, int32_t& ierr, int32_t iunt) {
-  if (dicorProbe()) dicorProbe()(node);
+  if (gDicorProbeSet) dicorProbe()(node);
   RecordCall call("DICOR ", ierr);
   if (!call.begin(iunt) || !call.requireKey(kCoordinatesKeys, 131)) return;
   const int32_t k = call.unit();
@@ -116,8 +153,10 @@ void DICOR(int32_t node, float x, float y, float z, int32_t isys, int32_t& ierr,
   if (!checkModelSystem(call, isys)) return;
 
   ierr = 0;
-  nodeRecord(DIUNIT.record, node, x, y, z, isys);
-  if (!appendRecord(call)) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
+  if (!call.appendInRecord(nodeWords(node, x, y, z, isys))) {
+    nodeRecord(DIUNIT.record, node, x, y, z, isys);
+    if (!appendRecord(call)) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
+  }
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.coordinatesState = kStateEntered;
@@ -139,26 +178,30 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   const int32_t count = ELNCNT(ElementType{itype});
   assert(nodes.size() >= static_cast<std::size_t>(count));
   const std::span<const int32_t> elementNodes = nodes.first(static_cast<std::size_t>(count));
-  for (int32_t n : elementNodes) {
-    if (n < 1) return call.refuse(213, RaiseFlags::AllUnits, n);
-    // A node number the five-digit text file cannot hold would print as asterisks.
-    if (overFiveDigitField(n)) return call.refuse(215, RaiseFlags::AllUnits, n);
+  if (!plainNodeList(elementNodes)) {
+    for (int32_t n : elementNodes) {
+      if (n < 1) return call.refuse(213, RaiseFlags::AllUnits, n);
+      // A node number the five-digit text file cannot hold would print as asterisks.
+      if (overFiveDigitField(n)) return call.refuse(215, RaiseFlags::AllUnits, n);
+    }
+    if (!checkDistinctNodes(call, ielem, elementNodes)) return;
   }
-  if (!checkDistinctNodes(call, ielem, elementNodes)) return;
   if (overFiveDigitField(ielem)) return call.refuse(221, RaiseFlags::AllUnits, ielem);
   if (!checkModelSystem(call, isys)) return;
 
-  // The node numbers follow the element's record in the stream: in the same write when
-  // they fit it.
-  elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
-  bool written = false;
-  if (count <= DIUNIT.record.room()) {
-    DIUNIT.record.put(elementNodes);
-    written = appendRecord(call);
-  } else {
-    written = appendRecord(call) && call.append(elementNodes);
+  // The node numbers follow the element's record in the stream: straight into the
+  // stream's record when both fit it, else in the same write when they fit the record.
+  if (!call.appendInRecord(elementWords(ielem, itype, ieatt1, ieatt2, isys), elementNodes)) {
+    elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
+    bool written = false;
+    if (count <= DIUNIT.record.room()) {
+      DIUNIT.record.put(elementNodes);
+      written = appendRecord(call);
+    } else {
+      written = appendRecord(call) && call.append(elementNodes);
+    }
+    if (!written) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
   }
-  if (!written) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
 
   DISTAT.datasetComplete(k) = 1;
   DISTAT.topologyState = kStateEntered;

@@ -29,23 +29,6 @@ int32_t repeatCount(int32_t a, int32_t b) {
 
 void StreamRecord::putReal(float value) { put(std::bit_cast<int32_t>(value)); }
 
-void StreamRecord::put(std::span<const int32_t> words) {
-  assert(words.size() <= static_cast<std::size_t>(room()));
-  const std::size_t n = std::min(words.size(), static_cast<std::size_t>(room()));
-  if (n == 0) return;  // an empty span may hold no address at all
-  std::memcpy(words_.data() + size_, words.data(), n * sizeof(int32_t));
-  size_ += static_cast<int32_t>(n);
-}
-
-void StreamRecord::putReals(std::span<const float> reals) {
-  static_assert(sizeof(float) == sizeof(int32_t));
-  assert(reals.size() <= static_cast<std::size_t>(room()));
-  const std::size_t n = std::min(reals.size(), static_cast<std::size_t>(room()));
-  if (n == 0) return;  // an empty span may hold no address at all
-  std::memcpy(words_.data() + size_, reals.data(), n * sizeof(int32_t));
-  size_ += static_cast<int32_t>(n);
-}
-
 void StreamRecord::putCodes(FText text, int32_t n, bool upper) {
   std::array<int32_t, kCapacity> codes;
   int32_t count = std::clamp(n, 0, kCapacity);
@@ -81,28 +64,6 @@ void headerRecord(StreamRecord& r, int32_t key, int32_t letter, FText name, floa
   r.put(hflag);
   r.put(hnumbr);
   r.putCodes(text, kHeaderTextCodes, true);
-}
-
-void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys) {
-  r.clear();
-  r.put(kTagRecord);
-  r.put(node);
-  r.putReal(x);
-  r.putReal(y);
-  r.putReal(z);
-  r.put(isys);
-}
-
-void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
-                   int32_t ieatt2, int32_t isys) {
-  r.clear();
-  r.put(kTagRecord);
-  r.put(ielem);
-  r.put(itype);
-  r.put(ieatt1);
-  r.put(ieatt2);
-  r.put(isys);
-  r.put(0);
 }
 
 void setHeaderRecord(StreamRecord& r, FText name, FText title) {
@@ -164,13 +125,6 @@ void componentRecord(StreamRecord& r, FText compnm, int32_t inmenu, int32_t ctyp
   r.putCodes(compn2, kAttributeNameCodes);
 }
 
-void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres) {
-  r.clear();
-  r.put(kTagRecord);
-  r.put(node);
-  r.put(numres);
-}
-
 namespace {
 
 void entityHeader(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar,
@@ -204,13 +158,6 @@ void gaussValuesHeader(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ie
                        int32_t ivar, int32_t npoint, int32_t nlayer, int32_t ilocal,
                        int32_t igflag) {
   entityHeader(r, ielem, itype, ieatt1, ivar, 0, nlayer, npoint, ilocal, igflag);
-}
-
-void repeatRecord(StreamRecord& r, int32_t id, int32_t numres) {
-  r.clear();
-  r.put(kTagRepeat);
-  r.put(id);
-  r.put(numres);
 }
 
 void pointRecord(StreamRecord& r, int32_t id, float x, float y, float z) {

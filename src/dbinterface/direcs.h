@@ -13,10 +13,13 @@
 // go to the stream as they stand.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "modeldb/setdir.h"
@@ -58,14 +61,21 @@ class StreamRecord {
   static constexpr int32_t kCapacity = 64;
 
   void clear() { size_ = 0; }
+  // The record is WORDS, whole: the builders of the records sent most often, in line.
+  template <std::size_t N>
+  void assign(const std::array<int32_t, N>& words) {
+    static_assert(N <= kCapacity);
+    std::memcpy(words_.data(), words.data(), sizeof words);
+    size_ = static_cast<int32_t>(N);
+  }
   void put(int32_t word) {
     if (size_ < kCapacity) words_[static_cast<std::size_t>(size_++)] = word;
   }
   void putReal(float value);
   // Appends WORDS, or REALS as their bit patterns; the caller makes sure they fit
   // (room()): a record and the array that follows it go to the stream in one write.
-  void put(std::span<const int32_t> words);
-  void putReals(std::span<const float> reals);
+  void put(std::span<const int32_t> words) { putBits(words.data(), words.size()); }
+  void putReals(std::span<const float> reals) { putBits(reals.data(), reals.size()); }
   int32_t room() const { return kCapacity - size_; }
   // The character codes of TEXT (to its terminator or last non-blank character, at most
   // N), blank codes up to N; upper-cased when UPPER is set.
@@ -81,6 +91,16 @@ class StreamRecord {
   }
 
  private:
+  // The COUNT 32-bit words at FROM, as they stand: in line, for every record of values.
+  void putBits(const void* from, std::size_t count) {
+    static_assert(sizeof(float) == sizeof(int32_t));
+    assert(count <= static_cast<std::size_t>(room()));
+    const std::size_t n = std::min(count, static_cast<std::size_t>(room()));
+    if (n == 0) return;  // an empty span may hold no address at all
+    std::memcpy(words_.data() + size_, from, n * sizeof(int32_t));
+    size_ += static_cast<int32_t>(n);
+  }
+
   std::array<int32_t, kCapacity> words_{};
   int32_t size_ = 0;
 };
@@ -107,12 +127,24 @@ void headerRecord(StreamRecord& r, int32_t key, int32_t letter, FText name, floa
                   FText title, int32_t hflag, int32_t hnumbr, FText text);
 
 // A node: -1, NODE, X, Y, Z, ISYS.
-void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys);
+inline std::array<int32_t, 6> nodeWords(int32_t node, float x, float y, float z, int32_t isys) {
+  return {kTagRecord, node, std::bit_cast<int32_t>(x), std::bit_cast<int32_t>(y),
+          std::bit_cast<int32_t>(z), isys};
+}
+inline void nodeRecord(StreamRecord& r, int32_t node, float x, float y, float z, int32_t isys) {
+  r.assign(nodeWords(node, x, y, z, isys));
+}
 
 // An element: -1, IELEM, ITYPE, IEATT1, IEATT2, ISYS, 0. Its node numbers follow as a
 // record of their own without a tag.
-void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
-                   int32_t ieatt2, int32_t isys);
+inline std::array<int32_t, 7> elementWords(int32_t ielem, int32_t itype, int32_t ieatt1,
+                                           int32_t ieatt2, int32_t isys) {
+  return {kTagRecord, ielem, itype, ieatt1, ieatt2, isys, 0};
+}
+inline void elementRecord(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ieatt1,
+                          int32_t ieatt2, int32_t isys) {
+  r.assign(elementWords(ielem, itype, ieatt1, ieatt2, isys));
+}
 
 // A set header: -1, the set name as 8 codes, the set title as 30 codes.
 void setHeaderRecord(StreamRecord& r, FText name, FText title);
@@ -138,7 +170,12 @@ void componentRecord(StreamRecord& r, FText compnm, int32_t inmenu, int32_t ctyp
                      FText compn2);
 
 // Nodal values: -1, NODE, NUMRES; the NUMRES reals follow without a tag.
-void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres);
+inline std::array<int32_t, 3> nodalValuesWords(int32_t node, int32_t numres) {
+  return {kTagRecord, node, numres};
+}
+inline void nodalValuesRecord(StreamRecord& r, int32_t node, int32_t numres) {
+  r.assign(nodalValuesWords(node, numres));
+}
 
 // Element entity headers, ten words each: -1, IELEM, ITYPE, IEATT1, IVAR, then
 //  - values at points:    NPOINT, NLAYER, 0, minus ILOCAL, 0;
@@ -153,7 +190,12 @@ void gaussValuesHeader(StreamRecord& r, int32_t ielem, int32_t itype, int32_t ie
                        int32_t igflag);
 
 // A repeat: -2, ID, NUMRES; the NUMRES reals follow without a tag.
-void repeatRecord(StreamRecord& r, int32_t id, int32_t numres);
+inline std::array<int32_t, 3> repeatWords(int32_t id, int32_t numres) {
+  return {kTagRepeat, id, numres};
+}
+inline void repeatRecord(StreamRecord& r, int32_t id, int32_t numres) {
+  r.assign(repeatWords(id, numres));
+}
 
 // The point of a Gauss-point repeat: -2, ID, X, Y, Z.
 void pointRecord(StreamRecord& r, int32_t id, float x, float y, float z);

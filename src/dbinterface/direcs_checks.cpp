@@ -45,7 +45,7 @@ bool isCalculationName(FText ncalc) {
          kCalculationNames.end();
 }
 
-bool RecordCall::begin(int32_t iunt) {
+bool RecordCall::beginRefused(int32_t iunt) {
   if (refusedAfterStop(ierr_)) return false;
   iunt_ = iunt;
   k_ = findTempUnit(iunt);
@@ -107,7 +107,7 @@ void RecordCall::inform(std::string_view text, int32_t number) {
   DIINF(routnm, line, kDiNumber, noName, number);
 }
 
-bool RecordCall::append(std::span<const int32_t> words) {
+bool RecordCall::appendRecords(std::span<const int32_t> words) {
   int32_t flag = 0;
   TMPWRT(words, k_, flag);
   return flag == 0;

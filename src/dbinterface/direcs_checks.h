@@ -10,12 +10,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
 #include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
+#include "dbinterface/tmpstream.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -69,7 +72,20 @@ class RecordCall {
   // open. False when refused (211 with the flags of units 1..ITFNUM raised to 2 and IUNT
   // shown; 32 with no value; KVR_IERR_UNIT_NOT_CONNECTED with the unit's flag raised to 1
   // and IUNT shown).
-  bool begin(int32_t iunt);
+  // The unit found, open and with no error pending, as for nearly every record, is told
+  // in line; anything else goes the whole way (beginRefused), from the start.
+  bool begin(int32_t iunt) {
+    if (DISTAT.stopCode == 0) {
+      const int32_t k = findTempUnit(iunt);
+      if (k != 0 && DISTAT.errorFlag(k) == kUnitFlagNone && tempUnitConnected(k)) {
+        iunt_ = iunt;
+        k_ = k;
+        DISTAT.currentUnit = k;
+        return true;
+      }
+    }
+    return beginRefused(iunt);
+  }
 
   // The unit's dataset key is one of KEYS; otherwise WRONGKEY ("current dataset is")
   // with the unit's key shown and the unit's flag raised to 1.
@@ -92,12 +108,38 @@ class RecordCall {
   void inform(std::string_view text, int32_t number);
 
   // Appends WORDS to the unit's stream; false when a record could not be written.
-  bool append(std::span<const int32_t> words);
+  [[gnu::always_inline]] bool append(std::span<const int32_t> words) {
+    // The words mostly fit the stream's record as it stands.
+    if (writeInRecord(TMPBUF.channel(k_), words)) return true;
+    return appendRecords(words);
+  }
   bool append(std::span<const float> reals);
+
+  // The record HEAD and the words of TAIL after it (an element's nodes, the reals of a
+  // record of values as their bit patterns) put straight into the stream's record, when
+  // both fit it as it stands, as nearly always: true when they were. False, with nothing
+  // put, when the caller must assemble the record and append it the whole way.
+  template <std::size_t N, class Word = int32_t>
+  [[gnu::always_inline]] bool appendInRecord(const std::array<int32_t, N>& head,
+                                             std::span<const Word> tail = {}) {
+    static_assert(sizeof(Word) == sizeof(int32_t));
+    TmpChannel& c = TMPBUF.channel(k_);
+    const int32_t position = c.position;
+    const std::size_t count = N + tail.size();
+    if (static_cast<int64_t>(count) >= kStreamRecordWords - position) return false;
+    c.held = nullptr;
+    int32_t* to = c.buffer.data() + position;
+    std::memcpy(to, head.data(), sizeof head);
+    copyStreamWords(to + N, tail.data(), tail.size());
+    c.position = position + static_cast<int32_t>(count);
+    return true;
+  }
 
   int32_t unit() const { return k_; }
 
  private:
+  bool beginRefused(int32_t iunt);
+  bool appendRecords(std::span<const int32_t> words);
   void report(int32_t code, RaiseFlags flags, int32_t kind, FText name, int32_t number);
   // The refusal of requireKey: WRONGKEY with the unit's key shown, the unit's flag to 1.
   void refuseKey(int32_t wrongKey);

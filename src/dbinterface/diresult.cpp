@@ -86,11 +86,14 @@ int32_t variantValues(int32_t k, int32_t ivar) {
   return row.word(kFirstValueCount);
 }
 
-bool appendRecord(RecordCall& call) { return call.append(DIUNIT.record.words()); }
+[[gnu::always_inline]] inline bool appendRecord(RecordCall& call) {
+  return call.append(DIUNIT.record.words());
+}
 
 // Appends the record being assembled and the REALS that follow it in the stream: in one
 // write when they fit the record.
-bool appendRecordAndValues(RecordCall& call, std::span<const float> reals) {
+[[gnu::always_inline]] inline bool appendRecordAndValues(RecordCall& call,
+                                                     std::span<const float> reals) {
   StreamRecord& record = DIUNIT.record;
   if (reals.size() <= static_cast<std::size_t>(record.room())) {
     record.putReals(reals);
@@ -165,15 +168,19 @@ void closeRepeat(int32_t k) {
 void writeRepeat(RecordCall& call, int32_t id, const float* point, std::span<const float> values,
                  int32_t numres, int32_t& ierr, int32_t iunt) {
   ierr = 0;
+  const std::span<const float> given = values.first(static_cast<std::size_t>(numres));
+  // A repeat without a point, straight into the stream's record when it fits.
+  if (point == nullptr && call.appendInRecord(repeatWords(id, numres), given)) {
+    closeRepeat(call.unit());
+    return;
+  }
   repeatRecord(DIUNIT.record, id, numres);
   bool written = true;
   if (point != nullptr) {
     written = appendRecord(call);
     pointRecord(DIUNIT.record, id, point[0], point[1], point[2]);
   }
-  if (written) {
-    written = appendRecordAndValues(call, values.first(static_cast<std::size_t>(numres)));
-  }
+  if (written) written = appendRecordAndValues(call, given);
   if (!written) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   closeRepeat(call.unit());
 }
@@ -330,9 +337,12 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
   if (overFiveDigitField(node)) return call.refuse(143, RaiseFlags::Unit, node);
 
   ierr = 0;
-  nodalValuesRecord(DIUNIT.record, node, numres);
-  if (!appendRecordAndValues(call, values.first(static_cast<std::size_t>(numres)))) {
-    return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
+  const std::span<const float> given = values.first(static_cast<std::size_t>(numres));
+  if (!call.appendInRecord(nodalValuesWords(node, numres), given)) {
+    nodalValuesRecord(DIUNIT.record, node, numres);
+    if (!appendRecordAndValues(call, given)) {
+      return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
+    }
   }
   DISTAT.datasetComplete(k) = 1;
 }

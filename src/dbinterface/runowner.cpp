@@ -10,37 +10,27 @@
 #include "platform/procid.h"
 
 namespace kvr {
-namespace {
 
 // The owner is told by its thread's token, never by a thread id: a thread that ends
 // leaves its id to the next one made, which must not be taken for the owner.
-struct RunOwner {
-  bool set = false;
-  int32_t process = 0;
-  uint64_t thread = 0;
-};
-
-// Trivially destroyed: the end of the run at the host's exit still reads it.
-RunOwner gOwner;
-
-}  // namespace
+RunOwner gRunOwner;
 
 bool runOpen() { return DISTAT.initialised == 1; }
 
-bool runOfThisProcess() { return gOwner.set && gOwner.process == os::processId(); }
+bool runOfThisProcess() { return gRunOwner.set && gRunOwner.process == os::processId(); }
 
 bool runOfAnotherThread() {
-  if (!runOpen() || !gOwner.set) return false;
+  if (!runOpen() || !gRunOwner.set) return false;
   // The thread's token first (one read of thread storage); a child of fork keeps its
   // parent's token, so the process is asked as well.
-  return gOwner.thread != os::threadToken() || gOwner.process != os::processId();
+  return gRunOwner.thread != os::threadToken() || gRunOwner.process != os::processId();
 }
 
 void settleRunOwner() {
   if (!runOpen()) {
-    gOwner = {};
-  } else if (!gOwner.set) {
-    gOwner = {true, os::processId(), os::threadToken()};
+    gRunOwner = {};
+  } else if (!gRunOwner.set) {
+    gRunOwner = {true, os::processId(), os::threadToken()};
   }
 }
 

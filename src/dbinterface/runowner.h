@@ -9,10 +9,33 @@
 #include <string>
 #include <string_view>
 
+#include "dbinterface/diblocks.h"
+#include "platform/procid.h"
+
 namespace kvr {
+
+// Who opened the run open now: the thread's token and the process (a child of fork keeps
+// its parent's token, so the process is told as well). Trivially destroyed: the end of
+// the run at the host's exit still reads it.
+struct RunOwner {
+  bool set = false;
+  int32_t process = 0;
+  uint64_t thread = 0;
+};
+extern RunOwner gRunOwner;
 
 // True when a run of the road is open in this process (whoever opened it).
 bool runOpen();
+
+// True when the run's owner is this thread of this process: the call of nearly every
+// record, told in line. Then runOfAnotherThread is false.
+inline bool runOfThisThread() {
+  return gRunOwner.set && gRunOwner.thread == os::threadToken() &&
+         gRunOwner.process == os::processId();
+}
+
+// True when settleRunOwner would change nothing: a run is open and has its owner.
+inline bool runOwnerSettled() { return DISTAT.initialised == 1 && gRunOwner.set; }
 
 // True when a run of the road is open and was opened by another thread, or by another
 // process (the parent of a fork without exec).

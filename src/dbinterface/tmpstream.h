@@ -73,19 +73,26 @@ static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = ownedBlock<TmpBuf, Floor::D
 
 // COUNT words from FROM to TO: a few words (a record call's, a line's fields) by a fixed
 // copy or two, without a call.
-[[gnu::always_inline]] inline void copyStreamWords(int32_t* to, const int32_t* from,
+[[gnu::always_inline]] inline void copyStreamWords(int32_t* to, const void* source,
                                                    std::size_t count) {
-  if (count > 8) {
-    std::memcpy(to, from, count * sizeof(int32_t));
+  // Bytes, so that reals may be copied as their bit patterns too.
+  const auto* from = static_cast<const unsigned char*>(source);
+  constexpr std::size_t kWord = sizeof(int32_t);
+  if (count > 16) {
+    std::memcpy(to, from, count * kWord);
+  } else if (count >= 8) {
+    // The first eight and the last eight (an element's record and its nodes).
+    std::memcpy(to, from, 32);
+    std::memcpy(to + count - 8, from + (count - 8) * kWord, 32);
   } else if (count >= 4) {
     // The first four and the last four, which overlap below eight.
     std::memcpy(to, from, 16);
-    std::memcpy(to + count - 4, from + count - 4, 16);
+    std::memcpy(to + count - 4, from + (count - 4) * kWord, 16);
   } else if (count >= 2) {
     std::memcpy(to, from, 8);
-    std::memcpy(to + count - 2, from + count - 2, 8);
+    std::memcpy(to + count - 2, from + (count - 2) * kWord, 8);
   } else if (count == 1) {
-    *to = *from;
+    std::memcpy(to, from, kWord);
   }
 }
 

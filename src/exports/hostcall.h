@@ -2,7 +2,7 @@
 // The one way an exported routine calls into the library: nothing unwinds into the host
 // and nothing ends its process.
 //
-// forwardCall holds the one mutex of the calls for the whole call (serialiseCall), so
+// forwardCall holds the one lock of the calls for the whole call (serialiseCall), so
 // that one thread at a time is inside the library; it makes sure the floors' tables are
 // filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). Each
 // wrapper names the road its call belongs to (CallRoad, below), and forwardCall reads the
@@ -92,7 +92,8 @@ void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
   const StopRecovery recovery = call.recovery;
   const bool road = call.road == Road::kWriting;
   try {
-    if (road && runOfAnotherThread()) {
+    // The run's own thread, nearly every call, is told by one test in line.
+    if (road && !runOfThisThread() && runOfAnotherThread()) {
       answerRefusal(refusal, refuseOtherThread(caller));
       return;
     }
@@ -114,7 +115,7 @@ void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
     if (thrownByStopHook(std::current_exception())) throw;
     answerRefusal(refusal, 0);
   }
-  if (road) settleRunOwner();
+  if (road && !runOwnerSettled()) settleRunOwner();
 }
 
 // A routine without an out-argument: a failed call simply has no effect.

@@ -19,11 +19,6 @@ constexpr bool hasExtraEntryWord(int32_t t) { return t == 13 || t == 15; }
 
 }  // namespace
 
-int32_t EltTab::word(int32_t t, int32_t k) const {
-  if (t < 1 || t > kElementTypes || k < 1 || k > kWords) return 0;
-  return entries_[static_cast<size_t>(t - 1)][static_cast<size_t>(k - 1)];
-}
-
 void EltTab::set(int32_t t, int32_t k, int32_t value) {
   if (t < 1 || t > kElementTypes || k < 1 || k > kWords) return;
   entries_[static_cast<size_t>(t - 1)][static_cast<size_t>(k - 1)] = value;
@@ -53,8 +48,6 @@ void ELTBLD(int32_t recordLayout) {
 
 // Each reader goes through EltTab::word, which answers 0 outside 1..61: a type read
 // from stored topology data must not index past the table.
-int32_t ELNCNT(ElementType t) { return ELTTAB.word(number(t), EltTab::kNodes); }
-int32_t ELTDIM(ElementType t) { return ELTTAB.word(number(t), EltTab::kDimension); }
 int32_t RECCLS(ElementType t) { return ELTTAB.word(number(t), EltTab::kEntryLength); }
 int32_t ELTCOR(ElementType t) { return ELTTAB.word(number(t), EltTab::kCorners); }
 int32_t ELTEDG(ElementType t) { return ELTTAB.word(number(t), EltTab::kEdges); }

@@ -68,7 +68,10 @@ class EltTab {
   static constexpr int32_t kDimension = 9;
 
   // Word K (1..9) of the entry of element type T; 0 for T or K out of range.
-  int32_t word(int32_t t, int32_t k) const;
+  int32_t word(int32_t t, int32_t k) const {
+    if (t < 1 || t > kElementTypes || k < 1 || k > kWords) return 0;
+    return entries_[static_cast<std::size_t>(t - 1)][static_cast<std::size_t>(k - 1)];
+  }
   // Sets word K of entry T; nothing for T or K out of range.
   void set(int32_t t, int32_t k, int32_t value);
   void clear() { entries_ = {}; }
@@ -89,8 +92,11 @@ void ELTBLD(int32_t recordLayout);
 
 // One-word readers of ELTTAB for element type T; each answers 0 for T outside 1..61 and
 // for a number that is no element type, so ELTDIM(T) = 0 means "no such type".
-int32_t ELNCNT(ElementType t);  // nodes
-int32_t ELTDIM(ElementType t);  // dimension
+// The two that every element record asks are in line.
+inline int32_t ELNCNT(ElementType t) { return ELTTAB.word(number(t), EltTab::kNodes); }  // nodes
+inline int32_t ELTDIM(ElementType t) {  // dimension
+  return ELTTAB.word(number(t), EltTab::kDimension);
+}
 int32_t RECCLS(ElementType t);  // entry length in the topology dataset
 int32_t ELTCOR(ElementType t);  // corner nodes
 int32_t ELTEDG(ElementType t);  // edges

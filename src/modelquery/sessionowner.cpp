@@ -26,7 +26,7 @@ void ownerThreadEnded(void* token) {
 }
 
 // The key whose value, set by an owner thread, has the end of that thread reported. Made
-// at the first session (under the call mutex); without it (the process has used up its
+// at the first session (under the call lock); without it (the process has used up its
 // keys) a session stays its thread's until another USTRT2 of that thread.
 bool gWatchMade = false;
 pthread_key_t gWatchKey{};

@@ -30,11 +30,9 @@ HookState& state() {
   return *s;
 }
 
-std::atomic<int64_t> gShortfalls{0};
-
 // BLOCK, a request's answer: a request of SIZE bytes that got none is counted.
 void* counted(void* block, std::size_t size) {
-  if (block == nullptr && size != 0) gShortfalls.fetch_add(1, std::memory_order_relaxed);
+  if (block == nullptr && size != 0) detail::gShortfalls.fetch_add(1, std::memory_order_relaxed);
   return block;
 }
 
@@ -69,9 +67,12 @@ void* reallocate(void* block, std::size_t size) {
 
 void release(void* block) { std::free(block); }
 
-int64_t shortfalls() { return gShortfalls.load(std::memory_order_relaxed); }
+namespace detail {
+// The requests that got no memory (shortfalls): read in line by every call of an export.
+std::atomic<int64_t> gShortfalls{0};
+}  // namespace detail
 
-void noteShortfall() { gShortfalls.fetch_add(1, std::memory_order_relaxed); }
+void noteShortfall() { detail::gShortfalls.fetch_add(1, std::memory_order_relaxed); }
 
 void* allocateMapped(std::size_t size) {
   if (requestFails(size) || size == 0) return counted(nullptr, size);

@@ -11,6 +11,8 @@
 // never sets it.
 #pragma once
 
+#include <atomic>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,7 +46,10 @@ void populate(void* block, std::size_t size);
 // The requests that got no memory since the process began (those the test hook failed
 // among them): a caller that compares the count before and after a piece of work learns
 // whether memory ran short in it, whatever the routine that met the shortage answered.
-int64_t shortfalls();
+namespace detail {
+extern std::atomic<int64_t> gShortfalls;
+}  // namespace detail
+inline int64_t shortfalls() { return detail::gShortfalls.load(std::memory_order_relaxed); }
 // Counts a shortfall met outside these routines (an allocation of the language's own
 // that failed). Allocates nothing.
 void noteShortfall();

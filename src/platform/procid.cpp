@@ -4,8 +4,6 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include <atomic>
-
 namespace kvr::os {
 namespace {
 
@@ -18,40 +16,44 @@ std::optional<int32_t>& processIdOverride() {
 // call); a child of fork asks again before it runs on.
 std::atomic<int32_t> gCachedId{0};
 
-void renewAfterFork() { gCachedId.store(static_cast<int32_t>(::getpid()), std::memory_order_relaxed); }
+void renewAfterFork() {
+  gCachedId.store(static_cast<int32_t>(::getpid()), std::memory_order_relaxed);
+  detail::gProcessIdAnswer.store(0, std::memory_order_relaxed);
+}
 
-int32_t cachedId() {
+std::atomic<uint64_t> gLastToken{0};
+
+}  // namespace
+
+namespace detail {
+
+std::atomic<int32_t> gProcessIdAnswer{0};
+
+int32_t processIdFirst() {
   static const bool watched = [] {
     renewAfterFork();
     ::pthread_atfork(nullptr, nullptr, renewAfterFork);
     return true;
   }();
   (void)watched;
-  return gCachedId.load(std::memory_order_relaxed);
+  const int32_t id = processIdOverride() ? *processIdOverride()
+                                         : gCachedId.load(std::memory_order_relaxed);
+  gProcessIdAnswer.store(id, std::memory_order_relaxed);
+  return id;
 }
 
-}  // namespace
+constinit thread_local uint64_t tThreadToken [[gnu::tls_model("initial-exec")]] = 0;
 
-int32_t processId() {
-  if (processIdOverride()) return *processIdOverride();
-  return cachedId();
+uint64_t threadTokenFirst() {
+  tThreadToken = gLastToken.fetch_add(1, std::memory_order_relaxed) + 1;
+  return tThreadToken;
 }
 
-void setProcessIdOverride(std::optional<int32_t> id) { processIdOverride() = id; }
+}  // namespace detail
 
-namespace {
-
-std::atomic<uint64_t> gLastToken{0};
-
-// In the static block of thread storage: a host that loads the library later gets no
-// storage made for it on a thread's first call, which could fail for want of memory.
-__attribute__((tls_model("initial-exec"))) thread_local uint64_t tToken = 0;
-
-}  // namespace
-
-uint64_t threadToken() {
-  if (tToken == 0) tToken = gLastToken.fetch_add(1, std::memory_order_relaxed) + 1;
-  return tToken;
+void setProcessIdOverride(std::optional<int32_t> id) {
+  processIdOverride() = id;
+  detail::gProcessIdAnswer.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace kvr::os

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/stop.h"
 
+#include <linux/futex.h>
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -19,20 +24,9 @@ std::vector<PreStopAction>& preStopActions() { return lasting<std::vector<PreSto
 PreStopAction gExitActions[kExitSteps] = {};
 bool gExitRegistered = false;
 
-// The one mutex of the calls, in storage of its own: a child of fork gets a new one, since
-// the lock its parent's call may have held belongs to a thread the child does not have.
-alignas(std::recursive_mutex) unsigned char gCallMutexStorage[sizeof(std::recursive_mutex)];
-std::recursive_mutex* gCallMutex = nullptr;
-
-std::recursive_mutex& callMutex() {
-  static const bool made = (gCallMutex = new (gCallMutexStorage) std::recursive_mutex) != nullptr;
-  (void)made;
-  return *gCallMutex;
-}
-
 // The process end waits for a call another thread is in, then holds every later call off.
 void runExitActions() {
-  callMutex().lock();
+  gCallLock.lock();
   for (PreStopAction action : gExitActions) {
     if (action != nullptr) action();
   }
@@ -43,40 +37,98 @@ StopHook& stopHook() { return lasting<StopHook>(); }
 // The exception the hook threw last, kept so that it can be told from any other.
 std::exception_ptr& hookException() { return lasting<std::exception_ptr>(); }
 
-int& guestDepth() {
-  static int depth = 0;
-  return depth;
-}
-
 StopCause& noted() { return lasting<StopCause>(); }
 
 }  // namespace
 
-// The heap's shortfalls counted when the outermost guest call began.
+CallLock gCallLock;
+
 namespace {
-int64_t gShortfallsAtCall = 0;
+
+long futex(std::atomic<uint32_t>& word, int op, uint32_t value) {
+  return ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op, value, nullptr, nullptr, 0);
+}
+
+// The system's fence on every thread, asked for once: 1 when it can be had, 0 when not.
+int gFenceKnown = -1;
+
+bool systemFenceAvailable() {
+  if (gFenceKnown < 0) {
+    const long commands = ::syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    gFenceKnown = commands > 0 && (commands & MEMBARRIER_CMD_GLOBAL) != 0 ? 1 : 0;
+  }
+  return gFenceKnown == 1;
+}
+
 }  // namespace
 
-GuestCall::GuestCall() {
-  if (guestDepth()++ == 0) {
-    // The last call's cause is cleared in place: a call that noted none, nearly every one,
-    // costs two reads, and no string is made or given back.
-    StopCause& cause = noted();
-    cause.code = 0;
-    if (!cause.line.empty()) cause.line.clear();
-    gShortfallsAtCall = mem::shortfalls();
+void CallLock::lockShared(uint64_t me) noexcept {
+  uint32_t free = kFree;
+  if (!state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
+                                      std::memory_order_relaxed)) {
+    waitForLock();
+  }
+  if (bias_.load(std::memory_order_relaxed) != 0) {
+    revokeBias();
+  } else if (revoked_.load(std::memory_order_relaxed) == 0 && systemFenceAvailable()) {
+    // The first thread in: the lock is its own from its next call on.
+    bias_.store(me, std::memory_order_relaxed);
+  }
+  enter(me, false);
+}
+
+void CallLock::waitForLock() noexcept {
+  // The state says that a thread waits before this one sleeps, so that the holder's
+  // unlock wakes it; woken, it takes the lock as one that others may still wait for.
+  while (state_.exchange(kWaitedFor, std::memory_order_acquire) != kFree) {
+    futex(state_, FUTEX_WAIT_PRIVATE, kWaitedFor);
   }
 }
 
-GuestCall::~GuestCall() { --guestDepth(); }
+void CallLock::wakeOne() noexcept { futex(state_, FUTEX_WAKE_PRIVATE, 1); }
 
-bool insideGuestCall() { return guestDepth() > 0; }
+void CallLock::revokeBias() noexcept {
+  // Holding the shared lock. The mark first; then the fence on every thread: the biased
+  // thread's store of INSIDE and its load of the mark are in order as seen from here, so
+  // either it sees the mark and goes the shared way, or INSIDE shows it inside.
+  revoked_.store(1, std::memory_order_seq_cst);
+  if (::syscall(SYS_membarrier, MEMBARRIER_CMD_GLOBAL, 0, 0) != 0) {
+    // The fence was there when the bias was given and is refused now (a filter the host
+    // set later): a store the biased thread made is seen here within far less than the
+    // wait below.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    ::usleep(10000);
+  }
+  // Its call ends in leaveBiased, which sees the mark and wakes this thread.
+  while (inside_.load(std::memory_order_acquire) != 0) futex(inside_, FUTEX_WAIT_PRIVATE, 1);
+  bias_.store(0, std::memory_order_relaxed);
+}
 
-bool memoryRanShortInCall() { return mem::shortfalls() != gShortfallsAtCall; }
+void CallLock::wakeRevoker() noexcept { futex(inside_, FUTEX_WAKE_PRIVATE, 1); }
+
+void CallLock::resetInChild() noexcept {
+  state_.store(kFree, std::memory_order_relaxed);
+  owner_.store(0, std::memory_order_relaxed);
+  depth_ = 0;
+  heldBiased_ = false;
+  bias_.store(0, std::memory_order_relaxed);
+  inside_.store(0, std::memory_order_relaxed);
+  revoked_.store(0, std::memory_order_relaxed);
+}
+
+void GuestCall::clearCause() {
+  StopCause& cause = noted();
+  cause.code = 0;
+  cause.line.clear();
+  causeNoted_ = false;
+}
+
+bool memoryRanShortInCall() { return mem::shortfalls() != GuestCall::shortfallsAtCall(); }
 
 void noteStopCause(int32_t code, std::string line) {
   if (!insideGuestCall() || !noted().line.empty() || noted().code != 0) return;
   noted() = StopCause{code, std::move(line)};
+  GuestCall::causeNoted_ = true;
 }
 
 const StopCause& stopCause() { return noted(); }
@@ -94,26 +146,19 @@ void registerExitAction(ExitStep step, PreStopAction action) {
   if (!gExitRegistered) {
     gExitRegistered = true;
     io::unitIsOpen(io::kStdoutUnit);
-    callMutex();
     std::atexit(runExitActions);
   }
   gExitActions[static_cast<int>(step)] = action;
 }
 
-std::unique_lock<std::recursive_mutex> serialiseCall() {
-  return std::unique_lock<std::recursive_mutex>(callMutex());
-}
-
-void lockCallsForFork() { callMutex().lock(); }
+void lockCallsForFork() { gCallLock.lock(); }
 
 void unlockCallsAfterFork(bool child) {
-  if (!child) {
-    callMutex().unlock();
-    return;
+  if (child) {
+    gCallLock.resetInChild();
+  } else {
+    gCallLock.unlock();
   }
-  // The child's one thread is not the one that took the lock: it starts with a new one.
-  callMutex();
-  gCallMutex = new (gCallMutexStorage) std::recursive_mutex;
 }
 
 void setStopHook(StopHook hook) { stopHook() = std::move(hook); }

@@ -17,11 +17,14 @@
 // over the guest unwinding, so a test with the hook sees every stop as before.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
+
+#include "platform/memory.h"
+#include "platform/procid.h"
 
 namespace kvr {
 
@@ -42,15 +45,115 @@ enum class ExitStep { kEndRun, kReleaseLock };
 inline constexpr int kExitSteps = 2;
 
 // Puts ACTION at STEP (the same action again changes nothing). The actions run holding the
-// call mutex (serialiseCall), after a call another thread is in has ended; what they use
+// call lock (serialiseCall), after a call another thread is in has ended; what they use
 // must outlive them: no function-local static with a destructor.
 void registerExitAction(ExitStep step, PreStopAction action);
 
-// The one mutex of the exported routines: held for the whole of each call (and by the
-// exit actions), so that the library is entered by one thread at a time. Recursive: an
-// export may call another. A fork takes it first (lockCallsForFork), so that no call is
-// half done in the child; the child starts with a new one (unlockCallsAfterFork).
-std::unique_lock<std::recursive_mutex> serialiseCall();
+// The one lock of the exported routines: held for the whole of each call (and by the exit
+// actions), so that the library is entered by one thread at a time. The thread inside may
+// take it again (an export that calls another). A fork takes it first
+// (lockCallsForFork), so that no call is half done in the child: a fork while another
+// thread is inside waits until that call has ended. The child starts with the lock free
+// (unlockCallsAfterFork), since the thread that held it there does not exist.
+//
+// The thread that holds it is told by its token (platform/procid.h). A call that finds the
+// lock free takes it with one atomic exchange and gives it back with another; a thread
+// that must wait sleeps on a futex.
+//
+// Most hosts call from one thread only, and for them even the two exchanges are the most
+// a call costs: the first thread to take the lock keeps it biased to itself, and enters
+// and leaves by plain stores (INSIDE) as long as no other thread has asked for the lock.
+// The first other thread that does takes the shared lock, marks the bias revoked, makes
+// every thread pass a memory barrier (membarrier, the system's asymmetric fence: the
+// biased thread then either sees the mark before it enters or is seen inside), waits
+// until the biased thread is outside, and the lock is a shared one from then on. Without
+// the system's fence no lock is ever biased.
+class CallLock {
+ public:
+  constexpr CallLock() = default;
+  CallLock(const CallLock&) = delete;
+  CallLock& operator=(const CallLock&) = delete;
+
+  void lock() noexcept {
+    const uint64_t me = os::threadToken();
+    // Only this thread ever stores its own token, and it takes it away itself.
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return;
+    }
+    if (bias_.load(std::memory_order_relaxed) == me) {
+      inside_.store(1, std::memory_order_relaxed);
+      // The revoker's fence orders this store before the load below (see revokeBias).
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (revoked_.load(std::memory_order_acquire) == 0) {
+        enter(me, true);
+        return;
+      }
+      leaveBiased();
+    }
+    lockShared(me);
+  }
+
+  void unlock() noexcept {
+    // Not this thread's: the end of a call in the child of a fork made inside it, whose
+    // lock began free, gives back nothing.
+    if (owner_.load(std::memory_order_relaxed) != os::threadToken()) return;
+    if (--depth_ > 0) return;
+    owner_.store(0, std::memory_order_relaxed);
+    if (heldBiased_) {
+      leaveBiased();
+      return;
+    }
+    if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) wakeOne();
+  }
+
+  // The lock free again, as in a new process: for the child of a fork alone.
+  void resetInChild() noexcept;
+
+ private:
+  static constexpr uint32_t kFree = 0;
+  static constexpr uint32_t kHeld = 1;
+  static constexpr uint32_t kWaitedFor = 2;  // held, and a thread may be waiting
+
+  void enter(uint64_t me, bool biased) noexcept {
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+    heldBiased_ = biased;
+  }
+  // The biased thread outside; a revoker waiting for that is woken.
+  void leaveBiased() noexcept {
+    inside_.store(0, std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (revoked_.load(std::memory_order_relaxed) != 0) wakeRevoker();
+  }
+  void lockShared(uint64_t me) noexcept;
+  void waitForLock() noexcept;
+  void wakeOne() noexcept;
+  void revokeBias() noexcept;
+  void wakeRevoker() noexcept;
+
+  std::atomic<uint32_t> state_{kFree};  // the shared lock
+  std::atomic<uint64_t> owner_{0};      // the token of the thread that holds it, 0 when none
+  int32_t depth_ = 0;                   // written only by the thread that holds it
+  bool heldBiased_ = false;             // the holder entered by the bias
+  std::atomic<uint64_t> bias_{0};       // the token of the thread it is biased to, 0 none
+  std::atomic<uint32_t> inside_{0};     // the biased thread is inside (or entering)
+  std::atomic<uint32_t> revoked_{0};    // the bias is revoked for good
+};
+
+// The lock of the calls; never destroyed (the exit actions take it last).
+extern CallLock gCallLock;
+
+// Holds the lock of the calls for its own lifetime.
+class [[nodiscard]] CallGuard {
+ public:
+  CallGuard() noexcept { gCallLock.lock(); }
+  ~CallGuard() { gCallLock.unlock(); }
+  CallGuard(const CallGuard&) = delete;
+  CallGuard& operator=(const CallGuard&) = delete;
+};
+
+inline CallGuard serialiseCall() noexcept { return CallGuard(); }
 void lockCallsForFork();
 void unlockCallsAfterFork(bool child);
 
@@ -60,14 +163,35 @@ void unlockCallsAfterFork(bool child);
 // calls another); the outermost one clears the noted cause at its start.
 class GuestCall {
  public:
-  GuestCall();
-  ~GuestCall();
+  GuestCall() {
+    if (depth_++ == 0) {
+      if (causeNoted_) clearCause();
+      shortfallsAtCall_ = mem::shortfalls();
+    }
+  }
+  ~GuestCall() { --depth_; }
   GuestCall(const GuestCall&) = delete;
   GuestCall& operator=(const GuestCall&) = delete;
+
+  // The calls that live now, one inside another (read under the lock of the calls).
+  static int depth() { return depth_; }
+
+  // The heap's shortfalls counted when the outermost call began.
+  static int64_t shortfallsAtCall() { return shortfallsAtCall_; }
+
+ private:
+  friend void noteStopCause(int32_t code, std::string line);
+  // Clears the last call's cause in place: no string is made or given back.
+  static void clearCause();
+  static constinit inline int depth_ = 0;
+  static constinit inline int64_t shortfallsAtCall_ = 0;
+  // A cause was noted since the last call began: nearly no call notes one, and those that
+  // do not cost one read at the next call's start.
+  static constinit inline bool causeNoted_ = false;
 };
 
 // True while a GuestCall lives: no routine may end the process or read the console then.
-bool insideGuestCall();
+inline bool insideGuestCall() { return GuestCall::depth() > 0; }
 
 // True when memory ran short in the current (or last) outermost guest call: a request of
 // the heap got none (platform/memory.h), whatever the routine that met it answered.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
+#include "kvr7dbio.h"
 #include "recordfixture.h"
 #include "testsupport.h"
 
@@ -186,6 +188,57 @@ TEST_F(ModelRecords, DitopWritesTheElementAndItsNodes) {
   EXPECT_EQ(DISTAT.datasetComplete(1), 1);
   EXPECT_EQ(DISTAT.topologyState, 2);
   EXPECT_EQ(DICTL.elementCount, 3);
+}
+
+TEST_F(ModelRecords, DitopNodeListsAtTheLimitsOfEachOutput) {
+  // A list of valid, distinct nodes is written; any other is refused with the code of its
+  // first fault, whichever output and number format. Distinct nodes whose low bits
+  // coincide are not taken for a node named twice, nor is a node named twice far apart
+  // missed.
+  constexpr int32_t kMost = INT32_MAX;
+  constexpr int32_t kLeast = INT32_MIN;
+  struct Case {
+    const char* what;
+    int32_t luopt, format;
+    std::vector<int32_t> nodes;
+    int32_t code;  // 0 written, else refused with the first fault's node shown
+    int32_t shown;
+  };
+  const std::vector<Case> cases = {
+      {"largest number, database", 1, 0, {1, kMost, 3, 4}, 0, 0},
+      {"100000, ten-digit text file", 2, 1, {100000, 2, 3, 4}, 0, 0},
+      {"99999, five-digit text file", 2, 0, {99999, 2, 3, 4}, 0, 0},
+      {"100000, five-digit text file", 2, 0, {1, 2, 3, 100000}, 215, 100000},
+      {"largest number, five-digit text file", 2, 0, {1, kMost, 3, 4}, 215, kMost},
+      {"node -1", 1, 0, {1, 2, -1, 4}, 213, -1},
+      {"most negative node", 1, 0, {1, 2, 3, kLeast}, 213, kLeast},
+      {"most negative node, five-digit text file", 2, 0, {kLeast, 2, 3, 4}, 213, kLeast},
+      {"low bits alike, all distinct", 1, 0, {1, 65, 129, 193, 257, 321, 385, 449}, 0, 0},
+      {"first and last alike", 1, 0, {7, 8, 9, 10, 11, 12, 13, 7}, KVR_IERR_NODE_REPEATED, 0},
+  };
+  for (const Case& c : cases) {
+    configure(c.luopt, c.format);
+    openDataset(1, 3);
+    const int32_t type = c.nodes.size() == 8 ? KVR_ELEMENT_HE8 : 9;
+    const int32_t code = top(4, type, c.nodes);
+    EXPECT_EQ(code, c.code) << c.what;
+    if (c.code == 0) {
+      std::vector<int32_t> want = {-1, 4, type, 1, 2, 0, 0};
+      want.insert(want.end(), c.nodes.begin(), c.nodes.end());
+      EXPECT_EQ(stream(1), want) << c.what;
+    } else {
+      EXPECT_EQ(position(1), 1) << c.what << ": nothing may be appended";
+      // A number of more than eight figures shows as such, not as its digits.
+      const bool figures = c.shown > -10000000 && c.shown < 100000000;
+      if (c.code == KVR_IERR_NODE_REPEATED) {
+        EXPECT_EQ(messages().back(), infoLine("DITOP", "NODE NAMED MORE THAN ONCE", 7)) << c.what;
+      } else if (figures) {
+        EXPECT_EQ(messages().back(), errorLine(c.code, "DITOP", c.shown)) << c.what;
+      } else {
+        EXPECT_EQ(messages().back().rfind(errorLine(c.code, "DITOP"), 0), 0u) << c.what;
+      }
+    }
+  }
 }
 
 TEST_F(ModelRecords, DitopDiscardsThePointElement) {
