@@ -424,11 +424,10 @@ TEST_F(DisplayBuild, BricksSharingAFace) {
   EXPECT_EQ(records(kDrawnEdgeDataset), single) << "the shared face's edges are not drawn";
 }
 
-TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
-  // Pages of 2040 words give a work area of 4080. Nodes 1, 2 and 3 are used by both
-  // shells and by 460 beams each: three lists of 3 x 462 + 2 = 1388 words do not fit.
-  std::vector<Node> nodes = {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 2, 2, 0}};
-  std::vector<Element> elements = {{1, kQU4, {1, 2, 3, 4}}, {2, kQU4, {1, 2, 3, 5}}};
+// 460 beams from each of nodes 1, 2 and 3 to nodes of their own (10 on): with two shells on
+// nodes 1, 2 and 3, their three lists of 3 x 462 + 2 = 1388 words overflow a work area of
+// 4080.
+void addHubBeams(std::vector<Node>& nodes, std::vector<Element>& elements) {
   int32_t id = 10;
   for (int32_t hub = 1; hub <= 3; ++hub) {
     for (int32_t k = 0; k < 460; ++k, ++id) {
@@ -436,6 +435,14 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
       elements.push_back({id, kBeamBE2, {hub, id}});
     }
   }
+}
+
+TEST_F(DisplayBuild, ElementWhoseListsOverflowTheWorkAreaIsLeftOut) {
+  // Pages of 2040 words give a work area of 4080. Nodes 1, 2 and 3 are used by both
+  // shells and by 460 beams each: three lists of 3 x 462 + 2 = 1388 words do not fit.
+  std::vector<Node> nodes = {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 2, 2, 0}};
+  std::vector<Element> elements = {{1, kQU4, {1, 2, 3, 4}}, {2, kQU4, {1, 2, 3, 5}}};
+  addHubBeams(nodes, elements);
   load(nodes, elements);
   ASSERT_EQ(build(), 0) << "the build goes on without the shells";
   EXPECT_EQ(handed(), (std::vector<std::string>{"", " ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA",
@@ -455,13 +462,7 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowIsLeftOutWhateverTheWorkers) {
   std::vector<Node> nodes = {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 2, 2, 0}};
   std::vector<Element> elements = {{1, kBeamBE2, {4, 5}}, {2, kQU4, {1, 2, 3, 4}},
                                    {3, kQU4, {1, 2, 3, 5}}};
-  int32_t id = 10;
-  for (int32_t hub = 1; hub <= 3; ++hub) {
-    for (int32_t k = 0; k < 460; ++k, ++id) {
-      nodes.push_back({id, float(id), 5, 0});
-      elements.push_back({id, kBeamBE2, {hub, id}});
-    }
-  }
+  addHubBeams(nodes, elements);
   load(nodes, elements);
   hook::shareSmallWork();
   hook::forceWorkers(3);
