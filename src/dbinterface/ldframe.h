@@ -120,6 +120,9 @@ class LoaderPages {
   // Answers the word of LDPAGE where an entry of N words begins and counts the N words
   // as used.
   int32_t store(int32_t n);
+  // The words of the page being built: area 1 of LDPAGE or, composed in place, the page
+  // the run will hold; it changes with each new page.
+  std::span<int32_t> area() const { return area_; }
   // Word K of the page being built (1..its size: platform/wordat.h).
   int32_t& word(int32_t k) { return wordOfBlock(area_, k); }
   // Writes the current page as the dataset's last one.

@@ -662,12 +662,11 @@ bool sameFile() {
   return h.unit >= 0 && io::unitIsOpen(h.unit) && io::unitFileName(h.unit) == h.file;
 }
 
-bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
-                  const DbFileSlot& slot) {
+// The holding serves the file of SLOT, taken up now where it served another: false where
+// it cannot (no run holds pages, no file, a page size the unit does not have).
+bool holdingServes(const DbFileSlot& slot) {
   HeldPages& h = held();
-  // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
-  // which a run that is killed leaves for the next to find.
-  if (!h.active || slot.unit < 0 || page == kHeaderPage) return false;
+  if (!h.active || slot.unit < 0) return false;
   if (h.unit != slot.unit || h.size != slot.pageSize || !sameFile()) {
     // Another file, or another page size: what was held for the last goes out first (a
     // file closed meanwhile was written before its close).
@@ -680,6 +679,15 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
     arena().shape(static_cast<std::size_t>(h.size), static_cast<std::size_t>(h.runCapacity()));
   }
+  return true;
+}
+
+bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
+                  const DbFileSlot& slot) {
+  HeldPages& h = held();
+  // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
+  // which a run that is killed leaves for the next to find.
+  if (page == kHeaderPage || !holdingServes(slot)) return false;
   const auto found = h.pages.find(page);
   if (write != 0) {
     // The page composed in place becomes the page held or gathered as it is.
@@ -783,10 +791,9 @@ bool endHeldPages(bool quiet) {
 
 std::span<int32_t> draftPage(int32_t cls, int32_t page) {
   HeldPages& h = held();
-  if (h.draft || !h.active || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) return {};
-  const DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
-  if (slot.unit < 0 || h.unit != slot.unit || h.size != slot.pageSize || h.size < 1 ||
-      !sameFile() || h.pages.count(page) != 0 || h.inRun(page)) {
+  if (h.draft || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) return {};
+  if (!holdingServes(DBFILES.slot(kDataFileSlot)) || h.pages.count(page) != 0 ||
+      h.inRun(page)) {
     return {};
   }
   h.draft = h.buffer();
