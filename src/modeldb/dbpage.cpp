@@ -85,7 +85,7 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 
 bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
                   const DbFileSlot& slot);
-void returnCopiedDraft(const int32_t* words);
+void returnCopiedDraft(const int32_t* words) noexcept;
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
   DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
@@ -308,8 +308,12 @@ void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 void setPageReadObserver(PageReadObserver o) { pageReadObserver() = std::move(o); }
 
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
+  // A draft is the page layer's once written, also when the write stops.
+  struct DraftReturn {
+    const int32_t* words;
+    ~DraftReturn() { returnCopiedDraft(words); }
+  } draftReturn{buffer.data()};
   pageTransfer(cls, page, buffer, 1);
-  returnCopiedDraft(buffer.data());
 }
 
 
@@ -733,7 +737,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
 
 // A draft written through PAGWR that the holding did not take as it is was copied: its
 // buffer goes back.
-void returnCopiedDraft(const int32_t* words) {
+void returnCopiedDraft(const int32_t* words) noexcept {
   HeldPages& h = held();
   if (h.draft && words == h.draft.get()) h.draft.reset();
 }

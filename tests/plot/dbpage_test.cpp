@@ -736,5 +736,19 @@ TEST_F(HeldPageLayer, ADraftOutAtTheCloseIsWrittenWhole) {
   dropDraft(next);
 }
 
+// A draft whose write stops goes back all the same: the next page of the run has one.
+TEST_F(HeldPageLayer, ADraftWhoseWriteStopsGoesBack) {
+  const std::span<int32_t> draft = draftPage(5, 2);
+  ASSERT_FALSE(draft.empty());
+  EXPECT_THROW(PAGWR(5, 0, draft), test::StopCalled);
+  // The stop ended the run; the next one composes its first page in place.
+  openDatabase(kPage);
+  constexpr std::array<int32_t, 1> kNodes = {5};
+  holdDataPages(kNodes);
+  const std::span<int32_t> next = draftPage(5, 2);
+  EXPECT_FALSE(next.empty());
+  dropDraft(next);
+}
+
 }  // namespace
 }  // namespace kvr
