@@ -476,10 +476,10 @@ struct HeldPages {
   int32_t runFirst = 0;
   int32_t runPages = 0;
   std::vector<PageBuffer> run;
-  // The page a caller composes in place (draftPage), until its PAGWR; DRAFTPAGE 0 when
+  // The page a caller composes in place (draftPage), until its PAGWR; DRAFTNUMBER 0 when
   // the buffer is no longer the holding's (the file changed meanwhile).
   PageBuffer draft;
-  int32_t draftPage = 0;
+  int32_t draftNumber = 0;
   int32_t draftClass = 0;
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
@@ -620,7 +620,7 @@ void dropHeld() {
   h.run.clear();
   // A draft still out keeps its memory until it is written or dropped; it is no page of
   // the next file's holding.
-  h.draftPage = 0;
+  h.draftNumber = 0;
   arena().releaseAll(h.draft.get());
   h.unit = -1;
   h.file.clear();
@@ -696,7 +696,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
   if (write != 0) {
     // The page composed in place becomes the page held or gathered as it is.
     PageBuffer owned;
-    if (h.draft && buffer.data() == h.draft.get() && h.draftPage == page &&
+    if (h.draft && buffer.data() == h.draft.get() && h.draftNumber == page &&
         h.draftClass == cls && found == h.pages.end() && !h.inRun(page)) {
       owned = std::move(h.draft);
     }
@@ -802,7 +802,7 @@ std::span<int32_t> draftPage(int32_t cls, int32_t page) {
   }
   h.draft = h.buffer();
   if (!h.draft) return {};
-  h.draftPage = page;
+  h.draftNumber = page;
   h.draftClass = cls;
   return {h.draft.get(), static_cast<std::size_t>(h.size)};
 }
