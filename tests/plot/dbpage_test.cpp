@@ -649,31 +649,31 @@ TEST_F(HeldPageLayer, PagesComposedInPlaceAreWrittenAsComposedAnywhere) {
     Op op;
     int32_t cls, page, tag;
     bool drafted;  // draftPage answers a buffer
-    int32_t as = 0;  // ComposeAs: the page written
+    int32_t as;  // ComposeAs: the page written
   };
   const int32_t afterRun = 20 + capacity;
   const std::vector<Step> steps = {
-      {Op::NoMemory, 6, 60, 16, false},       // no buffer: composed by the caller
-      {Op::Compose, 5, 2, 1, true},           // held from its first write
-      {Op::Compose, 5, 2, 2, false},          // held already: composed by the caller
-      {Op::Compose, 1, 1, 3, false},          // page 1 goes to the file at once
-      {Op::Compose, 101, 2, 4, false},        // an index-file class
-      {Op::Compose, 7, 20, 5, true},          // a gathered run begins
-      {Op::Compose, 7, 21, 6, true},
-      {Op::Compose, 7, 21, 7, false},         // in the gathered run already
-      {Op::Put, 7, 22, 8, false},
-      {Op::Compose, 7, 23, 9, true},
-      {Op::Compose, 7, 40, 10, true},         // not after the run: the run goes first
-      {Op::Compose, 7, 41, 11, true},
-      {Op::ComposeAs, 7, 50, 12, true, 42},   // written under another number: copied
-      {Op::Drop, 6, 43, 13, true},            // never written
-      {Op::Compose, 6, 43, 14, true},
-      {Op::Retire, 6, 43, 0, false},          // the held draft joins the run after 42
-      {Op::Compose, 9, 3, 15, true},
-      {Op::Compose, 7, afterRun, 17, true},
-      {Op::Limit, 5, afterRun + 1, 18, true},  // the limit passed at its write: gathered
-      {Op::Compose, 5, afterRun + 2, 19, true},
-      {Op::Compose, 5, 2, 20, true},          // no longer held: gathered
+      {Op::NoMemory, 6, 60, 16, false, 0},        // no buffer: composed by the caller
+      {Op::Compose, 5, 2, 1, true, 0},            // held from its first write
+      {Op::Compose, 5, 2, 2, false, 0},           // held already: composed by the caller
+      {Op::Compose, 1, 1, 3, false, 0},           // page 1 goes to the file at once
+      {Op::Compose, 101, 2, 4, false, 0},         // an index-file class
+      {Op::Compose, 7, 20, 5, true, 0},           // a gathered run begins
+      {Op::Compose, 7, 21, 6, true, 0},
+      {Op::Compose, 7, 21, 7, false, 0},          // in the gathered run already
+      {Op::Put, 7, 22, 8, false, 0},
+      {Op::Compose, 7, 23, 9, true, 0},
+      {Op::Compose, 7, 40, 10, true, 0},          // not after the run: the run goes first
+      {Op::Compose, 7, 41, 11, true, 0},
+      {Op::ComposeAs, 7, 50, 12, true, 42},       // written under another number: copied
+      {Op::Drop, 6, 43, 13, true, 0},             // never written
+      {Op::Compose, 6, 43, 14, true, 0},
+      {Op::Retire, 6, 43, 0, false, 0},           // the held draft joins the run after 42
+      {Op::Compose, 9, 3, 15, true, 0},
+      {Op::Compose, 7, afterRun, 17, true, 0},
+      {Op::Limit, 5, afterRun + 1, 18, true, 0},  // the limit passed at its write: gathered
+      {Op::Compose, 5, afterRun + 2, 19, true, 0},
+      {Op::Compose, 5, 2, 20, true, 0},           // no longer held: gathered
   };
   for (const Step& s : steps) {
     SCOPED_TRACE("page " + std::to_string(s.page) + " tag " + std::to_string(s.tag));
