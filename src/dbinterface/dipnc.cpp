@@ -46,6 +46,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   std::array<int32_t, 3 + 3 * kMaxWordsPerReal> r{};
   const std::span<int32_t> record(r.data(), static_cast<std::size_t>(recordWords));
   LoaderPages pages(ldpage, ldscr, kNodeDataset);
+  pages.composeInPlace();
 
   int32_t count = 0;
   int32_t previous = 0;
@@ -113,6 +114,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ModelNodeIds modelNodes;
   modelNodes.load(ldpage);
   LoaderPages pages(ldpage, ldscr, kElementDataset);
+  pages.composeInPlace();
 
   std::array<int32_t, kElementHeaderWords> h{};
   std::array<int32_t, kMaxElementNodes> nodes{};

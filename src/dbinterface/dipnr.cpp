@@ -115,7 +115,7 @@ class ValuePages {
       begin();
     } else {
       direct_.emplace(ldpage, ldscr, kValuesClass);
-      area_ = ldpage.first(kLargestPageWords);
+      direct_->composeInPlace();
     }
   }
 
@@ -160,7 +160,7 @@ class ValuePages {
   }
 
  private:
-  std::span<int32_t> area() { return held_ ? std::span<int32_t>(pages_.back()) : area_; }
+  std::span<int32_t> area() { return held_ ? std::span<int32_t>(pages_.back()) : direct_->area(); }
   void begin() {
     pages_.emplace_back(static_cast<std::size_t>(size_), 0);
     lastUsed_ = DBLEVL.pageHeaderWords;
@@ -170,7 +170,6 @@ class ValuePages {
   bool held_;
   int32_t size_;
   std::optional<LoaderPages> direct_;
-  std::span<int32_t> area_;
   std::vector<std::vector<int32_t>> pages_;
   std::vector<int32_t> lastUsedOf_;
   int32_t lastUsed_ = 0;

@@ -96,6 +96,7 @@ void reportSkipped(std::string_view text, int32_t id) {
 
 LoaderPages::LoaderPages(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t type)
     : ldpage_(ldpage.first(std::min<std::size_t>(ldpage.size(), kLargestPageWords))),
+      area_(ldpage_),
       ldscr_(ldscr),
       type_(type),
       pageSize_(loaderPageSize()) {
@@ -104,16 +105,43 @@ LoaderPages::LoaderPages(std::span<int32_t> ldpage, std::span<int32_t> ldscr, in
   begin();
 }
 
+LoaderPages::~LoaderPages() {
+  if (area_.data() != ldpage_.data()) dropDraft(area_);
+}
+
+// The page being built goes where the run holds it, when it can.
+void LoaderPages::takeArea() {
+  area_ = ldpage_;
+  if (!inPlace_) return;
+  const std::span<int32_t> draft = draftPage(type_, page_);
+  if (draft.size() >= static_cast<std::size_t>(pageSize_) && pageSize_ > 0) {
+    area_ = draft.first(static_cast<std::size_t>(pageSize_));
+  } else {
+    dropDraft(draft);
+  }
+}
+
+void LoaderPages::composeInPlace() {
+  if (inPlace_) return;
+  inPlace_ = true;
+  // The page begun in area 1 holds nothing yet but its cleared words.
+  takeArea();
+  begin();
+}
+
 void LoaderPages::begin() {
   forgetHeldPage(page_);
-  const std::size_t n = std::min<std::size_t>(ldpage_.size(), static_cast<std::size_t>(pageSize_));
-  std::fill_n(ldpage_.begin(), n, 0);
+  const std::size_t n = std::min<std::size_t>(area_.size(), static_cast<std::size_t>(pageSize_));
+  std::fill_n(area_.begin(), n, 0);
   lastUsed_ = DBLEVL.pageHeaderWords;
 }
 
 void LoaderPages::write(int32_t next) {
-  RECPK5(ldpage_, 1, page_, type_, lastUsed_, next, freeHead_);
-  PAGWR(type_, page_, ldpage_);
+  RECPK5(area_, 1, page_, type_, lastUsed_, next, freeHead_);
+  // A draft is the page layer's once written.
+  const std::span<int32_t> written = area_;
+  area_ = ldpage_;
+  PAGWR(type_, page_, written);
 }
 
 void LoaderPages::startNewPage() {
@@ -123,6 +151,7 @@ void LoaderPages::startNewPage() {
   write(page);
   page_ = page;
   freeHead_ = freeHead;
+  takeArea();
   begin();
 }
 
@@ -136,7 +165,7 @@ void LoaderPages::finish() { write(kLastLoaderPage); }
 
 void LoaderPages::setFirstPageWord(int32_t k, int32_t value) {
   PAGRD(type_, first_, ldpage_);
-  word(k) = value;
+  wordOfBlock(ldpage_, k) = value;
   PAGWR(type_, first_, ldpage_);
 }
 

@@ -97,6 +97,15 @@ void reportSkipped(std::string_view text, int32_t id);
 class LoaderPages {
  public:
   LoaderPages(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t type);
+  LoaderPages(const LoaderPages&) = delete;
+  LoaderPages& operator=(const LoaderPages&) = delete;
+  ~LoaderPages();
+
+  // From now on each page is composed where the run holds it (draftPage,
+  // modeldb/dbpage.h) when it can be, else in area 1 of LDPAGE: a loader that reaches the
+  // page only through word() and store() asks for it; one that touches area 1 itself
+  // does not.
+  void composeInPlace();
 
   int32_t pageSize() const { return pageSize_; }
   int32_t lastUsed() const { return lastUsed_; }
@@ -111,8 +120,11 @@ class LoaderPages {
   // Answers the word of LDPAGE where an entry of N words begins and counts the N words
   // as used.
   int32_t store(int32_t n);
-  // Word K of LDPAGE (1..its size: platform/wordat.h).
-  int32_t& word(int32_t k) { return wordOfBlock(ldpage_, k); }
+  // The words of the page being built: area 1 of LDPAGE or, composed in place, the page
+  // the run will hold; it changes with each new page.
+  std::span<int32_t> area() const { return area_; }
+  // Word K of the page being built (1..its size: platform/wordat.h).
+  int32_t& word(int32_t k) { return wordOfBlock(area_, k); }
   // Writes the current page as the dataset's last one.
   void finish();
   // After finish: word K of the dataset's first page becomes VALUE (the page is read
@@ -124,8 +136,11 @@ class LoaderPages {
  private:
   void begin();
   void write(int32_t next);
+  void takeArea();
 
   std::span<int32_t> ldpage_;
+  std::span<int32_t> area_;  // where the page is built: area 1 of LDPAGE or a draft
+  bool inPlace_ = false;
   std::span<int32_t> ldscr_;
   int32_t type_;
   int32_t pageSize_;

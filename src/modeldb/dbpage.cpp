@@ -85,6 +85,7 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 
 bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
                   const DbFileSlot& slot);
+void returnCopiedDraft(const int32_t* words) noexcept;
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
   DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
@@ -307,6 +308,11 @@ void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 void setPageReadObserver(PageReadObserver o) { pageReadObserver() = std::move(o); }
 
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
+  // A draft is the page layer's once written, also when the write stops.
+  struct DraftReturn {
+    const int32_t* words;
+    ~DraftReturn() { returnCopiedDraft(words); }
+  } draftReturn{buffer.data()};
   pageTransfer(cls, page, buffer, 1);
 }
 
@@ -331,6 +337,8 @@ struct PageArena {
   std::size_t keep = 0;    // buffers given back that stay in memory
   std::size_t batch = 1;   // buffers given back to the system at a time, beyond KEEP
   std::vector<std::pair<void*, std::size_t>> blocks;
+  // The block of a draft still out when the others went back: given back with the draft.
+  std::pair<void*, std::size_t> orphan{nullptr, 0};
   std::vector<int32_t*> warm;  // given back, still in memory; the last given at the back
   std::vector<int32_t*> cold;  // given back, their memory with the system
   int32_t* next = nullptr;
@@ -376,6 +384,13 @@ struct PageArena {
   // Called from a buffer's deleter, so it must not throw: a buffer that cannot be listed
   // for reuse (no memory for the list) stays in its block, which releaseAll gives back.
   void give(int32_t* p) noexcept {
+    char* const c = reinterpret_cast<char*>(p);
+    char* const o = static_cast<char*>(orphan.first);
+    if (o != nullptr && c >= o && c < o + orphan.second) {
+      mem::releaseMapped(orphan.first, orphan.second);
+      orphan = {nullptr, 0};
+      return;
+    }
     try {
       warm.push_back(p);
     } catch (const std::bad_alloc&) {
@@ -409,9 +424,18 @@ struct PageArena {
     }
     warm.erase(first, last);
   }
-  // Every buffer given back first.
-  void releaseAll() {
-    for (const auto& [block, bytes] : blocks) mem::releaseMapped(block, bytes);
+  // Every buffer given back first; the block of KEEP, a buffer still in use, stays until
+  // KEEP is given back.
+  void releaseAll(const int32_t* keep = nullptr) {
+    const char* const k = reinterpret_cast<const char*>(keep);
+    for (const auto& [block, bytes] : blocks) {
+      const char* const b = static_cast<const char*>(block);
+      if (k != nullptr && k >= b && k < b + bytes) {
+        orphan = {block, bytes};
+      } else {
+        mem::releaseMapped(block, bytes);
+      }
+    }
     blocks.clear();
     warm.clear();
     cold.clear();
@@ -452,6 +476,11 @@ struct HeldPages {
   int32_t runFirst = 0;
   int32_t runPages = 0;
   std::vector<PageBuffer> run;
+  // The page a caller composes in place (draftPage), until its PAGWR; DRAFTNUMBER 0 when
+  // the buffer is no longer the holding's (the file changed meanwhile).
+  PageBuffer draft;
+  int32_t draftNumber = 0;
+  int32_t draftClass = 0;
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -543,9 +572,10 @@ bool writeAll(bool drop, bool quiet) {
   return writeHeld([](int32_t, const HeldPage&) { return true; }, drop, quiet) && run;
 }
 
-// A copy of PAGE held, made now; false when holding it would pass the limit, which ends
-// the holding of the run.
-HeldPage* holdPage(int32_t cls, int32_t page) {
+// A copy of PAGE held, made now in OWNED (a page buffer composed already) or in a buffer
+// of its own; null when holding it would pass the limit or no memory can be had, which
+// ends the holding of the run (OWNED then stays with the caller).
+HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   HeldPages& h = held();
   const int64_t limit = h.limit > 0 ? h.limit : kHeldPageLimitBytes;
   if (h.heldBytes + h.pageBytes() > limit) {
@@ -553,7 +583,7 @@ HeldPage* holdPage(int32_t cls, int32_t page) {
     h.fellBack = true;
     return nullptr;
   }
-  PageBuffer words = h.buffer();
+  PageBuffer words = owned ? std::move(owned) : h.buffer();
   if (!words) {
     writeAll(true, false);
     h.fellBack = true;
@@ -588,7 +618,10 @@ void dropHeld() {
   h.heldBytes = 0;
   h.runPages = 0;
   h.run.clear();
-  arena().releaseAll();
+  // A draft still out keeps its memory until it is written or dropped; it is no page of
+  // the next file's holding.
+  h.draftNumber = 0;
+  arena().releaseAll(h.draft.get());
   h.unit = -1;
   h.file.clear();
   h.size = 0;
@@ -633,12 +666,11 @@ bool sameFile() {
   return h.unit >= 0 && io::unitIsOpen(h.unit) && io::unitFileName(h.unit) == h.file;
 }
 
-bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
-                  const DbFileSlot& slot) {
+// The holding serves the file of SLOT, taken up now where it served another: false where
+// it cannot (no run holds pages, no file, a page size the unit does not have).
+bool holdingServes(const DbFileSlot& slot) {
   HeldPages& h = held();
-  // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
-  // which a run that is killed leaves for the next to find.
-  if (!h.active || slot.unit < 0 || page == kHeaderPage) return false;
+  if (!h.active || slot.unit < 0) return false;
   if (h.unit != slot.unit || h.size != slot.pageSize || !sameFile()) {
     // Another file, or another page size: what was held for the last goes out first (a
     // file closed meanwhile was written before its close).
@@ -651,8 +683,23 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
     arena().shape(static_cast<std::size_t>(h.size), static_cast<std::size_t>(h.runCapacity()));
   }
+  return true;
+}
+
+bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
+                  const DbFileSlot& slot) {
+  HeldPages& h = held();
+  // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
+  // which a run that is killed leaves for the next to find.
+  if (page == kHeaderPage || !holdingServes(slot)) return false;
   const auto found = h.pages.find(page);
   if (write != 0) {
+    // The page composed in place becomes the page held or gathered as it is.
+    PageBuffer owned;
+    if (h.draft && buffer.data() == h.draft.get() && h.draftNumber == page &&
+        h.draftClass == cls && found == h.pages.end() && !h.inRun(page)) {
+      owned = std::move(h.draft);
+    }
     if (found != h.pages.end()) {
       copyPage(head(buffer, h.size), found->second.words.get(), h.size);
       found->second.changed = true;
@@ -661,13 +708,18 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     }
     if (h.holds(cls)) {
       if (h.inRun(page)) flushRun(false);
-      if (HeldPage* p = holdPage(cls, page)) {
-        copyPage(head(buffer, h.size), p->words.get(), h.size);
+      const bool composed = static_cast<bool>(owned);
+      if (HeldPage* p = holdPage(cls, page, owned)) {
+        if (!composed) copyPage(head(buffer, h.size), p->words.get(), h.size);
         p->changed = true;
         return true;
       }
     }
-    gather(page, head(buffer, h.size));
+    if (owned) {
+      gather(page, {}, std::move(owned));
+    } else {
+      gather(page, head(buffer, h.size));
+    }
     return true;
   }
   if (found != h.pages.end()) {
@@ -681,6 +733,13 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
   // A page of the file that the run did not write is read from it each time: an append
   // reads the stored nodes once an attribute, and holding them would cost more than that.
   return false;
+}
+
+// A draft written through PAGWR that the holding did not take as it is was copied: its
+// buffer goes back.
+void returnCopiedDraft(const int32_t* words) noexcept {
+  HeldPages& h = held();
+  if (h.draft && words == h.draft.get()) h.draft.reset();
 }
 
 }  // namespace
@@ -732,6 +791,25 @@ bool endHeldPages(bool quiet) {
   const bool written = closeHeldPages(quiet);
   held().active = false;
   return written;
+}
+
+std::span<int32_t> draftPage(int32_t cls, int32_t page) {
+  HeldPages& h = held();
+  if (h.draft || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) return {};
+  if (!holdingServes(DBFILES.slot(kDataFileSlot)) || h.pages.count(page) != 0 ||
+      h.inRun(page)) {
+    return {};
+  }
+  h.draft = h.buffer();
+  if (!h.draft) return {};
+  h.draftNumber = page;
+  h.draftClass = cls;
+  return {h.draft.get(), static_cast<std::size_t>(h.size)};
+}
+
+void dropDraft(std::span<const int32_t> draft) {
+  HeldPages& h = held();
+  if (h.draft && !draft.empty() && draft.data() == h.draft.get()) h.draft.reset();
 }
 
 HeldPageStatistics heldPageStatistics() {

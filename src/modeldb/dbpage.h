@@ -221,6 +221,22 @@ bool closeHeldPages(bool quiet);
 // As closeHeldPages, and the run holds no more pages (the database closes or is dropped).
 bool endHeldPages(bool quiet);
 
+// A page composed in place. While a run holds pages, draftPage answers a buffer of the
+// page size for page PAGE of class CLS of the data file, which the caller composes (its
+// words are not cleared: the caller sets every one) and then writes whole with
+// PAGWR(CLS, PAGE, the buffer): the page layer keeps that buffer as the page held or
+// gathered, with nothing copied, and the file's bytes are those of a page composed
+// anywhere else. The answer is empty, and the caller composes in its own buffer, where
+// no run holds pages, for page 1 or an index-file class, while the page is held or
+// gathered already, while another draft is out, and where no memory can be had. One
+// draft is out at a time. The draft is the caller's until a PAGWR of it, after which the
+// caller no longer touches it: a draft the holding cannot take as it is (the file
+// changed, the page was written meanwhile, another page or class named) is copied as any
+// buffer and goes back. One not written goes back with dropDraft; its memory stays valid
+// until then, also across a close of the file.
+std::span<int32_t> draftPage(int32_t cls, int32_t page);
+void dropDraft(std::span<const int32_t> draft);
+
 // What the held pages cost a run, for the tests and the benchmarks.
 struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now

@@ -638,5 +638,117 @@ TEST_F(HeldPageLayer, AFailedWriteOfHeldPagesStopsAsAFailedPageWrite) {
   EXPECT_EQ(count(console(), " QUESTION : Write Error "), 1u);
 }
 
+// A page composed in place, then written, reaches the file and the reads as one composed
+// in a buffer of the caller's would: held or gathered, at the run's ends, with another
+// draft out, refused memory or a limit passed meanwhile, dropped or written under another
+// number.
+TEST_F(HeldPageLayer, PagesComposedInPlaceAreWrittenAsComposedAnywhere) {
+  const auto capacity = static_cast<int32_t>((kGatheredRunBytes + kPageBytes - 1) / kPageBytes);
+  enum class Op { Compose, ComposeAs, Drop, Put, Retire, NoMemory, Limit };
+  struct Step {
+    Op op;
+    int32_t cls, page, tag;
+    bool drafted;  // draftPage answers a buffer
+    int32_t as;  // ComposeAs: the page written
+  };
+  const int32_t afterRun = 20 + capacity;
+  const std::vector<Step> steps = {
+      {Op::NoMemory, 6, 60, 16, false, 0},        // no buffer: composed by the caller
+      {Op::Compose, 5, 2, 1, true, 0},            // held from its first write
+      {Op::Compose, 5, 2, 2, false, 0},           // held already: composed by the caller
+      {Op::Compose, 1, 1, 3, false, 0},           // page 1 goes to the file at once
+      {Op::Compose, 101, 2, 4, false, 0},         // an index-file class
+      {Op::Compose, 7, 20, 5, true, 0},           // a gathered run begins
+      {Op::Compose, 7, 21, 6, true, 0},
+      {Op::Compose, 7, 21, 7, false, 0},          // in the gathered run already
+      {Op::Put, 7, 22, 8, false, 0},
+      {Op::Compose, 7, 23, 9, true, 0},
+      {Op::Compose, 7, 40, 10, true, 0},          // not after the run: the run goes first
+      {Op::Compose, 7, 41, 11, true, 0},
+      {Op::ComposeAs, 7, 50, 12, true, 42},       // written under another number: copied
+      {Op::Drop, 6, 43, 13, true, 0},             // never written
+      {Op::Compose, 6, 43, 14, true, 0},
+      {Op::Retire, 6, 43, 0, false, 0},           // the held draft joins the run after 42
+      {Op::Compose, 9, 3, 15, true, 0},
+      {Op::Compose, 7, afterRun, 17, true, 0},
+      {Op::Limit, 5, afterRun + 1, 18, true, 0},  // the limit passed at its write: gathered
+      {Op::Compose, 5, afterRun + 2, 19, true, 0},
+      {Op::Compose, 5, 2, 20, true, 0},           // no longer held: gathered
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE("page " + std::to_string(s.page) + " tag " + std::to_string(s.tag));
+    if (s.op == Op::Retire) {
+      retireHeldPage(s.page);
+      continue;
+    }
+    if (s.op == Op::Put) {
+      put(s.cls, s.page, s.tag);
+      continue;
+    }
+    mem::ScopedHook hook;
+    if (s.op == Op::NoMemory) hook.failAll();
+    const std::span<int32_t> draft = draftPage(s.cls, s.page);
+    hook.failAll(false);
+    EXPECT_EQ(!draft.empty(), s.drafted);
+    if (!draft.empty()) {
+      ASSERT_EQ(draft.size(), static_cast<std::size_t>(kPage));
+      // Only one draft at a time.
+      EXPECT_TRUE(draftPage(7, 1000).empty());
+    }
+    if (s.op == Op::Drop) {
+      dropDraft(draft);
+      continue;
+    }
+    if (s.op == Op::Limit) setHeldPageLimit(heldPageStatistics().heldBytes);
+    DbPage own(kPage);
+    const std::span<int32_t> words = draft.empty() ? std::span<int32_t>(own) : draft;
+    const DbPage want = tagged(kPage, s.tag);
+    std::copy(want.words().begin(), want.words().end(), words.begin());
+    const int32_t page = s.op == Op::ComposeAs ? s.as : s.page;
+    PAGWR(s.cls, page, words);
+    if (s.cls <= 100) expected[page] = s.tag;
+    for (const auto& [p, tag] : expected) readsBack(5, p);
+  }
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  // The drafts went back: another can be had.
+  const std::span<int32_t> again = draftPage(7, afterRun + 5);
+  EXPECT_FALSE(again.empty());
+  dropDraft(again);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
+// A draft outlives the file's close: its memory stays until it is written, then copied.
+TEST_F(HeldPageLayer, ADraftOutAtTheCloseIsWrittenWhole) {
+  put(5, 2, 1);
+  const std::span<int32_t> draft = draftPage(6, 3);
+  ASSERT_FALSE(draft.empty());
+  ASSERT_TRUE(closeHeldPages(false));
+  const DbPage want = tagged(kPage, 2);
+  std::copy(want.words().begin(), want.words().end(), draft.begin());
+  PAGWR(6, 3, draft);
+  expected[3] = 2;
+  readsBack(6, 3);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+  const std::span<int32_t> next = draftPage(6, 4);
+  EXPECT_FALSE(next.empty());
+  dropDraft(next);
+}
+
+// A draft whose write stops goes back all the same: the next page of the run has one.
+TEST_F(HeldPageLayer, ADraftWhoseWriteStopsGoesBack) {
+  const std::span<int32_t> draft = draftPage(5, 2);
+  ASSERT_FALSE(draft.empty());
+  EXPECT_THROW(PAGWR(5, 0, draft), test::StopCalled);
+  // The stop ended the run; the next one composes its first page in place.
+  openDatabase(kPage);
+  constexpr std::array<int32_t, 1> kNodes = {5};
+  holdDataPages(kNodes);
+  const std::span<int32_t> next = draftPage(5, 2);
+  EXPECT_FALSE(next.empty());
+  dropDraft(next);
+}
+
 }  // namespace
 }  // namespace kvr
