@@ -245,17 +245,17 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
   std::optional<FaceTest> heldTest;
   std::optional<FaceTest> arrayTest;
   FaceTest& test = fromHeld ? heldTest.emplace(held) : arrayTest.emplace(FaceTest::Memory::Elements);
-  // The records of dataset 9, each page read in its turn into slot 2 of LDPAGE: the words
-  // of BLDQDR, which wrote every page before.
+  // The records of dataset 9, the words of BLDQDR, which wrote every page before: each
+  // page read where the run holds it, else in its turn into slot 2 of LDPAGE.
   // Where the words are read as they stand (the short layout, no offsets) a record whose
-  // words all lie in LDPAGE is read in place.
+  // words all lie in the page read is read in place.
   const bool plain = sequencesReadAsPut();
-  const auto size = static_cast<int64_t>(ldpage.size());
   dropSlotClaim();
-  EntryCursor cursor(ldpage, kQuickDrawDataset);
+  EntryCursor cursor(ldpage, kQuickDrawDataset, EntryCursor::Reading::HeldInPlace);
   cursor.lastReader();
   for (; cursor.atEntry(); cursor.next()) {
-    const std::span<const int32_t> records(ldpage);
+    const std::span<const int32_t> records = cursor.words();
+    const auto size = static_cast<int64_t>(records.size());
     const int32_t at = cursor.q();
     // The record's head: its node count, its length and its count of keys.
     const bool headIn = at >= 1 && int64_t{at} + 2 <= size;

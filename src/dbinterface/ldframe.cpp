@@ -182,8 +182,8 @@ void dropSlotClaim() {
   if (DBLEVL.heldPage(2) > 0) releaseHeldPage(2);
 }
 
-EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type)
-    : ldpage_(ldpage), type_(type) {
+EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading)
+    : ldpage_(ldpage), words_(ldpage), type_(type), reading_(reading) {
   int32_t first = 0;
   DSDIRF(type_, first);
   missing_ = first <= 0;
@@ -204,12 +204,20 @@ bool EntryCursor::seek(int32_t page) {
   for (;;) {
     if (page <= 0 || pagesRead_ >= pageLimit) return stop();
     ++pagesRead_;
-    PGSLOT(ldpage_, page, type_, 2, offset_);
+    const std::span<const int32_t> held =
+        reading_ == Reading::HeldInPlace ? heldPageWords(type_, page) : std::span<const int32_t>{};
+    if (!held.empty()) {
+      words_ = held;
+      offset_ = 1;
+    } else {
+      words_ = ldpage_;
+      PGSLOT(ldpage_, page, type_, 2, offset_);
+    }
     // The page left was written back (if changed) as this one was read.
     if (lastReader_ && page_ > 0 && page_ != page) retireHeldPage(page_);
     page_ = page;
-    lastUsed_ = std::clamp(RECW4(ldpage_, offset_), 0, size);
-    nextPage_ = RECW3(ldpage_, offset_);
+    lastUsed_ = std::clamp(RECW4(words_, offset_), 0, size);
+    nextPage_ = RECW3(words_, offset_);
     q_ = offset_ + DBLEVL.pageHeaderWords;
     if (DBLEVL.pageHeaderWords + 1 <= lastUsed_) {
       atEntry_ = true;
@@ -221,8 +229,8 @@ bool EntryCursor::seek(int32_t page) {
 
 int32_t EntryCursor::entryLength() const {
   if (type_ == kNodeDataset) return DBLEVL.nodeEntryWords;
-  if (type_ == kQuickDrawDataset) return RECW1(ldpage_, q_);
-  return RECCLS(ElementType{RECW2(ldpage_, q_)});
+  if (type_ == kQuickDrawDataset) return RECW1(words_, q_);
+  return RECCLS(ElementType{RECW2(words_, q_)});
 }
 
 bool EntryCursor::next() {
@@ -258,11 +266,11 @@ void EntryCursor::writeBack() {
   if (lastReader_ && page_ == held) retireHeldPage(held);
 }
 
-int32_t EntryCursor::nodeId() const { return RECW1(ldpage_, q_); }
-int32_t EntryCursor::nodeSequence() const { return RECNOD(ldpage_, q_); }
-int32_t EntryCursor::elementId() const { return RECW0(ldpage_, q_); }
-int32_t EntryCursor::elementSequence() const { return RECELM(ldpage_, q_); }
-int32_t EntryCursor::elementType() const { return RECW2(ldpage_, q_); }
+int32_t EntryCursor::nodeId() const { return RECW1(words_, q_); }
+int32_t EntryCursor::nodeSequence() const { return RECNOD(words_, q_); }
+int32_t EntryCursor::elementId() const { return RECW0(words_, q_); }
+int32_t EntryCursor::elementSequence() const { return RECELM(words_, q_); }
+int32_t EntryCursor::elementType() const { return RECW2(words_, q_); }
 
 
 }  // namespace kvr

@@ -173,14 +173,20 @@ void dropSlotClaim();
 // the end of the walk.
 class EntryCursor {
  public:
-  EntryCursor(std::span<int32_t> ldpage, int32_t type);
+  // How the walk reads its pages: each into slot 2, or, for a walk that changes no entry,
+  // a page the run holds where it is held (heldPageWords, modeldb/dbpage.h) and the
+  // others into slot 2.
+  enum class Reading { IntoSlot, HeldInPlace };
+  EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading = Reading::IntoSlot);
 
   // The dataset is not in the directory.
   bool missing() const { return missing_; }
   // The cursor stands on an entry.
   bool atEntry() const { return atEntry_; }
-  // The word of LDPAGE where the current entry begins.
+  // The word of words() where the current entry begins.
   int32_t q() const { return q_; }
+  // The words the current entry is in: LDPAGE, or the page held where it is held.
+  std::span<const int32_t> words() const { return words_; }
 
   int32_t nodeId() const;           // word 2 of a node entry
   int32_t nodeSequence() const;     // RECNOD: with the node numbering offset
@@ -208,7 +214,9 @@ class EntryCursor {
   int32_t entryLength() const;
 
   std::span<int32_t> ldpage_;
+  std::span<const int32_t> words_;  // LDPAGE, or the page held that the walk stands on
   int32_t type_;
+  Reading reading_;
   bool missing_ = false;
   bool atEntry_ = false;
   int32_t offset_ = 0;    // first word of slot 2

@@ -807,6 +807,17 @@ std::span<int32_t> draftPage(int32_t cls, int32_t page) {
   return {h.draft.get(), static_cast<std::size_t>(h.size)};
 }
 
+std::span<const int32_t> heldPageWords(int32_t cls, int32_t page) {
+  HeldPages& h = held();
+  if (!h.active || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot || h.size < 1) return {};
+  const DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  if (slot.unit < 0 || h.unit != slot.unit || h.size != slot.pageSize) return {};
+  const auto found = h.pages.find(page);
+  if (found == h.pages.end() || !found->second.words || !sameFile()) return {};
+  if (pageReadObserver()) pageReadObserver()(cls, page);
+  return {found->second.words.get(), static_cast<std::size_t>(h.size)};
+}
+
 void dropDraft(std::span<const int32_t> draft) {
   HeldPages& h = held();
   if (h.draft && !draft.empty() && draft.data() == h.draft.get()) h.draft.reset();

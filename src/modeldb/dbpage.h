@@ -237,6 +237,15 @@ bool endHeldPages(bool quiet);
 std::span<int32_t> draftPage(int32_t cls, int32_t page);
 void dropDraft(std::span<const int32_t> draft);
 
+// A held page read where it is held. While the run holds page PAGE of class CLS of the
+// data file in memory, heldPageWords answers its words (the page size) for the caller to
+// read in place of a PAGRD into a buffer of its own; the page read observer counts it as
+// a read. The answer stays valid until the page is written, retired or released, or the
+// holding of the file ends; the caller changes nothing through it. Empty where the page
+// is not held (not a held class, page 1, gathered for its write, the run fell back, the
+// file changed): the caller then reads it with PAGRD.
+std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
+
 // What the held pages cost a run, for the tests and the benchmarks.
 struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now
