@@ -55,7 +55,8 @@ void ArrayRun::flush() {
 }
 
 void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
-  EntryCursor cursor(buffer, kNodeDataset);
+  // The walk changes no entry: a page the run holds is read where it is held.
+  EntryCursor cursor(buffer, kNodeDataset, EntryCursor::Reading::HeldInPlace);
   status = cursor.missing() ? 1 : 0;
   const bool listIds = DICNT.firstNodeId == -1;
   std::array<int32_t, 3> record{};
@@ -63,7 +64,11 @@ void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
   ArrayRun ids(kListIndexHandle, 1, ArrayRun::kIntegerRecords);
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
-    for (int32_t k = 0; k < 3; ++k) record[static_cast<std::size_t>(k)] = buffer[static_cast<std::size_t>(q - 1 + k)];
+    const std::span<const int32_t> words = cursor.words();
+    for (int32_t k = 0; k < 3; ++k) {
+      const auto at = static_cast<std::size_t>(q - 1 + k);
+      record[static_cast<std::size_t>(k)] = at < words.size() ? words[at] : 0;
+    }
     const int32_t s = record[2];
     // A damaged sequence number would address no record: the node is left out.
     if (s < 1) continue;
