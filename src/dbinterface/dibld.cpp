@@ -274,11 +274,15 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
       }
     }
     if (!edgeDrawn(test, fromHeld ? &held : nullptr, records, work, at, k, keys)) continue;
-    if (!pages) pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
+    if (!pages) {
+      // Each page of dataset 4 is composed where the run gathers it for its write.
+      pages.emplace(ldpage, ldscr, kDrawnEdgeDataset);
+      pages->composeInPlace();
+    }
     if (pages->lastUsed() + drawnLength > pages->pageSize()) pages->startNewPage();
     const int32_t into = pages->store(drawnLength);
     if (inPlace && into >= 1 && int64_t{into} + drawnLength - 1 <= pages->pageSize()) {
-      std::copy_n(records.begin() + (at - 1), drawnLength, ldpage.begin() + (into - 1));
+      std::copy_n(records.begin() + (at - 1), drawnLength, pages->area().begin() + (into - 1));
     } else {
       for (int32_t w = 0; w < drawnLength; ++w) pages->word(into + w) = RECW0(records, at + w);
     }
