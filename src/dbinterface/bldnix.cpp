@@ -65,9 +65,12 @@ void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t q = cursor.q();
     const std::span<const int32_t> words = cursor.words();
-    for (int32_t k = 0; k < 3; ++k) {
-      const auto at = static_cast<std::size_t>(q - 1 + k);
-      record[static_cast<std::size_t>(k)] = at < words.size() ? words[at] : 0;
+    // (A word past the page read would read as 0.)
+    const std::size_t at = static_cast<std::size_t>(q - 1);
+    if (at + record.size() <= words.size()) {
+      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(at), record.size(), record.begin());
+    } else {
+      for (std::size_t k = 0; k < record.size(); ++k) record[k] = at + k < words.size() ? words[at + k] : 0;
     }
     const int32_t s = record[2];
     // A damaged sequence number would address no record: the node is left out.
