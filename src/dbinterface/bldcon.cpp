@@ -347,10 +347,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   const bool asPut = sequencesReadAsPut();
   std::array<int32_t, kMaxElementNodes> found{};
   dropSlotClaim();
-  // Held as found, the sequence numbers are not put in the page: the walk changes no
-  // entry, and a page the run holds is read where it is held.
-  EntryCursor cursor(ldpage, kElementDataset,
-                     asPut ? EntryCursor::Reading::HeldInPlace : EntryCursor::Reading::IntoSlot);
+  EntryCursor cursor(ldpage, kElementDataset);
   // Consecutive node ids: a node's sequence number is its distance from the first.
   const bool consecutive = DICNT.firstNodeId != -1;
   const int64_t firstId = DICNT.firstNodeId;
@@ -374,28 +371,26 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
         typeLine = ELTDIM(ElementType{t}) == 1;
       }
       const int32_t n = typeNodes;
-      // The page the entry is in: slot 2 of LDPAGE, or (held as found) the page held.
-      const std::span<const int32_t> page = cursor.words();
-      const bool inSlot = page.data() == ldpage.data();
       // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
       // after it.
-      const int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(page.size())
-                                 ? &page[static_cast<std::size_t>(q - 1)]
-                                 : nullptr;
-      // Sequence numbers held as found are taken from FOUND, else read back from the page.
-      const bool asFound = words != nullptr || !inSlot;
+      int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
+                           ? &ldpage[static_cast<std::size_t>(q - 1)]
+                           : nullptr;
       for (int32_t k = 1; k <= n; ++k) {
-        const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(page, q, k);
+        const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
         const int32_t s = indexOf(id);
         if (s < 1 || static_cast<std::size_t>(s) > records) {
           reportMissingNode(cursor.elementId(), id);
           status = 1;
-          found[static_cast<std::size_t>(k - 1)] = NODSEQ(page, q, k);
+          found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
           continue;
         }
-        // Only in the page read into the slot, for ENNODS: BLDQDR writes the pages with the
-        // face words.
-        if (!asFound) SEQPUT(ldpage, q, k, s);
+        // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
+        if (words != nullptr) {
+          words[2 * k + 6] = s;
+        } else {
+          SEQPUT(ldpage, q, k, s);
+        }
         found[static_cast<std::size_t>(k - 1)] = s;
         ++uses[static_cast<std::size_t>(s)];
       }
@@ -413,14 +408,14 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
       } else {
         const std::array<int32_t, kListHeadWords + 1> listed{0, 0, key};
         held.listKey.push_back(TRIPG1(listed, 1, 1));
-        held.ieatt1.push_back(ENTW3(page, q));
-        held.ieatt2.push_back(ENTW4(page, q));
+        held.ieatt1.push_back(ENTW3(ldpage, q));
+        held.ieatt2.push_back(ENTW4(ldpage, q));
       }
       // The sequence numbers straight into the held array, which its reserve keeps in place.
       const std::size_t from = held.seqs.size();
       held.seqs.resize(from + static_cast<std::size_t>(n));
       // (A word past the page would read as 0.)
-      if (asFound) {
+      if (words != nullptr) {
         std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
       } else {
         ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
