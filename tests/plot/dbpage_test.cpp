@@ -603,6 +603,41 @@ TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
   fileHoldsTheLastWrites();
 }
 
+TEST_F(HeldPageLayer, AHeldPageIsAnsweredWhereItIsHeldAndNoOtherIs) {
+  put(5, 2, 1);  // held
+  put(5, 3, 2);  // held, then retired
+  put(7, 4, 3);  // another class: gathered for its write
+  put(1, 1, 4);  // the header page: written at once
+  retireHeldPage(3);
+  int32_t reads = 0;
+  setPageReadObserver([&](int32_t, int32_t) { ++reads; });
+  const std::span<const int32_t> held = heldPageWords(5, 2);
+  ASSERT_EQ(held.size(), static_cast<std::size_t>(kPage));
+  EXPECT_EQ(held.front(), 1001);
+  EXPECT_EQ(held.back(), 1000 + kPage);
+  EXPECT_EQ(reads, 1);  // counted as the read it stands for
+  // Not held: each is read with PAGRD, as before.
+  struct Case {
+    int32_t cls, page;
+  };
+  for (const Case c : {Case{5, 3}, Case{7, 4}, Case{1, 1}, Case{5, 9}, Case{105, 2}, Case{5, 0}}) {
+    EXPECT_TRUE(heldPageWords(c.cls, c.page).empty()) << c.cls << " " << c.page;
+  }
+  setPageReadObserver(nullptr);
+  // A write of the page held changes the words answered in place.
+  put(5, 2, 5);
+  EXPECT_EQ(heldPageWords(5, 2).front(), 5001);
+  // Past the limit the run holds no page, and none is answered in place.
+  setHeldPageLimit(kPageBytes);
+  put(6, 6, 6);
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  EXPECT_TRUE(heldPageWords(5, 2).empty());
+  EXPECT_TRUE(heldPageWords(6, 6).empty());
+  for (int32_t p : {2, 3, 4, 6}) readsBack(5, p);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
 TEST_F(HeldPageLayer, WithoutMemoryForThemPagesGoToTheFileAsTheyCome) {
   mem::ScopedHook hook;
   hook.failAll();
