@@ -142,7 +142,7 @@ void textLines(std::span<const float> values, const int32_t& max, int32_t& count
 // The checks both descriptor queries make before writing anything: no descriptor arrays
 // open (OPEN from ITMNAM or ITMNA2), NUMBER within 1..HIGHEST, an entry (TYPE, NUMBER)
 // present, and SIZE room for its data values. COUNT answers the data values (-10 when
-// there is no entry), LABEL the entry's name words; the entry's value count, 0 with
+// there is no entry, or a damaged one whose count is below 0), LABEL the entry's name words; the entry's value count, 0 with
 // STATUS set when a check failed.
 int32_t checkedEntry(int32_t open, int32_t type, int32_t highest, int32_t number, int32_t size,
                      std::array<int32_t, 2>& label, int32_t& count, int32_t& status) {
@@ -155,11 +155,13 @@ int32_t checkedEntry(int32_t open, int32_t type, int32_t highest, int32_t number
     return 0;
   }
   const int32_t c = findEntry(type, number, label);
-  count = c - kHeaderValues;
-  if (c == 0) {
+  if (c <= 0) {
+    // No entry; a count below zero is none a model holds (a damaged attribute record).
+    count = -kHeaderValues;
     status = kMissing;
     return 0;
   }
+  count = c - kHeaderValues;
   if (size < count) {
     status = kTooSmall;
     return 0;
