@@ -168,7 +168,8 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
   }
   std::array<int32_t, 2> label{};
   const int32_t c = findEntry(kLoadType, number, label);
-  if (c == 0) {
+  if (c <= 0) {
+    // No entry; a count below zero is none a model holds (a damaged attribute record).
     status = kMissing;
     return;
   }
