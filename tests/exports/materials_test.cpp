@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
+#include "modeldb/reghed.h"
 #include "modeldb/elttab.h"
 #include "queryfixture.h"
 
@@ -85,6 +87,27 @@ TEST_F(Materials, StatusesInTheOrderOfTheTests) {
     EXPECT_EQ(m.count, c.count);
     EXPECT_EQ(m.name != "########", c.written);
   }
+}
+
+TEST_F(Materials, AStoredCountBelowZeroIsNoEntry) {
+  // Material 2's entry (type 4) damaged to a value count near the least integer: the count
+  // less the ten header values would overflow; the entry is answered as missing.
+  bool damaged = false;
+  for (int32_t r = 1; r <= REGHED.ARRLEN(kArrEntries) && !damaged; ++r) {
+    std::array<int32_t, kEntryWords> e{};
+    int32_t stat = 0;
+    ARRIO(RecordIo::Read, kArrEntries, r, 1, -1, e, {}, stat);
+    if (e[0] == 4 && e[1] == 2) {
+      e[3] = -2147483647;
+      ARRIO(RecordIo::Write, kArrEntries, r, 1, -1, e, {}, stat);
+      damaged = stat == 0;
+    }
+  }
+  ASSERT_TRUE(damaged);
+  const Material m = umat3(2, 4, 4);
+  EXPECT_EQ(m.status, 2);
+  EXPECT_EQ(m.count, -10);
+  EXPECT_EQ(m.name, "########") << "nothing written";
 }
 
 TEST_F(Materials, ACallersArrayOfNoRoomIsNeverWritten) {
