@@ -123,6 +123,8 @@ void GuestCall::clearCause() {
   causeNoted_ = false;
 }
 
+void GuestCall::endOutermostCall() noexcept { io::endWriteBehind(); }
+
 bool memoryRanShortInCall() { return mem::shortfalls() != GuestCall::shortfallsAtCall(); }
 
 void noteStopCause(int32_t code, std::string line) {

@@ -169,7 +169,11 @@ class GuestCall {
       shortfallsAtCall_ = mem::shortfalls();
     }
   }
-  ~GuestCall() { --depth_; }
+  // No write of the library's own is under way when the outermost call returns
+  // (io::endWriteBehind, platform/unitio.h).
+  ~GuestCall() {
+    if (--depth_ == 0) endOutermostCall();
+  }
   GuestCall(const GuestCall&) = delete;
   GuestCall& operator=(const GuestCall&) = delete;
 
@@ -183,6 +187,7 @@ class GuestCall {
   friend void noteStopCause(int32_t code, std::string line);
   // Clears the last call's cause in place: no string is made or given back.
   static void clearCause();
+  static void endOutermostCall() noexcept;
   static constinit inline int depth_ = 0;
   static constinit inline int64_t shortfallsAtCall_ = 0;
   // A cause was noted since the last call began: nearly no call notes one, and those that
