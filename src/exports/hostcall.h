@@ -104,7 +104,7 @@ void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
     }
     body();
     // The call answers for the pages it handed to the writer thread (modeldb/dbpage.h).
-    settlePageWrites();
+    if (GuestCall::writerTried()) settlePageWrites();
   } catch (const GuestStop& stop) {
     answerRefusal(refusal, recoverFrom(recovery, stop));
   } catch (const std::bad_alloc&) {

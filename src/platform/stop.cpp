@@ -123,7 +123,10 @@ void GuestCall::clearCause() {
   causeNoted_ = false;
 }
 
-void GuestCall::endOutermostCall() noexcept { io::endWriteBehind(); }
+void GuestCall::endOutermostCall() noexcept {
+  writerTried_ = false;
+  io::endWriteBehind();
+}
 
 bool memoryRanShortInCall() { return mem::shortfalls() != GuestCall::shortfallsAtCall(); }
 

@@ -357,6 +357,7 @@ bool writerReady() {
   WriteBehind& w = behind();
   if (w.running) return true;
   if (w.refused || !insideGuestCall()) return false;
+  GuestCall::noteWriterTried();
   w.refused = true;
   w.buffer.reset(new (std::nothrow) char[kBehindBytes]);
   w.parts.reset(new (std::nothrow) iovec[kMostRecords]);
