@@ -515,6 +515,8 @@ struct HeldPages {
   int32_t draftClass = 0;
   // The last run written, lent to the writer thread until its write has ended.
   std::vector<PageBuffer> lent;
+  // The scopes of WritingBehind that live: while there is one, runs go to the writer.
+  int32_t behindScopes = 0;
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -540,16 +542,21 @@ HeldPages& held() {
 
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
 // A failure stops as PAGWR does unless QUIET. Answers false when the write failed.
-// A write that stops on failure may go to the writer thread: its failure is then asked for
-// at the next write of pages, at the next transfer, or at the end of the call
-// (settlePageWrites), and stops naming the page of the failed write. A quiet write is made
-// at once: its caller wants its answer now.
+// While a scope of WritingBehind lives, a write that stops on failure may go to the writer
+// thread: its failure is then asked for at the next write of pages, at the next transfer,
+// or at the end of the call (settlePageWrites), and stops naming the page of the failed
+// write. A quiet write is made at once: its caller wants its answer now.
 bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet,
                 bool lend = false) {
   HeldPages& h = held();
   const bool earlier = settlePagesBehind(quiet);
   if (words.empty()) return earlier;
   if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk && earlier;
+  if (h.behindScopes == 0) {
+    withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
+                 h.unit);
+    return true;
+  }
   int64_t record = first;
   withDialogue([&] { return io::writeDirectRecordsBehind(h.unit, first, words, record, lend); },
                record, h.size, 1, h.unit);
@@ -568,8 +575,9 @@ bool flushRun(bool quiet) {
   const int32_t first = h.runFirst;
   h.runPages = 0;
   // The run's pages are lent to the write (no copy is made) until it has ended.
-  const bool written = writePages(first, words, quiet, !quiet);
-  if (!quiet) h.run.swap(h.lent);
+  const bool lend = !quiet && h.behindScopes > 0;
+  const bool written = writePages(first, words, quiet, lend);
+  if (lend) h.run.swap(h.lent);
   h.run.clear();
   return written;
 }
@@ -888,6 +896,10 @@ void dropDraft(std::span<const int32_t> draft) {
 }
 
 bool settlePageWrites(bool quiet) { return settlePagesBehind(quiet); }
+
+WritingBehind::WritingBehind() noexcept { ++held().behindScopes; }
+
+WritingBehind::~WritingBehind() { --held().behindScopes; }
 
 HeldPageStatistics heldPageStatistics() {
   const HeldPages& h = held();
