@@ -164,9 +164,11 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
 int32_t writeDirectRecords(int32_t unit, int64_t first,
                            std::span<const std::span<const int32_t>> records);
 // As writeDirectRecords, but inside a guest call (platform/stop.h) a batch of at most
-// IOV_MAX whole records and 2 MiB may be handed to the library's writer thread: its words
-// are copied, the call answers kIosOk at once, and the thread makes the same system calls
-// while the caller goes on (write-behind). Every other routine of this file waits first
+// IOV_MAX whole records may be handed to the library's writer thread: the call answers
+// kIosOk at once, and the thread makes the same system calls while the caller goes on
+// (write-behind). The words are copied (at most 2 MiB), or with LENT taken where they
+// are: the caller then leaves them as they are until awaitWriteBehind or a routine below
+// has waited for the batch. Every other routine of this file waits first
 // for the batch, so files see their writes in the caller's order. A failed batch is kept
 // for its unit until asked for: by writeBehindFailure, by the unit's next call of this
 // routine (which then answers it, with FAILED its first record, and writes nothing), or by
