@@ -692,5 +692,44 @@ TEST_F(WriteBehind, TheFileSeesEveryWriteInTheCallersOrder) {
   EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0);
 }
 
+// A fork inside a call while the writer holds a batch (a command the call runs): the fork
+// waits for the batch, so the child finds its records in the file, and the child, which
+// has no writer thread and no copy of the parent's direct units, writes behind on a unit
+// of its own without waiting on the parent's writer.
+TEST_F(WriteBehind, AForkWhileTheWriterHoldsABatchFindsItWritten) {
+  openDirect("fork.dat");
+  std::vector<int32_t> big(4 * 1024);
+  std::vector<std::span<const int32_t>> many;
+  for (std::size_t k = 0; k < 1024; ++k) {
+    big[k * 4] = static_cast<int32_t>(k + 1);
+    many.emplace_back(big.data() + k * 4, 4);
+  }
+  int64_t failed = 0;
+  GuestCall call;
+  ASSERT_EQ(writeDirectRecordsBehind(21, 1, many, failed, true), kIosOk);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    int32_t last = 0;
+    const int fd = ::open("fork.dat", O_RDONLY);
+    int status = fd >= 0 && ::pread(fd, &last, 4, 1023 * 16) == 4 && last == 1024 ? 0 : 1;
+    OpenSpec s = want("child.dat", Form::Unformatted, Access::Direct, Status::Unknown, 4);
+    if (status == 0 && unitOpen(22, s) != kIosOk) status = 2;
+    if (status == 0 && writeDirectRecordsBehind(22, 1, records, failed) != kIosOk) status = 3;
+    std::vector<int32_t> got(4);
+    if (status == 0 && (readDirect(22, 3, got) != kIosOk || got[0] != 9)) status = 4;
+    if (status == 0 && unitClose(22) != kIosOk) status = 5;
+    ::_exit(status);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or was killed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(writeBehindFailure(21, failed), kIosOk);
+  EXPECT_EQ(readFile("child.dat").size(), 48U);
+}
+
 }  // namespace
 }  // namespace kvr::io
