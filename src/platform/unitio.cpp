@@ -220,7 +220,8 @@ uint32_t getLE32(const unsigned char* p) {
 // ---- write-behind ---------------------------------------------------------------------
 //
 // A gathered write of direct-access records (writeDirectRecordsBehind) may be handed to a
-// writer thread of the library's own: its bytes are copied into the one batch buffer, the
+// writer thread of the library's own: its bytes are copied into the one batch buffer (or
+// lent where they are, the caller leaving them alone until the batch has ended), the
 // thread makes the very system calls that writeDirectRecords would make, and the caller
 // goes on while the kernel copies the pages. One batch at a time: every routine of this
 // file waits first for the batch handed before (find does, and the routines that look the
