@@ -99,7 +99,7 @@ void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
 // RANDIO until it succeeds: a failure inside a guest call stops, outside one the operator
 // may retry.
 template <class Attempt>
-int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32_t write,
+int32_t withDialogue(const Attempt& attempt, const int64_t& record, int32_t size, int32_t write,
                      int32_t unit) {
   FixedText title(kTitleLength, write == 0 ? "Read Error" : "Write Error");
   for (;;) {
@@ -138,10 +138,42 @@ int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32
   }
 }
 
+// The page writes handed to the writer thread (io::writeDirectRecordsBehind): the unit
+// of the last, whose failure is still to be asked for, and its page size; -1 for none.
+struct PagesBehind {
+  int32_t unit = -1;
+  int32_t size = 0;
+};
+PagesBehind& pagesBehind() {
+  static PagesBehind b;
+  return b;
+}
+
+void releaseLentPages();
+
+// A failed write of pages handed to the writer thread stops as the write itself would have
+// stopped, naming its first page; with QUIET it only answers false.
+bool settlePagesBehind(bool quiet) {
+  PagesBehind& b = pagesBehind();
+  if (b.unit < 0) return true;
+  const int32_t unit = b.unit;
+  b.unit = -1;
+  int64_t record = 0;
+  int32_t status = io::writeBehindFailure(unit, record);
+  releaseLentPages();
+  if (status == io::kIosOk) return true;
+  if (quiet) return false;
+  withDialogue([&] { return std::exchange(status, io::kIosOk); }, record, b.size, 1, unit);
+  return true;
+}
+
 // Transfers record RECORD through the dialogue of RANDIO; the pseudo-units come here
 // with their record numbers, which may pass the 32-bit range.
 int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, int32_t write,
                        int32_t unit) {
+  // A page handed to the writer thread that failed is the failure, before anything else
+  // reaches the files.
+  settlePagesBehind(false);
   const std::span<int32_t> words = head(buffer, size);
   return withDialogue([&] { return transferOnce(words, record, write, unit); }, record, size,
                       write, unit);
@@ -481,6 +513,10 @@ struct HeldPages {
   PageBuffer draft;
   int32_t draftNumber = 0;
   int32_t draftClass = 0;
+  // The last run written, lent to the writer thread until its write has ended.
+  std::vector<PageBuffer> lent;
+  // The scopes of WritingBehind that live: while there is one, runs go to the writer.
+  int32_t behindScopes = 0;
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -506,12 +542,25 @@ HeldPages& held() {
 
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
 // A failure stops as PAGWR does unless QUIET. Answers false when the write failed.
-bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet) {
+// While a scope of WritingBehind lives, a write that stops on failure may go to the writer
+// thread: its failure is then asked for at the next write of pages, at the next transfer,
+// or at the end of the call (settlePageWrites), and stops naming the page of the failed
+// write. A quiet write is made at once: its caller wants its answer now.
+bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet,
+                bool lend = false) {
   HeldPages& h = held();
-  if (words.empty()) return true;
-  if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk;
-  withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
-               h.unit);
+  const bool earlier = settlePagesBehind(quiet);
+  if (words.empty()) return earlier;
+  if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk && earlier;
+  if (h.behindScopes == 0) {
+    withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
+                 h.unit);
+    return true;
+  }
+  int64_t record = first;
+  withDialogue([&] { return io::writeDirectRecordsBehind(h.unit, first, words, record, lend); },
+               record, h.size, 1, h.unit);
+  pagesBehind() = {h.unit, h.size};
   return true;
 }
 
@@ -525,9 +574,19 @@ bool flushRun(bool quiet) {
   }
   const int32_t first = h.runFirst;
   h.runPages = 0;
-  const bool written = writePages(first, words, quiet);
+  // The run's pages are lent to the write (no copy is made) until it has ended.
+  const bool lend = !quiet && h.behindScopes > 0;
+  const bool written = writePages(first, words, quiet, lend);
+  if (lend) h.run.swap(h.lent);
   h.run.clear();
   return written;
+}
+
+void releaseLentPages() {
+  HeldPages& h = held();
+  if (h.lent.empty()) return;
+  io::awaitWriteBehind();
+  h.lent.clear();
 }
 
 // Writes the changed held pages that CHOOSE chooses, in page order, runs
@@ -613,6 +672,7 @@ void readPage(const int32_t* source, std::span<int32_t> buffer, int32_t size) {
 
 // Drops what is held without writing it.
 void dropHeld() {
+  releaseLentPages();
   HeldPages& h = held();
   h.pages.clear();
   h.heldBytes = 0;
@@ -650,9 +710,10 @@ void gather(int32_t page, std::span<const int32_t> words,
       }
       copyPage(words, owned.get(), h.size);
     }
+    // Listed first: a list that cannot grow leaves the run as it was.
+    h.run.push_back(std::move(owned));
     if (h.runPages == 0) h.runFirst = page;
     ++h.runPages;
-    h.run.push_back(std::move(owned));
   } else {
     copyPage(words, h.runPage(page), h.size);
     if (owned) h.recycle(std::move(owned));
@@ -680,7 +741,10 @@ bool holdingServes(const DbFileSlot& slot) {
     h.unit = slot.unit;
     h.file = io::unitFileName(slot.unit);
     h.size = slot.pageSize;
+    // The run and the run lent to the writer change places (flushRun): both are of the
+    // run's size, so that a page joining the run never needs memory.
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
+    h.lent.reserve(static_cast<std::size_t>(h.runCapacity()));
     arena().shape(static_cast<std::size_t>(h.size), static_cast<std::size_t>(h.runCapacity()));
   }
   return true;
@@ -779,10 +843,18 @@ void retireHeldPage(int32_t page) {
   h.heldBytes -= h.pageBytes();
 }
 
-bool flushHeldPages(bool quiet) { return !sameFile() || writeAll(false, quiet); }
+// The pages handed to the writer thread are waited for before and after: a flush or a
+// close answers for every page written before it.
+bool flushHeldPages(bool quiet) {
+  const bool earlier = settlePagesBehind(quiet);
+  const bool written = !sameFile() || writeAll(false, quiet);
+  return settlePagesBehind(quiet) && written && earlier;
+}
 
 bool closeHeldPages(bool quiet) {
-  const bool written = !sameFile() || writeAll(true, quiet);
+  const bool earlier = settlePagesBehind(quiet);
+  const bool all = !sameFile() || writeAll(true, quiet);
+  const bool written = settlePagesBehind(quiet) && all && earlier;
   dropHeld();
   return written;
 }
@@ -822,6 +894,12 @@ void dropDraft(std::span<const int32_t> draft) {
   HeldPages& h = held();
   if (h.draft && !draft.empty() && draft.data() == h.draft.get()) h.draft.reset();
 }
+
+bool settlePageWrites(bool quiet) { return settlePagesBehind(quiet); }
+
+WritingBehind::WritingBehind() noexcept { ++held().behindScopes; }
+
+WritingBehind::~WritingBehind() { --held().behindScopes; }
 
 HeldPageStatistics heldPageStatistics() {
   const HeldPages& h = held();

@@ -246,6 +246,28 @@ void dropDraft(std::span<const int32_t> draft);
 // file changed): the caller then reads it with PAGRD.
 std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
 
+// Write-behind of the data file's pages. While a WritingBehind lives, the gathered runs
+// and the other writes of held pages that stop on failure are handed to the file units'
+// writer thread (platform/unitio.h), which makes their system calls while the caller
+// goes on: a step that computes its pages between their writes (the display build)
+// keeps its own time, the kernel's copy of the pages is made beside it. Elsewhere the
+// pages are written at once: a step that only streams pages out would wait for the
+// writer at every run. Scopes may nest.
+class WritingBehind {
+ public:
+  WritingBehind() noexcept;
+  ~WritingBehind();
+  WritingBehind(const WritingBehind&) = delete;
+  WritingBehind& operator=(const WritingBehind&) = delete;
+};
+
+// The last write of pages that may still be under way on the library's writer thread
+// (platform/unitio.h, write-behind) is waited for; if it failed, the failure stops as the
+// failed write of PAGWR does, naming the write's first page (with QUIET it answers false).
+// Every transfer of a page and every flush or close above asks first; the exported
+// routines ask at the end of every call, so that no call returns before it knows.
+bool settlePageWrites(bool quiet = false);
+
 // What the held pages cost a run, for the tests and the benchmarks.
 struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now

@@ -35,6 +35,21 @@ int32_t processors() {
 
 }  // namespace
 
+bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* arg) noexcept {
+  if (startsFail.load()) return false;
+  // A new thread inherits the mask of the thread that starts it: blocked here, the thread
+  // starts blocked, and no signal can reach it before it could block them itself.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  if (pthread_sigmask(SIG_SETMASK, &all, &before) != 0) return false;
+  pthread_t started;
+  const bool ok = pthread_create(&started, nullptr, run, arg) == 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (ok) thread = started;
+  return ok;
+}
+
 struct Workers::Shared {
   std::mutex mutex;
   std::condition_variable start;  // a new generation or the end
@@ -93,22 +108,12 @@ Workers::Workers(int32_t wanted) noexcept {
   if (n <= 0) return;
   shared_ = new (std::nothrow) Shared;
   if (shared_ == nullptr) return;
-  // Every signal blocked in the threads: they inherit the mask of the thread that starts
-  // them, which gets its own back at once.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
   for (int32_t k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     shared_->starts[i] = {shared_, k + 1};
-    if (startsFail.load() ||
-        pthread_create(&shared_->ids[i], nullptr, workerMain, &shared_->starts[i]) != 0) {
-      break;
-    }
+    if (!startQuietThread(shared_->ids[i], workerMain, &shared_->starts[i])) break;
     ++started_;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   startedEver += started_;
   if (started_ == 0) {
     delete shared_;

@@ -18,10 +18,20 @@
 // in order.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 
 namespace kvr {
+
+// Starts RUN(ARG) on a new joinable thread of the library's own whose signal mask blocks
+// every signal: the host's handlers run on its own threads only. The calling thread's
+// mask is blocked for the start alone and is as before when this returns. False when no
+// thread can be had (the system refused, or a test's failWorkerStarts); THREAD is then
+// untouched and the caller does the work itself. Workers start their threads with it, and
+// so does the writer of the file units (platform/unitio.h).
+bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* arg) noexcept;
 
 class Workers {
  public:
@@ -61,7 +71,7 @@ namespace hook {
 // N threads (at most kMostThreads) for every Workers from now on, whatever it wants and
 // the processors; negative: as the library chooses.
 void forceWorkers(int32_t n);
-// While ON, every thread a Workers tries to start fails to start.
+// While ON, every thread the library tries to start (startQuietThread) fails to start.
 void failWorkerStarts(bool on = true);
 // While ON, work that would be left to the calling thread for being small is shared all
 // the same, in pieces as small as a caller can make them (callers ask shareSmallWork()).

@@ -26,6 +26,12 @@
      answers 299. A unit that the end of the process closes on a full disk says so on
      standard error.
 
+   - A write that fails on the library's writer thread (the shim strikes only the page
+     writes made off the process's first thread): for each such write of a create run,
+     with ENOSPC for good and EIO once, the call during which it failed (the first after
+     which the shim's mark is there) answers 299, and every call before it 0: the call
+     that handed the pages answers for them, never a later one and never with 0.
+
    The sweeps run their points in parallel, a few processes at a time. */
 #include <errno.h>
 #include <fcntl.h>
@@ -56,9 +62,16 @@ static int32_t units[2] = {31, 32};
    on with its calls. */
 static FILE* codes = NULL;
 static int32_t firstCode = 0;
+/* With KVR_FAULT_STRUCK set, the calls file of a run: each call's routine, its answer,
+   and 1 when a page write had failed by the time it returned (the shim's mark is there). */
+static FILE* calls = NULL;
 
 static int32_t note(const char* routine, int32_t code) {
+  const char* struck = getenv("KVR_FAULT_STRUCK");
   if (codes != NULL) fprintf(codes, "%s %d\n", routine, (int)code);
+  if (calls != NULL) {
+    fprintf(calls, "%s %d %d\n", routine, (int)code, access(struck, F_OK) == 0 ? 1 : 0);
+  }
   if (code != 0 && firstCode == 0) {
     int32_t level = 2, ierr = -1;
     firstCode = code;
@@ -242,6 +255,11 @@ static int runStepHere(int argc, char** argv) {
   codes = fopen("codes.txt", "w");
   if (codes == NULL) return 2;
   setvbuf(codes, NULL, _IOLBF, 0);
+  if (getenv("KVR_FAULT_STRUCK") != NULL) {
+    calls = fopen("calls.txt", "w");
+    if (calls == NULL) return 2;
+    setvbuf(calls, NULL, _IOLBF, 0);
+  }
   if (strcmp(argv[1], "create") == 0 && argc == 3) {
     createRun(argv[2]);
   } else if (strcmp(argv[1], "append") == 0 && argc == 3) {
@@ -260,6 +278,7 @@ static int runStepHere(int argc, char** argv) {
     return 2;
   }
   fclose(codes);
+  if (calls != NULL) fclose(calls);
   if (failed != 0) return 2;
   return firstCode != 0 ? 1 : 0;
 }
@@ -580,6 +599,101 @@ static void failedWrites(void) {
   free(appendPoints);
 }
 
+/* ---- writes that fail on the writer thread ---------------------------------------- */
+
+/* The run in DIR (a create of LC1) with only the writer thread's page writes under
+   FAULT; the shim marks DIR/struck when one fails. */
+static StepEnd writerRun(const char* dir, const Fault* fault) {
+  char struck[2048];
+  StepEnd end;
+  pathIn(struck, sizeof struck, dir, "struck");
+  setenv("KVR_FAULT_THREAD", "writer", 1);
+  setenv("KVR_FAULT_STRUCK", struck, 1);
+  end = run(dir, fault, "create", "LC1", NULL);
+  unsetenv("KVR_FAULT_THREAD");
+  unsetenv("KVR_FAULT_STRUCK");
+  return end;
+}
+
+/* Reads the calls file of the run in DIR: the answer of the first call after which the
+   shim's mark was there (-1 for none), with its routine in ROUTINE, and whether every
+   call before it answered 0. */
+static int32_t struckCall(const char* dir, int* zeroBefore, char* routine, size_t size) {
+  char path[2048], name[32];
+  int code, mark;
+  int32_t answer = -1;
+  FILE* f;
+  pathIn(path, sizeof path, dir, "calls.txt");
+  *zeroBefore = 1;
+  f = fopen(path, "r");
+  if (f == NULL) return -1;
+  while (answer == -1 && fscanf(f, "%31s %d %d", name, &code, &mark) == 3) {
+    if (mark) {
+      answer = code;
+      snprintf(routine, size, "%s", name);
+    } else if (code != 0) {
+      *zeroBefore = 0;
+    }
+  }
+  fclose(f);
+  return answer;
+}
+
+static void writerFailures(void) {
+  char dir[1024], countFile[2048], what[256], routine[32];
+  const char* cause[4];
+  Fault fault;
+  StepEnd end;
+  long points, point;
+  int action;
+  snprintf(dir, sizeof dir, "%s/writer-count", base);
+  makeDirectory(dir);
+  pathIn(countFile, sizeof countFile, dir, "count.txt");
+  memset(&fault, 0, sizeof fault);
+  fault.action = "ENOSPC";
+  fault.countFile = countFile;
+  end = writerRun(dir, &fault);
+  points = readFaultCount(countFile);
+  expect(returned(end) && end.status == 0, "the counted create run answers 0 everywhere");
+  expect(points > 0, "the create run hands page writes to the writer thread");
+  for (point = 1; point <= points; ++point) {
+    for (action = 0; action < 2; ++action) {
+      int zeroBefore = 0;
+      int32_t code;
+      snprintf(dir, sizeof dir, "%s/writer-%ld-%s", base, point, kActions[action]);
+      snprintf(what, sizeof what, "writer thread's page write %ld, %s %s", point,
+               kActions[action], action == 0 ? "for good" : "once");
+      makeDirectory(dir);
+      memset(&fault, 0, sizeof fault);
+      fault.at = point;
+      fault.action = kActions[action];
+      fault.once = action == 1;
+      end = writerRun(dir, &fault);
+      if (!returned(end) || end.status != 1) {
+        printf("FAILED %s: exited %d status %d signal %d hung %d\n", what, end.exited,
+               end.status, end.signal, end.hung);
+        expect(0, "the host returns from every call and some call answers non-zero");
+        continue;
+      }
+      routine[0] = '\0';
+      code = struckCall(dir, &zeroBefore, routine, sizeof routine);
+      if (code != 299 || !zeroBefore) {
+        printf("  %s: the call %s answered %d, those before it %s\n", what, routine, (int)code,
+               zeroBefore ? "0" : "not all 0");
+      }
+      expect(code == 299, "the call during which the writer's page write failed answers 299");
+      expect(zeroBefore, "every call before it answers 0");
+      cause[0] = " DI299 : PAGWR : ";
+      cause[1] = kErrorTexts[action];
+      cause[2] = ", page ";
+      cause[3] = NULL;
+      pathIn(countFile, sizeof countFile, dir, "run.msg");
+      expect(hasLineWith(countFile, cause), "the message file names the failed page write");
+    }
+  }
+  printf("writer thread's page writes struck: %ld\n", points);
+}
+
 /* ---- the damaged chain ------------------------------------------------------------ */
 
 /* Writes 0 over word K of the 100-word page P of the file PATH; answers 1 when written. */
@@ -736,6 +850,7 @@ int main(int argc, char** argv) {
   snprintf(base, sizeof base, "%s/run/writefail", cwd);
   makeDirectory(base);
   failedWrites();
+  writerFailures();
   damagedChain();
   neutralFile();
   return report();

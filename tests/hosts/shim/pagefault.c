@@ -13,7 +13,11 @@
    KVR_FAULT_LOG names a file, every counted write adds a line to it: its number, the
    suffix of its file and its kind ("first" for the file's first page, "extend" for a page
    past the file's end, "rewrite" for a page the file holds already), from which a sweep
-   that runs a subset of its points picks one of each kind (faultrun.h).
+   that runs a subset of its points picks one of each kind (faultrun.h). With
+   KVR_FAULT_THREAD=writer only the page writes made on a thread other than the process's
+   first are counted (and struck): those the library's writer thread makes. When
+   KVR_FAULT_STRUCK names a file, it is made when a write fails, so that the host learns
+   in which of its calls that happened.
 
    Two faults more, apart from the page writes:
      KVR_SYNC_FAIL_AT   the fdatasync (or fsync) numbered so (from 1) among those of the
@@ -37,6 +41,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -101,6 +106,15 @@ static void logWrite(int fd, off_t offset, const char* suffix, size_t length) {
   close(out);
 }
 
+/* Makes the file KVR_FAULT_STRUCK names, if any: a write has failed. */
+static void markStruck(void) {
+  const char* file = getenv("KVR_FAULT_STRUCK");
+  int fd;
+  if (file == NULL || *file == '\0') return;
+  fd = open(file, O_WRONLY | O_CREAT, 0644);
+  if (fd >= 0) close(fd);
+}
+
 /* Answers 0 to let the write at OFFSET through, or the errno it fails with. */
 static int fault(int fd, off_t offset) {
   const char* at = getenv("KVR_FAULT_AT");
@@ -109,7 +123,11 @@ static int fault(int fd, off_t offset) {
   const char* suffix = NULL;
   size_t length = matches(fd, &suffix);
   long point;
+  const char* thread = getenv("KVR_FAULT_THREAD");
   if (length == 0) return 0;
+  if (thread != NULL && strcmp(thread, "writer") == 0 && (pid_t)syscall(SYS_gettid) == getpid()) {
+    return 0;
+  }
   ++counted;
   recordCount();
   logWrite(fd, offset, suffix, length);
@@ -120,6 +138,7 @@ static int fault(int fd, off_t offset) {
     kill(getpid(), SIGKILL);
     pause();
   }
+  markStruck();
   if (action != NULL && strcmp(action, "EIO") == 0) return EIO;
   return ENOSPC;
 }
