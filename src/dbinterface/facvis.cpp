@@ -132,7 +132,8 @@ FaceTest::Element& FaceTest::heldElement(int32_t key) {
   const std::span<const int32_t> nodes = held_->nodesOf(k);
   e.nodes = static_cast<int32_t>(
       std::min<int64_t>(std::max(ELNCNT(ElementType{e.type}), 0), static_cast<int64_t>(nodes.size())));
-  std::copy_n(nodes.begin(), e.nodes, e.sequences.begin());
+  // Read where the model holds them: the model outlives the test and is not changed by it.
+  e.heldSequences = nodes.data();
   return e;
 }
 
@@ -151,6 +152,7 @@ FaceTest::Element& FaceTest::element(std::span<int32_t> work, int32_t key) {
   if (e.key == key && key >= 1) return e;
   e.key = key;
   e.facesRead = false;
+  e.heldSequences = nullptr;
   int32_t id = 0, ieatt1 = 0, ieatt2 = 0;
   std::array<int32_t, kMaxElementNodes> ids{};
   e.ok = readElementRecord(arrays_, work, key, id, e.type, ieatt1, ieatt2, ids, e.sequences,
@@ -164,7 +166,8 @@ const std::array<int32_t, 6>& FaceTest::neighbours(std::span<int32_t> work, Elem
     e.neighbours = {};
     if (held_ != nullptr) {
       const std::span<const int32_t> keys = held_->facesOf(static_cast<std::size_t>(e.key - 1));
-      std::copy_n(keys.begin(), std::min(keys.size(), e.neighbours.size()), e.neighbours.begin());
+      // Word by word: a handful of keys, taken for most elements met.
+      for (std::size_t f = 0; f < e.neighbours.size(); ++f) e.neighbours[f] = f < keys.size() ? keys[f] : 0;
     } else {
       int32_t count = 0;
       if (!readFaceKeys(arrays_, work, e.key, e.neighbours, count)) e.neighbours = {};
@@ -186,7 +189,7 @@ bool FaceTest::coordinates(const Element& e) {
   }
   const FlatVector<float>& xyz = held_->coordinates;
   for (std::size_t j = 0; j < nodes; ++j) {
-    const int64_t s = e.sequences[j];
+    const int64_t s = e.heldSequences[j];
     if (s < 1 || 3 * s > static_cast<int64_t>(xyz.size())) return false;
     const auto at = static_cast<std::size_t>(3 * (s - 1));
     xs[j] = xyz[at];
