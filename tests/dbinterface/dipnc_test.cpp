@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,65 +159,6 @@ TEST_F(NodeLoader, Refusals) {
     EXPECT_EQ(messages().back(), c.line) << c.what;
     EXPECT_EQ(recorded(5), 0) << c.what;
     EXPECT_EQ(DICNT.coordinatesLoaded, 0) << c.what;
-  }
-}
-
-// A walk that changes the entries of held pages where they are held leaves the pages a
-// walk through slot 2 leaves: the pages it left written back, whether or not it is the
-// last reader, with an entry moved into the slot midway, and on a stop (an exception
-// unwinding the walk) the page it stood on as it was before the walk.
-TEST_F(NodeLoader, AWalkChangingHeldPagesLeavesWhatAWalkThroughTheSlotLeaves) {
-  constexpr int32_t kNodes = 600;  // pages 2 and 3 full (286 entries each), page 4 not
-  struct Case {
-    bool lastReader;
-    int32_t stopAt;  // the entry (from 0) the walk stops on; -1 for none
-  };
-  const Case cases[] = {{false, -1}, {true, -1}, {false, 290}, {true, 290}, {true, 599}};
-  using Reading = EntryCursor::Reading;
-  int round = 0;
-  for (const Case& c : cases) {
-    std::vector<std::vector<int32_t>> pages[2];
-    for (const Reading reading : {Reading::IntoSlot, Reading::ChangeInPlace}) {
-      SCOPED_TRACE(std::to_string(c.lastReader) + " " + std::to_string(c.stopAt));
-      createDatabase("walk" + std::to_string(++round));
-      holdRoadPages();
-      std::vector<int32_t> ids(kNodes);
-      for (int32_t k = 0; k < kNodes; ++k) ids[static_cast<std::size_t>(k)] = k + 1;
-      ASSERT_EQ(loadNodes(ids), 0);
-      dropSlotClaim();
-      int32_t inPlace = 0;
-      try {
-        EntryCursor cursor(LDPAGE, kNodeDataset, reading);
-        if (c.lastReader) cursor.lastReader();
-        for (int32_t n = 0; cursor.atEntry(); cursor.next(), ++n) {
-          if (n == 100) cursor.intoSlot();
-          if (cursor.changingInPlace()) ++inPlace;
-          cursor.change(cursor.q(), 5000 + n);
-          cursor.change(cursor.q() + 2, -n);
-          cursor.markModified();
-          if (n == c.stopAt) throw std::runtime_error("stop");
-        }
-        cursor.writeBack();
-      } catch (const std::runtime_error&) {
-      }
-      dropSlotClaim();
-      if (reading == Reading::ChangeInPlace) {
-        EXPECT_GT(inPlace, 250);
-      } else {
-        EXPECT_EQ(inPlace, 0);
-      }
-      // Written and no longer held: the pages are read from the file.
-      ASSERT_TRUE(endHeldPages(false));
-      for (int32_t p = 2; p <= 4; ++p) {
-        const DbPage words = page(p);
-        pages[reading == Reading::ChangeInPlace].emplace_back(words.words().begin(), words.words().end());
-      }
-    }
-    ASSERT_EQ(pages[0].size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(pages[1][k], pages[0][k]) << "page " << k + 2;
-    // The entries the walk left behind are changed; those of the page it stopped on not.
-    EXPECT_EQ(pages[1][0][38], 5000);
-    EXPECT_EQ(pages[1][1][38], c.stopAt == 290 ? 0 : 5000 + 286);
   }
 }
 

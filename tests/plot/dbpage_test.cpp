@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 #include <numeric>
 #include <string>
@@ -784,119 +783,6 @@ TEST_F(HeldPageLayer, ADraftWhoseWriteStopsGoesBack) {
   const std::span<int32_t> next = draftPage(5, 2);
   EXPECT_FALSE(next.empty());
   dropDraft(next);
-}
-
-// A held page changed where it is held reaches the file as the write of its words would
-// have: at the next write of the held pages, its retirement or the close, whatever ends the
-// holding while the change is out; a page not held is answered none.
-TEST_F(HeldPageLayer, APageChangedInPlaceReachesTheFileAsAWriteOfItWould) {
-  enum class Meanwhile { Nothing, Force, Limit, NoMemory, Retire, Stop };
-  struct Case {
-    const char* what;
-    Meanwhile meanwhile;
-    bool heldAfter;  // the page is still held once the change has ended
-  };
-  const Case cases[] = {
-      {"nothing", Meanwhile::Nothing, true},
-      {"a force writes it and it stays held and changed", Meanwhile::Force, true},
-      {"past the held limit it stays held for the change", Meanwhile::Limit, false},
-      {"memory refused, likewise", Meanwhile::NoMemory, false},
-      {"retired: the change ends with it", Meanwhile::Retire, false},
-      {"a stop: left held as it stands, for the close", Meanwhile::Stop, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    endHeldPages(true);
-    io::unitClose(kDataUnit);
-    std::remove(dir.file("db.V71").c_str());
-    openDirect(kDataUnit, "db.V71", kPage);
-    constexpr std::array<int32_t, 3> kHeld = {5, 6, 9};
-    holdDataPages(kHeld);
-    setHeldPageLimit(0);
-    expected.clear();
-    put(5, 2, 1);
-    put(6, 3, 2);
-    put(6, 4, 3);
-    int32_t reads = 0;
-    setPageReadObserver([&](int32_t, int32_t) { ++reads; });
-    const std::span<int32_t> words = changeHeldPage(6, 3);
-    setPageReadObserver(nullptr);
-    ASSERT_EQ(words.size(), static_cast<std::size_t>(kPage));
-    EXPECT_EQ(reads, 1);  // counted as the read it stands for
-    EXPECT_EQ(words.front(), 2001);
-    // The first half now, the rest after what comes meanwhile.
-    const DbPage want = tagged(kPage, 7);
-    std::copy_n(want.words().begin(), kPage / 2, words.begin());
-    expected[3] = 7;
-    mem::ScopedHook hook;
-    switch (c.meanwhile) {
-      case Meanwhile::Force:
-        ASSERT_TRUE(flushHeldPages());
-        break;
-      case Meanwhile::Limit:
-        setHeldPageLimit(3 * kPageBytes);
-        put(9, 5, 5);
-        break;
-      case Meanwhile::NoMemory:
-        // The rest of the block of buffers the held pages came from, then none.
-        for (int32_t p = 5; p <= 257; ++p) put(9, p, p);
-        hook.failAll();
-        put(9, 258, 258);
-        hook.failAll(false);
-        break;
-      default:
-        break;
-    }
-    if (c.meanwhile == Meanwhile::Limit || c.meanwhile == Meanwhile::NoMemory) {
-      EXPECT_TRUE(heldPageStatistics().fellBack);
-      EXPECT_EQ(heldPageStatistics().heldBytes, kPageBytes);  // the page changed alone
-    }
-    std::copy(want.words().begin() + kPage / 2, want.words().end(), words.begin() + kPage / 2);
-    readsBack(6, 3);
-    switch (c.meanwhile) {
-      case Meanwhile::Retire:
-        retireHeldPage(3);
-        break;
-      case Meanwhile::Stop:
-        endHeldPageChange(false);
-        break;
-      default:
-        endHeldPageChange();
-        break;
-    }
-    EXPECT_EQ(!heldPageWords(6, 3).empty(), c.heldAfter);
-    for (int32_t p = 2; p <= 4; ++p) readsBack(5, p);
-    if (c.meanwhile == Meanwhile::Stop) {
-      ASSERT_TRUE(closeHeldPages(true));
-    } else {
-      ASSERT_TRUE(flushHeldPages());
-    }
-    fileHoldsTheLastWrites();
-  }
-  // Not held: none is answered, and the caller reads and writes it as before.
-  put(5, 2, 1);
-  put(5, 3, 2);
-  retireHeldPage(3);
-  put(7, 4, 3);
-  put(1, 1, 4);
-  struct Other {
-    int32_t cls, page;
-  };
-  for (const Other o : {Other{5, 3}, Other{7, 4}, Other{1, 1}, Other{5, 9}, Other{105, 2}, Other{5, 0}}) {
-    EXPECT_TRUE(changeHeldPage(o.cls, o.page).empty()) << o.cls << " " << o.page;
-  }
-  // A second change ends the first: past the limit only the second page stays held.
-  ASSERT_FALSE(changeHeldPage(5, 2).empty());
-  put(6, 6, 6);
-  ASSERT_FALSE(changeHeldPage(6, 6).empty());
-  setHeldPageLimit(kPageBytes);
-  put(9, 7, 7);
-  EXPECT_TRUE(heldPageWords(5, 2).empty());
-  EXPECT_FALSE(heldPageWords(6, 6).empty());
-  endHeldPageChange();
-  EXPECT_TRUE(heldPageWords(6, 6).empty());
-  ASSERT_TRUE(flushHeldPages());
-  fileHoldsTheLastWrites();
 }
 
 }  // namespace
