@@ -481,8 +481,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
 
 void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) {
   dropSlotClaim();
-  // A page the run holds is changed where it is held, the others in slot 2.
-  EntryCursor cursor(ldpage, kNodeDataset, EntryCursor::Reading::ChangeInPlace);
+  EntryCursor cursor(ldpage, kNodeDataset);
   // A model of stored numbering whose coordinate array is empty has its coordinates put
   // there in this walk, as NODCPY would put them at step 5 (the words it reads are not
   // those the walk sets). With the coordinates held as a named array, no later step of
@@ -497,27 +496,20 @@ void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) 
   status = cursor.missing() ? 1 : 0;
   int32_t k = 0;
   std::array<float, 3> xyz{};
-  const int64_t entryWords = std::max(DBLEVL.nodeEntryWords, kNodeRecordWords);
   for (; cursor.atEntry(); cursor.next()) {
-    // An entry that would not lie whole in the page where it is held is read in slot 2,
-    // with the words after the page that it reads there.
-    if (cursor.changingInPlace() &&
-        int64_t{cursor.q()} + entryWords - 1 > static_cast<int64_t>(cursor.words().size())) {
-      cursor.intoSlot();
-    }
     const int32_t q = cursor.q();
-    const std::span<const int32_t> page = cursor.words();
     // The stored sequence number, as BLDNIX took it.
-    const int32_t s = RECW2(page, q);
+    const int32_t s = RECW2(ldpage, q);
     if (s >= 1 && static_cast<std::size_t>(s) <= held.nodeTable.size()) {
       const std::array<int32_t, 3>& record = held.nodeTable[static_cast<std::size_t>(s - 1)];
-      cursor.change(q, record[0]);
-      cursor.change(q + 1, record[1]);
-      cursor.change(q + 2, record[2]);
+      int32_t* const words = &ldpage[static_cast<std::size_t>(q - 1)];
+      words[0] = record[0];
+      words[1] = record[1];
+      words[2] = record[2];
       cursor.markModified();
     }
     if (coordinates) {
-      NODXYZ(page, q, xyz[0], xyz[1], xyz[2]);
+      NODXYZ(ldpage, q, xyz[0], xyz[1], xyz[2]);
       coordinates->put(++k, {}, xyz);
     }
   }
@@ -792,17 +784,17 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   std::size_t faceKeysUsed = 0;
   std::size_t elementsHeld = 0;
   // Where the page answers its words as they are put (the short layout, no offsets) an
-  // entry whose words all lie in the page read is read and written in place.
+  // entry whose words all lie in LDPAGE is read and written in place.
   const bool plain = sequencesReadAsPut();
-  // The face keys of the element at Q of PAGE, of the type in hand, as TOPARR would read them.
-  const auto holdFaceKeys = [&](std::span<const int32_t> page, int32_t q, bool inPlace) {
+  // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
+  const auto holdFaceKeys = [&](int32_t q, bool inPlace) {
     bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
     if (shape.faceKeys < 0) {
       held.faceKeys[faceKeysUsed++] = 0;
     } else {
-      const int32_t* words = inPlace ? &page[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
+      const int32_t* words = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
       for (int32_t j = 1; j <= shape.faceKeys; ++j) {
-        const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(page, q + shape.base, j);
+        const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(ldpage, q + shape.base, j);
         held.faceKeys[faceKeysUsed++] = across;
         enclosed = enclosed && across > 0;
       }
@@ -844,42 +836,34 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   };
 
   dropSlotClaim();
-  // Where the words are read as they are put, a page the run holds is changed where it is
-  // held; the others, and a page with an entry that would not lie whole in it, in slot 2.
-  EntryCursor cursor(ldpage, kElementDataset,
-                     plain ? EntryCursor::Reading::ChangeInPlace : EntryCursor::Reading::IntoSlot);
+  EntryCursor cursor(ldpage, kElementDataset);
   // The element pages are whole once the face words are in: each is written as the walk
   // leaves it.
   cursor.lastReader();
 
-  // The element the cursor stands on, E: the sequence numbers and face words into its
-  // entry, its edge records into dataset 9, its face keys held. FOUND is its result when a
-  // worker searched it, else null.
-  const auto writeElement = [&](std::size_t e, const int32_t* found) {
+  // Element E at word Q of its page: the sequence numbers and face words into its entry,
+  // its edge records into dataset 9, its face keys held. FOUND is its result when a worker
+  // searched it, else null.
+  const auto writeElement = [&](std::size_t e, int32_t q, const int32_t* found) {
     if (held.type[e] != shape.type) shape.select(held.type[e]);
     const int32_t n = shape.nodes;
     const std::span<const int32_t> seqs = held.nodesOf(e);
-    // The entry's node words and face words, all in the words read (LDPAGE, or the page
-    // where it is held).
+    // The entry's node words and face words, all in LDPAGE.
     const int64_t faceWordCount = std::max({shape.faces, shape.faceKeys, 0});
-    const auto lies = [&](int32_t at, std::size_t size) {
-      return plain && at >= 1 && int64_t{at} + shape.base >= 1 &&
-             std::max(int64_t{at} + 2 * int64_t{n} + 6, int64_t{at} + shape.base + faceWordCount - 1) <=
-                 static_cast<int64_t>(size);
-    };
-    if (cursor.changingInPlace() && !lies(cursor.q(), cursor.words().size())) cursor.intoSlot();
-    const int32_t q = cursor.q();
-    const std::span<int32_t> page = cursor.changeable();
-    const bool inPlace = lies(q, page.size());
+    const bool inPlace = plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
+                         std::max(int64_t{q} + 2 * int64_t{n} + 6,
+                                  int64_t{q} + shape.base + faceWordCount - 1) <=
+                             static_cast<int64_t>(ldpage.size());
     // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
     // page, unless the words it reads them back from are not the ones it put.
     if (inPlace) {
       // Node k's sequence number in word Q + 2k + 6.
+      int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
       const auto records = static_cast<int64_t>(held.nodeTable.size());
       const std::size_t count = std::min(seqs.size(), static_cast<std::size_t>(n));
       for (std::size_t k = 1; k <= count; ++k) {
         const int32_t v = seqs[k - 1];
-        if (v >= 1 && v <= records) cursor.change(q + 2 * static_cast<int32_t>(k) + 6, v);
+        if (v >= 1 && v <= records) words[2 * k + 6] = v;
       }
     } else if (plain) {
       SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
@@ -899,10 +883,11 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         messageUnitLine(" DATABASE WILL BE INCOMPLETELY BUILT");
         warned = true;
       }
-      holdFaceKeys(page, q, inPlace);
+      holdFaceKeys(q, inPlace);
       return;
     }
     // Face j's word and edge j's record, j by j, as the search found them.
+    int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
     const int32_t faceMarks = found[1];
     int32_t records = found[2];
     const int32_t* record = found + kResultHead + std::max(shape.faces, 0);
@@ -910,7 +895,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       if (j <= shape.faces && (faceMarks & (1 << (j - 1))) != 0) {
         const int32_t across = found[kResultHead + static_cast<std::size_t>(j - 1)];
         if (inPlace) {
-          cursor.change(q + shape.base + j - 1, static_cast<int32_t>(2 * int64_t{across}));
+          faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
         } else {
           FACPUT(ldpage, q + shape.base, j, across);
         }
@@ -922,7 +907,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         --records;
       }
     }
-    holdFaceKeys(page, q, inPlace);
+    holdFaceKeys(q, inPlace);
   };
 
   // The workers, for a model large enough to pay for them; the areas they search in are
@@ -967,7 +952,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   if (threads == 0) {
     for (std::size_t e = 0; cursor.atEntry() && e < elements; cursor.next(), ++e) {
-      writeElement(e, nullptr);
+      writeElement(e, cursor.q(), nullptr);
     }
   } else {
     const std::size_t parts = kPartsPerThread * static_cast<std::size_t>(threads);
@@ -1028,7 +1013,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       for (std::size_t i = 0; i < run.count; ++i) {
         if (!cursor.atEntry()) return false;
         const uint32_t at = run.at[i];
-        writeElement(run.first + i, at == kNotSearched ? nullptr : run.words.data() + at);
+        writeElement(run.first + i, cursor.q(), at == kNotSearched ? nullptr : run.words.data() + at);
         cursor.next();
       }
       return true;

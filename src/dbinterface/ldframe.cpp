@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <exception>
 #include <limits>
 
 #include "dbinterface/diblocks.h"
@@ -184,13 +183,7 @@ void dropSlotClaim() {
 }
 
 EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading)
-    : ldpage_(ldpage),
-      words_(ldpage),
-      changeable_(ldpage),
-      uncaught_(std::uncaught_exceptions()),
-      type_(type),
-      reading_(reading) {
-  if (reading_ == Reading::ChangeInPlace) undo_.reserve(static_cast<std::size_t>(loaderPageSize()));
+    : ldpage_(ldpage), words_(ldpage), type_(type), reading_(reading) {
   int32_t first = 0;
   DSDIRF(type_, first);
   missing_ = first <= 0;
@@ -211,35 +204,13 @@ bool EntryCursor::seek(int32_t page) {
   for (;;) {
     if (page <= 0 || pagesRead_ >= pageLimit) return stop();
     ++pagesRead_;
-    std::span<int32_t> changed;
-    if (reading_ == Reading::ChangeInPlace) {
-      // What the walk changed goes where it would have gone had this page been read into
-      // slot 2: the slot's page written back, the change of the page left ended.
-      writeSlotBack();
-      if (changing_) {
-        undo_.clear();
-        changing_ = false;
-        logging_ = false;
-        if (!lastReader_) endHeldPageChange();
-      }
-      changed = changeHeldPage(type_, page);
-    }
     const std::span<const int32_t> held =
         reading_ == Reading::HeldInPlace ? heldPageWords(type_, page) : std::span<const int32_t>{};
-    if (!changed.empty()) {
-      words_ = changed;
-      changeable_ = changed;
-      changed_ = changed;
-      changing_ = true;
-      logging_ = true;
-      offset_ = 1;
-    } else if (!held.empty()) {
+    if (!held.empty()) {
       words_ = held;
-      changeable_ = {};
       offset_ = 1;
     } else {
       words_ = ldpage_;
-      changeable_ = ldpage_;
       PGSLOT(ldpage_, page, type_, 2, offset_);
     }
     // The page left was written back (if changed) as this one was read.
@@ -285,62 +256,22 @@ void EntryCursor::intoSlot() {
   if (!atEntry_ || words_.data() == ldpage_.data() || page_ <= 0) return;
   const int32_t from = offset_;
   words_ = ldpage_;
-  changeable_ = ldpage_;
-  // A page changed in place is read with what the walk changed; it is changed in the
-  // slot from now on, and written back from there.
-  logging_ = false;
   PGSLOT(ldpage_, page_, type_, 2, offset_);
   q_ += offset_ - from;
 }
 
 void EntryCursor::markModified() {
-  // A page changed where it is held is written already.
-  if (words_.data() != ldpage_.data()) return;
   const int32_t held = DBLEVL.heldPage(2);
   if (held > 0) setHeldPage(2, -held);
 }
 
-// Writes the page slot 2 holds back when it has been changed; answers its number, 0 when
-// nothing was written.
-int32_t EntryCursor::writeSlotBack() {
+void EntryCursor::writeBack() {
   const int32_t modified = DBLEVL.heldPage(2);
-  const int32_t offset = DBLEVL.slotOffset(2);
-  if (modified >= 0 || offset < 1 || static_cast<std::size_t>(offset) > ldpage_.size()) return 0;
+  if (modified >= 0 || offset_ < 1 || static_cast<std::size_t>(offset_) > ldpage_.size()) return;
   const int32_t held = -modified;
   setHeldPage(2, held);
-  PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset - 1)));
-  return held;
-}
-
-void EntryCursor::writeBack() {
-  const int32_t written = writeSlotBack();
-  if (written > 0 && lastReader_ && page_ == written) retireHeldPage(written);
-  endChange();
-}
-
-// The change in place of the page stood on ends: it is retired by the run's last reader.
-void EntryCursor::endChange() {
-  if (!changing_) return;
-  undo_.clear();
-  changing_ = false;
-  logging_ = false;
-  if (lastReader_) {
-    retireHeldPage(page_);
-  } else {
-    endHeldPageChange();
-  }
-}
-
-EntryCursor::~EntryCursor() {
-  if (!changing_) return;
-  // A stop on the page: it is left as it was before the walk came to it, as a walk
-  // through slot 2 leaves it, and stays held for the close to write.
-  if (std::uncaught_exceptions() > uncaught_) {
-    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
-      changed_[static_cast<std::size_t>(it->word - 1)] = it->value;
-    }
-  }
-  endHeldPageChange(false);
+  PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
+  if (lastReader_ && page_ == held) retireHeldPage(held);
 }
 
 int32_t EntryCursor::nodeId() const { return RECW1(words_, q_); }

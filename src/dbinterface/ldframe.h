@@ -28,8 +28,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "dbinterface/dicnt.h"
 #include "platform/owned.h"
@@ -177,17 +175,9 @@ class EntryCursor {
  public:
   // How the walk reads its pages: each into slot 2, or, for a walk that changes no entry,
   // a page the run holds where it is held (heldPageWords, modeldb/dbpage.h) and the
-  // others into slot 2, or, for a walk that changes entries with change(), a page the run
-  // holds changed where it is held (changeHeldPage) and the others into slot 2.
-  enum class Reading { IntoSlot, HeldInPlace, ChangeInPlace };
+  // others into slot 2.
+  enum class Reading { IntoSlot, HeldInPlace };
   EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading = Reading::IntoSlot);
-  // A walk that stops (unwinds) on a page it changes in place puts back the words it
-  // changed there: the page is left as a walk through slot 2 would leave it, unwritten.
-  ~EntryCursor();
-  // A cursor moved takes the change of its page with it (a walk moves its cursor only
-  // where it changes none).
-  EntryCursor(EntryCursor&&) noexcept = default;
-  EntryCursor& operator=(EntryCursor&&) noexcept = default;
 
   // The dataset is not in the directory.
   bool missing() const { return missing_; }
@@ -197,17 +187,6 @@ class EntryCursor {
   int32_t q() const { return q_; }
   // The words the current entry is in: LDPAGE, or the page held where it is held.
   std::span<const int32_t> words() const { return words_; }
-  // The same words, to change with change() (or, in slot 2, as LDPAGE).
-  std::span<int32_t> changeable() const { return changeable_; }
-  // The page the cursor stands on is changed where the run holds it.
-  bool changingInPlace() const { return static_cast<bool>(changing_); }
-  // Word K of changeable() becomes VALUE; on a page changed in place the word it held is
-  // kept until the walk leaves the page, to be put back should the walk stop there.
-  void change(int32_t k, int32_t value) {
-    int32_t& word = changeable_[static_cast<std::size_t>(k - 1)];
-    if (logging_) undo_.push_back({k, word});
-    word = value;
-  }
 
   int32_t nodeId() const;           // word 2 of a node entry
   int32_t nodeSequence() const;     // RECNOD: with the node numbering offset
@@ -239,37 +218,8 @@ class EntryCursor {
   bool stop();
   int32_t entryLength() const;
 
-  void endChange();
-  int32_t writeSlotBack();
-
-  struct Undo {
-    int32_t word;
-    int32_t value;
-  };
-
   std::span<int32_t> ldpage_;
   std::span<const int32_t> words_;  // LDPAGE, or the page held that the walk stands on
-  std::span<int32_t> changeable_;   // the same, for a walk that changes them
-  // A flag that a move takes along, leaving it false where it was.
-  struct Flag {
-    bool on = false;
-    Flag() = default;
-    Flag(Flag&& other) noexcept : on(std::exchange(other.on, false)) {}
-    Flag& operator=(Flag&& other) noexcept {
-      on = std::exchange(other.on, false);
-      return *this;
-    }
-    Flag& operator=(bool value) {
-      on = value;
-      return *this;
-    }
-    explicit operator bool() const { return on; }
-  };
-  Flag changing_;                   // the page stood on is changed in place
-  bool logging_ = false;            // and the walk changes it there, not in slot 2
-  std::span<int32_t> changed_;      // its words where the run holds it
-  std::vector<Undo> undo_;          // the words it held before, in the order changed
-  int uncaught_ = 0;                // exceptions in flight when the walk began
   int32_t type_;
   Reading reading_;
   bool missing_ = false;

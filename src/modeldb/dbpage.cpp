@@ -481,8 +481,6 @@ struct HeldPages {
   PageBuffer draft;
   int32_t draftNumber = 0;
   int32_t draftClass = 0;
-  // The held page a caller changes in place (changeHeldPage), 0 for none.
-  int32_t changing = 0;
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -555,15 +553,11 @@ bool writeHeld(const Choose& choose, bool drop, bool quiet) {
     if (!words.empty() && int64_t{first} + static_cast<int64_t>(words.size()) != page) write();
     if (words.empty()) first = page;
     words.emplace_back(p.words.get(), static_cast<std::size_t>(h.size));
-    // A page being changed in place stays changed: what the caller changes after this
-    // write must reach the file too.
-    p.changed = page == h.changing;
+    p.changed = false;
   }
   write();
   if (drop) {
     for (const int32_t page : numbers) {
-      // A page being changed in place stays held until the change ends.
-      if (page == h.changing) continue;
       const auto found = h.pages.find(page);
       h.recycle(std::move(found->second.words));
       h.pages.erase(found);
@@ -627,7 +621,6 @@ void dropHeld() {
   // A draft still out keeps its memory until it is written or dropped; it is no page of
   // the next file's holding.
   h.draftNumber = 0;
-  h.changing = 0;
   arena().releaseAll(h.draft.get());
   h.unit = -1;
   h.file.clear();
@@ -772,7 +765,6 @@ void releaseHeldPages(int32_t cls) {
 
 void retireHeldPage(int32_t page) {
   HeldPages& h = held();
-  if (page == h.changing) h.changing = 0;
   const auto found = h.pages.find(page);
   if (found == h.pages.end()) return;
   PageBuffer words = std::move(found->second.words);
@@ -824,27 +816,6 @@ std::span<const int32_t> heldPageWords(int32_t cls, int32_t page) {
   if (found == h.pages.end() || !found->second.words || !sameFile()) return {};
   if (pageReadObserver()) pageReadObserver()(cls, page);
   return {found->second.words.get(), static_cast<std::size_t>(h.size)};
-}
-
-std::span<int32_t> changeHeldPage(int32_t cls, int32_t page) {
-  HeldPages& h = held();
-  const std::span<const int32_t> words = heldPageWords(cls, page);
-  if (words.empty()) return {};
-  HeldPage& p = h.pages.find(page)->second;
-  // The file receives the page as a PAGWR of it now would send it.
-  DBFILES.slot(kDataFileSlot).unsynced = true;
-  p.changed = true;
-  p.cls = cls;
-  h.changing = page;
-  return {p.words.get(), words.size()};
-}
-
-void endHeldPageChange(bool write) {
-  HeldPages& h = held();
-  const int32_t page = h.changing;
-  h.changing = 0;
-  // Held past the limit for the change alone: it goes with its neighbours now.
-  if (write && page != 0 && h.fellBack) retireHeldPage(page);
 }
 
 void dropDraft(std::span<const int32_t> draft) {

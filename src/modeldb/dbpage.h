@@ -246,22 +246,6 @@ void dropDraft(std::span<const int32_t> draft);
 // file changed): the caller then reads it with PAGRD.
 std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
 
-// A held page changed where it is held. While the run holds page PAGE of class CLS of the
-// data file in memory, changeHeldPage answers its words (the page size) for the caller to
-// change in place, in place of a PAGRD into a buffer of its own and a PAGWR of it: the page
-// counts as written now (the file receives its words as the caller leaves them, when and
-// where a page written now would go) and the page read observer counts the read. Until
-// endHeldPageChange, or its retirement, the page stays held and changed: a write of the
-// held pages (at the limit, a force) writes it as it stands and keeps it, so that the words
-// changed after still reach the file. One page is changed at a time: a second call ends
-// the change of the first. Empty where the page is not held (as heldPageWords): the caller
-// then reads and writes it with PAGRD and PAGWR. The answer stays valid until the change
-// ends, the page is released, or the holding of the file ends.
-// endHeldPageChange(false) leaves the page held as it stands, with no write (for a walk
-// that stops: the close writes it).
-std::span<int32_t> changeHeldPage(int32_t cls, int32_t page);
-void endHeldPageChange(bool write = true);
-
 // What the held pages cost a run, for the tests and the benchmarks.
 struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now
