@@ -297,6 +297,29 @@ struct TypeShape {
   std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
+// Copies the N words at FROM to TO: the few keys of an edge's sharers word by word, more
+// in one move.
+void copyShortRun(const int32_t* from, std::size_t n, int32_t* to) {
+  switch (n) {
+    case 4:
+      to[3] = from[3];
+      [[fallthrough]];
+    case 3:
+      to[2] = from[2];
+      [[fallthrough]];
+    case 2:
+      to[1] = from[1];
+      [[fallthrough]];
+    case 1:
+      to[0] = from[0];
+      [[fallthrough]];
+    case 0:
+      return;
+    default:
+      std::copy_n(from, n, to);
+  }
+}
+
 // Puts after each node of the element entry at Q, of N nodes, its sequence number, for a
 // node with one of the node table's RECORDS.
 void putSequences(std::span<int32_t> ldpage, int32_t q, int32_t n, std::size_t records) {
@@ -822,7 +845,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       for (int32_t r = 0; r < m; ++r) {
         record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
       }
-      std::copy_n(keys, shared, record + head);
+      copyShortRun(keys, shared, record + head);
       return;
     }
     pages.word(at) = m;
