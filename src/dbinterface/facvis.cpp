@@ -160,21 +160,26 @@ FaceTest::Element& FaceTest::element(std::span<int32_t> work, int32_t key) {
   return e;
 }
 
-// The face-neighbour keys of the solid E, read once (0 for all when they cannot be).
-const std::array<int32_t, 6>& FaceTest::neighbours(std::span<int32_t> work, Element& e) {
+// The face-neighbour keys of the solid E: those of the held model where it holds all six,
+// else read once into E (0 for all when they cannot be).
+const int32_t* FaceTest::neighbours(std::span<int32_t> work, Element& e) {
+  static_assert(std::tuple_size_v<decltype(e.neighbours)> == ElShap::kMaxFaces);
+  if (held_ != nullptr) {
+    const std::span<const int32_t> keys = held_->facesOf(static_cast<std::size_t>(e.key - 1));
+    if (keys.size() >= e.neighbours.size()) return keys.data();
+  }
   if (!e.facesRead) {
     e.neighbours = {};
     if (held_ != nullptr) {
       const std::span<const int32_t> keys = held_->facesOf(static_cast<std::size_t>(e.key - 1));
-      // Word by word: a handful of keys, taken for most elements met.
-      for (std::size_t f = 0; f < e.neighbours.size(); ++f) e.neighbours[f] = f < keys.size() ? keys[f] : 0;
+      std::copy(keys.begin(), keys.end(), e.neighbours.begin());
     } else {
       int32_t count = 0;
       if (!readFaceKeys(arrays_, work, e.key, e.neighbours, count)) e.neighbours = {};
     }
     e.facesRead = true;
   }
-  return e.neighbours;
+  return e.neighbours.data();
 }
 
 // The coordinates of the nodes of E into x_, y_, z_ (of the held model, or of the node
@@ -228,7 +233,7 @@ bool FaceTest::folds(std::span<const int32_t> edges, std::span<int32_t> work, in
     if (j == 0) continue;
     const bool solid = tables.solid;
     static constexpr std::array<int32_t, ElShap::kMaxFaces> kNone{};
-    const std::array<int32_t, ElShap::kMaxFaces>& across = solid ? neighbours(work, e) : kNone;
+    const int32_t* across = solid ? neighbours(work, e) : kNone.data();
     // The coordinates are read for the first face that needs them: between solids most
     // faces have a neighbour across and need none. An element whose nodes lack them
     // takes no part, as if it had not been read.

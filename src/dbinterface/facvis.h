@@ -106,7 +106,9 @@ class FaceTest {
   Element& element(std::span<int32_t> work, int32_t key);
   Element& heldElement(int32_t key);
   bool coordinates(const Element& e);
-  const std::array<int32_t, 6>& neighbours(std::span<int32_t> work, Element& e);
+  // The face-neighbour keys of the solid E, one per face (6 words): where the held model
+  // holds them, else read once into E.
+  const int32_t* neighbours(std::span<int32_t> work, Element& e);
   static int32_t edgeBetween(const TypeTables& t, const Element& e, int32_t a, int32_t b);
 
   ElementArrays arrays_;
