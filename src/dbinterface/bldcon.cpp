@@ -297,6 +297,29 @@ struct TypeShape {
   std::array<uint32_t, ElShap::kMaxEdges> edgeMarks{};
 };
 
+// Copies the N words at FROM to TO: the few keys of an edge's sharers word by word, more
+// in one move.
+void copyShortRun(const int32_t* from, std::size_t n, int32_t* to) {
+  switch (n) {
+    case 4:
+      to[3] = from[3];
+      [[fallthrough]];
+    case 3:
+      to[2] = from[2];
+      [[fallthrough]];
+    case 2:
+      to[1] = from[1];
+      [[fallthrough]];
+    case 1:
+      to[0] = from[0];
+      [[fallthrough]];
+    case 0:
+      return;
+    default:
+      std::copy_n(from, n, to);
+  }
+}
+
 // Puts after each node of the element entry at Q, of N nodes, its sequence number, for a
 // node with one of the node table's RECORDS.
 void putSequences(std::span<int32_t> ldpage, int32_t q, int32_t n, std::size_t records) {
@@ -345,9 +368,12 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   // Where the page answers the sequence numbers as they are put, they are held as found;
   // else they are read back from the page.
   const bool asPut = sequencesReadAsPut();
-  std::array<int32_t, kMaxElementNodes> found{};
   dropSlotClaim();
-  EntryCursor cursor(ldpage, kElementDataset);
+  // Where the words are held as they were put, a page the run holds is read where it is
+  // held: the walk changes nothing there. An entry that would not lie whole in it has its
+  // page read into slot 2 (the words past a page read there are those of LDPAGE).
+  EntryCursor cursor(ldpage, kElementDataset,
+                     asPut ? EntryCursor::Reading::HeldInPlace : EntryCursor::Reading::IntoSlot);
   // Consecutive node ids: a node's sequence number is its distance from the first.
   const bool consecutive = DICNT.firstNodeId != -1;
   const int64_t firstId = DICNT.firstNodeId;
@@ -363,7 +389,6 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   // The walk, filling the held arrays within the room reserved.
   const auto walk = [&] {
     for (; cursor.atEntry(); cursor.next()) {
-      const int32_t q = cursor.q();
       const int32_t t = cursor.elementType();
       if (t != lastType) {
         lastType = t;
@@ -373,25 +398,39 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
       const int32_t n = typeNodes;
       // The short layout: node k's id in word Q + 2k + 5 (WORDS[2k + 5]), its sequence number
       // after it.
-      int32_t* words = asPut && q >= 1 && int64_t{q} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(ldpage.size())
-                           ? &ldpage[static_cast<std::size_t>(q - 1)]
-                           : nullptr;
+      const auto fits = [&] {
+        const int32_t at = cursor.q();
+        return asPut && at >= 1 && int64_t{at} + 2 * int64_t{n} + 6 <= static_cast<int64_t>(cursor.words().size());
+      };
+      const bool inSlot = cursor.words().data() == ldpage.data();
+      if (!inSlot && !fits()) cursor.intoSlot();
+      const int32_t q = cursor.q();
+      const std::span<const int32_t> page = cursor.words();
+      const int32_t* words = fits() ? &page[static_cast<std::size_t>(q - 1)] : nullptr;
+      // In slot 2 the words are the walk's own: those it put are read back by ENNODS.
+      int32_t* slotWords = words != nullptr && page.data() == ldpage.data()
+                               ? &ldpage[static_cast<std::size_t>(q - 1)]
+                               : nullptr;
+      // The sequence numbers straight into the held array, which its reserve keeps in place.
+      const std::size_t from = held.seqs.size();
+      held.seqs.resize(from + static_cast<std::size_t>(n));
+      int32_t* const seqs = held.seqs.data() + from;
       for (int32_t k = 1; k <= n; ++k) {
         const int32_t id = words != nullptr ? words[2 * k + 5] : TOPNOD(ldpage, q, k);
         const int32_t s = indexOf(id);
         if (s < 1 || static_cast<std::size_t>(s) > records) {
           reportMissingNode(cursor.elementId(), id);
           status = 1;
-          found[static_cast<std::size_t>(k - 1)] = NODSEQ(ldpage, q, k);
+          seqs[k - 1] = NODSEQ(page, q, k);
           continue;
         }
-        // Only in the page held, for ENNODS: BLDQDR writes the pages with the face words.
-        if (words != nullptr) {
-          words[2 * k + 6] = s;
-        } else {
+        // Only in the page read, for ENNODS: BLDQDR writes the pages with the face words.
+        if (words == nullptr) {
           SEQPUT(ldpage, q, k, s);
+        } else if (slotWords != nullptr) {
+          slotWords[2 * k + 6] = s;
         }
-        found[static_cast<std::size_t>(k - 1)] = s;
+        seqs[k - 1] = s;
         ++uses[static_cast<std::size_t>(s)];
       }
 
@@ -411,15 +450,9 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
         held.ieatt1.push_back(ENTW3(ldpage, q));
         held.ieatt2.push_back(ENTW4(ldpage, q));
       }
-      // The sequence numbers straight into the held array, which its reserve keeps in place.
-      const std::size_t from = held.seqs.size();
-      held.seqs.resize(from + static_cast<std::size_t>(n));
-      // (A word past the page would read as 0.)
-      if (words != nullptr) {
-        std::copy_n(found.begin(), n, held.seqs.begin() + static_cast<std::ptrdiff_t>(from));
-      } else {
-        ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
-      }
+      // Read back from the page where they were put there. (A word past the page would
+      // read as 0.)
+      if (words == nullptr) ENNODS(ldpage, q, n, std::span(held.seqs).subspan(from));
       held.firstNode.push_back(held.seqs.size());
     }
   };
@@ -492,7 +525,10 @@ void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) 
     const int32_t s = RECW2(ldpage, q);
     if (s >= 1 && static_cast<std::size_t>(s) <= held.nodeTable.size()) {
       const std::array<int32_t, 3>& record = held.nodeTable[static_cast<std::size_t>(s - 1)];
-      std::copy(record.begin(), record.end(), ldpage.begin() + (q - 1));
+      int32_t* const words = &ldpage[static_cast<std::size_t>(q - 1)];
+      words[0] = record[0];
+      words[1] = record[1];
+      words[2] = record[2];
       cursor.markModified();
     }
     if (coordinates) {
@@ -565,6 +601,8 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   // Dataset 7: the lists of nodes 1..N in order, each whole on one page; the triples a
   // list has room for but no element filled are 0.
   LoaderPages pages(ldpage, ldscr, kConnectivityDataset);
+  // Each page of dataset 7 is composed where the run gathers it for its write.
+  pages.composeInPlace();
   std::vector<int32_t> work;
   int32_t mostSecond = 1;
   int32_t mostThird = 1;
@@ -579,7 +617,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const std::span<const int32_t> list = held.listOf(s);
     // Within the page being built (a word past it would be thrown away).
     if (at >= 1 && int64_t{at} + length - 1 <= pages.pageSize()) {
-      int32_t* w = &ldpage[static_cast<std::size_t>(at - 1 + kListHeadWords)];
+      int32_t* w = &pages.area()[static_cast<std::size_t>(at - 1 + kListHeadWords)];
       for (const int32_t e : list) {
         const auto k = static_cast<std::size_t>(e);
         *w++ = held.key[k];
@@ -735,6 +773,8 @@ struct RunResults {
 void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
   const int32_t nodes = std::max(DICNT.nodeCount, 0);
   LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
+  // Each page of dataset 9 is composed where the run holds it for BLDD4.
+  pages.composeInPlace();
   const int32_t p = pages.pageSize();
   // The lists of an element's nodes must fit in a work area of two page lengths.
   const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
@@ -798,14 +838,14 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     if (pages.lastUsed() + length > p) pages.startNewPage();
     const int32_t at = pages.store(static_cast<int32_t>(length));
     if (at >= 1 && int64_t{at} + length - 1 <= p) {
-      int32_t* record = &ldpage[static_cast<std::size_t>(at - 1)];
+      int32_t* record = &pages.area()[static_cast<std::size_t>(at - 1)];
       record[0] = m;
       record[1] = static_cast<int32_t>(length);
       record[2] = static_cast<int32_t>(shared);
       for (int32_t r = 0; r < m; ++r) {
         record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
       }
-      std::copy_n(keys, shared, record + head);
+      copyShortRun(keys, shared, record + head);
       return;
     }
     pages.word(at) = m;

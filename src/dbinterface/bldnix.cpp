@@ -14,6 +14,25 @@
 
 namespace kvr {
 
+namespace {
+
+// Copies a record of W words from FROM to TO: records of one or three words, a call per
+// node or element, are copied in line.
+template <class T>
+void copyRecord(const T* from, T* to, std::size_t w) {
+  if (w == 3) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+  } else if (w == 1) {
+    to[0] = from[0];
+  } else {
+    std::copy_n(from, w, to);
+  }
+}
+
+}  // namespace
+
 ArrayRun::ArrayRun(int32_t handle, int32_t width, int32_t type)
     : handle_(handle), width_(width), type_(type) {
   const auto words = static_cast<std::size_t>(kRunRecords) * static_cast<std::size_t>(width);
@@ -30,9 +49,9 @@ void ArrayRun::put(int32_t i, std::span<const int32_t> words, std::span<const fl
   const auto at = static_cast<std::size_t>(count_) * static_cast<std::size_t>(width_);
   const auto w = static_cast<std::size_t>(width_);
   if (type_ == kRealRecords) {
-    std::copy_n(reals.begin(), w, reals_.begin() + static_cast<std::ptrdiff_t>(at));
+    copyRecord(reals.data(), reals_.data() + at, w);
   } else {
-    std::copy_n(words.begin(), w, words_.begin() + static_cast<std::ptrdiff_t>(at));
+    copyRecord(words.data(), words_.data() + at, w);
   }
   ++count_;
 }
@@ -68,7 +87,7 @@ void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
     // (A word past the page read would read as 0.)
     const std::size_t at = static_cast<std::size_t>(q - 1);
     if (at + record.size() <= words.size()) {
-      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(at), record.size(), record.begin());
+      record = {words[at], words[at + 1], words[at + 2]};
     } else {
       for (std::size_t k = 0; k < record.size(); ++k) record[k] = at + k < words.size() ? words[at + k] : 0;
     }

@@ -132,7 +132,8 @@ FaceTest::Element& FaceTest::heldElement(int32_t key) {
   const std::span<const int32_t> nodes = held_->nodesOf(k);
   e.nodes = static_cast<int32_t>(
       std::min<int64_t>(std::max(ELNCNT(ElementType{e.type}), 0), static_cast<int64_t>(nodes.size())));
-  std::copy_n(nodes.begin(), e.nodes, e.sequences.begin());
+  // Read where the model holds them: the model outlives the test and is not changed by it.
+  e.heldSequences = nodes.data();
   return e;
 }
 
@@ -151,6 +152,7 @@ FaceTest::Element& FaceTest::element(std::span<int32_t> work, int32_t key) {
   if (e.key == key && key >= 1) return e;
   e.key = key;
   e.facesRead = false;
+  e.heldSequences = nullptr;
   int32_t id = 0, ieatt1 = 0, ieatt2 = 0;
   std::array<int32_t, kMaxElementNodes> ids{};
   e.ok = readElementRecord(arrays_, work, key, id, e.type, ieatt1, ieatt2, ids, e.sequences,
@@ -158,20 +160,26 @@ FaceTest::Element& FaceTest::element(std::span<int32_t> work, int32_t key) {
   return e;
 }
 
-// The face-neighbour keys of the solid E, read once (0 for all when they cannot be).
-const std::array<int32_t, 6>& FaceTest::neighbours(std::span<int32_t> work, Element& e) {
+// The face-neighbour keys of the solid E: those of the held model where it holds all six,
+// else read once into E (0 for all when they cannot be).
+const int32_t* FaceTest::neighbours(std::span<int32_t> work, Element& e) {
+  static_assert(std::tuple_size_v<decltype(e.neighbours)> == ElShap::kMaxFaces);
+  if (held_ != nullptr) {
+    const std::span<const int32_t> keys = held_->facesOf(static_cast<std::size_t>(e.key - 1));
+    if (keys.size() >= e.neighbours.size()) return keys.data();
+  }
   if (!e.facesRead) {
     e.neighbours = {};
     if (held_ != nullptr) {
       const std::span<const int32_t> keys = held_->facesOf(static_cast<std::size_t>(e.key - 1));
-      std::copy_n(keys.begin(), std::min(keys.size(), e.neighbours.size()), e.neighbours.begin());
+      std::copy(keys.begin(), keys.end(), e.neighbours.begin());
     } else {
       int32_t count = 0;
       if (!readFaceKeys(arrays_, work, e.key, e.neighbours, count)) e.neighbours = {};
     }
     e.facesRead = true;
   }
-  return e.neighbours;
+  return e.neighbours.data();
 }
 
 // The coordinates of the nodes of E into x_, y_, z_ (of the held model, or of the node
@@ -186,7 +194,7 @@ bool FaceTest::coordinates(const Element& e) {
   }
   const FlatVector<float>& xyz = held_->coordinates;
   for (std::size_t j = 0; j < nodes; ++j) {
-    const int64_t s = e.sequences[j];
+    const int64_t s = e.heldSequences[j];
     if (s < 1 || 3 * s > static_cast<int64_t>(xyz.size())) return false;
     const auto at = static_cast<std::size_t>(3 * (s - 1));
     xs[j] = xyz[at];
@@ -225,7 +233,7 @@ bool FaceTest::folds(std::span<const int32_t> edges, std::span<int32_t> work, in
     if (j == 0) continue;
     const bool solid = tables.solid;
     static constexpr std::array<int32_t, ElShap::kMaxFaces> kNone{};
-    const std::array<int32_t, ElShap::kMaxFaces>& across = solid ? neighbours(work, e) : kNone;
+    const int32_t* across = solid ? neighbours(work, e) : kNone.data();
     // The coordinates are read for the first face that needs them: between solids most
     // faces have a neighbour across and need none. An element whose nodes lack them
     // takes no part, as if it had not been read.

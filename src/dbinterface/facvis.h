@@ -67,13 +67,16 @@ class FaceTest {
 
   // What the test reads of one sharing element: its type and the sequence numbers of its
   // nodes (OK false when its work record cannot be read), and, once a face test of a solid
-  // needs them, its face-neighbour keys.
+  // needs them, its face-neighbour keys. An element of the held model reads its sequence
+  // numbers where the model holds them (HELDSEQUENCES); one read from the work arrays
+  // holds them in SEQUENCES.
   struct Element {
     int32_t key = 0;  // 0: nothing read into this slot
     bool ok = false;
     int32_t type = 0;
     int32_t nodes = 0;
     std::array<int32_t, kMaxElementNodes> sequences{};
+    const int32_t* heldSequences = nullptr;
     bool facesRead = false;
     std::array<int32_t, 6> neighbours{};
 
@@ -81,7 +84,9 @@ class FaceTest {
 
     // The sequence number of local node L, 0 for a node the element does not have.
     int32_t sequence(int32_t l) const {
-      return l >= 1 && l <= nodes ? sequences[static_cast<std::size_t>(l - 1)] : 0;
+      if (l < 1 || l > nodes) return 0;
+      const auto i = static_cast<std::size_t>(l - 1);
+      return heldSequences != nullptr ? heldSequences[i] : sequences[i];
     }
   };
 
@@ -101,7 +106,9 @@ class FaceTest {
   Element& element(std::span<int32_t> work, int32_t key);
   Element& heldElement(int32_t key);
   bool coordinates(const Element& e);
-  const std::array<int32_t, 6>& neighbours(std::span<int32_t> work, Element& e);
+  // The face-neighbour keys of the solid E, one per face (6 words): where the held model
+  // holds them, else read once into E.
+  const int32_t* neighbours(std::span<int32_t> work, Element& e);
   static int32_t edgeBetween(const TypeTables& t, const Element& e, int32_t a, int32_t b);
 
   ElementArrays arrays_;

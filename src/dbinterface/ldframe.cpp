@@ -252,6 +252,14 @@ bool EntryCursor::lastOfPage() const {
   return length < 1 || int64_t{q_} + length - offset_ + 1 > lastUsed_;
 }
 
+void EntryCursor::intoSlot() {
+  if (!atEntry_ || words_.data() == ldpage_.data() || page_ <= 0) return;
+  const int32_t from = offset_;
+  words_ = ldpage_;
+  PGSLOT(ldpage_, page_, type_, 2, offset_);
+  q_ += offset_ - from;
+}
+
 void EntryCursor::markModified() {
   const int32_t held = DBLEVL.heldPage(2);
   if (held > 0) setHeldPage(2, -held);

@@ -200,6 +200,11 @@ class EntryCursor {
   // reads another page, or ends the walk.
   bool lastOfPage() const;
 
+  // A walk reading in place that needs the page in slot 2 after all (for words past its
+  // end, or to change it): the page the cursor stands on is read there now, and q() and
+  // words() answer for it there. Nothing changes for a page read into the slot already.
+  void intoSlot();
+
   // The page held has been changed.
   void markModified();
   // Writes the page held back when it has been changed.

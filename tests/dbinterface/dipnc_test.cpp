@@ -127,6 +127,51 @@ TEST_F(NodeLoader, PagesChainWhenTheNextEntryDoesNotFit) {
   EXPECT_FALSE(cursor.next());
 }
 
+// A walk that reads held pages where they are held takes the page it stands on into slot
+// 2 when it asks: the same entry, read there with one more read of the page, and the walk
+// goes on from it; the next page is read where it is held again. Asked where the page is
+// in the slot already, nothing moves.
+TEST_F(NodeLoader, AWalkReadingInPlaceTakesItsPageIntoTheSlotWhenAsked) {
+  struct EndHolding {
+    ~EndHolding() { endHeldPages(true); }
+  } endHolding;
+  holdRoadPages();
+  constexpr int32_t kNodes = 600;  // pages 2 and 3 full (286 entries each), page 4 not
+  std::vector<int32_t> ids(kNodes);
+  for (int32_t k = 0; k < kNodes; ++k) ids[static_cast<std::size_t>(k)] = k + 1;
+  ASSERT_EQ(loadNodes(ids), 0);
+  struct Case {
+    EntryCursor::Reading reading;
+    int32_t reads;  // pages read: three, and one more for the page taken into the slot
+  };
+  for (const Case c : {Case{EntryCursor::Reading::HeldInPlace, 4}, Case{EntryCursor::Reading::IntoSlot, 3}}) {
+    dropSlotClaim();
+    int32_t reads = 0;
+    setPageReadObserver([&](int32_t, int32_t) { ++reads; });
+    EntryCursor cursor(LDPAGE, kNodeDataset, c.reading);
+    std::vector<int32_t> walked;
+    int32_t inSlot = 0;
+    for (int32_t n = 0; cursor.atEntry(); cursor.next(), ++n) {
+      if (n == 100) {
+        const int32_t id = cursor.nodeId();
+        const int32_t q = cursor.q();
+        const bool wasInSlot = cursor.words().data() == LDPAGE.data();
+        cursor.intoSlot();
+        EXPECT_EQ(cursor.nodeId(), id);
+        EXPECT_EQ(cursor.q() - q, wasInSlot ? 0 : DBLEVL.slotOffset(2) - 1);
+      }
+      if (cursor.words().data() == LDPAGE.data()) ++inSlot;
+      walked.push_back(cursor.nodeId());
+    }
+    setPageReadObserver(nullptr);
+    dropSlotClaim();
+    EXPECT_EQ(walked, ids);
+    EXPECT_EQ(reads, c.reads);
+    // In place: the rest of page 2 from entry 100 on, in the slot.
+    EXPECT_EQ(inSlot, c.reading == EntryCursor::Reading::IntoSlot ? kNodes : 286 - 100);
+  }
+}
+
 // Each refusal answers its code, writes its line and leaves dataset 5 unrecorded.
 TEST_F(NodeLoader, Refusals) {
   struct Case {
