@@ -205,6 +205,30 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 int32_t writeErrno(int e) { return e == ENOSPC ? kIosNoSpace : kIosWriteError; }
 
+// Writes the COUNT parts at PARTS, TOTAL bytes together, to FD from OFFSET, going on after
+// a short write from the first byte it left (the parts are moved on as written). Never
+// throws, allocates nothing: the writer thread's batches come here too.
+int32_t writeParts(int fd, iovec* parts, int count, off_t offset, std::size_t total) {
+  std::size_t done = 0;
+  int part = 0;
+  while (done < total) {
+    const ssize_t n = ::pwritev(fd, parts + part, count - part, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return writeErrno(errno);
+    }
+    if (n == 0) return kIosWriteError;
+    done += static_cast<std::size_t>(n);
+    auto left = static_cast<std::size_t>(n);
+    while (part < count && left >= parts[part].iov_len) left -= parts[part++].iov_len;
+    if (part < count && left > 0) {
+      parts[part].iov_base = static_cast<char*>(parts[part].iov_base) + left;
+      parts[part].iov_len -= left;
+    }
+  }
+  return kIosOk;
+}
+
 void putLE32(unsigned char* p, uint32_t v) {
   p[0] = static_cast<unsigned char>(v);
   p[1] = static_cast<unsigned char>(v >> 8);
@@ -251,8 +275,8 @@ struct WriteBehind {
   bool handed = false;    // a batch was handed and its end not yet taken (caller only)
   pthread_t thread{};
   std::unique_ptr<char[]> buffer;
-  std::unique_ptr<iovec[]> parts;  // a lent batch: the caller's records, one part each
-  int partCount = 0;               // 0: the batch is in BUFFER
+  std::unique_ptr<iovec[]> parts;  // the batch: a lent one's records one part each, or BUFFER
+  int partCount = 0;
   // The batch, written by the caller before it is handed and read by the thread.
   bool queued = false;  // under LOCK: a batch waits for the thread
   bool done = false;    // under LOCK: the thread has ended the batch
@@ -281,34 +305,7 @@ WriteBehind& behind() {
 
 // The system calls of one batch: the thread's whole work. Never throws, allocates nothing.
 int32_t writeBatch(WriteBehind& w) {
-  std::size_t done = 0;
-  int part = 0;
-  while (w.partCount > 0 && done < w.bytes) {
-    const ssize_t n = ::pwritev(w.fd, w.parts.get() + part, w.partCount - part,
-                                w.offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return writeErrno(errno);
-    }
-    if (n == 0) return kIosWriteError;
-    done += static_cast<std::size_t>(n);
-    auto left = static_cast<std::size_t>(n);
-    while (part < w.partCount && left >= w.parts[part].iov_len) left -= w.parts[part++].iov_len;
-    if (part < w.partCount && left > 0) {
-      w.parts[part].iov_base = static_cast<char*>(w.parts[part].iov_base) + left;
-      w.parts[part].iov_len -= left;
-    }
-  }
-  while (done < w.bytes) {
-    const ssize_t n = ::pwrite(w.fd, w.buffer.get() + done, w.bytes - done,
-                               w.offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return writeErrno(errno);
-    }
-    if (n == 0) return kIosWriteError;
-    done += static_cast<std::size_t>(n);
-  }
+  if (const int32_t rc = writeParts(w.fd, w.parts.get(), w.partCount, w.offset, w.bytes)) return rc;
   if (w.startWriteBack) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   return kIosOk;
 }
@@ -924,24 +921,8 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
     const off_t offset = static_cast<off_t>(first - 1 + static_cast<int64_t>(at)) *
                          static_cast<off_t>(bytes);
     const size_t total = n * bytes;
-    size_t done = 0;
-    size_t part = 0;
-    while (done < total) {
-      const ssize_t w = ::pwritev(u->fd, parts.data() + part, static_cast<int>(n - part),
-                                  offset + static_cast<off_t>(done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return writeErrno(errno);
-      }
-      if (w == 0) return kIosWriteError;
-      done += static_cast<size_t>(w);
-      // A short write goes on from the first byte it left.
-      auto left = static_cast<size_t>(w);
-      while (part < n && left >= parts[part].iov_len) left -= parts[part++].iov_len;
-      if (part < n && left > 0) {
-        parts[part].iov_base = static_cast<char*>(parts[part].iov_base) + left;
-        parts[part].iov_len -= left;
-      }
+    if (const int32_t rc = writeParts(u->fd, parts.data(), static_cast<int>(n), offset, total)) {
+      return rc;
     }
     at += n;
     u->unstartedBytes += static_cast<int64_t>(total);
@@ -983,6 +964,7 @@ int32_t writeDirectRecordsBehind(int32_t unit, int64_t first,
       std::memcpy(to, r.data(), recl * 4);
       to += recl * 4;
     }
+    w.parts[w.partCount++] = {w.buffer.get(), bytes};
   }
   w.fd = u->fd;
   w.offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recl * 4);
