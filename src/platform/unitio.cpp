@@ -205,6 +205,17 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 int32_t writeErrno(int e) { return e == ENOSPC ? kIosNoSpace : kIosWriteError; }
 
+// Counts BYTES more written to U: every few megabytes the kernel is to be asked to start
+// writing a file back (and not to wait for it), so that a force at its close finds little
+// left to write. True when that is now, for a regular file: a scratch file is never forced
+// and goes with its unit.
+bool writeBackDue(Unit& u, int64_t bytes) {
+  u.unstartedBytes += bytes;
+  if (u.unstartedBytes < kWriteBackStartBytes) return false;
+  u.unstartedBytes = 0;
+  return u.regular && !u.scratch;
+}
+
 // Writes the COUNT parts at PARTS, TOTAL bytes together, to FD from OFFSET, going on after
 // a short write from the first byte it left (the parts are moved on as written). Never
 // throws, allocates nothing: the writer thread's batches come here too.
@@ -719,12 +730,8 @@ int32_t writeText(int32_t unit, std::string_view text, bool advance, bool ended 
     // A long file written record by record has its write-back started every few
     // megabytes, as a direct-access file has, so that a force at its end finds little
     // left to write.
-    u->unstartedBytes += static_cast<int64_t>(text.size());
-    if (u->unstartedBytes >= kWriteBackStartBytes) {
-      u->unstartedBytes = 0;
-      if (u->regular && !u->scratch) {
-        ::sync_file_range(fileno(u->stream), 0, 0, SYNC_FILE_RANGE_WRITE);
-      }
+    if (writeBackDue(*u, static_cast<int64_t>(text.size()))) {
+      ::sync_file_range(fileno(u->stream), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
   }
   u->openRecord = !advance;
@@ -883,13 +890,8 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
     if (w == 0) return kIosWriteError;
     done += static_cast<size_t>(w);
   }
-  // Every few megabytes the kernel is asked to start writing the file back (and not to
-  // wait for it), so that a force at the close finds little left to write. A scratch file
-  // is never forced and goes with its unit.
-  u->unstartedBytes += static_cast<int64_t>(done);
-  if (u->unstartedBytes >= kWriteBackStartBytes) {
-    u->unstartedBytes = 0;
-    if (u->regular && !u->scratch) ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (writeBackDue(*u, static_cast<int64_t>(done))) {
+    ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   return kIosOk;
 }
@@ -925,10 +927,8 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
       return rc;
     }
     at += n;
-    u->unstartedBytes += static_cast<int64_t>(total);
-    if (u->unstartedBytes >= kWriteBackStartBytes) {
-      u->unstartedBytes = 0;
-      if (u->regular && !u->scratch) ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (writeBackDue(*u, static_cast<int64_t>(total))) {
+      ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
   }
   return kIosOk;
@@ -973,12 +973,7 @@ int32_t writeDirectRecordsBehind(int32_t unit, int64_t first,
   w.unitNumber = unit;
   w.first = first;
   w.unstartedBefore = u->unstartedBytes;
-  u->unstartedBytes += static_cast<int64_t>(bytes);
-  w.startWriteBack = false;
-  if (u->unstartedBytes >= kWriteBackStartBytes) {
-    u->unstartedBytes = 0;
-    w.startWriteBack = u->regular && !u->scratch;
-  }
+  w.startWriteBack = writeBackDue(*u, static_cast<int64_t>(bytes));
   pthread_mutex_lock(&w.lock);
   w.queued = true;
   pthread_cond_signal(&w.work);
