@@ -36,8 +36,8 @@ constexpr int32_t kFirstSystem = 11;
 constexpr int32_t kLastSystem = 14;
 constexpr int32_t kShapeIndexCorrupt = 320;  // E3320
 
-int32_t pageSize() { return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords); }
-int32_t headerWords() { return std::clamp(DBLEVL.pageHeaderWords, 0, pageSize()); }
+int32_t pageSize() { return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords); }
+int32_t headerWords() { return std::clamp<int32_t>(DBLEVL.pageHeaderWords, 0, pageSize()); }
 
 // The pages the data file holds: a page number beyond them cannot belong to a dataset.
 int32_t dataPages() {

@@ -521,7 +521,7 @@ bool objectExists(int32_t type, std::span<int32_t> context, const ObjectName& na
   switch (type) {
     case kSetObjectType: {
       // SETFND reads the set directory into page-buffer slot 1 of its buffer.
-      const auto words = static_cast<std::size_t>(2 * std::max(DBLEVL.dataPageSize, 0));
+      const auto words = static_cast<std::size_t>(2 * std::max<int32_t>(DBLEVL.dataPageSize, 0));
       std::vector<int32_t> own;
       std::span<int32_t> buffer = context;
       if (buffer.size() < words) {

@@ -60,10 +60,12 @@ bool caseSelected() { return DBLEVL.selectedCases >= 1; }
 
 bool selectSelectedCase() {
   if (!caseSelected()) return false;
+  std::array<int32_t, DbLevl::kCaseNameCodes> selected{};
+  DBLEVL.selectedCase.copyTo(selected);
   std::array<int32_t, DbLevl::kCaseNameCodes> full{};
   int32_t result = -1;
   int32_t position = 0;
-  LCFIND(DBLEVL.selectedCase, kAnyLoadCaseNumber, full, result, position);
+  LCFIND(selected, kAnyLoadCaseNumber, full, result, position);
   return result == kLoadCaseExact;
 }
 

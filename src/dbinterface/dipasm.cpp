@@ -60,13 +60,13 @@ using Matrix = std::array<double, kMatrixValues>;
 
 // Area 2 of LDPAGE (after one data page), where a database is opened.
 std::span<int32_t> openArea(std::span<int32_t> ldpage) {
-  const auto p = static_cast<std::size_t>(std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords));
+  const auto p = static_cast<std::size_t>(std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords));
   return ldpage.subspan(std::min(p, ldpage.size()));
 }
 
 // Area 1 of LDPAGE: one data page.
 std::span<int32_t> firstArea(std::span<int32_t> ldpage) {
-  const auto p = static_cast<std::size_t>(std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords));
+  const auto p = static_cast<std::size_t>(std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords));
   return ldpage.first(std::min(p, ldpage.size()));
 }
 

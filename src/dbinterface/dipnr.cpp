@@ -397,7 +397,7 @@ class StoredNodes {
     }
     const int32_t entryWords = DBLEVL.nodeEntryWords;
     const int32_t pageWords =
-        std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords) - DBLEVL.pageHeaderWords;
+        std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords) - DBLEVL.pageHeaderWords;
     if (entryWords < 1 || pageWords < entryWords) return false;
     const int64_t pages = std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0);
     if (count > pages * (pageWords / entryWords)) return false;
@@ -618,7 +618,7 @@ class DerivedPage {
   int32_t write(std::span<int32_t> ldpage) {
     if (page_ == 0) return -1;
     const std::size_t size =
-        static_cast<std::size_t>(std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords));
+        static_cast<std::size_t>(std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords));
     const std::span<int32_t> area = ldpage.first(std::min(size, ldpage.size()));
     std::fill(area.begin(), area.end(), 0);
     RECPK5(area, 1, page_, kValuesClass, DBLEVL.pageHeaderWords, kLastLoaderPage, freeHead_);

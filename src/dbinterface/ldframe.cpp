@@ -30,7 +30,7 @@ constexpr std::string_view kProcessingName = "DILIM";
 
 // The page size of the data file, within what one area of LDPAGE holds.
 int32_t loaderPageSize() {
-  return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords);
+  return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords);
 }
 
 // Slot S of DBLEVL no longer claims PAGE: the page is being rebuilt in the loader's own

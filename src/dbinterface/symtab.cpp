@@ -166,7 +166,7 @@ void DIPSY(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& lastTag
 
   // The page is built in area 3; a set that runs past the page's end stays within the
   // room after it until it is packed again on the next page.
-  const int32_t p = std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords);
+  const int32_t p = std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords);
   const std::span<int32_t> area =
       ldpage.subspan(std::min<std::size_t>(2 * static_cast<std::size_t>(p), ldpage.size()));
   LoaderPages pages(area, ldscr, kSymbolSetDataset);

@@ -39,7 +39,7 @@ constexpr int32_t kEntryDeleted = -1;
 // B, the bits a map word holds (the sign bit stays clear).
 int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
 
-int32_t pageSize() { return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords); }
+int32_t pageSize() { return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords); }
 
 int32_t entriesPerPage() {
   return std::max((pageSize() - DBLEVL.pageHeaderWords) / kSetEntryWords, 0);

@@ -25,6 +25,10 @@
 // defined, and the usual names and ownedBlock, which have internal linkage.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 
 namespace kvr {
@@ -91,13 +95,139 @@ KVR_WRITTEN_ONLY_BY(ModelQuery)
 
 template <Floor F, class T> using WrittenOnlyBy = typename ObjectOf<F, T>::type;
 
+template <class T, Floor Owner, auto... Start> struct BlockReads;
+
 template <class T, Floor Owner, auto... Start>
 class OwnedBlock {
   static inline WrittenOnlyBy<Owner, T> object_{Start...};
   friend struct BlockWriter<Owner>;
+  friend struct BlockReads<T, Owner, Start...>;
 
  public:
   static constexpr const WrittenOnlyBy<Owner, T>& read = object_;
+};
+
+// What the compiler meets where another floor writes a block of floor Owner (instantiated
+// only then): the assertion's requirement names the owner.
+template <Floor Owner, class U> inline constexpr bool kWrittenByOwnerOnly = false;
+template <Floor Owner, class U>
+void refusedWrite() {
+  static_assert(kWrittenByOwnerOnly<Owner, U>,
+                "a block is written only by its owner's code (the floor named with it): "
+                "other floors call the writer routines declared beside the block");
+}
+
+// The writes a read-only name refuses, each by the assertion above. (Used inside the
+// classes below; OWNER is the owning floor.)
+#define KVR_REFUSED_WRITES(OWNER)                                                          \
+  template <class U = int> void operator=(const U&) const { refusedWrite<OWNER, U>(); }   \
+  template <class U> void operator+=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator-=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator*=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator/=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator%=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator&=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator|=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator^=(const U&) const { refusedWrite<OWNER, U>(); }        \
+  template <class U> void operator<<=(const U&) const { refusedWrite<OWNER, U>(); }       \
+  template <class U> void operator>>=(const U&) const { refusedWrite<OWNER, U>(); }       \
+  template <class U = int> void operator++() const { refusedWrite<OWNER, U>(); }          \
+  template <class U = int> void operator--() const { refusedWrite<OWNER, U>(); }          \
+  template <class U = int> void operator++(int) const { refusedWrite<OWNER, U>(); }       \
+  template <class U = int> void operator--(int) const { refusedWrite<OWNER, U>(); }
+
+// What other floors see of a block of floor Owner whose words are T: nothing, unless the
+// block's header specialises this view (deriving from BlockReads below) with what they
+// read. So another floor's code that names a block meets SeenOutside<T, Floor::...>: a
+// member it does not list is "no member named ... in SeenOutside<..., Floor::ModelDb>", a
+// pointer or reference taken from it is of that type, and a write is refused by the
+// assertion above. A block of one word that other floors read is read as its value.
+template <class T, Floor Owner, auto... Start> struct SeenOutside {
+  KVR_REFUSED_WRITES(Owner)
+};
+template <class T, Floor Owner, auto... Start>
+  requires(!std::is_class_v<T>)
+struct SeenOutside<T, Owner, Start...>;
+
+// A value read from a block of floor Owner by another floor: a copy, never the block's
+// memory, converted to V where it is used.
+template <class V, Floor Owner> class Seen {
+ public:
+  explicit constexpr Seen(const V& value) : value_(value) {}
+  constexpr operator V() const { return value_; }
+  KVR_REFUSED_WRITES(Owner)
+
+ private:
+  V value_;
+};
+
+template <class M> struct ArrayElement { using type = void; };
+template <class E, std::size_t N> struct ArrayElement<std::array<E, N>> { using type = E; };
+template <class E, std::size_t N> struct ArrayElement<E[N]> { using type = E; };
+
+// A member of a block that other floors read (View: the block's SeenOutside; Member: the
+// member's pointer): a word read as its value; an array read word by word, or copied whole
+// into the caller's array.
+template <class View, auto Member> class SeenMember {
+  using M = std::remove_cvref_t<decltype(View::block().*Member)>;
+  using E = typename ArrayElement<M>::type;
+
+ public:
+  constexpr operator M() const
+    requires(std::is_void_v<E>)
+  {
+    return View::block().*Member;
+  }
+  constexpr Seen<E, View::kOwner> operator[](std::size_t k) const
+    requires(!std::is_void_v<E>)
+  {
+    return Seen<E, View::kOwner>((View::block().*Member)[k]);
+  }
+  static constexpr std::size_t size()
+    requires(!std::is_void_v<E>)
+  {
+    return std::size(View::block().*Member);
+  }
+  // The first OUT.size() words (at most all) copied into OUT.
+  template <class Out>
+    requires(!std::is_void_v<E>)
+  constexpr void copyTo(Out& out) const {
+    const auto& words = View::block().*Member;
+    const std::size_t n = std::min(std::size(out), std::size(words));
+    for (std::size_t k = 0; k < n; ++k) out[k] = words[k];
+  }
+  KVR_REFUSED_WRITES(View::kOwner)
+};
+
+// The base of a block's view: how the view reads the block. In the view:
+//   KVR_SEEN(member);                                  a member, read as above
+//   Seen<int32_t, Floor::ModelDb> heldPage(int32_t s) const { return seen(block().heldPage(s)); }
+template <class T, Floor Owner, auto... Start> struct BlockReads {
+  static constexpr Floor kOwner = Owner;
+  using Block = T;
+  using View = SeenOutside<T, Owner, Start...>;
+  KVR_REFUSED_WRITES(Owner)
+
+ protected:
+  template <class, auto> friend class SeenMember;
+  static constexpr const T& block() {
+    if constexpr (std::is_class_v<T>) {
+      return OwnedBlock<T, Owner, Start...>::object_;
+    } else {
+      return OwnedBlock<T, Owner, Start...>::object_.value;
+    }
+  }
+  template <class V> static constexpr Seen<V, Owner> seen(const V& value) {
+    return Seen<V, Owner>(value);
+  }
+};
+#define KVR_SEEN(member) [[no_unique_address]] ::kvr::SeenMember<View, &Block::member> member
+
+// A block of one word that other floors read.
+template <class T, Floor Owner, auto... Start>
+  requires(!std::is_class_v<T>)
+struct SeenOutside<T, Owner, Start...> : BlockReads<T, Owner, Start...> {
+  constexpr operator T() const { return BlockReads<T, Owner, Start...>::block(); }
 };
 
 #define KVR_OWNED_WRITER(F)                                         \
@@ -214,6 +344,20 @@ constexpr OwnedBy<T, Owner> ownedBlock() {
     return BlockWriter<Owner>::template block<T, Start...>();
   } else {
     return OwnedBlock<T, Owner, Start...>::read;
+  }
+}
+
+// The usual name of a block: T& in its owner's code, its view (above) in every other
+// floor's. A block's header declares it as
+//   static constexpr UsualName<DbLevl, Floor::ModelDb> DBLEVL = usualName<DbLevl, Floor::ModelDb>();
+template <class T, Floor Owner, auto... Start>
+using UsualName = std::conditional_t<writes(Owner), T&, const SeenOutside<T, Owner, Start...>>;
+template <class T, Floor Owner, auto... Start>
+constexpr UsualName<T, Owner, Start...> usualName() {
+  if constexpr (writes(Owner)) {
+    return BlockWriter<Owner>::template block<T, Start...>();
+  } else {
+    return SeenOutside<T, Owner, Start...>{};
   }
 }
 
