@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace kvr {
 
@@ -210,6 +211,7 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
 
  protected:
   template <class, auto> friend class SeenMember;
+  template <class, class, auto> friend struct PartReads;
   static constexpr const T& block() {
     if constexpr (std::is_class_v<T>) {
       return OwnedBlock<T, Owner, Start...>::object_;
@@ -222,6 +224,30 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
   }
 };
 #define KVR_SEEN(member) [[no_unique_address]] ::kvr::SeenMember<View, &Block::member> member
+
+// The base of the view of a part of a block that other floors read (Self: the part's view,
+// itself a SeenOutside so that its name says the owner, tagged where one type is two parts;
+// Outer: the view of what holds the part; Member: the part's pointer), as IOUNIT.dbparm:
+//   template <> struct SeenOutside<DbParm, Floor::Runtime>
+//       : PartReads<SeenOutside<DbParm, Floor::Runtime>, SeenOutside<IoUnit, Floor::Runtime>,
+//                   &IoUnit::dbparm> {
+//     KVR_SEEN(pageFactor1);
+//   };
+// and in the outer view: [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
+template <class Self, class Outer, auto Member> struct PartReads {
+  static constexpr Floor kOwner = Outer::kOwner;
+  using Block = std::remove_cvref_t<decltype(Outer::block().*Member)>;
+  using View = Self;
+  KVR_REFUSED_WRITES(kOwner)
+
+ protected:
+  template <class, auto> friend class SeenMember;
+  template <class, class, auto> friend struct PartReads;
+  static constexpr const Block& block() { return Outer::block().*Member; }
+  template <class V> static constexpr Seen<V, kOwner> seen(const V& value) {
+    return Seen<V, kOwner>(value);
+  }
+};
 
 // A block of one word that other floors read.
 template <class T, Floor Owner, auto... Start>
@@ -358,6 +384,24 @@ constexpr UsualName<T, Owner, Start...> usualName() {
     return BlockWriter<Owner>::template block<T, Start...>();
   } else {
     return SeenOutside<T, Owner, Start...>{};
+  }
+}
+
+// The usual name of a part of a block that has a name of its own (DBPARM: IOUNIT.dbparm):
+// the part in its owner's code, the part's view (PartReads above, or a SeenMember for a
+// word) in every other floor's. Declared as
+//   static constexpr UsualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime,
+//                              &IoUnit::dbparm> DBPARM = usualPart<...same...>();
+template <class PartView, class T, Floor Owner, auto Member>
+using UsualPart = std::conditional_t<writes(Owner),
+                                     std::remove_reference_t<decltype(std::declval<T&>().*Member)>&,
+                                     const PartView>;
+template <class PartView, class T, Floor Owner, auto Member>
+constexpr UsualPart<PartView, T, Owner, Member> usualPart() {
+  if constexpr (writes(Owner)) {
+    return BlockWriter<Owner>::template block<T>().*Member;
+  } else {
+    return PartView{};
   }
 }
 
