@@ -25,10 +25,8 @@
 // defined, and the usual names and ownedBlock, which have internal linkage.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -163,8 +161,14 @@ template <class V, Floor Owner> class Seen {
 };
 
 template <class M> struct ArrayElement { using type = void; };
-template <class E, std::size_t N> struct ArrayElement<std::array<E, N>> { using type = E; };
-template <class E, std::size_t N> struct ArrayElement<E[N]> { using type = E; };
+template <class E, std::size_t N> struct ArrayElement<std::array<E, N>> {
+  using type = E;
+  static constexpr std::size_t kSize = N;
+};
+template <class E, std::size_t N> struct ArrayElement<E[N]> {
+  using type = E;
+  static constexpr std::size_t kSize = N;
+};
 
 // A member of a block that other floors read (View: the block's SeenOutside; Member: the
 // member's pointer): a word read as its value; an array read word by word, or copied whole
@@ -187,14 +191,14 @@ template <class View, auto Member> class SeenMember {
   static constexpr std::size_t size()
     requires(!std::is_void_v<E>)
   {
-    return std::size(View::block().*Member);
+    return ArrayElement<M>::kSize;
   }
   // The first OUT.size() words (at most all) copied into OUT.
   template <class Out>
     requires(!std::is_void_v<E>)
   constexpr void copyTo(Out& out) const {
     const auto& words = View::block().*Member;
-    const std::size_t n = std::min(std::size(out), std::size(words));
+    const std::size_t n = std::size(out) < size() ? std::size(out) : size();
     for (std::size_t k = 0; k < n; ++k) out[k] = words[k];
   }
   KVR_REFUSED_WRITES(View::kOwner)
