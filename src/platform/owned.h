@@ -110,30 +110,33 @@ class OwnedBlock {
 // only then): the assertion's requirement names the owner.
 template <Floor Owner, class U> inline constexpr bool kWrittenByOwnerOnly = false;
 template <Floor Owner, class U>
-void refusedWrite() {
+auto refusedWrite() {
   static_assert(kWrittenByOwnerOnly<Owner, U>,
                 "a block is written only by its owner's code (the floor named with it): "
                 "other floors call the writer routines declared beside the block");
 }
 
-// The writes a read-only name refuses, each by the assertion above. (Used inside the
-// classes below; OWNER is the owning floor.)
+// The writes a read-only name refuses, each by the assertion above, and the taking of its
+// address. Each deduces its type, so that the compilers instantiate it where it is used
+// and their notes lead back to that line, through a library routine too (std::exchange).
+// (Used inside the classes below; OWNER is the owning floor.)
 #define KVR_REFUSED_WRITES(OWNER)                                                          \
-  template <class U = int> void operator=(const U&) const { refusedWrite<OWNER, U>(); }   \
-  template <class U> void operator+=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator-=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator*=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator/=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator%=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator&=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator|=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator^=(const U&) const { refusedWrite<OWNER, U>(); }        \
-  template <class U> void operator<<=(const U&) const { refusedWrite<OWNER, U>(); }       \
-  template <class U> void operator>>=(const U&) const { refusedWrite<OWNER, U>(); }       \
-  template <class U = int> void operator++() const { refusedWrite<OWNER, U>(); }          \
-  template <class U = int> void operator--() const { refusedWrite<OWNER, U>(); }          \
-  template <class U = int> void operator++(int) const { refusedWrite<OWNER, U>(); }       \
-  template <class U = int> void operator--(int) const { refusedWrite<OWNER, U>(); }
+  template <class U = int> auto operator=(const U&) const { return refusedWrite<OWNER, U>(); }   \
+  template <class U> auto operator+=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator-=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator*=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator/=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator%=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator&=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator|=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator^=(const U&) const { return refusedWrite<OWNER, U>(); }        \
+  template <class U> auto operator<<=(const U&) const { return refusedWrite<OWNER, U>(); }       \
+  template <class U> auto operator>>=(const U&) const { return refusedWrite<OWNER, U>(); }       \
+  template <class U = int> auto operator++() const { return refusedWrite<OWNER, U>(); }          \
+  template <class U = int> auto operator--() const { return refusedWrite<OWNER, U>(); }          \
+  template <class U = int> auto operator++(int) const { return refusedWrite<OWNER, U>(); }       \
+  template <class U = int> auto operator--(int) const { return refusedWrite<OWNER, U>(); } \
+  template <class U = int> auto operator&() const { return refusedWrite<OWNER, U>(); }
 
 // What other floors see of a block of floor Owner whose words are T: nothing, unless the
 // block's header specialises this view (deriving from BlockReads below) with what they
@@ -160,6 +163,20 @@ template <class V, Floor Owner> class Seen {
   V value_;
 };
 
+// A word of an array member that other floors read (From: the member's SeenMember, whose
+// name says the owner): a copy, as Seen.
+template <class From> class SeenElement {
+  using E = typename From::Element;
+
+ public:
+  explicit constexpr SeenElement(const E& value) : value_(value) {}
+  constexpr operator E() const { return value_; }
+  KVR_REFUSED_WRITES(From::kOwner)
+
+ private:
+  E value_;
+};
+
 template <class M> struct ArrayElement { using type = void; };
 template <class E, std::size_t N> struct ArrayElement<std::array<E, N>> {
   using type = E;
@@ -178,15 +195,18 @@ template <class View, auto Member> class SeenMember {
   using E = typename ArrayElement<M>::type;
 
  public:
+  using Element = E;
+  static constexpr Floor kOwner = View::kOwner;
+
   constexpr operator M() const
     requires(std::is_void_v<E>)
   {
     return View::block().*Member;
   }
-  constexpr Seen<E, View::kOwner> operator[](std::size_t k) const
+  constexpr SeenElement<SeenMember> operator[](std::size_t k) const
     requires(!std::is_void_v<E>)
   {
-    return Seen<E, View::kOwner>((View::block().*Member)[k]);
+    return SeenElement<SeenMember>((View::block().*Member)[k]);
   }
   static constexpr std::size_t size()
     requires(!std::is_void_v<E>)
@@ -227,7 +247,9 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
     return Seen<V, Owner>(value);
   }
 };
-#define KVR_SEEN(member) [[no_unique_address]] ::kvr::SeenMember<View, &Block::member> member
+// (The view is named by its own class name, as its specialisation spells it: so the
+// compilers print its owner by name, not by number.)
+#define KVR_SEEN(member) [[no_unique_address]] ::kvr::SeenMember<SeenOutside, &Block::member> member
 
 // The base of the view of a part of a block that other floors read (Self: the part's view,
 // itself a SeenOutside so that its name says the owner, tagged where one type is two parts;

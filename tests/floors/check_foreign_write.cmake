@@ -18,14 +18,10 @@ file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 
 # Each case: a name, the owner floor ("-" where no floor writes so; for a writer routine,
-# the floor that may call it), another floor, the header, the write and what the refusal
-# must name. By default the owner, as the type of the block's object (WrittenOnlyByModelDb<
-# ...>, platform/owned.h) or its floor (Floor::ModelDb), with every compiler; "gcc" or
-# "clang": the owner with that compiler only; "-": no compiler can (below); any other text:
-# that text. GCC names the block's object wherever the write reaches it by subscripts and
-# accessors, Clang wherever by members; neither where the write meets only a member's const
-# type away from the usual name: a pointer or a reference taken from a member, a library
-# routine handed one, a member of a word that an accessor answers.
+# the floor that may call it), another floor, the header, the write, and what its refusal
+# must name where that is not the owner's floor. By default the owner's floor, with GCC
+# and with Clang alike: Floor::ModelDb in the view's type (SeenOutside<..., Floor::ModelDb>)
+# or a value's (Seen<..., Floor::ModelDb>), or in the refusal's assertion.
 set(cases
   "counts|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0|gcc"
   "count_words|MODELDB|COMMAND|modeldb/modcnt.h|kvr::MODCNT.words[0] = 0|gcc"
@@ -116,12 +112,6 @@ set(cases
   "journal_writer|MODELDB|COMMAND|runtime/journal.h|kvr::setJournalEnable(kvr::FloorKey<kvr::Floor::ModelDb>{}, 1, 1)|FloorKey<kvr::Floor::ModelDb>"
   "journal_writer_above|MODELDB|DBINTERFACE|runtime/journal.h|kvr::setJournalEnable({}, 2, 0)|FloorKey<kvr::Floor::ModelDb>")
 
-execute_process(COMMAND ${CXX} --version OUTPUT_VARIABLE version)
-if(version MATCHES "clang")
-  set(compiler clang)
-else()
-  set(compiler gcc)
-endif()
 set(camel_RUNTIME Runtime)
 set(camel_MESSAGES Messages)
 set(camel_MODELDB ModelDb)
@@ -131,43 +121,41 @@ set(camel_PLOT Plot)
 set(camel_DBINTERFACE DbInterface)
 set(camel_MODELQUERY ModelQuery)
 
-
-# The cases are compiled together, a unit for each floor: one unit a floor that owns a
-# write, of the writes it owns, which must compile; one unit a floor that is refused, of
-# the writes it is refused, each in a function of its own on lines of its own, each of
-# which must be refused at its write (a diagnostic other than a warning naming its line).
-# A case whose refusal must name the owner with this compiler is compiled alone, so that
-# its diagnostics are its own. A compiler carries on after an error to the next function:
-# every case is judged whatever the others do.
-set(limit "")
-if(compiler STREQUAL "clang")
-  set(limit -ferror-limit=0)
-endif()
-# A unit of the writes CASES (names) in the file SOURCE, their lines into the variables
-# line_<name>.
+# A unit of the writes NAMES in the file SOURCE, each in a function of its own on a line of
+# its own; their lines into the variables line_<name>. The standard headers a write uses
+# (std::exchange, std::fill) are included only where one does: a case is compiled alone,
+# and most of its time would go to them.
 function(write_unit source)
   set(headers "")
+  set(text "")
+  set(line 0)
   foreach(name ${ARGN})
     list(APPEND headers ${header_${name}})
+    if(write_${name} MATCHES "std::exchange")
+      string(APPEND text "#include <utility>\n")
+      math(EXPR line "${line} + 1")
+    endif()
+    if(write_${name} MATCHES "std::fill")
+      string(APPEND text "#include <algorithm>\n")
+      math(EXPR line "${line} + 1")
+    endif()
   endforeach()
   list(REMOVE_DUPLICATES headers)
-  set(text "#include <algorithm>\n#include <utility>\n")
-  set(line 3)
   foreach(header ${headers})
     string(APPEND text "#include \"${header}\"\n")
     math(EXPR line "${line} + 1")
   endforeach()
   foreach(name ${ARGN})
     string(APPEND text "void write_${name}() {\n  ${write_${name}};\n}\n")
-    math(EXPR at "${line} + 1")
+    math(EXPR at "${line} + 2")
     set(line_${name} ${at} PARENT_SCOPE)
     math(EXPR line "${line} + 3")
   endforeach()
   file(WRITE ${source} "${text}")
 endfunction()
+
 set(owners "")
-set(others "")
-set(alone "")
+set(names "")
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
@@ -184,25 +172,11 @@ foreach(case ${cases})
     list(APPEND owners ${owner_${name}})
     list(APPEND owned_${owner_${name}} ${name})
   endif()
-  # What the refusal must name with this compiler: the owner's floor, a text, or nothing.
-  set(names_${name} "")
-  if(says_${name} STREQUAL "" OR says_${name} STREQUAL compiler)
-    if(NOT owner_${name} STREQUAL "-")
-      set(names_${name} "owner")
-    endif()
-  elseif(NOT says_${name} MATCHES "^(-|gcc|clang)$")
-    set(names_${name} "text")
-  endif()
-  if(names_${name} STREQUAL "")
-    list(APPEND others ${other_${name}})
-    list(APPEND refused_${other_${name}} ${name})
-  else()
-    list(APPEND alone ${name})
-  endif()
+  list(APPEND names ${name})
 endforeach()
 list(REMOVE_DUPLICATES owners)
-list(REMOVE_DUPLICATES others)
 
+# The writes each owner's floor owns compile as its code, together.
 foreach(owner ${owners})
   set(source ${DIR}/owner_${owner}.cpp)
   write_unit(${source} ${owned_${owner}})
@@ -213,7 +187,39 @@ foreach(owner ${owners})
   endif()
 endforeach()
 
-# Whether the diagnostics ERR of the unit FILE refuse the write on line LINE: into REFUSED.
+# Each refused write is compiled alone, as code of the other floor, so that its diagnostics
+# are its own (a unit reports a template's refusal once); a few at a time, each compile's
+# diagnostics into a file of its own.
+set(limit "")
+execute_process(COMMAND ${CXX} --version OUTPUT_VARIABLE version)
+if(version MATCHES "clang")
+  set(limit -ferror-limit=0)
+endif()
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+if(cores GREATER 4)
+  set(cores 4)
+endif()
+set(batch "")
+set(started 0)
+set(pending ${names})
+while(pending)
+  list(POP_FRONT pending name)
+  write_unit(${DIR}/${name}.cpp ${name})
+  # (The floor goes into the script's text, as one is called COMMAND; the text has no
+  # semicolon, which would cut it in two.)
+  list(APPEND batch COMMAND sh -c
+       "\"$0\" -std=c++20 -fsyntax-only ${limit} -I\"$1\" -DKVR_FLOOR_${other_${name}} \"$2\" 2>\"$2.err\" && echo 0 >\"$2.status\" || echo 1 >\"$2.status\""
+       ${CXX} ${SRC} ${DIR}/${name}.cpp)
+  math(EXPR started "${started} + 1")
+  if(started EQUAL cores OR NOT pending)
+    execute_process(${batch})
+    set(batch "")
+    set(started 0)
+  endif()
+endwhile()
+
+# Whether the diagnostics ERR of the unit FILE refuse the write on line LINE (an error, or
+# an instantiation it asks for, not a warning): into RESULT.
 function(refused_at err file line result)
   string(REPLACE ";" "," err "${err}")
   string(REPLACE "\n" ";" lines "${err}")
@@ -227,43 +233,29 @@ function(refused_at err file line result)
   endforeach()
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
-foreach(other ${others})
-  set(source ${DIR}/refused_${other}.cpp)
-  write_unit(${source} ${refused_${other}})
-  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${limit} -I${SRC} -DKVR_FLOOR_${other}
-                  ${source} RESULT_VARIABLE status ERROR_VARIABLE err)
-  foreach(name ${refused_${other}})
-    refused_at("${err}" refused_${other}.cpp ${line_${name}} refused)
-    if(status EQUAL 0)
-      message(FATAL_ERROR "${name}: the floor ${other} writes a block of ${owner_${name}}")
-    elseif(NOT refused)
-      message(FATAL_ERROR "${name}: not refused at the write (line ${line_${name}} of "
-                          "refused_${other}.cpp):\n${err}")
-    endif()
-    message(STATUS "${name}: written by ${owner_${name}}, refused to ${other}")
-  endforeach()
-endforeach()
 
-foreach(name ${alone})
-  set(source ${DIR}/${name}.cpp)
-  write_unit(${source} ${name})
-  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -DKVR_FLOOR_${other_${name}}
-                  ${source} RESULT_VARIABLE status ERROR_VARIABLE err)
+foreach(name ${names})
+  if(NOT EXISTS ${DIR}/${name}.cpp.status)
+    message(FATAL_ERROR "${name}: the compiler did not run")
+  endif()
+  file(READ ${DIR}/${name}.cpp.err err)
+  file(READ ${DIR}/${name}.cpp.status status)
+  string(STRIP "${status}" status)
   refused_at("${err}" ${name}.cpp ${line_${name}} refused)
   if(status EQUAL 0)
     message(FATAL_ERROR "${name}: the floor ${other_${name}} writes a block of ${owner_${name}}")
   elseif(NOT refused)
     message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
   endif()
-  if(names_${name} STREQUAL "owner")
+  if(says_${name} STREQUAL "")
     set(camel ${camel_${owner_${name}}})
-    if(NOT err MATCHES "WrittenOnlyBy${camel}<|Floor::${camel}[^A-Za-z]")
+    if(NOT err MATCHES "Floor::${camel}[^A-Za-z]")
       message(FATAL_ERROR "${name}: refused without naming the owner (${camel}):\n${err}")
     endif()
   else()
     string(FIND "${err}" "${says_${name}}" at)
     if(at EQUAL -1)
-      message(FATAL_ERROR "${name}: refused without naming the owner (${says_${name}}):\n${err}")
+      message(FATAL_ERROR "${name}: refused without naming ${says_${name}}:\n${err}")
     endif()
   endif()
   message(STATUS "${name}: written by ${owner_${name}}, refused to ${other_${name}}")
