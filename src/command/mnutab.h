@@ -36,7 +36,7 @@ struct MnuTab {
 };
 
 // The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,
-// read-only to every other floor.
+// private to it (other floors meet its empty view).
 static constexpr UsualName<MnuTab, Floor::Command> MNUTAB = usualName<MnuTab, Floor::Command>();
 
 // Word K of the table, 0 outside words 1..15000: for walks led by indices read from the

@@ -47,7 +47,7 @@ struct PickMemory {
 };
 
 // The block, and PCKMEM, the name it is used by: writable in the command interpreter's code,
-// read-only to every other floor.
+// private to it (other floors meet its empty view).
 static constexpr UsualName<PickMemory, Floor::Command> PCKMEM = usualName<PickMemory, Floor::Command>();
 
 struct PickCounters {
