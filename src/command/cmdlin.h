@@ -38,7 +38,11 @@ struct CmdLin {
   int32_t& text(int32_t k) { return textCodes[static_cast<std::size_t>(k - 1)]; }
 };
 
-static constexpr OwnedByCommand<CmdLin> CMDLIN = ownedBlock<CmdLin, Floor::Command>();
+// What other floors read of it: the command line, copied out (the plot drivers' titles).
+template <> struct SeenOutside<CmdLin, Floor::Command> : BlockReads<CmdLin, Floor::Command> {
+  KVR_SEEN(lineCodes);
+};
+static constexpr UsualName<CmdLin, Floor::Command> CMDLIN = usualName<CmdLin, Floor::Command>();
 
 struct LastValues {
   int32_t integer = 0;
@@ -49,6 +53,6 @@ struct LastValues {
   std::array<float, 2> ndc{};
 };
 
-static constexpr OwnedByCommand<LastValues> LSTVAL = ownedBlock<LastValues, Floor::Command>();
+static constexpr UsualName<LastValues, Floor::Command> LSTVAL = usualName<LastValues, Floor::Command>();
 
 }  // namespace kvr

@@ -35,7 +35,7 @@ struct EchoLine {
   }
 };
 
-static constexpr OwnedByCommand<EchoLine> ECHLIN = ownedBlock<EchoLine, Floor::Command>();
+static constexpr UsualName<EchoLine, Floor::Command> ECHLIN = usualName<EchoLine, Floor::Command>();
 
 struct CommandLog {
   static constexpr int32_t kCodes = 2000;
@@ -46,7 +46,7 @@ struct CommandLog {
   int32_t spillWords = 0;  // words stored in the spill area
 };
 
-static constexpr OwnedByCommand<CommandLog> CMDLOG = ownedBlock<CommandLog, Floor::Command>();
+static constexpr UsualName<CommandLog, Floor::Command> CMDLOG = usualName<CommandLog, Floor::Command>();
 
 // Match kinds of the parse loop that ANSSET appends.
 inline constexpr int32_t kMatchText = 1;

@@ -44,7 +44,7 @@ struct DslSta {
   int32_t code22 = 0;     // 1 while an entry of code -22 waits for item 24
 };
 
-static constexpr OwnedByCommand<DslSta> DSLSTA = ownedBlock<DslSta, Floor::Command>();
+static constexpr UsualName<DslSta, Floor::Command> DSLSTA = usualName<DslSta, Floor::Command>();
 
 inline constexpr ArrayNo kArrObjectMarks{34};
 

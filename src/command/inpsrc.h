@@ -22,8 +22,7 @@ struct CommandFileWords {
   int32_t translation = 0;  // 1 while a command file is replayed with name translation
 };
 
-static constexpr OwnedByCommand<CommandFileWords> CMDFIL =
-    ownedBlock<CommandFileWords, Floor::Command>();
+static constexpr UsualName<CommandFileWords, Floor::Command> CMDFIL = usualName<CommandFileWords, Floor::Command>();
 
 // With a name (N > 0 codes of NAME) the command file of that name (file type 14) becomes
 // the input: a command file being read is closed first; the name is stored in IOMODE,

@@ -26,7 +26,7 @@ struct MnuCtl {
   int32_t inputState = 0;     // how the parse loop left the last line
 };
 
-static constexpr OwnedByCommand<MnuCtl> MNUCTL = ownedBlock<MnuCtl, Floor::Command>();
+static constexpr UsualName<MnuCtl, Floor::Command> MNUCTL = usualName<MnuCtl, Floor::Command>();
 
 inline constexpr int32_t kMenuLevel = 2;
 inline constexpr int32_t kExpertMenuLevel = 3;

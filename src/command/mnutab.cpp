@@ -110,6 +110,8 @@ bool convertEntry(int32_t i, int32_t count) {
 
 }  // namespace
 
+int32_t mnuWord(int32_t k) { return k >= 1 && k <= MnuTab::kWords ? MNUTAB.word(k) : 0; }
+
 void MNUTBA() { buildTable(mnu::kOrdinarySpelling); }
 
 void MNUTBB() { buildTable(mnu::kGridSpelling); }

@@ -36,12 +36,12 @@ struct MnuTab {
 };
 
 // The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,
-// read-only to every other floor.
-static constexpr OwnedByCommand<MnuTab> MNUTAB = ownedBlock<MnuTab, Floor::Command>();
+// private to it (other floors meet its empty view).
+static constexpr UsualName<MnuTab, Floor::Command> MNUTAB = usualName<MnuTab, Floor::Command>();
 
 // Word K of the table, 0 outside words 1..15000: for walks led by indices read from the
 // table itself, which a damaged or half-built table could send anywhere.
-inline int32_t mnuWord(int32_t k) { return k >= 1 && k <= MnuTab::kWords ? MNUTAB.word(k) : 0; }
+int32_t mnuWord(int32_t k);
 
 // Header word of a keyword entry: number x 64 + count.
 inline constexpr int32_t kKeywordHeaderBase = 64;

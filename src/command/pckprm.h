@@ -47,8 +47,8 @@ struct PickMemory {
 };
 
 // The block, and PCKMEM, the name it is used by: writable in the command interpreter's code,
-// read-only to every other floor.
-static constexpr OwnedByCommand<PickMemory> PCKMEM = ownedBlock<PickMemory, Floor::Command>();
+// private to it (other floors meet its empty view).
+static constexpr UsualName<PickMemory, Floor::Command> PCKMEM = usualName<PickMemory, Floor::Command>();
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none
@@ -56,7 +56,7 @@ struct PickCounters {
   int32_t repeats = 0;    // list answers repeated with "+"
 };
 
-static constexpr OwnedByCommand<PickCounters> PCKCNT = ownedBlock<PickCounters, Floor::Command>();
+static constexpr UsualName<PickCounters, Floor::Command> PCKCNT = usualName<PickCounters, Floor::Command>();
 
 // Pick types of PCKPRM: 1 point, 2 line, 3 surface, 4 body, 5 node, 6 element; -2 a
 // geometry pick and -1 any pick or cursor hit, both asking the pick memory first.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "runtime/ftext.h"
@@ -40,7 +41,15 @@ struct PrmLst {
   }
 };
 
-static constexpr OwnedByCommand<PrmLst> PRMLST = ownedBlock<PrmLst, Floor::Command>();
+// What other floors read of it (the console prompt): the count and each entry as shown, a
+// copy.
+template <> struct SeenOutside<PrmLst, Floor::Command> : BlockReads<PrmLst, Floor::Command> {
+  KVR_SEEN(count);
+  Seen<std::string, Floor::Command> shown(int32_t k) const {
+    return seen(std::string(block().shown(k)));
+  }
+};
+static constexpr UsualName<PrmLst, Floor::Command> PRMLST = usualName<PrmLst, Floor::Command>();
 
 // Beside the list: the pick code and pick text of the last pick keyword answered at the
 // keyboard (PCKLBL), as a prompt would label the pick. Nothing in the library reads them.
@@ -55,6 +64,6 @@ struct PickLabel {
   FText text() { return FText(chars.data(), kTextLength); }
 };
 
-static constexpr OwnedByCommand<PickLabel> PCKLAB = ownedBlock<PickLabel, Floor::Command>();
+static constexpr UsualName<PickLabel, Floor::Command> PCKLAB = usualName<PickLabel, Floor::Command>();
 
 }  // namespace kvr

@@ -37,7 +37,7 @@ struct PrpSeq {
   }
 };
 
-static constexpr OwnedByCommand<PrpSeq> PRPSEQ = ownedBlock<PrpSeq, Floor::Command>();
+static constexpr UsualName<PrpSeq, Floor::Command> PRPSEQ = usualName<PrpSeq, Floor::Command>();
 
 // Sets PRPSEQ up afresh: the position goes to 1 and the codes added fill entries 1, 2, ...
 // in order, ended by a 0. The codes come from definitions in the model, whose counts are
@@ -82,7 +82,7 @@ struct DofNam {
   std::span<int32_t, kNameWords> nameB(int32_t k) { return listB[static_cast<size_t>(k - 1)]; }
 };
 
-static constexpr OwnedByCommand<DofNam> DOFNAM = ownedBlock<DofNam, Floor::Command>();
+static constexpr UsualName<DofNam, Floor::Command> DOFNAM = usualName<DofNam, Floor::Command>();
 
 // Packs the character codes FIRST..LAST of CODES (at most 80 characters) four to a word
 // into WORDS from word POSITION on, the last word blank-padded, and answers in END the

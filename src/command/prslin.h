@@ -59,7 +59,7 @@ struct ParseSwitches {
   int32_t freeTextAsTyped = 0;
 };
 
-static constexpr OwnedByCommand<ParseSwitches> PRSSWT = ownedBlock<ParseSwitches, Floor::Command>();
+static constexpr UsualName<ParseSwitches, Floor::Command> PRSSWT = usualName<ParseSwitches, Floor::Command>();
 
 // Parses one answer line. A new command (unless a line of input mode 1 continues one after
 // ":", or after "=" while a command file is the input) starts in the menu record of MENUID

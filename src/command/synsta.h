@@ -32,6 +32,6 @@ struct SynSta {
   }
 };
 
-static constexpr OwnedByCommand<SynSta> SYNSTA = ownedBlock<SynSta, Floor::Command>();
+static constexpr UsualName<SynSta, Floor::Command> SYNSTA = usualName<SynSta, Floor::Command>();
 
 }  // namespace kvr

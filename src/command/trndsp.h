@@ -51,7 +51,7 @@ struct TrnLst {
   }
 };
 
-static constexpr OwnedByCommand<TrnLst> TRNLST = ownedBlock<TrnLst, Floor::Command>();
+static constexpr UsualName<TrnLst, Floor::Command> TRNLST = usualName<TrnLst, Floor::Command>();
 
 // The translator entry of program CODE (1..46), or 0 where the code has none.
 int32_t translatorEntry(int32_t code);

@@ -37,6 +37,6 @@ struct XltSta {
   static int32_t& translating() { return CMDFIL.translation; }
 };
 
-static constexpr OwnedByCommand<XltSta> XLTSTA = ownedBlock<XltSta, Floor::Command>();
+static constexpr UsualName<XltSta, Floor::Command> XLTSTA = usualName<XltSta, Floor::Command>();
 
 }  // namespace kvr

@@ -164,7 +164,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
     return 0;
   }
   if (noList == 0) {
-    const int32_t count = std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
+    const int32_t count = std::clamp<int32_t>(PRMLST.count, 0, PrmLst::kMaxEntries);
     for (int32_t k = 1; k <= count; ++k) {
       writeLine(std::string(PRMLST.shown(k)));
     }

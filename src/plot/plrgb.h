@@ -28,6 +28,6 @@ struct PlRgb {
   int32_t& deviceColour(int32_t i) { return deviceColours[static_cast<std::size_t>(i - 1)]; }
 };
 
-static constexpr OwnedByPlot<PlRgb> PLRGB = ownedBlock<PlRgb, Floor::Plot>();
+static constexpr UsualName<PlRgb, Floor::Plot> PLRGB = usualName<PlRgb, Floor::Plot>();
 
 }  // namespace kvr

@@ -58,7 +58,7 @@ inline constexpr int32_t kCapDisplaySwitch = 10;
 inline constexpr int32_t kHostDialogueThreshold = 1000;
 
 // The block, and PLTCAP, the name it is used by: writable in the plot floor's code,
-// read-only to every other floor.
-static constexpr OwnedByPlot<PltCap> PLTCAP = ownedBlock<PltCap, Floor::Plot>();
+// private to it (other floors meet its empty view).
+static constexpr UsualName<PltCap, Floor::Plot> PLTCAP = usualName<PltCap, Floor::Plot>();
 
 }  // namespace kvr

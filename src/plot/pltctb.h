@@ -31,6 +31,6 @@ struct PltCtb {
 inline constexpr int32_t kBasicColourTable = 10;
 inline constexpr int32_t kTextInquiryAnswer = -99;
 
-static constexpr OwnedByPlot<PltCtb> PLTCTB = ownedBlock<PltCtb, Floor::Plot>();
+static constexpr UsualName<PltCtb, Floor::Plot> PLTCTB = usualName<PltCtb, Floor::Plot>();
 
 }  // namespace kvr

@@ -68,7 +68,7 @@ struct PltDev {
   std::array<float, 3> nines{};
 };
 
-static constexpr OwnedByPlot<PltDev> PLTDEV = ownedBlock<PltDev, Floor::Plot>();
+static constexpr UsualName<PltDev, Floor::Plot> PLTDEV = usualName<PltDev, Floor::Plot>();
 
 // The words every floor reads (the graphics record count, the output mode, the device
 // number, the raster format of hard copies, the object kind of the last opcode 25, which

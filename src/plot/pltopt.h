@@ -43,7 +43,7 @@ inline constexpr int32_t kOptHpgl2Colour = 16;
 inline constexpr int32_t kOptAfterColour = 17;  // first of words 17-33
 
 // The block, and PLTOPT, the name it is used by: writable in the plot floor's code,
-// read-only to every other floor.
-static constexpr OwnedByPlot<PltOpt> PLTOPT = ownedBlock<PltOpt, Floor::Plot>();
+// private to it (other floors meet its empty view).
+static constexpr UsualName<PltOpt, Floor::Plot> PLTOPT = usualName<PltOpt, Floor::Plot>();
 
 }  // namespace kvr

@@ -61,6 +61,6 @@ static_assert(offsetof(PltPar, objectKind) == (587 - 1) * 4);
 static_assert(offsetof(PltPar, colourTable) == (624 - 1) * 4);
 static_assert(offsetof(PltPar, markerScale) == (708 - 1) * 4);
 
-static constexpr OwnedByPlot<PltPar> PLTPAR = ownedBlock<PltPar, Floor::Plot>();
+static constexpr UsualName<PltPar, Floor::Plot> PLTPAR = usualName<PltPar, Floor::Plot>();
 
 }  // namespace kvr

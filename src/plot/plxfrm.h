@@ -39,7 +39,7 @@ struct PlXfrm {
 };
 
 // The block, and PLXFRM, the name it is used by: writable in the plot floor's code,
-// read-only to every other floor.
-static constexpr OwnedByPlot<PlXfrm> PLXFRM = ownedBlock<PlXfrm, Floor::Plot>();
+// private to it (other floors meet its empty view).
+static constexpr UsualName<PlXfrm, Floor::Plot> PLXFRM = usualName<PlXfrm, Floor::Plot>();
 
 }  // namespace kvr

@@ -205,7 +205,9 @@ void metafileStart() {
 // line gives one NUL.
 std::string pictureName() {
   FixedText text(kTextLength);
-  CODTXT(CMDLIN.lineCodes, kTextLength, text);
+  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTextLength, text);
   int32_t n = kTextLength;
   STRIPB(text, n);
   const char first = text.text().at(1);

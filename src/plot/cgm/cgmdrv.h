@@ -57,7 +57,7 @@ struct CgmSta {
   std::array<int32_t, PlRgb::kEntries> savedPaletteIndex{};
 };
 
-static constexpr OwnedByPlot<CgmSta> CGMSTA = ownedBlock<CgmSta, Floor::Plot>();
+static constexpr UsualName<CgmSta, Floor::Plot> CGMSTA = usualName<CgmSta, Floor::Plot>();
 
 // The driver entry: the shared step of the plot protocol, then opcodes 1, 2, 8, 10, 11,
 // 12, 14, 15, 16, 18, 19, 25, 29, 31, 33 and 35 (operands in PLTPAR); every other value

@@ -122,7 +122,7 @@ struct CgmEnc {
   bool& flag(CgmAttribute a) { return changed[static_cast<size_t>(a)]; }
 };
 
-static constexpr OwnedByPlot<CgmEnc> CGMENC = ownedBlock<CgmEnc, Floor::Plot>();
+static constexpr UsualName<CgmEnc, Floor::Plot> CGMENC = usualName<CgmEnc, Floor::Plot>();
 
 // --- Element framing --------------------------------------------------------------------
 

@@ -36,7 +36,7 @@ struct IlfSta {
   std::array<float, PltPar::kMaxPoints> frameY{};
 };
 
-static constexpr OwnedByPlot<IlfSta> ILFSTA = ownedBlock<IlfSta, Floor::Plot>();
+static constexpr UsualName<IlfSta, Floor::Plot> ILFSTA = usualName<IlfSta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31, 33
 // and 35 (operands in PLTPAR), after the shared step of every device; any other value

@@ -48,7 +48,7 @@ struct Hg2Buf {
   }
 };
 
-static constexpr OwnedByPlot<Hg2Buf> HG2BUF = ownedBlock<Hg2Buf, Floor::Plot>();
+static constexpr UsualName<Hg2Buf, Floor::Plot> HG2BUF = usualName<Hg2Buf, Floor::Plot>();
 
 // Appends TEXT, a whole command, to the buffer. When it is longer than the free count,
 // what the buffer holds is written first as one record (an empty record when it holds

@@ -45,7 +45,7 @@ struct Hg2Sta {
   PlRgb savedPalette;
 };
 
-static constexpr OwnedByPlot<Hg2Sta> HG2STA = ownedBlock<Hg2Sta, Floor::Plot>();
+static constexpr UsualName<Hg2Sta, Floor::Plot> HG2STA = usualName<Hg2Sta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31,
 // 33 and 35 (operands in PLTPAR), after the shared step of every device; any other value

@@ -4,9 +4,9 @@
 #include "plot/hpgl/hpgdrv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -90,7 +90,9 @@ void writeTitle() {
 // page. A blank line has no title: STRIPB leaves one filler character of it.
 void takeTitle() {
   FixedText title(kTitleLength);
-  CODTXT(std::span<const int32_t>(CMDLIN.lineCodes).first(kTitleLength), kTitleLength, title);
+  std::array<int32_t, kTitleLength> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTitleLength, title);
   int32_t n = kTitleLength;
   STRIPB(title, n);
   const char first = title.text().at(1);

@@ -30,7 +30,7 @@ struct HpgSta {
   std::string title;    // the pending command line at the job start, trimmed; may be empty
 };
 
-static constexpr OwnedByPlot<HpgSta> HPGSTA = ownedBlock<HpgSta, Floor::Plot>();
+static constexpr UsualName<HpgSta, Floor::Plot> HPGSTA = usualName<HpgSta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 18, 19, 25, 29, 31, 33
 // and 35 (operands in PLTPAR), after the shared step of every device; 16 (fill) and any

@@ -106,7 +106,9 @@ void open() {
   header(kRecHead, 2);
   write(i4(2) + i4(6) + i4(1) + i4(colours));
   std::array<char, kTitleCodes> title{};
-  CODTXT(CMDLIN.lineCodes, kTitleCodes, FText(title.data(), kTitleCodes));
+  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTitleCodes, FText(title.data(), kTitleCodes));
   write(std::string(title.data(), title.size()));
 
   openDriver({"Plotter", DeviceRow::NeutralPlotFile, colours, 0, true});

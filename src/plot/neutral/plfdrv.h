@@ -30,7 +30,7 @@ struct PlfSta {
   float scale = 1.0f;      // the page scale, for the character cell
 };
 
-static constexpr OwnedByPlot<PlfSta> PLFSTA = ownedBlock<PlfSta, Floor::Plot>();
+static constexpr UsualName<PlfSta, Floor::Plot> PLFSTA = usualName<PlfSta, Floor::Plot>();
 
 // The driver entry. Acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 31, 33 and
 // 35; every other opcode (polylines among them) is ignored.

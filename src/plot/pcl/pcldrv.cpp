@@ -2,6 +2,7 @@
 #include "plot/pcl/pcldrv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -143,7 +144,9 @@ std::span<const float> ys() { return std::span<const float>(PLTPAR.y).first(stat
 void drawTitle() {
   PclSta& s = PCLSTA;
   FixedText text(kTextLength);
-  CODTXT(CMDLIN.lineCodes, kTextLength, text);
+  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTextLength, text);
   int32_t n = kTextLength;
   STRIPB(text, n);
   const char first = text.view()[0];

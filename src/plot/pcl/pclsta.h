@@ -49,7 +49,7 @@ struct PclCtb {
   }
 };
 
-static constexpr OwnedByPlot<PclCtb> PCLCTB = ownedBlock<PclCtb, Floor::Plot>();
+static constexpr UsualName<PclCtb, Floor::Plot> PCLCTB = usualName<PclCtb, Floor::Plot>();
 
 // Printer models (the model word).
 inline constexpr int32_t kModelLaser = 2;
@@ -97,6 +97,6 @@ struct PclSta {
   PclCtb savedColours;  // PCLCTB as it was at opcode 1
 };
 
-static constexpr OwnedByPlot<PclSta> PCLSTA = ownedBlock<PclSta, Floor::Plot>();
+static constexpr UsualName<PclSta, Floor::Plot> PCLSTA = usualName<PclSta, Floor::Plot>();
 
 }  // namespace kvr

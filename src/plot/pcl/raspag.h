@@ -38,7 +38,7 @@ struct RasPag {
   }
 };
 
-static constexpr OwnedByPlot<RasPag> RASPAG = ownedBlock<RasPag, Floor::Plot>();
+static constexpr UsualName<RasPag, Floor::Plot> RASPAG = usualName<RasPag, Floor::Plot>();
 
 // The monochrome dither table: 17 grey levels (0 solid ink .. 16 no ink) of 4 rows, each
 // a 4-bit pattern, bit 0 the least significant.

@@ -79,7 +79,7 @@ struct LasSta {
   int32_t& palette(int32_t n) { return paletteOf[static_cast<std::size_t>(n - 1)]; }
 };
 
-static constexpr OwnedByPlot<LasSta> LASSTA = ownedBlock<LasSta, Floor::Plot>();
+static constexpr UsualName<LasSta, Floor::Plot> LASSTA = usualName<LasSta, Floor::Plot>();
 
 struct PsColourSave {
   bool saved = false;
@@ -89,7 +89,7 @@ struct PsColourSave {
   decltype(PltCtb::shades) shades{};
 };
 
-static constexpr OwnedByPlot<PsColourSave> PSCSAV = ownedBlock<PsColourSave, Floor::Plot>();
+static constexpr UsualName<PsColourSave, Floor::Plot> PSCSAV = usualName<PsColourSave, Floor::Plot>();
 
 // The device entries: at opcode 1 they clear (PSMONO) or set (PSCOLR) the colour
 // switch, then hand every record to LASPLT.

@@ -86,7 +86,9 @@ void titleBlock() {
   const LasSta& st = LASSTA;
   std::array<char, kTitleCodes> codes{};
   FText title(codes.data(), kTitleCodes);
-  CODTXT(CMDLIN.lineCodes, kTitleCodes, title);
+  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTitleCodes, title);
   // STRIPB answers 1 for a blank text, so a blank line is found before it.
   if (std::all_of(codes.begin(), codes.end(),
                   [](char c) { return c == ' ' || c == '\t' || c == '\0'; })) {

@@ -222,7 +222,9 @@ void header(int32_t day, int32_t month, int32_t year) {
   const LasSta& st = LASSTA;
   psLine("%!PS-Adobe-2.0");
   std::array<char, kTitleCodes> title{};
-  CODTXT(CMDLIN.lineCodes, kTitleCodes, FText(title.data(), kTitleCodes));
+  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTitleCodes, FText(title.data(), kTitleCodes));
   std::string line = "%%Title: " + std::string(title.data(), title.size());
   line.resize(kTitleLine, ' ');
   psLine(line);

@@ -118,7 +118,9 @@ int32_t backgroundValue() {
 // NUL and keeps the closing NUL in the private block.
 void imageText() {
   FixedText text(kTextLength);
-  CODTXT(CMDLIN.lineCodes, kTextLength, text);
+  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
+  CMDLIN.lineCodes.copyTo(commandLine);
+  CODTXT(commandLine, kTextLength, text);
   FText head(text.text().data(), kTifMaxText);
   int32_t n = kTifMaxText;
   STRIPB(head, n);

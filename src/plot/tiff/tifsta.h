@@ -41,6 +41,6 @@ struct TifSta {
   PlRgb savedPalette;
 };
 
-static constexpr OwnedByPlot<TifSta> TIFSTA = ownedBlock<TifSta, Floor::Plot>();
+static constexpr UsualName<TifSta, Floor::Plot> TIFSTA = usualName<TifSta, Floor::Plot>();
 
 }  // namespace kvr
