@@ -188,28 +188,31 @@ constexpr bool isDatasetKey(int32_t key) {
   return false;
 }
 
-// The block, and DICTL, the name it is used by: writable in the writing road's code,
-// read-only to every other floor.
-static constexpr OwnedByDbInterface<Dictl> DICTL = ownedBlock<Dictl, Floor::DbInterface>();
-// The block, and DIUNIT, the name it is used by: writable in the writing road's code,
-// read-only to every other floor.
-static constexpr OwnedByDbInterface<Diunit> DIUNIT = ownedBlock<Diunit, Floor::DbInterface>();
-// The block, and DISTAT, the name it is used by: writable in the writing road's code,
-// read-only to every other floor.
-static constexpr OwnedByDbInterface<Distat> DISTAT = ownedBlock<Distat, Floor::DbInterface>();
-// The code of a blank, kept by DIINI; model names are filled with it. Writable in the
-// writing road's code, read-only to every other floor.
-static constexpr OwnedByDbInterface<int32_t> DIBLNK =
-    ownedBlock<int32_t, Floor::DbInterface, kBlankCode>();
+// The blocks, and DICTL, DIUNIT and DISTAT, the names they are used by: the writing road's
+// own. Of them the exports read only whether a run is open (DISTAT.initialised, in
+// runOwnerSettled, runowner.h), as its value. (The member's type is spelled out: a
+// pointer or reference taken from it is then refused naming the owner with every
+// compiler.)
+template <>
+struct SeenOutside<Distat, Floor::DbInterface> : BlockReads<Distat, Floor::DbInterface> {
+  [[no_unique_address]] SeenMember<SeenOutside<Distat, Floor::DbInterface>, &Distat::initialised>
+      initialised;
+};
+static constexpr UsualName<Dictl, Floor::DbInterface> DICTL =
+    usualName<Dictl, Floor::DbInterface>();
+static constexpr UsualName<Diunit, Floor::DbInterface> DIUNIT =
+    usualName<Diunit, Floor::DbInterface>();
+static constexpr UsualName<Distat, Floor::DbInterface> DISTAT =
+    usualName<Distat, Floor::DbInterface>();
+// The code of a blank, kept by DIINI; model names are filled with it. The writing road's
+// own word: no other floor reads it.
+template <> struct SeenOutside<int32_t, Floor::DbInterface, kBlankCode> {
+  KVR_REFUSED_WRITES(Floor::DbInterface)
+};
+static constexpr UsualName<int32_t, Floor::DbInterface, kBlankCode> DIBLNK =
+    usualName<int32_t, Floor::DbInterface, kBlankCode>();
 
-// The unit index (1..ITFNUM) of temporary unit IUNT, or 0 when it is not one of them.
-// In line: every record call asks it.
-inline int32_t findTempUnit(int32_t iunt) {
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
-    if (DICTL.tempUnit(k) == iunt) return k;
-  }
-  return 0;
-}
+// The unit index of a temporary unit (findTempUnit): tempunit.h.
 
 // Clears every dataset word of unit K (1..10): its key, complete flag, last id, group,
 // set-header, results, entity-header and local-axis words, values per record, its

@@ -33,8 +33,9 @@ struct Dicnt {
   int32_t firstElementId = 0;        // -1 when the element ids are not consecutive
 };
 
-// The block, and DICNT, the name it is used by: writable in the writing road's code
-// (KVR_FLOOR_DBINTERFACE), read-only elsewhere.
-static constexpr OwnedByDbInterface<Dicnt> DICNT = ownedBlock<Dicnt, Floor::DbInterface>();
+// The block, and DICNT, the name it is used by: the writing road's own; no other floor
+// reads it (the settings ask writtenFigures, ldframe.h).
+static constexpr UsualName<Dicnt, Floor::DbInterface> DICNT =
+    usualName<Dicnt, Floor::DbInterface>();
 
 }  // namespace kvr

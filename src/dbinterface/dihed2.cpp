@@ -14,6 +14,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/roadstop.h"
+#include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/dbopen.h"

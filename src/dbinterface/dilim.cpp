@@ -32,6 +32,7 @@
 #include "dbinterface/reslvl.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/symtab.h"
+#include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"
 #include "dbinterface/topcheck.h"
 #include "kvr7dbio.h"

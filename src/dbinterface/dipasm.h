@@ -49,7 +49,9 @@ struct AsmAcc {
   int32_t listPage = 0;       // the page the next entry goes to
 };
 
-static constexpr OwnedByDbInterface<AsmAcc> ASMACC = ownedBlock<AsmAcc, Floor::DbInterface>();
+// The block, and ASMACC, the name it is used by: the writing road's own.
+static constexpr UsualName<AsmAcc, Floor::DbInterface> ASMACC =
+    usualName<AsmAcc, Floor::DbInterface>();
 
 // The loader of an assembly's component list, called after the assembly's database has
 // been created (it is the database open). Codes, all under "DILIM ": 225 the stream

@@ -8,6 +8,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/roadstop.h"
+#include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 

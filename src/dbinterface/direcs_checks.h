@@ -18,6 +18,7 @@
 
 #include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
+#include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"
 #include "runtime/ftext.h"
 

@@ -13,6 +13,7 @@
 #include "dbinterface/dipnr.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/roadstop.h"
+#include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"

@@ -56,12 +56,12 @@ inline constexpr int32_t kStreamReadFailed = 225;
 using LoaderPageBuffer = std::array<int32_t, kLoaderPageAreas * kLargestPageWords>;
 using LoaderScratchBuffer = std::array<int32_t, kLoaderScratchPages * kLargestPageWords>;
 
-// The loaders' page and scratch buffers: writable in the writing road's code, read-only
-// to every other floor.
-static constexpr OwnedByDbInterface<LoaderPageBuffer> LDPAGE =
-    ownedBlock<LoaderPageBuffer, Floor::DbInterface>();
-static constexpr OwnedByDbInterface<LoaderScratchBuffer> LDSCR =
-    ownedBlock<LoaderScratchBuffer, Floor::DbInterface>();
+// The loaders' page and scratch buffers: the writing road's own; no other floor reads
+// them (the model database's routines that use LDSCR are handed it as an argument).
+static constexpr UsualName<LoaderPageBuffer, Floor::DbInterface> LDPAGE =
+    usualName<LoaderPageBuffer, Floor::DbInterface>();
+static constexpr UsualName<LoaderScratchBuffer, Floor::DbInterface> LDSCR =
+    usualName<LoaderScratchBuffer, Floor::DbInterface>();
 
 // DICNT, the model summary counters: dicnt.h.
 

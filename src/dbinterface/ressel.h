@@ -79,12 +79,14 @@ struct SecondSelection {
   ComponentChoice choice;
 };
 
-static constexpr OwnedByDbInterface<ResultsSelection> RESSEL =
-    ownedBlock<ResultsSelection, Floor::DbInterface>();
-static constexpr OwnedByDbInterface<ComponentChoice> CMPCHO =
-    ownedBlock<ComponentChoice, Floor::DbInterface>();
-static constexpr OwnedByDbInterface<SecondSelection> SECSEL =
-    ownedBlock<SecondSelection, Floor::DbInterface>();
+// The blocks, and RESSEL, CMPCHO and SECSEL, the names they are used by: the writing
+// road's own; no other floor reads them.
+static constexpr UsualName<ResultsSelection, Floor::DbInterface> RESSEL =
+    usualName<ResultsSelection, Floor::DbInterface>();
+static constexpr UsualName<ComponentChoice, Floor::DbInterface> CMPCHO =
+    usualName<ComponentChoice, Floor::DbInterface>();
+static constexpr UsualName<SecondSelection, Floor::DbInterface> SECSEL =
+    usualName<SecondSelection, Floor::DbInterface>();
 
 // The operator table. With NUMBER 0 looks NAME up (an exact match of its 8 codes; an
 // abbreviation does not count) and answers its number in NUMBER, 0 when none matches;

@@ -57,7 +57,9 @@ struct SymTab {
   bool operator==(const SymTab&) const = default;
 };
 
-static constexpr OwnedByDbInterface<SymTab> SYMTAB = ownedBlock<SymTab, Floor::DbInterface>();
+// The block, and SYMTAB, the name it is used by: the writing road's own.
+static constexpr UsualName<SymTab, Floor::DbInterface> SYMTAB =
+    usualName<SymTab, Floor::DbInterface>();
 
 // Resets SYMTAB: entries off with code 0, values 0.0, colour 0, blank descriptions, size
 // mode 2 for entries 1-8 and 0 for 9-18; no user shapes (blank names); a blank attribute

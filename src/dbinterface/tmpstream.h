@@ -67,9 +67,10 @@ struct TmpBuf {
   }
 };
 
-// The block, and TMPBUF, the name it is used by: writable in the writing road's code,
-// read-only to every other floor.
-static constexpr OwnedByDbInterface<TmpBuf> TMPBUF = ownedBlock<TmpBuf, Floor::DbInterface>();
+// The block, and TMPBUF, the name it is used by: the writing road's own; no other floor
+// reads it.
+static constexpr UsualName<TmpBuf, Floor::DbInterface> TMPBUF =
+    usualName<TmpBuf, Floor::DbInterface>();
 
 // COUNT words from FROM to TO: a few words (a record call's, a line's fields) by a fixed
 // copy or two, without a call.

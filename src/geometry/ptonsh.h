@@ -30,11 +30,11 @@ namespace kvr {
 inline constexpr int32_t kQuadricCoefficients = 10;
 
 // SHPBUF: the shape record PRJPAR read last, which it leaves there. The block, and SHPBUF,
-// the name it is used by: writable in the geometry's code, read-only to every other floor.
+// the name it is used by: the geometry's own; no other floor reads it.
 struct ShpBuf {
   std::array<float, kShapeWords> words{};
 };
-static constexpr OwnedByGeometry<ShpBuf> SHPBUF = ownedBlock<ShpBuf, Floor::Geometry>();
+static constexpr UsualName<ShpBuf, Floor::Geometry> SHPBUF = usualName<ShpBuf, Floor::Geometry>();
 
 // MOVED = POINT moved onto the surface of SURFACE, chosen by the surface type (word 6 div
 // 100 mod 100) and its shape's kind:

@@ -32,8 +32,11 @@ namespace kvr {
 // The value slots of a message, as posted. A slot beyond the ten (the second word of a
 // name in slot 10) reads as four blanks.
 // MODWRK: the current work-array length that {W} prints: 0 at load, set by nothing in the
-// library.
-static constexpr OwnedByMessages<int32_t> MODWRK = ownedBlock<int32_t, Floor::Messages>();
+// library. The messages' own word: no other floor reads it.
+template <> struct SeenOutside<int32_t, Floor::Messages> {
+  KVR_REFUSED_WRITES(Floor::Messages)
+};
+static constexpr UsualName<int32_t, Floor::Messages> MODWRK = usualName<int32_t, Floor::Messages>();
 
 struct MeshSlots {
   std::array<int32_t, MsgArg::kMaxValues + 1> words;

@@ -39,9 +39,10 @@ struct SesCnt {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and SESCNT, the name it is used by: writable in the query road's code,
-// read-only to every other floor.
-static constexpr OwnedByModelQuery<SesCnt> SESCNT = ownedBlock<SesCnt, Floor::ModelQuery>();
+// The block, and SESCNT, the name it is used by: the query road's own; no other floor
+// reads it.
+static constexpr UsualName<SesCnt, Floor::ModelQuery> SESCNT =
+    usualName<SesCnt, Floor::ModelQuery>();
 
 inline constexpr ArrayNo kArrNodeConditions{22};
 inline constexpr int32_t kNodeConditionWords = 3;
