@@ -41,7 +41,7 @@ int32_t headerWords() { return std::clamp<int32_t>(DBLEVL.pageHeaderWords, 0, pa
 
 // The pages the data file holds: a page number beyond them cannot belong to a dataset.
 int32_t dataPages() {
-  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  const auto data = DBFILES.slot(kDataFileSlot);
   const int64_t pages = data.unit >= 0 ? io::unitRecords(data.unit) : data.nextPage - 1;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }
@@ -223,7 +223,7 @@ void LVLCHK(std::span<int32_t> context, int32_t level, int32_t& failed) {
     own.assign(static_cast<std::size_t>(kLargestPageWords), 0);
     buffer = own;
   }
-  const auto& name = DBLEVL.levelName(level);
+  const std::array<int32_t, DbLevl::kLevelNameCodes> name = DBLEVL.levelName(level);
   int32_t status = 1;
   TLBOPN(buffer, name, static_cast<int32_t>(name.size()), status);
   failed = status == 0 ? 0 : 1;

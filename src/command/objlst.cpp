@@ -322,9 +322,8 @@ bool caseOfType(int32_t type, int32_t kind) {
 // The text of the load case in memory: the first token of its name (at most 6
 // characters) and, when its type word is not 0, a blank and its number.
 std::string caseText() {
-  const std::span<const int32_t> record = CTLREC.record(kLoadCaseClass);
-  const std::span<const int32_t> name =
-      record.subspan(kCaseNameWord - 1, DbLevl::kCaseNameCodes);
+  std::array<int32_t, DbLevl::kCaseNameCodes> name{};
+  CTLREC.copyWords(kLoadCaseClass, kCaseNameWord, name);
   int32_t kind = kTokenNone, first = 0, last = 0, ivalue = 0;
   float rvalue = 0.0f;
   NXTTKN(name, 1, DbLevl::kCaseNameCodes, kLexName, kind, first, last, ivalue, rvalue);

@@ -28,7 +28,7 @@ constexpr std::array<KindKeyword, 4> kKindKeywords{{{182, 2}, {161, 3}, {183, 4}
 
 // The pages of the index file: no chain of it is longer.
 int32_t indexPages() {
-  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  const auto index = DBFILES.slot(kIndexFileSlot);
   const int64_t pages = index.unit >= 0 ? io::unitRecords(index.unit) : index.nextPage;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }

@@ -271,6 +271,13 @@ bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, i
   return false;
 }
 
+// The matrix of the transformation in force (CMPTRF), copied.
+std::array<float, kMatrixValues> componentMatrix() {
+  std::array<float, kMatrixValues> m{};
+  CMPTRF.m.copyTo(m);
+  return m;
+}
+
 // Composes the component's transformation M = T(NT) x ... x T(1) and makes it CMPTRF.
 bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
   if (c.nt == 0) return true;
@@ -347,8 +354,8 @@ bool addComponent(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Component
   if (!compose(ldpage, c, ierr)) return false;
   const std::array<int32_t, kComponentNameCodes> base = fileBaseName(c.name());
   ASMCMP(ldpage, ldscr, kAddComponent, n, base, c.nt,
-         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, CMPTRF.m,
-         status);
+         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag,
+         componentMatrix(), status);
   return accepted(status, ierr);
 }
 
@@ -364,7 +371,7 @@ void readComponents(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t
     if (tag == kTagEnd) {
       if (n == 0) return reportLoaderError(ierr, kComponentNotFound);
       int32_t status = 0;
-      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, CMPTRF.m, status);
+      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, componentMatrix(), status);
       accepted(status, ierr);
       return;
     }

@@ -195,7 +195,7 @@ class EntityWalk {
   // assembly, has no dataset to walk, or the component cannot be opened.
   bool start() {
     if (assembly_) {
-      saved_ = CTLREC;
+      CTLREC.copyTo(saved_);
       walking_ = true;
       if (!step()) return false;
     }

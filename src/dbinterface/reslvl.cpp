@@ -95,7 +95,7 @@ bool readList(int32_t page) {
     return false;
   }
   CTLGET(kComponentClass, 1);
-  std::copy_n(CTLREC.record(kComponentClass).begin(), kComponentListWords, w.list.begin());
+  CTLREC.copyWords(kComponentClass, 1, w.list);
   w.lastUsed = std::min(w.list[0], kIndexPageSize);
   w.nextPage = PGCUR.word(kClassChainWord);
   return true;
@@ -159,7 +159,7 @@ bool enterLevel(int32_t d, int32_t results) {
   l.entryLength = 0;
   l.pagesRead = 1;
   l.flag = CMPTRF.flag;
-  l.matrix = CMPTRF.m;
+  CMPTRF.m.copyTo(l.matrix);
   l.nodeOffset = DBLEVL.nodeOffset;
   l.elementOffset = DBLEVL.elementOffset;
   l.resultsWord = results;

@@ -4,6 +4,7 @@
 #include "dbinterface/ressel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "messages/catalog.h"
 #include "modeldb/codcmp.h"
@@ -213,7 +214,8 @@ void RAFIND(int32_t k, std::span<int32_t, kAttributeNameCodes> name, int32_t& ty
     if (link == 0) return;
     int32_t stored = 0;
     R6GW2(stored);
-    const auto storedName = CTLREC.record(kResultsClass).subspan(kNameWord - 1, kAttributeNameCodes);
+    std::array<int32_t, kAttributeNameCodes> storedName{};
+    CTLREC.copyWords(kResultsClass, kNameWord, storedName);
     bool found = false;
     if (k == 0) {
       found = stored == type && sameName(storedName, name);

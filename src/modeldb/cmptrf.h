@@ -32,9 +32,14 @@ struct CmpTrf {
   float at(int32_t r, int32_t c) const { return m[static_cast<size_t>(4 * (c - 1) + r - 1)]; }
 };
 
-// The block, and CMPTRF, the name it is read by: writable in the model database's code,
-// read-only elsewhere; the walk and the assembly build set it with the operations below.
-static constexpr OwnedByModelDb<CmpTrf> CMPTRF = ownedBlock<CmpTrf, Floor::ModelDb>();
+// The block, and CMPTRF, the name it is read by: writable in the model database's code;
+// other floors read the flag and the matrix's values (the walk and the assembly build set
+// it with the operations below).
+template <> struct SeenOutside<CmpTrf, Floor::ModelDb> : BlockReads<CmpTrf, Floor::ModelDb> {
+  KVR_SEEN_OF(CmpTrf, ModelDb, flag);
+  KVR_SEEN_OF(CmpTrf, ModelDb, m);
+};
+static constexpr UsualName<CmpTrf, Floor::ModelDb> CMPTRF = usualName<CmpTrf, Floor::ModelDb>();
 
 // The transformation in force becomes MATRIX (as single precision) with FLAG.
 void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix);

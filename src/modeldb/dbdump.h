@@ -44,7 +44,12 @@ struct MdlFil {
   }
 };
 
-static constexpr OwnedByModelDb<MdlFil> MDLFIL = ownedBlock<MdlFil, Floor::ModelDb>();
+// The block, and MDLFIL, the name it is used by: writable in the model database's code;
+// other floors read the name without its trailing blanks, as a copy.
+template <> struct SeenOutside<MdlFil, Floor::ModelDb> : BlockReads<MdlFil, Floor::ModelDb> {
+  Seen<std::string, Floor::ModelDb> trimmedName() const { return seen(block().trimmedName()); }
+};
+static constexpr UsualName<MdlFil, Floor::ModelDb> MDLFIL = usualName<MdlFil, Floor::ModelDb>();
 
 // The model file's name becomes FILE (cut at 128 characters, blank-padded).
 void setModelFileName(std::string_view file);

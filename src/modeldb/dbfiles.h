@@ -35,8 +35,25 @@ struct DbFileSlots {
   const DbFileSlot& slot(int32_t k) const { return slots[static_cast<size_t>(k - 1)]; }
   DbFileSlot& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
 };
-// The block, and DBFILES, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<DbFileSlots> DBFILES = ownedBlock<DbFileSlots, Floor::ModelDb>();
+
+// What other floors read of a file slot: its unit and its next-page word (the bound of a
+// walk over the file's pages), as values.
+template <> struct SeenOutside<DbFileSlot, Floor::ModelDb> {
+  const Seen<int32_t, Floor::ModelDb> unit;
+  const Seen<int32_t, Floor::ModelDb> nextPage;
+  KVR_REFUSED_WRITES(Floor::ModelDb)
+};
+
+// The block, and DBFILES, the name it is used by: writable in the model database's code;
+// other floors read a slot's words through the view.
+template <>
+struct SeenOutside<DbFileSlots, Floor::ModelDb> : BlockReads<DbFileSlots, Floor::ModelDb> {
+  SeenOutside<DbFileSlot, Floor::ModelDb> slot(int32_t k) const {
+    const DbFileSlot& s = block().slot(k);
+    return {seen(s.unit), seen(s.nextPage)};
+  }
+};
+static constexpr UsualName<DbFileSlots, Floor::ModelDb> DBFILES =
+    usualName<DbFileSlots, Floor::ModelDb>();
 
 }  // namespace kvr

@@ -84,9 +84,13 @@ struct DbHead {
 };
 
 // The block, and DBHEAD, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<DbHead> DBHEAD = ownedBlock<DbHead, Floor::ModelDb>();
-static constexpr OwnedPartOf<int32_t, Floor::ModelDb> DBFMT = DBHEAD.format;
+// private to it but for DBFMT, the format code of the file being loaded, which other floors
+// read as its value.
+template <> struct SeenOutside<DbHead, Floor::ModelDb> : BlockReads<DbHead, Floor::ModelDb> {};
+static constexpr UsualName<DbHead, Floor::ModelDb> DBHEAD = usualName<DbHead, Floor::ModelDb>();
+using SeenFormatCode = SeenMember<SeenOutside<DbHead, Floor::ModelDb>, &DbHead::format>;
+static constexpr UsualPart<SeenFormatCode, DbHead, Floor::ModelDb, &DbHead::format> DBFMT =
+    usualPart<SeenFormatCode, DbHead, Floor::ModelDb, &DbHead::format>();
 
 // HDRCHK statuses and those of the loads.
 inline constexpr int32_t kLoadDone = 0;
