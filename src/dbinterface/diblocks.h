@@ -190,13 +190,10 @@ constexpr bool isDatasetKey(int32_t key) {
 
 // The blocks, and DICTL, DIUNIT and DISTAT, the names they are used by: the writing road's
 // own. Of them the exports read only whether a run is open (DISTAT.initialised, in
-// runOwnerSettled, runowner.h), as its value. (The member's type is spelled out: a
-// pointer or reference taken from it is then refused naming the owner with every
-// compiler.)
+// runOwnerSettled, runowner.h), as its value.
 template <>
 struct SeenOutside<Distat, Floor::DbInterface> : BlockReads<Distat, Floor::DbInterface> {
-  [[no_unique_address]] SeenMember<SeenOutside<Distat, Floor::DbInterface>, &Distat::initialised>
-      initialised;
+  KVR_SEEN(initialised);
 };
 static constexpr UsualName<Dictl, Floor::DbInterface> DICTL =
     usualName<Dictl, Floor::DbInterface>();

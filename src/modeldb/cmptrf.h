@@ -36,8 +36,8 @@ struct CmpTrf {
 // other floors read the flag and the matrix's values (the walk and the assembly build set
 // it with the operations below).
 template <> struct SeenOutside<CmpTrf, Floor::ModelDb> : BlockReads<CmpTrf, Floor::ModelDb> {
-  KVR_SEEN_OF(CmpTrf, ModelDb, flag);
-  KVR_SEEN_OF(CmpTrf, ModelDb, m);
+  KVR_SEEN(flag);
+  KVR_SEEN(m);
 };
 static constexpr UsualName<CmpTrf, Floor::ModelDb> CMPTRF = usualName<CmpTrf, Floor::ModelDb>();
 

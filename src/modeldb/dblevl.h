@@ -102,18 +102,18 @@ struct DbLevl {
 // The block, and DBLEVL, the name it is used by: writable in the model database's code,
 // read-only elsewhere, where the writer routines below change it.
 template <> struct SeenOutside<DbLevl, Floor::ModelDb> : BlockReads<DbLevl, Floor::ModelDb> {
-  KVR_SEEN_OF(DbLevl, ModelDb, recordLayout);
-  KVR_SEEN_OF(DbLevl, ModelDb, dataPageSize);
-  KVR_SEEN_OF(DbLevl, ModelDb, openTypeCode);
-  KVR_SEEN_OF(DbLevl, ModelDb, userLevelOpen);
-  KVR_SEEN_OF(DbLevl, ModelDb, numberingMode);
-  KVR_SEEN_OF(DbLevl, ModelDb, nodeOffset);
-  KVR_SEEN_OF(DbLevl, ModelDb, elementOffset);
-  KVR_SEEN_OF(DbLevl, ModelDb, pageHeaderWords);
-  KVR_SEEN_OF(DbLevl, ModelDb, nodeEntryWords);
-  KVR_SEEN_OF(DbLevl, ModelDb, selectedCases);
-  KVR_SEEN_OF(DbLevl, ModelDb, selectedCase);
-  KVR_SEEN_OF(DbLevl, ModelDb, levelMode);
+  KVR_SEEN(recordLayout);
+  KVR_SEEN(dataPageSize);
+  KVR_SEEN(openTypeCode);
+  KVR_SEEN(userLevelOpen);
+  KVR_SEEN(numberingMode);
+  KVR_SEEN(nodeOffset);
+  KVR_SEEN(elementOffset);
+  KVR_SEEN(pageHeaderWords);
+  KVR_SEEN(nodeEntryWords);
+  KVR_SEEN(selectedCases);
+  KVR_SEEN(selectedCase);
+  KVR_SEEN(levelMode);
   Seen<int32_t, Floor::ModelDb> heldPage(int32_t s) const { return seen(block().heldPage(s)); }
   Seen<int32_t, Floor::ModelDb> heldClass(int32_t s) const { return seen(block().heldClass(s)); }
   Seen<std::array<int32_t, DbLevl::kLevelNameCodes>, Floor::ModelDb> levelName(int32_t k) const {

@@ -431,15 +431,6 @@ constexpr UsualPart<PartView, T, Owner, Member> usualPart() {
   }
 }
 
-// KVR_SEEN with the view's type written out, for a block without start values:
-//   KVR_SEEN_OF(DbLevl, ModelDb, recordLayout);
-// A compiler that names a refused pointer or reference to the member by the type as it is
-// written (Clang) then names the owner too, where View's alias prints its floor as a number.
-#define KVR_SEEN_OF(T, OWNER, member)                                                       \
-  [[no_unique_address]] ::kvr::SeenMember<::kvr::SeenOutside<T, ::kvr::Floor::OWNER>,     \
-                                          &T::member>                                     \
-      member
-
 template <class T> using OwnedByRuntime = OwnedBy<T, Floor::Runtime>;
 template <class T> using OwnedByMessages = OwnedBy<T, Floor::Messages>;
 template <class T> using OwnedByModelDb = OwnedBy<T, Floor::ModelDb>;
