@@ -515,7 +515,8 @@ void checkReference(int32_t kind, const Token& t, ArgumentCheck& check) {
     // The name is read from the record; a record the array does not hold names nothing.
     if (moved < 1 || moved > REGHED.ARRLEN(array)) return;
     number = static_cast<int32_t>(moved);
-    std::vector<int32_t> record(static_cast<std::size_t>(std::max(REGHED.ARRWID(array), kNameWords)));
+    std::vector<int32_t> record(
+        static_cast<std::size_t>(std::max<int32_t>(REGHED.ARRWID(array), kNameWords)));
     int32_t stat = 0;
     ARRIO(RecordIo::Read, ArrayNo{array}, number, 1, -1, record, {}, stat);
     setTranslatedText(nameCodes(std::span<const int32_t>(record).first(kNameWords)));

@@ -147,7 +147,7 @@ void PRJQUA(int32_t node, std::span<float, 3> xyz,
   const Quadric q{coefficients};
   const float share = GEOCON.real(kGeoTolerance) * size;
   const float valueTol = share * share;
-  const float stepTol = std::min(GEOSTA.real(kGeoModelTolerance), share);
+  const float stepTol = std::min<float>(GEOSTA.real(kGeoModelTolerance), share);
   const float small = GEOCON.real(kGeoSmallQuadric);
 
   FV p = {xyz[0], xyz[1], xyz[2]};

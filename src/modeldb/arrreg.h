@@ -37,9 +37,13 @@ struct AppSta {
   ArrayNo arrayOf(int32_t w) const { return ArrayNo{ARRHND(w)}; }
 };
 
-// The block, and APPSTA, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<AppSta> APPSTA = ownedBlock<AppSta, Floor::ModelDb>();
+// The block, and APPSTA, the name it is used by: writable in the model database's code;
+// other floors read the handle words, each as its value.
+template <> struct SeenOutside<AppSta, Floor::ModelDb> : BlockReads<AppSta, Floor::ModelDb> {
+  kvr::Seen<int32_t, Floor::ModelDb> ARRHND(int32_t w) const { return seen(block().ARRHND(w)); }
+  kvr::Seen<ArrayNo, Floor::ModelDb> arrayOf(int32_t w) const { return seen(block().arrayOf(w)); }
+};
+static constexpr UsualName<AppSta, Floor::ModelDb> APPSTA = usualName<AppSta, Floor::ModelDb>();
 
 // Fills the handle words for MODE: 1 the full model registry, 2 the writing road's, 3 the
 // two-array layout's words as mode 1 but word 7 (47), 4 the two-array layout's own, 5 the

@@ -42,7 +42,8 @@ inline constexpr int32_t kEntryWords = 5;
 struct AttCur {
   std::array<int32_t, kEntryWords> words{};
 };
-static constexpr OwnedByModelDb<AttCur> ATTCUR = ownedBlock<AttCur, Floor::ModelDb>();
+// The model database's own (no other floor reads it).
+static constexpr UsualName<AttCur, Floor::ModelDb> ATTCUR = usualName<AttCur, Floor::ModelDb>();
 
 // The entry number of the first live entry (TYPE, ID); 0 when there is none.
 int32_t attributeEntry(int32_t type, int32_t id);

@@ -118,7 +118,10 @@ struct PseudoUnits {
   int32_t& marker(int32_t k) { return markers[static_cast<size_t>(k - 1)]; }
 };
 
-static constexpr OwnedByModelDb<PseudoUnits> PSUNIT = ownedBlock<PseudoUnits, Floor::ModelDb>();
+// The block, and PSUNIT, the name it is used by: the model database's own (no other floor
+// reads it).
+static constexpr UsualName<PseudoUnits, Floor::ModelDb> PSUNIT =
+    usualName<PseudoUnits, Floor::ModelDb>();
 
 // Puts the pseudo-units into their start state, as every start-up does: no slot and no
 // stream record written (the two high-water words of IDXLAY 0), no stream begun or being

@@ -80,7 +80,14 @@ class EltTab {
   std::array<std::array<int32_t, kWords>, kElementTypes> entries_{};
 };
 
-static constexpr OwnedByModelDb<EltTab> ELTTAB = ownedBlock<EltTab, Floor::ModelDb>();
+// The block, and ELTTAB, the name it is used by: rebuilt by the model database's code; the
+// readers below, which other floors compile in line, read its words, each as its value.
+template <> struct SeenOutside<EltTab, Floor::ModelDb> : BlockReads<EltTab, Floor::ModelDb> {
+  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t t, int32_t k) const {
+    return seen(block().word(t, k));
+  }
+};
+static constexpr UsualName<EltTab, Floor::ModelDb> ELTTAB = usualName<EltTab, Floor::ModelDb>();
 
 // Clears ELTTAB and fills the entries of the element types from ELTPRP. RECORDLAYOUT is
 // the record-layout word of the database in use (the session block's word, 0 while no

@@ -64,9 +64,13 @@ struct EntBuf {
   std::array<int32_t, kBodyWords> body{};
 };
 
-// The block, and ENTBUF, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<EntBuf> ENTBUF = ownedBlock<EntBuf, Floor::ModelDb>();
+// The block, and ENTBUF, the name it is used by: writable in the model database's code;
+// other floors read the words of the surface and body buffers, each as its value.
+template <> struct SeenOutside<EntBuf, Floor::ModelDb> : BlockReads<EntBuf, Floor::ModelDb> {
+  KVR_SEEN(surface);
+  KVR_SEEN(body);
+};
+static constexpr UsualName<EntBuf, Floor::ModelDb> ENTBUF = usualName<EntBuf, Floor::ModelDb>();
 
 // Reads or writes (MODE) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in

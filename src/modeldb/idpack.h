@@ -15,6 +15,11 @@ struct IdPack {
   int32_t modulus = 0;
 };
 
-static constexpr OwnedByModelDb<IdPack> IDPACK = ownedBlock<IdPack, Floor::ModelDb>();
+// The block, and IDPACK, the name it is used by: writable in the model database's code;
+// other floors read the packing modulus as its value.
+template <> struct SeenOutside<IdPack, Floor::ModelDb> : BlockReads<IdPack, Floor::ModelDb> {
+  KVR_SEEN(modulus);
+};
+static constexpr UsualName<IdPack, Floor::ModelDb> IDPACK = usualName<IdPack, Floor::ModelDb>();
 
 }  // namespace kvr

@@ -25,9 +25,9 @@ struct IdxLay {
   int32_t& recordLength(int32_t cls) { return word(73 + cls - 101); }
 };
 
-// The block, and IDXLAY, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<IdxLay> IDXLAY = ownedBlock<IdxLay, Floor::ModelDb>();
+// The block, and IDXLAY, the name it is used by: the model database's own (no other floor
+// reads it).
+static constexpr UsualName<IdxLay, Floor::ModelDb> IDXLAY = usualName<IdxLay, Floor::ModelDb>();
 
 // The index-file layout words 39-82 put into their start state (DIINI runs it with
 // SETDEF, dbopen.h); words 73-79 are the record lengths of classes 101-107.

@@ -35,8 +35,10 @@ struct SlotRegistryTable {
   std::array<SavedRegistry, SlotTable::kSlots> registries{};
 };
 
-static constexpr OwnedByModelDb<SlotRegistryTable> INCFTB =
-    ownedBlock<SlotRegistryTable, Floor::ModelDb>();
+// The block, and INCFTB, the name it is used by: the model database's own (no other floor
+// reads it; saveWindow and restoreWindow below keep it).
+static constexpr UsualName<SlotRegistryTable, Floor::ModelDb> INCFTB =
+    usualName<SlotRegistryTable, Floor::ModelDb>();
 
 // Every slot's saved registry head cleared.
 void clearSavedRegistries();

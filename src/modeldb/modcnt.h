@@ -103,9 +103,13 @@ inline constexpr int32_t kCntDelKind44 = 41;
 inline constexpr int32_t kCntDelKind46 = 42;
 inline constexpr int32_t kCntDelKind47 = 43;
 
-// The block, and MODCNT, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<ModCnt> MODCNT = ownedBlock<ModCnt, Floor::ModelDb>();
+// The block, and MODCNT, the name it is used by: writable in the model database's code;
+// other floors read its words, each as its value, and change it through the operations
+// at the end of this header.
+template <> struct SeenOutside<ModCnt, Floor::ModelDb> : BlockReads<ModCnt, Floor::ModelDb> {
+  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
+};
+static constexpr UsualName<ModCnt, Floor::ModelDb> MODCNT = usualName<ModCnt, Floor::ModelDb>();
 
 // The 69 model-state words that follow MODCNT: saved and loaded with it as words 92-160
 // of the model's INTEGER state record (the dump writes them, the load reads them back).
@@ -118,9 +122,9 @@ struct ModSta {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and MODSTA, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<ModSta> MODSTA = ownedBlock<ModSta, Floor::ModelDb>();
+// The block, and MODSTA, the name it is used by: the model database's own (no other floor
+// reads it).
+static constexpr UsualName<ModSta, Floor::ModelDb> MODSTA = usualName<ModSta, Floor::ModelDb>();
 
 // The operations of MODCNT and MODSTA for the floors above the model database, which
 // read the words but do not write them.

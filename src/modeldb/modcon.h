@@ -37,10 +37,16 @@ inline constexpr int32_t kModDeletedMarker = 17;  // the code of "*"
 inline constexpr int32_t kModWordsPerValue = 51;
 inline constexpr int32_t kModLongestLine = 53;
 
-// The block, and MODCON, the name it is used by: writable in the model database's code,
-// read-only to every other floor.
-static constexpr OwnedByModelDb<ConstantWords<57>> MODCON =
-    ownedBlock<ConstantWords<57>, Floor::ModelDb>();
+// The block, and MODCON, the name it is used by: writable in the model database's code;
+// other floors read its words, each as its value.
+template <>
+struct SeenOutside<ConstantWords<57>, Floor::ModelDb>
+    : BlockReads<ConstantWords<57>, Floor::ModelDb> {
+  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
+  kvr::Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
+};
+static constexpr UsualName<ConstantWords<57>, Floor::ModelDb> MODCON =
+    usualName<ConstantWords<57>, Floor::ModelDb>();
 
 // The reading road's start words of the model database (USTRT2 runs it after MDLCON):
 // MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA
