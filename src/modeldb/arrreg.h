@@ -40,8 +40,8 @@ struct AppSta {
 // The block, and APPSTA, the name it is used by: writable in the model database's code;
 // other floors read the handle words, each as its value.
 template <> struct SeenOutside<AppSta, Floor::ModelDb> : BlockReads<AppSta, Floor::ModelDb> {
-  kvr::Seen<int32_t, Floor::ModelDb> ARRHND(int32_t w) const { return seen(block().ARRHND(w)); }
-  kvr::Seen<ArrayNo, Floor::ModelDb> arrayOf(int32_t w) const { return seen(block().arrayOf(w)); }
+  Seen<int32_t, Floor::ModelDb> ARRHND(int32_t w) const { return seen(block().ARRHND(w)); }
+  Seen<ArrayNo, Floor::ModelDb> arrayOf(int32_t w) const { return seen(block().arrayOf(w)); }
 };
 static constexpr UsualName<AppSta, Floor::ModelDb> APPSTA = usualName<AppSta, Floor::ModelDb>();
 

@@ -83,7 +83,7 @@ class EltTab {
 // The block, and ELTTAB, the name it is used by: rebuilt by the model database's code; the
 // readers below, which other floors compile in line, read its words, each as its value.
 template <> struct SeenOutside<EltTab, Floor::ModelDb> : BlockReads<EltTab, Floor::ModelDb> {
-  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t t, int32_t k) const {
+  Seen<int32_t, Floor::ModelDb> word(int32_t t, int32_t k) const {
     return seen(block().word(t, k));
   }
 };

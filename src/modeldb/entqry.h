@@ -35,8 +35,8 @@ struct NapBlk {
 // The block, and NAPBLK, the name it is used by: writable in the model database's code;
 // the command interpreter reads its words, each as its value.
 template <> struct SeenOutside<NapBlk, Floor::ModelDb> : BlockReads<NapBlk, Floor::ModelDb> {
-  kvr::Seen<int32_t, Floor::ModelDb> NAPRG() const { return seen(block().NAPRG()); }
-  kvr::Seen<int32_t, Floor::ModelDb> APRFLG(int32_t k) const { return seen(block().APRFLG(k)); }
+  Seen<int32_t, Floor::ModelDb> NAPRG() const { return seen(block().NAPRG()); }
+  Seen<int32_t, Floor::ModelDb> APRFLG(int32_t k) const { return seen(block().APRFLG(k)); }
 };
 static constexpr UsualName<NapBlk, Floor::ModelDb> NAPBLK = usualName<NapBlk, Floor::ModelDb>();
 

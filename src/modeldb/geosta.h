@@ -39,8 +39,8 @@ inline constexpr int32_t kGeoBinset = 17;  // and 18
 // The block, and GEOSTA, the name it is used by: writable in the model database's code;
 // other floors read its words, each as its value.
 template <> struct SeenOutside<GeoSta, Floor::ModelDb> : BlockReads<GeoSta, Floor::ModelDb> {
-  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-  kvr::Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
+  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
+  Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
 };
 static constexpr UsualName<GeoSta, Floor::ModelDb> GEOSTA = usualName<GeoSta, Floor::ModelDb>();
 

@@ -107,7 +107,7 @@ inline constexpr int32_t kCntDelKind47 = 43;
 // other floors read its words, each as its value, and change it through the operations
 // at the end of this header.
 template <> struct SeenOutside<ModCnt, Floor::ModelDb> : BlockReads<ModCnt, Floor::ModelDb> {
-  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
+  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
 };
 static constexpr UsualName<ModCnt, Floor::ModelDb> MODCNT = usualName<ModCnt, Floor::ModelDb>();
 

@@ -42,8 +42,8 @@ inline constexpr int32_t kModLongestLine = 53;
 template <>
 struct SeenOutside<ConstantWords<57>, Floor::ModelDb>
     : BlockReads<ConstantWords<57>, Floor::ModelDb> {
-  kvr::Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-  kvr::Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
+  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
+  Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
 };
 static constexpr UsualName<ConstantWords<57>, Floor::ModelDb> MODCON =
     usualName<ConstantWords<57>, Floor::ModelDb>();

@@ -58,7 +58,7 @@ struct RegHed {
 // The block, and REGHED, the name it is used by: writable in the model database's code;
 // other floors read the words below, each as its value.
 template <> struct SeenOutside<RegHed, Floor::ModelDb> : BlockReads<RegHed, Floor::ModelDb> {
-  using Word = kvr::Seen<int32_t, Floor::ModelDb>;
+  using Word = Seen<int32_t, Floor::ModelDb>;
   KVR_SEEN(mode);
   KVR_SEEN(top);
   KVR_SEEN(file);
@@ -111,7 +111,7 @@ struct ArrDsc {
 // The block, and ARRDSC, the name it is used by: writable in the model database's code;
 // the command interpreter reads the words below, each as its value.
 template <> struct SeenOutside<ArrDsc, Floor::ModelDb> : BlockReads<ArrDsc, Floor::ModelDb> {
-  using Word = kvr::Seen<int32_t, Floor::ModelDb>;
+  using Word = Seen<int32_t, Floor::ModelDb>;
   KVR_SEEN(top);
   KVR_SEEN(file);
   Word ARRLEN(int32_t k) const { return seen(block().ARRLEN(k)); }
