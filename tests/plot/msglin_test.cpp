@@ -57,11 +57,11 @@ TEST_F(MessageLines, MsgwrtTakesTheTextByItsCount) {
   EXPECT_EQ(bytes.find('\0'), std::string::npos) << "no record holds a NUL";
 }
 
-struct Seen {
+struct SeenWrite {
   LineWriter writer;
   int32_t flag;
 };
-std::vector<Seen> gSeen;
+std::vector<SeenWrite> gSeen;
 
 TEST_F(MessageLines, TheLastObjectKindChoosesTheWriter) {
   gSeen.clear();
