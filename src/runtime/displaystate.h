@@ -73,6 +73,7 @@ struct ViewMt {
 
 // Other floors copy the view matrices (VIEWMT.view.copyTo(matrix)).
 template <> struct SeenOutside<ViewMt, Floor::Runtime> : BlockReads<ViewMt, Floor::Runtime> {
+  using View = SeenOutside;
   KVR_SEEN(view);
   KVR_SEEN(view2);
 };
@@ -157,6 +158,7 @@ struct SeenOutside<DisplayCopy, Floor::Runtime, None...>
   KVR_SEEN(title);
 };
 template <> struct SeenOutside<DspSta, Floor::Runtime> : BlockReads<DspSta, Floor::Runtime> {
+  using View = SeenOutside;
   KVR_SEEN(currentWindow);
   [[no_unique_address]] SeenOutside<DisplayCopy, Floor::Runtime> state;
   KVR_SEEN(rangeDigits);
@@ -310,6 +312,7 @@ struct WinSta {
 
 // What other floors read of WINSTA: the UNDO words, as values.
 template <> struct SeenOutside<WinSta, Floor::Runtime> : BlockReads<WinSta, Floor::Runtime> {
+  using View = SeenOutside;
   Seen<int32_t, Floor::Runtime> UNDARR(int32_t k) const { return seen(block().UNDARR(k)); }
   KVR_SEEN(undoOn);
 };

@@ -110,6 +110,7 @@ struct SeenOutside<DbParm, Floor::Runtime, None...>
   }
 };
 template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floor::Runtime> {
+  using View = SeenOutside;
   Seen<int32_t, Floor::Runtime> slot(int32_t k) const { return seen(block().slot(k)); }
   Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const { return seen(block().openFlag(type)); }
   KVR_SEEN(journal1Enable);
