@@ -113,7 +113,7 @@ template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floo
   using View = SeenOutside;
   Seen<int32_t, Floor::Runtime> slot(int32_t k) const { return seen(block().slot(k)); }
   Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const { return seen(block().openFlag(type)); }
-  KVR_SEEN(journal1Enable);
+  Seen<int32_t, Floor::Runtime> journal1Enable() const { return seen(block().journal1Enable); }
   KVR_SEEN(plotFileName);
   [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
 };

@@ -23,8 +23,6 @@ struct ReplyB {
 
   FText replyText() { return FText(reply.data(), kLength); }
   FText promptText() { return FText(prompt.data(), kLength); }
-  std::string_view replyView() const { return {reply.data(), kLength}; }
-  std::string_view promptView() const { return {prompt.data(), kLength}; }
 
  private:
   static constexpr std::array<char, kLength> blank() {
