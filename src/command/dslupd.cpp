@@ -79,7 +79,7 @@ std::optional<Seen<int32_t, Floor::Runtime>> drawingItem(int32_t k, int32_t g, i
   const bool inWindow0 = oneOf(k, {1, 3, 13, 20, 25, 26});
   window = inWindow0 ? 0 : DSPSTA.currentWindow;
   group = k == 1 ? 0 : g;
-  return DSPOPT.DRWFLG(group, window, k);
+  return DSPOPT.drawingFlag(group, window, k);
 }
 
 int32_t group() { return DSPSTA.currentGroup; }
@@ -363,7 +363,9 @@ void compact() {
 
 // ----- Mark bits ------------------------------------------------------------------------
 
-int32_t bitsPerWord() { return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
+int32_t bitsPerWord() {
+  return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord);
+}
 int32_t markRecords() { return REGHED.ARRLEN(kArrObjectMarks); }
 
 // The bit of its six that selector I picks; 0 for any other selector.
@@ -422,7 +424,7 @@ void DRWMRK(int32_t k, int32_t g) {
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
     for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      const auto flag = DSPOPT.DRWFLG(gg, w, k);
+      const auto flag = DSPOPT.drawingFlag(gg, w, k);
       if (flag && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
     }
   }

@@ -35,9 +35,12 @@ template <int32_t N> struct CodeTableReads : BlockReads<CodeTable<N>, Floor::Run
 // runtime's own.
 template <> struct SeenOutside<CodeTable<51>, Floor::Runtime> : CodeTableReads<51> {};
 template <> struct SeenOutside<CodeTable<14>, Floor::Runtime> : CodeTableReads<14> {};
-static constexpr UsualName<CodeTable<16>, Floor::Runtime> LEXCOD = usualName<CodeTable<16>, Floor::Runtime>();
-static constexpr UsualName<CodeTable<51>, Floor::Runtime> CHRTAB = usualName<CodeTable<51>, Floor::Runtime>();
-static constexpr UsualName<CodeTable<14>, Floor::Runtime> LEXSPC = usualName<CodeTable<14>, Floor::Runtime>();
+static constexpr UsualName<CodeTable<16>, Floor::Runtime> LEXCOD =
+    usualName<CodeTable<16>, Floor::Runtime>();
+static constexpr UsualName<CodeTable<51>, Floor::Runtime> CHRTAB =
+    usualName<CodeTable<51>, Floor::Runtime>();
+static constexpr UsualName<CodeTable<14>, Floor::Runtime> LEXSPC =
+    usualName<CodeTable<14>, Floor::Runtime>();
 
 // Fills LEXCOD, CHRTAB and LEXSPC.
 void CHRSET();

@@ -218,7 +218,9 @@ struct DspSl2 {
 template <> struct SeenOutside<DspSl2, Floor::Runtime> : BlockReads<DspSl2, Floor::Runtime> {
   Seen<int32_t, Floor::Runtime> entries() const { return seen(block().entries()); }
   Seen<int32_t, Floor::Runtime> setNumber(int32_t j) const { return seen(block().setNumber(j)); }
-  Seen<int32_t, Floor::Runtime> memberCount(int32_t j) const { return seen(block().memberCount(j)); }
+  Seen<int32_t, Floor::Runtime> memberCount(int32_t j) const {
+    return seen(block().memberCount(j));
+  }
   Seen<int32_t, Floor::Runtime> typeWord(int32_t j) const { return seen(block().typeWord(j)); }
 };
 static constexpr UsualName<DspSl2, Floor::Runtime> DSPSL2 = usualName<DspSl2, Floor::Runtime>();
@@ -281,7 +283,8 @@ struct DspOpt {
 // What other floors read of DSPOPT: the DRWFLG flags, each as its value (none outside the
 // table).
 template <> struct SeenOutside<DspOpt, Floor::Runtime> : BlockReads<DspOpt, Floor::Runtime> {
-  std::optional<Seen<int32_t, Floor::Runtime>> DRWFLG(int32_t g, int32_t w, int32_t k) const {
+  std::optional<Seen<int32_t, Floor::Runtime>> drawingFlag(int32_t g, int32_t w,
+                                                           int32_t k) const {
     const int32_t* flag = block().DRWFLG(g, w, k);
     if (flag == nullptr) return std::nullopt;
     return seen(*flag);

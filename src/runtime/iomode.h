@@ -90,8 +90,12 @@ template <> struct SeenOutside<IoMode, Floor::Runtime> : BlockReads<IoMode, Floo
   KVR_SEEN(inputMode);
   KVR_SEEN(commandFile);
   KVR_SEEN(endOfInput);
-  SeenCodeEntry<IoMode::kTenCodes> tenCodeLine(int32_t k) const { return entry(block().tenCodeLine(k)); }
-  SeenCodeEntry<IoMode::kNameSlotCodes> nameSlot(int32_t k) const { return entry(block().nameSlot(k)); }
+  SeenCodeEntry<IoMode::kTenCodes> tenCodeLine(int32_t k) const {
+    return entry(block().tenCodeLine(k));
+  }
+  SeenCodeEntry<IoMode::kNameSlotCodes> nameSlot(int32_t k) const {
+    return entry(block().nameSlot(k));
+  }
 
  private:
   template <int32_t N> static SeenCodeEntry<N> entry(const IoMode::CodeEntry<N>& e) {

@@ -112,8 +112,12 @@ struct SeenOutside<DbParm, Floor::Runtime, None...>
 template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floor::Runtime> {
   using View = SeenOutside;
   Seen<int32_t, Floor::Runtime> slot(int32_t k) const { return seen(block().slot(k)); }
-  Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const { return seen(block().openFlag(type)); }
-  Seen<int32_t, Floor::Runtime> journal1Enable() const { return seen(block().journal1Enable); }
+  Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const {
+    return seen(block().openFlag(type));
+  }
+  Seen<int32_t, Floor::Runtime> journal1Enable() const {
+    return seen(block().journal1Enable);
+  }
   KVR_SEEN(plotFileName);
   [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
 };
@@ -123,7 +127,8 @@ template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floo
 static constexpr UsualName<IoUnit, Floor::Runtime> IOUNIT = usualName<IoUnit, Floor::Runtime>();
 static constexpr UsualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime,
                            &IoUnit::dbparm>
-    DBPARM = usualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime, &IoUnit::dbparm>();
+    DBPARM =
+        usualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime, &IoUnit::dbparm>();
 
 // The page size of model files and dumps becomes FACTOR1 x FACTOR2. The query road's start
 // sets its own; no other floor's code can make the key.
