@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -72,12 +73,13 @@ bool codeMatches(int32_t d, int32_t code) { return d == 0 || code % 100 == d; }
 // ----- Drawing items --------------------------------------------------------------------
 
 // The flag of item K in group G as the window rule places it, that window and group;
-// nullptr outside the table.
-const int32_t* drawingItem(int32_t k, int32_t g, int32_t& window, int32_t& group) {
+// none outside the table.
+std::optional<Seen<int32_t, Floor::Runtime>> drawingItem(int32_t k, int32_t g, int32_t& window,
+                                                         int32_t& group) {
   const bool inWindow0 = oneOf(k, {1, 3, 13, 20, 25, 26});
   window = inWindow0 ? 0 : DSPSTA.currentWindow;
   group = k == 1 ? 0 : g;
-  return DSPOPT.DRWFLG(group, window, k);
+  return DSPOPT.drawingFlag(group, window, k);
 }
 
 int32_t group() { return DSPSTA.currentGroup; }
@@ -361,7 +363,9 @@ void compact() {
 
 // ----- Mark bits ------------------------------------------------------------------------
 
-int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
+int32_t bitsPerWord() {
+  return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord);
+}
 int32_t markRecords() { return REGHED.ARRLEN(kArrObjectMarks); }
 
 // The bit of its six that selector I picks; 0 for any other selector.
@@ -401,8 +405,8 @@ void DSLUPD(int32_t p, int32_t d, int32_t q, int32_t r, int32_t v, int32_t& stat
 void DRWCLR(int32_t k, int32_t g) {
   int32_t window = 0;
   int32_t flagGroup = 0;
-  const int32_t* flag = drawingItem(k, g, window, flagGroup);
-  if (flag == nullptr) return;
+  const auto flag = drawingItem(k, g, window, flagGroup);
+  if (!flag) return;
   const int32_t was = *flag;
   setDrawingFlag(flagGroup, window, k, 0);
   // The drawing status code goes to a device that takes status records (pltops.h).
@@ -414,14 +418,14 @@ void DRWMRK(int32_t k, int32_t g) {
   if (g != kAllGroups) {
     int32_t window = 0;
     int32_t flagGroup = 0;
-    const int32_t* flag = drawingItem(k, g, window, flagGroup);
-    if (flag != nullptr && *flag != 0) setDrawingFlag(flagGroup, window, k, kRedraw);
+    const auto flag = drawingItem(k, g, window, flagGroup);
+    if (flag && *flag != 0) setDrawingFlag(flagGroup, window, k, kRedraw);
     return;
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
     for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      const int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
-      if (flag != nullptr && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
+      const auto flag = DSPOPT.drawingFlag(gg, w, k);
+      if (flag && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
     }
   }
 }

@@ -136,7 +136,9 @@ bool askKeyboard(int32_t echo, int32_t listMode, int32_t menuId, FText title,
                       graphics ? graphicsTitle.text() : title, FText(shown)) == 0) {
       return false;
     }
-    std::string_view reply = REPLYB.replyView();
+    std::array<char, ReplyB::kLength> replied{};
+    REPLYB.reply.copyTo(replied);
+    std::string_view reply(replied.data(), replied.size());
     reply = reply.substr(0, reply.find('\0'));
 
     // The reply goes after the replies so far; what does not fit in the line is lost.

@@ -754,7 +754,7 @@ void MNUCHK(int32_t menuId, std::span<const int32_t> line, int32_t first, int32_
       const int32_t count = header % kKeywordHeaderBase * std::max(MNUCTL.charsPerWord, 1);
       CODCMP(MNUTAB.words, item + 1, item + count, work, 1, length, compared);
     } else if (item <= -kFirstNameKind && item >= -kLastNameKind) {
-      const auto& slot = IOMODE.nameSlot(-item - kNameSlotBase);
+      const IoMode::CodeEntry<IoMode::kNameSlotCodes> slot = IOMODE.nameSlot(-item - kNameSlotBase);
       const int32_t used = std::clamp(slot.count, 0, IoMode::kNameSlotCodes);
       if (used == 0) continue;
       CODCMP(slot.codes, 1, used, work, 1, length, compared);

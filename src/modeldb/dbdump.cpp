@@ -4,6 +4,7 @@
 #include "modeldb/dbdump.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -91,7 +92,9 @@ std::string wordAt(std::span<const int32_t> line, int32_t first, int32_t end) {
 // The dump's name from the model-name line, else from the model file opened, less its
 // last extension; empty when both are blank.
 std::string dumpName() {
-  std::string name = wordAt(DSPSTA.state.title, 1, kModelNameCodes);
+  std::array<int32_t, DisplayCopy::kTitleCodes> title{};
+  DSPSTA.state.title.copyTo(title);
+  std::string name = wordAt(title, 1, kModelNameCodes);
   if (name.empty()) {
     name = trimmed(MDLFIL.text().view());
     if (name.empty()) return name;

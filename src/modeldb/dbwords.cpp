@@ -19,7 +19,7 @@ constexpr int32_t kLoaderPageHeader = 38;
 }  // namespace
 
 int32_t loaderWordsPerReal() {
-  return std::clamp(MACHCN.word(kMachWordsPerReal), 1, kMaxWordsPerReal);
+  return std::clamp<int32_t>(MACHCN.word(kMachWordsPerReal), 1, kMaxWordsPerReal);
 }
 
 void resetDatabaseWords() {

@@ -37,7 +37,9 @@ constexpr int32_t kEntryFree = 0;
 constexpr int32_t kEntryDeleted = -1;
 
 // B, the bits a map word holds (the sign bit stays clear).
-int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
+int32_t bitsPerWord() {
+  return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord);
+}
 
 int32_t pageSize() { return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords); }
 

@@ -153,7 +153,9 @@ void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& sta
   }
   if (kind == 0) {
     // The model's name: the first codes of the model-name line.
-    CODTXT(DSPSTA.state.title, kNameChars, name);
+    std::array<int32_t, DisplayCopy::kTitleCodes> title{};
+    DSPSTA.state.title.copyTo(title);
+    CODTXT(title, kNameChars, name);
     status = 0;
     return;
   }

@@ -2,6 +2,7 @@
 #include "plot/alpdrv.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -155,7 +156,9 @@ void ALPDRV(int32_t opcode) {
   switch (opcode) {
     case kOpOpen: open(); break;
     case kOpReadLine: {
-      FixedText prompt(ReplyB::kLength, REPLYB.promptView());
+      std::array<char, ReplyB::kLength> shown{};
+      REPLYB.prompt.copyTo(shown);
+      FixedText prompt(ReplyB::kLength, std::string_view(shown.data(), shown.size()));
       FixedText reply(ReplyB::kLength);
       PRMRDL(prompt, PLTCAP.promptLength, PLTPAR.inUnit, CONSOLE.outputUnit, reply);
       setConsoleReply(reply.view());

@@ -68,8 +68,10 @@ void PLTGRA() {
   setConsoleOutputMode(kOutputGraphics);
   // The device description is still the previous device's: the new one is not open yet.
   if (PLTCAP.word(kCapDisplaySwitch) == 1) {
-    Matrix4 view = VIEWMT.view;
-    Matrix4 inverse = VIEWMT.view2;
+    Matrix4 view{};
+    Matrix4 inverse{};
+    VIEWMT.view.copyTo(view);
+    VIEWMT.view2.copyTo(inverse);
     PLTMAT(view, inverse);
     setViewMatrices(view, inverse);
   }

@@ -25,15 +25,22 @@ struct CodeTable {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and LEXCOD, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<CodeTable<16>> LEXCOD = ownedBlock<CodeTable<16>, Floor::Runtime>();
-// The block, and CHRTAB, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<CodeTable<51>> CHRTAB = ownedBlock<CodeTable<51>, Floor::Runtime>();
-// The block, and LEXSPC, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<CodeTable<14>> LEXSPC = ownedBlock<CodeTable<14>, Floor::Runtime>();
+// What the other floors read of a character table: its words, each as its value.
+template <int32_t N> struct CodeTableReads : BlockReads<CodeTable<N>, Floor::Runtime> {
+  Seen<int32_t, Floor::Runtime> word(int32_t k) const { return this->seen(this->block().word(k)); }
+};
+
+// The blocks, and LEXCOD, CHRTAB and LEXSPC, the names they are used by: writable in the
+// runtime's code. Other floors read CHRTAB and LEXSPC word by word; LEXCOD is the
+// runtime's own.
+template <> struct SeenOutside<CodeTable<51>, Floor::Runtime> : CodeTableReads<51> {};
+template <> struct SeenOutside<CodeTable<14>, Floor::Runtime> : CodeTableReads<14> {};
+static constexpr UsualName<CodeTable<16>, Floor::Runtime> LEXCOD =
+    usualName<CodeTable<16>, Floor::Runtime>();
+static constexpr UsualName<CodeTable<51>, Floor::Runtime> CHRTAB =
+    usualName<CodeTable<51>, Floor::Runtime>();
+static constexpr UsualName<CodeTable<14>, Floor::Runtime> LEXSPC =
+    usualName<CodeTable<14>, Floor::Runtime>();
 
 // Fills LEXCOD, CHRTAB and LEXSPC.
 void CHRSET();

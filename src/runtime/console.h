@@ -38,9 +38,20 @@ struct ConsoleWords {
   int32_t recordCount = 0;           // the graphics record count; 1 or more stops the console
 };
 
-// The block, and CONSOLE, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<ConsoleWords> CONSOLE = ownedBlock<ConsoleWords, Floor::Runtime>();
+// What the other floors read of CONSOLE: the words of the console and the device.
+template <>
+struct SeenOutside<ConsoleWords, Floor::Runtime> : BlockReads<ConsoleWords, Floor::Runtime> {
+  using View = SeenOutside;
+  KVR_SEEN(outputUnit);
+  KVR_SEEN(outputMode);
+  KVR_SEEN(device);
+  KVR_SEEN(recordCount);
+};
+
+// The block, and CONSOLE, the name it is used by: writable in the runtime's code, seen
+// through the view above by every other floor.
+static constexpr UsualName<ConsoleWords, Floor::Runtime> CONSOLE =
+    usualName<ConsoleWords, Floor::Runtime>();
 
 // The writers of CONSOLE for the plot output: the output mode with its unit (the
 // console's terminal output, the plot file's unit, or none with the unit kept), the

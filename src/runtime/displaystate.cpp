@@ -67,6 +67,11 @@ void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members) {
   DSPSL2.memberCount(j) = members;
 }
 
+int32_t currentViewState() {
+  const int32_t w = DSPSTA.currentWindow;
+  return w >= 0 && w < GfxDfs::kWindows ? GFXDFS.state(w) : 0;
+}
+
 void setCurrentViewState(int32_t state) {
   const int32_t w = DSPSTA.currentWindow;
   if (w >= 0 && w < GfxDfs::kWindows) GFXDFS.state(w) = state;

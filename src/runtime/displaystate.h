@@ -5,8 +5,9 @@
 // known state on both roads. They are the run's display state, not the plot output's:
 // start-up sets them, the model database, the command interpreter and the display build
 // read them, and the plot output only fetches the view matrices. The floors above change
-// them through the writers at the end of this file: each block (g<Type>Block) is used by
-// its name, which is writable in the runtime's code and read-only elsewhere.
+// them through the writers at the end of this file: each block is used by its name, which
+// is writable in the runtime's code and elsewhere the block's view, which lists what the
+// other floors read (a block without one is the runtime's own).
 //
 //  - VIEWMT: the two 4x4 view matrices (identity after start-up).
 //  - VIEWDF: the view defaults: the view angle, the table of view-direction components,
@@ -48,6 +49,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/owned.h"
@@ -69,7 +71,13 @@ struct ViewMt {
   Matrix4 view2{};
 };
 
-static constexpr OwnedByRuntime<ViewMt> VIEWMT = ownedBlock<ViewMt, Floor::Runtime>();
+// Other floors copy the view matrices (VIEWMT.view.copyTo(matrix)).
+template <> struct SeenOutside<ViewMt, Floor::Runtime> : BlockReads<ViewMt, Floor::Runtime> {
+  using View = SeenOutside;
+  KVR_SEEN(view);
+  KVR_SEEN(view2);
+};
+static constexpr UsualName<ViewMt, Floor::Runtime> VIEWMT = usualName<ViewMt, Floor::Runtime>();
 
 struct ViewDf {
   static constexpr int32_t kTableEntries = 16;
@@ -80,7 +88,7 @@ struct ViewDf {
   std::array<std::array<float, kTableEntries>, 2> zeroTables{};   // 0.0
 };
 
-static constexpr OwnedByRuntime<ViewDf> VIEWDF = ownedBlock<ViewDf, Floor::Runtime>();
+static constexpr UsualName<ViewDf, Floor::Runtime> VIEWDF = usualName<ViewDf, Floor::Runtime>();
 
 // The three view words of a window.
 struct ViewWords {
@@ -137,7 +145,41 @@ struct DspSta {
   }
 };
 
-static constexpr OwnedByRuntime<DspSta> DSPSTA = ownedBlock<DspSta, Floor::Runtime>();
+// What other floors read of DSPSTA: its words, each as its value; the display title,
+// copied (DSPSTA.state.title.copyTo(codes)); the words of the element selection map, one
+// at a time (the face test reads them per element).
+template <> struct SeenOutside<DspSta, Floor::Runtime>;
+template <auto... None>
+struct SeenOutside<DisplayCopy, Floor::Runtime, None...>
+    : PartReads<SeenOutside<DisplayCopy, Floor::Runtime, None...>,
+                SeenOutside<DspSta, Floor::Runtime>, &DspSta::state> {
+  using Block = DisplayCopy;
+  using View = SeenOutside;
+  KVR_SEEN(title);
+};
+template <> struct SeenOutside<DspSta, Floor::Runtime> : BlockReads<DspSta, Floor::Runtime> {
+  using View = SeenOutside;
+  KVR_SEEN(currentWindow);
+  [[no_unique_address]] SeenOutside<DisplayCopy, Floor::Runtime> state;
+  KVR_SEEN(rangeDigits);
+  KVR_SEEN(listingSwitch);
+  KVR_SEEN(resultsListingFile);
+  KVR_SEEN(elementFilter);
+  KVR_SEEN(selectionRecord);
+  KVR_SEEN(displacementSwitch);
+  KVR_SEEN(displacementFirst);
+  KVR_SEEN(displacementLast);
+  KVR_SEEN(displacementScale);
+  KVR_SEEN(currentGroup);
+  // The words of the element selection map: their count, and word K (0-based).
+  Seen<std::size_t, Floor::Runtime> elementSelectionWords() const {
+    return seen(block().elementSelection.size());
+  }
+  Seen<int32_t, Floor::Runtime> elementSelectionWord(std::size_t k) const {
+    return seen(block().elementSelection[k]);
+  }
+};
+static constexpr UsualName<DspSta, Floor::Runtime> DSPSTA = usualName<DspSta, Floor::Runtime>();
 
 struct DspSel {
   static constexpr int32_t kItems = 31;
@@ -148,7 +190,7 @@ struct DspSel {
   std::array<std::array<int32_t, kListLength>, kItems> lists{};
 };
 
-static constexpr OwnedByRuntime<DspSel> DSPSEL = ownedBlock<DspSel, Floor::Runtime>();
+static constexpr UsualName<DspSel, Floor::Runtime> DSPSEL = usualName<DspSel, Floor::Runtime>();
 
 struct DspSl2 {
   static constexpr int32_t kEntries = 10;
@@ -172,7 +214,16 @@ struct DspSl2 {
   int32_t& blockWord(int32_t j) { return blockWords[static_cast<std::size_t>(j - 1)]; }
 };
 
-static constexpr OwnedByRuntime<DspSl2> DSPSL2 = ownedBlock<DspSl2, Floor::Runtime>();
+// What other floors read of DSPSL2: the entries in use and each entry's words, as values.
+template <> struct SeenOutside<DspSl2, Floor::Runtime> : BlockReads<DspSl2, Floor::Runtime> {
+  Seen<int32_t, Floor::Runtime> entries() const { return seen(block().entries()); }
+  Seen<int32_t, Floor::Runtime> setNumber(int32_t j) const { return seen(block().setNumber(j)); }
+  Seen<int32_t, Floor::Runtime> memberCount(int32_t j) const {
+    return seen(block().memberCount(j));
+  }
+  Seen<int32_t, Floor::Runtime> typeWord(int32_t j) const { return seen(block().typeWord(j)); }
+};
+static constexpr UsualName<DspSl2, Floor::Runtime> DSPSL2 = usualName<DspSl2, Floor::Runtime>();
 
 struct DspTab {
   std::array<int32_t, 4> switches{};
@@ -181,7 +232,7 @@ struct DspTab {
   int32_t& switchWord(int32_t k) { return switches[static_cast<std::size_t>(k - 1)]; }
 };
 
-static constexpr OwnedByRuntime<DspTab> DSPTAB = ownedBlock<DspTab, Floor::Runtime>();
+static constexpr UsualName<DspTab, Floor::Runtime> DSPTAB = usualName<DspTab, Floor::Runtime>();
 
 struct Viewport {
   static constexpr int32_t kNameCodes = 20;
@@ -203,7 +254,7 @@ struct VwpTab {
   Viewport& viewport(int32_t v) { return viewports[static_cast<std::size_t>(v)]; }
 };
 
-static constexpr OwnedByRuntime<VwpTab> VWPTAB = ownedBlock<VwpTab, Floor::Runtime>();
+static constexpr UsualName<VwpTab, Floor::Runtime> VWPTAB = usualName<VwpTab, Floor::Runtime>();
 
 struct DspOpt {
   static constexpr int32_t kRecordWords = 99;
@@ -229,7 +280,17 @@ struct DspOpt {
   }
 };
 
-static constexpr OwnedByRuntime<DspOpt> DSPOPT = ownedBlock<DspOpt, Floor::Runtime>();
+// What other floors read of DSPOPT: the DRWFLG flags, each as its value (none outside the
+// table).
+template <> struct SeenOutside<DspOpt, Floor::Runtime> : BlockReads<DspOpt, Floor::Runtime> {
+  std::optional<Seen<int32_t, Floor::Runtime>> drawingFlag(int32_t g, int32_t w,
+                                                           int32_t k) const {
+    const int32_t* flag = block().DRWFLG(g, w, k);
+    if (flag == nullptr) return std::nullopt;
+    return seen(*flag);
+  }
+};
+static constexpr UsualName<DspOpt, Floor::Runtime> DSPOPT = usualName<DspOpt, Floor::Runtime>();
 
 // The display state saved with one window slot.
 struct SlotDisplay {
@@ -252,7 +313,13 @@ struct WinSta {
   int32_t& UNDARR(int32_t k) { return undoArrays[static_cast<std::size_t>(k - 1)]; }
 };
 
-static constexpr OwnedByRuntime<WinSta> WINSTA = ownedBlock<WinSta, Floor::Runtime>();
+// What other floors read of WINSTA: the UNDO words, as values.
+template <> struct SeenOutside<WinSta, Floor::Runtime> : BlockReads<WinSta, Floor::Runtime> {
+  using View = SeenOutside;
+  Seen<int32_t, Floor::Runtime> UNDARR(int32_t k) const { return seen(block().UNDARR(k)); }
+  KVR_SEEN(undoOn);
+};
+static constexpr UsualName<WinSta, Floor::Runtime> WINSTA = usualName<WinSta, Floor::Runtime>();
 
 struct GfxDfs {
   static constexpr int32_t kWindows = 50;
@@ -263,13 +330,10 @@ struct GfxDfs {
   int32_t& state(int32_t w) { return windowStates[static_cast<std::size_t>(w)]; }
 };
 
-static constexpr OwnedByRuntime<GfxDfs> GFXDFS = ownedBlock<GfxDfs, Floor::Runtime>();
+static constexpr UsualName<GfxDfs, Floor::Runtime> GFXDFS = usualName<GfxDfs, Floor::Runtime>();
 
 // The state word of the current view; 0 while the current window word lies outside 0..49.
-inline int32_t currentViewState() {
-  const int32_t w = DSPSTA.currentWindow;
-  return w >= 0 && w < GfxDfs::kWindows ? GFXDFS.state(w) : 0;
-}
+int32_t currentViewState();
 
 // The writers of the floors above the runtime. They read these blocks directly and change
 // them only through the routines below.

@@ -30,6 +30,8 @@ struct EltNam {
   float splineWarpTolerance = 0.0f;
 };
 
-static constexpr OwnedByRuntime<EltNam> ELTNAM = ownedBlock<EltNam, Floor::Runtime>();
+// The block, and ELTNAM, the name it is used by: the runtime's own (no other floor reads
+// it).
+static constexpr UsualName<EltNam, Floor::Runtime> ELTNAM = usualName<EltNam, Floor::Runtime>();
 
 }  // namespace kvr

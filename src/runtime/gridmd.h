@@ -13,7 +13,9 @@ namespace kvr {
 
 inline constexpr int32_t kGridVocabularyMode = 7;
 
-static constexpr OwnedByRuntime<int32_t> APPMOD = ownedBlock<int32_t, Floor::Runtime>();
+// The block, and APPMOD, the name it is used by: writable in the runtime's code, read as
+// its value elsewhere.
+static constexpr UsualName<int32_t, Floor::Runtime> APPMOD = usualName<int32_t, Floor::Runtime>();
 
 // 1 when the application mode word is 7, else 0.
 int32_t GRIDMD();

@@ -18,8 +18,10 @@ struct InterruptWords {
   int32_t endedInput = 0;  // 1 once an interrupt has ended input
 };
 
-static constexpr OwnedByRuntime<InterruptWords> INTRPT =
-    ownedBlock<InterruptWords, Floor::Runtime>();
+// The block, and INTRPT, the name it is used by: the runtime's own (other floors take an
+// interrupt through the routines below).
+static constexpr UsualName<InterruptWords, Floor::Runtime> INTRPT =
+    usualName<InterruptWords, Floor::Runtime>();
 
 // All three words back to 0, as start-up leaves them.
 void resetInterrupt();

@@ -89,10 +89,46 @@ inline constexpr int32_t kSlotPlotFile = 3;        // file type 3
 inline constexpr int32_t kSlotLogFile = 5;         // file type 5, journal channel 2
 inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal channel 1
 
+// What the other floors read of IOUNIT: the unit slots and the open flags, each as its
+// value, channel 1's second enable word, a copy of the plot file's name, and the database
+// parameters (their view first: a template, made where IOUNIT's view holds it).
+template <> struct SeenOutside<IoUnit, Floor::Runtime>;
+template <auto... None>
+struct SeenOutside<DbParm, Floor::Runtime, None...>
+    : PartReads<SeenOutside<DbParm, Floor::Runtime, None...>, SeenOutside<IoUnit, Floor::Runtime>,
+                &IoUnit::dbparm> {
+  using Block = DbParm;
+  using View = SeenOutside;
+  KVR_SEEN(formatCode);
+  KVR_SEEN(type18Unit);
+  KVR_SEEN(bufferSize);
+  KVR_SEEN(recordLength);
+  KVR_SEEN(scratchSize1);
+  KVR_SEEN(scratchSize2);
+  Seen<int32_t, Floor::Runtime> modelPageSize() const {
+    return this->seen(this->block().modelPageSize());
+  }
+};
+template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floor::Runtime> {
+  using View = SeenOutside;
+  Seen<int32_t, Floor::Runtime> slot(int32_t k) const { return seen(block().slot(k)); }
+  Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const {
+    return seen(block().openFlag(type));
+  }
+  Seen<int32_t, Floor::Runtime> journal1Enable() const {
+    return seen(block().journal1Enable);
+  }
+  KVR_SEEN(plotFileName);
+  [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
+};
+
 // The block, and IOUNIT and DBPARM, the names it is used by: writable in the runtime's
-// code, read-only elsewhere.
-static constexpr OwnedByRuntime<IoUnit> IOUNIT = ownedBlock<IoUnit, Floor::Runtime>();
-static constexpr OwnedPartOf<DbParm, Floor::Runtime> DBPARM = IOUNIT.dbparm;
+// code, seen through the views above elsewhere.
+static constexpr UsualName<IoUnit, Floor::Runtime> IOUNIT = usualName<IoUnit, Floor::Runtime>();
+static constexpr UsualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime,
+                           &IoUnit::dbparm>
+    DBPARM =
+        usualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime, &IoUnit::dbparm>();
 
 // The page size of model files and dumps becomes FACTOR1 x FACTOR2. The query road's start
 // sets its own; no other floor's code can make the key.

@@ -30,9 +30,26 @@ struct JrnFlg {
   JournalChannel channel2;
 };
 
-// The block, and JRNFLG, the name it is used by: writable in the runtime's code,
-// read-only elsewhere.
-static constexpr OwnedByRuntime<JrnFlg> JRNFLG = ownedBlock<JrnFlg, Floor::Runtime>();
+// What the other floors read of JRNFLG: each channel's enable word (the channels' views
+// first: a template, made where JRNFLG's view holds them).
+template <> struct SeenOutside<JrnFlg, Floor::Runtime>;
+template <int Channel>
+struct SeenOutside<JournalChannel, Floor::Runtime, Channel>
+    : PartReads<SeenOutside<JournalChannel, Floor::Runtime, Channel>,
+                SeenOutside<JrnFlg, Floor::Runtime>,
+                Channel == 1 ? &JrnFlg::channel1 : &JrnFlg::channel2> {
+  using Block = JournalChannel;
+  using View = SeenOutside;
+  KVR_SEEN(enable);
+};
+template <> struct SeenOutside<JrnFlg, Floor::Runtime> : BlockReads<JrnFlg, Floor::Runtime> {
+  [[no_unique_address]] SeenOutside<JournalChannel, Floor::Runtime, 1> channel1;
+  [[no_unique_address]] SeenOutside<JournalChannel, Floor::Runtime, 2> channel2;
+};
+
+// The block, and JRNFLG, the name it is used by: writable in the runtime's code, seen
+// through the view above elsewhere.
+static constexpr UsualName<JrnFlg, Floor::Runtime> JRNFLG = usualName<JrnFlg, Floor::Runtime>();
 
 // The enable word of journal CHANNEL (1 or 2; any other changes nothing) becomes VALUE:
 // the model database's display switches (modeldb/seqtab.h) set it; no other floor's code

@@ -27,9 +27,9 @@ struct MsgLin {
   FText text() { return FText(chars.data(), kLength); }
 };
 
-// The block, and MSGLIN, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<MsgLin> MSGLIN = ownedBlock<MsgLin, Floor::Runtime>();
+// The block, and MSGLIN, the name it is used by: the runtime's own (no other floor reads
+// it).
+static constexpr UsualName<MsgLin, Floor::Runtime> MSGLIN = usualName<MsgLin, Floor::Runtime>();
 
 // MSGCNT: the lines MSGOUT wrote per severity (0 information, 1 warning, 2 error) and
 // its log copy: switch (1 on), unit and prefix.
@@ -45,9 +45,9 @@ struct MsgCnt {
   int32_t& count(int32_t severity) { return counts[static_cast<std::size_t>(severity)]; }
 };
 
-// The block, and MSGCNT, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<MsgCnt> MSGCNT = ownedBlock<MsgCnt, Floor::Runtime>();
+// The block, and MSGCNT, the name it is used by: the runtime's own (no other floor reads
+// it).
+static constexpr UsualName<MsgCnt, Floor::Runtime> MSGCNT = usualName<MsgCnt, Floor::Runtime>();
 
 // Writes one message line: N < 0 takes TEXT up to its terminator "*." (all of it, at
 // most 255 characters, without one; one blank if that leaves nothing); N = 0 one blank;

@@ -23,8 +23,6 @@ struct ReplyB {
 
   FText replyText() { return FText(reply.data(), kLength); }
   FText promptText() { return FText(prompt.data(), kLength); }
-  std::string_view replyView() const { return {reply.data(), kLength}; }
-  std::string_view promptView() const { return {prompt.data(), kLength}; }
 
  private:
   static constexpr std::array<char, kLength> blank() {
@@ -36,9 +34,17 @@ struct ReplyB {
 
 static_assert(offsetof(ReplyB, prompt) == ReplyB::kLength);
 
-// The block, and REPLYB, the name it is used by: writable in the runtime's code,
-// read-only to every other floor.
-static constexpr OwnedByRuntime<ReplyB> REPLYB = ownedBlock<ReplyB, Floor::Runtime>();
+// What the other floors read of REPLYB: the reply and the prompt, each copied into the
+// caller's array (REPLYB.reply.copyTo(line)).
+template <> struct SeenOutside<ReplyB, Floor::Runtime> : BlockReads<ReplyB, Floor::Runtime> {
+  using View = SeenOutside;
+  KVR_SEEN(reply);
+  KVR_SEEN(prompt);
+};
+
+// The block, and REPLYB, the name it is used by: writable in the runtime's code, seen
+// through the view above by every other floor.
+static constexpr UsualName<ReplyB, Floor::Runtime> REPLYB = usualName<ReplyB, Floor::Runtime>();
 
 // Takes LINE as the console's reply: its first 255 characters, blank-padded.
 void setConsoleReply(std::string_view line);
