@@ -2,27 +2,37 @@
 // The blocks that one floor owns, and the names by which every floor reaches them.
 //
 // A block's object is the private member of an OwnedBlock<T, Owner>: no code names the
-// object itself. Every floor reaches it by the block's usual name, a reference with
-// constant initialization (no indirection: the same code as the object's own name), which
-// only the owner's code gets as T&. Each floor's library is compiled with its own
-// KVR_FLOOR_<NAME> (src/CMakeLists.txt; the test programs with all of them, for their
-// fixtures), and only under its own name is the floor's BlockWriter<Floor::...>, the one
-// friend of its blocks, defined. So a write from another floor, by the usual name, by a
-// pointer or reference taken from it or by an inline helper compiled into that floor's
-// code, meets a const WrittenOnlyByModelDb<T> (below) and is refused, the message naming
-// the owner wherever the write meets the block's type; one that reaches for the object or
-// the writer is refused naming the owner ("OwnedBlock<..., Floor::ModelDb>::object_"
-// private, "BlockWriter<Floor::ModelDb>" undefined). Other floors change a block only
-// through the writer routines that its owner declares beside it and defines in its own
-// code, and a writer with one rightful caller only with that caller's FloorKey.
+// object itself. Every floor reaches it by the block's usual name, a constant with
+// internal linkage (the same code as the object's own name). Each floor's library is
+// compiled with its own KVR_FLOOR_<NAME> (src/CMakeLists.txt; the test programs with all
+// of them, for their fixtures), and only under its own name is the floor's
+// BlockWriter<Floor::...>, the friend of its blocks, defined. So the usual name is T& in
+// the owner's code and, in every other floor's, the block's view SeenOutside<T, Owner>:
+// what the owner lists there of the block for other floors to read, each word read as its
+// value (a copy, never the block's memory), and nothing else. A write from another floor,
+// by the usual name, by a pointer or reference taken from a member, by a library routine
+// handed one (std::exchange, std::fill), by a member of a value an accessor answers, by a
+// const_cast or by an inline helper compiled into that floor's code, is refused by the
+// compiler with the owner's floor named: a member the view does not list is "no member
+// named ... in SeenOutside<..., Floor::ModelDb>", a pointer or reference is of the view's
+// type, and a write meets refusedWrite<Floor::ModelDb, ...>'s assertion. One that reaches
+// for the object or the writer is refused naming the owner ("OwnedBlock<...,
+// Floor::ModelDb>::object_" private, "BlockWriter<Floor::ModelDb>" undefined). Other
+// floors change a block only through the writer routines that its owner declares beside
+// it and defines in its own code, and a writer with one rightful caller only with that
+// caller's FloorKey.
 //
-// A block's header declares its name:
-//   static constexpr OwnedByModelDb<ModCnt> MODCNT = ownedBlock<ModCnt, Floor::ModelDb>();
+// A block's header declares its view, if other floors read it, and its name:
+//   template <> struct SeenOutside<DbLevl, Floor::ModelDb> : BlockReads<DbLevl, Floor::ModelDb> {
+//     KVR_SEEN(dataPageSize);
+//     Seen<int32_t, Floor::ModelDb> heldPage(int32_t s) const { return seen(block().heldPage(s)); }
+//   };
+//   static constexpr UsualName<DbLevl, Floor::ModelDb> DBLEVL = usualName<DbLevl, Floor::ModelDb>();
 // (A third argument, the block's start value, tells apart two blocks of one type.)
 //
-// OwnedBlock, WrittenOnlyBy..., BlockWriter and FloorKey are the same classes in every
+// OwnedBlock, the views, BlockWriter and FloorKey are the same classes in every
 // translation unit; what differs per floor is whether BlockWriter<F> and FloorKey<F> are
-// defined, and the usual names and ownedBlock, which have internal linkage.
+// defined, and the usual names, which have internal linkage.
 #pragma once
 
 #include <array>
@@ -45,65 +55,14 @@ template <Floor F> struct BlockWriter;
 // floor whose call it is.
 template <Floor F> struct FloorKey;
 
-// A block's object: the block itself, under a type whose name says which floor writes it.
-// Other floors see it as a const WrittenOnlyByModelDb<T> (and so on), so a compiler that
-// refuses a write from another floor names the owner: "passing 'const
-// WrittenOnlyByModelDb<EltTab>' as 'this' argument", "assignment of read-only location
-// 'MODCNT.WrittenOnlyByModelDb<ModCnt>::...'", and an assignment of the whole block fails
-// the assertion below. A block of one word is read as the word and never assigned.
-// (Where the write meets only the const type of a member, a member's member or a word an
-// accessor answers, the compilers name what they refuse, not the block.)
-// What an assignment of a whole block from another floor meets (instantiated only then).
-template <class U>
-void refusedBlockAssignment() {
-  static_assert(sizeof(U) == 0,
-                "a block is written only by its owner's code (the floor in WrittenOnlyBy...'s "
-                "name): other floors call the writer routines declared beside the block");
-}
-
-#define KVR_WRITTEN_ONLY_BY(F)                                                              \
-  template <class T>                                                                         \
-  struct WrittenOnlyBy##F : T {                                                              \
-    template <class U = T>                                                                   \
-    void operator=(const U&) const {                                                         \
-      refusedBlockAssignment<U>();                                                           \
-    }                                                                                        \
-  };                                                                                         \
-  template <class T>                                                                         \
-    requires(!std::is_class_v<T>)                                                            \
-  struct WrittenOnlyBy##F<T> {                                                               \
-    T value;                                                                                 \
-    constexpr operator const T&() const { return value; }                                    \
-    template <class U = T>                                                                   \
-    void operator=(const U&) const {                                                         \
-      refusedBlockAssignment<U>();                                                           \
-    }                                                                                        \
-  };                                                                                         \
-  template <class T> struct ObjectOf<Floor::F, T> { using type = WrittenOnlyBy##F<T>; };
-
-template <Floor F, class T> struct ObjectOf;
-KVR_WRITTEN_ONLY_BY(Runtime)
-KVR_WRITTEN_ONLY_BY(Messages)
-KVR_WRITTEN_ONLY_BY(ModelDb)
-KVR_WRITTEN_ONLY_BY(Geometry)
-KVR_WRITTEN_ONLY_BY(Command)
-KVR_WRITTEN_ONLY_BY(Plot)
-KVR_WRITTEN_ONLY_BY(DbInterface)
-KVR_WRITTEN_ONLY_BY(ModelQuery)
-#undef KVR_WRITTEN_ONLY_BY
-
-template <Floor F, class T> using WrittenOnlyBy = typename ObjectOf<F, T>::type;
-
 template <class T, Floor Owner, auto... Start> struct BlockReads;
 
+// A block's object.
 template <class T, Floor Owner, auto... Start>
 class OwnedBlock {
-  static inline WrittenOnlyBy<Owner, T> object_{Start...};
+  static inline T object_{Start...};
   friend struct BlockWriter<Owner>;
   friend struct BlockReads<T, Owner, Start...>;
-
- public:
-  static constexpr const WrittenOnlyBy<Owner, T>& read = object_;
 };
 
 // What the compiler meets where another floor writes a block of floor Owner (instantiated
@@ -236,13 +195,7 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
  protected:
   template <class, auto> friend class SeenMember;
   template <class, class, auto> friend struct PartReads;
-  static constexpr const T& block() {
-    if constexpr (std::is_class_v<T>) {
-      return OwnedBlock<T, Owner, Start...>::object_;
-    } else {
-      return OwnedBlock<T, Owner, Start...>::object_.value;
-    }
-  }
+  static constexpr const T& block() { return OwnedBlock<T, Owner, Start...>::object_; }
   template <class V> static constexpr Seen<V, Owner> seen(const V& value) {
     return Seen<V, Owner>(value);
   }
@@ -285,12 +238,7 @@ struct SeenOutside<T, Owner, Start...> : BlockReads<T, Owner, Start...> {
 #define KVR_OWNED_WRITER(F)                                         \
   template <> struct BlockWriter<Floor::F> {                        \
     template <class T, auto... Start> static constexpr T& block() { \
-      auto& object = OwnedBlock<T, Floor::F, Start...>::object_;    \
-      if constexpr (std::is_class_v<T>) {                                \
-        return object;                                              \
-      } else {                                                      \
-        return object.value;                                        \
-      }                                                             \
+      return OwnedBlock<T, Floor::F, Start...>::object_;            \
     }                                                               \
   };                                                                \
   template <> struct FloorKey<Floor::F> {};
@@ -377,28 +325,6 @@ constexpr bool writes(Floor f) {
   return false;
 }
 
-template <bool Writable, class T, Floor Owner> struct NameOf {
-  using type = const WrittenOnlyBy<Owner, T>&;
-};
-template <class T, Floor Owner> struct NameOf<true, T, Owner> { using type = T&; };
-
-template <class T, Floor Owner> using OwnedBy = typename NameOf<writes(Owner), T, Owner>::type;
-
-// The usual name of a member of a block (DBPARM, DBFMT): T& in the owner's code, const T&
-// elsewhere.
-template <class T, Floor Owner>
-using OwnedPartOf = std::conditional_t<writes(Owner), T&, const T&>;
-
-// The usual name of a block: T& in its owner's code, const T& in every other floor's.
-template <class T, Floor Owner, auto... Start>
-constexpr OwnedBy<T, Owner> ownedBlock() {
-  if constexpr (writes(Owner)) {
-    return BlockWriter<Owner>::template block<T, Start...>();
-  } else {
-    return OwnedBlock<T, Owner, Start...>::read;
-  }
-}
-
 // The usual name of a block: T& in its owner's code, its view (above) in every other
 // floor's. A block's header declares it as
 //   static constexpr UsualName<DbLevl, Floor::ModelDb> DBLEVL = usualName<DbLevl, Floor::ModelDb>();
@@ -430,15 +356,6 @@ constexpr UsualPart<PartView, T, Owner, Member> usualPart() {
     return PartView{};
   }
 }
-
-template <class T> using OwnedByRuntime = OwnedBy<T, Floor::Runtime>;
-template <class T> using OwnedByMessages = OwnedBy<T, Floor::Messages>;
-template <class T> using OwnedByModelDb = OwnedBy<T, Floor::ModelDb>;
-template <class T> using OwnedByGeometry = OwnedBy<T, Floor::Geometry>;
-template <class T> using OwnedByCommand = OwnedBy<T, Floor::Command>;
-template <class T> using OwnedByPlot = OwnedBy<T, Floor::Plot>;
-template <class T> using OwnedByDbInterface = OwnedBy<T, Floor::DbInterface>;
-template <class T> using OwnedByModelQuery = OwnedBy<T, Floor::ModelQuery>;
 
 }  // namespace
 
