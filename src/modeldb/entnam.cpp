@@ -188,6 +188,6 @@ void CATX20(int32_t i, FText text) {
 
 void CATX21(FText text) { CATX20(1, text); }
 
-int32_t IOSWON() { return IOUNIT.journal1Enable() == 1 ? -1 : 0; }
+int32_t IOSWON() { return IOUNIT.journal1Enable == 1 ? -1 : 0; }
 
 }  // namespace kvr

@@ -115,9 +115,7 @@ template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floo
   Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const {
     return seen(block().openFlag(type));
   }
-  Seen<int32_t, Floor::Runtime> journal1Enable() const {
-    return seen(block().journal1Enable);
-  }
+  KVR_SEEN(journal1Enable);
   KVR_SEEN(plotFileName);
   [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
 };
