@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 # A block's words are written only by its owner's floor: a write of each block, compiled
 # as code of its owner's floor, compiles; the same write compiled as code of another floor
-# is refused at the write, by the usual name, by a pointer taken from it, by a writer
-# returned from a routine or by an inline helper. The block's object itself is reached by
-# no floor's code (its owner too writes it by its usual name), and the owner's writer only
-# by the owner's: a write that reaches for either is refused naming the owner. A writer
-# routine that one floor alone may call takes that floor's key: called from another floor,
-# it is refused naming the floor whose call it is. Arguments: CXX (the compiler), SRC (the
-# project's src/), DIR (a scratch directory).
+# is refused at the write, naming the owner, with GCC and Clang alike: by the usual name,
+# by a pointer or reference taken from it or from a member, by a library routine handed
+# one (std::exchange, std::fill), by a member or word of a value an accessor answers, by a
+# const_cast, by a writer returned from a routine or by an inline helper. The block's
+# object itself is reached by no floor's code (its owner too writes it by its usual name),
+# and the owner's writer only by the owner's: a write that reaches for either is refused
+# naming the owner. A writer routine that one floor alone may call takes that floor's key:
+# called from another floor, it is refused naming the floor whose call it is. Arguments:
+# CXX (the compiler), SRC (the project's src/), DIR (a scratch directory).
 cmake_policy(SET CMP0054 NEW)
 foreach(var CXX SRC DIR)
   if(NOT DEFINED ${var})
