@@ -150,6 +150,7 @@ struct DspSta {
 // at a time (the face test reads them per element).
 template <> struct SeenOutside<DspSta, Floor::Runtime>;
 template <auto... None>
+  requires(sizeof...(None) == 0)
 struct SeenOutside<DisplayCopy, Floor::Runtime, None...>
     : PartReads<SeenOutside<DisplayCopy, Floor::Runtime, None...>,
                 SeenOutside<DspSta, Floor::Runtime>, &DspSta::state> {

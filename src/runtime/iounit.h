@@ -94,6 +94,7 @@ inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal chan
 // parameters (their view first: a template, made where IOUNIT's view holds it).
 template <> struct SeenOutside<IoUnit, Floor::Runtime>;
 template <auto... None>
+  requires(sizeof...(None) == 0)
 struct SeenOutside<DbParm, Floor::Runtime, None...>
     : PartReads<SeenOutside<DbParm, Floor::Runtime, None...>, SeenOutside<IoUnit, Floor::Runtime>,
                 &IoUnit::dbparm> {

@@ -34,6 +34,7 @@ struct JrnFlg {
 // first: a template, made where JRNFLG's view holds them).
 template <> struct SeenOutside<JrnFlg, Floor::Runtime>;
 template <int Channel>
+  requires(Channel == 1 || Channel == 2)
 struct SeenOutside<JournalChannel, Floor::Runtime, Channel>
     : PartReads<SeenOutside<JournalChannel, Floor::Runtime, Channel>,
                 SeenOutside<JrnFlg, Floor::Runtime>,
