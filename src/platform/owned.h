@@ -206,10 +206,17 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
 
 // The base of the view of a part of a block that other floors read (Self: the part's view,
 // itself a SeenOutside so that its name says the owner, tagged where one type is two parts;
-// Outer: the view of what holds the part; Member: the part's pointer), as IOUNIT.dbparm:
-//   template <> struct SeenOutside<DbParm, Floor::Runtime>
-//       : PartReads<SeenOutside<DbParm, Floor::Runtime>, SeenOutside<IoUnit, Floor::Runtime>,
-//                   &IoUnit::dbparm> {
+// Outer: the view of what holds the part; Member: the part's pointer), as IOUNIT.dbparm.
+// The part's view reads the outer view, which holds it as a member: so it is a template
+// over an empty tag, made only where the outer view, complete by then, holds it:
+//   template <> struct SeenOutside<IoUnit, Floor::Runtime>;
+//   template <auto... None>
+//     requires(sizeof...(None) == 0)
+//   struct SeenOutside<DbParm, Floor::Runtime, None...>
+//       : PartReads<SeenOutside<DbParm, Floor::Runtime, None...>,
+//                   SeenOutside<IoUnit, Floor::Runtime>, &IoUnit::dbparm> {
+//     using Block = DbParm;
+//     using View = SeenOutside;
 //     KVR_SEEN(pageFactor1);
 //   };
 // and in the outer view: [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;

@@ -35,6 +35,25 @@ set(cases
   "attribute_find|COMMAND|modeldb/attlst.h|kvr::ATTFND(kvr::AttributeMode::Delete, ibuf.first<2>(), 5, word, word)|kvr::ATTFND(-2, ibuf.first<2>(), 5, word, word)"
   "handle_array|DBINTERFACE|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Read, kvr::APPSTA.arrayOf(8), 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(kvr::RecordIo::Read, kvr::APPSTA.ARRHND(8), 1, 1, -1, ibuf, rbuf, word)")
 
+# The standard headers, parsed once into a precompiled header that each call's unit takes
+# first (its lines and its diagnostics are the same).
+file(WRITE ${DIR}/standard.h "#include <algorithm>\n#include <array>\n#include <cstddef>\n"
+     "#include <cstdint>\n#include <span>\n#include <string>\n#include <string_view>\n"
+     "#include <type_traits>\n#include <utility>\n#include <vector>\n")
+execute_process(COMMAND ${CXX} --version OUTPUT_VARIABLE version)
+if(version MATCHES "clang")
+  set(precompiled ${DIR}/standard.h.pch)
+  set(take_first -include-pch ${precompiled})
+else()
+  set(precompiled ${DIR}/standard.h.gch)
+  set(take_first -include ${DIR}/standard.h)
+endif()
+execute_process(COMMAND ${CXX} -std=c++20 -x c++-header ${DIR}/standard.h -o ${precompiled}
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the standard headers do not compile:\n${err}")
+endif()
+
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
@@ -47,7 +66,7 @@ foreach(case ${cases})
     file(WRITE ${source} "#include \"${header}\"\n#include <span>\n"
          "void call(int32_t& word, std::span<int32_t> ibuf, std::span<float> rbuf) {\n"
          "  ${${form}_call};\n}\n")
-    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${SRC} -I${SRC}/../include -DKVR_FLOOR_${floor} ${source}
+    execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${take_first} -I${SRC} -I${SRC}/../include -DKVR_FLOOR_${floor} ${source}
                     RESULT_VARIABLE status ERROR_VARIABLE err)
     if(form STREQUAL "typed" AND NOT status EQUAL 0)
       message(FATAL_ERROR "${name}: the call with its type does not compile:\n${err}")
