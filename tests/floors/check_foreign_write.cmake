@@ -426,24 +426,13 @@ execute_process(COMMAND ${CXX} --version OUTPUT_VARIABLE version)
 if(version MATCHES "clang")
   set(limit -ferror-limit=0)
 endif()
-# The standard headers the blocks' headers use, parsed once into a precompiled header that
-# each case takes first (a case's own text is then most of its time; its lines and its
-# diagnostics are the same).
-file(WRITE ${DIR}/standard.h "#include <algorithm>\n#include <array>\n#include <cstddef>\n"
-     "#include <cstdint>\n#include <span>\n#include <string>\n#include <string_view>\n"
-     "#include <type_traits>\n#include <utility>\n#include <vector>\n")
-if(version MATCHES "clang")
-  set(precompiled ${DIR}/standard.h.pch)
-  set(take_first "-include-pch \"${precompiled}\"")
-else()
-  set(precompiled ${DIR}/standard.h.gch)
-  set(take_first "-include \"${DIR}/standard.h\"")
-endif()
-execute_process(COMMAND ${CXX} -std=c++20 -x c++-header ${DIR}/standard.h -o ${precompiled}
-                RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the standard headers do not compile:\n${err}")
-endif()
+# Each case takes the standard headers precompiled first.
+include(${CMAKE_CURRENT_LIST_DIR}/standard_headers.cmake)
+precompile_standard_headers(${CXX} ${DIR} options)
+set(take_first "")
+foreach(option ${options})
+  string(APPEND take_first " \"${option}\"")
+endforeach()
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 if(cores GREATER 4)
   set(cores 4)

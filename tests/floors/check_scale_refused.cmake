@@ -35,24 +35,9 @@ set(cases
   "attribute_find|COMMAND|modeldb/attlst.h|kvr::ATTFND(kvr::AttributeMode::Delete, ibuf.first<2>(), 5, word, word)|kvr::ATTFND(-2, ibuf.first<2>(), 5, word, word)"
   "handle_array|DBINTERFACE|modeldb/arrreg.h|kvr::ARRIO(kvr::RecordIo::Read, kvr::APPSTA.arrayOf(8), 1, 1, -1, ibuf, rbuf, word)|kvr::ARRIO(kvr::RecordIo::Read, kvr::APPSTA.ARRHND(8), 1, 1, -1, ibuf, rbuf, word)")
 
-# The standard headers, parsed once into a precompiled header that each call's unit takes
-# first (its lines and its diagnostics are the same).
-file(WRITE ${DIR}/standard.h "#include <algorithm>\n#include <array>\n#include <cstddef>\n"
-     "#include <cstdint>\n#include <span>\n#include <string>\n#include <string_view>\n"
-     "#include <type_traits>\n#include <utility>\n#include <vector>\n")
-execute_process(COMMAND ${CXX} --version OUTPUT_VARIABLE version)
-if(version MATCHES "clang")
-  set(precompiled ${DIR}/standard.h.pch)
-  set(take_first -include-pch ${precompiled})
-else()
-  set(precompiled ${DIR}/standard.h.gch)
-  set(take_first -include ${DIR}/standard.h)
-endif()
-execute_process(COMMAND ${CXX} -std=c++20 -x c++-header ${DIR}/standard.h -o ${precompiled}
-                RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the standard headers do not compile:\n${err}")
-endif()
+# Each call's unit takes the standard headers precompiled first.
+include(${CMAKE_CURRENT_LIST_DIR}/standard_headers.cmake)
+precompile_standard_headers(${CXX} ${DIR} take_first)
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
