@@ -189,7 +189,6 @@ template <class View, auto Member> class SeenMember {
 template <class T, Floor Owner, auto... Start> struct BlockReads {
   static constexpr Floor kOwner = Owner;
   using Block = T;
-  using View = SeenOutside<T, Owner, Start...>;
   KVR_REFUSED_WRITES(Owner)
 
  protected:
@@ -208,7 +207,8 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
 // itself a SeenOutside so that its name says the owner, tagged where one type is two parts;
 // Outer: the view of what holds the part; Member: the part's pointer), as IOUNIT.dbparm.
 // The part's view reads the outer view, which holds it as a member: so it is a template
-// over an empty tag, made only where the outer view, complete by then, holds it:
+// over an empty tag, and its base depends on it through Self, so that both are made only
+// where the outer view, complete by then, holds it:
 //   template <> struct SeenOutside<IoUnit, Floor::Runtime>;
 //   template <auto... None>
 //     requires(sizeof...(None) == 0)
@@ -216,14 +216,12 @@ template <class T, Floor Owner, auto... Start> struct BlockReads {
 //       : PartReads<SeenOutside<DbParm, Floor::Runtime, None...>,
 //                   SeenOutside<IoUnit, Floor::Runtime>, &IoUnit::dbparm> {
 //     using Block = DbParm;
-//     using View = SeenOutside;
 //     KVR_SEEN(pageFactor1);
 //   };
 // and in the outer view: [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
 template <class Self, class Outer, auto Member> struct PartReads {
   static constexpr Floor kOwner = Outer::kOwner;
   using Block = std::remove_cvref_t<decltype(Outer::block().*Member)>;
-  using View = Self;
   KVR_REFUSED_WRITES(kOwner)
 
  protected:

@@ -41,7 +41,6 @@ struct ConsoleWords {
 // What the other floors read of CONSOLE: the words of the console and the device.
 template <>
 struct SeenOutside<ConsoleWords, Floor::Runtime> : BlockReads<ConsoleWords, Floor::Runtime> {
-  using View = SeenOutside;
   KVR_SEEN(outputUnit);
   KVR_SEEN(outputMode);
   KVR_SEEN(device);

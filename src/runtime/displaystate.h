@@ -73,7 +73,6 @@ struct ViewMt {
 
 // Other floors copy the view matrices (VIEWMT.view.copyTo(matrix)).
 template <> struct SeenOutside<ViewMt, Floor::Runtime> : BlockReads<ViewMt, Floor::Runtime> {
-  using View = SeenOutside;
   KVR_SEEN(view);
   KVR_SEEN(view2);
 };
@@ -155,11 +154,9 @@ struct SeenOutside<DisplayCopy, Floor::Runtime, None...>
     : PartReads<SeenOutside<DisplayCopy, Floor::Runtime, None...>,
                 SeenOutside<DspSta, Floor::Runtime>, &DspSta::state> {
   using Block = DisplayCopy;
-  using View = SeenOutside;
   KVR_SEEN(title);
 };
 template <> struct SeenOutside<DspSta, Floor::Runtime> : BlockReads<DspSta, Floor::Runtime> {
-  using View = SeenOutside;
   KVR_SEEN(currentWindow);
   [[no_unique_address]] SeenOutside<DisplayCopy, Floor::Runtime> state;
   KVR_SEEN(rangeDigits);
@@ -316,7 +313,6 @@ struct WinSta {
 
 // What other floors read of WINSTA: the UNDO words, as values.
 template <> struct SeenOutside<WinSta, Floor::Runtime> : BlockReads<WinSta, Floor::Runtime> {
-  using View = SeenOutside;
   Seen<int32_t, Floor::Runtime> UNDARR(int32_t k) const { return seen(block().UNDARR(k)); }
   KVR_SEEN(undoOn);
 };

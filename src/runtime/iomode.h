@@ -83,7 +83,6 @@ template <int32_t N> struct SeenCodeEntry {
 // What the other floors read of IOMODE: the version words, the catalogue texts and the
 // command input.
 template <> struct SeenOutside<IoMode, Floor::Runtime> : BlockReads<IoMode, Floor::Runtime> {
-  using View = SeenOutside;
   KVR_SEEN(release);
   KVR_SEEN(databaseConstant);
   KVR_SEEN(inputUnit);

@@ -99,7 +99,6 @@ struct SeenOutside<DbParm, Floor::Runtime, None...>
     : PartReads<SeenOutside<DbParm, Floor::Runtime, None...>, SeenOutside<IoUnit, Floor::Runtime>,
                 &IoUnit::dbparm> {
   using Block = DbParm;
-  using View = SeenOutside;
   KVR_SEEN(formatCode);
   KVR_SEEN(type18Unit);
   KVR_SEEN(bufferSize);
@@ -111,7 +110,6 @@ struct SeenOutside<DbParm, Floor::Runtime, None...>
   }
 };
 template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floor::Runtime> {
-  using View = SeenOutside;
   Seen<int32_t, Floor::Runtime> slot(int32_t k) const { return seen(block().slot(k)); }
   Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const {
     return seen(block().openFlag(type));

@@ -40,7 +40,6 @@ struct SeenOutside<JournalChannel, Floor::Runtime, Channel>
                 SeenOutside<JrnFlg, Floor::Runtime>,
                 Channel == 1 ? &JrnFlg::channel1 : &JrnFlg::channel2> {
   using Block = JournalChannel;
-  using View = SeenOutside;
   KVR_SEEN(enable);
 };
 template <> struct SeenOutside<JrnFlg, Floor::Runtime> : BlockReads<JrnFlg, Floor::Runtime> {

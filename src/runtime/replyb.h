@@ -37,7 +37,6 @@ static_assert(offsetof(ReplyB, prompt) == ReplyB::kLength);
 // What the other floors read of REPLYB: the reply and the prompt, each copied into the
 // caller's array (REPLYB.reply.copyTo(line)).
 template <> struct SeenOutside<ReplyB, Floor::Runtime> : BlockReads<ReplyB, Floor::Runtime> {
-  using View = SeenOutside;
   KVR_SEEN(reply);
   KVR_SEEN(prompt);
 };
