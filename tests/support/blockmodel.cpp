@@ -175,6 +175,8 @@ std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers,
   clearSavedRegistries();
   buildBlockModel(k, layers == 0 ? k : layers);
   if (edit) edit();
+  // The dump names the file after MDLFIL, which a longer name would leave cut.
+  if (stem.size() > static_cast<size_t>(MdlFil::kLength)) return {};
   MDLFIL.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";

@@ -45,8 +45,8 @@ struct BlockModel {
 void buildBlockModel(int32_t k, int32_t layers);
 
 // Builds the block (LAYERS 0: k layers) and writes it through the database dump as STEM +
-// ".DMP", whose name is answered (empty when the dump failed). Runs the start-up the dump
-// needs.
+// ".DMP", whose name is answered (empty when the dump failed, or STEM is longer than the
+// 128 characters of the dump's name). Runs the start-up the dump needs.
 std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers = 0);
 
 // As writeBlockModel, with EDIT run on the built block before it is written: a test's

@@ -9,7 +9,9 @@ foreach(var WRITER SAMPLE DIR)
 endforeach()
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}")
-execute_process(COMMAND "${WRITER}" "${DIR}/block" 3 RESULT_VARIABLE status
+# Named relative to DIR, where the writer runs (the dump's name holds at most 128
+# characters); through "./", so that the extension stays .DMP.
+execute_process(COMMAND "${WRITER}" ./block 3 WORKING_DIRECTORY "${DIR}" RESULT_VARIABLE status
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the model writer failed: status ${status}\n${output}${errors}")

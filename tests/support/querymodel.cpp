@@ -673,6 +673,8 @@ std::string writeEdited(const std::string& stem, void (*edit)()) {
   clearSavedRegistries();
   buildQueryModel();
   if (edit != nullptr) edit();
+  // The dump names the file after MDLFIL, which a longer name would leave cut.
+  if (stem.size() > static_cast<size_t>(MdlFil::kLength)) return {};
   MDLFIL.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";

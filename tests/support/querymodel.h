@@ -269,7 +269,8 @@ struct QueryModel {
 void buildQueryModel();
 
 // Builds the query model and writes it as a model file through the database dump, named
-// after STEM: the file STEM + ".DMP", whose name is answered (empty when the dump failed).
+// after STEM: the file STEM + ".DMP", whose name is answered (empty when the dump failed,
+// or STEM is longer than the 128 characters of the dump's name).
 std::string writeQueryModel(const std::string& stem);
 
 // As writeQueryModel, the model made tight: a node-list bound of 1 and load 1 "LC" on set

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   kvr::setClockOverride(kvr::LocalTime{.year = 2026, .month = 1, .day = 1});
   const std::string file = kvr::test::writeBlockModel(argv[1], k);
   if (file.empty()) {
-    std::fprintf(stderr, "the block model could not be written\n");
+    std::fprintf(stderr, "the block model could not be written (a stem holds at most 128 characters)\n");
     return 1;
   }
   std::printf("%s\n", file.c_str());

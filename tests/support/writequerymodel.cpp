@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const std::string file =
       tight ? kvr::test::writeTightQueryModel(argv[1]) : kvr::test::writeQueryModel(argv[1]);
   if (file.empty()) {
-    std::fprintf(stderr, "the query model could not be written\n");
+    std::fprintf(stderr, "the query model could not be written (a stem holds at most 128 characters)\n");
     return 1;
   }
   std::printf("%s\n", file.c_str());
