@@ -16,7 +16,12 @@
      another PID namespace is not taken for gone: refused with a line naming the lock file
      to remove by hand.
    - Two writers in two PID namespaces (unshare -p -f, where the machine allows it): the
-     second is refused while the first holds the lock, admitted after it ends. */
+     second is refused while the first holds the lock, admitted after it ends.
+
+   The cases run in a private directory under /tmp, open to all to read, so that a writer
+   run as nobody reaches its files wherever the build tree lies (a clone under a directory
+   of mode 0700); each writer names its files relative to the model's directory, which it
+   changes into, well within the library's 80 characters of a file name. */
 /* Paths are built in buffers far larger than the test's paths; the compiler cannot know. */
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
@@ -41,7 +46,7 @@
 
 enum { NX = 3, NY = 3, NODES = (NX + 1) * (NY + 1), WRITERS = 4, SECONDS = 60 };
 static const char* kModel = "NOLOCK";
-static char kRoot[1024];  /* nolock.run in the directory the test runs in, in full */
+static char kRoot[1024];  /* the cases' directory, under /tmp */
 static const uid_t kNobody = 65534;
 static char gSelf[1024];
 
@@ -120,7 +125,8 @@ static void writerEnvironment(const char* lockFileFail) {
 }
 
 /* Starts a writer of load case CASE in DIR, through WRAP ("unshare" or NULL), with
-   MODE; its message file and answer go to OUT. Answers its process id. */
+   MODE; its message file and answer go to OUT, a directory beside DIR, which the writer
+   names from DIR. Answers its process id. */
 static pid_t startWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
                          const char* lockFileFail, int wrapped) {
   pid_t child;
@@ -128,8 +134,10 @@ static pid_t startWriter(const char* dir, const char* loadCase, const char* out,
   child = fork();
   if (child == 0) {
     char messages[1100], answer[1100];
-    snprintf(messages, sizeof messages, "%s/%s.msg", out, loadCase);
-    snprintf(answer, sizeof answer, "%s/%s.ans", out, loadCase);
+    const char* slash = strrchr(out, '/');
+    const char* outName = slash != NULL ? slash + 1 : out;
+    snprintf(messages, sizeof messages, "../%s/%s.msg", outName, loadCase);
+    snprintf(answer, sizeof answer, "../%s/%s.ans", outName, loadCase);
     writerEnvironment(lockFileFail);
     if (wrapped) {
       /* A sanitizer's leak check stops the process's threads by a means that a process
@@ -275,6 +283,37 @@ typedef struct {
   const char* reason;  /* in the line after the refusal */
 } Impossible;
 
+/* Whether a process that changes into DIR and becomes nobody can write in OUT beside it,
+   as the writers run as nobody must; when not, one line says that the case is skipped and
+   why. */
+static int nobodyReaches(const char* dir, const char* out) {
+  pid_t child;
+  int status = -1, why;
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    char probe[1100];
+    const char* slash = strrchr(out, '/');
+    FILE* f;
+    if (chdir(dir) != 0) _exit(3);
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(4);
+    snprintf(probe, sizeof probe, "../%s/probe", slash != NULL ? slash + 1 : out);
+    f = fopen(probe, "w");
+    if (f == NULL) _exit(5);
+    fclose(f);
+    unlink(probe);
+    _exit(0);
+  }
+  if (child > 0) waitpid(child, &status, 0);
+  why = child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (why == 0) return 1;
+  printf("SKIPPED the writers as nobody: %s\n",
+         why == 4   ? "this process cannot become the user nobody"
+         : why == 5 ? "as nobody they cannot write in a directory under /tmp"
+                    : "no process to try them");
+  return 0;
+}
+
 static void impossibleLockFile(const Impossible* c) {
   char dir[1100], out[1100], lockFile[1100], names[WRITERS][16];
   pid_t pids[WRITERS];
@@ -288,6 +327,7 @@ static void impossibleLockFile(const Impossible* c) {
   snprintf(lockFile, sizeof lockFile, "%s.M71.lock", kModel);
   if (c->nobody) {
     char path[1100];
+    if (geteuid() == 0 && !nobodyReaches(dir, out)) return;
     if (geteuid() == 0) {
       /* The model's files are the writer's own; their directory is root's alone. */
       snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
@@ -483,10 +523,11 @@ int main(int argc, char** argv) {
     printf("KVR_PAGEFAULT_SHIM is not set\n");
     return 1;
   }
-  if (getcwd(base, sizeof base) == NULL) return 1;
-  snprintf(kRoot, sizeof kRoot, "%s/nolock.run", base);
-  removeDir(kRoot);
-  mkdir(kRoot, 0755);
+  snprintf(kRoot, sizeof kRoot, "/tmp/kvrnolockXXXXXX");
+  if (mkdtemp(kRoot) == NULL || chmod(kRoot, 0755) != 0) {
+    printf("FAILED no directory under /tmp for the cases: %s\n", strerror(errno));
+    return 1;
+  }
   snprintf(base, sizeof base, "%s/base", kRoot);
   mkdir(base, 0755);
   fflush(NULL);
@@ -502,12 +543,16 @@ int main(int argc, char** argv) {
   }
   waitpid(child, &status, 0);
   expect(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the model is created");
-  if (failed != 0) return report();
-
-  for (k = 0; k < sizeof impossible / sizeof impossible[0]; ++k) impossibleLockFile(&impossible[k]);
-  for (k = 0; k < sizeof planted / sizeof planted[0]; ++k) plantedName(&planted[k]);
-  leftBehind();
-  twoNamespaces();
-  if (failed == 0) removeDir(kRoot);
+  if (failed == 0) {
+    for (k = 0; k < sizeof impossible / sizeof impossible[0]; ++k) impossibleLockFile(&impossible[k]);
+    for (k = 0; k < sizeof planted / sizeof planted[0]; ++k) plantedName(&planted[k]);
+    leftBehind();
+    twoNamespaces();
+  }
+  if (failed == 0) {
+    removeDir(kRoot);
+  } else {
+    printf("the cases' files stay in %s\n", kRoot);
+  }
   return report();
 }
