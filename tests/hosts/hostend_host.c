@@ -34,7 +34,9 @@
      abandoned with 043, no model file is left,
      nothing reaches the host's standard output, no line of a failed page transfer is
      written, and the create done again answers 0. */
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -320,9 +322,12 @@ static int signalSession(void) {
 /* ---- fork ------------------------------------------------------------------------- */
 
 /* The run open with LOAD F1 processed, then a fork. "lines": the child exits at once and
-   the parent ends the run with dll_distp. "lock": the child waits for the file "go"
-   (writing its pid to child.pid) and exits; the parent is killed. */
-static int forkSession(const char* how) {
+   the parent ends the run with dll_distp. "lock": the parent writes the child's pid to
+   child.pid and is killed; the child lives until the pipe whose read end is the first
+   number of FDS is closed by every writer (the test lets it go so), then exits. It keeps
+   open the write end of a second pipe, the second number, never writing to it: its end
+   closes it, which tells the test that it has ended. */
+static int forkSession(const char* how, const char* fds) {
   int32_t code = kvwStart("session.msg", 1, "");
   pid_t child;
   code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
@@ -332,17 +337,19 @@ static int forkSession(const char* how) {
   child = fork();
   if (child == 0) {
     if (strcmp(how, "lock") == 0) {
-      struct timespec pause = {0, 20 * 1000 * 1000};
-      int k;
-      kvwAnswer("child.pid", (int32_t)getpid());
-      for (k = 0; k < 1500 && access("go", F_OK) != 0; ++k) nanosleep(&pause, NULL);
+      int hold = -1, gone = -1;
+      char c;
+      ssize_t n;
+      if (sscanf(fds, "%d %d", &hold, &gone) != 2) exit(2);
+      do {
+        n = read(hold, &c, 1);
+      } while (n > 0 || (n < 0 && errno == EINTR));
     }
     exit(0);
   }
   if (strcmp(how, "lock") == 0) {
-    struct timespec pause = {0, 10 * 1000 * 1000};
-    int k;
-    for (k = 0; k < 1000 && access("child.pid", F_OK) != 0; ++k) nanosleep(&pause, NULL);
+    /* Written whole before the kill: the test reads it once this process has ended. */
+    kvwAnswer("child.pid", (int32_t)child);
     kill(getpid(), SIGKILL);
   }
   waitpid(child, NULL, 0);
@@ -621,11 +628,23 @@ static void signals(void) {
   if (failed == 0) removeDir(dir);
 }
 
+/* Whether the pipe's read end FD reaches its end (every writer closed) within SECONDS
+   (0: already). */
+static int pipeEnded(int fd, int seconds) {
+  struct pollfd p = {fd, POLLIN, 0};
+  char c;
+  int ready;
+  do {
+    ready = poll(&p, 1, seconds * 1000);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && read(fd, &c, 1) == 0;
+}
+
 static void forks(void) {
-  char dir[256];
+  char dir[256], fds[32];
   StepEnd end;
   int32_t child;
-  int k;
+  int hold[2], gone[2];
   snprintf(dir, sizeof dir, "%s/forklines", kRoot);
   baseModel(dir);
   expect(step(dir, "fork", "lines", "", &end) == 0 && end.exited && end.status == 0,
@@ -636,16 +655,29 @@ static void forks(void) {
   expectCase(dir, "F1", 2, "fork");
   if (failed == 0) removeDir(dir);
 
+  /* The forked child holds HOLD's read end and GONE's write end; this process keeps
+     the other two ends, which no step inherits. */
   snprintf(dir, sizeof dir, "%s/forklock", kRoot);
   baseModel(dir);
-  step(dir, "fork", "lock", "", &end);
+  if (pipe(hold) != 0 || pipe(gone) != 0) {
+    expect(0, "two pipes for the forked child");
+    return;
+  }
+  fcntl(hold[1], F_SETFD, FD_CLOEXEC);
+  fcntl(gone[0], F_SETFD, FD_CLOEXEC);
+  snprintf(fds, sizeof fds, "%d %d", hold[0], gone[1]);
+  step(dir, "fork", "lock", fds, &end);
+  close(hold[0]);
+  close(gone[1]);
   expect(end.signal == SIGKILL, "the parent is killed with the run open");
   child = kvwAnswered(in(dir, "child.pid"));
-  expect(child > 0 && kill((pid_t)child, 0) == 0, "its child lives");
+  expect(child > 0 && kill((pid_t)child, 0) == 0 && !pipeEnded(gone[0], 0), "its child lives");
   expect(step(dir, "whole", "append", "LOAD2", NULL) == 0,
          "the next writer is not refused while the child lives");
-  kvwAnswer(in(dir, "go"), 1);
-  for (k = 0; k < 1000 && child > 0 && kill((pid_t)child, 0) == 0; ++k) usleep(10000);
+  expect(!pipeEnded(gone[0], 0), "the child lived through that writer");
+  close(hold[1]);
+  expect(pipeEnded(gone[0], STEP_SECONDS), "the child ends once let go");
+  close(gone[0]);
   expectCase(dir, "LOAD2", 2, "after the writer that followed the fork");
   if (failed == 0) removeDir(dir);
 }
@@ -658,7 +690,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && strcmp(argv[1], "abandon") == 0) return abandoningSession(argv[2]);
   if (argc == 4 && strcmp(argv[1], "threads") == 0) return threadsSession();
   if (argc == 4 && strcmp(argv[1], "signals") == 0) return signalSession();
-  if (argc == 4 && strcmp(argv[1], "fork") == 0) return forkSession(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "fork") == 0) return forkSession(argv[2], argv[3]);
   if (argc == 4 && strcmp(argv[1], "unsent") == 0) return unsentSession(argv[2]);
   if (argc == 4 && strcmp(argv[1], "hostile") == 0) return hostileSession((unsigned)atoi(argv[2]));
   removeDir(kRoot);
