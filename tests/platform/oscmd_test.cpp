@@ -29,9 +29,12 @@ void writeScript(const std::string& name, const std::string& body) {
   ASSERT_EQ(chmod(name.c_str(), 0755), 0);
 }
 
-// Waits (without a time limit of its own: the script gives up first) until NAME exists.
-void waitForFile(const std::string& name) {
-  while (!fs::exists(name)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// Waits (without a time limit of its own: the script gives up first) until the file NAME
+// or the file OTHER exists.
+void waitForEither(const std::string& name, const std::string& other) {
+  while (!fs::exists(name) && !fs::exists(other)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 TEST(SplitArguments, BlanksSeparateAndDoubleQuotesGroup) {
@@ -79,7 +82,8 @@ TEST(SpawnProgram, WithoutWaitingReturnsWhileTheProgramRunsAndLeavesNoChild) {
   ASSERT_EQ(spawnProgram("./waiter", {}, false), 0);
   EXPECT_TRUE(noChildren());
   test::writeFile("go", "");
-  waitForFile("done");
+  waitForEither("done", "timeout");
+  EXPECT_TRUE(fs::exists("done"));
   EXPECT_FALSE(fs::exists("timeout"));
 }
 
