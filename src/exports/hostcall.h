@@ -10,6 +10,8 @@
 // the refusal KVR_IERR_OTHER_THREAD instead, and after each such call the run's owner is
 // settled (dbinterface/runowner.h); a query of the reading road while the session open is
 // not this thread's answers the refusal KVR_QUERY_NOT_OWNER (modelquery/sessionowner.h).
+// Before any body, the model file of a session that is over goes back
+// (giveBackEndedSession, modelquery/session.h).
 // A stop inside the body unwinds back here as GuestStop: the road's recovery, its own
 // clean-up, puts the road's state right and answers the code the call gives for the stop
 // (0 for the routine's own refusal); so does memory that ran out (std::bad_alloc); any
@@ -89,6 +91,7 @@ void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
                  const char* caller = __builtin_FUNCTION()) {
   const auto serial = serialiseCall();
   installLibraryHooks();
+  giveBackEndedSession();
   GuestCall guest;
   const StopRecovery recovery = call.recovery;
   const bool road = call.road == Road::kWriting;

@@ -165,13 +165,31 @@ bool readRun(int32_t unit, int32_t ps, int64_t at, std::span<int32_t> words) {
   return true;
 }
 
+// True when a page that no record reaches ends the file holding a part of a record: data
+// in its first words, no wider than a record, and zeros behind them. The writer writes no
+// page past the last its records reach; a file saved again in place over a longer one
+// keeps that one's later pages, whose words run on past a record's width. Such a page is
+// what a count one record short leaves when the records it no longer counts began on it.
+bool recordBeyondLastPage(int32_t unit, int32_t ps, int64_t at) {
+  const int64_t lastReached = (at - 2) / ps + 1;
+  if (filePages(unit) != lastReached + 1) return false;
+  std::vector<int32_t> page(static_cast<size_t>(ps), 0);
+  if (!readRun(unit, ps, lastReached * ps + 1, page)) return false;
+  const auto width = static_cast<std::ptrdiff_t>(std::min(ps, kMaxRecordWidth));
+  const bool data = std::any_of(page.begin(), page.begin() + width, [](int32_t w) { return w != 0; });
+  return data && std::all_of(page.begin() + width, page.end(), [](int32_t w) { return w == 0; });
+}
+
 // True when the words from word AT of the file to the end of its page hold only what the
 // writer leaves behind its last record: zeros (its page buffer is cleared after every
 // page), or in the first data page the header's words at the same places (a writer that
-// builds both pages in one buffer). A page the file does not hold reads as zeros.
+// builds both pages in one buffer). A page the file does not hold reads as zeros. Nor
+// may a page that no record reaches end the file with a part of a record on it.
 bool onlyFillFollows(int32_t unit, int32_t ps, int64_t at) {
+  if (ps < 1) return true;
+  if (recordBeyondLastPage(unit, ps, at)) return false;
   const int64_t offset = (at - 1) % ps;
-  if (ps < 1 || offset == 0) return true;
+  if (offset == 0) return true;
   std::vector<int32_t> tail(static_cast<size_t>(ps - offset), 0);
   if (!readRun(unit, ps, at, tail)) return true;
   const bool firstDataPage = (at - 1) / ps + 1 == 2;
@@ -255,6 +273,38 @@ bool countsHeld() {
            " elements whose records array " + std::to_string(number(kArrConnectivity)) +
            " does not hold");
   return false;
+}
+
+// True when every attribute entry names values that its value array holds. Values are
+// never moved nor freed and an entry's are taken at the end of its array, so in a sound
+// file every entry's last value lies within the records counted; a count one record short
+// of array 16 or 17 leaves the entry that owns the array's last value reaching past it.
+// Entries without a first value or a count name nothing and are passed over.
+bool valuesHeld() {
+  const int64_t entries = recordsIn(kArrEntries);
+  constexpr int32_t kRun = 1024;
+  std::vector<int32_t> words(static_cast<size_t>(kRun) * kEntryWords);
+  for (int64_t e = 1; e <= entries; e += kRun) {
+    const auto n = static_cast<int32_t>(std::min<int64_t>(kRun, entries - e + 1));
+    if (storeGet(kArrEntries, static_cast<int32_t>(e), n, words) != 0) {
+      disagree("its attribute list cannot be read back");
+      return false;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+      const int32_t* entry = words.data() + static_cast<size_t>(j) * kEntryWords;
+      const int32_t type = entry[0], first = entry[2], count = entry[3];
+      if (first < 1 || count < 1) continue;
+      const ArrayNo values = type > 0 ? kArrRealValues : kArrIntegerValues;
+      const int64_t last = int64_t{first} + count - 1;
+      if (last <= recordsIn(values)) continue;
+      disagree("its attribute entry " + std::to_string(e + j) + " (type " + std::to_string(type) +
+               ", entity " + std::to_string(entry[1]) + ") names values up to record " +
+               std::to_string(last) + " of array " + std::to_string(number(values)) +
+               ", whose header counts " + std::to_string(recordsIn(values)));
+      return false;
+    }
+  }
+  return true;
 }
 
 // The saved model-state records (type, entity, words): the model's counts, its geometric
@@ -573,7 +623,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   // The counts of a file of the current format are checked as stored; an older file's
   // are where its upgrade steps put them.
   if (status == kLoadDone && f == kFormatCurrent &&
-      (!loadedAsHeaded(DBHEAD.page) || !countsHeld())) {
+      (!loadedAsHeaded(DBHEAD.page) || !countsHeld() || !valuesHeld())) {
     releasedFailure(kE2190ArrayCount);
     status = kLoadFailed;
   }

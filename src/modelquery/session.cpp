@@ -45,6 +45,7 @@
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modeldb/facsrc.h"
+#include "modelquery/sessionowner.h"
 #include "modelquery/setqry.h"
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
@@ -200,6 +201,17 @@ void reportStop(std::string line) {
   MSGWRT(FText(line), static_cast<int32_t>(line.size()));
 }
 
+// The model file USTRT2 opened last and that stays open for its session: its unit and the
+// name the unit holds it under; unit -1 when none is held.
+struct HeldModelFile {
+  int32_t unit = -1;
+  std::string name;
+};
+HeldModelFile& heldModelFile() {
+  static HeldModelFile& held = *new HeldModelFile;
+  return held;
+}
+
 // The one line of a file that is no model this road can read: its name and why.
 void reportNotAModel(FixedText& file, const std::string& why) {
   reportStop(" *** Model file " + file.trimmed() + " not loaded: not a model file, " + why);
@@ -281,6 +293,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
     status = KVR_USTRT2_OPEN_FAILED;
     return;
   }
+  heldModelFile() = {unit, io::unitFileName(unit)};
 
   // 9, 10. The header's status word alone, then the whole header check and the load.
   std::array<int32_t, 1> first{};
@@ -348,6 +361,20 @@ void reportStopIfPossible(Line&& line) {
 
 }  // namespace
 
+void giveBackEndedSession() noexcept {
+  try {
+    HeldModelFile& held = heldModelFile();
+    if (held.unit < 0 || !sessionEnded()) return;
+    if (io::unitIsOpen(held.unit) && io::unitFileName(held.unit) == held.name) {
+      io::unitClose(held.unit);
+    }
+    held.unit = -1;
+    held.name.clear();
+  } catch (...) {
+    // No memory for the name: the file goes back at a later call, or with the next USTRT2.
+  }
+}
+
 int32_t endStoppedStart(const GuestStop& stop) {
   reportStopIfPossible([&] {
     std::string file = MDLFIL.trimmedName();
@@ -355,6 +382,7 @@ int32_t endStoppedStart(const GuestStop& stop) {
     return " *** Model file " + file + " not loaded: " + causeOf(stop);
   });
   io::unitClose(DBPARM.type18Unit);
+  heldModelFile() = {};
   ARRREL();
   forgetModel();
   emptyInterrupted();

@@ -66,6 +66,8 @@ void settleSessionOwner(bool held) {
   gOwner.store(token);
 }
 
+bool sessionEnded() { return gOwner.load() == kEnded; }
+
 void endSessionForRun() {
   if (gOwner.load() != kNone) gOwner.store(kEnded);
 }

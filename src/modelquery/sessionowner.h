@@ -26,4 +26,8 @@ void settleSessionOwner(bool held);
 // A run of the writing road opened: the session open, if any, is over.
 void endSessionForRun();
 
+// True when the session opened last is over (its thread ended, or a run took the store
+// over) and no USTRT2 has come since.
+bool sessionEnded();
+
 }  // namespace kvr

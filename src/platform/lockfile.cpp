@@ -9,11 +9,14 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/unitio.h"
 
@@ -32,11 +35,11 @@ struct Identity {
 // A lock file as it was found.
 struct Holder {
   Identity who;
-  bool named = false;  // the file names a holder (it is not empty or cut short)
+  bool named = false;  // the file holds one whole line that names a holder
   bool full = false;   // with its boot and PID namespace (files of older releases lack them)
+  std::string unread;  // why it names none: what the refusal says of it
   dev_t device = 0;
   ino_t inode = 0;
-  time_t modified = 0;
   std::string text;
 };
 
@@ -102,6 +105,69 @@ bool known(const std::string& part) { return !part.empty() && part != "-"; }
 // What was found at a lock name.
 enum class Found { Missing, Regular, Link, Directory, Other, Unreadable };
 
+// A word of digits alone, with a sign when SIGNED, within the range of a long long.
+bool number(const std::string& w, bool isSigned, long long& value) {
+  const size_t from = isSigned && !w.empty() && w[0] == '-' ? 1 : 0;
+  if (w.size() <= from || w.size() - from > 18) return false;
+  for (size_t k = from; k < w.size(); ++k) {
+    if (w[k] < '0' || w[k] > '9') return false;
+  }
+  value = std::atoll(w.c_str());
+  return true;
+}
+
+// Reads the line of a lock file, "pid host start boot pidns" (or "pid host start" in the
+// files of older releases) ended by a newline and nothing after it, into H; the pid a
+// positive process id. Anything else names no holder, and H.unread says what it holds.
+void parseHolder(Holder& h, bool whole) {
+  const std::string& text = h.text;
+  const std::string::size_type end = text.find('\n');
+  if (text.empty()) {
+    h.unread = "it is empty";
+    return;
+  }
+  if (!whole || (end != std::string::npos && end + 1 != text.size())) {
+    h.unread = "it holds more than one short line";
+    return;
+  }
+  if (end == std::string::npos) {
+    h.unread = "its line is not ended";
+    return;
+  }
+  std::vector<std::string> words;
+  std::string w;
+  for (size_t k = 0; k < end; ++k) {
+    const char c = text[k];
+    if (c == ' ') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else if (c >= '!' && c <= '~') {
+      w += c;
+    } else {
+      h.unread = "its line holds characters no lock file's line holds";
+      return;
+    }
+  }
+  if (!w.empty()) words.push_back(w);
+  long long pid = 0;
+  long long start = 0;
+  if ((words.size() != 3 && words.size() != 5) || !number(words[0], false, pid) || pid < 1 ||
+      pid > std::numeric_limits<pid_t>::max() || !number(words[2], true, start)) {
+    h.unread = "its line names no process";
+    return;
+  }
+  Identity& who = h.who;
+  who.pid = static_cast<long>(pid);
+  who.host = words[1];
+  who.start = start;
+  h.named = true;
+  h.full = words.size() == 5;
+  if (h.full) {
+    who.boot = words[3];
+    who.pidns = words[4];
+  }
+}
+
 // Reads the lock file PATH without following a symbolic link at its name.
 Found readHolder(const std::string& path, Holder& h) {
   h = Holder{};
@@ -128,31 +194,26 @@ Found readHolder(const std::string& path, Holder& h) {
   }
   h.device = st.st_dev;
   h.inode = st.st_ino;
-  h.modified = st.st_mtime;
   // A lock file holds one short line: more than this is no lock file's.
   std::array<char, 512> buffer{};
-  const ssize_t n = ::read(fd, buffer.data(), buffer.size() - 1);
+  size_t got = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, buffer.data() + got, buffer.size() - got);
+    if (n > 0) got += static_cast<size_t>(n);
+  } while ((n > 0 || (n < 0 && errno == EINTR)) && got < buffer.size());
   ::close(fd);
   if (n < 0) return Found::Unreadable;
-  h.text.assign(buffer.data(), static_cast<size_t>(n));
-  const std::string::size_type end = h.text.find('\n');
-  if (end == std::string::npos) return Found::Regular;  // cut short: no holder named
-  std::istringstream words(h.text.substr(0, end));
-  Identity& who = h.who;
-  h.named = static_cast<bool>(words >> who.pid >> who.host >> who.start) && who.pid > 0;
-  h.full = h.named && static_cast<bool>(words >> who.boot >> who.pidns);
+  h.text.assign(buffer.data(), got);
+  parseHolder(h, got < buffer.size());
   return Found::Regular;
-}
-
-bool olderThanStale(time_t modified) {
-  return std::difftime(std::time(nullptr), modified) > kStaleSeconds;
 }
 
 // Whether the holder of a lock file still runs.
 enum class Life { Gone, Alive, Unknown };
 
+// The life of the holder that H names (H.named).
 Life holderLife(const Holder& h, const Identity& me) {
-  if (!h.named) return olderThanStale(h.modified) ? Life::Gone : Life::Alive;
   const Identity& who = h.who;
   if (who.host != me.host || !h.full) return Life::Unknown;
   if (!known(who.boot) || !known(me.boot)) return Life::Unknown;
@@ -173,6 +234,15 @@ std::string notALockFile(const std::string& path, Found found) {
                                                  : "a file that cannot be read";
   return path + " is " + what + ", not a lock file of this library, and is not followed: " +
          "remove it by hand, then start the writer again";
+}
+
+// The refusal for a lock file that names no holder: nobody can be asked whether it still
+// writes. This library leaves none so where the file system makes hard links (its lock
+// files are put in place whole); where it makes none, a writer killed before its line
+// leaves one empty.
+std::string namesNobody(const std::string& path, const Holder& h) {
+  return path + " is not a lock file this library can read (" + h.unread +
+         "): when no writer of the model runs, remove " + path + " by hand";
 }
 
 // The refusal for a lock file whose holder cannot be told to be gone.
@@ -225,20 +295,75 @@ std::string cannotMake(const std::string& path, int error) {
          reason + " (" + std::strerror(error) + "); " + remedy + ", then start the writer again";
 }
 
-// Makes PATH, which must not exist yet (a link at the name is not followed), holding
-// TEXT. Answers 0, or the errno of the failure (EEXIST when something has the name).
-int makeExclusive(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  const ssize_t written = ::write(fd, text.data(), text.size());
-  const int error = written < 0 ? errno : ENOSPC;
-  ::close(fd);
-  if (written != static_cast<ssize_t>(text.size())) {
-    // A lock file that does not name its holder would hold others off for a while.
-    ::unlink(path.c_str());
-    return error;
+// Writes TEXT to FD from its start; answers 0 or the errno of the failure.
+int writeText(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(n);
   }
   return 0;
+}
+
+// Makes PATH, which must not exist yet (a link at the name is not followed), holding
+// TEXT, written in place: a process that ends between the make and the write leaves it
+// short. Answers 0, or the errno of the failure (EEXIST when something has the name).
+int makeInPlace(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  const int error = writeText(fd, text);
+  ::close(fd);
+  if (error != 0) ::unlink(path.c_str());
+  return error;
+}
+
+// A name beside PATH that no other process makes: PATH, this process's id and a random
+// part.
+std::string scratchName(const std::string& path) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  thread_local std::mt19937 pick(static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
+  std::string name = path + "." + std::to_string(::getpid()) + ".";
+  for (int k = 0; k < 8; ++k) name += kDigits[pick() % (sizeof kDigits - 1)];
+  return name;
+}
+
+// True for the errno with which link says that the file system makes no hard links.
+bool linksRefused(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Puts a file holding TEXT at PATH, which must not exist yet, whole or not at all: the line
+// is written into a new file of a name of its own beside PATH, which is then linked to
+// PATH (a link never replaces what has the name, and a link at PATH is not followed) and
+// removed. A process that ends on the way leaves at most that file of its own, never a
+// part of a line at PATH. Where the file system makes no hard links, PATH is made and
+// written in place (makeInPlace). Answers 0, or the errno of the failure (EEXIST when
+// something has the name).
+int makeExclusive(const std::string& path, const std::string& text) {
+  std::string scratch;
+  int fd = -1;
+  constexpr int kTries = 8;
+  for (int k = 0; k < kTries && fd < 0; ++k) {
+    scratch = scratchName(path);
+    fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+  int error = writeText(fd, text);
+  if (error == 0 && ::link(scratch.c_str(), path.c_str()) != 0) {
+    error = errno;
+    // A link made whose answer was lost (a network file system that sent the call again)
+    // stands all the same: the file has two names.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink == 2) error = 0;
+  }
+  ::close(fd);
+  ::unlink(scratch.c_str());
+  if (linksRefused(error)) return makeInPlace(path, text);
+  return error;
 }
 
 // Removes PATH when it is still the file that H describes.
@@ -279,6 +404,10 @@ int32_t takeLockFile(const std::string& lockFile, std::string& refusal) {
       refusal = notALockFile(lockFile, found);
       return kIosOpenError;
     }
+    if (!holder.named) {
+      refusal = namesNobody(lockFile, holder);
+      return kIosOpenError;
+    }
     const Life life = holderLife(holder, me);
     if (life == Life::Alive) return kIosLocked;
     if (life == Life::Unknown) {
@@ -294,6 +423,10 @@ int32_t takeLockFile(const std::string& lockFile, std::string& refusal) {
       if (at == Found::Missing) continue;
       if (at != Found::Regular) {
         refusal = notALockFile(breaker, at);
+        return kIosOpenError;
+      }
+      if (!other.named) {
+        refusal = namesNobody(breaker, other);
         return kIosOpenError;
       }
       const Life breakerLife = holderLife(other, me);

@@ -1,22 +1,32 @@
 // SPDX-License-Identifier: MIT
 // The write lock of a file where the file system refuses record locks (fcntl answers
 // EINVAL, ENOSYS, ENOLCK or EOPNOTSUPP, as some cluster file systems do): a lock file
-// beside it, "<file>.lock", made with O_EXCL (which such file systems keep atomic) and
-// holding what tells its holder apart from every other process of this host: "pid host
-// start boot pidns", the start being the process's start time (so that a process id used
-// again is not taken for the holder), boot the kernel's boot id and pidns the PID
-// namespace of the holder (so that a process of another container, which may carry the
-// same id, is not taken for it).
+// beside it, "<file>.lock", holding one line that tells its holder apart from every other
+// process of this host: "pid host start boot pidns", the start being the process's start
+// time (so that a process id used again is not taken for the holder), boot the kernel's
+// boot id and pidns the PID namespace of the holder (so that a process of another
+// container, which may carry the same id, is not taken for it). The lock file is there
+// whole or not at all: its line is written into a file of a name of its own beside it
+// ("<file>.lock.<pid>.<random>", made with O_EXCL), which is then linked to the lock
+// file's name (a link never replaces what has the name, which such file systems keep
+// atomic, as they keep O_EXCL) and removed. A process killed on the way leaves at most
+// that scratch file, which holds nobody off. Where the file system makes no hard links
+// the lock file is made with O_EXCL and written in place; a writer killed between the two
+// then leaves it empty, and one that looks meanwhile finds it so: both are answered as
+// any lock file that names nobody.
 //
 // A holder is judged gone only when it certainly is: its boot id is not this boot's (the
 // machine was started again since), or it shares this process's boot and PID namespace
 // and no process has its id (or another process has it since). Its lock file is then
 // taken over. A holder in another PID namespace or on another machine, or one whose file
 // does not say, cannot be asked whether it lives: the take is refused with a text that
-// names the lock file to remove by hand. A lock file left empty (a holder that died
-// between making it and writing it) is taken over after kStaleSeconds. A takeover runs
-// under a second O_EXCL file, "<file>.lock.break", judged the same way, so that of two
-// processes that found the same dead holder only one removes its file.
+// names the lock file to remove by hand. A lock file that names no holder (empty, cut
+// short, longer than one short line, or a line that is not "pid host start [boot pidns]"
+// with a positive pid) names nobody who could be asked, and this library never leaves one
+// so: the take is refused with a text that names it and says to remove it by hand when no
+// writer of the model runs. A takeover runs under a second lock file, "<file>.lock.break",
+// put in place and judged the same way, so that of two processes that found the same
+// dead holder only one removes its file.
 //
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be
@@ -29,8 +39,6 @@
 
 namespace kvr::io {
 
-inline constexpr int kStaleSeconds = 10;
-
 // True for the errno with which fcntl says that the file system has no record locks.
 bool locksRefused(int error);
 
@@ -40,7 +48,8 @@ std::string lockFileOf(const std::string& path);
 // Takes the lock file LOCKFILE: kIosOk taken; kIosLocked when a live holder of this host
 // and PID namespace keeps it (or such a process is taking over a dead one's);
 // kIosOpenError when it cannot be had, with REFUSAL saying why and what clears it (the
-// lock file's name, the reason, the remedy).
+// lock file's name, the reason, the remedy): it cannot be made, something else than a
+// regular file has its name, its holder cannot be asked, or it names no holder.
 int32_t takeLockFile(const std::string& lockFile, std::string& refusal);
 
 // Removes LOCKFILE when it names this very process as its holder.

@@ -13,7 +13,15 @@
    are still the intact file's, so that what was loaded is what the header says; no line
    "... Please report error." precedes a status 0. Any other copy answers status 2 with a
    line naming the file and what disagrees, and leaves no session: the size vector all 0.
-   After the sweep the intact model opens again with its own sizes.
+   A count one record short (an array count word, 11 to 47, minus 1) never opens: the
+   records it no longer counts are still in the file, as the fill of its last page or as
+   values an attribute entry names, however the model it loads would look. After the sweep
+   the intact model opens again with its own sizes.
+
+   The resaved query model (saved, given an attribute, saved again) ends its array 17 with
+   an attribute's values and its records 63 words into a page, so that array 17 one short
+   is told only by the entry that names the value no longer counted, and array 20 (63-word
+   set blocks) one short only by the page past the last its records reach.
 
    Each model is swept in a process of its own (a crash or a hang is seen as such); its
    copies are opened one after another in that process, each a session start of its own.
@@ -36,6 +44,8 @@
 enum {
   PAGE_BYTES = 8000, /* a page of 2000 four-byte words */
   HEADER_WORDS = 551,
+  FIRST_COUNT = 11, /* the array count words */
+  LAST_COUNT = 47,
   FIRST_TOTAL = 151, /* points, lines, surfaces, bodies, highest node, highest element */
   TOTALS = 6,
   SIZES = 50,
@@ -60,7 +70,8 @@ static const struct {
   int word;
   int32_t change;
 } kUntellable[] = {{"querymodel.DMP", 27, 1}, {"querymodel.DMP", 30, 1},
-                   {"TIGHT.DMP", 27, 1},      {"TIGHT.DMP", 30, 1}};
+                   {"TIGHT.DMP", 27, 1},      {"TIGHT.DMP", 30, 1},
+                   {"RESAVED.DMP", 27, 1},    {"RESAVED.DMP", 30, 1}};
 
 /* The size-vector position (from 1) that each total of the header counts. */
 static const int kTotalPosition[TOTALS] = {1, 2, 3, 4, 6, 8};
@@ -128,7 +139,8 @@ static void takeOutput(void) {
 
 /* Opens the copy (its header words HEAD, when the copy has a page 1) and checks the
    answer; LABEL names the copy. */
-static void judge(const char* label, const unsigned char* head, long length, int allowed) {
+static void judge(const char* label, const unsigned char* head, long length, int allowed,
+                  int mustRefuse) {
   int32_t sizes[SIZES], status;
   int k, zero = 1, same = 1, totals = 1, internal;
   char what[200];
@@ -150,6 +162,11 @@ static void judge(const char* label, const unsigned char* head, long length, int
   ++copies;
   if (status == 0) ++opened;
   if (status != 0) ++refused;
+  if (mustRefuse) {
+    snprintf(what, sizeof what, "%s: a count one record short is refused (answered %d)", label,
+             (int)status);
+    verify(status != 0, what);
+  }
   if (status == 0 && allowed) {
     fprintf(stderr, "%s: opened, a copy its own words cannot tell from a sound model\n", label);
     same = totals = 1;
@@ -176,7 +193,7 @@ static void judge(const char* label, const unsigned char* head, long length, int
                strstr(said, "header check answered") == NULL,
            what);
   }
-  if (failed > 0 && shown < MAX_SHOWN && (status == 0 ? !(same && totals) || internal
+  if (failed > 0 && shown < MAX_SHOWN && (status == 0 ? !(same && totals) || internal || mustRefuse
                                                       : status != 2 || !zero ||
                                                             strstr(said, " *** Model file V.DMP") == NULL)) {
     ++shown;
@@ -252,7 +269,8 @@ static int sweepModel(const char* path) {
       putWord(model + 4 * (w - 1), now);
       verify(pwrite(copy, model + 4 * (w - 1), 4, 4 * (w - 1)) == 4, "a word is changed");
       snprintf(label, sizeof label, "word %d %s (%d, not %d)", w, kOps[op], (int)now, (int)was);
-      judge(label, model, size, untellable(path, w, (int32_t)((uint32_t)now - (uint32_t)was)));
+      judge(label, model, size, untellable(path, w, (int32_t)((uint32_t)now - (uint32_t)was)),
+            op == 1 && w >= FIRST_COUNT && w <= LAST_COUNT);
       putWord(model + 4 * (w - 1), was);
       verify(pwrite(copy, model + 4 * (w - 1), 4, 4 * (w - 1)) == 4, "a word is put back");
     }
@@ -261,17 +279,17 @@ static int sweepModel(const char* path) {
   for (cut = 0; cut < size; cut += CUT_STEP) {
     if (!writeAll(kCopy, model, cut)) verify(0, "a copy is written");
     snprintf(label, sizeof label, "cut to %ld of %ld bytes", cut, size);
-    judge(label, model, cut, 0);
+    judge(label, model, cut, 0, 0);
   }
   for (cut = 0; cut < size; cut += PAGE_BYTES) {
     if (cut % CUT_STEP == 0) continue; /* cut above already */
     if (!writeAll(kCopy, model, cut)) verify(0, "a copy is written");
     snprintf(label, sizeof label, "cut to %ld of %ld bytes", cut, size);
-    judge(label, model, cut, 0);
+    judge(label, model, cut, 0, 0);
   }
   if (!writeAll(kCopy, model, size - 100)) verify(0, "a copy is written");
   snprintf(label, sizeof label, "cut to %ld of %ld bytes", size - 100, size);
-  judge(label, model, size - 100, 0);
+  judge(label, model, size - 100, 0, 0);
 
   verify(start("INTACT.DMP") == 0, "the intact model opens again after the sweep");
   dll_usiz2(sizes);

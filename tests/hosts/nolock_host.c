@@ -14,7 +14,19 @@
    - A lock file and a .break file left by processes that are gone do not block: the next
      writer is admitted. A lock file naming a process of
      another PID namespace is not taken for gone: refused with a line naming the lock file
-     to remove by hand.
+     to remove by hand. Nor is an empty .break file beside a dead holder's lock file.
+   - A lock file that names no holder (empty, text, binary bytes, a 1 MiB line, pid 0 or
+     below, a pid alone, a pid and a host alone), planted before the writer starts: refused
+     with KVR_IERR_NO_WRITE_LOCK and a line naming it, saying what it holds and to remove
+     it by hand when no writer of the model runs; never 272 naming a process; the model
+     and the lock file stay as they were. Once it is removed, the next writer is admitted.
+     A create over such a lock file is refused the same way and leaves no file of the
+     model.
+   - A writer killed as it puts its lock file in place (before the write of its line,
+     before the link of the line's file to the lock's name) leaves no lock file: the next
+     writer is admitted. On a file system that makes no hard links the lock file is
+     written in place, and a writer killed before its write leaves it empty: the next
+     writer is refused with the line that names it as above.
    - Two writers in two PID namespaces (unshare -p -f, where the machine allows it): the
      second is refused while the first holds the lock, admitted after it ends.
 
@@ -441,14 +453,22 @@ static void leftBehind(void) {
   expect(holdsLoadCase(dir, "DEAD1"), "its load case stands whole");
   expect(access(breaker, F_OK) != 0 && access(lockFile, F_OK) != 0, "both files are gone");
 
+  /* An empty .break file names nobody who could be asked, however old it is. */
   plantHolder(lockFile, deadProcess(), NULL);
   fclose(fopen(breaker, "w"));
   gettimeofday(&old[0], NULL);
   old[0].tv_sec -= 3600;
   old[1] = old[0];
   utimes(breaker, old);
-  expect(runWriter(dir, "DEAD2", out, "", NULL) == 0, "nor an empty .break file left long ago");
-  expect(holdsLoadCase(dir, "DEAD2"), "its load case stands whole");
+  expect(runWriter(dir, "DEAD2", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK,
+         "an empty .break file beside a dead holder's lock file refuses");
+  snprintf(name, sizeof name, "%s.M71.lock.break", kModel);
+  expect(said(out, "DEAD2", name, "is empty") && said(out, "DEAD2", name, "by hand"),
+         "with a line naming it, saying what it holds and to remove it by hand");
+  unlink(breaker);
+  expect(runWriter(dir, "DEAD3", out, "", NULL) == 0,
+         "once it is removed, the dead holder's lock is taken over");
+  expect(holdsLoadCase(dir, "DEAD3"), "its load case stands whole");
 
   plantHolder(lockFile, 1, "pid:[1]");
   expect(runWriter(dir, "OTHNS", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK,
@@ -459,6 +479,160 @@ static void leftBehind(void) {
   unlink(lockFile);
   expect(runWriter(dir, "AFTNS", out, "", NULL) == 0, "removed, the next writer is admitted");
   printf("left behind: dead holders taken over, a foreign namespace's refused\n");
+}
+
+/* What a lock file that names no holder holds. */
+typedef struct {
+  const char* name;
+  const char* bytes; /* NULL: a line of 1 MiB */
+  size_t length;
+  int line;          /* 1: in place of BYTES, a whole line of this host, boot and PID
+                        namespace naming process PID */
+  long pid;
+  const char* holds; /* in the line after the refusal */
+} Nobody;
+
+/* Writes the lock file PATH of case C; answers its bytes (the caller frees them) and
+   their number in LENGTH. */
+static char* plantNobody(const char* path, const Nobody* c, size_t* length) {
+  char* bytes;
+  size_t n = c->length;
+  enum { MIB = 1 << 20 };
+  if (c->bytes == NULL) {
+    size_t k;
+    n = MIB;
+    bytes = malloc(n);
+    for (k = 0; bytes != NULL && k < n; ++k) bytes[k] = (char)('0' + k % 10);
+  } else if (c->line) {
+    char host[256], boot[128], ns[128];
+    identity(host, sizeof host, boot, sizeof boot, ns, sizeof ns);
+    bytes = malloc(600);
+    if (bytes != NULL) n = (size_t)snprintf(bytes, 600, "%ld %s 0 %s %s\n", c->pid, host, boot, ns);
+  } else {
+    bytes = malloc(n + 1);
+    if (bytes != NULL) memcpy(bytes, c->bytes, n);
+  }
+  *length = n;
+  if (bytes == NULL || !writeAll(path, (const unsigned char*)bytes, (long)n)) {
+    expect(0, "a lock file is planted");
+  }
+  return bytes;
+}
+
+/* A lock file that names no holder refuses, with a line that names it, until it is removed
+   by hand. */
+static void namesNobody(const Nobody* c) {
+  char dir[1100], out[1100], lockFile[1100], name[64];
+  char* bytes;
+  size_t length;
+  long size = -1;
+  unsigned char* after;
+  int32_t code;
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
+  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  snprintf(name, sizeof name, "%s.M71.lock", kModel);
+  bytes = plantNobody(lockFile, c, &length);
+  code = runWriter(dir, "NOBODY", out, "", NULL);
+  printf("%s: a lock file that names nobody answered %d\n", c->name, code);
+  expect(code == KVR_IERR_NO_WRITE_LOCK, "a lock file that names nobody refuses with 275");
+  expect(said(out, "NOBODY", "DI275", "WRITE LOCK CANNOT BE TAKEN"), "the refusal's line");
+  expect(said(out, "NOBODY", name, c->holds), "the next line names the lock file and what it holds");
+  expect(said(out, "NOBODY", "when no writer of the model runs", "by hand"),
+         "and says to remove it by hand when no writer of the model runs");
+  expect(!said(out, "NOBODY", "HELD BY PROCESS", NULL), "no line names a process holding it");
+  expect(unchanged(dir), "the model's files are as they were");
+  after = readAll(lockFile, &size);
+  expect(after != NULL && size == (long)length && (length == 0 || memcmp(after, bytes, length) == 0),
+         "the lock file is left as it was");
+  free(after);
+  free(bytes);
+  unlink(lockFile);
+  expect(runWriter(dir, "GONE", out, "", NULL) == 0, "once it is removed, a writer is admitted");
+  expect(holdsLoadCase(dir, "GONE"), "its load case stands whole");
+  expect(access(lockFile, F_OK) != 0, "and it left no lock file");
+}
+
+/* A create over a lock file that names nobody: refused, no file of the model left. */
+static void createOverNobody(void) {
+  char dir[1100], out[1100], path[1100];
+  snprintf(dir, sizeof dir, "%s/crnobody", kRoot);
+  snprintf(out, sizeof out, "%s/crnobody.out", kRoot);
+  removeDir(dir);
+  mkdir(dir, 0755);
+  removeDir(out);
+  mkdir(out, 0777);
+  snprintf(path, sizeof path, "%s/%s.M71.lock", dir, kModel);
+  fclose(fopen(path, "w"));
+  expect(runWriter(dir, "CREATE", out, "create", NULL) == KVR_IERR_NO_WRITE_LOCK,
+         "a create over an empty lock file refuses with 275");
+  snprintf(path, sizeof path, "%s.M71.lock", kModel);
+  expect(said(out, "CREATE", path, "by hand"), "with the line naming the lock file");
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  expect(access(path, F_OK) != 0, "and leaves no index file");
+  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
+  expect(access(path, F_OK) != 0, "nor a data file");
+  printf("create over a lock file that names nobody: refused, no file left\n");
+}
+
+typedef struct {
+  const char* name;
+  const char* kill;  /* KVR_LOCKFILE_KILL of the writer killed: "line", "link" or "inplace" */
+  int noLinks;       /* the file system makes no hard links (KVR_LOCKFILE_NOLINK) */
+} Killed;
+
+/* A writer killed as it puts its lock file in place; then the next writers. */
+static void killedAtLockFile(const Killed* c) {
+  char dir[1100], out[1100], lockFile[1100], name[64];
+  pid_t child;
+  int status = 0;
+  long waited = 0;
+  struct timespec pause = {0, 10 * 1000 * 1000};
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
+  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  snprintf(name, sizeof name, "%s.M71.lock", kModel);
+  if (c->noLinks) setenv("KVR_LOCKFILE_NOLINK", "1", 1);
+  setenv("KVR_LOCKFILE_KILL", c->kill, 1);
+  child = startWriter(dir, "KILLED", out, "", NULL, 0);
+  unsetenv("KVR_LOCKFILE_KILL");
+  while (child > 0 && waitpid(child, &status, WNOHANG) == 0 && waited < SECONDS * 100L) {
+    nanosleep(&pause, NULL);
+    ++waited;
+  }
+  if (waited >= SECONDS * 100L) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  expect(child > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+         "the writer is killed at its lock file");
+  expect(unchanged(dir), "the model's files are as they were");
+  if (!c->noLinks) {
+    expect(access(lockFile, F_OK) != 0, "no lock file is left at the lock's name");
+  } else {
+    long size = -1;
+    unsigned char* bytes = readAll(lockFile, &size);
+    expect(bytes != NULL && size == 0, "written in place, the lock file is left empty");
+    free(bytes);
+    expect(runWriter(dir, "AFTERK", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK,
+           "the next writer is refused with 275");
+    expect(said(out, "AFTERK", name, "is empty") && said(out, "AFTERK", name, "by hand"),
+           "with a line naming the empty lock file and saying to remove it by hand");
+    expect(!said(out, "AFTERK", "HELD BY PROCESS", NULL), "no line names a process holding it");
+    unlink(lockFile);
+  }
+  expect(runWriter(dir, "NEXT", out, "", NULL) == 0, "the next writer is admitted");
+  expect(holdsLoadCase(dir, "NEXT"), "its load case stands whole");
+  expect(access(lockFile, F_OK) != 0, "and it left no lock file");
+  unsetenv("KVR_LOCKFILE_NOLINK");
+  printf("%s: a writer killed at its lock file (%s%s)\n", c->name, c->kill,
+         c->noLinks ? ", no hard links" : "");
 }
 
 /* Two writers, each in a PID namespace of its own. */
@@ -517,6 +691,23 @@ int main(int argc, char** argv) {
       {"breaklink", ".lock.break", 0, "symbolic link"},
       {"directory", ".lock", 1, "a directory"},
   };
+  const Nobody nobody[] = {
+      {"empty", "", 0, 0, 0, "it is empty"},
+      {"text", "the model is being written\n", 27, 0, 0, "names no process"},
+      {"binary", "\177ELF\002\001\001\000\377\376\n\000\020", 13, 0, 0,
+       "more than one short line"},
+      {"mebibyte", NULL, 0, 0, 0, "more than one short line"},
+      {"pidzero", "", 0, 1, 0, "names no process"},
+      {"negative", "", 0, 1, -4242, "names no process"},
+      {"pidalone", "4242", 4, 0, 0, "not ended"},
+      {"pidline", "4242\n", 5, 0, 0, "names no process"},
+      {"pidhost", "4242 localhost\n", 15, 0, 0, "names no process"},
+  };
+  const Killed killed[] = {
+      {"killline", "line", 0},
+      {"killlink", "link", 0},
+      {"inplace", "inplace", 1},
+  };
   if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
   if (realpath(argv[0], gSelf) == NULL) snprintf(gSelf, sizeof gSelf, "%s", argv[0]);
   if (getenv("KVR_PAGEFAULT_SHIM") == NULL) {
@@ -547,6 +738,9 @@ int main(int argc, char** argv) {
     for (k = 0; k < sizeof impossible / sizeof impossible[0]; ++k) impossibleLockFile(&impossible[k]);
     for (k = 0; k < sizeof planted / sizeof planted[0]; ++k) plantedName(&planted[k]);
     leftBehind();
+    for (k = 0; k < sizeof nobody / sizeof nobody[0]; ++k) namesNobody(&nobody[k]);
+    createOverNobody();
+    for (k = 0; k < sizeof killed / sizeof killed[0]; ++k) killedAtLockFile(&killed[k]);
     twoNamespaces();
   }
   if (failed == 0) {

@@ -10,6 +10,9 @@
    - A thread that opens a session and ends, and a new thread after it (which may be given
      the same pthread_t): the new thread's queries answer 97 until its own dll_ustrt2,
      which then opens its own model.
+   - A thread that opens a session and ends: the model file's descriptor, still open at
+     the thread's end, is closed by the next call of any thread (a dll_usize of the host's
+     first thread), and the process holds as many descriptors as before the session.
    - A thread that opens a run of the writing road and ends without dll_distp, and a new
      thread after it: the new thread's dll_distp answers 297 (it is not the run's owner);
      the process still ends normally, the run ended at its exit.
@@ -259,6 +262,52 @@ static void sessionThreadEnds(void) {
   expect(s.opened == 0 && s.ownAfter, "a new thread then opens and reads a session of its own");
 }
 
+/* ---- an ended session's model file goes back ------------------------------------------ */
+
+/* The descriptors of this process, and how many of them name the file PATH (its real
+   path), into NAMING. */
+static int descriptors(const char* path, int* naming) {
+  char real[4096], fdPath[64], target[4096];
+  int fd, count = 0;
+  *naming = 0;
+  if (realpath(path, real) == NULL) real[0] = '\0';
+  for (fd = 0; fd < 4096; ++fd) {
+    ssize_t n;
+    snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", fd);
+    n = readlink(fdPath, target, sizeof target - 1);
+    if (n < 0) continue;
+    target[n] = '\0';
+    ++count;
+    if (real[0] != '\0' && strcmp(target, real) == 0) ++*naming;
+  }
+  return count;
+}
+
+static void endedSessionGivesBack(void) {
+  char name[KVR_USTRT2_NAME_LENGTH + 1];
+  int before, during, after, namedBefore, namedDuring, namedAfter;
+  int32_t opened = -1, sizes[20];
+  pthread_t id;
+  memcpy(name, modelNames[0], KVR_USTRT2_NAME_LENGTH);
+  name[KVR_USTRT2_NAME_LENGTH] = '\0';
+  name[strcspn(name, " ")] = '\0';
+  /* A call first, so that any session of the cases before is gone. */
+  dll_usize(sizes);
+  before = descriptors(name, &namedBefore);
+  pthread_create(&id, NULL, openAndEnd, &opened);
+  pthread_join(id, NULL);
+  expect(opened == 0, "a thread opens a session and ends");
+  during = descriptors(name, &namedDuring);
+  dll_usize(sizes);
+  after = descriptors(name, &namedAfter);
+  printf("ended session: %d descriptors before it, %d after its thread ended (%d of the model "
+         "file), %d after the next call (%d of the model file)\n",
+         before, during, namedDuring, after, namedAfter);
+  expect(namedBefore == 0 && namedAfter == 0,
+         "the next call of any thread gives the ended session's model file back");
+  expect(after == before, "the process holds as many descriptors as before the session");
+}
+
 /* ---- a run's thread ends without dll_distp, a new thread comes ------------------------ */
 
 static void* startRunAndEnd(void* data) {
@@ -457,6 +506,7 @@ int main(void) {
   if (!ok) return report();
 
   sessionThreadEnds();
+  endedSessionGivesBack();
   threadTrials(2, 300);
   threadTrials(4, 150);
 

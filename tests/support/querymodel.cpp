@@ -16,6 +16,7 @@
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbdump.h"
+#include "modeldb/dbhead.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
@@ -26,6 +27,7 @@
 #include "modelwords.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
+#include "runtime/iounit.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 
@@ -692,6 +694,25 @@ std::string writeTightQueryModel(const std::string& stem) {
     int32_t count = 1;
     ATTVLR(AttributeMode::Write, 9, 1, 2, count, target);
   });
+}
+
+std::string writeResavedQueryModel(const std::string& stem) {
+  if (writeQueryModel(stem).empty()) return {};
+  // The words of the records the dump writes, before the attribute is added.
+  int64_t words = 0;
+  for (int32_t k = 1; k <= DbHead::kMaxCounts; ++k) words += int64_t{dumpCount(k)} * REGHED.ARRWID(k);
+  const int64_t ps = DBPARM.modelPageSize();
+  constexpr int32_t kLabelWords = 2;
+  constexpr int32_t kSetBlockWords = 63;
+  constexpr int64_t kLeast = 10;
+  int64_t values = ((kSetBlockWords - kEntryWords - kLabelWords - words) % ps + ps) % ps;
+  if (values < kLeast) values += ps;
+  std::vector<int32_t> ints(static_cast<size_t>(values), 0);
+  ints[0] = 1;
+  intEntry(QueryModel::kUnreadType, 1, "KEPT", ints);
+  MDLFIL.text().assign(stem);
+  if (DBDUMP(0) != 0) return {};
+  return stem + ".DMP";
 }
 
 }  // namespace kvr::test

@@ -155,6 +155,8 @@
 namespace kvr::test {
 
 struct QueryModel {
+  // An attribute type that no routine of the library reads.
+  static constexpr int32_t kUnreadType = -20;
   static constexpr int32_t kNodes = 16;
   static constexpr int32_t kElements = 4;
   static constexpr int32_t kNodeOffset = 1000;
@@ -278,5 +280,13 @@ std::string writeQueryModel(const std::string& stem);
 // opening collects more nodes than the bound allows and lists a set as long as the guard
 // of a caller's list.
 std::string writeTightQueryModel(const std::string& stem);
+
+// As writeQueryModel, the model saved once and then again, as a pre-processor saves a
+// model again after an edit, with an INTEGER attribute added between the two saves (type
+// QueryModel::kUnreadType on entity 1, labelled "KEPT": 1, then zeros): the saved state
+// records keep their places in the value arrays, and the attribute's values are the last
+// of array 17. It holds as many values as make the file's records end 63 words (one set
+// block) into a page. The same queries answer as on the query model.
+std::string writeResavedQueryModel(const std::string& stem);
 
 }  // namespace kvr::test

@@ -26,10 +26,18 @@
      KVR_LOCK_REFUSE    EINVAL, ENOSYS or ENOLCK: every fcntl that takes, tests or lets go
                         a record lock fails with that error, as on a file system that has
                         no such locks
-     KVR_LOCKFILE_FAIL  ENOSPC, EDQUOT or EACCES: every open that would make a file whose
-                        name ends in ".lock" or ".lock.break" fails with that error, as on
-                        a full disk, an exhausted quota or a directory that may not be
-                        written */
+     KVR_LOCKFILE_FAIL  ENOSPC, EDQUOT or EACCES: every open that would make a lock file
+                        (a name that ends in ".lock" or ".lock.break", or holds ".lock."
+                        as the files do in which a lock file's line is written before it
+                        is linked into place) fails with that error, as on a full disk,
+                        an exhausted quota or a directory that may not be written
+     KVR_LOCKFILE_KILL  the process kills itself with SIGKILL: "line" before it writes a
+                        lock file's line to the file that is then linked into place (a
+                        name that holds ".lock."); "link" before it links a file to a name
+                        that ends in ".lock"; "inplace" before it writes to a file whose
+                        name ends in ".lock" (a lock file written in place)
+     KVR_LOCKFILE_NOLINK  set: every link to a name that ends in ".lock" or ".lock.break"
+                        fails with EPERM, as on a file system that makes no hard links */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -264,11 +272,18 @@ static int endsWith(const char* path, const char* suffix) {
   return n >= m && strcmp(path + n - m, suffix) == 0;
 }
 
+/* True for the name of a lock file, or of a file its line is written to first. */
+static int lockFileName(const char* path) {
+  const char* base = strrchr(path, '/');
+  base = base != NULL ? base + 1 : path;
+  return endsWith(base, ".lock") || endsWith(base, ".lock.break") || strstr(base, ".lock.") != NULL;
+}
+
 /* The error with which the make of PATH with FLAGS fails; 0 to let it through. */
 static int lockFileFault(const char* path, int flags) {
   const char* fail = getenv("KVR_LOCKFILE_FAIL");
   if (fail == NULL || *fail == '\0' || (flags & O_CREAT) == 0 || path == NULL) return 0;
-  if (!endsWith(path, ".lock") && !endsWith(path, ".lock.break")) return 0;
+  if (!lockFileName(path)) return 0;
   if (strcmp(fail, "EDQUOT") == 0) return EDQUOT;
   if (strcmp(fail, "EACCES") == 0) return EACCES;
   return ENOSPC;
@@ -328,4 +343,72 @@ int openat64(int dir, const char* path, int flags, ...) {
   mode_t mode = 0;
   KVR_MODE_ARG(flags, mode);
   return openatThrough("openat64", dir, path, flags, mode);
+}
+
+/* ---- the line of a lock file and its link into place -------------------------------- */
+
+typedef ssize_t (*WriteFn)(int, const void*, size_t);
+typedef int (*LinkFn)(const char*, const char*);
+typedef int (*LinkatFn)(int, const char*, int, const char*, int);
+
+static int killAt(const char* point) {
+  const char* at = getenv("KVR_LOCKFILE_KILL");
+  return at != NULL && strcmp(at, point) == 0;
+}
+
+static void killNow(void) {
+  kill(getpid(), SIGKILL);
+  pause();
+}
+
+ssize_t write(int fd, const void* buf, size_t count) {
+  WriteFn real = (WriteFn)dlsym(RTLD_NEXT, "write");
+  const int line = killAt("line"), inPlace = killAt("inplace");
+  if ((line || inPlace) && fd > 2) {
+    char link[64], path[4096];
+    const char* base;
+    ssize_t n;
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    n = readlink(link, path, sizeof path - 1);
+    if (n > 0) {
+      path[n] = '\0';
+      base = strrchr(path, '/');
+      base = base != NULL ? base + 1 : path;
+      if (line && strstr(base, ".lock.") != NULL) killNow();
+      if (inPlace && endsWith(base, ".lock")) killNow();
+    }
+  }
+  return real(fd, buf, count);
+}
+
+/* Answers the error with which a link to NEWPATH fails (after the kill it asks for); 0 to
+   let it through. */
+static int linkFault(const char* newpath) {
+  if (newpath == NULL) return 0;
+  if (killAt("link") && endsWith(newpath, ".lock")) killNow();
+  if (getenv("KVR_LOCKFILE_NOLINK") != NULL &&
+      (endsWith(newpath, ".lock") || endsWith(newpath, ".lock.break"))) {
+    return EPERM;
+  }
+  return 0;
+}
+
+int link(const char* oldpath, const char* newpath) {
+  LinkFn real = (LinkFn)dlsym(RTLD_NEXT, "link");
+  int error = linkFault(newpath);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return real(oldpath, newpath);
+}
+
+int linkat(int olddir, const char* oldpath, int newdir, const char* newpath, int flags) {
+  LinkatFn real = (LinkatFn)dlsym(RTLD_NEXT, "linkat");
+  int error = linkFault(newpath);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  return real(olddir, oldpath, newdir, newpath, flags);
 }
