@@ -448,9 +448,10 @@ KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
    started; else the code of the last dataset processed (0 when none failed, 181 for one
    left incomplete); a dataset refused before and not cleaned up is abandoned with the
    line "ERROR FOUND IN DATASET ON UNIT" and answers 0; a stop that abandons the model
-   answers the error that lost it (a refusal that blocks every unit, 223 for a failed
-   display build); 299 with "LUNEU" when the neutral text file did not take its last
-   line. */
+   answers the error that lost it (a refusal that blocks every unit; for a display build
+   that cannot be made 43, the model lacking its coordinates or its topology, or 223, a
+   step failed), and a model being created goes with its files; 299 with "LUNEU" when the
+   neutral text file did not take its last line. */
 KVR_EXPORT void dll_distp(int32_t* ierr);
 
 /* Cleans up after an error: ILEVEL 1 (KVR_ABANDON_DATASET) abandons the dataset on

@@ -159,7 +159,7 @@ class Processing {
  private:
   // ---- reports
   // Every unit's flag raised to 2: the whole model must be abandoned.
-  void blockEveryUnit() { DISTAT.blockModel(ierr_); }
+  void blockEveryUnit() { DISTAT.blockModel(ierr_, kMaxTempUnits, k_); }
   void failWithUnit(int32_t code) {
     reportLoaderError(ierr_, code, iunt_);
     blockEveryUnit();
