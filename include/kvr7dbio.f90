@@ -58,6 +58,7 @@ module kvr7dbio
   integer, parameter :: KVR_DIRHA_ATTNAM_LENGTH = 8
   integer, parameter :: KVR_DIRHB_COMPNM_LENGTH = 8, KVR_DIRHB_NCALC_LENGTH = 8, &
                         KVR_DIRHB_COMPN2_LENGTH = 8
+  ! KVR_IERR_NODE_REPEATED (214) is no longer answered: its number stays reserved
   integer, parameter :: KVR_IERR_NOT_STARTED = 28, KVR_IERR_NO_DATABASE = 29, &
                         KVR_IERR_UNIT_WRITE = 129, KVR_IERR_UNIT_NOT_CONNECTED = 210, &
                         KVR_IERR_NODE_REPEATED = 214, KVR_IERR_MODEL_WRITE = 216, &

@@ -237,10 +237,10 @@ KVR_EXPORT void dll_dicor(int32_t* node, float* x, float* y, float* z, int32_t* 
    ITYPE (KVR_ELEMENT_...), two attribute numbers IEATT1 and IEATT2 of the host's choosing
    carried unchecked into the model (the results and local-axes headers find an element
    by its number, ITYPE and IEATT1), NODES its node numbers (as many as the type has
-   nodes, in the order docs/reference.md gives under "Node order", none twice:
-   KVR_IERR_NODE_REPEATED; each a node of the coordinates: KVR_IERR_NODE_NOT_IN_MODEL; the
-   order itself is not checked, a mirrored or twisted element is stored as sent) and its
-   system ISYS. */
+   nodes, in the order docs/reference.md gives under "Node order", each a node of the
+   coordinates: KVR_IERR_NODE_NOT_IN_MODEL; a node may be named more than once, as in a
+   collapsed element, and the order itself is not checked: the element is stored as sent)
+   and its system ISYS. */
 KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ieatt1, int32_t* ieatt2,
                           int32_t* nodes, int32_t* isys, int32_t* ierr, int32_t* iunt);
 
@@ -412,7 +412,9 @@ enum {
   KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
   KVR_IERR_UNIT_NOT_CONNECTED = 210, /* TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT): no
                                         file is open on IUNT (dll_opntldbf opens one) */
-  KVR_IERR_NODE_REPEATED = 214,      /* NODE REPEATED IN ELEMENT (IELEM): dll_ditop */
+  KVR_IERR_NODE_REPEATED = 214,      /* no longer answered (dll_ditop takes an element
+                                        that names a node twice); the number stays
+                                        reserved */
   KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
   KVR_IERR_NODE_NOT_IN_MODEL = 219,  /* ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM):
                                         dll_dilim of the topology; the model is kept */
@@ -446,9 +448,10 @@ KVR_EXPORT void dll_dilim(int32_t* ierr, int32_t* iunt);
    started; else the code of the last dataset processed (0 when none failed, 181 for one
    left incomplete); a dataset refused before and not cleaned up is abandoned with the
    line "ERROR FOUND IN DATASET ON UNIT" and answers 0; a stop that abandons the model
-   answers the error that lost it (a refusal that blocks every unit, 223 for a failed
-   display build); 299 with "LUNEU" when the neutral text file did not take its last
-   line. */
+   answers the error that lost it (a refusal that blocks every unit; for a display build
+   that cannot be made 43, the model lacking its coordinates or its topology, or 223, a
+   step failed), and a model being created goes with its files; 299 with "LUNEU" when the
+   neutral text file did not take its last line. */
 KVR_EXPORT void dll_distp(int32_t* ierr);
 
 /* Cleans up after an error: ILEVEL 1 (KVR_ABANDON_DATASET) abandons the dataset on

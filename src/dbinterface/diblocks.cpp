@@ -34,6 +34,7 @@ void clearWritingState() {
   s.topologyState = 0;
   s.databaseReady = 0;
   s.modelFailure = 0;
+  s.failedUnit = 0;
   s.stopCode = 0;
   for (int32_t k = 1; k <= kMaxTempUnits; ++k) {
     s.messageCount(k) = 0;

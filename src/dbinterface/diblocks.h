@@ -145,6 +145,7 @@ class Distat {
   int32_t databaseOpen = 0;          // the current model's database files are open
   int32_t openedMode = 0;            // opcode of the model header whose database is open
   int32_t modelFailure = 0;          // the error that blocked every unit first, 0 none
+  int32_t failedUnit = 0;            // the unit whose dataset that error refused, 0 none
   int32_t stopCode = 0;              // the code of a stop that ended the run, 0 none
   PerUnit<int32_t> localAxisHeaderEntered;
   PerUnit<int32_t> localAxisRepeats;
@@ -162,9 +163,13 @@ class Distat {
   }
   // Raises the flags of units 1..LAST to 2 for the error CODE, which is kept as the cause
   // of the model's loss when it is the first: the stop that abandons the model answers it.
-  void blockModel(int32_t code, int32_t last = kMaxTempUnits) {
+  // UNIT is the unit whose dataset CODE refused, 0 when it refused none (an unknown unit,
+  // the display build, a stop): the stop names no other unit for it.
+  void blockModel(int32_t code, int32_t last = kMaxTempUnits, int32_t unit = 0) {
     raiseErrorFlags(last, kUnitFlagModel);
-    if (modelFailure == 0) modelFailure = code;
+    if (modelFailure != 0) return;
+    modelFailure = code;
+    failedUnit = unit;
   }
   // Clears the flag of unit K: for the clean-up of the unit and the initialisation only.
   void clearErrorFlag(int32_t k) { errorFlag_(k) = kUnitFlagNone; }

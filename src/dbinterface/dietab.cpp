@@ -137,23 +137,22 @@ constexpr Row kRows[] = {
     {197, "INVALID NODAL CONSTRAINT DEFINITION (IEDOF)"},
     {198, "CANNOT ENTER DATA, ENTITY HEADER NOT ENTERED"},
     {199, "MATERIAL ID NUMBERS CANNOT BE LESS THAN ZERO"},
-    // Not codes of the original table (210, 214, 219): a record for a temporary unit that
-    // is not connected, an element that names a node twice, an element that names a node
-    // the model does not have.
+    // Not codes of the original table (210, 219): a record for a temporary unit that is
+    // not connected, an element that names a node the model does not have. 214 is not
+    // answered: an element may name a node more than once.
     {210, "TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT)"},
     // row 111
     {211, "INVALID TEMPORARY FILE UNIT NUMBER (IUNT)"},
     {212, "NODE IDENTIFICATION NUMBERS NOT IN ASCENDING ORDER"},
     {213, "NODE IDENTIFICATION NUMBERS CANNOT BE LESS THAN 1"},
-    {214, "NODE REPEATED IN ELEMENT (IELEM)"},
     {215, "NODE ID > 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE"},
     {216, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
     {217, "ELEMENT ID NUMBERS CANNOT BE LESS THAN 1"},
     {218, "INVALID ELEMENT TYPE NUMBER (ITYPE)"},
     {219, "ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM)"},
     {221, "ELMT ID > 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE"},
-    // row 121
     {222, "MODEL IS TOO LARGE (MSIZE)"},
+    // row 121
     {223, "ERROR BUILDING DISPLAY DATA SETS"},
     {224, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
     {225, "ERROR IN READING TEMPORARY FILE ON UNIT (IUNT)"},
@@ -163,8 +162,8 @@ constexpr Row kRows[] = {
     {229, "SET INDEX IS CORRUPT"},
     {231, "NAMED SET ALREADY EXISTS"},
     {233, "ELEMENTS IN SET NOT IN SAME ORDER AS IN TOPOLOGY"},
-    // row 131
     {234, "TOO MANY TRANSFORMATIONS"},
+    // row 131
     {235, "ATTRIBUTE NAME ALREADY USED IN THIS LOADCASE"},
     {236, "ERROR IN NODAL RESULTS HEADER RECORD"},
     {237, "ERROR IN NODAL RESULTS DATA"},
@@ -174,8 +173,8 @@ constexpr Row kRows[] = {
     {242, "ERROR IN READING GAUSS POINT COORDINATES"},
     {243, "ERROR IN ELEMENT RESULTS DATA"},
     {244, "LOADCASE COMBINATION ALREADY DEFINED"},
-    // row 141
     {245, "NO LOAD CASES IN COMBINATIONS"},
+    // row 141
     {246, "ERROR IN READING BEAM LOAD HEADER"},
     {247, "ERROR IN READING BEAM LOAD DATA"},
     {248, "ILLEGAL CALCULATION NAME"},
@@ -185,8 +184,8 @@ constexpr Row kRows[] = {
     {253, "SYSTEM ID NUMBERS CANNOT BE LESS THAN 0"},
     {254, "SYSTEM ID NUMBERS ABOVE 999999 INVALID"},
     {255, "SYSTEM ID ABOVE 99999 INVALID FOR CHARACTER FILE"},
-    // row 151
     {256, "LESS THAN ZERO ZORLAK ELEMENT VARIANT (IELVAR)"},
+    // row 151
     {257, "NO VALID LOCAL SYSTEMS FOUND FOR THIS DATASET"},
     {258, "NO VALID MPC DEFINITIONS FOUND FOR THIS DATASET"},
     {259, "NO VALID GAUSS COORDINATES FOUND FOR THIS DATASET"},
@@ -196,8 +195,8 @@ constexpr Row kRows[] = {
     {264, "NO LOADCASES FOR SCAN"},
     {265, "LOCAL AXIS RECORD TOO LARGE FOR DATABASE PAGE"},
     {266, "GAUSS POINT RECORD TOO LARGE FOR DATABASE PAGE"},
-    // row 161
     {267, "SYMBOL SETS ALREADY DEFINED"},
+    // row 161
     {268, "SYMBOL SET DEFINITION TOO LONG"},
     {269, "NODE NAME RECORD TOO LARGE FOR DATABASE PAGE"},
     {270, "ELEMENT NAME RECORD TOO LARGE FOR DATABASE PAGE"},
@@ -214,7 +213,7 @@ constexpr Row kRows[] = {
     {299, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
 };
 
-constexpr std::size_t kFilledRows = 172;
+constexpr std::size_t kFilledRows = 171;
 static_assert(std::size(kRows) == kFilledRows);
 
 // The row of each code, 0 for none.

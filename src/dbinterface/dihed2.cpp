@@ -144,9 +144,18 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
       call.answer(cleanup != 0 ? cleanup : status);
       return false;
     }
-    // A build refused before it began (no topology, an error pending) leaves the files
-    // as they are: the previous model is abandoned and this header goes on.
-    if (status != 0) DIERR(2, status, iunt);
+    // A build refused before it began (no topology or no coordinates) abandons the
+    // previous model as well, with the files of its create; this header goes on, unless
+    // those files could not be deleted.
+    if (status != 0) {
+      DISTAT.blockModel(status);
+      int32_t cleanup = 0;
+      DIERR(2, cleanup, iunt);
+      if (cleanup != 0) {
+        call.answer(cleanup);
+        return false;
+      }
+    }
   }
   if (DISTAT.modelState != 0) releaseDatabase();
 

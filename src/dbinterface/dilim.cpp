@@ -42,6 +42,7 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
 #include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
@@ -159,7 +160,7 @@ class Processing {
  private:
   // ---- reports
   // Every unit's flag raised to 2: the whole model must be abandoned.
-  void blockEveryUnit() { DISTAT.blockModel(ierr_); }
+  void blockEveryUnit() { DISTAT.blockModel(ierr_, kMaxTempUnits, k_); }
   void failWithUnit(int32_t code) {
     reportLoaderError(ierr_, code, iunt_);
     blockEveryUnit();
@@ -362,7 +363,14 @@ class Processing {
     }
     switch (DatasetKey{key}) {
       case DatasetKey::Coordinates: DIPNC(LDPAGE, LDSCR, status); break;
-      case DatasetKey::Topology: DIPET(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Topology: {
+        // A topology refused for an element's nodes gives its pages back: the topology
+        // sent again takes them, and the files are those of a run that sent it right.
+        const DataPageMark mark = markDataPages();
+        DIPET(LDPAGE, LDSCR, status);
+        if (status == KVR_IERR_NODE_NOT_IN_MODEL) giveBackDataPages(mark);
+        break;
+      }
       case DatasetKey::NodeSet: DIPES(LDPAGE, LDSCR, kNodeSetSelector, status); break;
       case DatasetKey::ElementSet: DIPES(LDPAGE, LDSCR, kElementSetSelector, status); break;
       case DatasetKey::Materials: DIPMAT(LDPAGE, LDSCR, status); break;

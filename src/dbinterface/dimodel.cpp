@@ -69,69 +69,20 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
   return false;
 }
 
-// The sieve of checkDistinctNodes, below: two bits a node (its low six bits, and six bits
-// of a multiplicative hash). A node named twice finds both its bits set, and distinct
-// nodes seldom do.
-struct NodeSieve {
-  uint64_t low = 0;
-  uint64_t hashed = 0;
-  // Marks node N; true when both its bits were set already.
-  bool suspect(int32_t n) {
-    const auto u = static_cast<uint32_t>(n);
-    const uint64_t a = uint64_t{1} << (u & 63u);
-    const uint64_t b = uint64_t{1} << ((u * 0x9E3779B1u) >> 26);
-    const bool seen = (low & a) != 0 && (hashed & b) != 0;
-    low |= a;
-    hashed |= b;
-    return seen;
-  }
-};
-
 // True when every node of NODES is a valid number (1 or more, and within the five-digit
-// field where the file has one) and the sieve finds no node named twice, in one pass: the
-// list of nearly every element. Otherwise the checks below run one by one, and find the
-// node to report.
+// field where the file has one), in one pass: the list of nearly every element. Otherwise
+// the checks below run one by one, and find the node to report. A node may be named more
+// than once: meshers write collapsed elements (a hexahedron whose corners meet in a wedge,
+// a quadrilateral closing on a triangle, a beam whose two ends are one node), and the
+// model keeps them as sent.
 bool plainNodeList(std::span<const int32_t> nodes) {
   const uint32_t limit = DICTL.luopt != kOutputDatabase && DICTL.numberFormat == kFormatI5E12
                              ? static_cast<uint32_t>(kNeutralFieldMax)
                              : static_cast<uint32_t>(INT32_MAX);
-  NodeSieve sieve;
   bool plain = true;
-  for (int32_t n : nodes) {
-    // Below 1 wraps round to above the limit.
-    plain &= static_cast<uint32_t>(n) - 1u < limit;
-    plain &= !sieve.suspect(n);
-  }
+  // Below 1 wraps round to above the limit.
+  for (int32_t n : nodes) plain &= static_cast<uint32_t>(n) - 1u < limit;
   return plain;
-}
-
-// Every node of an element is a node of its own: the element library has no collapsed
-// forms (a wedge is a type of its own, not a hexahedron whose corners coincide), and the
-// faces and edges of an element that names a node twice are no faces or edges. A node
-// named twice refuses the element (IELEM shown), an information line names the node, and
-// every unit's flag is raised to 2, as for the other faults of a node list. At most 32
-// nodes: comparing them pairwise costs less than a table.
-bool checkDistinctNodes(RecordCall& call, int32_t ielem, std::span<const int32_t> nodes) {
-  // First the sieve; only a node it suspects has the nodes compared pairwise, which finds
-  // the pair to report.
-  NodeSieve sieve;
-  bool suspect = false;
-  for (int32_t n : nodes) {
-    if (sieve.suspect(n)) {
-      suspect = true;
-      break;
-    }
-  }
-  if (!suspect) return true;
-  for (std::size_t i = 1; i < nodes.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (nodes[i] != nodes[j]) continue;
-      call.refuse(KVR_IERR_NODE_REPEATED, RaiseFlags::AllUnits, ielem);
-      call.inform("NODE NAMED MORE THAN ONCE", nodes[i]);
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -184,7 +135,6 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
       // A node number the five-digit text file cannot hold would print as asterisks.
       if (overFiveDigitField(n)) return call.refuse(215, RaiseFlags::AllUnits, n);
     }
-    if (!checkDistinctNodes(call, ielem, elementNodes)) return;
   }
   if (overFiveDigitField(ielem)) return call.refuse(221, RaiseFlags::AllUnits, ielem);
   if (!checkModelSystem(call, isys)) return;

@@ -129,6 +129,7 @@ void abandonModel(int32_t& ierr) {
 
   DISTAT.modelActive = 0;
   DISTAT.modelFailure = 0;
+  DISTAT.failedUnit = 0;
   DISTAT.displayBuildPending = 0;
   DISTAT.coordinatesState = 0;
   DISTAT.topologyState = 0;
@@ -203,11 +204,16 @@ bool processOpenDatasets(int32_t& ierr, bool process = true) {
     const int32_t flag = DISTAT.errorFlag(k);
     if (flag == kUnitFlagNone) continue;
     const int32_t iunt = DICTL.tempUnit(k);
-    errorFound(iunt);
     if (flag == kUnitFlagModel) {
+      // Every unit is blocked, none holding a dataset: the line names the unit that held
+      // the dataset the error refused, and none where it refused no unit's (a header for
+      // an unknown unit).
+      const int32_t failed = DISTAT.failedUnit;
+      if (failed >= 1 && failed <= DICTL.itfnum) errorFound(DICTL.tempUnit(failed));
       abandonForStop(ierr, iunt);
       return true;
     }
+    errorFound(iunt);
     DIERR(flag, cleanup, iunt);
   }
   return false;
@@ -312,9 +318,13 @@ void endRun(int32_t& ierr, bool hostEnd) {
       }
       int32_t status = 0;
       DIBLD(status);
-      if (status != 0 && noMesh) DISTAT.blockModel(status);
-      // The model is lost with the build: the stop answers the build's code.
-      if (status != 0) abandonForStop(ierr, 0);
+      if (status != 0) {
+        // The model is lost with the build, also one refused before it began (43: no
+        // topology or no coordinates): the refusal blocks every unit, so that the files
+        // of a create go with the model, and the stop answers it.
+        DISTAT.blockModel(status);
+        abandonForStop(ierr, 0);
+      }
     }
     releaseDatabase();
     DBENDS();

@@ -46,10 +46,12 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt);
 // before DISTP answers). Each unit 1..ITFNUM holding a dataset is processed (the text
 // side alone with neutral output only) unless its flag is set; a unit whose flag is 1 is
 // cleaned with DIERR level 1, one whose flag is 2 abandons the model (DIERR level 2) and
-// the session goes straight to its end. With database output the pending display build
-// of the last model runs (a failed build abandons it), the database is released and the
-// database session ended; with neutral output the file ends with " 9999". The whole state
-// of the road is cleared and every temporary unit rewound.
+// the session goes straight to its end; the line "ERROR FOUND IN DATASET ON UNIT" names
+// only a unit that holds a dataset or held the one refused. With database output the
+// pending display build of the last model runs: a build that cannot be made (43, 223)
+// abandons the model, with the files of a create, and is DISTP's answer. The database is
+// released and the database session ended; with neutral output the file ends with
+// " 9999". The whole state of the road is cleared and every temporary unit rewound.
 void DISTP(int32_t& ierr);
 
 // The end of a run the host left open when it ended (exit, a return from main, a Fortran

@@ -933,6 +933,54 @@ void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeH
   slot.headerBehind = true;
 }
 
+DataPageMark markDataPages() {
+  const DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  return {slot.unit, slot.nextPage, slot.freeHead};
+}
+
+bool giveBackDataPages(const DataPageMark& mark) {
+  DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  if (slot.unit < 0 || slot.unit != mark.unit || mark.nextPage <= kHeaderPage ||
+      slot.nextPage < mark.nextPage || slot.freeHead != mark.freeHead) {
+    return false;
+  }
+  if (slot.nextPage == mark.nextPage) return true;
+  const int32_t first = mark.nextPage;
+  // A write of them handed to the writer thread has ended (its failure stops as ever)
+  // before the file is cut.
+  settlePagesBehind(false);
+  if (io::cutDirectFile(slot.unit, int64_t{first} - 1) != io::kIosOk) return false;
+  HeldPages& h = held();
+  if (h.unit == slot.unit) {
+    for (auto it = h.pages.begin(); it != h.pages.end();) {
+      if (it->first < first) {
+        ++it;
+        continue;
+      }
+      h.recycle(std::move(it->second.words));
+      h.heldBytes -= h.pageBytes();
+      it = h.pages.erase(it);
+    }
+    if (h.runPages > 0 && int64_t{h.runFirst} + h.runPages > first) {
+      const int32_t kept = std::max(first - h.runFirst, 0);
+      while (static_cast<int32_t>(h.run.size()) > kept) {
+        h.recycle(std::move(h.run.back()));
+        h.run.pop_back();
+      }
+      h.runPages = kept;
+    }
+  }
+  for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
+    const int64_t page = DBLEVL.heldPage(s);
+    if ((page >= first || -page >= first) && DBLEVL.heldClass(s) <= kLastDataClass) {
+      releaseHeldPage(s);
+    }
+  }
+  slot.nextPage = first;
+  slot.headerBehind = true;
+  return true;
+}
+
 void PGSAVE(int32_t cls) {
   DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   if (!slot.headerBehind) return;

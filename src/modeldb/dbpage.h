@@ -297,6 +297,25 @@ void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer);
 // names; the open of a writer takes its next page past every page the file holds.
 void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeHead);
 
+// The data file's page allocation as it stands: its unit, next-page word and free-page
+// head, for giveBackDataPages.
+struct DataPageMark {
+  int32_t unit = -1;
+  int32_t nextPage = 0;
+  int32_t freeHead = 0;
+};
+DataPageMark markDataPages();
+
+// Gives back the data-file pages handed out since MARK, when the file is the one marked
+// and every one of them came from its next-page word (the free-page chain as it was):
+// the pages of a dataset whose loader stopped before any chain or directory named them.
+// Their copies held, gathered or claimed by a page-buffer slot are dropped unwritten,
+// what the file holds of them is cut off, and the next-page word is MARK's again, so that
+// the pages handed out next, and the files, are those of a run that never made them.
+// Page 1 receives the word at its next write, as after PGNEW. False, with nothing
+// changed, where the pages cannot be given back; they then stay unnamed in the file.
+bool giveBackDataPages(const DataPageMark& mark);
+
 // Writes the next-page word and free-page head of the file of class CLS into its page 1
 // when a page was handed out since they were last written there.
 void PGSAVE(int32_t cls);

@@ -1143,6 +1143,19 @@ int32_t cutFile(int32_t unit, int64_t size) {
   return kIosOk;
 }
 
+int32_t cutDirectFile(int32_t unit, int64_t records) {
+  Unit* u = find(unit);
+  if (int32_t rc = checkWritable(u, Form::Unformatted, Access::Direct)) return rc;
+  if (u->fd < 0 || u->recl <= 0 || records < 0) return kIosWrongForm;
+  struct stat st;
+  if (::fstat(u->fd, &st) != 0) return writeErrno(errno);
+  const int64_t size = records * int64_t{u->recl} * 4;
+  if (size >= static_cast<int64_t>(st.st_size)) return kIosOk;
+  newMark(*u);
+  if (::ftruncate(u->fd, static_cast<off_t>(size)) != 0) return writeErrno(errno);
+  return kIosOk;
+}
+
 int32_t unitSync(int32_t unit) {
   Unit* u = find(unit);
   if (u == nullptr) return kIosNotConnected;

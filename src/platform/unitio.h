@@ -211,6 +211,10 @@ int64_t appendStart(int32_t unit);
 // is left as it is) and places the unit at its end, so that the next record follows.
 int32_t cutFile(int32_t unit, int64_t size);
 
+// Cuts the file of the direct-access UNIT after its first RECORDS records (a file that
+// holds no more is left as it is), once the batch handed to the writer thread has ended.
+int32_t cutDirectFile(int32_t unit, int64_t records);
+
 // Forces what the file of UNIT holds to the disk: the unit's pending writes, then its
 // data (fdatasync). Units 5 and 6, pipes and terminals are only flushed.
 int32_t unitSync(int32_t unit);

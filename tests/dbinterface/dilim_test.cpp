@@ -355,7 +355,10 @@ TEST_F(Processing, AppendToAModelWithoutCounts) {
   ASSERT_EQ(header(2, 1, "", kA), 0);
   square(kA);
   ASSERT_EQ(dilim(kA), 0);
-  ASSERT_EQ(distp(), 0) << "the display build cannot run without topology";
+  // The create ends without its display build, as one that was killed before its end: a
+  // build refused at the end would abandon the model and delete its files.
+  DISTAT.displayBuildPending = 0;
+  ASSERT_EQ(distp(), 0);
   ASSERT_TRUE(exists("BEAM.M71"));
 
   ASSERT_EQ(begin(kOutputDatabase), 0);

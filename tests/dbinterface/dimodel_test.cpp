@@ -191,10 +191,8 @@ TEST_F(ModelRecords, DitopWritesTheElementAndItsNodes) {
 }
 
 TEST_F(ModelRecords, DitopNodeListsAtTheLimitsOfEachOutput) {
-  // A list of valid, distinct nodes is written; any other is refused with the code of its
-  // first fault, whichever output and number format. Distinct nodes whose low bits
-  // coincide are not taken for a node named twice, nor is a node named twice far apart
-  // missed.
+  // A list of valid nodes is written, a node named more than once as well; any other is
+  // refused with the code of its first fault, whichever output and number format.
   constexpr int32_t kMost = INT32_MAX;
   constexpr int32_t kLeast = INT32_MIN;
   struct Case {
@@ -214,7 +212,11 @@ TEST_F(ModelRecords, DitopNodeListsAtTheLimitsOfEachOutput) {
       {"most negative node", 1, 0, {1, 2, 3, kLeast}, 213, kLeast},
       {"most negative node, five-digit text file", 2, 0, {kLeast, 2, 3, 4}, 213, kLeast},
       {"low bits alike, all distinct", 1, 0, {1, 65, 129, 193, 257, 321, 385, 449}, 0, 0},
-      {"first and last alike", 1, 0, {7, 8, 9, 10, 11, 12, 13, 7}, KVR_IERR_NODE_REPEATED, 0},
+      // Collapsed elements are written as sent, as a mesher makes them.
+      {"first and last alike", 1, 0, {7, 8, 9, 10, 11, 12, 13, 7}, 0, 0},
+      {"a wedge of a hexahedron", 2, 0, {1, 2, 3, 3, 5, 6, 7, 7}, 0, 0},
+      {"a triangle of a quadrilateral", 2, 0, {4, 5, 6, 6}, 0, 0},
+      {"one node four times", 1, 0, {9, 9, 9, 9}, 0, 0},
   };
   for (const Case& c : cases) {
     configure(c.luopt, c.format);
@@ -230,9 +232,7 @@ TEST_F(ModelRecords, DitopNodeListsAtTheLimitsOfEachOutput) {
       EXPECT_EQ(position(1), 1) << c.what << ": nothing may be appended";
       // A number of more than eight figures shows as such, not as its digits.
       const bool figures = c.shown > -10000000 && c.shown < 100000000;
-      if (c.code == KVR_IERR_NODE_REPEATED) {
-        EXPECT_EQ(messages().back(), infoLine("DITOP", "NODE NAMED MORE THAN ONCE", 7)) << c.what;
-      } else if (figures) {
+      if (figures) {
         EXPECT_EQ(messages().back(), errorLine(c.code, "DITOP", c.shown)) << c.what;
       } else {
         EXPECT_EQ(messages().back().rfind(errorLine(c.code, "DITOP"), 0), 0u) << c.what;

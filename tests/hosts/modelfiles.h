@@ -154,4 +154,48 @@ static inline void removeModel(const char* name) {
   remove(path);
 }
 
+/* ---- the words that hold the clock ------------------------------------------------- */
+
+/* Word K (from 1) of page P (from 1, of PAGEWORDS words) of the file's BYTES (SIZE of
+   them); 0 outside them. */
+static inline int32_t fileWord(const unsigned char* bytes, long size, long pageWords, long p,
+                               long k) {
+  const long at = ((p - 1) * pageWords + (k - 1)) * 4;
+  int32_t w = 0;
+  if (p >= 1 && k >= 1 && k <= pageWords && at + 4 <= size) memcpy(&w, bytes + at, 4);
+  return w;
+}
+
+static inline void clearFileWord(unsigned char* bytes, long size, long pageWords, long p, long k) {
+  const long at = ((p - 1) * pageWords + (k - 1)) * 4;
+  if (p >= 1 && k >= 1 && k <= pageWords && at + 4 <= size) memset(bytes + at, 0, 4);
+}
+
+/* Sets to 0 the words of a model's file that hold the clock, so that two runs that wrote
+   the same model at different times give the same bytes: on page 1 of both files words
+   12 to 17 (the day, month, year, hour, minute and second the file was made); in the
+   index file (INDEX 1, pages of 100 words), on the page of the model record (class 103,
+   its words from word 5), words 44 to 48 (the model made) and 49 to 53 (its first load
+   case); in the data file (pages of PAGEWORDS words), on each page of the set directory
+   (class 2), words 14 to 16 (day, month and year of loading) of each entry in use (word 2
+   5002; entries of 46 words from word 39). */
+static inline void clearClockWords(unsigned char* bytes, long size, int index, long pageWords) {
+  const long words = index ? KVR_INDEX_PAGE_WORDS : pageWords;
+  const long pages = words > 0 ? size / (words * 4) : 0;
+  long p, q, k;
+  for (k = 12; k <= 17; ++k) clearFileWord(bytes, size, words, 1, k);
+  for (p = 2; p <= pages; ++p) {
+    const int32_t cls = fileWord(bytes, size, words, p, 3);
+    if (index && cls == 103) {
+      for (k = 44; k <= 53; ++k) clearFileWord(bytes, size, words, p, 4 + k);
+    }
+    if (!index && cls == 2) {
+      for (q = 39; q + 45 <= words; q += 46) {
+        if (fileWord(bytes, size, words, p, q + 1) != 5002) continue;
+        for (k = 13; k <= 15; ++k) clearFileWord(bytes, size, words, p, q + k);
+      }
+    }
+  }
+}
+
 #endif

@@ -10,7 +10,6 @@
    - An element that names a node the model does not have is refused when its topology is
      processed (KVR_IERR_NODE_NOT_IN_MODEL, the element and the node named), and the model
      is kept: the topology is sent again, and the run ends with its files whole.
-   - An element that names a node twice is refused by dll_ditop (KVR_IERR_NODE_REPEATED).
    - Repeat ids below 1, and Gauss-point ids above 999999, are refused.
    - A call of the road from a thread that did not open the run is refused with a line
      naming the routine.
@@ -312,59 +311,6 @@ static void otherThreadCall(void) {
                  "the line names the routine");
 }
 
-/* Elements that name a node twice, each refused by dll_ditop in a model of its own (the
-   refusal marks every unit, as the other faults of a node list do); a wedge with six
-   nodes of its own is taken. */
-struct RepeatedNode {
-  int32_t itype;
-  int32_t nodes[8];
-  int32_t node;
-  const char* what;
-};
-
-static void repeatedNodes(void) {
-  static const struct RepeatedNode cases[] = {
-      {KVR_ELEMENT_TE4, {1, 1, 1, 1}, 1, "a TE4 of one node"},
-      {KVR_ELEMENT_HE8, {1, 2, 3, 4, 5, 6, 7, 1}, 1, "an HE8 closing on its first node"},
-      {KVR_ELEMENT_PE6, {1, 2, 3, 4, 4, 6}, 4, "a PE6 collapsed on an edge"},
-      {KVR_ELEMENT_BE2, {3, 3}, 3, "a BE2 of one node"},
-      /* Every node alike in its low six bits: the repeat is found all the same. */
-      {KVR_ELEMENT_HE8, {1, 65, 129, 193, 257, 321, 385, 65}, 65, "an HE8 of nodes alike in their low bits"},
-  };
-  static const int32_t wedge[6] = {1, 2, 3, 4, 5, 6};
-  char want[2][128];
-  size_t k;
-  int32_t id;
-  for (k = 0; k <= sizeof cases / sizeof cases[0]; ++k) {
-    const int last = k == sizeof cases / sizeof cases[0];
-    char model[16];
-    snprintf(model, sizeof model, "SHAPE%d", (int)k);
-    expectCode(header(KVR_DATASET_MODEL, model, units[0]), 0, "model header");
-    expectCode(header(KVR_DATASET_COORDINATES, "", units[0]), 0, "coordinates header");
-    for (id = 1; id <= 8; ++id) expectCode(node(id, units[0]), 0, "a node");
-    expectCode(process(units[0]), 0, "the coordinates processed");
-    expectCode(header(KVR_DATASET_TOPOLOGY, "", units[1]), 0, "topology header");
-    if (last) {
-      expectCode(element(1, KVR_ELEMENT_PE6, wedge, units[1]), 0, "a wedge of six nodes");
-      expectCode(process(units[1]), 0, "the wedge processed");
-      continue;
-    }
-    expectCode(element(7, cases[k].itype, cases[k].nodes, units[1]), KVR_IERR_NODE_REPEATED,
-               cases[k].what);
-    snprintf(want[0], sizeof want[0],
-             " DI214 : DITOP : NODE REPEATED IN ELEMENT (IELEM)                   : (       7            )");
-    snprintf(want[1], sizeof want[1],
-             " DI    : DITOP : NODE NAMED MORE THAN ONCE                          : (%10d)",
-             (int)cases[k].node);
-    {
-      const char* lines[2] = {want[0], want[1]};
-      expectLastLines(lines, 2, cases[k].what);
-    }
-    expectCode(cleanUp(1, units[1]), 46, "the model must be abandoned");
-    expectCode(cleanUp(2, units[1]), 0, "dll_dierr level 2");
-  }
-}
-
 /* A temporary unit on /dev/full: the stream cannot be flushed; dll_dilim answers 224 and
    the message unit says where (a model header, a coordinates header and one node: 116
    words, and the end record's 6). */
@@ -455,11 +401,8 @@ int main(void) {
   start();
   expectCode(openScratch(units[0]), 0, "temporary unit 31");
   expectCode(openScratch(units[1]), 0, "temporary unit 32");
-  repeatedNodes();
   fullDevice();
   expectCode(stop(), 0, "dll_distp of the second run");
-  expect(fileExists("SHAPE5.M71"), "the model with the wedge is kept");
-  expect(!fileExists("SHAPE0.M71"), "a model abandoned is deleted");
 
   start();
   expectCode(openScratch(units[0]), 0, "temporary unit 31");
