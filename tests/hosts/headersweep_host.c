@@ -23,8 +23,10 @@
    is told only by the entry that names the value no longer counted, and array 20 (63-word
    set blocks) one short only by the page past the last its records reach.
 
-   Each model is swept in a process of its own (a crash or a hang is seen as such); its
-   copies are opened one after another in that process, each a session start of its own.
+   Each model is swept in a process of its own (a crash or a hang is seen as such: each
+   opening has a time limit, far above what one takes on a loaded machine, and the sweep
+   as a whole none); its copies are opened one after another in that process, each a
+   session start of its own.
    The library's lines go to the host's standard output, which the process sends to a
    file of its own and reads back after every opening. */
 #include <errno.h>
@@ -50,7 +52,7 @@ enum {
   TOTALS = 6,
   SIZES = 50,
   MAX_MODELS = 8,
-  SECONDS = 120, /* the time limit of one model's sweep */
+  SECONDS = 120, /* the time limit of one opening */
   WORK = 1 << 17,
   CUT_STEP = 500,
   MAX_SHOWN = 12 /* failures described in full per model */
@@ -94,7 +96,9 @@ static int32_t start(const char* file) {
   char name[KVR_USTRT2_NAME_LENGTH];
   int32_t size = WORK, status = -1;
   pad(name, KVR_USTRT2_NAME_LENGTH, file);
+  alarm(SECONDS);
   dll_ustrt2(name, work, &size, &status);
+  alarm(0);
   return status;
 }
 
@@ -346,18 +350,16 @@ int main(void) {
   fflush(NULL);
   for (k = 0; k < count; ++k) {
     children[k] = fork();
-    if (children[k] == 0) {
-      alarm(SECONDS);
-      _exit(sweepModel(models[k]));
-    }
+    if (children[k] == 0) _exit(sweepModel(models[k]));
   }
   for (k = 0; k < count; ++k) {
     int waitStatus = 0;
     char what[600];
     waitpid(children[k], &waitStatus, 0);
     if (WIFSIGNALED(waitStatus)) {
-      snprintf(what, sizeof what, "%.400s: the sweep's host was ended by signal %d", models[k],
-               WTERMSIG(waitStatus));
+      snprintf(what, sizeof what, "%.400s: the sweep's host was ended by signal %d%s", models[k],
+               WTERMSIG(waitStatus),
+               WTERMSIG(waitStatus) == SIGALRM ? " (an opening ran past its time limit)" : "");
       expect(0, what);
     } else {
       snprintf(what, sizeof what, "%.400s: every copy answered as it should", models[k]);
