@@ -361,12 +361,18 @@ void reportStopIfPossible(Line&& line) {
 
 }  // namespace
 
-void giveBackEndedSession() {
-  HeldModelFile& held = heldModelFile();
-  if (held.unit < 0 || !sessionEnded()) return;
-  if (io::unitIsOpen(held.unit) && io::unitFileName(held.unit) == held.name) io::unitClose(held.unit);
-  held.unit = -1;
-  held.name.clear();
+void giveBackEndedSession() noexcept {
+  try {
+    HeldModelFile& held = heldModelFile();
+    if (held.unit < 0 || !sessionEnded()) return;
+    if (io::unitIsOpen(held.unit) && io::unitFileName(held.unit) == held.name) {
+      io::unitClose(held.unit);
+    }
+    held.unit = -1;
+    held.name.clear();
+  } catch (...) {
+    // No memory for the name: the file goes back at a later call, or with the next USTRT2.
+  }
 }
 
 int32_t endStoppedStart(const GuestStop& stop) {

@@ -61,8 +61,9 @@ void UGRPNO();
 // At every call of an export, before its body: the model file of a session that is over
 // (its thread ended, or a run took the store over) is closed, when its unit still holds
 // it, so that its descriptor goes back to the host at the next call of any thread. Until
-// then no query reads it, and the next USTRT2 would close it in any case.
-void giveBackEndedSession();
+// then no query reads it, and the next USTRT2 would close it in any case. Nothing is
+// thrown: where memory runs short it is left for a later call.
+void giveBackEndedSession() noexcept;
 
 // The reading road's end of a stop inside one of its calls, the recovery its exports hand
 // to forwardCall. Each writes one line on the road's message unit naming what failed (the

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -236,7 +237,9 @@ std::string notALockFile(const std::string& path, Found found) {
 }
 
 // The refusal for a lock file that names no holder: nobody can be asked whether it still
-// writes, nor can this library have left it so (its lock files are put in place whole).
+// writes. This library leaves none so where the file system makes hard links (its lock
+// files are put in place whole); where it makes none, a writer killed before its line
+// leaves one empty.
 std::string namesNobody(const std::string& path, const Holder& h) {
   return path + " is not a lock file this library can read (" + h.unread +
          "): when no writer of the model runs, remove " + path + " by hand";
@@ -320,7 +323,8 @@ int makeInPlace(const std::string& path, const std::string& text) {
 // part.
 std::string scratchName(const std::string& path) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  thread_local std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  thread_local std::mt19937 pick(static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
   std::string name = path + "." + std::to_string(::getpid()) + ".";
   for (int k = 0; k < 8; ++k) name += kDigits[pick() % (sizeof kDigits - 1)];
   return name;
