@@ -50,7 +50,8 @@ enum {
   TOTALS = 6,
   SIZES = 50,
   MAX_MODELS = 8,
-  SECONDS = 120, /* the time limit of one model's sweep */
+  SECONDS = 600, /* the time limit of one model's sweep, a guard against a hang: a sweep takes
+                    half a minute alone, several times that with every core busy */
   WORK = 1 << 17,
   CUT_STEP = 500,
   MAX_SHOWN = 12 /* failures described in full per model */
