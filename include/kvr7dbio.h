@@ -482,8 +482,10 @@ KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
    dll_ustrt2 from another thread while the session's thread lives. A session ends at its
    thread's next dll_ustrt2, at its thread's end (any thread may then start the next; until
    then every query answers 97) or when a run of the writing road opens, which takes the
-   store over (every query answers 97 until the next dll_ustrt2). While a run of the
-   writing road is open, dll_ustrt2 answers KVR_USTRT2_RUN_OPEN and changes nothing. */
+   store over (every query answers 97 until the next dll_ustrt2). The model file stays
+   open while its session lasts; that of a session that ended is closed by the next call
+   of any thread. While a run of the writing road is open, dll_ustrt2 answers
+   KVR_USTRT2_RUN_OPEN and changes nothing. */
 
 /* The statuses every query shares, and the refusals of the routines whose own codes
    answer a query that cannot be carried through. */
