@@ -18,6 +18,7 @@
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimodel.h"
 #include "dbinterface/tmpstream.h"
+#include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
 #include "runtime/iounit.h"
@@ -356,12 +357,20 @@ TEST_F(ModelFiles, MissingModel) {
 }
 
 // A model header releases the database that the processing opened for the previous
-// model: its files are closed and this process's lock in them is cleared.
+// model (two nodes and a beam): its files are closed and this process's lock in them is
+// cleared.
 TEST_F(ModelFiles, ReleaseClosesThePreviousDatabase) {
   ASSERT_EQ(header(1, 1, "PREV", kA), 0);
   ASSERT_EQ(header(2, 1, "", kA), 0);
   int32_t ierr = -1;
-  DICOR(1, 0.0f, 0.0f, 0.0f, 0, ierr, unit(kA));
+  for (int32_t node = 1; node <= 2; ++node) {
+    DICOR(node, static_cast<float>(node), 0.0f, 0.0f, 0, ierr, unit(kA));
+    ASSERT_EQ(ierr, 0);
+  }
+  DILIM(ierr, unit(kA));
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(header(3, 1, "", kA), 0);
+  DITOP(1, KVR_ELEMENT_BE2, 1, 1, std::vector<int32_t>{1, 2}, 0, ierr, unit(kA));
   ASSERT_EQ(ierr, 0);
   DILIM(ierr, unit(kA));
   ASSERT_EQ(ierr, 0);
