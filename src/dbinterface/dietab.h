@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // DIETAB: the database-interface message codes of the writing road, in code order, each
 // with its text (at most 50 characters, shown in the error line) and its name, which the
-// host knows the code by: KVR_IERR_<name> in kvr7dbio.h and the Fortran module, and the
-// name column of docs/errors.md, all three written from this table. Codes without a row
-// (below 11, the gaps, 300 and above) have a blank text.
+// host knows the code by: KVR_IERR_<name> in kvr7dbio.h and the Fortran module, written
+// from this table (tests/docs/publicnames.h), and in docs/errors.md, held to it. Codes
+// without a row (below 11, the gaps, 300 and above) have a blank text.
 #pragma once
 
 #include <cstdint>

@@ -175,15 +175,21 @@ inline std::vector<Named> namedCodes() {
   return out;
 }
 
-// The enumeration of NAMED, its comments lined up after the longest enumerator.
+// The enumerations of NAMED, one for each hundred of the values (so that none holds more
+// than the 127 constants a C89 compiler must take), their comments lined up after the
+// longest enumerator.
 inline std::string headerEnum(const Markers& m, const std::vector<Named>& named) {
   std::size_t column = 0;
   for (const Named& n : named) column = std::max(column, n.name.size() + std::to_string(n.value).size() + 6);
-  std::string out = m.begin + "\nenum {\n";
+  std::string out = m.begin + "\n";
   for (std::size_t k = 0; k < named.size(); ++k) {
-    out += enumerator(named[k].name, named[k].value, k + 1 == named.size(), named[k].comment, column);
+    const bool first = k == 0 || named[k - 1].value / 100 != named[k].value / 100;
+    const bool last = k + 1 == named.size() || named[k + 1].value / 100 != named[k].value / 100;
+    if (first) out += "enum {\n";
+    out += enumerator(named[k].name, named[k].value, last, named[k].comment, column);
+    if (last) out += "};\n";
   }
-  return out + "};\n" + m.end;
+  return out + m.end;
 }
 
 // The PARAMETERs of NAMED, one a line, their comments lined up after the longest.
