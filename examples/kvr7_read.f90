@@ -25,7 +25,7 @@ program kvr7_read_fortran
   integer(c_int32_t), parameter :: SURFACE = 3, BODY = 4  ! entity kinds
 
   character(len=:), allocatable :: model, line
-  integer(c_int32_t), allocatable :: work(:), face_work(:)
+  integer(c_int32_t), allocatable :: work(:)
   integer(c_int32_t) :: sizes(20), nodes(MAX_NODES), status, count, k, j, length
   real(c_float) :: xyz(3)
 
@@ -89,6 +89,8 @@ program kvr7_read_fortran
   ! The face search: the elements with a face on surface 1, and that face of the first
   ! of them, its nodes given as positions in the element's node list.
   if (sizes(3) >= 1) call face_search()
+  deallocate (work, model)
+  if (allocated(line)) deallocate (line)
 
 contains
 
@@ -148,6 +150,7 @@ contains
     integer(c_int32_t) :: carrier_kind, carrier, face_node_count, face_nodes(16), face
     integer(c_int32_t) :: orientation, element_count, status, count, k
     integer(c_int32_t) :: element(MAX_NODES)
+    integer(c_int32_t), allocatable :: face_work(:)  ! released on return
     carrier_kind = 0
     carrier = 0
     face_node_count = 0
