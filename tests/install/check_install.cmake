@@ -20,8 +20,8 @@
 #   with HARDENED=ON (an optimised build)
 #   the shared library calls the stack protector's __stack_chk_fail; the static library
 #   holds machine code and no intermediate code of link-time optimisation;
-# - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
-#   "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
+# - the example host as installed (DOCDIR/examples/kvr7_demo.c) compiled by CC with the
+#   flags of "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
 #   the shared library under its version node; compiled with "pkg-config --static" and
 #   -static (not with FLAGS: a sanitizer's runtime cannot be linked so), it runs the
 #   same with no shared library of ours;
@@ -281,7 +281,7 @@ run("pkg-config" ${PKG_CONFIG} --cflags --libs kvr7dbio)
 string(STRIP "${output}" pc_output)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")
 file(MAKE_DIRECTORY "${DIR}/pkg-config")
-run("compiling the example with pkg-config" ${CC} "${SOURCE}/examples/kvr7_demo.c"
+run("compiling the example with pkg-config" ${CC} "${docdir}/examples/kvr7_demo.c"
     ${pc_flags} ${flags} -o "${DIR}/pkg-config/kvr7-demo")
 expect_shared("${DIR}/pkg-config/kvr7-demo")
 run("the example built with pkg-config" ${CMAKE_COMMAND} "-DDEMO=${DIR}/pkg-config/kvr7-demo"
@@ -292,7 +292,7 @@ if(NOT flags)
   run("pkg-config --static" ${PKG_CONFIG} --static --cflags --libs kvr7dbio)
   string(STRIP "${output}" pc_static_output)
   separate_arguments(pc_static_flags UNIX_COMMAND "${pc_static_output}")
-  run("compiling the example with pkg-config --static" ${CC} -static "${SOURCE}/examples/kvr7_demo.c"
+  run("compiling the example with pkg-config --static" ${CC} -static "${docdir}/examples/kvr7_demo.c"
       ${pc_static_flags} -o "${DIR}/pkg-config/kvr7-demo-static")
   expect_static("${DIR}/pkg-config/kvr7-demo-static")
   run("the example built with pkg-config --static" ${CMAKE_COMMAND}
@@ -325,7 +325,7 @@ run("configuring the CMake project" ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DI
     -B "${DIR}/cmake" -G "${GENERATOR}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_PREFIX_PATH=${prefix}"
     ${package_dir} ${fortran_project}
     "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}" "-DKVR_VERSION=${VERSION}"
-    "-DKVR_DEMO_SOURCE=${SOURCE}/examples/kvr7_demo.c")
+    "-DKVR_DEMO_SOURCE=${docdir}/examples/kvr7_demo.c")
 run("building the CMake project" ${CMAKE_COMMAND} --build "${DIR}/cmake")
 expect_shared("${DIR}/cmake/kvr7-demo")
 expect_static("${DIR}/cmake/kvr7-demo-static")
