@@ -36,7 +36,11 @@ if(TARGET kvr7dbio_fortran)
 endif()
 
 # pkg-config: the prefix found from the file's own place, so that the tree can be
-# installed under any prefix (or moved) without the file being written anew. The static
+# installed under any prefix (or moved) without the file being written anew; installed to
+# a prefix of the system (/usr or /usr/local, where nothing is moved), the file names the
+# prefix itself, so that pkg-config prints plain system paths (-I/usr/include, which it
+# leaves out as the system's own) and not a path through the file's directory. Which of
+# the two is chosen when the files are installed, for the prefix they go to. The static
 # library's C++ runtime is named in Libs.private ("pkg-config --static").
 set(CMAKE_INSTALL_FMODDIR "${KVR_INSTALL_FMODDIR}")
 foreach(dir LIBDIR INCLUDEDIR FMODDIR)
@@ -60,13 +64,21 @@ endforeach()
 if(KVR_PC_LIBS_PRIVATE)
   set(KVR_PC_LIBS_PRIVATE "Libs.private:${KVR_PC_LIBS_PRIVATE}")
 endif()
+set(kvr_pc_files ${PROJECT_BINARY_DIR}/kvr7dbio.pc)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kvr7dbio.pc.in ${PROJECT_BINARY_DIR}/kvr7dbio.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kvr7dbio.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # A Fortran host's: kvr7dbio-fortran, the compiled module's directory and its procedures,
 # requiring kvr7dbio (so "--libs" gives -lKvr7dbio_fortran -lKvr7dbio, in that order).
 if(TARGET kvr7dbio_fortran)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/kvr7dbio-fortran.pc.in ${PROJECT_BINARY_DIR}/kvr7dbio-fortran.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/kvr7dbio-fortran.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  list(APPEND kvr_pc_files ${PROJECT_BINARY_DIR}/kvr7dbio-fortran.pc)
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  install(FILES ${kvr_pc_files} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+else()
+  install(CODE "set(KVR_PC_FILES \"${kvr_pc_files}\")
+    set(KVR_PC_WORK \"${PROJECT_BINARY_DIR}/CMakeFiles/kvr_pc_installed\")
+    set(KVR_PC_DESTINATION \"${CMAKE_INSTALL_LIBDIR}/pkgconfig\")")
+  install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_pc.cmake)
 endif()
 
 # The CMake package: find_package(Kvr7dbio), the targets Kvr7dbio::Kvr7dbio and
@@ -81,8 +93,8 @@ install(FILES ${PROJECT_BINARY_DIR}/Kvr7dbioConfig.cmake
         DESTINATION ${KVR_CMAKE_PACKAGE_DIR})
 
 # The documents, in DOCDIR (share/doc/kvr7dbio) as they lie in the source tree, so that
-# the README's links hold: the README, every page of docs/, and the examples' sources with
-# the sample model that the reading example opens.
+# the README's links hold: the README, every page of docs/, and the examples' sources (C
+# and Fortran) with the sample model that the reading examples open.
 file(GLOB kvr_doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -90,5 +102,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PR
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kvr7dbio.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 install(FILES ${kvr_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/kvr7_demo.c ${PROJECT_SOURCE_DIR}/examples/kvr7_read.c
+              ${PROJECT_SOURCE_DIR}/examples/kvr7_demo.f90 ${PROJECT_SOURCE_DIR}/examples/kvr7_read.f90
               ${PROJECT_SOURCE_DIR}/examples/block.DMP
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

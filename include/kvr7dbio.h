@@ -36,7 +36,12 @@ extern "C" {
 
 /* The current local date and time (day, month, four-digit year, hour, minute, second),
    the library's version number and the code of its release letter (the letter in the
-   lowest byte, three blanks above it; four blanks when there is none). */
+   lowest byte, three blanks above it; four blanks when there is none). VERSION is
+   (release number + 10 x version number) / 10000 with KVR7DBIO_VERSION_PATCH as the
+   release number and 10 x KVR7DBIO_VERSION_MAJOR + KVR7DBIO_VERSION_MINOR as the version
+   number: 100 x MAJOR + 10 x MINOR + PATCH is VERSION x 10000 rounded, 0.001 (10) for
+   0.1.0; the same before and after any other call. This library has no release letter:
+   LETTER is four blanks. */
 KVR_EXPORT void dll_vrpre(int32_t* day, int32_t* month, int32_t* year, int32_t* hour,
                           int32_t* minute, int32_t* second, float* version, int32_t* letter);
 
@@ -150,23 +155,24 @@ enum {
 /* IOPCOD of a model header (keys 1 and 111); every other key takes 1. */
 enum { KVR_OPCODE_CREATE = 1, KVR_OPCODE_APPEND = 2, KVR_OPCODE_BUILD = 3 };
 
-/* Opens a dataset of key IKEY (KVR_DATASET_...) on temporary unit IUNT (one of IUNITS
-   of dll_diini2). Keys 1 and 111 open the model NAME (20 characters) with IOPCOD 1
-   create (its files must not exist), 2 append (they must), 3 build an assembly; the
-   previous model is closed. NAME is a path relative to the current directory (or
-   absolute), at most 20 characters: its trailing blanks dropped, in its file-name part
-   (after the last "/") letters upper-cased and each inner blank turned into "-", the
-   directory part kept as given, it gives the model's files NAME.M71 (index) and
-   NAME.V71 (data): "out/beam 1" gives "out/BEAM-1.M71" and "out/BEAM-1.V71". Every
-   other key takes IOPCOD 1 and NAME as the dataset's name: for key 100 the load case,
-   whose first six characters must not all be blank. HVALUE (a real), HNUMBR (a number:
-   a results dataset's load case is found by its name and HNUMBR), HTITLE (20
-   characters: the dataset's title, and a new model's), HFLAG (an integer) and HTEXT (10
-   characters) are carried into the header unchecked: a results dataset stores them with
-   its load case, the neutral text file shows them on the dataset's header line (a model
-   header's line, keys 1 and 111, shows none of them). IERR 0
-   when the header is accepted, else the code of the error line; 28 before dll_diini2 or
-   after dll_distp. */
+/* Opens a dataset of key IKEY (KVR_DATASET_...) on temporary unit IUNT (one of IUNITS of
+   dll_diini2). Keys 1 and 111 open the model NAME (20 characters) with IOPCOD 1 create
+   (its files must not exist), 2 append (they must), 3 build an assembly; the previous
+   model is closed. NAME is a path relative to the current directory (or absolute), at
+   most 20 characters: its trailing blanks dropped, in its file-name part (after the last
+   "/") letters upper-cased and each inner blank turned into "-", the directory part kept
+   as given, it gives the model's files NAME.M71 (index) and NAME.V71 (data): "out/beam 1"
+   gives "out/BEAM-1.M71" and "out/BEAM-1.V71". The message line that takes the header
+   ("MODEL OPENED TO CREATE") shows the whole NAME upper-cased, directory part too:
+   "OUT/BEAM 1"; the files keep the directory as given. Every other key takes IOPCOD 1 and
+   NAME as the dataset's name: for key 100 the load case, whose first six characters must
+   not all be blank. HVALUE (a real), HNUMBR (a number: a results dataset's load case is
+   found by its name and HNUMBR), HTITLE (20 characters: the dataset's title, and a new
+   model's), HFLAG (an integer) and HTEXT (10 characters) are carried into the header
+   unchecked: a results dataset stores them with its load case, the neutral text file
+   shows them on the dataset's header line (a model header's line, keys 1 and 111, shows
+   none of them). IERR 0 when the header is accepted, else the code of the error line; 28
+   before dll_diini2 or after dll_distp. */
 enum {
   KVR_DIHED2_NAME_LENGTH = 20,
   KVR_DIHED2_HTITLE_LENGTH = 20,
@@ -394,38 +400,209 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    ended without dll_distp; the host's exit status stays its own. The library changes no
    signal disposition of the host. */
 
-/* The IERR codes of the writing road that more than one routine answers, and the
-   refusals of an element's nodes, each with its message text (docs/errors.md lists every
-   code). A routine that cannot take a call at all answers one of them: a record routine
-   KVR_IERR_UNIT_WRITE, dll_ditop and dll_dicor KVR_IERR_MODEL_WRITE, dll_didbi
-   KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED, dll_dilim, dll_distp and
-   dll_dierr KVR_IERR_NOT_DETECTED. A model header's processing (dll_dilim, or dll_distp
-   for a unit still open) answers KVR_IERR_NO_WRITE_LOCK when the model's write lock
-   cannot be had at all: the file system grants no record locks and the lock file beside
-   the index file cannot be made (a directory this user may not write, no space, no
-   quota), is not a regular file (a symbolic link or a directory planted at its name), or
-   names a holder that cannot be told to be gone (another host or PID namespace). Nothing
-   of the model is written. */
+/* The IERR codes of the writing road, every one named KVR_IERR_... with the text of its
+   message line (docs/errors.md says what each means and what clears it). A routine that
+   cannot take a call at all answers one of these: a record routine KVR_IERR_UNIT_WRITE,
+   dll_ditop and dll_dicor KVR_IERR_MODEL_WRITE (the same text; every unit is blocked),
+   dll_didbi KVR_IERR_NO_DATABASE, dll_diini2 KVR_IERR_NOT_STARTED, dll_dilim, dll_distp
+   and dll_dierr KVR_IERR_NOT_DETECTED (a page, file or stream failure, named in the
+   line). A record for a temporary unit with no file open answers
+   KVR_IERR_UNIT_NOT_CONNECTED (dll_opntldbf opens one). KVR_IERR_NODE_REPEATED is no
+   longer answered (dll_ditop takes an element that names a node twice); its number stays
+   reserved. dll_dilim of the topology refuses an element that names a node the
+   coordinates lack with KVR_IERR_NODE_NOT_IN_MODEL (the model is kept).
+   A model header's processing (dll_dilim, or dll_distp for a unit still open) answers
+   KVR_IERR_NO_WRITE_LOCK when the model's write lock cannot be had at all: the file
+   system grants no record locks and the lock file beside the index file cannot be made
+   (a directory this user may not write, no space, no quota), is not a regular file (a
+   symbolic link or a directory planted at its name), or names a holder that cannot be
+   told to be gone (another host or PID namespace); the line after it names the lock
+   file, why and the remedy, and nothing of the model is written. A call from a thread
+   other than the run's answers KVR_IERR_OTHER_THREAD and is not taken. */
+/* IERR codes: begin (generated by kvr_publicnames; regenerate with the target update_public_names) */
 enum {
-  KVR_IERR_NOT_STARTED = 28,   /* D.I. ROUTINES HAVE NOT BEEN INITIALISED */
-  KVR_IERR_NO_DATABASE = 29,   /* DATABASE HAS NOT BEEN OPENED */
-  KVR_IERR_UNIT_WRITE = 129,   /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
-  KVR_IERR_UNIT_NOT_CONNECTED = 210, /* TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT): no
-                                        file is open on IUNT (dll_opntldbf opens one) */
-  KVR_IERR_NODE_REPEATED = 214,      /* no longer answered (dll_ditop takes an element
-                                        that names a node twice); the number stays
-                                        reserved */
-  KVR_IERR_MODEL_WRITE = 216,  /* the same text; every unit is blocked */
-  KVR_IERR_NODE_NOT_IN_MODEL = 219,  /* ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM):
-                                        dll_dilim of the topology; the model is kept */
-  KVR_IERR_NO_WRITE_LOCK = 275, /* WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN: the
-                                   line after it names the lock file, why and the remedy */
-  KVR_IERR_OTHER_THREAD = 297, /* RUN IS OPEN IN ANOTHER THREAD: the call was not taken */
-  KVR_IERR_RUN_STOPPED = 298,  /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
-  KVR_IERR_NOT_DETECTED = 299, /* a page, file or stream failure, named in the line */
-  KVR_IERR_TEXT_TOO_LONG = 300 /* the Fortran module's answer for a text that does not
-                                  fit its length: the library was not called, no line */
+  KVR_IERR_ALREADY_STARTED = 11,              /* DATABASE INTERFACE ROUTINES ALREADY INITIALISED */
+  KVR_IERR_BAD_LUOPT = 12,                    /* INVALID INITIALISATION OPTION (LUOPT) */
+  KVR_IERR_BAD_ITFNUM = 13,                   /* INVALID NUMBER OF TEMPORARY FILES (ITFNUM) */
+  KVR_IERR_DATABASE_WITH_NEUTRAL_ONLY = 14,   /* DATABASE MUST NOT BE INITIALISED WHEN LUOPT = 2 */
+  KVR_IERR_DATABASE_BEFORE_START = 15,        /* D.I. ROUTINES MUST BE INITIALISED BEFORE DATABASE */
+  KVR_IERR_DATABASE_ALREADY_OPEN = 16,        /* A DATABASE IS ALREADY OPEN */
+  KVR_IERR_INDEX_FILE_NOT_MADE = 17,          /* ERROR IN OPENING NEW INDEX FILE */
+  KVR_IERR_INDEX_FILE_NOT_CONFIGURED = 18,    /* ERROR IN CONFIGURING NEW INDEX FILE */
+  KVR_IERR_DATABASE_INCOMPATIBLE = 19,        /* EXISTING DATABASE IS INCOMPATIBLE WITH ROUTINES */
+  KVR_IERR_DATABASE_NOT_MODEL_ONLY = 21,      /* EXISTING DATABASE NOT CONFIGURED WITH MODEL ONLY */
+  KVR_IERR_USER_LEVEL_NOT_OPENED = 22,        /* ERROR IN OPENING DUMMY USER LEVEL */
+  KVR_IERR_PROJECT_LEVEL_NOT_OPENED = 23,     /* ERROR IN OPENING DUMMY PROJECT LEVEL */
+  KVR_IERR_DUMMY_LIBRARY = 24,                /* CANNOT ACCESS DATABASE WITH DUMMY LIBRARY */
+  KVR_IERR_BAD_IPGSIZ = 25,                   /* INVALID DATABASE PAGE SIZE */
+  KVR_IERR_NOT_STARTED = 28,                  /* D.I. ROUTINES HAVE NOT BEEN INITIALISED */
+  KVR_IERR_NO_DATABASE = 29,                  /* DATABASE HAS NOT BEEN OPENED */
+  KVR_IERR_ERROR_NOT_CLEARED = 32,            /* CURRENT ERROR MUST BE CLEARED UP FIRST */
+  KVR_IERR_MODEL_NOT_FINISHED = 35,           /* MODEL WAS NEVER FINISHED, CANNOT APPEND */
+  KVR_IERR_MODEL_NAME_BLANK = 36,             /* MODEL NAME MUST BE NON-BLANK */
+  KVR_IERR_MODEL_MISSING = 37,                /* MODEL DOES NOT ALREADY EXIST, CANNOT APPEND */
+  KVR_IERR_MODEL_EXISTS = 38,                 /* MODEL ALREADY EXISTS, CANNOT CREATE */
+  KVR_IERR_ASSEMBLY_EXISTS = 39,              /* ASSEMBLY ALREADY EXISTS, CANNOT BUILD */
+  KVR_IERR_SIZE_CHECK_WITHOUT_DATABASE = 41,  /* CAN ONLY CHECK MODEL SIZE WHEN ACCESSING DATABASE */
+  KVR_IERR_BUILD_WITHOUT_DATABASE = 42,       /* CAN ONLY BUILD DATASETS WHEN ACCESSING DATABASE */
+  KVR_IERR_MODEL_INCOMPLETE = 43,             /* NODAL COORDS AND ELEMENT TOPOLOGY NOT COMPLETED */
+  KVR_IERR_NO_BUILD_NEEDED = 44,              /* NO NEED TO BUILD DISPLAY DATASETS */
+  KVR_IERR_BAD_ILEVEL = 45,                   /* INVALID ERROR CLEANUP OPTION (ILEVEL) */
+  KVR_IERR_MODEL_MUST_BE_ABANDONED = 46       /* WHOLE MODEL MUST BE ABANDONED */
 };
+enum {
+  KVR_IERR_DATASET_STILL_ACTIVE = 111,        /* A MODEL DATASET IS STILL ACTIVE ON UNIT (IUNT) */
+  KVR_IERR_BAD_IKEY = 112,                    /* INVALID DATASET HEADER KEY */
+  KVR_IERR_BAD_IOPCOD = 113,                  /* INVALID OPCODE */
+  KVR_IERR_COORDINATES_WITHOUT_MODEL = 114,   /* CANNOT ENTER NODAL COORDINATES, NO MODEL ACTIVE */
+  KVR_IERR_COORDINATES_APPENDED = 115,        /* CANNOT APPEND NODAL COORDINATES */
+  KVR_IERR_COORDINATES_IN_ASSEMBLY = 116,     /* CANNOT ENTER NODAL COORDINATES AT ASSEMBLY LEVEL */
+  KVR_IERR_COORDINATES_TWICE = 117,           /* NODAL COORDINATES ALREADY ENTERED FOR THIS MODEL */
+  KVR_IERR_OPCODE_NOT_CREATE = 118,           /* FOR KEYS OTHER THAN 1, OPCODE MUST BE 1 (CREATE) */
+  KVR_IERR_TOPOLOGY_WITHOUT_MODEL = 119,      /* CANNOT ENTER ELEMENT TOPOLOGY, NO MODEL ACTIVE */
+  KVR_IERR_TOPOLOGY_APPENDED = 121,           /* CANNOT APPEND ELEMENT TOPOLOGY */
+  KVR_IERR_TOPOLOGY_IN_ASSEMBLY = 122,        /* CANNOT ENTER ELEMENT TOPOLOGY AT ASSEMBLY LEVEL */
+  KVR_IERR_TOPOLOGY_TWICE = 123,              /* ELEMENT TOPOLOGY ALREADY ENTERED FOR THIS MODEL */
+  KVR_IERR_SETS_IN_ASSEMBLY = 124,            /* CANNOT ENTER SET DEFINITIONS AT THE ASSEMBLY LEVEL */
+  KVR_IERR_MATERIALS_IN_ASSEMBLY = 125,       /* CANNOT ENTER MATERIALS AT THE ASSEMBLY LEVEL */
+  KVR_IERR_COORDINATES_FIRST = 126,           /* COORDINATES REQUIRED BEFORE RESULTS AND OTHER DATA */
+  KVR_IERR_TOPOLOGY_FIRST = 127,              /* TOPOLOGY REQUIRED BEFORE RESULTS AND OTHER DATA */
+  KVR_IERR_LOADCASE_NAME_BLANK = 128,         /* LOADCASE NAME MUST BE NON-BLANK */
+  KVR_IERR_UNIT_WRITE = 129,                  /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_NOT_COORDINATES_DATASET = 131,     /* CANNOT ENTER NODAL COORDINATES, CURRENT DATASET IS */
+  KVR_IERR_NOT_TOPOLOGY_DATASET = 132,        /* CANNOT ENTER ELEMENT TOPOLOGY, CURRENT DATASET IS */
+  KVR_IERR_NOT_SET_DATASET = 133,             /* CANNOT ENTER NODE/ELEMENT SET, CURRENT DATASET IS */
+  KVR_IERR_SET_NAME_BLANK = 134,              /* SET NAME MUST BE NON-BLANK */
+  KVR_IERR_NOT_ASSEMBLY = 135,                /* CURRENT MODEL TYPE IS NOT ASSEMBLY */
+  KVR_IERR_BAD_NUMTRA = 136,                  /* INVALID NUMBER OF TRANSFORMATION MATRICES (NUMTRA) */
+  KVR_IERR_COMPONENT_MODEL_MISSING = 137,     /* MODEL/SUB-ASSEMBLY MUST ALREADY EXIST (NAME) */
+  KVR_IERR_NOT_COMBINATION_DATASET = 138,     /* CANNOT ENTER LOAD COMBINATION, CURRENT DATASET IS */
+  KVR_IERR_NOT_TRANSFORMATION_DATASET = 139,  /* CANNOT ENTER TRANSFORMATION, CURRENT DATASET IS */
+  KVR_IERR_ID_BELOW_1 = 141,                  /* ID NUMBERS CANNOT BE LESS THAN 1 */
+  KVR_IERR_ID_ABOVE_999999 = 142,             /* ID NUMBERS ABOVE 999999 ARE INVALID */
+  KVR_IERR_ID_ABOVE_99999 = 143,              /* ID ABOVE 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE */
+  KVR_IERR_NOT_BEAM_LOAD_DATASET = 144,       /* CANNOT ENTER BEAM LOAD, CURRENT DATASET IS */
+  KVR_IERR_BEAM_LOAD_INCOMPLETE = 145,        /* BEAM LOAD DATA FOR LAST BEAM NOT COMPLETED */
+  KVR_IERR_BEAM_LOAD_HEADER_EXPECTED = 146,   /* BEAM LOAD HEADER EXPECTED */
+  KVR_IERR_BEAM_LOAD_PART_UNEXPECTED = 147,   /* NONE INDICATED OR ALREADY DONE FOR CURRENT BEAM */
+  KVR_IERR_POINT_LOADS_FIRST = 148,           /* POINT LOADS MUST PRECEDE DISTRIBUTED LOADS */
+  KVR_IERR_LOADS_BEFORE_MOMENTS = 149,        /* DISTRIBUTED LOADS MUST PRECEDE POINT MOMENTS */
+  KVR_IERR_POINT_MOMENTS_FIRST = 151,         /* POINT MOMENTS MUST PRECEDE DISTRIBUTED MOMENTS */
+  KVR_IERR_NOT_MATERIALS_DATASET = 152,       /* CANNOT ENTER MATERIALS, CURRENT DATASET IS */
+  KVR_IERR_CONSTRAINTS_NOT_ASCENDING = 153,   /* CONSTRAINTS NOT ENTERED IN ASCENDING NODE ORDER */
+  KVR_IERR_BAD_MPC_TYPE = 154,                /* ITYPE MUST BE IN THE RANGE 1-14 */
+  KVR_IERR_BAD_MPC_NODE_COUNTS = 155,         /* INVALID NUMBER(S) OF MPC NODES */
+  KVR_IERR_NOT_RESULTS_DATASET = 156,         /* CANNOT ENTER RESULTS, CURRENT DATASET IS */
+  KVR_IERR_ATTRIBUTE_HEADER_TWICE = 157,      /* ATTRIBUTE HEADER ALREADY ENTERED */
+  KVR_IERR_ELEMENT_REPEATS_MISSING = 158,     /* MORE REPEATS EXPECTED FOR PREVIOUS ELEMENT */
+  KVR_IERR_ELEMENT_REPEATS_EXCESS = 159,      /* NO MORE REPEATS EXPECTED FOR THIS ELEMENT */
+  KVR_IERR_ATTRIBUTE_HEADER_EXPECTED = 161,   /* ATTRIBUTE HEADER EXPECTED */
+  KVR_IERR_COMPONENTS_EXCESS = 162,           /* NO MORE COMPONENT DEFINITIONS EXPECTED */
+  KVR_IERR_COMPONENTS_MISSING = 163,          /* COMPONENT DEFINITIONS NOT COMPLETED */
+  KVR_IERR_VARIANTS_EXCESS = 164,             /* NO MORE ATTRIBUTE VARIANTS EXPECTED */
+  KVR_IERR_RESULTS_HEADERS_INCOMPLETE = 165,  /* RESULTS HEADERS HAVE NOT BEEN COMPLETED */
+  KVR_IERR_WRONG_RESULTS_TYPE = 166,          /* CANNOT ENTER RESULTS, CURRENT RESULTS TYPE IS */
+  KVR_IERR_BAD_NUMRES = 167,                  /* THIS NUMBER OF COMPONENTS NOT EXPECTED (NUMRES) */
+  KVR_IERR_BAD_NTOTAL = 168,                  /* TOO MANY NODES IN MPC DEFINITION (NTOTAL) */
+  KVR_IERR_IDS_NOT_ASCENDING = 169,           /* ID NUMBERS NOT IN ASCENDING ORDER */
+  KVR_IERR_BAD_LIST_LENGTH = 171,             /* INVALID LENGTH FOR CURRENT ENUMERATIVE LIST */
+  KVR_IERR_NODE_REPEATS_MISSING = 172,        /* MORE REPEATS EXPECTED FOR PREVIOUS NODE */
+  KVR_IERR_NODE_REPEATS_EXCESS = 173,         /* NO MORE REPEATS EXPECTED FOR THIS NODE */
+  KVR_IERR_MPC_REPEATS_MISSING = 174,         /* MORE REPEATS EXPECTED FOR PREVIOUS MPC */
+  KVR_IERR_NOT_SCAN_DATASET = 175,            /* CANNOT ENTER LOADCASE SCAN, CURRENT DATASET IS */
+  KVR_IERR_NO_FREEDOM = 176,                  /* IDOF AND IEDOF CANNOT BOTH BE ZERO */
+  KVR_IERR_BAD_ILOCAL = 177,                  /* INVALID LOCAL AXIS SYSTEM INDICATOR */
+  KVR_IERR_NNODES_NOT_ZERO = 178,             /* PARAMETER NNODES MUST BE ZERO FOR MPC TYPE > 11 */
+  KVR_IERR_MPC_NODE_COUNT_INCONSISTENT = 179, /* INCONSISTENT NUMBER OF MPC NODES FOR MPC <= 11 */
+  KVR_IERR_DATASET_INCOMPLETE = 181,          /* CANNOT PROCESS INCOMPLETE DATASET ON UNIT (IUNT) */
+  KVR_IERR_BAD_IRTYPE = 182,                  /* INVALID RESULTS TYPE (IRTYPE) */
+  KVR_IERR_BAD_NCOMPS = 183,                  /* INVALID NUMBER OF COMPONENTS (NCOMPS) */
+  KVR_IERR_BAD_NUMVAR = 184,                  /* INVALID NUMBER OF ATTRIBUTE VARIANTS (NUMVAR) */
+  KVR_IERR_BAD_INMENU = 185,                  /* INVALID MENU INCLUSION INDICATOR (INMENU) */
+  KVR_IERR_BAD_CTYPE = 186,                   /* INVALID COMPONENT TYPE (CTYPE) */
+  KVR_IERR_BAD_INDEX1 = 187,                  /* INVALID SUB-COMPONENT INDEX (INDEX1) */
+  KVR_IERR_BAD_INDEX2 = 188,                  /* INVALID MATRIX COLUMN (INDEX2) */
+  KVR_IERR_BAD_IEXIST = 189,                  /* INVALID CALCULATION INDICATOR (IEXIST) */
+  KVR_IERR_BAD_NCALC = 191,                   /* INVALID CALCULATION TYPE NAME (NCALC) */
+  KVR_IERR_VARIANT_COMPONENTS_EXCESS = 192,   /* TOO MANY COMPONENTS IN ATTRIBUTE VARIANT */
+  KVR_IERR_RESULTS_WITHOUT_MODEL = 193,       /* CANNOT ENTER RESULTS, NO MODEL ACTIVE */
+  KVR_IERR_WRONG_DATASET = 194,               /* CANNOT ENTER THIS DATA TYPE, CURRENT DATASET IS */
+  KVR_IERR_NOT_SYMBOL_SET_DATASET = 195,      /* CANNOT ENTER SYMBOL SET, CURRENT DATASET IS */
+  KVR_IERR_BAD_IDOF = 196,                    /* INVALID NODAL CONSTRAINT DEFINITION (IDOF) */
+  KVR_IERR_BAD_IEDOF = 197,                   /* INVALID NODAL CONSTRAINT DEFINITION (IEDOF) */
+  KVR_IERR_NO_ENTITY_HEADER = 198,            /* CANNOT ENTER DATA, ENTITY HEADER NOT ENTERED */
+  KVR_IERR_MATERIAL_ID_NEGATIVE = 199         /* MATERIAL ID NUMBERS CANNOT BE LESS THAN ZERO */
+};
+enum {
+  KVR_IERR_UNIT_NOT_CONNECTED = 210,          /* TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT) */
+  KVR_IERR_BAD_IUNT = 211,                    /* INVALID TEMPORARY FILE UNIT NUMBER (IUNT) */
+  KVR_IERR_NODES_NOT_ASCENDING = 212,         /* NODE IDENTIFICATION NUMBERS NOT IN ASCENDING ORDER */
+  KVR_IERR_NODE_ID_BELOW_1 = 213,             /* NODE IDENTIFICATION NUMBERS CANNOT BE LESS THAN 1 */
+  KVR_IERR_NODE_REPEATED = 214,               /* NODE REPEATED IN ELEMENT (IELEM) */
+  KVR_IERR_NODE_ID_ABOVE_99999 = 215,         /* NODE ID > 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE */
+  KVR_IERR_MODEL_WRITE = 216,                 /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_ELEMENT_ID_BELOW_1 = 217,          /* ELEMENT ID NUMBERS CANNOT BE LESS THAN 1 */
+  KVR_IERR_BAD_ITYPE = 218,                   /* INVALID ELEMENT TYPE NUMBER (ITYPE) */
+  KVR_IERR_NODE_NOT_IN_MODEL = 219,           /* ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM) */
+  KVR_IERR_ELEMENT_ID_ABOVE_99999 = 221,      /* ELMT ID > 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE */
+  KVR_IERR_MODEL_TOO_LARGE = 222,             /* MODEL IS TOO LARGE (MSIZE) */
+  KVR_IERR_DISPLAY_BUILD_FAILED = 223,        /* ERROR BUILDING DISPLAY DATA SETS */
+  KVR_IERR_DATASET_END_WRITE = 224,           /* ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_UNIT_READ = 225,                   /* ERROR IN READING TEMPORARY FILE ON UNIT (IUNT) */
+  KVR_IERR_COMPONENT_NOT_FOUND = 226,         /* ASSEMBLY COMPONENT NOT FOUND */
+  KVR_IERR_COMPONENT_INCOMPLETE = 227,        /* INCOMPLETE MODEL DATA IN ASSEMBLY SUB-COMPONENT */
+  KVR_IERR_TRANSFORM_NOT_FOUND = 228,         /* TRANSFORM FOR ASSEMBLY COMPONENT NOT FOUND */
+  KVR_IERR_SET_INDEX_CORRUPT = 229,           /* SET INDEX IS CORRUPT */
+  KVR_IERR_SET_EXISTS = 231,                  /* NAMED SET ALREADY EXISTS */
+  KVR_IERR_SET_ELEMENTS_OUT_OF_ORDER = 233,   /* ELEMENTS IN SET NOT IN SAME ORDER AS IN TOPOLOGY */
+  KVR_IERR_TRANSFORMATIONS_EXCESS = 234,      /* TOO MANY TRANSFORMATIONS */
+  KVR_IERR_ATTRIBUTE_NAME_USED = 235,         /* ATTRIBUTE NAME ALREADY USED IN THIS LOADCASE */
+  KVR_IERR_NODAL_HEADER_UNREADABLE = 236,     /* ERROR IN NODAL RESULTS HEADER RECORD */
+  KVR_IERR_NODAL_DATA_UNREADABLE = 237,       /* ERROR IN NODAL RESULTS DATA */
+  KVR_IERR_NODE_MISSING = 238,                /* NODE DOES NOT EXIST */
+  KVR_IERR_ELEMENT_MISSING = 239,             /* ELEMENT DOES NOT EXIST */
+  KVR_IERR_ELEMENT_HEADER_UNREADABLE = 241,   /* ERROR IN READING ELEMENT RESULTS HEADER */
+  KVR_IERR_GAUSS_POINTS_UNREADABLE = 242,     /* ERROR IN READING GAUSS POINT COORDINATES */
+  KVR_IERR_ELEMENT_DATA_UNREADABLE = 243,     /* ERROR IN ELEMENT RESULTS DATA */
+  KVR_IERR_COMBINATION_EXISTS = 244,          /* LOADCASE COMBINATION ALREADY DEFINED */
+  KVR_IERR_COMBINATION_EMPTY = 245,           /* NO LOAD CASES IN COMBINATIONS */
+  KVR_IERR_BEAM_LOAD_HEADER_UNREADABLE = 246, /* ERROR IN READING BEAM LOAD HEADER */
+  KVR_IERR_BEAM_LOAD_DATA_UNREADABLE = 247,   /* ERROR IN READING BEAM LOAD DATA */
+  KVR_IERR_BAD_CALCULATION = 248,             /* ILLEGAL CALCULATION NAME */
+  KVR_IERR_NO_VALID_NODAL_RESULTS = 249,      /* NO VALID NODAL RESULTS FOUND FOR THIS DATASET */
+  KVR_IERR_NO_VALID_ELEMENT_RESULTS = 251,    /* NO VALID ELEMENT RESULTS FOUND FOR THIS DATASET */
+  KVR_IERR_NO_VALID_CONSTRAINTS = 252,        /* NO VALID CONSTRAINTS FOUND FOR THIS DATASET */
+  KVR_IERR_SYSTEM_ID_NEGATIVE = 253,          /* SYSTEM ID NUMBERS CANNOT BE LESS THAN 0 */
+  KVR_IERR_SYSTEM_ID_ABOVE_999999 = 254,      /* SYSTEM ID NUMBERS ABOVE 999999 INVALID */
+  KVR_IERR_SYSTEM_ID_ABOVE_99999 = 255,       /* SYSTEM ID ABOVE 99999 INVALID FOR CHARACTER FILE */
+  KVR_IERR_ELEMENT_VARIANT_NEGATIVE = 256,    /* LESS THAN ZERO ZORLAK ELEMENT VARIANT (IELVAR) */
+  KVR_IERR_NO_VALID_LOCAL_SYSTEMS = 257,      /* NO VALID LOCAL SYSTEMS FOUND FOR THIS DATASET */
+  KVR_IERR_NO_VALID_MPCS = 258,               /* NO VALID MPC DEFINITIONS FOUND FOR THIS DATASET */
+  KVR_IERR_NO_VALID_GAUSS_POINTS = 259,       /* NO VALID GAUSS COORDINATES FOUND FOR THIS DATASET */
+  KVR_IERR_SET_NODES_NOT_ASCENDING = 261,     /* NODES IN SET MUST BE IN ASCENDING ORDER */
+  KVR_IERR_RESULTS_RECORD_TOO_LARGE = 262,    /* RESULTS RECORD TOO LARGE FOR DATABASE PAGE */
+  KVR_IERR_SCAN_EXISTS = 263,                 /* LOADCASE SCAN ALREADY DEFINED */
+  KVR_IERR_SCAN_EMPTY = 264,                  /* NO LOADCASES FOR SCAN */
+  KVR_IERR_AXES_RECORD_TOO_LARGE = 265,       /* LOCAL AXIS RECORD TOO LARGE FOR DATABASE PAGE */
+  KVR_IERR_GAUSS_RECORD_TOO_LARGE = 266,      /* GAUSS POINT RECORD TOO LARGE FOR DATABASE PAGE */
+  KVR_IERR_SYMBOL_SETS_EXIST = 267,           /* SYMBOL SETS ALREADY DEFINED */
+  KVR_IERR_SYMBOL_SET_TOO_LONG = 268,         /* SYMBOL SET DEFINITION TOO LONG */
+  KVR_IERR_NODE_NAMES_TOO_LARGE = 269,        /* NODE NAME RECORD TOO LARGE FOR DATABASE PAGE */
+  KVR_IERR_ELEMENT_NAMES_TOO_LARGE = 270,     /* ELEMENT NAME RECORD TOO LARGE FOR DATABASE PAGE */
+  KVR_IERR_NO_MEMORY = 271,                   /* ERROR IN MEMORY ALLOCATION */
+  KVR_IERR_DATABASE_LOCKED = 272,             /* DATABASE IS LOCKED. WRITE ACCESS HELD BY PROCESS */
+  KVR_IERR_COORDINATES_BEFORE_MPCS = 273,     /* NODAL COORDINATES MUST BE ENTERED BEFORE MPCS */
+  KVR_IERR_ASSEMBLY_WRITE = 274,              /* ERROR WRITING TO ASSEMBLY MODEL DATABASE */
+  KVR_IERR_NO_WRITE_LOCK = 275,               /* WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN */
+  KVR_IERR_OTHER_THREAD = 297,                /* RUN IS OPEN IN ANOTHER THREAD */
+  KVR_IERR_RUN_STOPPED = 298,                 /* RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED */
+  KVR_IERR_NOT_DETECTED = 299                 /* *** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED *** */
+};
+/* IERR codes: end */
+
+/* The Fortran module's own answer, beside the library's codes: a text that does not fit
+   its length. The library was not called, and no line is written. */
+enum { KVR_IERR_TEXT_TOO_LONG = 300 };
 
 /* Finishes the dataset sent on temporary unit IUNT: with database output it is loaded
    into the model's database (a model header sent before it on the same unit opens,
@@ -501,6 +678,60 @@ enum {
   KVR_UEFACE_OUT_OF_RANGE = 4
 };
 
+/* The shape codes: the element library's numbering of the forms of elements, by which
+   the reading road knows an element. SHAPE of dll_ueface, dll_uefac2 and dll_upfn is one,
+   and so is ELTYPE of dll_uelemg and dll_ugelem and position 15 of the descriptions of
+   dll_uline2, dll_uline3, dll_usurf2 and dll_ubody2 (the shape of the entity's elements,
+   0 when it has none). A shape code is not an element type of the writing road
+   (KVR_ELEMENT_...): the hexahedron HE8 is element type 1 and shape 13, and shape 1 is
+   the beam BE2. Each is given with its name, node count, family and the element type of
+   the same form where there is one (docs/reference.md, "Shape codes", lists them; its
+   "Node order" gives the faces and edges by which the queries number them). */
+/* shape codes: begin (generated by kvr_publicnames; regenerate with the target update_public_names) */
+enum {
+  KVR_SHAPE_BE2 = 1,      /* BE2: 2 nodes, line; element type KVR_ELEMENT_BE2 */
+  KVR_SHAPE_BE3 = 2,      /* BE3: 3 nodes, line; element type KVR_ELEMENT_BE3 */
+  KVR_SHAPE_TR3 = 3,      /* TR3: 3 nodes, triangle; element type KVR_ELEMENT_TR3 */
+  KVR_SHAPE_QU4 = 5,      /* QU4: 4 nodes, quadrilateral; element type KVR_ELEMENT_QU4 */
+  KVR_SHAPE_TR6 = 7,      /* TR6: 6 nodes, triangle; element type KVR_ELEMENT_TR6 */
+  KVR_SHAPE_CODE_8 = 8,   /* no name: 8 nodes; no element type */
+  KVR_SHAPE_QU8 = 9,      /* QU8: 8 nodes, quadrilateral; element type KVR_ELEMENT_QU8 */
+  KVR_SHAPE_QU9 = 10,     /* QU9: 9 nodes, quadrilateral; element type KVR_ELEMENT_QU9 */
+  KVR_SHAPE_PE6 = 11,     /* PE6: 6 nodes, wedge; element type KVR_ELEMENT_PE6 */
+  KVR_SHAPE_TE4 = 12,     /* TE4: 4 nodes, tetrahedron; element type KVR_ELEMENT_TE4 */
+  KVR_SHAPE_HE8 = 13,     /* HE8: 8 nodes, hexahedron; element type KVR_ELEMENT_HE8 */
+  KVR_SHAPE_PE15 = 14,    /* PE15: 15 nodes, wedge; element type KVR_ELEMENT_PE15 */
+  KVR_SHAPE_HE16 = 15,    /* HE16: 16 nodes, hexahedron; no element type */
+  KVR_SHAPE_TE10 = 16,    /* TE10: 10 nodes, tetrahedron; element type KVR_ELEMENT_TE10 */
+  KVR_SHAPE_HE20 = 17,    /* HE20: 20 nodes, hexahedron; element type KVR_ELEMENT_HE20 */
+  KVR_SHAPE_HE27 = 18,    /* HE27: 27 nodes, hexahedron; no element type */
+  KVR_SHAPE_P_EL = 20,    /* P-EL: 1 node, point; element type KVR_ELEMENT_P_EL */
+  KVR_SHAPE_BE4 = 21,     /* BE4: 4 nodes, line; element type KVR_ELEMENT_BE4 */
+  KVR_SHAPE_BE5 = 22,     /* BE5: 5 nodes, line; element type KVR_ELEMENT_BE5 */
+  KVR_SHAPE_TR9 = 23,     /* TR9: 9 nodes, triangle; element type KVR_ELEMENT_TR9 */
+  KVR_SHAPE_QU12 = 24,    /* QU12: 12 nodes, quadrilateral; element type KVR_ELEMENT_QU12 */
+  KVR_SHAPE_TR12 = 25,    /* TR12: 12 nodes, triangle; no element type */
+  KVR_SHAPE_CODE_26 = 26, /* no name: 16 nodes; no element type */
+  KVR_SHAPE_TR15 = 27,    /* TR15: 15 nodes, triangle; element type KVR_ELEMENT_TR15 */
+  KVR_SHAPE_TE16 = 28,    /* TE16: 16 nodes, tetrahedron; element type KVR_ELEMENT_TE16 */
+  KVR_SHAPE_PE24 = 29,    /* PE24: 24 nodes, wedge; element type KVR_ELEMENT_PE24 */
+  KVR_SHAPE_HE32 = 30,    /* HE32: 32 nodes, hexahedron; element type KVR_ELEMENT_HE32 */
+  KVR_SHAPE_IP11 = 41,    /* IP11: 2 nodes, interface, line; element type KVR_ELEMENT_IP11 */
+  KVR_SHAPE_IL22 = 42,    /* IL22: 4 nodes, interface, surface; element type KVR_ELEMENT_IL22 */
+  KVR_SHAPE_IL32 = 43,    /* IL32: 5 nodes, interface, surface; element type KVR_ELEMENT_IL32 */
+  KVR_SHAPE_IL33 = 44,    /* IL33: 6 nodes, interface, surface; element type KVR_ELEMENT_IL33 */
+  KVR_SHAPE_IL44 = 45,    /* IL44: 8 nodes, interface, surface; element type KVR_ELEMENT_IL44 */
+  KVR_SHAPE_IL55 = 46,    /* IL55: 10 nodes, interface, surface; element type KVR_ELEMENT_IL55 */
+  KVR_SHAPE_IS33 = 47,    /* IS33: 6 nodes, interface, solid; element type KVR_ELEMENT_IS33 */
+  KVR_SHAPE_IS44 = 48,    /* IS44: 8 nodes, interface, solid; element type KVR_ELEMENT_IS44 */
+  KVR_SHAPE_IS84 = 49,    /* IS84: 12 nodes, interface, solid; element type KVR_ELEMENT_IS84 */
+  KVR_SHAPE_IS66 = 50,    /* IS66: 12 nodes, interface, solid; element type KVR_ELEMENT_IS66 */
+  KVR_SHAPE_IS88 = 51,    /* IS88: 16 nodes, interface, solid; element type KVR_ELEMENT_IS88 */
+  KVR_SHAPE_SP8 = 60,     /* SP8: 8 nodes, spring; element type KVR_ELEMENT_SP8 */
+  KVR_SHAPE_SP10 = 61     /* SP10: 10 nodes, spring; element type KVR_ELEMENT_SP10 */
+};
+/* shape codes: end */
+
 /* Opens the model file NAME (80 characters; leading and trailing blanks, tabs and NULs
    are ignored) for reading and starts a session. WORK (SIZE words) is lent to the
    library and not written. STATUS: 0 ready; 1 the file could not be opened; 2 not a
@@ -511,8 +742,18 @@ enum {
    the session after its dll_distp); 9 SIZE is below twice the highest node number (the
    model is loaded, the session data are not built); 97 (KVR_QUERY_NOT_OWNER) the session
    open is another thread's (nothing was done). After 1, 2 and 5 no model is loaded: the
-   size vector is all 0. A NAME longer than 128 characters (3) cannot come through this
-   routine. */
+   size vector is all 0. STATUS 3 (KVR_USTRT2_NAME_TOO_LONG), a NAME of more than 80
+   characters, is the Fortran module's answer, given without calling the library: from C
+   the name is always 80 characters.
+   A file opened but not loaded (2, 5) is named in one line on standard output (unit 6,
+   the reading road's message unit), indented and without the "Kvr7dbio:" label that the
+   writing road's stray lines carry on standard error: "*** Model file NAME not loaded:
+   WHY", NAME the file name as given, WHY what failed ("not a model file, " and the
+   reason, or the failing routine's own line naming the file, array or record); the
+   message lines of the library's checks (such as E1150 for a header page it refuses) come
+   before it there. A file that cannot be opened (1) writes no line. A query that cannot
+   be carried through writes "*** Query refused: WHY" the same way (on standard error
+   before any dll_ustrt2). */
 enum { KVR_USTRT2_NAME_LENGTH = 80 };
 enum {
   KVR_USTRT2_READY = 0,
@@ -577,33 +818,33 @@ KVR_EXPORT void dll_udecod(int32_t* codes, int32_t* start, int32_t* last, int32_
                            int32_t* kind, int32_t* first, int32_t* end, int32_t* ivalue,
                            float* rvalue);
 
-/* Line NUMBER: its NAME (8 characters), its LENGTH and its description DESC: 1 0, 2 and
-   3 the end points, 4 the element divisions, 5 and 6 by line type (arc: axis point and
+/* Line NUMBER: its NAME (8 characters), its LENGTH and its description DESC: 1 0, 2 and 3
+   the end points, 4 the element divisions, 5 and 6 by line type (arc: axis point and
    centre; type 3 words 5 and 6; type 4 the first and last node; type 5 word 5; type 6 the
    geometry record), 7 0, 8 and 9 the first and last element (shifted by the element
    offset), 10 the coordinate system, 11 the material, 12 the physical property, 13 the
-   element group, 14 the line type, 15 the element-type code, 16 the units part of the
-   group word. On a line of type 6 dll_uline2 puts in position 4 the bits of the REAL
-   curve parameter at the line's start. A composite line (type 9) answers positions 2 to
-   4 and 14 only (4 is 0), without its length; dll_uline3 adds in position 6 its member
-   count m, in positions 17 to 16 + m its members (at most 20) and in position 4 the sum
-   of their divisions, so its DESC must hold 16 + m numbers. STATUS 0; 1 NUMBER out of
-   range; 2 no such line (nothing written); 3 the line is shorter than the model
-   tolerance; 4 the length of an arc or curve is its chord; 5 a line type the length
-   knows nothing of (LENGTH 0). */
+   element group, 14 the line type, 15 the shape code of its elements (KVR_SHAPE_...; 0
+   unmeshed), 16 the units part of the group word. On a line of type 6 dll_uline2 puts in
+   position 4 the bits of the REAL curve parameter at the line's start. A composite line
+   (type 9) answers positions 2 to 4 and 14 only (4 is 0), without its length; dll_uline3
+   adds in position 6 its member count m, in positions 17 to 16 + m its members (at most 20)
+   and in position 4 the sum of their divisions, so its DESC must hold 16 + m numbers.
+   STATUS 0; 1 NUMBER out of range; 2 no such line (nothing written); 3 the line is shorter
+   than the model tolerance; 4 the length of an arc or curve is its chord; 5 a line type the
+   length knows nothing of (LENGTH 0). */
 enum { KVR_ULINE2_NAME_LENGTH = 8, KVR_ULINE3_NAME_LENGTH = 8, KVR_ULINE3_DESC_WORDS = 36 };
 KVR_EXPORT void dll_uline2(int32_t* number, char* name, int32_t* desc, float* length,
                            int32_t* status);
 KVR_EXPORT void dll_uline3(int32_t* number, char* name, int32_t* desc, float* length,
                            int32_t* status);
 
-/* Surface NUMBER: its NAME (8 characters) and description DESC[16]: 1 to 5 surface words
-   1 to 5 (2 to 5 the boundary lines; from surface type 6 on position 2 is one step
-   nearer 0), 6 word 6 div 10000, 7 word 12, then as for a line: 8 and 9 the element
-   range (the offset alone when unmeshed), 10 coordinate system, 11 material, 12 physical
-   property, 13 element group, 14 the surface type, 15 the element-type code (plus 2 when
-   not 0), 16 the units part. STATUS 0; 1 out of range; 2 no such surface (nothing
-   written). */
+/* Surface NUMBER: its NAME (8 characters) and description DESC[16]: 1 to 5 surface words 1
+   to 5 (2 to 5 the boundary lines; from surface type 6 on position 2 is one step nearer 0),
+   6 word 6 div 10000, 7 word 12, then as for a line: 8 and 9 the element range (the offset
+   alone when unmeshed), 10 coordinate system, 11 material, 12 physical property, 13 element
+   group, 14 the surface type, 15 the shape code of its elements (KVR_SHAPE_...: the stored
+   element-type code plus 2; 0 unmeshed), 16 the units part. STATUS 0; 1 out of range; 2 no
+   such surface (nothing written). */
 enum { KVR_USURF2_NAME_LENGTH = 8 };
 KVR_EXPORT void dll_usurf2(int32_t* number, char* name, int32_t* desc, int32_t* status);
 
@@ -611,7 +852,8 @@ KVR_EXPORT void dll_usurf2(int32_t* number, char* name, int32_t* desc, int32_t* 
    (1 the type, 2 and 3 the bottom and top surfaces, 4 the first side face or, for body
    types 4 and 5, the surface set, one step nearer 0), 8 and 9 the element range, 10
    coordinate system, 11 material, 12 physical property, 13 element group, 14 the body
-   type, 15 the element-type code (plus 10 when not 0), 16 the units part. STATUS 0; 1 out
+   type, 15 the shape code of its elements (KVR_SHAPE_...: the stored element-type code
+   plus 10; 0 unmeshed), 16 the units part. STATUS 0; 1 out
    of range; 2 no such body (nothing written). */
 enum { KVR_UBODY2_NAME_LENGTH = 8 };
 KVR_EXPORT void dll_ubody2(int32_t* number, char* name, int32_t* desc, int32_t* status);
@@ -630,23 +872,25 @@ KVR_EXPORT void dll_uset2(int32_t* set, int32_t* kind, char* name, int32_t* memb
 KVR_EXPORT void dll_unodeg(int32_t* kind, int32_t* number, int32_t* count, int32_t* nodes,
                            int32_t* size, int32_t* status);
 
-/* The elements of entity NUMBER of KIND (0 the whole model, 1 point, 2 line, 3 surface,
-   4 body): FIRST and LAST, its element type ELTYPE, units part UNITS, MATERIAL, PROPERTY
-   and element GROUP. The whole model answers its first and last element and 0 for the
-   rest. STATUS 0; 1 NUMBER out of range or another KIND; 2 the entity does not exist;
-   3 a composite line; 4 the entity is not meshed (FIRST 0). On status 1 to 4 UNITS and
-   GROUP are 0 and, but for status 4's FIRST and LAST, nothing else is written. */
+/* The elements of entity NUMBER of KIND (0 the whole model, 1 point, 2 line, 3 surface, 4
+   body): FIRST and LAST, ELTYPE the shape code of its elements (KVR_SHAPE_..., not an
+   element type of the writing road; KVR_SHAPE_P_EL for a point with an element), units part
+   UNITS, MATERIAL, PROPERTY and element GROUP. The whole model answers its first and last
+   element and 0 for the rest. STATUS 0; 1 NUMBER out of range or another KIND; 2 the entity
+   does not exist; 3 a composite line; 4 the entity is not meshed (FIRST 0). On status 1 to
+   4 UNITS and GROUP are 0 and, but for status 4's FIRST and LAST, nothing else is written. */
 KVR_EXPORT void dll_uelemg(int32_t* kind, int32_t* number, int32_t* first, int32_t* last,
                            int32_t* eltype, int32_t* units, int32_t* material,
                            int32_t* property, int32_t* group, int32_t* status);
 
-/* The owner of element ELEMENT: the KIND (1 point, 2 line, 3 surface, 4 body) and NUMBER
-   of the entity whose elements hold it, with ELTYPE, UNITS, MATERIAL and GROUP as
-   dll_uelemg answers them for that entity; an element attribute region that holds the
-   element gives its own MATERIAL. An element no entity owns is answered with owner 0, 0
-   and element data 0. STATUS 0, or 1 for an element out of range or without nodes.
-   PROPERTY, the seventh argument, is the one argument taken by value: the library writes
-   the element's property into its own copy, so the caller never receives it. */
+/* The owner of element ELEMENT: the KIND (1 point, 2 line, 3 surface, 4 body) and NUMBER of
+   the entity whose elements hold it, with ELTYPE (the element's shape code, KVR_SHAPE_...),
+   UNITS, MATERIAL and GROUP as dll_uelemg answers them for that entity; an element
+   attribute region that holds the element gives its own MATERIAL. An element no entity owns
+   is answered with owner 0, 0 and element data 0. STATUS 0, or 1 for an element out of
+   range or without nodes. PROPERTY, the seventh argument, is the one argument taken by
+   value: the library writes the element's property into its own copy, so the caller never
+   receives it. */
 KVR_EXPORT void dll_ugelem(int32_t* element, int32_t* kind, int32_t* number, int32_t* eltype,
                            int32_t* units, int32_t* material, int32_t property,
                            int32_t* group, int32_t* status);
@@ -848,20 +1092,21 @@ KVR_EXPORT void dll_ubdry3(int32_t* number, char* name, int32_t* type, int32_t* 
 KVR_EXPORT void dll_uconct(int32_t* number, int32_t* list, int32_t* size, int32_t* flags,
                            int32_t* status);
 
-/* The face of element ELEMENT (SHAPE its shape code) that the FACENODES of its nodes on
-   entity NUMBER of KIND (as dll_unodeg takes them) make up: FACE from 1 a face of a solid
-   or an edge of a plane element, from -1 an edge of a solid, 0 the whole element or a side
-   of an interface element. TARGET 2 (an edge) or 4 (a face) orders the nodes corners
-   first. The entity's nodes are put into WORK (SIZE words) behind its first START words.
-   STATUS 0; 4 ELEMENT out of range; 5 none of the element's nodes on the entity, or not
-   FACENODES of them; 6 no face matches (FACE not written); 9 START outside 0..SIZE; else
-   the status of the entity's node list, as dll_unodeg's. */
+/* The face of element ELEMENT (SHAPE its shape code, KVR_SHAPE_...) that the FACENODES of
+   its nodes on entity NUMBER of KIND (as dll_unodeg takes them) make up: FACE from 1 a face
+   of a solid or an edge of a plane element, from -1 an edge of a solid, 0 the whole element
+   or a side of an interface element. TARGET 2 (an edge) or 4 (a face) orders the nodes
+   corners first. The entity's nodes are put into WORK (SIZE words) behind its first START
+   words. STATUS 0; 4 ELEMENT out of range; 5 none of the element's nodes on the entity, or
+   not FACENODES of them; 6 no face matches (FACE not written); 9 START outside 0..SIZE;
+   else the status of the entity's node list, as dll_unodeg's. */
 KVR_EXPORT void dll_ueface(int32_t* element, int32_t* shape, int32_t* kind, int32_t* number,
                            int32_t* target, int32_t* facenodes, int32_t* work, int32_t* size,
                            int32_t* start, int32_t* face, int32_t* status);
 
-/* The faces or edges of element ELEMENT (host numbering, SHAPE its shape code) that lie on
-   entity NUMBER of KIND (1 point, 2 line, 3 surface), by TARGET: 1, 3, 5, 6 the element
+/* The faces or edges of element ELEMENT (host numbering; SHAPE its shape code,
+   KVR_SHAPE_..., as dll_uelemg answers it for the entity that owns the element) that lie
+   on entity NUMBER of KIND (1 point, 2 line, 3 surface), by TARGET: 1, 3, 5, 6 the element
    itself (one face, 0); 2 edges of plane elements on the line; 4 faces of solids on the
    surface; 7 the end of a line element at the point (1 its first node, 2 its last); 8
    edges of solids on the line. FACES (6 words) receives FACECOUNT of them. WORK (SIZE
@@ -894,11 +1139,13 @@ KVR_EXPORT void dll_ufacg2(int32_t* kind, int32_t* number, int32_t* rkind, int32
                            int32_t* facenodes, int32_t* face, int32_t* orientation,
                            int32_t* elementcount, int32_t* work, int32_t* size, int32_t* status);
 
-/* The local node numbers of face FACE of shape SHAPE (negative an edge of a solid, 0 the
-   whole element, 1 and 2 the ends of a beam) into LIST (CAPACITY words, all cleared
-   first), COUNT of them; the cubic solids (shapes 28 to 30) in the numbering that walks
-   each edge from its first corner. SPARE is not read. STATUS 0; 1 a shape without lists;
-   2 the shape has no such face; 9 CAPACITY is too small. */
+/* The local node numbers of face FACE of shape code SHAPE (KVR_SHAPE_..., not an element
+   type: KVR_SHAPE_HE8, 13, face 2 gives 5 6 7 8, where 1, KVR_ELEMENT_HE8, is the shape
+   of a beam) into LIST (CAPACITY words, all cleared first), COUNT of them; FACE negative
+   an edge of a solid, 0 the whole element, 1 and 2 the ends of a beam; the cubic solids
+   (KVR_SHAPE_TE16, KVR_SHAPE_PE24, KVR_SHAPE_HE32) in the numbering that walks each edge
+   from its first corner. SPARE is not read. STATUS 0; 1 a shape without lists; 2 the
+   shape has no such face; 9 CAPACITY is too small. */
 KVR_EXPORT void dll_upfn(int32_t* shape, int32_t* face, int32_t* spare, int32_t* capacity,
                          int32_t* list, int32_t* count, int32_t* status);
 

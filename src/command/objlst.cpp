@@ -204,10 +204,15 @@ int32_t attributeKind(int32_t type, int32_t latest, bool& exact) {
 }
 
 // The attributes of the chosen kind that the list of TYPE shows.
+// A plain loop, not std::erase_if with a lambda: that passes the lambda on wrapped in
+// std::reference_wrapper, whose conversion operator Clang 14 names in the debug
+// information by the lambda's absolute path, past -ffile-prefix-map.
 std::vector<ResultsAttribute> attributesOfKind(int32_t kind, bool exact) {
-  std::vector<ResultsAttribute> all = resultsAttributes();
-  std::erase_if(all, [&](const ResultsAttribute& a) { return !ofKind(a.kind, kind, exact); });
-  return all;
+  std::vector<ResultsAttribute> shown;
+  for (const ResultsAttribute& a : resultsAttributes()) {
+    if (ofKind(a.kind, kind, exact)) shown.push_back(a);
+  }
+  return shown;
 }
 
 // The attribute whose components type 3 or 7 lists: the one at the list value of answer

@@ -1,248 +1,60 @@
 // SPDX-License-Identifier: MIT
-// DIETAB: the texts of the database-interface message codes, in code order. Codes
-// without a row (below 11, the gaps, 300 and above) have a blank text. Each text is at
-// most 50 characters; DITEXT pads it with blanks.
-#include "dbinterface/dimsg.h"
+// DIETAB's texts by code (the table is dbinterface/dietab.h). Codes without a row (below
+// 11, the gaps, 300 and above) have a blank text. Each text is at most 50 characters;
+// DITEXT pads it with blanks. Only the codes and texts are compiled into the library:
+// the names are the host's (kvr7dbio.h).
+#include "dbinterface/dietab.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "dbinterface/dimsg.h"
+
 namespace kvr {
 namespace {
 
-struct Row {
-  int32_t code;
-  std::string_view text;
-};
+constexpr std::size_t kFilledRows = 172;
+static_assert(std::size(kDietabRows) == kFilledRows);
 
-constexpr Row kRows[] = {
-    // row 1
-    {11, "DATABASE INTERFACE ROUTINES ALREADY INITIALISED"},
-    {12, "INVALID INITIALISATION OPTION (LUOPT)"},
-    {13, "INVALID NUMBER OF TEMPORARY FILES (ITFNUM)"},
-    {14, "DATABASE MUST NOT BE INITIALISED WHEN LUOPT = 2"},
-    {15, "D.I. ROUTINES MUST BE INITIALISED BEFORE DATABASE"},
-    {16, "A DATABASE IS ALREADY OPEN"},
-    {17, "ERROR IN OPENING NEW INDEX FILE"},
-    {18, "ERROR IN CONFIGURING NEW INDEX FILE"},
-    {19, "EXISTING DATABASE IS INCOMPATIBLE WITH ROUTINES"},
-    {21, "EXISTING DATABASE NOT CONFIGURED WITH MODEL ONLY"},
-    // row 11
-    {22, "ERROR IN OPENING DUMMY USER LEVEL"},
-    {23, "ERROR IN OPENING DUMMY PROJECT LEVEL"},
-    {24, "CANNOT ACCESS DATABASE WITH DUMMY LIBRARY"},
-    {25, "INVALID DATABASE PAGE SIZE"},
-    {28, "D.I. ROUTINES HAVE NOT BEEN INITIALISED"},
-    {29, "DATABASE HAS NOT BEEN OPENED"},
-    {32, "CURRENT ERROR MUST BE CLEARED UP FIRST"},
-    {35, "MODEL WAS NEVER FINISHED, CANNOT APPEND"},
-    {36, "MODEL NAME MUST BE NON-BLANK"},
-    {37, "MODEL DOES NOT ALREADY EXIST, CANNOT APPEND"},
-    // row 21
-    {38, "MODEL ALREADY EXISTS, CANNOT CREATE"},
-    {39, "ASSEMBLY ALREADY EXISTS, CANNOT BUILD"},
-    {41, "CAN ONLY CHECK MODEL SIZE WHEN ACCESSING DATABASE"},
-    {42, "CAN ONLY BUILD DATASETS WHEN ACCESSING DATABASE"},
-    {43, "NODAL COORDS AND ELEMENT TOPOLOGY NOT COMPLETED"},
-    {44, "NO NEED TO BUILD DISPLAY DATASETS"},
-    {45, "INVALID ERROR CLEANUP OPTION (ILEVEL)"},
-    {46, "WHOLE MODEL MUST BE ABANDONED"},
-    {111, "A MODEL DATASET IS STILL ACTIVE ON UNIT (IUNT)"},
-    {112, "INVALID DATASET HEADER KEY"},
-    // row 31
-    {113, "INVALID OPCODE"},
-    {114, "CANNOT ENTER NODAL COORDINATES, NO MODEL ACTIVE"},
-    {115, "CANNOT APPEND NODAL COORDINATES"},
-    {116, "CANNOT ENTER NODAL COORDINATES AT ASSEMBLY LEVEL"},
-    {117, "NODAL COORDINATES ALREADY ENTERED FOR THIS MODEL"},
-    {118, "FOR KEYS OTHER THAN 1, OPCODE MUST BE 1 (CREATE)"},
-    {119, "CANNOT ENTER ELEMENT TOPOLOGY, NO MODEL ACTIVE"},
-    {121, "CANNOT APPEND ELEMENT TOPOLOGY"},
-    {122, "CANNOT ENTER ELEMENT TOPOLOGY AT ASSEMBLY LEVEL"},
-    {123, "ELEMENT TOPOLOGY ALREADY ENTERED FOR THIS MODEL"},
-    // row 41
-    {124, "CANNOT ENTER SET DEFINITIONS AT THE ASSEMBLY LEVEL"},
-    {125, "CANNOT ENTER MATERIALS AT THE ASSEMBLY LEVEL"},
-    {126, "COORDINATES REQUIRED BEFORE RESULTS AND OTHER DATA"},
-    {127, "TOPOLOGY REQUIRED BEFORE RESULTS AND OTHER DATA"},
-    {128, "LOADCASE NAME MUST BE NON-BLANK"},
-    {129, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
-    {131, "CANNOT ENTER NODAL COORDINATES, CURRENT DATASET IS"},
-    {132, "CANNOT ENTER ELEMENT TOPOLOGY, CURRENT DATASET IS"},
-    {133, "CANNOT ENTER NODE/ELEMENT SET, CURRENT DATASET IS"},
-    {134, "SET NAME MUST BE NON-BLANK"},
-    // row 51
-    {135, "CURRENT MODEL TYPE IS NOT ASSEMBLY"},
-    {136, "INVALID NUMBER OF TRANSFORMATION MATRICES (NUMTRA)"},
-    {137, "MODEL/SUB-ASSEMBLY MUST ALREADY EXIST (NAME)"},
-    {138, "CANNOT ENTER LOAD COMBINATION, CURRENT DATASET IS"},
-    {139, "CANNOT ENTER TRANSFORMATION, CURRENT DATASET IS"},
-    {141, "ID NUMBERS CANNOT BE LESS THAN 1"},
-    {142, "ID NUMBERS ABOVE 999999 ARE INVALID"},
-    {143, "ID ABOVE 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE"},
-    {144, "CANNOT ENTER BEAM LOAD, CURRENT DATASET IS"},
-    {145, "BEAM LOAD DATA FOR LAST BEAM NOT COMPLETED"},
-    // row 61
-    {146, "BEAM LOAD HEADER EXPECTED"},
-    {147, "NONE INDICATED OR ALREADY DONE FOR CURRENT BEAM"},
-    {148, "POINT LOADS MUST PRECEDE DISTRIBUTED LOADS"},
-    {149, "DISTRIBUTED LOADS MUST PRECEDE POINT MOMENTS"},
-    {151, "POINT MOMENTS MUST PRECEDE DISTRIBUTED MOMENTS"},
-    {152, "CANNOT ENTER MATERIALS, CURRENT DATASET IS"},
-    {153, "CONSTRAINTS NOT ENTERED IN ASCENDING NODE ORDER"},
-    {154, "ITYPE MUST BE IN THE RANGE 1-14"},
-    {155, "INVALID NUMBER(S) OF MPC NODES"},
-    {156, "CANNOT ENTER RESULTS, CURRENT DATASET IS"},
-    // row 71
-    {157, "ATTRIBUTE HEADER ALREADY ENTERED"},
-    {158, "MORE REPEATS EXPECTED FOR PREVIOUS ELEMENT"},
-    {159, "NO MORE REPEATS EXPECTED FOR THIS ELEMENT"},
-    {161, "ATTRIBUTE HEADER EXPECTED"},
-    {162, "NO MORE COMPONENT DEFINITIONS EXPECTED"},
-    {163, "COMPONENT DEFINITIONS NOT COMPLETED"},
-    {164, "NO MORE ATTRIBUTE VARIANTS EXPECTED"},
-    {165, "RESULTS HEADERS HAVE NOT BEEN COMPLETED"},
-    {166, "CANNOT ENTER RESULTS, CURRENT RESULTS TYPE IS"},
-    {167, "THIS NUMBER OF COMPONENTS NOT EXPECTED (NUMRES)"},
-    // row 81
-    {168, "TOO MANY NODES IN MPC DEFINITION (NTOTAL)"},
-    {169, "ID NUMBERS NOT IN ASCENDING ORDER"},
-    {171, "INVALID LENGTH FOR CURRENT ENUMERATIVE LIST"},
-    {172, "MORE REPEATS EXPECTED FOR PREVIOUS NODE"},
-    {173, "NO MORE REPEATS EXPECTED FOR THIS NODE"},
-    {174, "MORE REPEATS EXPECTED FOR PREVIOUS MPC"},
-    {175, "CANNOT ENTER LOADCASE SCAN, CURRENT DATASET IS"},
-    {176, "IDOF AND IEDOF CANNOT BOTH BE ZERO"},
-    {177, "INVALID LOCAL AXIS SYSTEM INDICATOR"},
-    {178, "PARAMETER NNODES MUST BE ZERO FOR MPC TYPE > 11"},
-    // row 91
-    {179, "INCONSISTENT NUMBER OF MPC NODES FOR MPC <= 11"},
-    {181, "CANNOT PROCESS INCOMPLETE DATASET ON UNIT (IUNT)"},
-    {182, "INVALID RESULTS TYPE (IRTYPE)"},
-    {183, "INVALID NUMBER OF COMPONENTS (NCOMPS)"},
-    {184, "INVALID NUMBER OF ATTRIBUTE VARIANTS (NUMVAR)"},
-    {185, "INVALID MENU INCLUSION INDICATOR (INMENU)"},
-    {186, "INVALID COMPONENT TYPE (CTYPE)"},
-    {187, "INVALID SUB-COMPONENT INDEX (INDEX1)"},
-    {188, "INVALID MATRIX COLUMN (INDEX2)"},
-    {189, "INVALID CALCULATION INDICATOR (IEXIST)"},
-    // row 101
-    {191, "INVALID CALCULATION TYPE NAME (NCALC)"},
-    {192, "TOO MANY COMPONENTS IN ATTRIBUTE VARIANT"},
-    {193, "CANNOT ENTER RESULTS, NO MODEL ACTIVE"},
-    {194, "CANNOT ENTER THIS DATA TYPE, CURRENT DATASET IS"},
-    {195, "CANNOT ENTER SYMBOL SET, CURRENT DATASET IS"},
-    {196, "INVALID NODAL CONSTRAINT DEFINITION (IDOF)"},
-    {197, "INVALID NODAL CONSTRAINT DEFINITION (IEDOF)"},
-    {198, "CANNOT ENTER DATA, ENTITY HEADER NOT ENTERED"},
-    {199, "MATERIAL ID NUMBERS CANNOT BE LESS THAN ZERO"},
-    // Not codes of the original table (210, 219): a record for a temporary unit that is
-    // not connected, an element that names a node the model does not have. 214 is not
-    // answered: an element may name a node more than once.
-    {210, "TEMPORARY FILE UNIT IS NOT CONNECTED (IUNT)"},
-    // row 111
-    {211, "INVALID TEMPORARY FILE UNIT NUMBER (IUNT)"},
-    {212, "NODE IDENTIFICATION NUMBERS NOT IN ASCENDING ORDER"},
-    {213, "NODE IDENTIFICATION NUMBERS CANNOT BE LESS THAN 1"},
-    {215, "NODE ID > 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE"},
-    {216, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
-    {217, "ELEMENT ID NUMBERS CANNOT BE LESS THAN 1"},
-    {218, "INVALID ELEMENT TYPE NUMBER (ITYPE)"},
-    {219, "ELEMENT NODE IS NOT A NODE OF THE MODEL (IELEM)"},
-    {221, "ELMT ID > 99999 NOT ALLOWED FOR 5 DIGIT TEXT FILE"},
-    {222, "MODEL IS TOO LARGE (MSIZE)"},
-    // row 121
-    {223, "ERROR BUILDING DISPLAY DATA SETS"},
-    {224, "ERROR IN WRITING TO TEMPORARY FILE ON UNIT (IUNT)"},
-    {225, "ERROR IN READING TEMPORARY FILE ON UNIT (IUNT)"},
-    {226, "ASSEMBLY COMPONENT NOT FOUND"},
-    {227, "INCOMPLETE MODEL DATA IN ASSEMBLY SUB-COMPONENT"},
-    {228, "TRANSFORM FOR ASSEMBLY COMPONENT NOT FOUND"},
-    {229, "SET INDEX IS CORRUPT"},
-    {231, "NAMED SET ALREADY EXISTS"},
-    {233, "ELEMENTS IN SET NOT IN SAME ORDER AS IN TOPOLOGY"},
-    {234, "TOO MANY TRANSFORMATIONS"},
-    // row 131
-    {235, "ATTRIBUTE NAME ALREADY USED IN THIS LOADCASE"},
-    {236, "ERROR IN NODAL RESULTS HEADER RECORD"},
-    {237, "ERROR IN NODAL RESULTS DATA"},
-    {238, "NODE DOES NOT EXIST"},
-    {239, "ELEMENT DOES NOT EXIST"},
-    {241, "ERROR IN READING ELEMENT RESULTS HEADER"},
-    {242, "ERROR IN READING GAUSS POINT COORDINATES"},
-    {243, "ERROR IN ELEMENT RESULTS DATA"},
-    {244, "LOADCASE COMBINATION ALREADY DEFINED"},
-    {245, "NO LOAD CASES IN COMBINATIONS"},
-    // row 141
-    {246, "ERROR IN READING BEAM LOAD HEADER"},
-    {247, "ERROR IN READING BEAM LOAD DATA"},
-    {248, "ILLEGAL CALCULATION NAME"},
-    {249, "NO VALID NODAL RESULTS FOUND FOR THIS DATASET"},
-    {251, "NO VALID ELEMENT RESULTS FOUND FOR THIS DATASET"},
-    {252, "NO VALID CONSTRAINTS FOUND FOR THIS DATASET"},
-    {253, "SYSTEM ID NUMBERS CANNOT BE LESS THAN 0"},
-    {254, "SYSTEM ID NUMBERS ABOVE 999999 INVALID"},
-    {255, "SYSTEM ID ABOVE 99999 INVALID FOR CHARACTER FILE"},
-    {256, "LESS THAN ZERO ZORLAK ELEMENT VARIANT (IELVAR)"},
-    // row 151
-    {257, "NO VALID LOCAL SYSTEMS FOUND FOR THIS DATASET"},
-    {258, "NO VALID MPC DEFINITIONS FOUND FOR THIS DATASET"},
-    {259, "NO VALID GAUSS COORDINATES FOUND FOR THIS DATASET"},
-    {261, "NODES IN SET MUST BE IN ASCENDING ORDER"},
-    {262, "RESULTS RECORD TOO LARGE FOR DATABASE PAGE"},
-    {263, "LOADCASE SCAN ALREADY DEFINED"},
-    {264, "NO LOADCASES FOR SCAN"},
-    {265, "LOCAL AXIS RECORD TOO LARGE FOR DATABASE PAGE"},
-    {266, "GAUSS POINT RECORD TOO LARGE FOR DATABASE PAGE"},
-    {267, "SYMBOL SETS ALREADY DEFINED"},
-    // row 161
-    {268, "SYMBOL SET DEFINITION TOO LONG"},
-    {269, "NODE NAME RECORD TOO LARGE FOR DATABASE PAGE"},
-    {270, "ELEMENT NAME RECORD TOO LARGE FOR DATABASE PAGE"},
-    {271, "ERROR IN MEMORY ALLOCATION"},
-    {272, "DATABASE IS LOCKED. WRITE ACCESS HELD BY PROCESS"},
-    {273, "NODAL COORDINATES MUST BE ENTERED BEFORE MPCS"},
-    {274, "ERROR WRITING TO ASSEMBLY MODEL DATABASE"},
-    // Not a code of the original table: no record lock and no lock file to be had.
-    {275, "WRITE LOCK CANNOT BE TAKEN. NOTHING IS WRITTEN"},
-    // Not a code of the original table: a call from a thread that did not open the run.
-    {297, "RUN IS OPEN IN ANOTHER THREAD"},
-    {298, "RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED"},
-    // row 171
-    {299, "*** PREVIOUS ERROR NOT SUCCESSFULLY DETECTED ***"},
-};
+constexpr bool isNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
-constexpr std::size_t kFilledRows = 171;
-static_assert(std::size(kRows) == kFilledRows);
-
-// The row of each code, 0 for none.
-constexpr std::array<int16_t, kDiMaxCode + 1> kRowOfCode = [] {
-  std::array<int16_t, kDiMaxCode + 1> rows{};
-  for (std::size_t r = 0; r < std::size(kRows); ++r) {
-    rows[static_cast<std::size_t>(kRows[r].code)] = static_cast<int16_t>(r + 1);
-  }
-  return rows;
-}();
-
-constexpr bool textsFit() {
+constexpr bool rowsFit() {
   int32_t previous = 0;
-  for (const Row& row : kRows) {
-    if (row.code <= previous || row.code > kDiMaxCode || row.text.size() > kDiTextLength) {
+  for (std::size_t r = 0; r < std::size(kDietabRows); ++r) {
+    const DietabRow& row = kDietabRows[r];
+    if (row.code <= previous || row.code > kDiMaxCode || row.text.empty() ||
+        row.text.size() > kDiTextLength || row.name.empty() || row.name.front() == '_') {
       return false;
+    }
+    for (char c : row.name) {
+      if (!isNameCharacter(c)) return false;
+    }
+    for (std::size_t other = 0; other < r; ++other) {
+      if (kDietabRows[other].name == row.name) return false;
     }
     previous = row.code;
   }
   return true;
 }
-static_assert(textsFit(), "codes ascending within 1..299, texts of at most 50 characters");
+static_assert(rowsFit(), "codes ascending within 1..299, texts of 1 to 50 characters, "
+                         "names of capitals, digits and '_', each once");
+
+// The text of each code, empty for none: built from the table when compiled, so the
+// names stay out of the library.
+constexpr std::array<std::string_view, kDiMaxCode + 1> kTextOfCode = [] {
+  std::array<std::string_view, kDiMaxCode + 1> texts{};
+  for (const DietabRow& row : kDietabRows) texts[static_cast<std::size_t>(row.code)] = row.text;
+  return texts;
+}();
 
 }  // namespace
 
 std::string_view dietabText(int32_t code) {
   if (code < 1 || code > kDiMaxCode) return {};
-  int16_t row = kRowOfCode[static_cast<std::size_t>(code)];
-  return row == 0 ? std::string_view() : kRows[static_cast<std::size_t>(row - 1)].text;
+  return kTextOfCode[static_cast<std::size_t>(code)];
 }
 
 }  // namespace kvr

@@ -50,7 +50,7 @@ inline constexpr std::pair<int32_t, std::string_view> kUstrt2StatusMeanings[] = 
     {KVR_USTRT2_READY, "the model is open and the session started"},
     {KVR_USTRT2_OPEN_FAILED, "the model file could not be opened"},
     {KVR_USTRT2_NOT_A_MODEL, "the file is not a usable model file"},
-    {KVR_USTRT2_NAME_TOO_LONG, "the name is longer than 128 characters"},
+    {KVR_USTRT2_NAME_TOO_LONG, "the name is longer than 80 characters"},
     {KVR_USTRT2_KEYWORD_TABLE, "the command keyword table could not be set up"},
     {KVR_USTRT2_NO_STORE,
      "the in-memory model store could not be set up, or memory ran out during the start"},

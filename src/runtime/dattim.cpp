@@ -3,14 +3,19 @@
 
 #include <ctime>
 
+#include "kvr7dbio.h"
 #include "runtime/codtxt.h"
-#include "runtime/iomode.h"
 
 namespace kvr {
 namespace {
 
 constexpr int32_t kLetters = 26;
 constexpr float kVersionScale = 10000.0f;
+
+// The encoding keeps one digit for the minor version and one for the patch.
+static_assert(KVR7DBIO_VERSION_MINOR >= 0 && KVR7DBIO_VERSION_MINOR <= 9 &&
+                  KVR7DBIO_VERSION_PATCH >= 0 && KVR7DBIO_VERSION_PATCH <= 9,
+              "dll_vrpre's version encodes a minor version and a patch of one digit each");
 
 std::optional<LocalTime>& clockOverride() {
   static std::optional<LocalTime> moment;
@@ -42,14 +47,22 @@ void DATTIM(int32_t& day, int32_t& month, int32_t& year, int32_t& hour, int32_t&
   second = t.second;
 }
 
+void encodeVersion(int32_t versionNumber, int32_t release, int32_t k, float& version,
+                   int32_t& letter) {
+  const int64_t number = int64_t{release} + 10 * int64_t{versionNumber};
+  version = static_cast<float>(number) / kVersionScale;
+  // Only the 26 capital letters have codes; any other index is no letter.
+  letter = k >= 1 && k <= kLetters ? codeOf(static_cast<char>('A' + k - 1)) : kBlankCode;
+}
+
+int32_t libraryVersionNumber() { return 10 * KVR7DBIO_VERSION_MAJOR + KVR7DBIO_VERSION_MINOR; }
+int32_t libraryReleaseNumber() { return KVR7DBIO_VERSION_PATCH; }
+
 void VRPRE(int32_t& day, int32_t& month, int32_t& year, int32_t& hour, int32_t& minute,
            int32_t& second, float& version, int32_t& letter) {
   DATTIM(day, month, year, hour, minute, second);
-  const int64_t number = int64_t{IOMODE.release} + 10 * int64_t{IOMODE.version};
-  version = static_cast<float>(number) / kVersionScale;
-  const int32_t k = IOMODE.releaseLetter;
-  // Only the 26 capital letters have codes; any other index is no letter.
-  letter = k >= 1 && k <= kLetters ? codeOf(static_cast<char>('A' + k - 1)) : kBlankCode;
+  encodeVersion(libraryVersionNumber(), libraryReleaseNumber(), kLibraryLetterIndex, version,
+                letter);
 }
 
 void setClockOverride(std::optional<LocalTime> moment) { clockOverride() = moment; }

@@ -5,6 +5,8 @@
 // Version words: the version number (no routine sets it; it stays 0), the release
 // number and the release-letter index (1 and 0 after start-up), the program-name text of
 // the version texts, and the constant 5000 that a new database's index page 1 carries.
+// The version texts (VERTXT) read them; VRPRE answers the library's own version instead
+// (runtime/dattim.h).
 //
 // Catalogue texts: a table of ten-code lines and the name slots of the catalogue
 // messages (slot 1 the version text, slots 2 and 3 names that messages insert), each entry

@@ -45,7 +45,7 @@ TEST(Ditext, RowsOfTheTableAndBlankCodes) {
   for (int32_t code = 1; code <= 299; ++code) {
     if (!dietabText(code).empty()) ++filled;
   }
-  EXPECT_EQ(filled, 171);
+  EXPECT_EQ(filled, 172);
 
   FixedText shortText(8);
   DITEXT(12, shortText);

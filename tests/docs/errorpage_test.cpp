@@ -2,8 +2,10 @@
 // docs/errors.md, the page of the codes a host receives, against the library's own tables:
 // each section of the page, marked "<!-- codes: NAME -->" above its table, lists exactly
 // the codes of one table, in ascending order, each with the table's text as its meaning
-// and something to do. A code added to a table fails this test until the page has its
-// row; the failure prints the row to add. A new section is one line in sections().
+// and something to do; the writing road's rows also give each code's name, KVR_IERR_
+// and the table's name, as kvr7dbio.h and the Fortran module name it. A code added to a
+// table fails this test until the page has its row; the failure prints the row to add. A
+// new section is one line in sections().
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "dbinterface/dietab.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/tlfiles.h"
 #include "modelquery/queries.h"
@@ -30,6 +33,7 @@ using docs::trim;
 using docs::unquoted;
 
 using Codes = std::vector<std::pair<int32_t, std::string>>;
+using Names = std::map<int32_t, std::string>;
 
 template <typename Table>
 Codes fromTable(const Table& table) {
@@ -64,22 +68,31 @@ Codes fileRoutineCodes() {
   return codes;
 }
 
+// The host's name of each writing-road code: KVR_IERR_ and its name in the table.
+Names writingRoadNames() {
+  Names names;
+  for (const DietabRow& row : kDietabRows) names[row.code] = "KVR_IERR_" + std::string(row.name);
+  return names;
+}
+
 struct Section {
   std::string name;  // the marker's NAME
   Codes codes;
+  Names names;       // when the section's rows name their codes
 };
 
 std::vector<Section> sections() {
   return {
-      {"ierr", writingRoadCodes()},
-      {"iostat", fileRoutineCodes()},
-      {"query", fromTable(kQueryStatusMeanings)},
-      {"ustrt2", fromTable(kUstrt2StatusMeanings)},
+      {"ierr", writingRoadCodes(), writingRoadNames()},
+      {"iostat", fileRoutineCodes(), {}},
+      {"query", fromTable(kQueryStatusMeanings), {}},
+      {"ustrt2", fromTable(kUstrt2StatusMeanings), {}},
   };
 }
 
 struct Row {
   int32_t code = 0;
+  std::string name;  // the second of four cells; empty in a row of three
   std::string meaning;
   std::string advice;
 };
@@ -106,24 +119,30 @@ std::map<std::string, std::vector<Row>> pageTables(const std::string& file) {
       continue;
     }
     inTable = true;
-    if (row.size() != 3 || row[0] == "code" || row[0].find("--") != std::string::npos) continue;
+    if ((row.size() != 3 && row.size() != 4) || row[0] == "code" ||
+        row[0].find("--") != std::string::npos) {
+      continue;
+    }
     Row r;
     try {
       r.code = std::stoi(row[0]);
     } catch (const std::exception&) {
       r.code = -1;
     }
-    r.meaning = unquoted(row[1]);
-    r.advice = row[2];
+    const std::size_t at = row.size() - 3;
+    if (at == 1) r.name = unquoted(row[1]);
+    r.meaning = unquoted(row[at + 1]);
+    r.advice = row[at + 2];
     table->push_back(r);
   }
   return tables;
 }
 
-std::string rowToAdd(const std::string& section, int32_t code, const std::string& meaning) {
+std::string rowToAdd(const Section& section, int32_t code, const std::string& meaning) {
   std::ostringstream out;
-  out << "| " << code << " | " << (section == "ierr" ? "`" + meaning + "`" : meaning)
-      << " | (what the host does) |";
+  out << "| " << code << " | ";
+  if (section.names.contains(code)) out << "`" << section.names.at(code) << "` | ";
+  out << (section.name == "ierr" ? "`" + meaning + "`" : meaning) << " | (what the host does) |";
   return out.str();
 }
 
@@ -152,10 +171,12 @@ TEST(ErrorPage, ListsEveryCodeOfTheLibrarysTablesWithItsMeaning) {
       auto it = byCode.find(code);
       if (it == byCode.end()) {
         ADD_FAILURE() << "code " << code << " is missing; add the row\n  "
-                      << rowToAdd(section.name, code, meaning);
+                      << rowToAdd(section, code, meaning);
         continue;
       }
       EXPECT_EQ(it->second->meaning, meaning) << "the meaning of code " << code;
+      const std::string name = section.names.contains(code) ? section.names.at(code) : "";
+      EXPECT_EQ(it->second->name, name) << "the name of code " << code;
     }
     for (const Row& row : rows) {
       EXPECT_TRUE(known.contains(row.code)) << "code " << row.code << " is in no table of the library";

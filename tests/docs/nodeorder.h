@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The node-order section of docs/reference.md, written from the element library's own
-// tables: for every element type its node positions (corners, then the nodes on the
+// tables: for every element type its name and shape code, its node positions (corners, then the nodes on the
 // edges, the faces and inside), its faces or sides and its edges by node position, in the
 // order a host sends the nodes to dll_ditop, with a sketch of each family. The program
 // kvr_nodeorder prints the section or writes it into the page (the target
@@ -163,9 +163,9 @@ inline void writeType(std::ostream& out, int32_t t) {
   const int32_t shape = shapeOfType(t);
   const Family f = familyOf(t, shape);
   if (shape != 0) {
-    out << "**" << shapeName(shape) << "** (type " << t << "): ";
+    out << "**" << shapeName(shape) << "** (type " << t << ", shape " << shape << "): ";
   } else {
-    out << "**Type " << t << "**: ";
+    out << "**Type " << t << "** (no shape code): ";
   }
   out << props.nodes << (props.nodes == 1 ? " node" : " nodes")
       << ", " << kOrders.at(static_cast<std::size_t>(props.order)) << ".";

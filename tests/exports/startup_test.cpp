@@ -44,46 +44,60 @@
 namespace kvr {
 namespace {
 
-TEST(Vrpre, AfterInitialisationGivesReleaseOneAndNoLetter) {
-  IOMODE = {};
-  INICON();
-  EXPECT_EQ(IOMODE.databaseConstant, 5000);
+// dll_vrpre answers the library's own version, the one kvr7dbio.h states, whatever the
+// version words of the start-up hold (they are the version texts'), with no letter.
+TEST(Vrpre, AnswersTheLibrarysVersionBeforeAndAfterInitialisation) {
+  const float want = static_cast<float>(100 * KVR7DBIO_VERSION_MAJOR + 10 * KVR7DBIO_VERSION_MINOR +
+                                        KVR7DBIO_VERSION_PATCH) /
+                     10000.0f;
   setClockOverride(LocalTime{2024, 2, 29, 13, 5, 9});
-  int32_t v[6] = {};
-  float version = -1.0f;
-  int32_t letter = 0;
-  dll_vrpre(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &version, &letter);
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started ? "after INICON" : "before INICON");
+    IOMODE = {};
+    if (started) {
+      INICON();
+      EXPECT_EQ(IOMODE.release, 1);
+      EXPECT_EQ(IOMODE.databaseConstant, 5000);
+    }
+    int32_t v[6] = {};
+    float version = -1.0f;
+    int32_t letter = 0;
+    dll_vrpre(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &version, &letter);
+    EXPECT_EQ((std::vector<int32_t>{v, v + 6}), (std::vector<int32_t>{29, 2, 2024, 13, 5, 9}));
+    EXPECT_EQ(version, want);
+    EXPECT_EQ(letter, 0x20202020);
+    EXPECT_EQ(IOMODE.version, 0) << "the version texts' word is left as it was";
+  }
   setClockOverride(std::nullopt);
-  EXPECT_EQ(v[0], 29);
-  EXPECT_EQ(v[1], 2);
-  EXPECT_EQ(v[2], 2024);
-  EXPECT_EQ(v[3], 13);
-  EXPECT_EQ(v[4], 5);
-  EXPECT_EQ(v[5], 9);
-  EXPECT_EQ(version, 0.0001f);
-  EXPECT_EQ(letter, 0x20202020);
   IOMODE = {};
+  // 0.1.0 as the encoding has it: version number 1, release number 0.
+  EXPECT_EQ(libraryVersionNumber(), 10 * KVR7DBIO_VERSION_MAJOR + KVR7DBIO_VERSION_MINOR);
+  EXPECT_EQ(libraryReleaseNumber(), KVR7DBIO_VERSION_PATCH);
 }
 
-TEST(Vrpre, TheLetterIsACapitalOnly) {
+TEST(Vrpre, TheEncodingOfNumbersAndLetters) {
   struct Case {
+    int32_t version;
+    int32_t release;
     int32_t index;
+    float value;
     int32_t letter;
   };
   const Case cases[] = {
-      {1, codeOf('A')}, {2, codeOf('B')}, {26, codeOf('Z')}, {27, kBlankCode}, {-1, kBlankCode}};
+      {0, 1, 0, 0.0001f, kBlankCode},          // release 1 of version 0, no letter
+      {93, 3, 1, 933.0f / 10000.0f, codeOf('A')},
+      {140, 2, 2, 1402.0f / 10000.0f, codeOf('B')},
+      {1, 0, 26, 0.001f, codeOf('Z')},
+      {1, 0, 27, 0.001f, kBlankCode},  // no 27th capital
+      {1, 0, -1, 0.001f, kBlankCode},
+  };
   for (const Case& c : cases) {
-    IOMODE = {};
-    IOMODE.releaseLetter = c.index;
-    IOMODE.release = 3;
-    IOMODE.version = 93;
-    int32_t d, m, y, h, mi, s, letter;
-    float version;
-    VRPRE(d, m, y, h, mi, s, version, letter);
+    float version = -1.0f;
+    int32_t letter = 0;
+    encodeVersion(c.version, c.release, c.index, version, letter);
+    EXPECT_EQ(version, c.value) << c.version << " " << c.release;
     EXPECT_EQ(letter, c.letter) << c.index;
-    EXPECT_EQ(version, 933.0f / 10000.0f);
   }
-  IOMODE = {};
 }
 
 TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {

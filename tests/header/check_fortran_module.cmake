@@ -14,7 +14,8 @@
 #   arguments, whose texts are character(len=*) (any length), and only it: a routine
 #   without texts keeps its own name on its interface;
 # - every Fortran argument is declared once, with an intent;
-# - both define the same named constants with the same values.
+# - both define the same named constants with the same values (the header's version
+#   numbers, KVR7DBIO_VERSION_MAJOR, _MINOR and _PATCH, among them).
 cmake_policy(VERSION 3.25)
 foreach(var MODULE HEADER EXPORTS)
   if(NOT DEFINED ${var})
@@ -65,6 +66,13 @@ set(c_constants "")
 string(REGEX MATCHALL "KVR_[A-Z0-9_]+ *= *[0-9]+" definitions "${header}")
 foreach(definition ${definitions})
   string(REGEX MATCH "^(KVR_[A-Z0-9_]+) *= *([0-9]+)$" _ "${definition}")
+  list(APPEND c_constants ${CMAKE_MATCH_1})
+  set(cvalue_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+# The version numbers, defined for the preprocessor.
+string(REGEX MATCHALL "#define KVR7DBIO_VERSION_(MAJOR|MINOR|PATCH) +[0-9]+" definitions "${header}")
+foreach(definition ${definitions})
+  string(REGEX MATCH "^#define (KVR7DBIO_VERSION_[A-Z]+) +([0-9]+)$" _ "${definition}")
   list(APPEND c_constants ${CMAKE_MATCH_1})
   set(cvalue_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
@@ -207,7 +215,7 @@ foreach(line ${lines})
     string(REPLACE " " "" definitions "${CMAKE_MATCH_1}")
     string(REPLACE "," ";" definitions "${definitions}")
     foreach(definition ${definitions})
-      if(definition MATCHES "^(KVR_[A-Z0-9_]+)=([0-9]+)$")
+      if(definition MATCHES "^(KVR_[A-Z0-9_]+|KVR7DBIO_VERSION_[A-Z]+)=([0-9]+)$")
         list(APPEND f_constants ${CMAKE_MATCH_1})
         set(fvalue_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
       else()

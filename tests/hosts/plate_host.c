@@ -5,7 +5,8 @@
 
    First session (LUOPT 3, NFORM 5, page size 2040): the message file, the progress log,
    the neutral file and three scratch temporary units opened with dll_opntldbf; the
-   version 0.0 before dll_diini2 and 0.0001 after it; the model "PLATE", a square plate of
+   library's version (kvr7dbio.h's, as dll_vrpre encodes it) before dll_diini2 and after
+   it; the model "PLATE", a square plate of
    3 x 3 nodes and 2 x 2 QU4 elements:
 
        7---8---9
@@ -68,6 +69,13 @@ static void logLine(int32_t mode, int32_t step) {
   pad(typtxt, KVR_WRTTLLOG_TYPTXT_LENGTH, "STATIC");
   dll_wrttllog(&unit, &mode, &step, &sub, typtxt);
 }
+
+/* dll_vrpre's VERSION for the version of kvr7dbio.h: (patch + 10 x (10 x major + minor)) /
+   10000. */
+#define LIBRARY_VERSION                                                                   \
+  ((float)(100 * KVR7DBIO_VERSION_MAJOR + 10 * KVR7DBIO_VERSION_MINOR +                   \
+           KVR7DBIO_VERSION_PATCH) /                                                      \
+   10000.0f)
 
 static void expectVersion(float want, const char* what) {
   int32_t day, month, year, hour, minute, second, letter;
@@ -154,9 +162,9 @@ static void firstSession(void) {
   openFile(NEU, 2, "plate.neu", 1);
   for (k = 0; k < 3; ++k) openFile(units[k], 0, "", 1);
 
-  expectVersion(0.0f, "dll_vrpre 0.0 before dll_diini2");
+  expectVersion(LIBRARY_VERSION, "dll_vrpre the library's version before dll_diini2");
   start(3);
-  expectVersion(0.0001f, "dll_vrpre 0.0001 after dll_diini2");
+  expectVersion(LIBRARY_VERSION, "dll_vrpre the library's version after dll_diini2");
   logLine(1, 0);
   logLine(2, 0);
 

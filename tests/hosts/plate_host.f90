@@ -15,6 +15,9 @@ program plate_host
   integer(c_int32_t), dimension(4, 4), parameter :: TOPOLOGY = reshape( &
       [1, 2, 5, 4, 2, 3, 6, 5, 4, 5, 8, 7, 5, 6, 9, 8], [4, 4])
   character(len=8), dimension(3), parameter :: STRESSES = [character(len=8) :: 'SX', 'SY', 'SXY']
+  ! dll_vrpre's VERSION for the library's version: (patch + 10 x (10 x major + minor)) / 10000.
+  real(c_float), parameter :: LIBRARY_VERSION = real(100 * KVR7DBIO_VERSION_MAJOR + &
+      10 * KVR7DBIO_VERSION_MINOR + KVR7DBIO_VERSION_PATCH, c_float) / 10000.0_c_float
 
   integer :: passed = 0, failed = 0
   integer(c_int32_t) :: ierr, k, node, elem, id
@@ -34,11 +37,11 @@ program plate_host
     call open_file(UNITS(k), 0, ' ', 1)
   end do
 
-  call expect(version() == transfer(0.0_c_float, 0_c_int32_t), &
-              'dll_vrpre 0.0 before dll_diini2')
+  call expect(version() == transfer(LIBRARY_VERSION, 0_c_int32_t), &
+              'dll_vrpre the library''s version before dll_diini2')
   call start(3)
-  call expect(version() == transfer(0.0001_c_float, 0_c_int32_t), &
-              'dll_vrpre 0.0001 after dll_diini2')
+  call expect(version() == transfer(LIBRARY_VERSION, 0_c_int32_t), &
+              'dll_vrpre the library''s version after dll_diini2')
   call log_line(1, 0)
   call log_line(2, 0)
 

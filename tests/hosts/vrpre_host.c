@@ -3,7 +3,8 @@
    analysis program does before anything else. The date and time must be the host's own
    local time, a second from the one read just before the call to the one read just after
    it (the library reads the precise clock; time() may read a coarse one that lags it, so
-   both ends here are read from the precise clock too). No initialisation ran, so the version is 0.0 and there is no release letter. */
+   both ends here are read from the precise clock too). The version is the library's, as
+   kvr7dbio.h states it, though no initialisation ran, and there is no release letter. */
 #include <stdint.h>
 #include <stdio.h>
 #include <time.h>
@@ -43,7 +44,9 @@ int main(void) {
     printf("FAILED date and time: %d-%d-%d %d:%d:%d\n", v[2], v[1], v[0], v[3], v[4], v[5]);
     ++failed;
   }
-  if (version != 0.0f) {
+  if (version != (float)(100 * KVR7DBIO_VERSION_MAJOR + 10 * KVR7DBIO_VERSION_MINOR +
+                         KVR7DBIO_VERSION_PATCH) /
+                     10000.0f) {
     printf("FAILED version: %g\n", (double)version);
     ++failed;
   }

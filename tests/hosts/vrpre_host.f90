@@ -2,7 +2,8 @@
 ! Host program in Fortran: asks for the date, time and version through dll_vrpre alone,
 ! every argument passed by reference as a Fortran program passes it (the interface is the
 ! module kvr7dbio's). The date and time must be the local time read just before or just
-! after the call.
+! after the call; the version the library's, as the module's KVR7DBIO_VERSION_... state
+! it, with no release letter.
 program vrpre_host
   use kvr7dbio
   implicit none
@@ -19,7 +20,9 @@ program vrpre_host
 
   ok = same(before) .or. same(after)
   if (.not. ok) print '(a, 6i6)', ' FAILED date and time:', got
-  if (transfer(version, 0) /= 0) then
+  ! Compared as the bits of the REALs: the same number, exactly.
+  if (transfer(version, 0) /= transfer(real(100 * KVR7DBIO_VERSION_MAJOR + &
+      10 * KVR7DBIO_VERSION_MINOR + KVR7DBIO_VERSION_PATCH) / 10000.0, 0)) then
     print '(a, g14.6)', ' FAILED version:', version
     ok = .false.
   end if

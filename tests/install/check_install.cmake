@@ -12,16 +12,16 @@
 #   LIBDIR/fortran/*/ that holds it), the module's procedures libKvr7dbio_fortran.a and
 #   their pkg-config file kvr7dbio-fortran.pc, the pkg-config file, the CMake package (in
 #   CMAKEDIR), the manual page kvr7dbio(3) in MANDIR/man3 (share/man) and, in DOCDIR, the
-#   README, the news, the licence, every page of SOURCE/docs, the examples' sources and
-#   the sample model, each as the source tree has it; and nothing else;
+#   README, the news, the licence, every page of SOURCE/docs, the examples' sources (C and
+#   Fortran) and the sample model, each as the source tree has it; and nothing else;
 # - no installed file holds the path of the source tree, of the build tree or of DIR
-#   ("strings", and the compiled module unpacked; not with FLAGS, whose sanitizer
-#   instrumentation names the source files; with DEBUG_PATHS=OFF the libraries are searched
-#   without their debug information); with HARDENED=ON (an optimised build)
+#   ("strings" over the whole file, debug information included, and the compiled module
+#   unpacked; not with FLAGS, whose sanitizer instrumentation names the source files);
+#   with HARDENED=ON (an optimised build)
 #   the shared library calls the stack protector's __stack_chk_fail; the static library
 #   holds machine code and no intermediate code of link-time optimisation;
-# - the example host (SOURCE/examples/kvr7_demo.c) compiled by CC with the flags of
-#   "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
+# - the example host as installed (DOCDIR/examples/kvr7_demo.c) compiled by CC with the
+#   flags of "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
 #   the shared library under its version node; compiled with "pkg-config --static" and
 #   -static (not with FLAGS: a sanitizer's runtime cannot be linked so), it runs the
 #   same with no shared library of ours;
@@ -35,7 +35,14 @@
 #   README's gfortran line, "pkg-config kvr7dbio-fortran" (between -Wl,-Bstatic and
 #   -Wl,-Bdynamic for the static library), and the CMake project consumer/ with Kvr7dbio::fortran and
 #   Kvr7dbio::fortran_static; each writes its model with every status 0, its files as
-#   check_plate_files.cmake wants them.
+#   check_plate_files.cmake wants them;
+# - the Fortran examples as installed in DOCDIR: the writing example built by the
+#   README's gfortran line runs as check_demo_fortran.cmake wants it, the reading example
+#   built through "pkg-config kvr7dbio-fortran" prints what the installed README shows
+#   (check_read.cmake);
+# - the pkg-config files of an install to /usr, staged under DESTDIR and read with
+#   PKG_CONFIG_SYSROOT_DIR, name the prefix /usr itself: "pkg-config --cflags --libs"
+#   prints no "..", and every -I and -L it prints is a directory of the staged tree.
 # FLAGS are given to every compile and link (the sanitizer options of a sanitizer build,
 # whose library needs their runtime in the program). Besides the build's own test, CI
 # runs it on the README's packager build, installed into lib and into lib64.
@@ -103,7 +110,7 @@ list(APPEND expected ${MANDIR}/man3/kvr7dbio.3)
 # The documents: each where the source tree has it, under DOCDIR.
 file(GLOB pages RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
 set(documents README.md NEWS.md LICENSE ${pages} examples/kvr7_demo.c examples/kvr7_read.c
-    examples/block.DMP)
+    examples/kvr7_demo.f90 examples/kvr7_read.f90 examples/block.DMP)
 foreach(file ${documents})
   list(APPEND expected ${DOCDIR}/${file})
 endforeach()
@@ -174,22 +181,11 @@ foreach(path ${SOURCE} ${BUILD} ${DIR})
 endforeach()
 list(REMOVE_DUPLICATES paths)
 # A sanitizer build (FLAGS) is not checked: its instrumentation names the source files.
-# With DEBUG_PATHS=OFF the libraries are searched without their debug information.
-if(DEBUG_PATHS STREQUAL "OFF")
-  find_program(OBJCOPY objcopy REQUIRED)
-  file(MAKE_DIRECTORY "${DIR}/nodebug")
-endif()
 foreach(file ${installed})
   if(IS_SYMLINK "${prefix}/${file}" OR flags)
     continue()
   endif()
-  set(searched "${prefix}/${file}")
-  if(DEBUG_PATHS STREQUAL "OFF" AND file MATCHES "\\.(a|so[.0-9]*)$")
-    get_filename_component(name "${file}" NAME)
-    set(searched "${DIR}/nodebug/${name}")
-    run("stripping ${file}" ${OBJCOPY} --strip-debug "${prefix}/${file}" "${searched}")
-  endif()
-  run("strings ${file}" ${STRINGS} -a "${searched}")
+  run("strings ${file}" ${STRINGS} -a "${prefix}/${file}")
   set(text "${output}")
   if(file MATCHES "\\.mod$")
     run("unpacking ${file}" ${GZIP} -dc "${prefix}/${file}")
@@ -285,7 +281,7 @@ run("pkg-config" ${PKG_CONFIG} --cflags --libs kvr7dbio)
 string(STRIP "${output}" pc_output)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_output}")
 file(MAKE_DIRECTORY "${DIR}/pkg-config")
-run("compiling the example with pkg-config" ${CC} "${SOURCE}/examples/kvr7_demo.c"
+run("compiling the example with pkg-config" ${CC} "${docdir}/examples/kvr7_demo.c"
     ${pc_flags} ${flags} -o "${DIR}/pkg-config/kvr7-demo")
 expect_shared("${DIR}/pkg-config/kvr7-demo")
 run("the example built with pkg-config" ${CMAKE_COMMAND} "-DDEMO=${DIR}/pkg-config/kvr7-demo"
@@ -296,7 +292,7 @@ if(NOT flags)
   run("pkg-config --static" ${PKG_CONFIG} --static --cflags --libs kvr7dbio)
   string(STRIP "${output}" pc_static_output)
   separate_arguments(pc_static_flags UNIX_COMMAND "${pc_static_output}")
-  run("compiling the example with pkg-config --static" ${CC} -static "${SOURCE}/examples/kvr7_demo.c"
+  run("compiling the example with pkg-config --static" ${CC} -static "${docdir}/examples/kvr7_demo.c"
       ${pc_static_flags} -o "${DIR}/pkg-config/kvr7-demo-static")
   expect_static("${DIR}/pkg-config/kvr7-demo-static")
   run("the example built with pkg-config --static" ${CMAKE_COMMAND}
@@ -329,7 +325,7 @@ run("configuring the CMake project" ${CMAKE_COMMAND} -S "${CMAKE_CURRENT_LIST_DI
     -B "${DIR}/cmake" -G "${GENERATOR}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_PREFIX_PATH=${prefix}"
     ${package_dir} ${fortran_project}
     "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}" "-DKVR_VERSION=${VERSION}"
-    "-DKVR_DEMO_SOURCE=${SOURCE}/examples/kvr7_demo.c")
+    "-DKVR_DEMO_SOURCE=${docdir}/examples/kvr7_demo.c")
 run("building the CMake project" ${CMAKE_COMMAND} --build "${DIR}/cmake")
 expect_shared("${DIR}/cmake/kvr7-demo")
 expect_static("${DIR}/cmake/kvr7-demo-static")
@@ -394,4 +390,80 @@ if(FC)
   run_plate("${DIR}/cmake/plate-host-static")
   message("use kvr7dbio: the Fortran host built and ran by the README's lines, pkg-config "
           "and find_package, with either library")
+
+  # The Fortran examples as installed: the writing example built by the README's gfortran
+  # line, the reading example through pkg-config (the CMake route is the PLATE host's
+  # above), and each run.
+  file(MAKE_DIRECTORY "${DIR}/fortran/examples")
+  set(demo "${DIR}/fortran/examples/kvr7-demo-fortran")
+  run("compiling the installed kvr7_demo.f90 as the README does" ${FC} "-I${prefix}/${FMODDIR}"
+      "${docdir}/examples/kvr7_demo.f90" "-L${libdir}" -lKvr7dbio_fortran -lKvr7dbio ${flags}
+      -o "${demo}")
+  expect_shared("${demo}")
+  run("the installed kvr7_demo.f90" ${CMAKE_COMMAND} "-DDEMO=${demo}"
+      "-DDIR=${DIR}/fortran/examples/demo" -P "${SOURCE}/examples/check_demo_fortran.cmake")
+  set(reader "${DIR}/fortran/examples/kvr7-read-fortran")
+  run("compiling the installed kvr7_read.f90 with pkg-config" ${FC} "${docdir}/examples/kvr7_read.f90"
+      ${pcf_flags} ${flags} -o "${reader}")
+  expect_shared("${reader}")
+  run("the installed kvr7_read.f90" ${CMAKE_COMMAND} "-DREAD=${reader}" "-DSOURCE=${docdir}"
+      "-DDIR=${DIR}/fortran/examples/read" -P "${SOURCE}/examples/check_read.cmake")
+  message("${DOCDIR}/examples: the Fortran writing example built by the README's line wrote "
+          "its two load cases; the Fortran reading example built through pkg-config read the "
+          "sample model as the README shows")
 endif()
+
+# ---- pkg-config of an install to /usr ---------------------------------------------------
+# Staged under DESTDIR, as a distribution's package is made, and read through the staged
+# tree as pkg-config reads a sysroot: the files name the prefix /usr itself, so that the
+# paths printed are plain (or left out as the system's own), never a way through "..".
+set(stage "${DIR}/stage")
+file(REMOVE_RECURSE "${stage}")
+set(ENV{DESTDIR} "${stage}")
+run("install to /usr under DESTDIR" ${CMAKE_COMMAND} --install "${BUILD}" --prefix /usr)
+unset(ENV{DESTDIR})
+set(pc_dir "${stage}/usr/${LIBDIR}/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_LIBDIR} "${pc_dir}")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "${stage}")
+set(packages kvr7dbio)
+if(FC)
+  list(APPEND packages kvr7dbio-fortran)
+endif()
+# Each file read through the staged tree (PKG_CONFIG_SYSROOT_DIR: every -I and -L a
+# directory there) and as the installed system will read it (every -I and -L under /usr,
+# or left out as the system's own).
+foreach(package ${packages})
+  file(STRINGS "${pc_dir}/${package}.pc" prefix_line REGEX "^prefix=")
+  if(NOT prefix_line STREQUAL "prefix=/usr")
+    message(FATAL_ERROR "${package}.pc installed to /usr says \"${prefix_line}\", not prefix=/usr")
+  endif()
+  foreach(root "${stage}" "")
+    set(ENV{PKG_CONFIG_SYSROOT_DIR} "${root}")
+    run("pkg-config ${package} of the /usr install" ${PKG_CONFIG} --cflags --libs ${package})
+    string(STRIP "${output}" staged_output)
+    if(staged_output MATCHES "\\.\\.")
+      message(FATAL_ERROR "pkg-config ${package} of the /usr install prints a way through \"..\": "
+                          "${staged_output}")
+    endif()
+    if(NOT staged_output MATCHES "(^| )-lKvr7dbio( |$)")
+      message(FATAL_ERROR "pkg-config ${package} of the /usr install does not link the library: "
+                          "${staged_output}")
+    endif()
+    separate_arguments(staged_flags UNIX_COMMAND "${staged_output}")
+    foreach(flag ${staged_flags})
+      if(flag MATCHES "^-[IL](.*)$")
+        set(path "${CMAKE_MATCH_1}")
+        string(FIND "${path}" "${root}/usr/" at)
+        if(NOT at EQUAL 0 OR (root AND NOT IS_DIRECTORY "${path}"))
+          message(FATAL_ERROR "pkg-config ${package} of the /usr install prints ${flag}, no "
+                              "directory of ${root}/usr: ${staged_output}")
+        endif()
+      endif()
+    endforeach()
+    message("pkg-config ${package} of an install to /usr (DESTDIR; PKG_CONFIG_SYSROOT_DIR "
+            "\"${root}\"): ${staged_output}")
+  endforeach()
+endforeach()
+unset(ENV{PKG_CONFIG_LIBDIR})
+unset(ENV{PKG_CONFIG_SYSROOT_DIR})
