@@ -100,6 +100,13 @@ struct StandingModel {
 };
 bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing = nullptr);
 
+// True when the files of the model NAME (20 codes) are those that replaceUnfinishedModel
+// would replace: no open holds their lock, and a create or build of them never finished
+// (or ended at its close before its load cases were marked whole). An append to them is
+// refused, so that an append and a create done again never both take the model. Nothing
+// is reported or changed; false when neither file exists.
+bool modelNeverFinished(std::span<const int32_t> name);
+
 // Writes index pages 1 and 2 of a new database (the index file is closed and opened again
 // in between) and data page 1 from BUFFER. This process becomes the lock holder. STATUS 1
 // when the index file cannot be opened again, else 0.
