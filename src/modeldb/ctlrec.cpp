@@ -10,6 +10,7 @@
 #include "modeldb/codcmp.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -488,6 +489,12 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
     buffer[kFreeHeadWord - 1] = slot.freeHead;
   }
   PAGWR(cls, kHeaderPage, buffer);
+  // The summary's entry makes the model one that finished: it is written only once every
+  // data page is on the disk, as the close forces the pages before its marks.
+  if (kind != kKindResults && kind != kKindBeamLoad && kind != kKindScan &&
+      cls == kSummaryDatasetKey) {
+    forceDataFile("DSCLOS");
+  }
   switch (kind) {
     case kKindResults:
       CTLREC.word(kResultsClass, kResultsValuesWord) = first;

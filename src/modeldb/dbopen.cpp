@@ -663,8 +663,7 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
 
 namespace {
 
-// The dataset key of the model summary, the last dataset a create or a build writes.
-constexpr int32_t kSummaryKey = 10;
+constexpr int32_t kSummaryKey = kSummaryDatasetKey;
 // The file-type opener's deletion: form 3, the existing file opened and closed with delete.
 constexpr int32_t kDeleteForm = 3;
 constexpr int32_t kDeleteExisting = -2;
@@ -840,6 +839,19 @@ bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standi
   deleteModelFile(kIndexFile, model);
   deleteModelFile(kDataFile, model);
   return !fileExists(kIndexFile, model) && !fileExists(kDataFile, model);
+}
+
+void forceDataFile(const char* routine) {
+  flushHeldPages();
+  DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  if (!slot.unsynced || slot.unit < 0 || !io::unitIsOpen(slot.unit)) return;
+  if (io::unitSync(slot.unit) != io::kIosOk) {
+    noteStopCause(kTransferFailedCode, std::string(routine) + ": " +
+                                           io::unitFileName(slot.unit) +
+                                           " could not be forced to the disk");
+    processStop(1, true);
+  }
+  slot.unsynced = false;
 }
 
 void DBLOCK(int32_t mode, int32_t& result) {

@@ -107,6 +107,15 @@ bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standi
 // is reported or changed; false when neither file exists.
 bool modelNeverFinished(std::span<const int32_t> name);
 
+// The dataset key of the model summary, the last dataset a create or a build writes:
+// its entry in the directory makes the model one that finished.
+inline constexpr int32_t kSummaryDatasetKey = 10;
+
+// Every data page written so far on the disk: the pages held in memory written, then the
+// data file forced (fdatasync) when written since it was last forced. A write or a force
+// that fails stops with 299, the force's line naming ROUTINE and the file.
+void forceDataFile(const char* routine);
+
 // Writes index pages 1 and 2 of a new database (the index file is closed and opened again
 // in between) and data page 1 from BUFFER. This process becomes the lock holder. STATUS 1
 // when the index file cannot be opened again, else 0.
