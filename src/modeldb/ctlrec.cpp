@@ -489,12 +489,6 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
     buffer[kFreeHeadWord - 1] = slot.freeHead;
   }
   PAGWR(cls, kHeaderPage, buffer);
-  // The summary's entry makes the model one that finished: it is written only once every
-  // data page is on the disk, as the close forces the pages before its marks.
-  if (kind != kKindResults && kind != kKindBeamLoad && kind != kKindScan &&
-      cls == kSummaryDatasetKey) {
-    forceDataFile("DSCLOS");
-  }
   switch (kind) {
     case kKindResults:
       CTLREC.word(kResultsClass, kResultsValuesWord) = first;
@@ -509,6 +503,9 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
       CRPUT(kLoadCaseClass);
       break;
     default:
+      // The summary's entry makes the model one that finished: it is written only once
+      // every data page is on the disk, as the close forces the pages before its marks.
+      if (cls == kSummaryDatasetKey) forceDataFile("DSCLOS");
       DIRSET(cls, first);
       CRPUT(kDirectoryClass);
       break;

@@ -136,9 +136,12 @@ void LOCKCL(int32_t mode);
 // twice); when the index file is open and this process holds the lock, the index file's
 // words written to its page 1 and both files forced to the disk (fdatasync, when written
 // since they were opened), then the load cases it added marked whole (commitLoadCases)
-// and the lock word released (LOCKCL(1)), then the index file forced again, and after a
-// create the directory that holds the files. A force that fails stops with 299 naming
-// the file, before any mark when it is the first: those load cases stay deleted. Then
+// and the lock word released (as LOCKCL(1)), then the index file forced again, and after
+// a create the directory that holds the files. A force that fails stops with 299 naming
+// the file, before any mark when it is the first: those load cases stay deleted; a
+// failure after the marks (of the lock word's write or of the force) names the model and
+// the load cases that stand in the file. Every data page is written before the first
+// index page the close writes, and a failure among them stops before it. Then
 // the index file closed, the holder forgotten and the file lock released; then the data
 // file closed.
 void DBCLOS();

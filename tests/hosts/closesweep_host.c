@@ -26,9 +26,11 @@
    those of runs never struck, each listed once, and counted.
 
    The forces answer at once without waiting for the disk (the shim's KVR_SYNC_SKIP):
-   the points end processes, not the machine. They run in a worker process per core, at
-   most 8 at once; where KVR_SWEEP_STRIDE asks for fewer write points, the subset of
-   faultrun.h's sweepPoints. A run of the program with the arguments "create CASE ANSWER"
+   the points end processes, not the machine. The next runs run once for each state of
+   the files that the points leave (the dates of the files aside). The points run in a
+   worker process per core, at most 8 at once; where KVR_SWEEP_STRIDE asks for fewer
+   write points, the subset of faultrun.h's sweepPoints, each write struck one of the
+   three ways in turn, every force both ways. A run of the program with the arguments "create CASE ANSWER"
    or "append CASE ANSWER" is one session: it writes the first code that was not 0 to the
    file ANSWER. */
 #include <signal.h>
@@ -425,10 +427,15 @@ static long pointsOf(int append, const char* dir, long writes, long syncs, Point
   static long group = 0;
   long* chosen = (long*)malloc((size_t)(writes > 0 ? writes : 1) * sizeof(long));
   long n = chosen != NULL ? sweepPoints(in(dir, "writes.log"), writes, chosen) : 0, k;
+  const char* stride = getenv("KVR_SWEEP_STRIDE");
+  /* Where the sweep is thinned (a build whose processes take long), each write chosen
+     is struck one way, the three ways in turn. */
+  const int thinned = stride != NULL && atol(stride) > 1;
   int strike;
   for (k = 0; k < n; ++k) {
     for (strike = KILL_WRITE; strike <= EIO_WRITE; ++strike) {
       Point p;
+      if (thinned && strike != (int)(k % 3)) continue;
       p.append = append;
       p.strike = (Strike)strike;
       p.n = chosen[k];
