@@ -251,6 +251,9 @@ class Processing {
     int32_t status = 0;
     if (h.letter == codeOf('A')) {
       if (!exists) return modelFailed("TLBOPN");
+      // The files of a create that never finished are the create's to replace: the
+      // append that found them would otherwise take a model no run finished.
+      if (modelNeverFinished(givenModelCodes())) return createNeverFinished();
       TLBOPN(LDPAGE, givenModelCodes(), Dictl::kModelNameCodes, status);
       if (status != 0) return modelFailed("TLBOPN");
       // The model's own record says whether it is walked as an assembly, as the create
@@ -327,6 +330,19 @@ class Processing {
   Opening lockRefused() {
     fail(KVR_IERR_NO_WRITE_LOCK);
     const std::string line = "        " + writeLockRefusal();
+    FixedText text(static_cast<int32_t>(line.size()), line);
+    if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
+    if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);
+    return Opening::Failed;
+  }
+
+  // The append found the files of a create that never finished: the refusal, then one
+  // line that says so and what clears it, to both message units.
+  Opening createNeverFinished() {
+    fail(kModelIncomplete);
+    const std::string line =
+        "        THE MODEL'S CREATE DID NOT FINISH: CREATE IT AGAIN (IOPCOD 1), WHICH REPLACES "
+        "ITS FILES";
     FixedText text(static_cast<int32_t>(line.size()), line);
     if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
     if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);

@@ -10,6 +10,7 @@
 #include "modeldb/codcmp.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
+#include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -502,6 +503,9 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
       CRPUT(kLoadCaseClass);
       break;
     default:
+      // The summary's entry makes the model one that finished: it is written only once
+      // every data page is on the disk, as the close forces the pages before its marks.
+      if (cls == kSummaryDatasetKey) forceDataFile("DSCLOS");
       DIRSET(cls, first);
       CRPUT(kDirectoryClass);
       break;

@@ -27,6 +27,7 @@
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/filcls.h"
+#include "runtime/fileutil.h"
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
 #include "runtime/iomode.h"
@@ -221,6 +222,27 @@ std::string forceMarksAndCreation() {
     return "DBCLOS: the directory of " + name + " could not be forced to the disk";
   }
   return {};
+}
+
+// Clears this process's id from the lock word once the marks are written, as LOCKCL(1)
+// does; a transfer that fails is answered as the failure's text (the routine, the
+// system's error, the file and the page), for the line that also says what stands.
+std::string clearOwnLockWord() {
+  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
+  IndexPage page{};
+  const char* routine = "PAGRD";
+  int32_t rc = io::readDirect(unit, kHeaderPage, page);
+  if (rc == io::kIosOk && page[kLockWord - 1] == os::processId()) {
+    page[kLockWord - 1] = 0;
+    routine = "PAGWR";
+    rc = io::writeDirect(unit, kHeaderPage, page);
+  }
+  // A read past the end finds no lock word to clear.
+  if (rc <= io::kIosOk) return {};
+  FixedText message(80);
+  IOSMSG(rc, message);
+  return std::string(routine) + ": " + message.trimmed() + " (file " +
+         io::unitFileName(unit) + ", page " + std::to_string(kHeaderPage) + ")";
 }
 
 // What the files hold once the marks were written, for the line of a force that failed
@@ -641,8 +663,7 @@ void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
 
 namespace {
 
-// The dataset key of the model summary, the last dataset a create or a build writes.
-constexpr int32_t kSummaryKey = 10;
+constexpr int32_t kSummaryKey = kSummaryDatasetKey;
 // The file-type opener's deletion: form 3, the existing file opened and closed with delete.
 constexpr int32_t kDeleteForm = 3;
 constexpr int32_t kDeleteExisting = -2;
@@ -769,36 +790,68 @@ void deleteModelFile(int32_t type, const ModelName& model) {
 
 }  // namespace
 
-bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing) {
-  const ModelName model{name.first(
+namespace {
+
+// True when the files of MODEL, one of which exists, are those of a create or build that
+// never finished (see modelNeverFinished). STANDING as for replaceUnfinishedModel.
+bool neverFinished(const ModelName& model, bool index, StandingModel* standing) {
+  // A data file without its index file belongs to no model.
+  if (!index) return true;
+  DBCLOS();
+  if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
+  askWriteLock();
+  // Nobody writes the files, and they hold no finished model, or one whose create
+  // ended at its close: its load cases were never marked whole, and the create that is
+  // done again writes them anew.
+  int32_t summary = 0;
+  const bool held = lockState() == LockState::Held;
+  const bool finished = held && modelFinished(model, summary);
+  const bool unfinished = held && (!finished || loadCasesNeverMarked(model, summary));
+  if (standing != nullptr && finished && !unfinished) {
+    standing->finished = true;
+    standing->loadCases = loadCasesInUse();
+  }
+  DBCLOS();
+  CTLCLR(kFirstControlClass - 1);
+  return unfinished;
+}
+
+ModelName modelOf(std::span<const int32_t> name) {
+  return ModelName{name.first(
       static_cast<size_t>(std::min(kModelNameCodes, static_cast<int32_t>(name.size()))))};
+}
+
+}  // namespace
+
+bool modelNeverFinished(std::span<const int32_t> name) {
+  const ModelName model = modelOf(name);
+  const bool index = fileExists(kIndexFile, model);
+  if (!index && !fileExists(kDataFile, model)) return false;
+  return neverFinished(model, index, nullptr);
+}
+
+bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing) {
+  const ModelName model = modelOf(name);
   const bool index = fileExists(kIndexFile, model);
   const bool data = fileExists(kDataFile, model);
   if (!index && !data) return false;
-  // A data file without its index file belongs to no model.
-  bool unfinished = !index;
-  if (index) {
-    DBCLOS();
-    if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
-    askWriteLock();
-    // Nobody writes the files, and they hold no finished model, or one whose create
-    // ended at its close: its load cases were never marked whole, and the create that is
-    // done again writes them anew.
-    int32_t summary = 0;
-    const bool held = lockState() == LockState::Held;
-    const bool finished = held && modelFinished(model, summary);
-    unfinished = held && (!finished || loadCasesNeverMarked(model, summary));
-    if (standing != nullptr && finished && !unfinished) {
-      standing->finished = true;
-      standing->loadCases = loadCasesInUse();
-    }
-    DBCLOS();
-    CTLCLR(kFirstControlClass - 1);
-  }
-  if (!unfinished) return false;
+  if (!neverFinished(model, index, standing)) return false;
   deleteModelFile(kIndexFile, model);
   deleteModelFile(kDataFile, model);
   return !fileExists(kIndexFile, model) && !fileExists(kDataFile, model);
+}
+
+void forceDataFile(const char* routine) {
+  flushHeldPages();
+  DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  if (!slot.unsynced || slot.unit < 0 || !io::unitIsOpen(slot.unit)) return;
+  if (io::unitSync(slot.unit) != io::kIosOk) {
+    noteStopCause(kTransferFailedCode, std::string(routine) + ": " +
+                                           io::unitFileName(slot.unit) +
+                                           " could not be forced to the disk");
+    processStop(1, true);
+  }
+  slot.unsynced = false;
 }
 
 void DBLOCK(int32_t mode, int32_t& result) {
@@ -850,8 +903,8 @@ void DBCLOS() {
         failure = "DBCLOS: the load cases written could not be marked whole (index file " +
                   io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) + ")";
       } else {
-        LOCKCL(kOwnLockOnly);
-        failure = forceMarksAndCreation();
+        failure = clearOwnLockWord();
+        if (failure.empty()) failure = forceMarksAndCreation();
         if (!failure.empty()) failure += standingAfterMarks();
       }
       if (!failure.empty()) {

@@ -100,6 +100,22 @@ struct StandingModel {
 };
 bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing = nullptr);
 
+// True when the files of the model NAME (20 codes) are those that replaceUnfinishedModel
+// would replace: no open holds their lock, and a create or build of them never finished
+// (or ended at its close before its load cases were marked whole). An append to them is
+// refused, so that an append and a create done again never both take the model. Nothing
+// is reported or changed; false when neither file exists.
+bool modelNeverFinished(std::span<const int32_t> name);
+
+// The dataset key of the model summary, the last dataset a create or a build writes:
+// its entry in the directory makes the model one that finished.
+inline constexpr int32_t kSummaryDatasetKey = 10;
+
+// Every data page written so far on the disk: the pages held in memory written, then the
+// data file forced (fdatasync) when written since it was last forced. A write or a force
+// that fails stops with 299, the force's line naming ROUTINE and the file.
+void forceDataFile(const char* routine);
+
 // Writes index pages 1 and 2 of a new database (the index file is closed and opened again
 // in between) and data page 1 from BUFFER. This process becomes the lock holder. STATUS 1
 // when the index file cannot be opened again, else 0.
@@ -120,9 +136,12 @@ void LOCKCL(int32_t mode);
 // twice); when the index file is open and this process holds the lock, the index file's
 // words written to its page 1 and both files forced to the disk (fdatasync, when written
 // since they were opened), then the load cases it added marked whole (commitLoadCases)
-// and the lock word released (LOCKCL(1)), then the index file forced again, and after a
-// create the directory that holds the files. A force that fails stops with 299 naming
-// the file, before any mark when it is the first: those load cases stay deleted. Then
+// and the lock word released (as LOCKCL(1)), then the index file forced again, and after
+// a create the directory that holds the files. A force that fails stops with 299 naming
+// the file, before any mark when it is the first: those load cases stay deleted; a
+// failure after the marks (of the lock word's write or of the force) names the model and
+// the load cases that stand in the file. Every data page is written before the first
+// index page the close writes, and a failure among them stops before it. Then
 // the index file closed, the holder forgotten and the file lock released; then the data
 // file closed.
 void DBCLOS();

@@ -86,11 +86,17 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
                   const DbFileSlot& slot);
 void returnCopiedDraft(const int32_t* words) noexcept;
+void pagesBeforeNames();
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
   DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
-  if (write != 0) slot.unsynced = true;
+  if (write != 0) {
+    slot.unsynced = true;
+    // A page of the index file names data pages, and data page 1 counts them: the pages
+    // go to the file before it.
+    if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) pagesBeforeNames();
+  }
   if (PAGCLS(cls) == kDataFileSlot && heldTransfer(cls, page, buffer, write, slot)) return;
   PAGDSP(buffer, page, slot.pageSize, write, slot.unit);
 }
@@ -490,6 +496,7 @@ struct HeldPage {
   PageBuffer words;
   int32_t cls = 0;
   bool changed = false;
+  bool inFile = false;  // written to the file at least once since it was held
 };
 
 struct HeldPages {
@@ -500,6 +507,9 @@ struct HeldPages {
   std::string file;  // the unit's file when the holding began
   int32_t size = 0;  // words of a page
   std::unordered_map<int32_t, HeldPage> pages;
+  // The pages held since the last write of pages before their names (pagesBeforeNames)
+  // that the file may not hold yet, in the order they were first held.
+  std::vector<int32_t> unwritten;
   int64_t heldBytes = 0;
   int64_t peakHeldBytes = 0;
   int64_t limit = 0;
@@ -613,6 +623,7 @@ bool writeHeld(const Choose& choose, bool drop, bool quiet) {
     if (words.empty()) first = page;
     words.emplace_back(p.words.get(), static_cast<std::size_t>(h.size));
     p.changed = false;
+    p.inFile = true;
   }
   write();
   if (drop) {
@@ -639,12 +650,14 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   const int64_t limit = h.limit > 0 ? h.limit : kHeldPageLimitBytes;
   if (h.heldBytes + h.pageBytes() > limit) {
     writeAll(true, false);
+    h.unwritten.clear();
     h.fellBack = true;
     return nullptr;
   }
   PageBuffer words = owned ? std::move(owned) : h.buffer();
   if (!words) {
     writeAll(true, false);
+    h.unwritten.clear();
     h.fellBack = true;
     return nullptr;
   }
@@ -675,6 +688,7 @@ void dropHeld() {
   releaseLentPages();
   HeldPages& h = held();
   h.pages.clear();
+  h.unwritten.clear();
   h.heldBytes = 0;
   h.runPages = 0;
   h.run.clear();
@@ -727,6 +741,44 @@ bool sameFile() {
   return h.unit >= 0 && io::unitIsOpen(h.unit) && io::unitFileName(h.unit) == h.file;
 }
 
+// Every data page written before now reaches the file before the page about to be
+// written, which may name it: the gathered run, the held pages the file has not had yet,
+// and what was handed to the writer thread, whose failure stops here as the write's own
+// would. A held page the file has had already waits for its release or the close, as
+// before: a page that names it finds it in the file, its links as they were written.
+void pagesBeforeNames() {
+  HeldPages& h = held();
+  settlePagesBehind(false);
+  if (h.runPages == 0 && h.unwritten.empty()) return;
+  if (!sameFile()) {
+    h.unwritten.clear();
+    return;
+  }
+  flushRun(false);
+  std::vector<int32_t> numbers;
+  numbers.swap(h.unwritten);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<std::span<const int32_t>> words;
+  int32_t first = 0;
+  const auto write = [&] {
+    writePages(first, words, false);
+    words.clear();
+  };
+  for (const int32_t page : numbers) {
+    const auto found = h.pages.find(page);
+    if (found == h.pages.end() || found->second.inFile) continue;
+    HeldPage& p = found->second;
+    if (!words.empty() && int64_t{first} + static_cast<int64_t>(words.size()) != page) write();
+    if (words.empty()) first = page;
+    words.emplace_back(p.words.get(), static_cast<std::size_t>(h.size));
+    p.changed = false;
+    p.inFile = true;
+  }
+  write();
+  settlePagesBehind(false);
+}
+
 // The holding serves the file of SLOT, taken up now where it served another: false where
 // it cannot (no run holds pages, no file, a page size the unit does not have).
 bool holdingServes(const DbFileSlot& slot) {
@@ -776,6 +828,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
       if (HeldPage* p = holdPage(cls, page, owned)) {
         if (!composed) copyPage(head(buffer, h.size), p->words.get(), h.size);
         p->changed = true;
+        h.unwritten.push_back(page);
         return true;
       }
     }

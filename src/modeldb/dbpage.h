@@ -192,7 +192,13 @@ void setPageReadObserver(PageReadObserver observer);
 //    finds the files of one that was killed;
 //  - any other page joins the run of consecutive pages being gathered, which is written
 //    when it holds kGatheredRunBytes or more, or when a page outside it comes; a read of a
-//    page in it is answered from it.
+//    page in it is answered from it;
+//  - before any page of the index file or data page 1 is written (either may name the
+//    pages written before it, or count them), those pages are in the file: the gathered
+//    run is written, every held page the file has not had yet, and the writes handed to
+//    the writer thread are waited for; a failure among them stops there, before the page
+//    that would have named them. A held page the file has had already keeps its later
+//    changes until its release, the force or the close.
 // A page's bytes on the disk are those its last write gave it, as when each write went to
 // the file at once. The memory of a page no longer held or gathered goes back to the
 // system, but for the last ones given up (a gathered run's worth), which serve the next

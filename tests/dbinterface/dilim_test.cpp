@@ -347,8 +347,9 @@ TEST_F(Processing, AppendRefusals) {
   }
 }
 
-// A model whose nodes were never counted into its record 103 cannot take results: it is
-// refused before the named arrays are set up.
+// A model whose nodes were never counted into its record 103 (its create never reached
+// the display build) cannot take results: it is refused before the named arrays are set
+// up, with a line saying that its create did not finish and what clears it.
 TEST_F(Processing, AppendToAModelWithoutCounts) {
   ASSERT_EQ(begin(kOutputDatabase), 0);
   ASSERT_EQ(header(1, 1, "beam", kA), 0);
@@ -365,7 +366,12 @@ TEST_F(Processing, AppendToAModelWithoutCounts) {
   ASSERT_EQ(header(1, 2, "beam", kA), 0);
   displacements("LOAD1", kA);
   EXPECT_EQ(dilim(kA), 35);
-  EXPECT_EQ(messages().back(), errorLine(35, "DILIM"));
+  const auto lines = messages();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], errorLine(35, "DILIM"));
+  EXPECT_EQ(lines.back(),
+            "        THE MODEL'S CREATE DID NOT FINISH: CREATE IT AGAIN (IOPCOD 1), WHICH "
+            "REPLACES ITS FILES");
   EXPECT_EQ(REGHED.mode, 0) << "no named array set up";
   EXPECT_EQ(allFlags(), flagsAt(2));
 }

@@ -124,7 +124,7 @@ typedef struct {
 /* An append of LOAD2 whose close fails its force number AT. */
 static void failedForceAtAppend(long at, const References* r) {
   char dir[256], run[64];
-  Fault fault = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
+  Fault fault = {0, "kill", 0, NULL, NULL, NULL, 0, NULL, 0, NULL, 0};
   KvrWords w = {0};
   Left l;
   int32_t code;
@@ -187,7 +187,7 @@ static void createDoneAgain(const char* name, const Fault* fault, int32_t firstA
 /* A create of LOAD1 whose force after its marks fails, then done again. */
 static void createForcedAfterMarks(const References* r) {
   static const char* run = "create, force 3 failing";
-  Fault fault = {0, "kill", 0, NULL, NULL, NULL, 3, NULL};
+  Fault fault = {0, "kill", 0, NULL, NULL, NULL, 3, NULL, 0, NULL, 0};
   char dir[256];
   int32_t code;
   snprintf(dir, sizeof dir, "%s/create-sync3", kRoot);
@@ -212,7 +212,7 @@ static void createForcedAfterMarks(const References* r) {
 /* The page writes of session KIND of CASE in DIR, counted; -1 when it did not answer 0. */
 static long countedWrites(const char* dir, const char* kind, const char* loadCase) {
   char countFile[600];
-  Fault counting = {0, "kill", 0, "count.txt", NULL, NULL, 0, NULL};
+  Fault counting = {0, "kill", 0, "count.txt", NULL, NULL, 0, NULL, 0, NULL, 0};
   snprintf(countFile, sizeof countFile, "%s", in(dir, "count.txt"));
   if (step(dir, kind, loadCase, &counting) != 0) return -1;
   return readFaultCount(countFile);
@@ -220,8 +220,8 @@ static long countedWrites(const char* dir, const char* kind, const char* loadCas
 
 int main(int argc, char** argv) {
   References r;
-  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
-  Fault firstForce = {0, "kill", 0, NULL, NULL, NULL, 1, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL, 0, NULL, 0};
+  Fault firstForce = {0, "kill", 0, NULL, NULL, NULL, 1, NULL, 0, NULL, 0};
   char dir[256];
   long writes, at;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);

@@ -10,10 +10,12 @@
 #ifndef KVR_FAULTRUN_H
 #define KVR_FAULTRUN_H
 
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,7 +34,10 @@ typedef struct {
    model database's two files), LOG_FILE a file for the kind of every page write (or
    NULL), which sweepPoints reads; SYNC_FAIL_AT the force to the disk (fdatasync or fsync of
    those files, from 1) that fails with EIO, that one only (0: none); LOCK_REFUSE the error
-   with which every record lock of fcntl fails ("EINVAL", "ENOSYS", "ENOLCK"; NULL: none). */
+   with which every record lock of fcntl fails ("EINVAL", "ENOSYS", "ENOLCK"; NULL: none);
+   SYNC_KILL 1 to kill the process before force SYNC_FAIL_AT instead of failing it;
+   SYNC_COUNT_FILE a file for the count of those forces (or NULL); SYNC_SKIP 1 to let
+   every other force answer at once without forcing (runs that are ended, not machines). */
 typedef struct {
   long at;
   const char* action;
@@ -42,6 +47,9 @@ typedef struct {
   const char* logFile;
   long syncFailAt;
   const char* lockRefuse;
+  int syncKill;
+  const char* syncCountFile;
+  int syncSkip;
 } Fault;
 
 /* Runs PROGRAM with ARGS (NULL-terminated, ARGS[0] the program) under FAULT (or none when
@@ -78,6 +86,9 @@ static inline StepEnd runStep(const char* program, char* const args[], const Fau
         setenv("KVR_SYNC_FAIL_AT", number, 1);
       }
       if (fault->lockRefuse != NULL) setenv("KVR_LOCK_REFUSE", fault->lockRefuse, 1);
+      if (fault->syncKill) setenv("KVR_SYNC_ACTION", "kill", 1);
+      if (fault->syncCountFile != NULL) setenv("KVR_SYNC_COUNT", fault->syncCountFile, 1);
+      if (fault->syncSkip) setenv("KVR_SYNC_SKIP", "1", 1);
     }
     execv(program, args);
     _exit(127);
@@ -177,10 +188,36 @@ static inline const char* in(const char* dir, const char* name) {
   return path;
 }
 
+/* Removes PATH and, for a directory, everything under it (links themselves, never what
+   they name); answers 1 when nothing of it is left. */
+static inline int removeTree(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0) return 1;
+  if (S_ISDIR(st.st_mode)) {
+    DIR* d = opendir(path);
+    struct dirent* e;
+    if (d != NULL) {
+      while ((e = readdir(d)) != NULL) {
+        size_t n = strlen(path), m = strlen(e->d_name);
+        char* child;
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        child = (char*)malloc(n + m + 2);
+        if (child == NULL) continue;
+        memcpy(child, path, n);
+        child[n] = '/';
+        memcpy(child + n + 1, e->d_name, m + 1);
+        removeTree(child);
+        free(child);
+      }
+      closedir(d);
+    }
+    return rmdir(path) == 0;
+  }
+  return unlink(path) == 0;
+}
+
 static inline void removeDir(const char* dir) {
-  char command[1100];
-  snprintf(command, sizeof command, "rm -rf '%s'", dir);
-  if (system(command) != 0) printf("could not remove %s\n", dir);
+  if (!removeTree(dir)) printf("could not remove %s\n", dir);
 }
 
 /* The lines of FILE that hold TEXT. */

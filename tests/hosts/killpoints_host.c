@@ -13,7 +13,7 @@
      killed run's lock, and the retry of LOAD2 then answers 0; at the end LOAD1, LOAD2
      and LOAD3 are listed once each, whole, and record 103 counts 3.
    - A create with LOAD1: after each kill, an append of LOAD3 either answers 0 (the
-     create had finished) or refuses with 35 or 299 (it had not), and then the create
+     create had finished) or refuses with 35 (it had not), and then the create
      done again answers 0, replacing the files with a line in its message file, and the
      append answers 0; LOAD1 is retried when it is not listed; at the end LOAD1 and LOAD3
      are listed once each, whole and equal in content to those of runs never killed.
@@ -170,7 +170,7 @@ static int sameCase(const char* sweep, long n, const char* dir, const char* load
 static void appendPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL, 0, NULL, 0};
   int killed = 0, listed;
   int32_t code, holder, counter;
   int inUse = 0;
@@ -213,7 +213,7 @@ static void appendPoint(long n, const References* r) {
 static void createPoint(long n, const References* r) {
   char dir[256];
   KvrWords w = {0};
-  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
+  Fault kill = {0, "kill", 0, NULL, NULL, NULL, 0, NULL, 0, NULL, 0};
   int killed = 0, inUse = 0;
   int32_t code, counter;
   snprintf(dir, sizeof dir, "%s/c%03ld", kRoot, n);
@@ -225,7 +225,7 @@ static void createPoint(long n, const References* r) {
 
   code = step(dir, "append", "LOAD3", NULL, NULL);
   if (code != 0) {
-    check(code == 35 || code == 299, "create", n, "an unfinished model refuses 35 or 299");
+    check(code == 35, "create", n, "an unfinished model refuses 35");
     code = step(dir, "create", "LOAD1", NULL, NULL);
     check(code == 0, "create", n, "the create done again answers 0");
     check(fileHas(in(dir, "create_LOAD1.msg"), "FILES OF A MODEL NEVER FINISHED REPLACED"),
@@ -297,7 +297,7 @@ static void sweep(const char* dir, long count, void (*point)(long, const Referen
 
 int main(int argc, char** argv) {
   References r;
-  Fault counting = {0, "kill", 0, NULL, NULL, NULL, 0, NULL};
+  Fault counting = {0, "kill", 0, NULL, NULL, NULL, 0, NULL, 0, NULL, 0};
   char countFile[1024];
   long appendWrites, createWrites;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);

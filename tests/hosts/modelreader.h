@@ -13,7 +13,10 @@
    (0 unused, -1 the last, else the next record's page), words 3-10 its name, word 11 its
    header page, word 12 its first values page, word 96 a continuation record of menu rows.
    Pages of a dataset (data file): words 1-5 the free-page word, the page, the class (100
-   for results), the next page (-1 for the last) and the last word used. */
+   for results), the next page (-1 for the last) and the last word used. The model
+   record's word 9 names its dataset directory (class 105): 32 triples of key, first page
+   and a spare word from word 5, a key of 0 or below a free triple; a dataset of key K
+   has pages of class K. */
 #ifndef KVR_MODELREADER_H
 #define KVR_MODELREADER_H
 
@@ -254,6 +257,88 @@ static inline int kvrLoadCaseWords(const KvrModel* m, const KvrLoadCase* c, int 
     page = link;
   }
   return 0;
+}
+
+/* True when the chain of data pages from FIRST is whole: each page within the file, of
+   class CLS (any one class along the chain for 0) and saying it is the page it is, its
+   last used word between 5 and the page size, the next page in word 4 up to a last page
+   whose word 4 is -1; no longer than the file. */
+static inline int kvrChainWhole(const KvrModel* m, long first, int32_t cls) {
+  long page = first, guard = 0;
+  if (cls == 0 && first >= 1 && first <= m->data.pages) cls = kvrWord(&m->data, first, 3);
+  while (++guard <= m->data.pages) {
+    long used;
+    if (!kvrPageOf(&m->data, page, cls)) return 0;
+    used = kvrWord(&m->data, page, 5);
+    if (used < 5 || used > m->data.size) return 0;
+    page = kvrWord(&m->data, page, 4);
+    if (page == -1) return 1;
+  }
+  return 0;
+}
+
+/* The first page of the dataset of KEY in the model's directory; 0 when it has none, -1
+   when the model record names no directory page of its own. */
+static inline long kvrDatasetFirst(const KvrModel* m, int32_t key) {
+  long dir = kvrModelWord(m, 9);
+  int k;
+  if (!kvrPageOf(&m->index, dir, 105)) return -1;
+  for (k = 0; k < 32; ++k) {
+    if (kvrWord(&m->index, dir, 5 + 3 * k) == key) return kvrWord(&m->index, dir, 6 + 3 * k);
+  }
+  return 0;
+}
+
+/* True when every page the model names reads back as its own: the directory page, the
+   chain of every dataset it names, the pages of the load-case list up to its end, and
+   every load case in use whole (kvrLoadCaseWords) with its scan or combination (word 9)
+   and beam-load (word 10) datasets. WHY (of N characters, may be NULL) receives what is
+   not. */
+static inline int kvrModelWhole(const KvrModel* m, char* why, size_t n) {
+  long dir = kvrModelWord(m, 9), page, guard = 0;
+  int k;
+  if (!kvrPageOf(&m->index, dir, 105)) {
+    if (why != NULL) snprintf(why, n, "the directory page %ld", dir);
+    return 0;
+  }
+  for (k = 0; k < 32; ++k) {
+    int32_t key = kvrWord(&m->index, dir, 5 + 3 * k);
+    long first = kvrWord(&m->index, dir, 6 + 3 * k);
+    if (key > 0 && !kvrChainWhole(m, first, key)) {
+      if (why != NULL) snprintf(why, n, "dataset %d from page %ld", (int)key, first);
+      return 0;
+    }
+  }
+  page = kvrModelWord(m, 8);
+  while (page > 0) {
+    int e;
+    if (++guard > m->index.pages || !kvrPageOf(&m->index, page, 104)) {
+      if (why != NULL) snprintf(why, n, "the load-case list at page %ld", page);
+      return 0;
+    }
+    for (e = 1; e <= 2; ++e) {
+      KvrLoadCase c;
+      KvrWords w = {0};
+      int whole, j;
+      c.page = page;
+      c.entry = e;
+      c.state = kvrCaseWord(m, &c, 1);
+      if (c.state == 0) return 1;
+      if (c.state < 0) continue;
+      whole = kvrLoadCaseWords(m, &c, 0, &w);
+      kvrFreeWords(&w);
+      for (j = 9; j <= 10 && whole; ++j) {
+        long first = kvrCaseWord(m, &c, j);
+        if (first != 0 && !kvrChainWhole(m, first, 0)) whole = 0;
+      }
+      if (!whole) {
+        if (why != NULL) snprintf(why, n, "load case %d of page %ld", e, page);
+        return 0;
+      }
+    }
+    page = kvrWord(&m->index, page, 4);
+  }
+  return 1;
 }
 
 /* The number of attributes in load case C's chain (records in use). */

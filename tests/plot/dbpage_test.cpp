@@ -498,25 +498,20 @@ class HeldPageLayer : public PageLayer {
 };
 
 TEST_F(HeldPageLayer, HeldPagesAreReadFromMemoryAndWrittenOnceAtTheFlush) {
-  // Nodes, elements and their rewrites, the header page twice, pages of other classes
-  // between: the held ones stay in memory however often they are written or read.
+  // Nodes, elements and their rewrites, pages of other classes between: the held ones
+  // stay in memory however often they are written or read.
   struct Step {
     int32_t cls, page, tag;
   };
-  const Step steps[] = {{5, 2, 1}, {5, 3, 2}, {6, 4, 3}, {6, 5, 4}, {1, 1, 5}, {7, 6, 6},
-                        {7, 7, 7}, {5, 3, 8}, {6, 4, 9}, {9, 8, 10}, {1, 1, 11}, {7, 9, 12}};
+  const Step steps[] = {{5, 2, 1}, {5, 3, 2}, {6, 4, 3}, {6, 5, 4}, {7, 6, 6},
+                        {7, 7, 7}, {5, 3, 8}, {6, 4, 9}, {9, 8, 10}};
   for (const Step& s : steps) {
     put(s.cls, s.page, s.tag);
     for (const Step& r : steps) {
       if (expected.count(r.page) != 0) readsBack(r.cls, r.page);
     }
   }
-  // Page 1 went to the file at once, and the run of pages 6 and 7 of class 7 when page 9
-  // did not follow it; the held pages between them are not written yet.
-  EXPECT_EQ(fileBytes(), 7 * kPageBytes);
-  const std::vector<int32_t> early = test::fileWords(dir.file("db.V71"));
-  EXPECT_EQ(early[0], 11001);
-  EXPECT_TRUE(std::all_of(early.begin() + kPage, early.begin() + 5 * kPage, isZero));
+  EXPECT_EQ(fileBytes(), 0);
   EXPECT_EQ(heldPageStatistics().heldBytes, 5 * kPageBytes);  // pages 2 to 5 and 8
   ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
@@ -525,6 +520,63 @@ TEST_F(HeldPageLayer, HeldPagesAreReadFromMemoryAndWrittenOnceAtTheFlush) {
   const std::string before = test::readFile(dir.file("db.V71"));
   ASSERT_TRUE(flushHeldPages());
   EXPECT_EQ(test::readFile(dir.file("db.V71")), before);
+}
+
+// Page 1 of the data file counts the pages handed out, and an index page names them: the
+// pages written before either reach the file first, the held ones the file has not had
+// yet among them; a held page the file has had keeps its later changes until the flush.
+TEST_F(HeldPageLayer, PagesGoToTheFileBeforeThePagesThatCountOrNameThem) {
+  struct Step {
+    int32_t cls, page, tag;
+  };
+  const Step steps[] = {{5, 2, 1}, {5, 3, 2}, {6, 4, 3}, {6, 5, 4}, {1, 1, 5}, {7, 6, 6},
+                        {7, 7, 7}, {5, 3, 8}, {6, 4, 9}, {9, 8, 10}};
+  for (const Step& s : steps) put(s.cls, s.page, s.tag);
+  // Page 1 brought pages 2 to 5 with it; the run of pages 6 and 7 and page 8 wait.
+  EXPECT_EQ(fileBytes(), 5 * kPageBytes);
+  DbPage control = tagged(100, 20);
+  PAGWR(101, 2, control);
+  // The index page brought the run and page 8; pages 3 and 4 hold their first writes.
+  EXPECT_EQ(fileBytes(), 8 * kPageBytes);
+  const std::vector<int32_t> early = test::fileWords(dir.file("db.V71"));
+  const auto tagOf = [&](int32_t p) { return early[static_cast<std::size_t>(p - 1) * kPage] / 1000; };
+  EXPECT_EQ(tagOf(1), 5);
+  EXPECT_EQ(tagOf(2), 1);
+  EXPECT_EQ(tagOf(3), 2);
+  EXPECT_EQ(tagOf(4), 3);
+  EXPECT_EQ(tagOf(5), 4);
+  EXPECT_EQ(tagOf(6), 6);
+  EXPECT_EQ(tagOf(8), 10);
+  readsBack(5, 3);
+  readsBack(6, 4);
+  // A page written once already is not written again before the next index page.
+  put(9, 8, 11);
+  const std::string before = test::readFile(dir.file("db.V71"));
+  PAGWR(101, 2, control);
+  EXPECT_EQ(test::readFile(dir.file("db.V71")), before);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
+TEST_F(HeldPageLayer, AFailedWriteOfThePagesBeforeAnIndexPageStopsBeforeIt) {
+  // A read-only data file: the pages are taken in memory, their write before the index
+  // page fails with the dialogue of a failed page write, and the index page is not
+  // written.
+  io::unitClose(kDataUnit);
+  test::writeFile(dir.file("ro.V71"), "");
+  openDirect(kDataUnit, "ro.V71", kPage, 4);
+  put(7, 3, 2);
+  put(5, 2, 1);
+  io::unitFlush(kIndexUnit);
+  const std::string index = test::readFile(dir.file("db.M71"));
+  DbPage control = tagged(100, 20);
+  EXPECT_THROW(PAGWR(101, 2, control), test::StopCalled);
+  io::unitFlush(kIndexUnit);
+  EXPECT_EQ(test::readFile(dir.file("db.M71")), index);
+  const Lines lines = log();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("Page Number =        3 Page Size =     2040"), std::string::npos)
+      << lines[0];
 }
 
 TEST_F(HeldPageLayer, OtherPagesGoOutInRunsOfConsecutivePages) {

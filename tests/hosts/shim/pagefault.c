@@ -22,7 +22,9 @@
    Two faults more, apart from the page writes:
      KVR_SYNC_FAIL_AT   the fdatasync (or fsync) numbered so (from 1) among those of the
                         files that KVR_FAULT_MATCH names fails with EIO, that one only,
-                        as a disk that loses a write and then recovers
+                        as a disk that loses a write and then recovers; with
+                        KVR_SYNC_ACTION=kill the process kills itself with SIGKILL
+                        before it instead
      KVR_LOCK_REFUSE    EINVAL, ENOSYS or ENOLCK: every fcntl that takes, tests or lets go
                         a record lock fails with that error, as on a file system that has
                         no such locks
@@ -37,7 +39,11 @@
                         that ends in ".lock"; "inplace" before it writes to a file whose
                         name ends in ".lock" (a lock file written in place)
      KVR_LOCKFILE_NOLINK  set: every link to a name that ends in ".lock" or ".lock.break"
-                        fails with EPERM, as on a file system that makes no hard links */
+                        fails with EPERM, as on a file system that makes no hard links
+   and for the forces of those files: with KVR_SYNC_COUNT naming a file, the number of
+   forces counted so far is written to it after every one; with KVR_SYNC_SKIP=1 every
+   force that is let through answers 0 without forcing anything, for sweeps that end
+   processes, not machines, and need not wait for the disk. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -201,11 +207,29 @@ static long syncs = 0;
 static int forceThrough(const char* name, int fd) {
   SyncFn real = (SyncFn)dlsym(RTLD_NEXT, name);
   const char* at = getenv("KVR_SYNC_FAIL_AT");
+  const char* action = getenv("KVR_SYNC_ACTION");
+  const char* countFile = getenv("KVR_SYNC_COUNT");
+  const char* skip = getenv("KVR_SYNC_SKIP");
   const char* suffix = NULL;
-  if (at != NULL && matches(fd, &suffix) > 0 && ++syncs == atol(at)) {
-    errno = EIO;
-    return -1;
+  if (matches(fd, &suffix) > 0) {
+    ++syncs;
+    if (countFile != NULL && *countFile != '\0') {
+      FILE* f = fopen(countFile, "w");
+      if (f != NULL) {
+        fprintf(f, "%ld\n", syncs);
+        fclose(f);
+      }
+    }
+    if (at != NULL && syncs == atol(at)) {
+      if (action != NULL && strcmp(action, "kill") == 0) {
+        kill(getpid(), SIGKILL);
+        pause();
+      }
+      errno = EIO;
+      return -1;
+    }
   }
+  if (skip != NULL && strcmp(skip, "1") == 0) return 0;
   return real(fd);
 }
 

@@ -1,0 +1,546 @@
+/* SPDX-License-Identifier: MIT */
+/* Host program: a create and an append, each ended at every one of its database writes
+   and forces to the disk in turn (the close's among them), and what the next runs make of
+   the files it leaves. Each run is a process of its own: this program started again under
+   the page-write fault shim (faultrun.h, shim/pagefault.c), which first counts a run's
+   writes and forces, then strikes one of them per point:
+
+     kill      the process killed before the write, or before the force
+     ENOSPC    the write fails, and every later one (a disk that stays full)
+     EIO       that write alone fails, or that force
+
+   A create of LOAD1 on a small plate, and an append of LOAD2 to a model created with
+   LOAD1. After each point the files are read back word by word (modelreader.h): where a
+   model record stands, no dataset of its directory, no page of its load-case list and no
+   load case in use names a page past the end of its file or a page not its own; the run's
+   load case stands whole (equal in content to one of a run never struck) or not at all,
+   as its answer said: 0 with it standing; 299 with it standing exactly when the line of
+   the failure says so; a kill either way. An append's LOAD1 stays word for word.
+
+   Then an append of LOAD3 and a create of LOAD1 again, each a new process on a copy of
+   its own: exactly one of them takes the model. Where a load case stands the create is
+   refused 38 and the append answers 0; where none does (a create that never finished)
+   the append is refused 35 with a line saying that the create did not finish and how to
+   clear it (37 when no file of the model stands), and the create answers 0, replacing the
+   files. The run admitted leaves a whole model: its load cases whole, equal in content to
+   those of runs never struck, each listed once, and counted.
+
+   The forces answer at once without waiting for the disk (the shim's KVR_SYNC_SKIP):
+   the points end processes, not the machine. The next runs run once for each state of
+   the files that the points leave (the dates of the files aside). The points run in a
+   worker process per core, at most 8 at once; where KVR_SWEEP_STRIDE asks for fewer
+   write points, the subset of faultrun.h's sweepPoints, each write struck one of the
+   three ways in turn, every force both ways. A run of the program with the arguments "create CASE ANSWER"
+   or "append CASE ANSWER" is one session: it writes the first code that was not 0 to the
+   file ANSWER. */
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "faultrun.h"
+#include "hostcheck.h"
+#include "modelreader.h"
+#include "modelwriter.h"
+
+enum { NX = 2, NY = 2, NODES = (NX + 1) * (NY + 1), MAX_WORKERS = 8, STEP_SECONDS = 60 };
+static const char* kModel = "CS";
+static const char* kRoot = "closesweep.run";
+
+/* ---- one session, in a process of its own ---------------------------------------- */
+
+static int session(const char* kind, const char* loadCase, const char* answer) {
+  char messages[64];
+  int32_t code;
+  snprintf(messages, sizeof messages, "%s_%s.msg", kind, loadCase);
+  code = kvwStart(messages, 1, "");
+  if (strcmp(kind, "create") == 0) {
+    code = kvwFirst(code, kvwPlate(kModel, NX, NY));
+  } else {
+    code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+  }
+  /* One attribute: the sweep's points are the run's writes, and a second attribute adds
+     writes of the kinds the first has already. */
+  code = kvwFirst(code, kvwAttribute(loadCase, "DISPL", 3, NODES));
+  code = kvwFirst(code, kvwStop(1));
+  kvwAnswer(answer, code);
+  return 0;
+}
+
+/* ---- the points ---------------------------------------------------------------------- */
+
+typedef enum { KILL_WRITE, NOSPACE_WRITE, EIO_WRITE, KILL_SYNC, EIO_SYNC, STRIKES } Strike;
+static const char* kStrikeNames[STRIKES] = {"killed before write", "ENOSPC from write",
+                                            "EIO once at write", "killed before force",
+                                            "EIO at force"};
+
+typedef struct {
+  int append; /* 1: the append of LOAD2, 0: the create of LOAD1 */
+  Strike strike;
+  long n;     /* the write or force struck, from 1 */
+  long group; /* the points of one write or force, which often leave the same files:
+                 one worker runs them one after the other */
+} Point;
+
+/* The fault of POINT, or of a run never struck (POINT NULL): the forces answer at once. */
+static Fault faultOf(const Point* point) {
+  Fault f;
+  memset(&f, 0, sizeof f);
+  f.action = "kill";
+  f.syncSkip = 1;
+  if (point == NULL) return f;
+  switch (point->strike) {
+    case KILL_WRITE: f.at = point->n; break;
+    case NOSPACE_WRITE: f.at = point->n; f.action = "ENOSPC"; break;
+    case EIO_WRITE: f.at = point->n; f.action = "EIO"; f.once = 1; break;
+    case KILL_SYNC: f.syncFailAt = point->n; f.syncKill = 1; break;
+    default: f.syncFailAt = point->n; break;
+  }
+  return f;
+}
+
+/* Runs the session KIND of load case CASE in DIR under FAULT; answers its code, or -1000
+   when it left none (killed), -2000 when it hung. */
+static int32_t step(const char* dir, const char* kind, const char* loadCase, const Fault* fault) {
+  char* args[5];
+  char answer[1100];
+  snprintf(answer, sizeof answer, "%s", in(dir, "answer.txt"));
+  remove(answer);
+  args[0] = "closesweep_host";
+  args[1] = (char*)kind;
+  args[2] = (char*)loadCase;
+  args[3] = "answer.txt";
+  args[4] = NULL;
+  if (runStep(selfProgram(), args, fault, dir, STEP_SECONDS).hung) return -2000;
+  return kvwAnswered(answer);
+}
+
+static void copyModel(const char* from, const char* to) {
+  char a[1100], b[1100];
+  const char* ext[2] = {"M71", "V71"};
+  int k;
+  mkdir(to, 0755);
+  for (k = 0; k < 2; ++k) {
+    snprintf(a, sizeof a, "%s/%s.%s", from, kModel, ext[k]);
+    snprintf(b, sizeof b, "%s/%s.%s", to, kModel, ext[k]);
+    if (access(a, F_OK) == 0) copyFile(a, b);
+  }
+}
+
+static int modelFileStands(const char* dir) {
+  char path[1100];
+  int k, any = 0;
+  for (k = 0; k < 2; ++k) {
+    snprintf(path, sizeof path, "%s/%s.%s", dir, kModel, k == 0 ? "M71" : "V71");
+    any |= access(path, F_OK) == 0;
+  }
+  return any;
+}
+
+typedef struct {
+  KvrWords load1Exact; /* LOAD1 as the base model holds it */
+  KvrWords load1, load2, load3; /* by content, from runs never struck */
+} References;
+
+/* ---- the states the points leave ---------------------------------------------------- */
+
+/* A digest of the model's files in DIR as the next runs read them: their sizes and every
+   word, but the dates and times that a run stamps (words 12-17 of page 1 of either file,
+   words 44-53 of the model record) and the lock word, of which only whether it is 0
+   counts. Points that leave the same digest leave files that the next runs take alike. */
+static unsigned long long stateDigest(const char* dir) {
+  unsigned long long h = 1469598103934665603ull;
+  int k;
+  for (k = 0; k < 2; ++k) {
+    char path[1100];
+    long size = -1, w, words, page = 100;
+    unsigned char* bytes;
+    snprintf(path, sizeof path, "%s/%s.%s", dir, kModel, k == 0 ? "M71" : "V71");
+    bytes = readAll(path, &size);
+    if (bytes == NULL) size = -1;
+    words = size > 0 ? size / 4 : 0;
+    if (k == 1 && words >= 4) memcpy(&page, bytes + 12, 4);
+    if (page < 8) page = 100;
+    h = (h ^ (unsigned long long)size) * 1099511628211ull;
+    for (w = 0; w < words; ++w) {
+      int32_t v;
+      long inPage = w % page + 1;
+      memcpy(&v, bytes + 4 * w, 4);
+      if (w < page && inPage >= 12 && inPage <= 17) v = 0;
+      if (k == 0 && w == 17) v = v != 0;
+      if (k == 0 && inPage >= 4 + 44 && inPage <= 4 + 53) {
+        int32_t cls;
+        memcpy(&cls, bytes + 4 * (w - inPage + 3), 4);
+        if (cls == 103) v = 0;
+      }
+      h = (h ^ (unsigned long long)(uint32_t)v) * 1099511628211ull;
+    }
+    free(bytes);
+  }
+  return h;
+}
+
+/* The answers of the append and the create done again over the state DIGEST, when a
+   point has run them already: 1, else 0. */
+static int knownState(unsigned long long digest, int32_t* appended, int32_t* created) {
+  char path[256];
+  int a = 0, c = 0, ok;
+  FILE* f;
+  snprintf(path, sizeof path, "%s/states/%016llx", kRoot, digest);
+  f = fopen(path, "r");
+  if (f == NULL) return 0;
+  ok = fscanf(f, "%d %d", &a, &c) == 2;
+  fclose(f);
+  *appended = a;
+  *created = c;
+  return ok;
+}
+
+static void keepState(unsigned long long digest, int32_t appended, int32_t created) {
+  char path[256], part[300];
+  FILE* f;
+  snprintf(path, sizeof path, "%s/states/%016llx", kRoot, digest);
+  snprintf(part, sizeof part, "%s.%d", path, (int)getpid());
+  f = fopen(part, "w");
+  if (f == NULL) return;
+  fprintf(f, "%d %d\n", (int)appended, (int)created);
+  if (fclose(f) == 0) rename(part, path);
+}
+
+/* ---- checks of one point, in a worker ---------------------------------------------- */
+
+static int gPassed = 0, gFailed = 0, gFollowed = 0;
+
+static void check(int ok, const Point* p, const char* what) {
+  if (ok) {
+    ++gPassed;
+  } else {
+    ++gFailed;
+    printf("FAILED %s, %s %ld: %s\n", p->append ? "append" : "create", kStrikeNames[p->strike],
+           p->n, what);
+    fflush(stdout);
+  }
+}
+
+/* What the model in DIR holds: whether a model record stands and every page it names is
+   its own (WHOLE; WHY says what is not), and for each load case NAMES[k] the count in
+   use, compared by content (or EXACT) with REFS[k]. */
+typedef struct {
+  int model, whole;
+  char why[128];
+  int inUse;
+  int32_t counter;
+} Standing;
+
+static Standing standing(const char* dir) {
+  KvrModel m;
+  Standing s;
+  char base[1100];
+  memset(&s, 0, sizeof s);
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (kvrOpenModel(base, &m)) {
+    s.model = 1;
+    s.whole = kvrModelWhole(&m, s.why, sizeof s.why);
+    s.inUse = kvrLoadCasesInUse(&m);
+    s.counter = kvrModelWord(&m, 15);
+  }
+  kvrCloseModel(&m);
+  return s;
+}
+
+/* The load case CASE of the model in DIR: 0 when it is not in use, 1 when it is once and
+   its words (EXACT or by content) equal REF, -1 otherwise. */
+static int caseAs(const char* dir, const char* loadCase, int exact, const KvrWords* ref) {
+  KvrModel m;
+  KvrLoadCase c;
+  KvrWords w = {0};
+  char base[1100];
+  int n = 0;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (kvrOpenModel(base, &m)) {
+    n = kvrFindLoadCase(&m, loadCase, &c);
+    if (n > 0) n = n == 1 && kvrLoadCaseWords(&m, &c, exact, &w) && kvrSameWords(&w, ref) ? 1 : -1;
+  }
+  kvrCloseModel(&m);
+  kvrFreeWords(&w);
+  return n;
+}
+
+static void runPoint(const Point* p, const References* r) {
+  char dir[256], msg[1100], line[200];
+  const char* kind = p->append ? "append" : "create";
+  const char* runCase = p->append ? "LOAD2" : "LOAD1";
+  const KvrWords* runRef = p->append ? &r->load2 : &r->load1;
+  const Fault fault = faultOf(p);
+  const Fault clean = faultOf(NULL);
+  int32_t code, appended = 0, created = 0;
+  int stands, files, known;
+  unsigned long long digest;
+  Standing s;
+  snprintf(dir, sizeof dir, "%s/%c%d-%03ld", kRoot, p->append ? 'a' : 'c', (int)p->strike, p->n);
+  removeDir(dir);
+  if (p->append) {
+    copyModel(in(kRoot, "base"), dir);
+  } else {
+    mkdir(dir, 0755);
+  }
+  code = step(dir, kind, runCase, &fault);
+  check(code != -2000, p, "the run returns or is killed, never hangs");
+  check((p->strike == KILL_WRITE || p->strike == KILL_SYNC) ? code == -1000 : code != 0 && code > -1000,
+        p, "a killed run leaves no answer, a failed one answers what failed");
+
+  /* The files the run left, read back. */
+  s = standing(dir);
+  check(!s.model || s.whole, p, s.why[0] != '\0' ? s.why : "every page the model names is its own");
+  stands = caseAs(dir, runCase, 0, runRef);
+  check(stands >= 0, p, "the run's load case stands whole or not at all");
+  snprintf(msg, sizeof msg, "%s/%s_%s.msg", dir, kind, runCase);
+  snprintf(line, sizeof line, "load case %s stand in it", runCase);
+  if (code > 0) {
+    check((stands == 1) == fileHas(msg, line), p,
+          "the failure's line says that the load case stands exactly when it does");
+  }
+  if (p->append) {
+    check(caseAs(dir, "LOAD1", 1, &r->load1Exact) == 1, p, "LOAD1 word for word as before");
+  }
+  if (s.model && s.whole) {
+    check(s.counter >= s.inUse, p, "the model record counts every load case in use");
+  }
+  stands = p->append || stands == 1;
+
+  /* An append and a create again, each on a copy of its own: run once for the files of
+     each state (gFollowed counts them). */
+  files = modelFileStands(dir);
+  digest = stateDigest(dir);
+  known = knownState(digest, &appended, &created);
+  if (!known) {
+    ++gFollowed;
+    copyModel(dir, in(dir, "a"));
+    copyModel(dir, in(dir, "c"));
+    appended = step(in(dir, "a"), "append", "LOAD3", &clean);
+    created = step(in(dir, "c"), "create", "LOAD1", &clean);
+  }
+  check(appended == 0 || created == 0, p, "never both refused");
+  check(appended != 0 || created != 0, p, "never both admitted");
+  if (stands) {
+    check(appended == 0 && created == 38, p,
+          "over a load case standing the append answers 0 and the create is refused 38");
+  } else if (files) {
+    check(appended == 35 && created == 0, p,
+          "over a create never finished the append is refused 35 and the create answers 0");
+  } else {
+    check(appended == 37 && created == 0, p,
+          "with no file of the model the append is refused 37 and the create answers 0");
+  }
+  if (known) {
+    if (gFailed == 0) removeDir(dir);
+    return;
+  }
+  if (!stands && files) {
+    snprintf(msg, sizeof msg, "%s/a/append_LOAD3.msg", dir);
+    check(fileHas(msg, "THE MODEL'S CREATE DID NOT FINISH: CREATE IT AGAIN (IOPCOD 1)"), p,
+          "the refused append says that the create did not finish and how to clear it");
+    snprintf(msg, sizeof msg, "%s/c/create_LOAD1.msg", dir);
+    check(fileHas(msg, "FILES OF A MODEL NEVER FINISHED REPLACED"), p,
+          "the create done again says that it replaced the files");
+  }
+
+  /* The run admitted leaves a whole model. */
+  if (appended == 0) {
+    const char* a = in(dir, "a");
+    s = standing(a);
+    check(s.model && s.whole, p, "the append leaves every page its model names its own");
+    check(caseAs(a, "LOAD3", 0, &r->load3) == 1, p, "the append's LOAD3 listed once, whole");
+    check(caseAs(a, "LOAD1", 0, &r->load1) == 1, p, "LOAD1 listed once, whole, beside it");
+    if (p->append) {
+      check(caseAs(a, "LOAD2", 0, &r->load2) >= 0, p, "LOAD2 whole or not at all beside it");
+    }
+    check(s.counter == s.inUse, p, "the load cases in use counted");
+  }
+  if (created == 0) {
+    const char* c = in(dir, "c");
+    s = standing(c);
+    check(s.model && s.whole, p, "the create leaves every page its model names its own");
+    check(caseAs(c, "LOAD1", 0, &r->load1) == 1 && s.inUse == 1 && s.counter == 1, p,
+          "the create's LOAD1 listed once, whole, and counted");
+  }
+  if (gFailed == 0) removeDir(dir);
+  if (gFailed == 0) keepState(digest, appended, created);
+}
+
+/* ---- the sweep -------------------------------------------------------------------- */
+
+/* Runs POINTS (COUNT of them) in a worker process per core (2 to MAX_WORKERS); adds their
+   counts of checks. */
+static void sweep(const Point* points, long count, const References* r) {
+  pid_t pids[MAX_WORKERS];
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int workers = cores < 2 ? 2 : cores > MAX_WORKERS ? MAX_WORKERS : (int)cores;
+  int w;
+  fflush(NULL);
+  for (w = 0; w < workers; ++w) {
+    pids[w] = fork();
+    if (pids[w] == 0) {
+      long n;
+      FILE* f;
+      gPassed = gFailed = 0;
+      char name[64];
+      for (n = 0; n < count; ++n) {
+        if (points[n].group % workers == w) runPoint(&points[n], r);
+      }
+      snprintf(name, sizeof name, "%s/worker%d.txt", kRoot, w);
+      f = fopen(name, "w");
+      if (f != NULL) {
+        fprintf(f, "%d %d %d\n", gPassed, gFailed, gFollowed);
+        fclose(f);
+      }
+      fflush(NULL);
+      _exit(0);
+    }
+  }
+  for (w = 0; w < workers; ++w) {
+    char name[64];
+    int p = 0, q = 1, followed = 0;
+    FILE* f;
+    if (pids[w] > 0) waitpid(pids[w], NULL, 0);
+    snprintf(name, sizeof name, "%s/worker%d.txt", kRoot, w);
+    f = fopen(name, "r");
+    if (f == NULL || fscanf(f, "%d %d %d", &p, &q, &followed) != 3) {
+      printf("FAILED worker %d left no counts\n", w);
+      p = 0;
+      q = 1;
+    }
+    if (f != NULL) fclose(f);
+    passed += p;
+    failed += q;
+    gFollowed += followed;
+  }
+}
+
+/* The points of the run KIND counted in DIR (its writes and its forces) into POINTS from
+   AT on; answers the new count. */
+static long pointsOf(int append, const char* dir, long writes, long syncs, Point* points,
+                     long at) {
+  static long group = 0;
+  long* chosen = (long*)malloc((size_t)(writes > 0 ? writes : 1) * sizeof(long));
+  long n = chosen != NULL ? sweepPoints(in(dir, "writes.log"), writes, chosen) : 0, k;
+  const char* stride = getenv("KVR_SWEEP_STRIDE");
+  /* Where the sweep is thinned (a build whose processes take long), each write chosen
+     is struck one way, the three ways in turn. */
+  const int thinned = stride != NULL && atol(stride) > 1;
+  int strike;
+  for (k = 0; k < n; ++k) {
+    for (strike = KILL_WRITE; strike <= EIO_WRITE; ++strike) {
+      Point p;
+      if (thinned && strike != (int)(k % 3)) continue;
+      p.append = append;
+      p.strike = (Strike)strike;
+      p.n = chosen[k];
+      p.group = group;
+      points[at++] = p;
+    }
+    ++group;
+  }
+  for (k = 1; k <= syncs; ++k) {
+    for (strike = KILL_SYNC; strike <= EIO_SYNC; ++strike) {
+      Point p;
+      p.append = append;
+      p.strike = (Strike)strike;
+      p.n = k;
+      p.group = group;
+      points[at++] = p;
+    }
+    ++group;
+  }
+  free(chosen);
+  return at;
+}
+
+/* Runs session KIND of CASE in DIR never struck, counting its writes and forces into
+   WRITES and SYNCS; answers its code. */
+static int32_t counted(const char* dir, const char* kind, const char* loadCase, long* writes,
+                       long* syncs) {
+  Fault counting = faultOf(NULL);
+  char countFile[1100], syncFile[1100];
+  int32_t code;
+  counting.countFile = "count.txt";
+  counting.logFile = "writes.log";
+  counting.syncCountFile = "syncs.txt";
+  code = step(dir, kind, loadCase, &counting);
+  snprintf(countFile, sizeof countFile, "%s", in(dir, "count.txt"));
+  snprintf(syncFile, sizeof syncFile, "%s", in(dir, "syncs.txt"));
+  *writes = readFaultCount(countFile);
+  *syncs = readFaultCount(syncFile);
+  return code;
+}
+
+int main(int argc, char** argv) {
+  References r;
+  const Fault clean = faultOf(NULL);
+  long appendWrites = 0, appendSyncs = 0, createWrites = 0, createSyncs = 0, count = 0;
+  Point* points;
+  if (argc == 4) return session(argv[1], argv[2], argv[3]);
+  memset(&r, 0, sizeof r);
+  removeDir(kRoot);
+  mkdir(kRoot, 0755);
+
+  /* The base model, the references, and the writes and forces of each run. */
+  mkdir(in(kRoot, "base"), 0755);
+  expect(step(in(kRoot, "base"), "create", "LOAD1", &clean) == 0, "the base model");
+  {
+    KvrModel m;
+    KvrLoadCase c;
+    char base[1100];
+    snprintf(base, sizeof base, "%s/base/%s", kRoot, kModel);
+    if (kvrOpenModel(base, &m) && kvrFindLoadCase(&m, "LOAD1", &c) == 1) {
+      kvrLoadCaseWords(&m, &c, 1, &r.load1Exact);
+      kvrLoadCaseWords(&m, &c, 0, &r.load1);
+    }
+    kvrCloseModel(&m);
+  }
+  expect(r.load1.n > 0 && r.load1Exact.n > 0, "LOAD1 of the base model");
+  copyModel(in(kRoot, "base"), in(kRoot, "aref"));
+  expect(counted(in(kRoot, "aref"), "append", "LOAD2", &appendWrites, &appendSyncs) == 0,
+         "the counted append");
+  expect(step(in(kRoot, "aref"), "append", "LOAD3", &clean) == 0, "the reference LOAD3");
+  {
+    KvrModel m;
+    KvrLoadCase c;
+    char base[1100];
+    snprintf(base, sizeof base, "%s/aref/%s", kRoot, kModel);
+    if (kvrOpenModel(base, &m)) {
+      if (kvrFindLoadCase(&m, "LOAD2", &c) == 1) kvrLoadCaseWords(&m, &c, 0, &r.load2);
+      if (kvrFindLoadCase(&m, "LOAD3", &c) == 1) kvrLoadCaseWords(&m, &c, 0, &r.load3);
+    }
+    kvrCloseModel(&m);
+  }
+  expect(r.load2.n > 0 && r.load3.n > 0, "LOAD2 and LOAD3 by content");
+  mkdir(in(kRoot, "cref"), 0755);
+  expect(counted(in(kRoot, "cref"), "create", "LOAD1", &createWrites, &createSyncs) == 0,
+         "the counted create");
+  printf("create: %ld writes, %ld forces; append: %ld writes, %ld forces\n", createWrites,
+         createSyncs, appendWrites, appendSyncs);
+  expect(appendWrites > 5 && createWrites > appendWrites && appendSyncs >= 2 && createSyncs >= 2,
+         "runs of several writes and forces");
+
+  points = (Point*)malloc((size_t)(3 * (appendWrites + createWrites) +
+                                   2 * (appendSyncs + createSyncs) + 1) *
+                          sizeof(Point));
+  if (failed == 0 && points != NULL) {
+    count = pointsOf(0, in(kRoot, "cref"), createWrites, createSyncs, points, 0);
+    count = pointsOf(1, in(kRoot, "aref"), appendWrites, appendSyncs, points, count);
+    mkdir(in(kRoot, "states"), 0755);
+    sweep(points, count, &r);
+    printf("points: %ld, of %d states the next runs were run over\n", count, gFollowed);
+  }
+  free(points);
+  kvrFreeWords(&r.load1Exact);
+  kvrFreeWords(&r.load1);
+  kvrFreeWords(&r.load2);
+  kvrFreeWords(&r.load3);
+  if (failed == 0) removeDir(kRoot);
+  return report();
+}
