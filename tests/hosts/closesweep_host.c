@@ -14,8 +14,9 @@
    model record stands, no dataset of its directory, no page of its load-case list and no
    load case in use names a page past the end of its file or a page not its own; the run's
    load case stands whole (equal in content to one of a run never struck) or not at all,
-   as its answer said: 0 with it standing; 299 with it standing exactly when the line of
-   the failure says so; a kill either way. An append's LOAD1 stays word for word.
+   as its answer said: a failed run answers 299, with the load case standing exactly when
+   the failure's line says so; a killed one leaves either. An append's LOAD1 stays word
+   for word.
 
    Then an append of LOAD3 and a create of LOAD1 again, each a new process on a copy of
    its own: exactly one of them takes the model. Where a load case stands the create is
@@ -30,9 +31,9 @@
    the files that the points leave (the dates of the files aside). The points run in a
    worker process per core, at most 8 at once; where KVR_SWEEP_STRIDE asks for fewer
    write points, the subset of faultrun.h's sweepPoints, each write struck one of the
-   three ways in turn, every force both ways. A run of the program with the arguments "create CASE ANSWER"
-   or "append CASE ANSWER" is one session: it writes the first code that was not 0 to the
-   file ANSWER. */
+   three ways in turn, every force both ways. A run of the program with the arguments
+   "create CASE ANSWER" or "append CASE ANSWER" is one session: it writes the first code
+   that was not 0 to the file ANSWER. */
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -289,8 +290,8 @@ static void runPoint(const Point* p, const References* r) {
   }
   code = step(dir, kind, runCase, &fault);
   check(code != -2000, p, "the run returns or is killed, never hangs");
-  check((p->strike == KILL_WRITE || p->strike == KILL_SYNC) ? code == -1000 : code != 0 && code > -1000,
-        p, "a killed run leaves no answer, a failed one answers what failed");
+  check((p->strike == KILL_WRITE || p->strike == KILL_SYNC) ? code == -1000 : code == 299, p,
+        "a killed run leaves no answer, a failed one answers 299");
 
   /* The files the run left, read back. */
   s = standing(dir);
