@@ -103,7 +103,7 @@ run_one() {
   read=$(figure read_bytes "$line")
   awk -v l="$avg" -v a="$started" -v e="$ended" -v r="$road" -v u="$user" -v s="$sys" \
       -v f="$minflt" -v m="$rss" -v b="$read" \
-      'BEGIN { printf "%s %.3f %.3f %.3f %d %d %d\n", l, e - a, r, u + s, f, m, b }' >>"$dir/results$b"
+      'BEGIN { printf "%s %.3f %.3f %.3f %.0f %.0f %.0f\n", l, e - a, r, u + s, f, m, b }' >>"$dir/results$b"
 }
 
 table=()
