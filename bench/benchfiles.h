@@ -4,7 +4,6 @@
 #pragma once
 
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -73,38 +72,6 @@ inline int64_t resident() {
 inline void resetPeakResident() {
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";
-}
-
-// The bytes the process's read and write system calls have moved so far (rchar and wchar
-// of /proc/self/io): what a run's calls write and read, whether or not the disk is
-// reached. Both 0 where the file cannot be read.
-struct IoBytes {
-  int64_t read = 0;
-  int64_t written = 0;
-};
-inline IoBytes ioBytes() {
-  std::ifstream io("/proc/self/io");
-  IoBytes bytes;
-  std::string line;
-  while (std::getline(io, line)) {
-    if (line.rfind("rchar:", 0) == 0) bytes.read = std::stoll(line.substr(6));
-    if (line.rfind("wchar:", 0) == 0) bytes.written = std::stoll(line.substr(6));
-  }
-  return bytes;
-}
-
-// The processor seconds of the process so far, in its own code and in the system's.
-struct CpuSeconds {
-  double user = 0.0;
-  double system = 0.0;
-};
-inline CpuSeconds cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-  };
-  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 // Copies the file NAME of the work directory to the directory that KVR_BENCH_KEEP names,
