@@ -354,7 +354,8 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   const RoadArray table(kNodeTableHandle);
   const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
   // The elements using each node, counted here and added to the node table at the end.
-  std::vector<int32_t> uses(records + 1, 0);
+  FlatVector<int32_t> uses;
+  uses.assign(records + 1, 0);
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
   const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
