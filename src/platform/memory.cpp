@@ -87,10 +87,6 @@ void releaseMapped(void* block, std::size_t size) {
   if (block != nullptr) ::munmap(block, size);
 }
 
-void discardMapped(void* block, std::size_t size) {
-  if (block != nullptr && size > 0) ::madvise(block, size, MADV_DONTNEED);
-}
-
 // ---- The memory of a run
 namespace {
 

@@ -32,10 +32,6 @@ void release(void* block);
 // through releaseMapped, with the same SIZE (BLOCK nullptr is ignored).
 void* allocateMapped(std::size_t size);
 void releaseMapped(void* block, std::size_t size);
-// Gives the SIZE bytes from BLOCK, a part of a block of allocateMapped on whole system
-// pages, back to the system while keeping them mapped: they read as zero bytes again and
-// cost no memory until written. No request for the hook.
-void discardMapped(void* block, std::size_t size);
 
 // The memory of a run. The large buffers of the writing road (the records of the
 // temporary streams, the pages held and gathered for their writes, the display build's
