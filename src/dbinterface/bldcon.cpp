@@ -625,6 +625,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         *w++ = held.ieatt2[k];
         *w++ = held.ieatt1[k];
       }
+      std::fill_n(w, kTripleWords * (static_cast<std::size_t>(c) - list.size()), 0);
     } else {
       int32_t w = at + kListHeadWords;
       for (const int32_t e : list) {
@@ -633,6 +634,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         pages.word(w++) = held.ieatt2[k];
         pages.word(w++) = held.ieatt1[k];
       }
+      while (w < at + length) pages.word(w++) = 0;
     }
     // A list of no more elements than the largest count so far cannot raise it.
     const auto filled = static_cast<int32_t>(list.size());
@@ -840,6 +842,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const int32_t at = pages.store(static_cast<int32_t>(length));
     if (at >= 1 && int64_t{at} + length - 1 <= p) {
       int32_t* record = &pages.area()[static_cast<std::size_t>(at - 1)];
+      // The words between the nodes' sequence numbers, in the long layout, are 0.
+      if (perNode != 1) std::fill_n(record, head, 0);
       record[0] = m;
       record[1] = static_cast<int32_t>(length);
       record[2] = static_cast<int32_t>(shared);
@@ -849,6 +853,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       copyShortRun(keys, shared, record + head);
       return;
     }
+    for (int32_t w = 0; w < head && perNode != 1; ++w) pages.word(at + w) = 0;
     pages.word(at) = m;
     pages.word(at + 1) = static_cast<int32_t>(length);
     pages.word(at + 2) = static_cast<int32_t>(shared);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <limits>
 #include <mutex>
@@ -23,6 +24,7 @@ struct HookState {
   std::set<int64_t> planned;   // request numbers that are to fail
   bool failAll = false;
   bool record = false;
+  bool scribble = false;
   std::vector<std::size_t> sizes;
 };
 
@@ -158,6 +160,7 @@ void* takeRunMemory(std::size_t bytes) {
   }
   m.taken += static_cast<int64_t>(units * kUnit);
   m.peak = std::max(m.peak, m.taken);
+  if (state().scribble) std::memset(block, 0xa5, units * kUnit);
   return block;
 }
 
@@ -227,6 +230,8 @@ void failAll(bool on) { state().failAll = on; }
 
 void recordSizes(bool on) { state().record = on; }
 
+void scribbleRunMemory(bool on) { state().scribble = on; }
+
 const std::vector<std::size_t>& sizesAsked() { return state().sizes; }
 
 void reset() {
@@ -235,6 +240,7 @@ void reset() {
   s.planned.clear();
   s.failAll = false;
   s.record = false;
+  s.scribble = false;
   s.sizes.clear();
 }
 

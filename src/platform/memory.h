@@ -92,7 +92,10 @@ void failAll(bool on = true);
 void recordSizes(bool on = true);
 // The sizes recorded since recording began, oldest first.
 const std::vector<std::size_t>& sizesAsked();
-// No failures planned, recording off, recorded sizes forgotten.
+// While ON, every block of the run's memory taken is first filled with bytes 0xA5, as
+// memory that held other words: a taker that reads a byte it did not set shows.
+void scribbleRunMemory(bool on = true);
+// No failures planned, recording off, recorded sizes forgotten, no scribbling.
 void reset();
 
 }  // namespace hook

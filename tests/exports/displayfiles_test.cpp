@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "platform/memory.h"
 #include "platform/workers.h"
 #include "sessionfixture.h"
 
@@ -339,6 +340,25 @@ TEST_P(DisplayFiles, SameBytesAsEver) {
   }
 }
 
+// The same files from a run whose memory held other words wherever it is taken (every
+// block of the run's memory filled first): a page composed in place, a stream record or
+// an array of the build read before it is set would show. The models of up to 20 nodes
+// a side meet every kind of entry and record.
+class DisplayFilesFromStaleMemory : public DisplayFiles {};
+
+TEST_P(DisplayFilesFromStaleMemory, SameBytes) {
+  const Case& c = GetParam();
+  mem::releaseRunMemory();
+  mem::hook::scribbleRunMemory(true);
+  ASSERT_NO_FATAL_FAILURE(write(c.model(), c.luopt, c.nform));
+  mem::hook::reset();
+  io::unitFlush(kLuneu);
+  for (const FileSum& f : c.files) {
+    const std::string bytes = test::readFile(dir.file(f.name));
+    EXPECT_EQ(fnv1a(bytes), f.sum) << f.name << std::hex << " 0x" << fnv1a(bytes);
+  }
+}
+
 Case database(const char* name, Model (*model)(), uint64_t m71Sum, uint64_t v71Sum,
               size_t m71Bytes, size_t v71Bytes) {
   return {name, model, kOutputDatabase, 5,
@@ -374,6 +394,15 @@ std::vector<Case> allCases() {
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Models, DisplayFiles, ::testing::ValuesIn(allCases()), caseName);
+
+std::vector<Case> smallerCases() {
+  std::vector<Case> cases = allCases();
+  std::erase_if(cases, [](const Case& c) { return std::string(c.name) == "Block50"; });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DisplayFilesFromStaleMemory, ::testing::ValuesIn(smallerCases()),
+                         caseName);
 
 // The display build's searches shared among 1, 2, 3 and 8 worker threads, in runs of a
 // few elements with little room for their results (so that some are searched again by
