@@ -773,7 +773,8 @@ struct RunResults {
 
 }  // namespace
 
-void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
+void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
+            DrawnEdges* drawn) {
   const int32_t nodes = std::max(DICNT.nodeCount, 0);
   LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
   // Each page of dataset 9 is composed where the run holds it for BLDD4.
@@ -827,10 +828,13 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     }
     held.enclosed[elementsHeld] = enclosed ? 1 : 0;
     held.firstFace[++elementsHeld] = faceKeysUsed;
+    if (drawn != nullptr) drawn->facesHeld(elementsHeld);
   };
 
+  // A record offered to DRAWN that does not lie whole in the page being built.
+  FlatVector<int32_t> offered;
   // The edge record of edge J of the element of sequence numbers SEQS, with the SHARED
-  // keys KEYS, into dataset 9.
+  // keys KEYS, into dataset 9 (and offered to DRAWN).
   const auto putEdge = [&](std::span<const int32_t> seqs, int32_t j, std::size_t shared,
                            const int32_t* keys) {
     const std::span<const int32_t> locals = shape.locals(j);
@@ -851,6 +855,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
       }
       copyShortRun(keys, shared, record + head);
+      if (drawn != nullptr) drawn->offer(std::span<const int32_t>(record, static_cast<std::size_t>(length)));
       return;
     }
     for (int32_t w = 0; w < head && perNode != 1; ++w) pages.word(at + w) = 0;
@@ -862,6 +867,11 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
           seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
     }
     for (std::size_t i = 0; i < shared; ++i) pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
+    if (drawn != nullptr) {
+      offered.resize(static_cast<std::size_t>(length));
+      for (int32_t w = 0; w < static_cast<int32_t>(length); ++w) offered[static_cast<std::size_t>(w)] = pages.word(at + w);
+      drawn->offer(offered);
+    }
   };
 
   dropSlotClaim();

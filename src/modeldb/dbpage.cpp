@@ -824,6 +824,11 @@ void releaseHeldPages(int32_t cls) {
             true, false);
 }
 
+void stopHoldingClass(int32_t cls) {
+  releaseHeldPages(cls);
+  std::erase(held().classes, cls);
+}
+
 void retireHeldPage(int32_t page) {
   HeldPages& h = held();
   const auto found = h.pages.find(page);

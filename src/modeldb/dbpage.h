@@ -212,6 +212,9 @@ void holdDataPages(std::span<const int32_t> classes);
 // Writes the held pages of class CLS that changed since they were read or written, and
 // drops every held page of the class: the run reads them no more.
 void releaseHeldPages(int32_t cls);
+// As releaseHeldPages, and the pages of class CLS are held no more from now on: they go
+// to the file in gathered runs as they come, for a class that no step reads again.
+void stopHoldingClass(int32_t cls);
 // Writes every held page that changed and the gathered run. A failure stops as a failed
 // PAGWR does, unless QUIET, where it answers false (for a force that then fails, and the
 // ends of a run that has stopped).
