@@ -231,8 +231,18 @@ DrawnEdges::DrawnEdges(BuildModel& held) : state_(std::make_unique<State>(held))
 
 DrawnEdges::~DrawnEdges() = default;
 
+namespace {
+bool& drawnByWalk() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+void hook::findDrawnEdgesByWalk(bool on) { drawnByWalk() = on; }
+
 bool DrawnEdges::possible() {
-  return DBLEVL.numberingMode == kStoredNumbering && roadRecords(kNodeCoordinateHandle) != 0;
+  return !drawnByWalk() && DBLEVL.numberingMode == kStoredNumbering &&
+         roadRecords(kNodeCoordinateHandle) != 0;
 }
 
 void DrawnEdges::offer(std::span<const int32_t> record) {

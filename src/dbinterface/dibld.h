@@ -135,6 +135,12 @@ class DrawnEdges {
   std::unique_ptr<State> state_;
 };
 
+// Test hook: while ON, the drawn edges are found by BLDD4's walk of dataset 9 for every
+// model, as for an assembly.
+namespace hook {
+void findDrawnEdgesByWalk(bool on = true);
+}  // namespace hook
+
 // Step 5, where DrawnEdges did not do it at step 4. The element filter and displacement
 // switches are cleared, the node coordinate array filled when empty (NODCPY; BLDNX2 has
 // filled it for a model of stored numbering) and, for a model of stored numbering, read

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <ostream>
 #include <set>
 #include <string>
@@ -25,7 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "dbinterface/dibld.h"
 #include "kvr7dbio.h"
+#include "modeldb/dbpage.h"
 #include "platform/memory.h"
 #include "platform/workers.h"
 #include "sessionfixture.h"
@@ -356,6 +359,55 @@ TEST_P(DisplayFilesFromStaleMemory, SameBytes) {
   for (const FileSum& f : c.files) {
     const std::string bytes = test::readFile(dir.file(f.name));
     EXPECT_EQ(fnv1a(bytes), f.sum) << f.name << std::hex << " 0x" << fnv1a(bytes);
+  }
+}
+
+// The drawn edges found as the edge records are written, or by a walk of dataset 9 after
+// them, give the same files, also where the elements sharing an edge lie far apart in the
+// order of the elements (a block and the mixed model with their elements sent in a
+// scattered order, so that many records wait for elements far ahead); found as they are
+// written, no page of dataset 9 is read (but the file's first, which every dataset
+// rewrites).
+class DrawnEdgesAsBuilt : public DisplayFiles {};
+
+TEST_F(DrawnEdgesAsBuilt, SameFilesAsByAWalkOfTheEdgeRecords) {
+  const auto scattered = [](Model m) {
+    // A fixed scattering: element i goes to place (i x step) mod n, step prime to n; the
+    // ids are given again in the new order.
+    const std::size_t n = m.elements.size();
+    std::vector<Element> order(n);
+    std::size_t step = 7919;
+    while (std::gcd(step, n) != 1) ++step;
+    for (std::size_t i = 0; i < n; ++i) order[(i * step) % n] = m.elements[i];
+    for (std::size_t i = 0; i < n; ++i) order[i].id = static_cast<int32_t>(i + 1);
+    m.elements = order;
+    return m;
+  };
+  const std::vector<std::pair<const char*, Model>> models = {
+      {"block", scattered(block(8))}, {"mixed", scattered(MixedModel().build())}, {"plain", block(6)}};
+  for (const auto& [name, model] : models) {
+    SCOPED_TRACE(name);
+    std::array<std::string, 2> files;
+    for (const bool byWalk : {false, true}) {
+      std::remove(dir.file("BLOCK.M71").c_str());
+      std::remove(dir.file("BLOCK.V71").c_str());
+      hook::findDrawnEdgesByWalk(byWalk);
+      int32_t edgePagesRead = 0;
+      setPageReadObserver([&](int32_t cls, int32_t page) { edgePagesRead += cls == 9 && page > 1 ? 1 : 0; });
+      write(model, kOutputDatabase, 5);
+      setPageReadObserver({});
+      hook::findDrawnEdgesByWalk(false);
+      ASSERT_FALSE(HasFatalFailure());
+      if (byWalk) {
+        EXPECT_GT(edgePagesRead, 0);
+      } else {
+        EXPECT_EQ(edgePagesRead, 0);
+      }
+      files[byWalk ? 1 : 0] =
+          test::readFile(dir.file("BLOCK.M71")) + test::readFile(dir.file("BLOCK.V71"));
+    }
+    EXPECT_GT(files[0].size(), 0u);
+    EXPECT_TRUE(files[0] == files[1]) << "the files differ";
   }
 }
 
