@@ -354,7 +354,8 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   const RoadArray table(kNodeTableHandle);
   const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
   // The elements using each node, counted here and added to the node table at the end.
-  std::vector<int32_t> uses(records + 1, 0);
+  FlatVector<int32_t> uses;
+  uses.assign(records + 1, 0);
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
   const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
@@ -624,6 +625,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         *w++ = held.ieatt2[k];
         *w++ = held.ieatt1[k];
       }
+      std::fill_n(w, kTripleWords * (static_cast<std::size_t>(c) - list.size()), 0);
     } else {
       int32_t w = at + kListHeadWords;
       for (const int32_t e : list) {
@@ -632,6 +634,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         pages.word(w++) = held.ieatt2[k];
         pages.word(w++) = held.ieatt1[k];
       }
+      while (w < at + length) pages.word(w++) = 0;
     }
     // A list of no more elements than the largest count so far cannot raise it.
     const auto filled = static_cast<int32_t>(list.size());
@@ -770,7 +773,8 @@ struct RunResults {
 
 }  // namespace
 
-void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
+void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
+            DrawnEdges* drawn) {
   const int32_t nodes = std::max(DICNT.nodeCount, 0);
   LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
   // Each page of dataset 9 is composed where the run holds it for BLDD4.
@@ -824,10 +828,13 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     }
     held.enclosed[elementsHeld] = enclosed ? 1 : 0;
     held.firstFace[++elementsHeld] = faceKeysUsed;
+    if (drawn != nullptr) drawn->facesHeld(elementsHeld);
   };
 
+  // A record offered to DRAWN that does not lie whole in the page being built.
+  FlatVector<int32_t> offered;
   // The edge record of edge J of the element of sequence numbers SEQS, with the SHARED
-  // keys KEYS, into dataset 9.
+  // keys KEYS, into dataset 9 (and offered to DRAWN).
   const auto putEdge = [&](std::span<const int32_t> seqs, int32_t j, std::size_t shared,
                            const int32_t* keys) {
     const std::span<const int32_t> locals = shape.locals(j);
@@ -839,6 +846,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     const int32_t at = pages.store(static_cast<int32_t>(length));
     if (at >= 1 && int64_t{at} + length - 1 <= p) {
       int32_t* record = &pages.area()[static_cast<std::size_t>(at - 1)];
+      // The words between the nodes' sequence numbers, in the long layout, are 0.
+      if (perNode != 1) std::fill_n(record, head, 0);
       record[0] = m;
       record[1] = static_cast<int32_t>(length);
       record[2] = static_cast<int32_t>(shared);
@@ -846,8 +855,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
         record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
       }
       copyShortRun(keys, shared, record + head);
+      if (drawn != nullptr) drawn->offer(std::span<const int32_t>(record, static_cast<std::size_t>(length)));
       return;
     }
+    for (int32_t w = 0; w < head && perNode != 1; ++w) pages.word(at + w) = 0;
     pages.word(at) = m;
     pages.word(at + 1) = static_cast<int32_t>(length);
     pages.word(at + 2) = static_cast<int32_t>(shared);
@@ -856,6 +867,11 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
           seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
     }
     for (std::size_t i = 0; i < shared; ++i) pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
+    if (drawn != nullptr) {
+      offered.resize(static_cast<std::size_t>(length));
+      for (int32_t w = 0; w < static_cast<int32_t>(length); ++w) offered[static_cast<std::size_t>(w)] = pages.word(at + w);
+      drawn->offer(offered);
+    }
   };
 
   dropSlotClaim();

@@ -20,11 +20,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory.h"
+
 namespace kvr {
 
 // An allocator whose resize leaves new elements default-initialised (for words, as they
 // were): for the held arrays that a step sizes and then writes whole, so their memory is
-// not cleared first.
+// not cleared first. An array of kRunBlockBytes or more lives in the run's memory
+// (platform/memory.h): what a step gives back serves the next, and what the streams and
+// pages gave back before the build serves its arrays.
+inline constexpr std::size_t kRunBlockBytes = std::size_t{256} << 10;
+
 template <class T>
 struct ForOverwrite : std::allocator<T> {
   template <class U>
@@ -34,6 +40,17 @@ struct ForOverwrite : std::allocator<T> {
   ForOverwrite() = default;
   template <class U>
   ForOverwrite(const ForOverwrite<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    if (n * sizeof(T) < kRunBlockBytes) return std::allocator<T>::allocate(n);
+    void* block = mem::takeRunMemory(n * sizeof(T));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < kRunBlockBytes) return std::allocator<T>::deallocate(p, n);
+    mem::giveRunMemory(p, n * sizeof(T));
+  }
   template <class U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;

@@ -13,7 +13,9 @@
 // longer read goes as soon as they start (the attributes after BLDCON, the lists and keys
 // after BLDQDR), and the node pages leave memory in BLDNX2's walk.
 //
-// BLDD4 reads the edge records in the order BLDQDR wrote them. An edge is drawn when
+// The drawn edges are taken from the edge records in the order BLDQDR wrote them: for a
+// model of stored numbering as BLDQDR writes them (DrawnEdges, so that dataset 9 is never
+// read again), for an assembly by BLDD4's walk of dataset 9. An edge is drawn when
 // exactly one of its keys is positive, or none is and one is negative (an edge of line
 // elements only); with two or more positive keys the face test decides, except that an
 // edge whose positive keys are all solids enclosed on every face is passed by.
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -146,11 +150,18 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
   BLDCON(ldpage, ldscr, held);
   dropAttributes(held);
   inform("BUILDING QUICK DRAW DATA");
-  BLDQDR(ldpage, ldscr, held);
+  // The drawn edges found as the edge records are written, where the model allows.
+  std::optional<DrawnEdges> drawn;
+  if (DrawnEdges::possible()) drawn.emplace(held);
+  BLDQDR(ldpage, ldscr, held, drawn ? &*drawn : nullptr);
   // The element pages are whole: BLDQDR put the face words in.
   releaseHeldPages(kElementDataset);
   dropListsAndKeys(held);
-  BLDD4(ldpage, ldscr, held, status);
+  if (drawn) {
+    drawn->write(ldpage, ldscr);
+  } else {
+    BLDD4(ldpage, ldscr, held, status);
+  }
   // The last reader of the edge records and the nodes.
   releaseHeldPages(kQuickDrawDataset);
   releaseHeldPages(kNodeDataset);
@@ -183,6 +194,117 @@ bool edgeDrawn(FaceTest& test, const BuildModel* held, std::span<const int32_t> 
 }
 
 }  // namespace
+
+struct DrawnEdges::State {
+  explicit State(BuildModel& h) : held(h), test(h) {}
+  BuildModel& held;
+  FaceTest test;
+  std::array<int32_t, kFaceTestWork> work{};
+  // The records offered and not decided, from word FRONT on: per record the greatest key
+  // among its sharers, its length, its words.
+  FlatVector<int32_t> waiting;
+  std::size_t front = 0;
+  std::size_t facesHeld = 0;  // elements whose face keys are held
+  // The records taken, as dataset 4 holds them.
+  FlatVector<int32_t> taken;
+
+  // Takes RECORD (its words in dataset 9's layout) when it is drawn.
+  void decide(std::span<const int32_t> record) {
+    const int32_t length = EDGRLN(record, 1);
+    if (length < 1 || static_cast<std::size_t>(length) > record.size()) return;
+    const int32_t k = std::clamp(ENTW2(record, 1), 0, length);
+    if (!edgeDrawn(test, &held, record, work, 1, k, {})) return;
+    const int32_t drawnLength = length - k;
+    const std::size_t at = taken.size();
+    taken.resize(at + static_cast<std::size_t>(drawnLength));
+    for (int32_t w = 0; w < drawnLength; ++w) taken[at + static_cast<std::size_t>(w)] = RECW0(record, 1 + w);
+    taken[at + 1] = drawnLength;
+  }
+};
+
+DrawnEdges::DrawnEdges(BuildModel& held) : state_(std::make_unique<State>(held)) {
+  clearDisplayFilters();
+  holdCoordinates(held);
+  // Nothing reads the edge records again: they go to the file as they are built.
+  stopHoldingClass(kQuickDrawDataset);
+}
+
+DrawnEdges::~DrawnEdges() = default;
+
+namespace {
+bool& drawnByWalk() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+void hook::findDrawnEdgesByWalk(bool on) { drawnByWalk() = on; }
+
+bool DrawnEdges::possible() {
+  return !drawnByWalk() && DBLEVL.numberingMode == kStoredNumbering &&
+         roadRecords(kNodeCoordinateHandle) != 0;
+}
+
+void DrawnEdges::offer(std::span<const int32_t> record) {
+  State& s = *state_;
+  const int32_t length = static_cast<int32_t>(std::min<std::size_t>(record.size(), INT32_MAX));
+  const int32_t k = std::clamp(ENTW2(record, 1), 0, length);
+  int32_t last = 0;
+  for (int32_t i = 1; i <= k; ++i) last = std::max(last, NODOFF(record, 1, i));
+  if (s.front == s.waiting.size() && static_cast<int64_t>(last) <= static_cast<int64_t>(s.facesHeld)) {
+    s.decide(record);
+    return;
+  }
+  const std::size_t at = s.waiting.size();
+  s.waiting.resize(at + 2 + record.size());
+  s.waiting[at] = last;
+  s.waiting[at + 1] = length;
+  std::copy(record.begin(), record.end(), s.waiting.begin() + static_cast<std::ptrdiff_t>(at + 2));
+}
+
+void DrawnEdges::facesHeld(std::size_t count) {
+  state_->facesHeld = count;
+  if (state_->front < state_->waiting.size()) decideFront(count);
+}
+
+void DrawnEdges::decideFront(std::size_t held) {
+  State& s = *state_;
+  while (s.front < s.waiting.size()) {
+    const int32_t last = s.waiting[s.front];
+    if (last > 0 && static_cast<std::size_t>(last) > held) break;
+    const auto length = static_cast<std::size_t>(s.waiting[s.front + 1]);
+    s.decide(std::span<const int32_t>(s.waiting).subspan(s.front + 2, length));
+    s.front += 2 + length;
+  }
+  if (s.front == s.waiting.size()) {
+    s.waiting.clear();
+    s.front = 0;
+  } else if (s.front >= (std::size_t{1} << 16) && s.front > s.waiting.size() / 2) {
+    // The decided words at the front go, so that what waits stays what is kept.
+    s.waiting.erase(s.waiting.begin(), s.waiting.begin() + static_cast<std::ptrdiff_t>(s.front));
+    s.front = 0;
+  }
+}
+
+void DrawnEdges::write(std::span<int32_t> ldpage, std::span<int32_t> ldscr) {
+  decideFront(std::numeric_limits<std::size_t>::max());
+  const FlatVector<int32_t>& taken = state_->taken;
+  if (taken.empty()) return;
+  dropSlotClaim();
+  LoaderPages pages(ldpage, ldscr, kDrawnEdgeDataset);
+  // Each page of dataset 4 is composed where the run gathers it for its write.
+  pages.composeInPlace();
+  for (std::size_t at = 0; at + 1 < taken.size();) {
+    const int32_t length = taken[at + 1];
+    if (length < 1 || at + static_cast<std::size_t>(length) > taken.size()) break;
+    if (pages.lastUsed() + length > pages.pageSize()) pages.startNewPage();
+    const int32_t into = pages.store(length);
+    for (int32_t w = 0; w < length; ++w) pages.word(into + w) = taken[at + static_cast<std::size_t>(w)];
+    at += static_cast<std::size_t>(length);
+  }
+  pages.finish();
+  pages.record();
+}
 
 void DIBLD(int32_t& ierr) {
   ierr = 0;

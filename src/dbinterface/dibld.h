@@ -31,11 +31,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "dbinterface/bldhold.h"
 
 namespace kvr {
+
+class DrawnEdges;
 
 inline constexpr int32_t kDrawnEdgeDataset = 4;
 inline constexpr int32_t kConnectivityDataset = 7;
@@ -92,12 +95,57 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
 // HELD; each element's face keys are kept in HELD for the face test. An element whose
 // lists would not fit in a work area of two page lengths is left out, with three lines on
 // the message unit the first time in a build.
-void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held);
+// With DRAWN, each record is offered to it as written, and it is told as elements get
+// their face keys.
+void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
+            DrawnEdges* drawn = nullptr);
 
-// Step 5. The element filter and displacement switches are cleared, the node coordinate
-// array filled when empty (NODCPY; BLDNX2 has filled it for a model of stored numbering) and, for a model of stored numbering, read into HELD:
-// the face test reads the elements from HELD. An assembly builds the element work arrays
-// (TOPARR) for it. An edge record of dataset 9 (its pages read in turn into slot 2 of
+// The drawn edges of dataset 4, found while BLDQDR writes the edge records of dataset 9,
+// for a model of stored numbering whose elements HELD holds, its coordinates in the node
+// coordinate array: dataset 9 is then written as it is built, never read again. Each
+// record offered waits until every element sharing its edge has its face keys, is then
+// taken or passed over as BLDD4 takes it, and the records taken are kept in the order of
+// dataset 9 for dataset 4, which write() puts after it. What waits is the records whose
+// sharers come later in the walk than their first: on a model numbered layer by layer,
+// the records of about a layer. Made after BLDNX2; the element filter and displacement
+// switches are cleared and the coordinates held, as BLDD4 does.
+class DrawnEdges {
+ public:
+  explicit DrawnEdges(BuildModel& held);
+  DrawnEdges(const DrawnEdges&) = delete;
+  DrawnEdges& operator=(const DrawnEdges&) = delete;
+  ~DrawnEdges();
+
+  // Whether the edges of the model can be drawn so: a model of stored numbering with its
+  // node coordinate array filled.
+  static bool possible();
+  // The edge record RECORD, as written into dataset 9.
+  void offer(std::span<const int32_t> record);
+  // Elements 0 to COUNT - 1 have their face keys held: the records that wait on them
+  // only are decided.
+  void facesHeld(std::size_t count);
+  // After BLDQDR: every record left is decided (an element it did not come to has no
+  // face keys, as for BLDD4), and those taken are written into dataset 4, recorded when
+  // it holds one.
+  void write(std::span<int32_t> ldpage, std::span<int32_t> ldscr);
+
+ private:
+  struct State;
+  void decideFront(std::size_t held);
+  std::unique_ptr<State> state_;
+};
+
+// Test hook: while ON, the drawn edges are found by BLDD4's walk of dataset 9 for every
+// model, as for an assembly.
+namespace hook {
+void findDrawnEdgesByWalk(bool on = true);
+}  // namespace hook
+
+// Step 5, where DrawnEdges did not do it at step 4. The element filter and displacement
+// switches are cleared, the node coordinate array filled when empty (NODCPY; BLDNX2 has
+// filled it for a model of stored numbering) and, for a model of stored numbering, read
+// into HELD: the face test reads the elements from HELD. An assembly builds the element
+// work arrays (TOPARR) for it. An edge record of dataset 9 (its pages read in turn into slot 2 of
 // LDPAGE) goes to dataset 4 when exactly one of its keys is positive, when none is positive and one is negative, or when the face test
 // shows it (FACVIS). Dataset 4 is recorded when it holds a record. STATUS 1 when TOPARR
 // or NODCPY fails.

@@ -216,6 +216,9 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     if (pages.pageSize() - length - pages.lastUsed() < 0) pages.startNewPage();
     ++count;
     const int32_t q = pages.store(length);
+    // The entry whole: the words the display build fills later (the nodes' sequence
+    // numbers, the faces) are 0 until then.
+    std::fill_n(&pages.word(q), length, 0);
     pages.word(q) = id;
     pages.word(q + 1) = count;
     pages.word(q + 2) = type;

@@ -110,16 +110,26 @@ int32_t FaceTest::edgeBetween(const TypeTables& t, const Element& e, int32_t a, 
 
 const FaceTest::TypeTables& FaceTest::tablesFor(int32_t type) {
   TypeTables& t = typeTables_;
-  if (t.type == type) return t;
+  if (t.type == type) {
+    // Tables another reader selected since (the edge build, between two tests) are
+    // selected again: the faces of an edge are read from them.
+    if (t.tables && shapeTablesFilled() != filledAt_) {
+      ELFAM(type);
+      tablesOf_ = type;
+      filledAt_ = shapeTablesFilled();
+    }
+    return t;
+  }
   t.type = type;
   // A type without shape tables would be read against those of another type.
   t.tables = shapeFaceCount(type) != 0;
   t.solid = ELTDIM(ElementType{type}) == 3;
   t.edges = 0;
   if (!t.tables) return t;
-  if (type != tablesOf_) {
+  if (type != tablesOf_ || shapeTablesFilled() != filledAt_) {
     ELFAM(type);
     tablesOf_ = type;
+    filledAt_ = shapeTablesFilled();
   }
   const ElShap& s = elshap();
   t.edges = std::clamp(std::min(ELTEDG(ElementType{type}), s.edgeCount), 0, ElShap::kMaxEdges);

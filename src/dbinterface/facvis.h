@@ -117,6 +117,7 @@ class FaceTest {
   std::vector<Element> remembered_;
   Element scratch_;
   int32_t tablesOf_ = -1;
+  int64_t filledAt_ = -1;  // shapeTablesFilled when the test selected its tables last
   TypeTables typeTables_;
   std::array<float, kMaxElementNodes> x_{}, y_{}, z_{};
   std::vector<Normal> normals_;

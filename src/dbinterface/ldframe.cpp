@@ -132,11 +132,25 @@ void LoaderPages::composeInPlace() {
 void LoaderPages::begin() {
   forgetHeldPage(page_);
   const std::size_t n = std::min<std::size_t>(area_.size(), static_cast<std::size_t>(pageSize_));
-  std::fill_n(area_.begin(), n, 0);
   lastUsed_ = DBLEVL.pageHeaderWords;
+  if (!inPlace_) {
+    std::fill_n(area_.begin(), n, 0);
+    return;
+  }
+  // Composed in place, the page is written whole by its loader from word H + 1 on: only
+  // the head's zero words are cleared here, and the words past the last entry at its
+  // write.
+  const std::size_t head = std::min<std::size_t>(static_cast<std::size_t>(std::max(lastUsed_, 0)), n);
+  const std::size_t from = std::min<std::size_t>(kLoaderLastUsedWord, head);
+  std::fill(area_.begin() + static_cast<std::ptrdiff_t>(from), area_.begin() + static_cast<std::ptrdiff_t>(head), 0);
 }
 
 void LoaderPages::write(int32_t next) {
+  if (inPlace_) {
+    const std::size_t n = std::min<std::size_t>(area_.size(), static_cast<std::size_t>(pageSize_));
+    const std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(std::max(lastUsed_, 0)), n);
+    std::fill(area_.begin() + static_cast<std::ptrdiff_t>(used), area_.begin() + static_cast<std::ptrdiff_t>(n), 0);
+  }
   RECPK5(area_, 1, page_, type_, lastUsed_, next, freeHead_);
   // A draft is the page layer's once written.
   const std::span<int32_t> written = area_;

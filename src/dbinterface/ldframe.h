@@ -104,7 +104,8 @@ class LoaderPages {
   // From now on each page is composed where the run holds it (draftPage,
   // modeldb/dbpage.h) when it can be, else in area 1 of LDPAGE: a loader that reaches the
   // page only through word() and store() asks for it; one that touches area 1 itself
-  // does not.
+  // does not. Such a page is not cleared first: the loader writes every word of its
+  // entries, zeros included, and the words past the last entry are cleared at the write.
   void composeInPlace();
 
   int32_t pageSize() const { return pageSize_; }

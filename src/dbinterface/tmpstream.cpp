@@ -30,14 +30,15 @@ void reportFlushFailure(int32_t position, int32_t status) {
 }
 
 // ---- held records
-// The chunks the held records are kept in: 256 records, 1 MiB.
-constexpr int32_t kChunkRecords = 256;
-constexpr std::size_t kChunkWords = std::size_t{kChunkRecords} * kStreamRecordWords;
-constexpr int64_t kChunkBytes = static_cast<int64_t>(kChunkWords * sizeof(int32_t));
+// The chunks the held records are kept in: a unit of the run's memory each.
 constexpr std::size_t kRecordBytes = kStreamRecordWords * sizeof(int32_t);
+constexpr int32_t kChunkRecords = static_cast<int32_t>(mem::kRunUnitBytes / kRecordBytes);
+constexpr int64_t kChunkBytes = static_cast<int64_t>(mem::kRunUnitBytes);
 
 struct ChunkRelease {
-  void operator()(int32_t* chunk) const { mem::release(chunk); }
+  void operator()(int32_t* chunk) const {
+    mem::giveRunMemory(chunk, static_cast<std::size_t>(kChunkBytes));
+  }
 };
 using Chunk = std::unique_ptr<int32_t[], ChunkRelease>;
 
@@ -60,8 +61,7 @@ struct Held {
 
 struct HeldStreams {
   std::array<Held, kMaxTempUnits> channels;
-  std::vector<Chunk> spare;  // chunks no stream uses now, kept for the next
-  int64_t bytes = 0;         // every chunk taken, spare or used
+  int64_t bytes = 0;  // the chunks the streams hold
   int64_t limit = kHeldStreamBytes;
 };
 
@@ -70,15 +70,15 @@ HeldStreams& heldStreams() { return lasting<HeldStreams>(); }
 
 Held& heldOf(int32_t k) { return heldStreams().channels[static_cast<std::size_t>(k - 1)]; }
 
-// The held records from R on dropped; the chunks they leave empty become spare.
+// The held records from R on dropped; the chunks they leave empty go back to the run's
+// memory, where the next stream or the pages take them.
 void dropFrom(Held& h, int32_t r) {
   h.records = r;
   h.cursor = std::min(h.cursor, r);
   const auto keep = static_cast<std::size_t>((r + kChunkRecords - 1) / kChunkRecords);
-  std::vector<Chunk>& spare = heldStreams().spare;
   while (h.chunks.size() > keep) {
-    spare.push_back(std::move(h.chunks.back()));
     h.chunks.pop_back();
+    heldStreams().bytes -= kChunkBytes;
   }
 }
 
@@ -105,16 +105,11 @@ Held* heldFor(int32_t k) {
 int32_t* roomFor(Held& h) {
   if (h.records % kChunkRecords == 0) {
     HeldStreams& all = heldStreams();
-    if (!all.spare.empty()) {
-      h.chunks.push_back(std::move(all.spare.back()));
-      all.spare.pop_back();
-    } else {
-      if (all.bytes + kChunkBytes > all.limit) return nullptr;
-      Chunk chunk(static_cast<int32_t*>(mem::allocate(static_cast<std::size_t>(kChunkBytes))));
-      if (chunk == nullptr) return nullptr;
-      all.bytes += kChunkBytes;
-      h.chunks.push_back(std::move(chunk));
-    }
+    if (all.bytes + kChunkBytes > all.limit) return nullptr;
+    Chunk chunk(static_cast<int32_t*>(mem::takeRunMemory(static_cast<std::size_t>(kChunkBytes))));
+    if (chunk == nullptr) return nullptr;
+    h.chunks.push_back(std::move(chunk));
+    all.bytes += kChunkBytes;
   }
   return h.record(h.records);
 }
@@ -313,14 +308,12 @@ void releaseHeldStreams() {
   HeldStreams& all = heldStreams();
   for (Held& h : all.channels) release(h);
   for (int32_t k = 1; k <= kMaxTempUnits; ++k) TMPBUF.channel(k).held = nullptr;
-  // Every chunk is spare now: all go back to the system.
-  all.spare.clear();
-  all.spare.shrink_to_fit();
-  all.bytes = 0;
 }
 
 void restartStreams() {
   releaseHeldStreams();
+  // The run's memory that nothing holds any more goes back to the system.
+  mem::releaseRunMemory();
   for (int32_t k = 1; k <= kMaxTempUnits; ++k) TMPRST(k);
   for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) restartStream(k);
 }

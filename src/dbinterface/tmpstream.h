@@ -12,8 +12,9 @@
 // Channel k (1..10) belongs to temporary unit index k of DICTL.
 //
 // Held records. The full records of a stream are kept in memory instead of being written
-// to its unit, up to kHeldStreamBytes for all channels together (taken a MiB at a time,
-// and given back to the system when the road starts or stops); once that is taken, or
+// to its unit, up to kHeldStreamBytes for all channels together (taken from the run's
+// memory a unit at a time, platform/memory.h, and given back to it once every dataset was
+// read); once that is taken, or
 // memory cannot be had, a stream's further records go to its unit's file, which then
 // holds the rest of the stream behind the held records. The last record, which the flush
 // writes, always goes to the unit: every dataset writes its unit at least once, so a unit
@@ -149,14 +150,15 @@ void restartStream(int32_t k);
 // it held given back for other streams. The next record written begins a new stream.
 void endStream(int32_t k);
 
-// Every stream's held records dropped and their memory given back to the system; the
-// streams are their units' files from here on. For the end of a run, once every dataset
-// was read.
+// Every stream's held records dropped and their memory given back to the run's memory,
+// where the display build takes it; the streams are their units' files from here on. For
+// the end of a run, once every dataset was read.
 void releaseHeldStreams();
 
 // Resets channels 1 to 10 and restarts the stream of every temporary unit 1..ITFNUM: the
-// start of the road and its stop leave every unit empty for the next session, and give
-// back to the system the memory of every held record.
+// start of the road, its stop and the abandoning of a model leave every unit empty for the
+// next session. The run's memory that nothing holds any more (the held records', the
+// pages' of a database closed, the display build's) goes back to the system.
 void restartStreams();
 
 // For the tests: the bytes of memory the held records take now (whole chunks, spare ones

@@ -224,9 +224,19 @@ ElShap& elshap() {
 
 int32_t shapeFaceCount(int32_t t) { return parsedShape(t).faceCount; }
 
+namespace {
+int64_t& filledCount() {
+  static int64_t count = 0;
+  return count;
+}
+}  // namespace
+
+int64_t shapeTablesFilled() { return filledCount(); }
+
 void ELFAM(int32_t t) {
   const ParsedShape& p = parsedShape(t);
   if (!p.present) return;
+  ++filledCount();
   // Only the rows the type has are written: the others keep what an earlier type left.
   ElShap& s = elshap();
   const ElShap& from = p.tables;

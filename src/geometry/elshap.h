@@ -51,6 +51,9 @@ int32_t shapeFaceCount(int32_t t);
 // Fills ELSHAP for element type T. Types 17 to 20, 25, 26, 32 to 40 and 52 to 59 have no
 // tables and leave ELSHAP as it is; a type outside 1..61 fills the tables of type 1.
 void ELFAM(int32_t t);
+// The number of times ELFAM has filled ELSHAP: a reader that selected its type's tables
+// and sees the count moved since must select them again.
+int64_t shapeTablesFilled();
 
 }  // namespace kvr
 

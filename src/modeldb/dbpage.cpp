@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -358,127 +359,123 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 // ---- Held pages ----------------------------------------------------------------------
 namespace {
 
-// Page buffers come from blocks of memory mapped for them, all given back when the
-// holding of a file ends: memory a run held does not stay with the process after it. Each
-// buffer begins on a system page and spans whole system pages, so that a buffer no longer
-// in use can give its memory back while it stays in its block: those given back last
-// (a gathered run's worth and a batch more) stay in memory for the next pages, the older
-// ones go back to the system a batch at a time. The memory of the held pages is then what
-// the run holds now, not the most it ever held: the nodes retired while the edges are
-// built, or the edges retired while the drawn edges are found, make room for what the
-// build takes next.
+// Page buffers come from units of the run's memory (platform/memory.h), laid out one after
+// the other on whole system pages. A buffer no longer in use serves the next page; a unit
+// none of whose buffers is in use goes back to the run's memory, where the next file's
+// pages, the streams or the display build's arrays take it again: the nodes retired while
+// the lists are built, or the elements retired while the edges are built, make room for
+// what the build takes next. Nothing goes back to the system before the run ends.
 struct PageArena {
-  static constexpr std::size_t kBlockPages = 256;
   static constexpr std::size_t kSystemPage = 4096;
+  static constexpr std::uintptr_t kUnitMask = ~(std::uintptr_t{mem::kRunUnitBytes} - 1);
+  struct Unit {
+    std::vector<int32_t*> idle;  // buffers given back, the last given at the back
+    std::size_t carved = 0;      // buffers handed out from the unit's start
+    std::size_t inUse = 0;
+    bool listed = false;         // in PARTIAL
+    bool retired = false;        // of an earlier shape: hands out nothing more
+  };
   std::size_t words = 0;   // of a page
   std::size_t stride = 0;  // bytes from a buffer to the next: the page's on whole system pages
-  std::size_t keep = 0;    // buffers given back that stay in memory
-  std::size_t batch = 1;   // buffers given back to the system at a time, beyond KEEP
-  std::vector<std::pair<void*, std::size_t>> blocks;
-  // The block of a draft still out when the others went back: given back with the draft.
-  std::pair<void*, std::size_t> orphan{nullptr, 0};
-  std::vector<int32_t*> warm;  // given back, still in memory; the last given at the back
-  std::vector<int32_t*> cold;  // given back, their memory with the system
-  int32_t* next = nullptr;
-  std::size_t left = 0;
+  std::size_t perUnit = 0;
+  std::unordered_map<std::uintptr_t, Unit> units;  // by the unit's first byte
+  // Units with a buffer to hand out, the last used at the back (entries of units gone or
+  // full are passed over).
+  std::vector<std::uintptr_t> partial;
+  std::size_t idleBuffers = 0;
 
-  // Buffers of WORDS words; KEEP given back stay in memory.
-  void shape(std::size_t pageWords, std::size_t keepBuffers) {
+  // Buffers of PAGEWORDS words, from units none of which holds a buffer of another size.
+  void shape(std::size_t pageWords) {
     words = pageWords;
     stride = (words * sizeof(int32_t) + kSystemPage - 1) / kSystemPage * kSystemPage;
-    keep = keepBuffers;
-    batch = std::max<std::size_t>(1, keep / 4);
+    perUnit = stride > 0 ? mem::kRunUnitBytes / stride : 0;
   }
-  int64_t idleBytes() const { return static_cast<int64_t>(warm.size() * stride); }
+  int64_t idleBytes() const { return static_cast<int64_t>(idleBuffers * stride); }
 
   // A page buffer; null when no memory can be had.
   int32_t* take() {
-    for (std::vector<int32_t*>* from : {&warm, &cold}) {
-      if (!from->empty()) {
-        int32_t* p = from->back();
-        from->pop_back();
-        return p;
+    while (!partial.empty()) {
+      const auto found = units.find(partial.back());
+      if (found != units.end() && !found->second.retired) {
+        Unit& u = found->second;
+        int32_t* p = nullptr;
+        if (!u.idle.empty()) {
+          p = u.idle.back();
+          u.idle.pop_back();
+          --idleBuffers;
+        } else if (u.carved < perUnit) {
+          p = reinterpret_cast<int32_t*>(found->first + u.carved * stride);
+          ++u.carved;
+        }
+        if (p != nullptr) {
+          ++u.inUse;
+          return p;
+        }
+        u.listed = false;
       }
+      partial.pop_back();
     }
-    if (left == 0) {
-      const std::size_t bytes = kBlockPages * stride;
-      void* block = words > 0 ? mem::allocateMapped(bytes) : nullptr;
-      if (block == nullptr) return nullptr;
-      try {
-        blocks.emplace_back(block, bytes);
-      } catch (const std::bad_alloc&) {
-        // No memory to list the block: it goes back, and the page goes to the file.
-        mem::releaseMapped(block, bytes);
-        return nullptr;
-      }
-      next = static_cast<int32_t*>(block);
-      left = kBlockPages;
+    if (perUnit == 0) return nullptr;
+    void* block = mem::takeRunMemory(mem::kRunUnitBytes);
+    if (block == nullptr) return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(block);
+    try {
+      partial.reserve(partial.size() + 1);
+      Unit& u = units[base];
+      u = Unit{};
+      u.carved = 1;
+      u.inUse = 1;
+      u.listed = true;
+      partial.push_back(base);
+    } catch (const std::bad_alloc&) {
+      // No memory to list the unit: it goes back, and the page goes to the file.
+      units.erase(base);
+      mem::giveRunMemory(block, mem::kRunUnitBytes);
+      return nullptr;
     }
-    --left;
-    int32_t* p = next;
-    next = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(next) + stride);
-    return p;
+    return static_cast<int32_t*>(block);
   }
   // Called from a buffer's deleter, so it must not throw: a buffer that cannot be listed
-  // for reuse (no memory for the list) stays in its block, which releaseAll gives back.
+  // for reuse (no memory for the list) stays out of use until its unit goes back.
   void give(int32_t* p) noexcept {
-    char* const c = reinterpret_cast<char*>(p);
-    char* const o = static_cast<char*>(orphan.first);
-    if (o != nullptr && c >= o && c < o + orphan.second) {
-      mem::releaseMapped(orphan.first, orphan.second);
-      orphan = {nullptr, 0};
+    const auto found = units.find(reinterpret_cast<std::uintptr_t>(p) & kUnitMask);
+    if (found == units.end()) return;
+    Unit& u = found->second;
+    --u.inUse;
+    if (u.inUse == 0) {
+      // Nothing of the unit is in use: it goes back whole.
+      idleBuffers -= u.idle.size();
+      mem::giveRunMemory(reinterpret_cast<void*>(found->first), mem::kRunUnitBytes);
+      units.erase(found);
       return;
     }
+    if (u.retired) return;
     try {
-      warm.push_back(p);
-    } catch (const std::bad_alloc&) {
-      return;
-    }
-    if (warm.size() >= keep + batch) discardOldest();
-  }
-  // The BATCH buffers given back first of those in memory give their memory back, in
-  // address order, neighbours in one call.
-  void discardOldest() noexcept {
-    const auto first = warm.begin();
-    const auto last = first + static_cast<std::ptrdiff_t>(batch);
-    std::sort(first, last);
-    char* from = nullptr;
-    std::size_t bytes = 0;
-    for (auto it = first; it != last; ++it) {
-      char* p = reinterpret_cast<char*>(*it);
-      if (from != nullptr && p == from + bytes) {
-        bytes += stride;
-        continue;
+      u.idle.push_back(p);
+      ++idleBuffers;
+      if (!u.listed) {
+        partial.push_back(found->first);
+        u.listed = true;
       }
-      mem::discardMapped(from, bytes);
-      from = p;
-      bytes = stride;
-    }
-    mem::discardMapped(from, bytes);
-    try {
-      cold.insert(cold.end(), first, last);
     } catch (const std::bad_alloc&) {
-      // Not listed for reuse: they stay in their blocks, as in give.
     }
-    warm.erase(first, last);
   }
-  // Every buffer given back first; the block of KEEP, a buffer still in use, stays until
-  // KEEP is given back.
-  void releaseAll(const int32_t* keep = nullptr) {
-    const char* const k = reinterpret_cast<const char*>(keep);
-    for (const auto& [block, bytes] : blocks) {
-      const char* const b = static_cast<const char*>(block);
-      if (k != nullptr && k >= b && k < b + bytes) {
-        orphan = {block, bytes};
+  // Every unit back to the run's memory; a unit with a buffer still in use (a draft out)
+  // hands out nothing more, and goes back when its last buffer does.
+  void releaseAll() {
+    for (auto it = units.begin(); it != units.end();) {
+      Unit& u = it->second;
+      idleBuffers -= u.idle.size();
+      if (u.inUse == 0) {
+        mem::giveRunMemory(reinterpret_cast<void*>(it->first), mem::kRunUnitBytes);
+        it = units.erase(it);
       } else {
-        mem::releaseMapped(block, bytes);
+        u.retired = true;
+        u.idle.clear();
+        ++it;
       }
     }
-    blocks.clear();
-    warm.clear();
-    cold.clear();
-    next = nullptr;
-    left = 0;
+    partial.clear();
   }
 };
 
@@ -695,7 +692,7 @@ void dropHeld() {
   // A draft still out keeps its memory until it is written or dropped; it is no page of
   // the next file's holding.
   h.draftNumber = 0;
-  arena().releaseAll(h.draft.get());
+  arena().releaseAll();
   h.unit = -1;
   h.file.clear();
   h.size = 0;
@@ -797,7 +794,7 @@ bool holdingServes(const DbFileSlot& slot) {
     // run's size, so that a page joining the run never needs memory.
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
     h.lent.reserve(static_cast<std::size_t>(h.runCapacity()));
-    arena().shape(static_cast<std::size_t>(h.size), static_cast<std::size_t>(h.runCapacity()));
+    arena().shape(static_cast<std::size_t>(h.size));
   }
   return true;
 }
@@ -878,6 +875,11 @@ void releaseHeldPages(int32_t cls) {
   if (h.pages.empty()) return;
   writeHeld([cls](int32_t, const HeldPage& p) { return p.cls == cls; },
             true, false);
+}
+
+void stopHoldingClass(int32_t cls) {
+  releaseHeldPages(cls);
+  std::erase(held().classes, cls);
 }
 
 void retireHeldPage(int32_t page) {

@@ -200,9 +200,10 @@ void setPageReadObserver(PageReadObserver observer);
 //    that would have named them. A held page the file has had already keeps its later
 //    changes until its release, the force or the close.
 // A page's bytes on the disk are those its last write gave it, as when each write went to
-// the file at once. The memory of a page no longer held or gathered goes back to the
-// system, but for the last ones given up (a gathered run's worth), which serve the next
-// pages: what the holding costs is what it holds now. When the pages held would pass the limit (kHeldPageLimitBytes, or what
+// the file at once. The pages' memory is the run's (platform/memory.h): a page no longer
+// held or gathered leaves it to the next pages, and a unit of it with no page in use goes
+// back to the run's memory, for the streams and the display build's arrays; none goes back
+// to the system before the run ends. When the pages held would pass the limit (kHeldPageLimitBytes, or what
 // setHeldPageLimit set), every page held is written and the run holds no more: its pages
 // then go to the file as they come, and its reads to the disk, the way of a run that holds
 // none. A failed write of held or gathered pages fails as PAGWR does, naming the first page
@@ -217,6 +218,9 @@ void holdDataPages(std::span<const int32_t> classes);
 // Writes the held pages of class CLS that changed since they were read or written, and
 // drops every held page of the class: the run reads them no more.
 void releaseHeldPages(int32_t cls);
+// As releaseHeldPages, and the pages of class CLS are held no more from now on: they go
+// to the file in gathered runs as they come, for a class that no step reads again.
+void stopHoldingClass(int32_t cls);
 // Writes every held page that changed and the gathered run. A failure stops as a failed
 // PAGWR does, unless QUIET, where it answers false (for a force that then fails, and the
 // ends of a run that has stopped).
@@ -282,8 +286,8 @@ struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now
   int64_t peakHeldBytes = 0;  // the most held at once since holdDataPages
   bool fellBack = false;      // the run passed the limit and holds no more
-  // The bytes of page buffers no longer in use that stay in memory for the next pages;
-  // those given back before them are the system's again.
+  // The bytes of page buffers no longer in use, kept for the next pages in units that
+  // hold pages in use (a unit with none goes back to the run's memory).
   int64_t idleBytes = 0;
 };
 HeldPageStatistics heldPageStatistics();

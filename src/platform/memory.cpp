@@ -4,12 +4,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <vector>
 
 namespace kvr::mem {
 namespace {
@@ -20,6 +24,7 @@ struct HookState {
   std::set<int64_t> planned;   // request numbers that are to fail
   bool failAll = false;
   bool record = false;
+  bool scribble = false;
   std::vector<std::size_t> sizes;
 };
 
@@ -84,8 +89,122 @@ void releaseMapped(void* block, std::size_t size) {
   if (block != nullptr) ::munmap(block, size);
 }
 
-void discardMapped(void* block, std::size_t size) {
-  if (block != nullptr && size > 0) ::madvise(block, size, MADV_DONTNEED);
+// ---- The memory of a run
+namespace {
+
+struct RunMemory {
+  std::mutex lock;
+  std::vector<char*> idle;  // units given back, the last given at the back
+  int64_t mapped = 0;
+  int64_t taken = 0;
+  int64_t peak = 0;
+  int64_t mappedNew = 0;
+};
+
+// Never destroyed: a run may end at the process end, after the statics.
+RunMemory& runMemory() {
+  alignas(RunMemory) static unsigned char storage[sizeof(RunMemory)];
+  static RunMemory* const m = new (storage) RunMemory;
+  return *m;
+}
+
+constexpr std::size_t kUnit = kRunUnitBytes;
+
+// UNITS units of new memory, one after the other from a unit boundary; nullptr when the
+// system has none. Large pages are asked for: each unit may then be one.
+char* mapUnits(std::size_t units) {
+  const std::size_t bytes = units * kUnit;
+  void* raw = ::mmap(nullptr, bytes + kUnit, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto at = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t from = (at + kUnit - 1) / kUnit * kUnit;
+  // The slack before the boundary and after the block goes back at once.
+  if (from > at) ::munmap(raw, from - at);
+  if (at + kUnit > from) ::munmap(reinterpret_cast<void*>(from + bytes), at + kUnit - from);
+  auto* block = reinterpret_cast<char*>(from);
+#ifdef MADV_HUGEPAGE
+  ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+}  // namespace
+
+void* takeRunMemory(std::size_t bytes) {
+  if (requestFails(bytes) || bytes == 0) return counted(nullptr, bytes);
+  const std::size_t units = bytes / kUnit + (bytes % kUnit != 0 ? 1 : 0);
+  RunMemory& m = runMemory();
+  const std::lock_guard<std::mutex> guard(m.lock);
+  char* block = nullptr;
+  if (units == 1 && !m.idle.empty()) {
+    block = m.idle.back();
+    m.idle.pop_back();
+  } else {
+    block = mapUnits(units);
+    if (block == nullptr) return counted(nullptr, bytes);
+    m.mapped += static_cast<int64_t>(units * kUnit);
+    // The units given back take the places of new ones, which were never written: the
+    // system holds no memory for them, and none is held once they are replaced.
+    std::size_t reused = 0;
+    while (reused < units && !m.idle.empty()) {
+      char* const unit = m.idle.back();
+      void* const moved = ::mremap(unit, kUnit, kUnit, MREMAP_MAYMOVE | MREMAP_FIXED,
+                                   block + reused * kUnit);
+      if (moved == MAP_FAILED) break;
+      m.idle.pop_back();
+      m.mapped -= static_cast<int64_t>(kUnit);
+      ++reused;
+    }
+    m.mappedNew += static_cast<int64_t>((units - reused) * kUnit);
+  }
+  m.taken += static_cast<int64_t>(units * kUnit);
+  m.peak = std::max(m.peak, m.taken);
+  if (state().scribble) std::memset(block, 0xa5, units * kUnit);
+  return block;
+}
+
+void giveRunMemory(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr || bytes == 0) return;
+  const std::size_t units = bytes / kUnit + (bytes % kUnit != 0 ? 1 : 0);
+  RunMemory& m = runMemory();
+  const std::lock_guard<std::mutex> guard(m.lock);
+  m.taken -= static_cast<int64_t>(units * kUnit);
+  for (std::size_t u = 0; u < units; ++u) {
+    char* const unit = static_cast<char*>(block) + u * kUnit;
+    try {
+      m.idle.push_back(unit);
+    } catch (const std::bad_alloc&) {
+      // No memory to list it for reuse: the unit goes to the system now.
+      ::munmap(unit, kUnit);
+      m.mapped -= static_cast<int64_t>(kUnit);
+    }
+  }
+}
+
+void releaseRunMemory() noexcept {
+  RunMemory& m = runMemory();
+  const std::lock_guard<std::mutex> guard(m.lock);
+  // Neighbouring units in one call.
+  std::sort(m.idle.begin(), m.idle.end());
+  std::size_t i = 0;
+  while (i < m.idle.size()) {
+    std::size_t j = i + 1;
+    while (j < m.idle.size() && m.idle[j] == m.idle[j - 1] + kUnit) ++j;
+    ::munmap(m.idle[i], (j - i) * kUnit);
+    i = j;
+  }
+  m.mapped -= static_cast<int64_t>(m.idle.size() * kUnit);
+  m.idle.clear();
+  m.idle.shrink_to_fit();
+  m.peak = m.taken;
+  m.mappedNew = 0;
+}
+
+RunMemoryStatistics runMemoryStatistics() {
+  RunMemory& m = runMemory();
+  const std::lock_guard<std::mutex> guard(m.lock);
+  return {m.mapped, m.taken, m.peak, m.mappedNew};
 }
 
 void populate(void* block, std::size_t size) {
@@ -111,6 +230,8 @@ void failAll(bool on) { state().failAll = on; }
 
 void recordSizes(bool on) { state().record = on; }
 
+void scribbleRunMemory(bool on) { state().scribble = on; }
+
 const std::vector<std::size_t>& sizesAsked() { return state().sizes; }
 
 void reset() {
@@ -119,6 +240,7 @@ void reset() {
   s.planned.clear();
   s.failAll = false;
   s.record = false;
+  s.scribble = false;
   s.sizes.clear();
 }
 

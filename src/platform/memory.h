@@ -32,10 +32,35 @@ void release(void* block);
 // through releaseMapped, with the same SIZE (BLOCK nullptr is ignored).
 void* allocateMapped(std::size_t size);
 void releaseMapped(void* block, std::size_t size);
-// Gives the SIZE bytes from BLOCK, a part of a block of allocateMapped on whole system
-// pages, back to the system while keeping them mapped: they read as zero bytes again and
-// cost no memory until written. No request for the hook.
-void discardMapped(void* block, std::size_t size);
+
+// The memory of a run. The large buffers of the writing road (the records of the
+// temporary streams, the pages held and gathered for their writes, the display build's
+// arrays) come from memory that the run maps once and reuses: a block given back serves
+// the next block taken, whatever took either, and nothing goes back to the system before
+// the run ends (releaseRunMemory). The memory is mapped in units of kRunUnitBytes, each on
+// a boundary of its size, which the system may back by one large page: a unit then costs
+// one fault when first written, not one per system page. A block of several units is
+// made of units given back (moved to lie one after the other, their memory kept) and, for
+// the rest, of units mapped new.
+inline constexpr std::size_t kRunUnitBytes = std::size_t{2} << 20;
+// A block of at least BYTES (whole units, on a unit boundary). Its bytes are what the
+// units held when they were given back, zero where they were never written: the taker
+// sets every byte it reads. nullptr for BYTES 0 and where no memory can be had. One
+// allocation request for the hook, whether the units are new or reused.
+void* takeRunMemory(std::size_t bytes);
+// Gives back BLOCK of BYTES, as takeRunMemory answered it for BYTES: its units serve the
+// next blocks taken. BLOCK nullptr is ignored.
+void giveRunMemory(void* block, std::size_t bytes) noexcept;
+// The run has ended: every unit given back goes to the system. Units still taken stay,
+// and go at the next release after they are given back.
+void releaseRunMemory() noexcept;
+struct RunMemoryStatistics {
+  int64_t mappedBytes = 0;     // mapped now, taken or given back
+  int64_t takenBytes = 0;      // taken now
+  int64_t peakTakenBytes = 0;  // the most taken at once since the last release of all
+  int64_t newBytes = 0;        // mapped new since then: what the run has not reused
+};
+RunMemoryStatistics runMemoryStatistics();
 
 // Has the system map now, for writing, the whole system pages among the SIZE bytes from
 // BLOCK (memory of this process's own allocations), leaving every byte as it is: a later
@@ -67,7 +92,10 @@ void failAll(bool on = true);
 void recordSizes(bool on = true);
 // The sizes recorded since recording began, oldest first.
 const std::vector<std::size_t>& sizesAsked();
-// No failures planned, recording off, recorded sizes forgotten.
+// While ON, every block of the run's memory taken is first filled with bytes 0xA5, as
+// memory that held other words: a taker that reads a byte it did not set shows.
+void scribbleRunMemory(bool on = true);
+// No failures planned, recording off, recorded sizes forgotten, no scribbling.
 void reset();
 
 }  // namespace hook

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "modeldb/dbpage.h"
+#include "platform/memory.h"
 #include "sessionfixture.h"
 
 namespace kvr {
@@ -155,6 +156,20 @@ TEST_P(BlockFiles, SameBytesWhateverThePagesHeld) {
     EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.M71"))), b.m71Sum);
     EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.V71"))), b.v71Sum);
   }
+}
+
+// The same files from a run whose memory held other words wherever it is taken: the
+// pages composed in place, the streams' records and the build's arrays set every word
+// they keep, and a page's words past its last entry are cleared at its write.
+TEST_P(BlockFiles, SameBytesFromMemoryThatHeldOtherWords) {
+  const Block& b = GetParam();
+  mem::releaseRunMemory();
+  mem::hook::scribbleRunMemory(true);
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  ASSERT_NO_FATAL_FAILURE(writeBlock(b));
+  mem::hook::reset();
+  EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.M71"))), b.m71Sum);
+  EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.V71"))), b.v71Sum);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -286,7 +286,9 @@ class HeldStreams : public Streams {
     EXPECT_EQ(flag, 1) << "the stream ends with its last word";
   }
 
-  static constexpr int64_t kChunk = int64_t{1} << 20;  // the memory is taken in these
+  // The memory is taken in these, each of kChunkRecords records.
+  static constexpr int64_t kChunk = static_cast<int64_t>(mem::kRunUnitBytes);
+  static constexpr int32_t kChunkRecords = static_cast<int32_t>(kChunk / (4 * kStreamRecordWords));
   static constexpr int32_t kPerRecord = kStreamRecordWords - 1;
   static constexpr std::size_t kRecordBytes = 4 * kStreamRecordWords + 8;
 
@@ -309,7 +311,7 @@ TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
       {"records held, the last on the file", kHeldStreamBytes, 3 * kPerRecord + 7, 1},
       {"ending at a record's end", kHeldStreamBytes, 3 * kPerRecord, 0},
       {"nothing held", 0, 3 * kPerRecord + 7, 4},
-      {"beyond the limit", kChunk, 300 * kPerRecord + 2, 300 - 256 + 1},
+      {"beyond the limit", kChunk, (kChunkRecords + 44) * kPerRecord + 2, 44 + 1},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -345,7 +347,7 @@ TEST_F(HeldStreams, WithoutMemoryTheRecordsGoToTheFile) {
 // records held goes back for the next stream, or to the system at a session's end.
 TEST_F(HeldStreams, ANewStreamLeavesNothingOfTheOldAndTheMemoryIsReused) {
   setHeldStreamLimit(kChunk);
-  write(words(400 * kPerRecord, 1));  // 256 held, the rest on the file
+  write(words((kChunkRecords + 144) * kPerRecord, 1));  // a chunk's worth held, the rest on the file
   flush();
   EXPECT_EQ(heldStreamBytes(), kChunk);
   restartStream(kChannel);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <ostream>
 #include <set>
 #include <string>
@@ -25,7 +26,10 @@
 #include <utility>
 #include <vector>
 
+#include "dbinterface/dibld.h"
 #include "kvr7dbio.h"
+#include "modeldb/dbpage.h"
+#include "platform/memory.h"
 #include "platform/workers.h"
 #include "sessionfixture.h"
 
@@ -339,6 +343,74 @@ TEST_P(DisplayFiles, SameBytesAsEver) {
   }
 }
 
+// The same files from a run whose memory held other words wherever it is taken (every
+// block of the run's memory filled first): a page composed in place, a stream record or
+// an array of the build read before it is set would show. The models of up to 20 nodes
+// a side meet every kind of entry and record.
+class DisplayFilesFromStaleMemory : public DisplayFiles {};
+
+TEST_P(DisplayFilesFromStaleMemory, SameBytes) {
+  const Case& c = GetParam();
+  mem::releaseRunMemory();
+  mem::hook::scribbleRunMemory(true);
+  ASSERT_NO_FATAL_FAILURE(write(c.model(), c.luopt, c.nform));
+  mem::hook::reset();
+  io::unitFlush(kLuneu);
+  for (const FileSum& f : c.files) {
+    const std::string bytes = test::readFile(dir.file(f.name));
+    EXPECT_EQ(fnv1a(bytes), f.sum) << f.name << std::hex << " 0x" << fnv1a(bytes);
+  }
+}
+
+// The drawn edges found as the edge records are written, or by a walk of dataset 9 after
+// them, give the same files, also where the elements sharing an edge lie far apart in the
+// order of the elements (a block and the mixed model with their elements sent in a
+// scattered order, so that many records wait for elements far ahead); found as they are
+// written, no page of dataset 9 is read (but the file's first, which every dataset
+// rewrites).
+class DrawnEdgesAsBuilt : public DisplayFiles {};
+
+TEST_F(DrawnEdgesAsBuilt, SameFilesAsByAWalkOfTheEdgeRecords) {
+  const auto scattered = [](Model m) {
+    // A fixed scattering: element i goes to place (i x step) mod n, step prime to n; the
+    // ids are given again in the new order.
+    const std::size_t n = m.elements.size();
+    std::vector<Element> order(n);
+    std::size_t step = 7919;
+    while (std::gcd(step, n) != 1) ++step;
+    for (std::size_t i = 0; i < n; ++i) order[(i * step) % n] = m.elements[i];
+    for (std::size_t i = 0; i < n; ++i) order[i].id = static_cast<int32_t>(i + 1);
+    m.elements = order;
+    return m;
+  };
+  const std::vector<std::pair<const char*, Model>> models = {
+      {"block", scattered(block(8))}, {"mixed", scattered(MixedModel().build())}, {"plain", block(6)}};
+  for (const auto& [name, model] : models) {
+    SCOPED_TRACE(name);
+    std::array<std::string, 2> files;
+    for (const bool byWalk : {false, true}) {
+      std::remove(dir.file("BLOCK.M71").c_str());
+      std::remove(dir.file("BLOCK.V71").c_str());
+      hook::findDrawnEdgesByWalk(byWalk);
+      int32_t edgePagesRead = 0;
+      setPageReadObserver([&](int32_t cls, int32_t page) { edgePagesRead += cls == 9 && page > 1 ? 1 : 0; });
+      write(model, kOutputDatabase, 5);
+      setPageReadObserver({});
+      hook::findDrawnEdgesByWalk(false);
+      ASSERT_FALSE(HasFatalFailure());
+      if (byWalk) {
+        EXPECT_GT(edgePagesRead, 0);
+      } else {
+        EXPECT_EQ(edgePagesRead, 0);
+      }
+      files[byWalk ? 1 : 0] =
+          test::readFile(dir.file("BLOCK.M71")) + test::readFile(dir.file("BLOCK.V71"));
+    }
+    EXPECT_GT(files[0].size(), 0u);
+    EXPECT_TRUE(files[0] == files[1]) << "the files differ";
+  }
+}
+
 Case database(const char* name, Model (*model)(), uint64_t m71Sum, uint64_t v71Sum,
               size_t m71Bytes, size_t v71Bytes) {
   return {name, model, kOutputDatabase, 5,
@@ -374,6 +446,15 @@ std::vector<Case> allCases() {
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Models, DisplayFiles, ::testing::ValuesIn(allCases()), caseName);
+
+std::vector<Case> smallerCases() {
+  std::vector<Case> cases = allCases();
+  std::erase_if(cases, [](const Case& c) { return std::string(c.name) == "Block50"; });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DisplayFilesFromStaleMemory, ::testing::ValuesIn(smallerCases()),
+                         caseName);
 
 // The display build's searches shared among 1, 2, 3 and 8 worker threads, in runs of a
 // few elements with little room for their results (so that some are searched again by

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -93,6 +94,105 @@ TEST(Memory, PopulateKeepsEveryByteAndMapsThePages) {
     ASSERT_EQ(block[i], expected) << i;
   }
   releaseMapped(block, size);
+}
+
+
+// ---- The memory of a run
+// Each test starts from a run's memory with nothing given back and ends it the same way.
+class RunMemory : public ::testing::Test {
+ protected:
+  void SetUp() override { releaseRunMemory(); }
+  void TearDown() override { releaseRunMemory(); }
+  static constexpr std::size_t kUnit = kRunUnitBytes;
+  static void fill(void* block, std::size_t bytes, unsigned char tag) {
+    std::memset(block, tag, bytes);
+  }
+  static bool holds(const void* block, std::size_t bytes, unsigned char tag) {
+    const auto* b = static_cast<const unsigned char*>(block);
+    for (std::size_t i = 0; i < bytes; i += 4093) {
+      if (b[i] != tag) return false;
+    }
+    return b[bytes - 1] == tag;
+  }
+};
+
+// A unit given back is the next unit taken, with what it held: its memory is reused, not
+// mapped again; blocks lie on unit boundaries in whole units.
+TEST_F(RunMemory, AUnitGivenBackServesTheNextTaken) {
+  void* a = takeRunMemory(100);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % kUnit, 0u);
+  fill(a, kUnit, 0x5a);
+  EXPECT_EQ(runMemoryStatistics().takenBytes, static_cast<int64_t>(kUnit));
+  giveRunMemory(a, 100);
+  EXPECT_EQ(runMemoryStatistics().takenBytes, 0);
+  void* b = takeRunMemory(kUnit);
+  EXPECT_EQ(b, a);
+  EXPECT_TRUE(holds(b, kUnit, 0x5a));
+  EXPECT_EQ(runMemoryStatistics().mappedBytes, static_cast<int64_t>(kUnit));
+  giveRunMemory(b, kUnit);
+}
+
+// A block of several units is made of the units given back, moved beside each other with
+// their bytes, and of new units for the rest; the memory mapped grows only by those.
+TEST_F(RunMemory, ABlockOfSeveralUnitsReusesTheUnitsGivenBack) {
+  void* a = takeRunMemory(kUnit);
+  void* spacer = takeRunMemory(kUnit);
+  void* c = takeRunMemory(kUnit);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(c, nullptr);
+  fill(a, kUnit, 1);
+  fill(c, kUnit, 3);
+  giveRunMemory(a, kUnit);
+  giveRunMemory(c, kUnit);
+  const int64_t mapped = runMemoryStatistics().mappedBytes;
+  auto* block = static_cast<unsigned char*>(takeRunMemory(3 * kUnit));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kUnit, 0u);
+  EXPECT_EQ(runMemoryStatistics().mappedBytes, mapped + static_cast<int64_t>(kUnit));
+  // The last given back comes first; the unit mapped new reads as zero bytes.
+  EXPECT_TRUE(holds(block, kUnit, 3));
+  EXPECT_TRUE(holds(block + kUnit, kUnit, 1));
+  EXPECT_TRUE(holds(block + 2 * kUnit, kUnit, 0));
+  fill(block, 3 * kUnit, 7);
+  giveRunMemory(block, 3 * kUnit);
+  giveRunMemory(spacer, kUnit);
+  EXPECT_EQ(runMemoryStatistics().takenBytes, 0);
+  EXPECT_EQ(runMemoryStatistics().peakTakenBytes, static_cast<int64_t>(4 * kUnit));
+}
+
+// Nothing goes back to the system before the release; the release gives back what is not
+// taken, and a unit still taken stays usable and goes at a later release.
+TEST_F(RunMemory, OnlyTheReleaseGivesMemoryBackAndNeverWhatIsTaken) {
+  void* kept = takeRunMemory(kUnit);
+  void* given = takeRunMemory(2 * kUnit);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(given, nullptr);
+  fill(kept, kUnit, 9);
+  giveRunMemory(given, 2 * kUnit);
+  EXPECT_EQ(runMemoryStatistics().mappedBytes, static_cast<int64_t>(3 * kUnit));
+  releaseRunMemory();
+  EXPECT_EQ(runMemoryStatistics().mappedBytes, static_cast<int64_t>(kUnit));
+  EXPECT_TRUE(holds(kept, kUnit, 9));
+  giveRunMemory(kept, kUnit);
+  releaseRunMemory();
+  EXPECT_EQ(runMemoryStatistics().mappedBytes, 0);
+}
+
+// Every take is one request for the hook, a reused unit's too; a failed one answers
+// nullptr and takes nothing.
+TEST_F(RunMemory, EveryTakeIsOneRequestAndMayFail) {
+  void* a = takeRunMemory(kUnit);
+  giveRunMemory(a, kUnit);
+  ScopedHook hook;
+  hook.failNth(2);
+  void* b = takeRunMemory(kUnit);
+  EXPECT_EQ(takeRunMemory(5 * kUnit), nullptr);
+  EXPECT_EQ(takeRunMemory(0), nullptr);
+  EXPECT_EQ(hook.sizesAsked(), (std::vector<std::size_t>{kUnit, 5 * kUnit, 0}));
+  EXPECT_EQ(runMemoryStatistics().takenBytes, static_cast<int64_t>(kUnit));
+  giveRunMemory(b, kUnit);
+  giveRunMemory(nullptr, kUnit);
 }
 
 }  // namespace

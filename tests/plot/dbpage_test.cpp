@@ -614,29 +614,31 @@ TEST_F(HeldPageLayer, RetiredAndReleasedPagesAreWrittenAndNoLongerHeld) {
   EXPECT_EQ(heldPageStatistics().heldBytes, 0);
 }
 
-TEST_F(HeldPageLayer, PagesNoLongerHeldKeepARunsWorthOfMemoryAndGiveBackTheRest) {
-  // A buffer spans whole system pages; a gathered run's worth given back last stays in
-  // memory, and a batch more at most.
-  const int64_t capacity = (kGatheredRunBytes + kPageBytes - 1) / kPageBytes;
-  const int64_t idleMost = (capacity + capacity / 4) * 8192;
+TEST_F(HeldPageLayer, PagesNoLongerHeldGiveTheirMemoryToTheNextPages) {
+  // The pages' memory is the run's (platform/memory.h): a page no longer held or gathered
+  // leaves its memory for the next pages, and nothing goes back to the system meanwhile.
+  const mem::RunMemoryStatistics start = mem::runMemoryStatistics();
   constexpr int32_t kPages = 1000;
   for (int32_t p = 2; p <= kPages + 1; ++p) put(5, p, p);
   EXPECT_EQ(heldPageStatistics().heldBytes, kPages * kPageBytes);
-  EXPECT_EQ(heldPageStatistics().idleBytes, 0);
+  const mem::RunMemoryStatistics holding = mem::runMemoryStatistics();
+  EXPECT_GE(holding.takenBytes - start.takenBytes, kPages * 8192);
   releaseHeldPages(5);
   EXPECT_EQ(heldPageStatistics().heldBytes, 0);
-  EXPECT_GT(heldPageStatistics().idleBytes, 0);
-  EXPECT_LE(heldPageStatistics().idleBytes, idleMost);
-  // Retired one by one as a walk leaves them, through the gathered run, likewise.
+  EXPECT_EQ(mem::runMemoryStatistics().takenBytes, start.takenBytes) << "every unit given back";
+  // Held again and retired one by one as a walk leaves them, through the gathered run: the
+  // same memory serves them.
   for (int32_t p = kPages + 2; p <= 2 * kPages + 1; ++p) put(6, p, p);
   for (int32_t p = kPages + 2; p <= 2 * kPages + 1; ++p) retireHeldPage(p);
   ASSERT_TRUE(flushHeldPages());
-  EXPECT_LE(heldPageStatistics().idleBytes, idleMost);
-  // Buffers whose memory went back serve new pages whole: the last words of a page too.
+  EXPECT_EQ(mem::runMemoryStatistics().mappedBytes, holding.mappedBytes);
+  EXPECT_EQ(mem::runMemoryStatistics().takenBytes, start.takenBytes);
+  // Buffers reused serve new pages whole: the last words of a page too.
   for (int32_t p = 2; p <= kPages + 1; p += 3) put(9, p, 5000 + p);
   for (int32_t p = 2; p <= kPages + 1; p += 3) readsBack(9, p);
   ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
+  EXPECT_EQ(mem::runMemoryStatistics().mappedBytes, holding.mappedBytes);
 }
 
 TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
