@@ -322,8 +322,6 @@ void DIBLD(int32_t& ierr) {
   inform("BUILDING NODAL CONNECTIVITY");
   int32_t failed = 0;
   {
-    // The build computes its pages between their writes: the writes go on beside it.
-    const WritingBehind behind;
     BuildModel held;
     failed = buildSteps(LDPAGE, LDSCR, held);
   }

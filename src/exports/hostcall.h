@@ -32,7 +32,6 @@
 #include "dbinterface/roadstop.h"
 #include "dbinterface/runowner.h"
 #include "kvr7dbio.h"
-#include "modeldb/dbpage.h"
 #include "modelquery/session.h"
 #include "modelquery/sessionowner.h"
 #include "platform/memory.h"
@@ -106,8 +105,6 @@ void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
       return;
     }
     body();
-    // The call answers for the pages it handed to the writer thread (modeldb/dbpage.h).
-    if (GuestCall::writerTried()) settlePageWrites();
   } catch (const GuestStop& stop) {
     answerRefusal(refusal, recoverFrom(recovery, stop));
   } catch (const std::bad_alloc&) {

@@ -106,7 +106,7 @@ void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
 // RANDIO until it succeeds: a failure inside a guest call stops, outside one the operator
 // may retry.
 template <class Attempt>
-int32_t withDialogue(const Attempt& attempt, const int64_t& record, int32_t size, int32_t write,
+int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32_t write,
                      int32_t unit) {
   FixedText title(kTitleLength, write == 0 ? "Read Error" : "Write Error");
   for (;;) {
@@ -145,42 +145,10 @@ int32_t withDialogue(const Attempt& attempt, const int64_t& record, int32_t size
   }
 }
 
-// The page writes handed to the writer thread (io::writeDirectRecordsBehind): the unit
-// of the last, whose failure is still to be asked for, and its page size; -1 for none.
-struct PagesBehind {
-  int32_t unit = -1;
-  int32_t size = 0;
-};
-PagesBehind& pagesBehind() {
-  static PagesBehind b;
-  return b;
-}
-
-void releaseLentPages();
-
-// A failed write of pages handed to the writer thread stops as the write itself would have
-// stopped, naming its first page; with QUIET it only answers false.
-bool settlePagesBehind(bool quiet) {
-  PagesBehind& b = pagesBehind();
-  if (b.unit < 0) return true;
-  const int32_t unit = b.unit;
-  b.unit = -1;
-  int64_t record = 0;
-  int32_t status = io::writeBehindFailure(unit, record);
-  releaseLentPages();
-  if (status == io::kIosOk) return true;
-  if (quiet) return false;
-  withDialogue([&] { return std::exchange(status, io::kIosOk); }, record, b.size, 1, unit);
-  return true;
-}
-
 // Transfers record RECORD through the dialogue of RANDIO; the pseudo-units come here
 // with their record numbers, which may pass the 32-bit range.
 int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, int32_t write,
                        int32_t unit) {
-  // A page handed to the writer thread that failed is the failure, before anything else
-  // reaches the files.
-  settlePagesBehind(false);
   const std::span<int32_t> words = head(buffer, size);
   return withDialogue([&] { return transferOnce(words, record, write, unit); }, record, size,
                       write, unit);
@@ -520,10 +488,6 @@ struct HeldPages {
   PageBuffer draft;
   int32_t draftNumber = 0;
   int32_t draftClass = 0;
-  // The last run written, lent to the writer thread until its write has ended.
-  std::vector<PageBuffer> lent;
-  // The scopes of WritingBehind that live: while there is one, runs go to the writer.
-  int32_t behindScopes = 0;
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -548,26 +512,14 @@ HeldPages& held() {
 }
 
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
-// A failure stops as PAGWR does unless QUIET. Answers false when the write failed.
-// While a scope of WritingBehind lives, a write that stops on failure may go to the writer
-// thread: its failure is then asked for at the next write of pages, at the next transfer,
-// or at the end of the call (settlePageWrites), and stops naming the page of the failed
-// write. A quiet write is made at once: its caller wants its answer now.
-bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet,
-                bool lend = false) {
+// A failure stops as PAGWR does, naming FIRST, unless QUIET. Answers false when the write
+// failed.
+bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet) {
   HeldPages& h = held();
-  const bool earlier = settlePagesBehind(quiet);
-  if (words.empty()) return earlier;
-  if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk && earlier;
-  if (h.behindScopes == 0) {
-    withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
-                 h.unit);
-    return true;
-  }
-  int64_t record = first;
-  withDialogue([&] { return io::writeDirectRecordsBehind(h.unit, first, words, record, lend); },
-               record, h.size, 1, h.unit);
-  pagesBehind() = {h.unit, h.size};
+  if (words.empty()) return true;
+  if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk;
+  withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
+               h.unit);
   return true;
 }
 
@@ -581,19 +533,9 @@ bool flushRun(bool quiet) {
   }
   const int32_t first = h.runFirst;
   h.runPages = 0;
-  // The run's pages are lent to the write (no copy is made) until it has ended.
-  const bool lend = !quiet && h.behindScopes > 0;
-  const bool written = writePages(first, words, quiet, lend);
-  if (lend) h.run.swap(h.lent);
+  const bool written = writePages(first, words, quiet);
   h.run.clear();
   return written;
-}
-
-void releaseLentPages() {
-  HeldPages& h = held();
-  if (h.lent.empty()) return;
-  io::awaitWriteBehind();
-  h.lent.clear();
 }
 
 // Writes the changed held pages that CHOOSE chooses, in page order, runs
@@ -682,7 +624,6 @@ void readPage(const int32_t* source, std::span<int32_t> buffer, int32_t size) {
 
 // Drops what is held without writing it.
 void dropHeld() {
-  releaseLentPages();
   HeldPages& h = held();
   h.pages.clear();
   h.unwritten.clear();
@@ -739,13 +680,11 @@ bool sameFile() {
 }
 
 // Every data page written before now reaches the file before the page about to be
-// written, which may name it: the gathered run, the held pages the file has not had yet,
-// and what was handed to the writer thread, whose failure stops here as the write's own
-// would. A held page the file has had already waits for its release or the close, as
-// before: a page that names it finds it in the file, its links as they were written.
+// written, which may name it: the gathered run and the held pages the file has not had
+// yet. A held page the file has had already waits for its release or the close: a page
+// that names it finds it in the file, its links as they were written.
 void pagesBeforeNames() {
   HeldPages& h = held();
-  settlePagesBehind(false);
   if (h.runPages == 0 && h.unwritten.empty()) return;
   if (!sameFile()) {
     h.unwritten.clear();
@@ -773,7 +712,6 @@ void pagesBeforeNames() {
     p.inFile = true;
   }
   write();
-  settlePagesBehind(false);
 }
 
 // The holding serves the file of SLOT, taken up now where it served another: false where
@@ -790,10 +728,8 @@ bool holdingServes(const DbFileSlot& slot) {
     h.unit = slot.unit;
     h.file = io::unitFileName(slot.unit);
     h.size = slot.pageSize;
-    // The run and the run lent to the writer change places (flushRun): both are of the
-    // run's size, so that a page joining the run never needs memory.
+    // Of the run's size, so that a page joining the run never needs memory.
     h.run.reserve(static_cast<std::size_t>(h.runCapacity()));
-    h.lent.reserve(static_cast<std::size_t>(h.runCapacity()));
     arena().shape(static_cast<std::size_t>(h.size));
   }
   return true;
@@ -898,18 +834,10 @@ void retireHeldPage(int32_t page) {
   h.heldBytes -= h.pageBytes();
 }
 
-// The pages handed to the writer thread are waited for before and after: a flush or a
-// close answers for every page written before it.
-bool flushHeldPages(bool quiet) {
-  const bool earlier = settlePagesBehind(quiet);
-  const bool written = !sameFile() || writeAll(false, quiet);
-  return settlePagesBehind(quiet) && written && earlier;
-}
+bool flushHeldPages(bool quiet) { return !sameFile() || writeAll(false, quiet); }
 
 bool closeHeldPages(bool quiet) {
-  const bool earlier = settlePagesBehind(quiet);
-  const bool all = !sameFile() || writeAll(true, quiet);
-  const bool written = settlePagesBehind(quiet) && all && earlier;
+  const bool written = !sameFile() || writeAll(true, quiet);
   dropHeld();
   return written;
 }
@@ -949,12 +877,6 @@ void dropDraft(std::span<const int32_t> draft) {
   HeldPages& h = held();
   if (h.draft && !draft.empty() && draft.data() == h.draft.get()) h.draft.reset();
 }
-
-bool settlePageWrites(bool quiet) { return settlePagesBehind(quiet); }
-
-WritingBehind::WritingBehind() noexcept { ++held().behindScopes; }
-
-WritingBehind::~WritingBehind() { --held().behindScopes; }
 
 HeldPageStatistics heldPageStatistics() {
   const HeldPages& h = held();
@@ -1001,9 +923,6 @@ bool giveBackDataPages(const DataPageMark& mark) {
   }
   if (slot.nextPage == mark.nextPage) return true;
   const int32_t first = mark.nextPage;
-  // A write of them handed to the writer thread has ended (its failure stops as ever)
-  // before the file is cut.
-  settlePagesBehind(false);
   if (io::cutDirectFile(slot.unit, int64_t{first} - 1) != io::kIosOk) return false;
   HeldPages& h = held();
   if (h.unit == slot.unit) {

@@ -195,10 +195,9 @@ void setPageReadObserver(PageReadObserver observer);
 //    page in it is answered from it;
 //  - before any page of the index file or data page 1 is written (either may name the
 //    pages written before it, or count them), those pages are in the file: the gathered
-//    run is written, every held page the file has not had yet, and the writes handed to
-//    the writer thread are waited for; a failure among them stops there, before the page
-//    that would have named them. A held page the file has had already keeps its later
-//    changes until its release, the force or the close.
+//    run is written, and every held page the file has not had yet; a failure among them
+//    stops there, before the page that would have named them. A held page the file has
+//    had already keeps its later changes until its release, the force or the close.
 // A page's bytes on the disk are those its last write gave it, as when each write went to
 // the file at once. The pages' memory is the run's (platform/memory.h): a page no longer
 // held or gathered leaves it to the next pages, and a unit of it with no page in use goes
@@ -206,8 +205,9 @@ void setPageReadObserver(PageReadObserver observer);
 // to the system before the run ends. When the pages held would pass the limit (kHeldPageLimitBytes, or what
 // setHeldPageLimit set), every page held is written and the run holds no more: its pages
 // then go to the file as they come, and its reads to the disk, the way of a run that holds
-// none. A failed write of held or gathered pages fails as PAGWR does, naming the first page
-// of the write.
+// none. Held and gathered pages are written by the calling thread when they go out, each
+// run of consecutive pages in one gathered write (io::writeDirectRecords); a failed write
+// of them fails there as PAGWR does, naming the first page of the write.
 inline constexpr int64_t kGatheredRunBytes = int64_t{1} << 20;
 inline constexpr int64_t kHeldPageLimitBytes = int64_t{1} << 30;
 
@@ -258,28 +258,6 @@ void dropDraft(std::span<const int32_t> draft);
 // is not held (not a held class, page 1, gathered for its write, the run fell back, the
 // file changed): the caller then reads it with PAGRD.
 std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
-
-// Write-behind of the data file's pages. While a WritingBehind lives, the gathered runs
-// and the other writes of held pages that stop on failure are handed to the file units'
-// writer thread (platform/unitio.h), which makes their system calls while the caller
-// goes on: a step that computes its pages between their writes (the display build)
-// keeps its own time, the kernel's copy of the pages is made beside it. Elsewhere the
-// pages are written at once: a step that only streams pages out would wait for the
-// writer at every run. Scopes may nest.
-class WritingBehind {
- public:
-  WritingBehind() noexcept;
-  ~WritingBehind();
-  WritingBehind(const WritingBehind&) = delete;
-  WritingBehind& operator=(const WritingBehind&) = delete;
-};
-
-// The last write of pages that may still be under way on the library's writer thread
-// (platform/unitio.h, write-behind) is waited for; if it failed, the failure stops as the
-// failed write of PAGWR does, naming the write's first page (with QUIET it answers false).
-// Every transfer of a page and every flush or close above asks first; the exported
-// routines ask at the end of every call, so that no call returns before it knows.
-bool settlePageWrites(bool quiet = false);
 
 // What the held pages cost a run, for the tests and the benchmarks.
 struct HeldPageStatistics {

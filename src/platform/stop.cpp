@@ -123,11 +123,6 @@ void GuestCall::clearCause() {
   causeNoted_ = false;
 }
 
-void GuestCall::endOutermostCall() noexcept {
-  writerTried_ = false;
-  io::endWriteBehind();
-}
-
 bool memoryRanShortInCall() { return mem::shortfalls() != GuestCall::shortfallsAtCall(); }
 
 void noteStopCause(int32_t code, std::string line) {

@@ -169,11 +169,7 @@ class GuestCall {
       shortfallsAtCall_ = mem::shortfalls();
     }
   }
-  // No write of the library's own is under way when the outermost call returns
-  // (io::endWriteBehind, platform/unitio.h).
-  ~GuestCall() {
-    if (--depth_ == 0 && writerTried_) endOutermostCall();
-  }
+  ~GuestCall() { --depth_; }
   GuestCall(const GuestCall&) = delete;
   GuestCall& operator=(const GuestCall&) = delete;
 
@@ -183,20 +179,12 @@ class GuestCall {
   // The heap's shortfalls counted when the outermost call began.
   static int64_t shortfallsAtCall() { return shortfallsAtCall_; }
 
-  // The file units' writer thread was started, or its start tried, in this outermost
-  // call: the call answers for the writes handed to it and ends it when it returns. A
-  // call that never tried costs no more than this test.
-  static bool writerTried() { return writerTried_; }
-  static void noteWriterTried() { writerTried_ = true; }
-
  private:
   friend void noteStopCause(int32_t code, std::string line);
   // Clears the last call's cause in place: no string is made or given back.
   static void clearCause();
-  static void endOutermostCall() noexcept;
   static constinit inline int depth_ = 0;
   static constinit inline int64_t shortfallsAtCall_ = 0;
-  static constinit inline bool writerTried_ = false;
   // A cause was noted since the last call began: nearly no call notes one, and those that
   // do not cost one read at the next call's start.
   static constinit inline bool causeNoted_ = false;

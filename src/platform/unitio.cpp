@@ -19,13 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/lockfile.h"
 #include "platform/stop.h"
-#include "platform/workers.h"
 
 namespace kvr::io {
 namespace {
@@ -33,8 +31,6 @@ namespace {
 void beforeFork();
 void inParentAfterFork();
 void inChildAfterFork();
-void settleBehind();
-void forgetWriterInChild();
 
 constexpr std::size_t kRegularFileBuffer = 64 * 1024;
 // The bytes written to a file after which its write-back is started.
@@ -126,8 +122,6 @@ std::vector<FileLock*>& heldLocks() {
 // buffer that both processes would write out.
 void beforeFork() {
   lockCallsForFork();
-  // A fork made inside a call (a command of the host's system) finds the writer idle.
-  settleBehind();
   for (auto& [number, u] : table().units) {
     if (u->stream != nullptr && !u->preconnected && u->action != Action::Read) {
       std::fflush(u->stream);
@@ -143,7 +137,6 @@ void inParentAfterFork() { unlockCallsAfterFork(false); }
 // parent's, and what a stream still holds is dropped, so that the child's exit writes
 // none of the parent's lines.
 void inChildAfterFork() {
-  forgetWriterInChild();
   for (FileLock* lock : heldLocks()) lock->dropCopy();
   heldLocks().clear();
   for (auto& [number, u] : table().units) {
@@ -162,9 +155,8 @@ void newMark(Unit& u) {
   u.mark = ++marks;
 }
 
-// UNIT's connection as it stands, for what it is connected to: nothing of its file is
-// looked at, so the batch of the writer thread need not have ended.
-Unit* peek(int32_t unit) {
+// UNIT's connection, or null when it is not connected.
+Unit* find(int32_t unit) {
   UnitTable& t = table();
   if (unit == kStdinUnit) return &t.stdinUnit;
   if (unit == kStdoutUnit) return &t.stdoutUnit;
@@ -174,13 +166,6 @@ Unit* peek(int32_t unit) {
   t.lastNumber = unit;
   t.last = it->second.get();
   return t.last;
-}
-
-// UNIT's connection, for a call that reads, writes, moves or looks at its file: the batch
-// handed to the writer thread has ended first.
-Unit* find(int32_t unit) {
-  settleBehind();
-  return peek(unit);
 }
 
 int32_t openErrno(int e) {
@@ -217,8 +202,7 @@ bool writeBackDue(Unit& u, int64_t bytes) {
 }
 
 // Writes the COUNT parts at PARTS, TOTAL bytes together, to FD from OFFSET, going on after
-// a short write from the first byte it left (the parts are moved on as written). Never
-// throws, allocates nothing: the writer thread's batches come here too.
+// a short write from the first byte it left (the parts are moved on as written).
 int32_t writeParts(int fd, iovec* parts, int count, off_t offset, std::size_t total) {
   std::size_t done = 0;
   int part = 0;
@@ -250,167 +234,6 @@ void putLE32(unsigned char* p, uint32_t v) {
 uint32_t getLE32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-// ---- write-behind ---------------------------------------------------------------------
-//
-// A gathered write of direct-access records (writeDirectRecordsBehind) may be handed to a
-// writer thread of the library's own: its bytes are copied into the one batch buffer (or
-// lent where they are, the caller leaving them alone until the batch has ended), the
-// thread makes the very system calls that writeDirectRecords would make, and the caller
-// goes on while the kernel copies the pages. One batch at a time: every routine of this
-// file waits first for the batch handed before (find does, and the routines that look the
-// units up otherwise), so that the system calls on every file come in the order in which
-// the caller made them and everything read back sees the bytes. The batch's failure is
-// kept, with the unit and its first record, until the writer of the records asks for it
-// (writeBehindFailure, or its next writeDirectRecordsBehind), or a close of the unit
-// answers it.
-//
-// The thread lives only within a guest call (platform/stop.h): it is started at the first
-// batch of a call and joined, with the buffer given back, when the outermost guest call
-// ends (endWriteBehind), so no exported routine returns with a write still under way and
-// a fork or an exit finds no thread of ours. Outside a guest call, or where no thread or
-// buffer can be had, the writes are made on the caller's thread as before.
-
-// The largest batch handed to the thread: a gathered run of pages (about 1 MiB) fits.
-constexpr std::size_t kBehindBytes = std::size_t{2} << 20;
-// The system's limit of parts a gathered write (UIO_MAXIOV): a batch is one call's worth.
-constexpr std::size_t kMostRecords = 1024;
-
-struct WriteBehind {
-  pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-  pthread_cond_t work = PTHREAD_COND_INITIALIZER;
-  pthread_cond_t finished = PTHREAD_COND_INITIALIZER;
-  bool running = false;   // the thread lives (caller's thread only)
-  bool refused = false;   // no thread or buffer in this call: the writes stay synchronous
-  bool handed = false;    // a batch was handed and its end not yet taken (caller only)
-  pthread_t thread{};
-  std::unique_ptr<char[]> buffer;
-  std::unique_ptr<iovec[]> parts;  // the batch: a lent one's records one part each, or BUFFER
-  int partCount = 0;
-  // The batch, written by the caller before it is handed and read by the thread.
-  bool queued = false;  // under LOCK: a batch waits for the thread
-  bool done = false;    // under LOCK: the thread has ended the batch
-  bool quit = false;    // under LOCK: the thread is to end
-  int fd = -1;
-  off_t offset = 0;
-  std::size_t bytes = 0;
-  bool startWriteBack = false;
-  int32_t status = kIosOk;  // of the batch, set by the thread
-  // The batch's unit, record and the unit's count before it, for its failure.
-  Unit* unit = nullptr;
-  int32_t unitNumber = 0;
-  int64_t first = 0;
-  int64_t unstartedBefore = 0;
-  // A failure not yet taken by the writer of the records.
-  int32_t failedUnit = 0;
-  int64_t failedRecord = 0;
-  int32_t failedStatus = kIosOk;
-};
-
-// Made without the heap: the end of a guest call asks for it, and must not fail.
-WriteBehind& behind() {
-  static WriteBehind w;
-  return w;
-}
-
-// The system calls of one batch: the thread's whole work. Never throws, allocates nothing.
-int32_t writeBatch(WriteBehind& w) {
-  if (const int32_t rc = writeParts(w.fd, w.parts.get(), w.partCount, w.offset, w.bytes)) return rc;
-  if (w.startWriteBack) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  return kIosOk;
-}
-
-void* writerMain(void*) {
-  WriteBehind& w = behind();
-  pthread_mutex_lock(&w.lock);
-  for (;;) {
-    while (!w.queued && !w.quit) pthread_cond_wait(&w.work, &w.lock);
-    if (!w.queued) break;
-    pthread_mutex_unlock(&w.lock);
-    const int32_t status = writeBatch(w);
-    pthread_mutex_lock(&w.lock);
-    w.status = status;
-    w.queued = false;
-    w.done = true;
-    pthread_cond_signal(&w.finished);
-  }
-  pthread_mutex_unlock(&w.lock);
-  return nullptr;
-}
-
-// Waits for the batch handed last; its failure is kept for the writer of its records.
-void settleBehind() {
-  WriteBehind& w = behind();
-  if (!w.handed) return;
-  pthread_mutex_lock(&w.lock);
-  while (!w.done) pthread_cond_wait(&w.finished, &w.lock);
-  w.done = false;
-  pthread_mutex_unlock(&w.lock);
-  w.handed = false;
-  if (w.status != kIosOk) {
-    // The records were not written: the unit counts as writeDirectRecords left it.
-    w.unit->unstartedBytes = w.unstartedBefore;
-    if (w.failedStatus == kIosOk) {
-      w.failedUnit = w.unitNumber;
-      w.failedRecord = w.first;
-      w.failedStatus = w.status;
-    }
-    w.status = kIosOk;
-  }
-}
-
-// The thread and its buffer, made at the first batch of a guest call. False when they
-// cannot be had; the call's writes are then made by the caller.
-bool writerReady() {
-  WriteBehind& w = behind();
-  if (w.running) return true;
-  if (w.refused || !insideGuestCall()) return false;
-  GuestCall::noteWriterTried();
-  w.refused = true;
-  w.buffer.reset(new (std::nothrow) char[kBehindBytes]);
-  w.parts.reset(new (std::nothrow) iovec[kMostRecords]);
-  if (!w.buffer || !w.parts) {
-    w.buffer.reset();
-    w.parts.reset();
-    return false;
-  }
-  w.quit = false;
-  if (!startQuietThread(w.thread, writerMain, nullptr)) {
-    w.buffer.reset();
-    w.parts.reset();
-    return false;
-  }
-  w.refused = false;
-  w.running = true;
-  return true;
-}
-
-// The child of a fork has no writer thread: it writes for itself, as before the first
-// batch. The buffer stays the parent's copy (the child makes no allocation here).
-void forgetWriterInChild() {
-  WriteBehind& w = behind();
-  if (!w.running) return;
-  w.lock = PTHREAD_MUTEX_INITIALIZER;
-  w.work = PTHREAD_COND_INITIALIZER;
-  w.finished = PTHREAD_COND_INITIALIZER;
-  w.running = false;
-  w.refused = false;
-  w.handed = false;
-  w.queued = false;
-  w.done = false;
-  static_cast<void>(w.buffer.release());
-  static_cast<void>(w.parts.release());
-}
-
-// Takes the failure kept for UNIT: its status (kIosOk for none) and first record.
-int32_t takeFailure(int32_t unit, int64_t& record) {
-  WriteBehind& w = behind();
-  if (w.failedStatus == kIosOk || w.failedUnit != unit) return kIosOk;
-  const int32_t status = w.failedStatus;
-  record = w.failedRecord;
-  w.failedStatus = kIosOk;
-  return status;
 }
 
 // Sequential units: a write after a read or a rewind makes the record written the last
@@ -608,29 +431,19 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
 
 int32_t unitClose(int32_t unit, bool deleteFile) {
   if (unit == kStdinUnit || unit == kStdoutUnit) return kIosOk;
-  settleBehind();
   auto& units = table().units;
   auto it = units.find(unit);
   if (it == units.end()) return kIosOk;
-  // A batch that the unit's writer did not ask about is answered by the close.
-  int64_t record = 0;
-  const int32_t unwritten = takeFailure(unit, record);
   int rc = closeUnit(*it->second, deleteFile);
   table().last = nullptr;
   units.erase(it);
-  if (unwritten != kIosOk) return unwritten;
   if (rc == 0) return kIosOk;
   return rc == ENOSPC ? kIosNoSpace : kIosWriteError;
 }
 
 void closeAllUnits() {
-  settleBehind();
   auto& units = table().units;
   for (auto& [number, u] : units) {
-    int64_t record = 0;
-    if (const int32_t unwritten = takeFailure(number, record); unwritten != kIosOk) {
-      reportCloseAtEnd(u->name, unwritten == kIosNoSpace ? ENOSPC : EIO);
-    }
     if (const int rc = closeUnit(*u, false); rc != 0) reportCloseAtEnd(u->name, rc);
   }
   table().last = nullptr;
@@ -638,15 +451,15 @@ void closeAllUnits() {
   unitFlush(kStdoutUnit);
 }
 
-bool unitIsOpen(int32_t unit) { return peek(unit) != nullptr; }
+bool unitIsOpen(int32_t unit) { return find(unit) != nullptr; }
 
 std::string unitFileName(int32_t unit) {
-  const Unit* u = peek(unit);
+  const Unit* u = find(unit);
   return u == nullptr ? std::string() : u->name;
 }
 
 bool unitIsShared(int32_t unit) {
-  const Unit* u = peek(unit);
+  const Unit* u = find(unit);
   return u != nullptr && u->shared;
 }
 
@@ -656,14 +469,14 @@ uint64_t unitMark(int32_t unit) {
 }
 
 bool unitRereadable(int32_t unit) {
-  const Unit* u = peek(unit);
+  const Unit* u = find(unit);
   return u != nullptr && !u->preconnected && u->regular && u->stream != nullptr &&
          u->form == Form::Unformatted && u->access == Access::Sequential &&
          u->action == Action::ReadWrite;
 }
 
 int32_t unitRecl(int32_t unit) {
-  const Unit* u = peek(unit);
+  const Unit* u = find(unit);
   return u == nullptr ? 0 : u->recl;
 }
 
@@ -896,6 +709,9 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
   return kIosOk;
 }
 
+// The system's limit of parts of one gathered write (UIO_MAXIOV).
+constexpr std::size_t kMostRecords = 1024;
+
 int32_t writeDirectRecords(int32_t unit, int64_t first,
                            std::span<const std::span<const int32_t>> records) {
   Unit* u = find(unit);
@@ -932,76 +748,6 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
     }
   }
   return kIosOk;
-}
-
-int32_t writeDirectRecordsBehind(int32_t unit, int64_t first,
-                                 std::span<const std::span<const int32_t>> records,
-                                 int64_t& failed, bool lent) {
-  failed = first;
-  Unit* u = find(unit);  // waits for the batch before
-  if (const int32_t earlier = takeFailure(unit, failed); earlier != kIosOk) return earlier;
-  failed = first;
-  if (int32_t rc = checkWritable(u, Form::Unformatted, Access::Direct)) return rc;
-  if (first < 1) return kIosBadRecord;
-  const auto recl = static_cast<size_t>(u->recl);
-  const size_t bytes = records.size() * recl * 4;
-  const bool whole = std::all_of(records.begin(), records.end(),
-                                 [recl](std::span<const int32_t> r) { return r.size() >= recl; });
-  if (!kLittleEndian || !whole || recl == 0 || records.empty() ||
-      records.size() > kMostRecords || (!lent && bytes > kBehindBytes) || !writerReady()) {
-    return writeDirectRecords(unit, first, records);
-  }
-  WriteBehind& w = behind();
-  w.partCount = 0;
-  if (lent) {
-    for (const std::span<const int32_t> r : records) {
-      // The words are only read: pwritev takes them through a non-const pointer.
-      w.parts[w.partCount++] = {const_cast<int32_t*>(r.data()), recl * 4};
-    }
-  } else {
-    char* to = w.buffer.get();
-    for (const std::span<const int32_t> r : records) {
-      std::memcpy(to, r.data(), recl * 4);
-      to += recl * 4;
-    }
-    w.parts[w.partCount++] = {w.buffer.get(), bytes};
-  }
-  w.fd = u->fd;
-  w.offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recl * 4);
-  w.bytes = bytes;
-  w.unit = u;
-  w.unitNumber = unit;
-  w.first = first;
-  w.unstartedBefore = u->unstartedBytes;
-  w.startWriteBack = writeBackDue(*u, static_cast<int64_t>(bytes));
-  pthread_mutex_lock(&w.lock);
-  w.queued = true;
-  pthread_cond_signal(&w.work);
-  pthread_mutex_unlock(&w.lock);
-  w.handed = true;
-  return kIosOk;
-}
-
-void awaitWriteBehind() { settleBehind(); }
-
-int32_t writeBehindFailure(int32_t unit, int64_t& record) {
-  settleBehind();
-  return takeFailure(unit, record);
-}
-
-void endWriteBehind() {
-  settleBehind();
-  WriteBehind& w = behind();
-  w.refused = false;
-  if (!w.running) return;
-  pthread_mutex_lock(&w.lock);
-  w.quit = true;
-  pthread_cond_signal(&w.work);
-  pthread_mutex_unlock(&w.lock);
-  pthread_join(w.thread, nullptr);
-  w.running = false;
-  w.buffer.reset();
-  w.parts.reset();
 }
 
 int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words) {

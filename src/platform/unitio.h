@@ -163,30 +163,6 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
 // first call that failed (the records before it are written, those after it are not).
 int32_t writeDirectRecords(int32_t unit, int64_t first,
                            std::span<const std::span<const int32_t>> records);
-// As writeDirectRecords, but inside a guest call (platform/stop.h) a batch of at most
-// IOV_MAX whole records may be handed to the library's writer thread: the call answers
-// kIosOk at once, and the thread makes the same system calls while the caller goes on
-// (write-behind). The words are copied (at most 2 MiB), or with LENT taken where they
-// are: the caller then leaves them as they are until awaitWriteBehind or a routine below
-// has waited for the batch. Every other routine of this file waits first
-// for the batch, so files see their writes in the caller's order. A failed batch is kept
-// for its unit until asked for: by writeBehindFailure, by the unit's next call of this
-// routine (which then answers it, with FAILED its first record, and writes nothing), or by
-// the unit's close (which answers it). FAILED is FIRST for any other answer. Where no
-// thread can be had (outside a guest call, or its start failed) the records are written
-// at once, as writeDirectRecords writes them.
-int32_t writeDirectRecordsBehind(int32_t unit, int64_t first,
-                                 std::span<const std::span<const int32_t>> records,
-                                 int64_t& failed, bool lent = false);
-// Waits for the batch handed last (its failure stays kept): the records it was lent are
-// the caller's again.
-void awaitWriteBehind();
-// Waits for the batch handed last and answers the failure kept for UNIT's batches (clearing
-// it), with RECORD the failed batch's first record; kIosOk when none failed.
-int32_t writeBehindFailure(int32_t unit, int64_t& record);
-// Waits for the batch handed last, then ends the writer thread and gives its buffer back:
-// the end of every outermost guest call runs it. A failure not yet asked for stays kept.
-void endWriteBehind();
 // Reads record RECORD into WORDS (at most RECL words). A record beyond the end of the
 // file answers kIosEnd with WORDS zero-filled; a record that is only partly present is
 // zero-filled past the end.
@@ -212,7 +188,7 @@ int64_t appendStart(int32_t unit);
 int32_t cutFile(int32_t unit, int64_t size);
 
 // Cuts the file of the direct-access UNIT after its first RECORDS records (a file that
-// holds no more is left as it is), once the batch handed to the writer thread has ended.
+// holds no more is left as it is).
 int32_t cutDirectFile(int32_t unit, int64_t records);
 
 // Forces what the file of UNIT holds to the disk: the unit's pending writes, then its

@@ -29,8 +29,7 @@ namespace kvr {
 // every signal: the host's handlers run on its own threads only. The calling thread's
 // mask is blocked for the start alone and is as before when this returns. False when no
 // thread can be had (the system refused, or a test's failWorkerStarts); THREAD is then
-// untouched and the caller does the work itself. Workers start their threads with it, and
-// so does the writer of the file units (platform/unitio.h).
+// untouched and the caller does the work itself. Workers start their threads with it.
 bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* arg) noexcept;
 
 class Workers {

@@ -8,9 +8,11 @@
    - Every page write of a create run and of an append run, found by counting them first,
      fails once and for good, with ENOSPC and with EIO (where KVR_SWEEP_STRIDE asks for
      fewer, the subset of faultrun.h's sweepPoints, which holds the first and last write
-     and each kind of write). Each time the run returns from
-     every call; some call answers 299, and every call after it answers 299 too (the road
-     stays stopped until it is started again); the message file names the routine
+     and each kind of write). Each time the run returns from every call; the call during
+     which the write failed (the first after which the shim's mark is there) answers 299,
+     every call before it 0, and every call after it 299 too (the road stays stopped until
+     it is started again): the call that made the write answers for it, never a later one
+     and never with 0. The message file names the routine
      (PAGWR), the OS error's text, the file and the page; the model's files are still
      there (a failed write deletes nothing); after a single failed write this process's
      lock is released. After an append, the load case written before it is word for word
@@ -25,12 +27,6 @@
      at its last line (a file-size limit), where every dll_dilim answers 0 and dll_distp
      answers 299. A unit that the end of the process closes on a full disk says so on
      standard error.
-
-   - A write that fails on the library's writer thread (the shim strikes only the page
-     writes made off the process's first thread): for each such write of a create run,
-     with ENOSPC for good and EIO once, the call during which it failed (the first after
-     which the shim's mark is there) answers 299, and every call before it 0: the call
-     that handed the pages answers for them, never a later one and never with 0.
 
    The sweeps run their points in parallel, a few processes at a time. */
 #include <errno.h>
@@ -435,13 +431,38 @@ typedef struct {
 static const char* kActions[2] = {"ENOSPC", "EIO"};
 static const char* kErrorTexts[2] = {"No space left on device", "Error during write"};
 
-/* One failing run: the page write POINT fails with ACTION, ONCE or for good. */
+/* Reads the calls file of the run in DIR: the answer of the first call after which the
+   shim's mark was there (-1 for none), with its routine in ROUTINE, and whether every
+   call before it answered 0. */
+static int32_t struckCall(const char* dir, int* zeroBefore, char* routine, size_t size) {
+  char path[2048], name[32];
+  int code, mark;
+  int32_t answer = -1;
+  FILE* f;
+  pathIn(path, sizeof path, dir, "calls.txt");
+  *zeroBefore = 1;
+  f = fopen(path, "r");
+  if (f == NULL) return -1;
+  while (answer == -1 && fscanf(f, "%31s %d %d", name, &code, &mark) == 3) {
+    if (mark) {
+      answer = code;
+      snprintf(routine, size, "%s", name);
+    } else if (code != 0) {
+      *zeroBefore = 0;
+    }
+  }
+  fclose(f);
+  return answer;
+}
+
+/* One failing run: the page write POINT fails with ACTION, ONCE or for good; the shim
+   marks DIR/struck when it fails. */
 static void failingRun(const Sweep* s, long point, int action, int once) {
-  char dir[1024], what[256], path[2048];
+  char dir[1024], what[256], path[2048], routine[32];
   Fault fault;
   StepEnd end;
-  int sameAfter = 0;
-  int32_t code;
+  int sameAfter = 0, zeroBefore = 0;
+  int32_t code, struck;
   const char* cause[6];
   snprintf(dir, sizeof dir, "%s/%s-%ld-%s-%s", base, s->step, point, kActions[action],
            once ? "once" : "always");
@@ -457,7 +478,10 @@ static void failingRun(const Sweep* s, long point, int action, int once) {
   fault.countFile = NULL;
   fault.match = NULL;
   fault.logFile = NULL;
+  pathIn(path, sizeof path, dir, "struck");
+  setenv("KVR_FAULT_STRUCK", path, 1);
   end = run(dir, &fault, s->step, s->loadCase, NULL);
+  unsetenv("KVR_FAULT_STRUCK");
   if (!returned(end) || end.status != 1) {
     printf("FAILED %s: exited %d status %d signal %d hung %d\n", what, end.exited, end.status,
            end.signal, end.hung);
@@ -467,6 +491,14 @@ static void failingRun(const Sweep* s, long point, int action, int once) {
   code = runCodes(dir, &sameAfter);
   expect(code == 299, "the failed page write answers 299");
   expect(sameAfter, "every call after the failure answers the same code");
+  routine[0] = '\0';
+  struck = struckCall(dir, &zeroBefore, routine, sizeof routine);
+  if (struck != 299 || !zeroBefore) {
+    printf("  %s: the call %s answered %d, those before it %s\n", what, routine, (int)struck,
+           zeroBefore ? "0" : "not all 0");
+  }
+  expect(struck == 299, "the call during which the page write failed answers 299");
+  expect(zeroBefore, "every call before it answers 0");
   pathIn(path, sizeof path, dir, "run.msg");
   cause[0] = " DI299 : PAGWR : ";
   cause[1] = kErrorTexts[action];
@@ -597,101 +629,6 @@ static void failedWrites(void) {
          create.count, createWrites, append.count, points);
   free(createPoints);
   free(appendPoints);
-}
-
-/* ---- writes that fail on the writer thread ---------------------------------------- */
-
-/* The run in DIR (a create of LC1) with only the writer thread's page writes under
-   FAULT; the shim marks DIR/struck when one fails. */
-static StepEnd writerRun(const char* dir, const Fault* fault) {
-  char struck[2048];
-  StepEnd end;
-  pathIn(struck, sizeof struck, dir, "struck");
-  setenv("KVR_FAULT_THREAD", "writer", 1);
-  setenv("KVR_FAULT_STRUCK", struck, 1);
-  end = run(dir, fault, "create", "LC1", NULL);
-  unsetenv("KVR_FAULT_THREAD");
-  unsetenv("KVR_FAULT_STRUCK");
-  return end;
-}
-
-/* Reads the calls file of the run in DIR: the answer of the first call after which the
-   shim's mark was there (-1 for none), with its routine in ROUTINE, and whether every
-   call before it answered 0. */
-static int32_t struckCall(const char* dir, int* zeroBefore, char* routine, size_t size) {
-  char path[2048], name[32];
-  int code, mark;
-  int32_t answer = -1;
-  FILE* f;
-  pathIn(path, sizeof path, dir, "calls.txt");
-  *zeroBefore = 1;
-  f = fopen(path, "r");
-  if (f == NULL) return -1;
-  while (answer == -1 && fscanf(f, "%31s %d %d", name, &code, &mark) == 3) {
-    if (mark) {
-      answer = code;
-      snprintf(routine, size, "%s", name);
-    } else if (code != 0) {
-      *zeroBefore = 0;
-    }
-  }
-  fclose(f);
-  return answer;
-}
-
-static void writerFailures(void) {
-  char dir[1024], countFile[2048], what[256], routine[32];
-  const char* cause[4];
-  Fault fault;
-  StepEnd end;
-  long points, point;
-  int action;
-  snprintf(dir, sizeof dir, "%s/writer-count", base);
-  makeDirectory(dir);
-  pathIn(countFile, sizeof countFile, dir, "count.txt");
-  memset(&fault, 0, sizeof fault);
-  fault.action = "ENOSPC";
-  fault.countFile = countFile;
-  end = writerRun(dir, &fault);
-  points = readFaultCount(countFile);
-  expect(returned(end) && end.status == 0, "the counted create run answers 0 everywhere");
-  expect(points > 0, "the create run hands page writes to the writer thread");
-  for (point = 1; point <= points; ++point) {
-    for (action = 0; action < 2; ++action) {
-      int zeroBefore = 0;
-      int32_t code;
-      snprintf(dir, sizeof dir, "%s/writer-%ld-%s", base, point, kActions[action]);
-      snprintf(what, sizeof what, "writer thread's page write %ld, %s %s", point,
-               kActions[action], action == 0 ? "for good" : "once");
-      makeDirectory(dir);
-      memset(&fault, 0, sizeof fault);
-      fault.at = point;
-      fault.action = kActions[action];
-      fault.once = action == 1;
-      end = writerRun(dir, &fault);
-      if (!returned(end) || end.status != 1) {
-        printf("FAILED %s: exited %d status %d signal %d hung %d\n", what, end.exited,
-               end.status, end.signal, end.hung);
-        expect(0, "the host returns from every call and some call answers non-zero");
-        continue;
-      }
-      routine[0] = '\0';
-      code = struckCall(dir, &zeroBefore, routine, sizeof routine);
-      if (code != 299 || !zeroBefore) {
-        printf("  %s: the call %s answered %d, those before it %s\n", what, routine, (int)code,
-               zeroBefore ? "0" : "not all 0");
-      }
-      expect(code == 299, "the call during which the writer's page write failed answers 299");
-      expect(zeroBefore, "every call before it answers 0");
-      cause[0] = " DI299 : PAGWR : ";
-      cause[1] = kErrorTexts[action];
-      cause[2] = ", page ";
-      cause[3] = NULL;
-      pathIn(countFile, sizeof countFile, dir, "run.msg");
-      expect(hasLineWith(countFile, cause), "the message file names the failed page write");
-    }
-  }
-  printf("writer thread's page writes struck: %ld\n", points);
 }
 
 /* ---- the damaged chain ------------------------------------------------------------ */
@@ -850,7 +787,6 @@ int main(int argc, char** argv) {
   snprintf(base, sizeof base, "%s/run/writefail", cwd);
   makeDirectory(base);
   failedWrites();
-  writerFailures();
   damagedChain();
   neutralFile();
   return report();

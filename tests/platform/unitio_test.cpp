@@ -8,17 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <vector>
 
-#include "platform/stop.h"
-#include "platform/workers.h"
 #include "testsupport.h"
 
 namespace kvr::io {
@@ -560,175 +556,69 @@ TEST_F(UnitIo, ForcedWritesAreCounted) {
 }
 
 
-// ---- write-behind ----------------------------------------------------------------------
+// ---- gathered direct records ---------------------------------------------------------
 
-// The threads of this process, and how many of them block every signal but those that
-// cannot be blocked; a thread that ended may be listed a moment longer, so the count
-// is waited for (at most 2 s) when EXPECTED is given.
-struct Threads {
-  int all = 0;
-  int quiet = 0;
-};
-Threads threadsNow() {
-  Threads t;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream status(entry.path() / "status");
-    std::string line;
-    ++t.all;
-    while (std::getline(status, line)) {
-      // Every signal blocked but SIGKILL and SIGSTOP, which cannot be, and the two that
-      // the C library keeps for its threads' own use (32 and 33).
-      if (line.rfind("SigBlk:", 0) != 0) continue;
-      const uint64_t mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-      const uint64_t open = uint64_t{1} << (SIGKILL - 1) | uint64_t{1} << (SIGSTOP - 1) |
-                            uint64_t{1} << 31 | uint64_t{1} << 32;
-      if ((mask | open) == ~uint64_t{0}) ++t.quiet;
-    }
+// Records written many at once are the bytes that a writeDirect of each, in order, gives:
+// more records than one gathered system call takes, records longer than RECL cut, a set
+// with a short record zero-filled, over records the file held and past its end.
+TEST_F(UnitIo, GatheredDirectRecordsAreTheBytesOfEachAlone) {
+  ASSERT_EQ(unitOpen(21, want("many.dat", Form::Unformatted, Access::Direct, Status::Unknown, 4)),
+            kIosOk);
+  ASSERT_EQ(unitOpen(22, want("each.dat", Form::Unformatted, Access::Direct, Status::Unknown, 4)),
+            kIosOk);
+  const std::vector<int32_t> old(4, -1);
+  for (const int32_t unit : {21, 22}) {
+    for (const int64_t record : {1, 5, 2000}) ASSERT_EQ(writeDirect(unit, record, old), kIosOk);
   }
-  return t;
-}
-int threadsSettled(int expected) {
-  for (int i = 0; i < 2000 && threadsNow().all != expected; ++i) ::usleep(1000);
-  return threadsNow().all;
-}
-
-class WriteBehind : public UnitIo {
- protected:
-  void TearDown() override {
-    kvr::hook::failWorkerStarts(false);
-    UnitIo::TearDown();
-  }
-  // Opens unit 21 for direct access with records of 4 words on FILE.
-  void openDirect(const std::string& file, Status status = Status::Unknown) {
-    OpenSpec s = want(file, Form::Unformatted, Access::Direct, status, 4);
-    s.action = file == "/dev/full" ? Action::Write : Action::ReadWrite;
-    ASSERT_EQ(unitOpen(21, s), kIosOk);
-  }
-  std::vector<int32_t> a{1, 2, 3, 4}, b{5, 6, 7, 8}, c{9, 10, 11, 12};
-  std::vector<std::span<const int32_t>> records{a, b, c};
-};
-
-// Inside a call a batch goes to the writer thread, which blocks every signal and lives
-// no longer than the outermost call: the write answers at once, its failure is kept for
-// its unit and answered once, naming its first record, when asked for.
-TEST_F(WriteBehind, AFailedBatchIsAnsweredWhenAskedForAndTheWriterEndsWithTheCall) {
-  openDirect("/dev/full", Status::Old);
-  const int before = threadsNow().all;
-  int64_t failed = 0;
-  {
-    GuestCall outer;
-    {
-      GuestCall inner;
-      EXPECT_EQ(writeDirectRecordsBehind(21, 7, records, failed), kIosOk);
-      EXPECT_EQ(failed, 7);
-    }
-    const Threads during = threadsNow();
-    EXPECT_EQ(during.all, before + 1) << "the writer outlives an inner call";
-    EXPECT_GE(during.quiet, 1) << "the writer blocks every signal";
-    int64_t record = 0;
-    EXPECT_EQ(writeBehindFailure(21, record), kIosNoSpace);
-    EXPECT_EQ(record, 7);
-    EXPECT_EQ(writeBehindFailure(21, record), kIosOk) << "a failure is answered once";
-  }
-  EXPECT_EQ(threadsSettled(before), before) << "the writer is joined with the outermost call";
-}
-
-// A failure nobody asked for is answered by the unit's next batch (which writes nothing)
-// or by its close; outside a call, and where no thread can be started, the write is made
-// at once and answers for itself.
-TEST_F(WriteBehind, AFailureNotAskedForIsAnsweredByTheNextWriteOrTheClose) {
-  int64_t failed = 0;
-  openDirect("/dev/full", Status::Old);
-  {
-    GuestCall call;
-    EXPECT_EQ(writeDirectRecordsBehind(21, 1, records, failed), kIosOk);
-    EXPECT_EQ(writeDirectRecordsBehind(21, 4, records, failed), kIosNoSpace);
-    EXPECT_EQ(failed, 1);
-    EXPECT_EQ(writeDirectRecordsBehind(21, 4, records, failed), kIosOk);
-  }
-  {
-    GuestCall call;
-    EXPECT_EQ(writeDirectRecordsBehind(21, 1, records, failed, true), kIosNoSpace)
-        << "the last batch of the call before";
-    EXPECT_EQ(failed, 4);
-    EXPECT_EQ(writeDirectRecordsBehind(21, 1, records, failed, true), kIosOk);
-  }
-  EXPECT_EQ(unitClose(21), kIosNoSpace) << "the batch of the call before was never asked for";
-
-  openDirect("/dev/full", Status::Old);
-  const int before = threadsNow().all;
-  EXPECT_EQ(writeDirectRecordsBehind(21, 1, records, failed), kIosNoSpace) << "outside a call";
-  kvr::hook::failWorkerStarts();
-  {
-    GuestCall call;
-    EXPECT_EQ(writeDirectRecordsBehind(21, 2, records, failed), kIosNoSpace) << "no thread";
-    EXPECT_EQ(threadsNow().all, before);
-  }
-}
-
-// The file's bytes are those of the same writes made in order: a batch (copied or lent),
-// then a write of one record over it and a read of it, each after the batch before.
-TEST_F(WriteBehind, TheFileSeesEveryWriteInTheCallersOrder) {
-  openDirect("wb.dat");
-  std::vector<int32_t> lent{21, 22, 23, 24};
-  std::vector<std::span<const int32_t>> second{lent, a};
-  int64_t failed = 0;
-  {
-    GuestCall call;
-    EXPECT_EQ(writeDirectRecordsBehind(21, 1, records, failed), kIosOk);
-    a = {0, 0, 0, 0};  // the batch was copied: the caller's words are its own again
-    EXPECT_EQ(writeDirect(21, 2, std::vector<int32_t>{-1, -2, -3, -4}), kIosOk);
-    EXPECT_EQ(writeDirectRecordsBehind(21, 4, second, failed, true), kIosOk);
-    awaitWriteBehind();
-    std::vector<int32_t> got(4);
-    EXPECT_EQ(readDirect(21, 4, got), kIosOk);
-    EXPECT_EQ(got, lent);
-  }
-  EXPECT_EQ(unitClose(21), kIosOk);
-  const std::string bytes = readFile("wb.dat");
-  const std::vector<int32_t> expected{1, 2, 3, 4, -1, -2, -3, -4, 9, 10, 11, 12,
-                                      21, 22, 23, 24, 0, 0, 0, 0};
-  ASSERT_EQ(bytes.size(), expected.size() * 4);
-  EXPECT_EQ(std::memcmp(bytes.data(), expected.data(), bytes.size()), 0);
-}
-
-// A fork inside a call while the writer holds a batch (a command the call runs): the fork
-// waits for the batch, so the child finds its records in the file, and the child, which
-// has no writer thread and no copy of the parent's direct units, writes behind on a unit
-// of its own without waiting on the parent's writer.
-TEST_F(WriteBehind, AForkWhileTheWriterHoldsABatchFindsItWritten) {
-  openDirect("fork.dat");
-  std::vector<int32_t> big(4 * 1024);
+  std::vector<int32_t> words(2500 * 5);
+  for (std::size_t k = 0; k < words.size(); ++k) words[k] = static_cast<int32_t>(k * 7 + 1);
   std::vector<std::span<const int32_t>> many;
-  for (std::size_t k = 0; k < 1024; ++k) {
-    big[k * 4] = static_cast<int32_t>(k + 1);
-    many.emplace_back(big.data() + k * 4, 4);
+  for (std::size_t k = 0; k < 2500; ++k) many.emplace_back(words.data() + k * 5, 5);
+  const std::vector<int32_t> a{1, 2, 3, 4}, shortRec{5, 6}, c{9, 10, 11, 12};
+  const std::vector<std::span<const int32_t>> mixed{a, shortRec, c};
+  struct Write {
+    int64_t first;
+    std::span<const std::span<const int32_t>> records;
+  };
+  for (const Write& w : {Write{3, many}, Write{2600, mixed}, Write{4, mixed}}) {
+    SCOPED_TRACE(w.first);
+    ASSERT_EQ(writeDirectRecords(21, w.first, w.records), kIosOk);
+    for (std::size_t k = 0; k < w.records.size(); ++k) {
+      ASSERT_EQ(writeDirect(22, w.first + static_cast<int64_t>(k), w.records[k]), kIosOk);
+    }
   }
-  int64_t failed = 0;
-  GuestCall call;
-  ASSERT_EQ(writeDirectRecordsBehind(21, 1, many, failed, true), kIosOk);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::alarm(10);
-    int32_t last = 0;
-    const int fd = ::open("fork.dat", O_RDONLY);
-    int status = fd >= 0 && ::pread(fd, &last, 4, 1023 * 16) == 4 && last == 1024 ? 0 : 1;
-    OpenSpec s = want("child.dat", Form::Unformatted, Access::Direct, Status::Unknown, 4);
-    if (status == 0 && unitOpen(22, s) != kIosOk) status = 2;
-    if (status == 0 && writeDirectRecordsBehind(22, 1, records, failed) != kIosOk) status = 3;
-    std::vector<int32_t> got(4);
-    if (status == 0 && (readDirect(22, 3, got) != kIosOk || got[0] != 9)) status = 4;
-    if (status == 0 && unitClose(22) != kIosOk) status = 5;
-    ::_exit(status);
-  }
-  int status = -1;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child hung or was killed";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(writeBehindFailure(21, failed), kIosOk);
-  EXPECT_EQ(readFile("child.dat").size(), 48U);
+  EXPECT_EQ(unitRecords(21), 2602);
+  EXPECT_EQ(unitClose(21), kIosOk);
+  EXPECT_EQ(unitClose(22), kIosOk);
+  const std::string bytes = readFile("many.dat");
+  ASSERT_EQ(bytes.size(), 2602u * 16);
+  EXPECT_TRUE(bytes == readFile("each.dat"));
+  int32_t word = 0;
+  std::memcpy(&word, bytes.data() + 16 * 4 + 4, 4);
+  EXPECT_EQ(word, 6) << "the short record at 5";
+  std::memcpy(&word, bytes.data() + 16 * 4 + 8, 4);
+  EXPECT_EQ(word, 0) << "zero-filled";
+}
+
+// A gathered write answers its failure at once, and writes nothing for a bad record number
+// or a unit that is not a direct-access one.
+TEST_F(UnitIo, GatheredDirectRecordsAnswerTheirFailure) {
+  OpenSpec s = want("/dev/full", Form::Unformatted, Access::Direct, Status::Old, 4);
+  s.action = Action::Write;
+  ASSERT_EQ(unitOpen(21, s), kIosOk);
+  const std::vector<int32_t> a{1, 2, 3, 4}, b{5, 6, 7, 8};
+  const std::vector<std::span<const int32_t>> records{a, b};
+  EXPECT_EQ(writeDirectRecords(21, 1, records), kIosNoSpace);
+  EXPECT_EQ(writeDirectRecords(21, 1, {}), kIosOk) << "nothing to write";
+  EXPECT_EQ(unitClose(21), kIosOk) << "the failure was answered by the write";
+
+  ASSERT_EQ(unitOpen(21, want("d.dat", Form::Unformatted, Access::Direct, Status::Unknown, 4)),
+            kIosOk);
+  EXPECT_EQ(writeDirectRecords(21, 0, records), kIosBadRecord);
+  ASSERT_EQ(unitOpen(23, want("s.dat", Form::Unformatted)), kIosOk);
+  EXPECT_EQ(writeDirectRecords(23, 1, records), kIosWrongForm);
+  EXPECT_EQ(writeDirectRecords(24, 1, records), kIosNotConnected);
+  EXPECT_EQ(unitRecords(21), 0);
 }
 
 }  // namespace

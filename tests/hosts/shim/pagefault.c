@@ -13,9 +13,7 @@
    KVR_FAULT_LOG names a file, every counted write adds a line to it: its number, the
    suffix of its file and its kind ("first" for the file's first page, "extend" for a page
    past the file's end, "rewrite" for a page the file holds already), from which a sweep
-   that runs a subset of its points picks one of each kind (faultrun.h). With
-   KVR_FAULT_THREAD=writer only the page writes made on a thread other than the process's
-   first are counted (and struck): those the library's writer thread makes. When
+   that runs a subset of its points picks one of each kind (faultrun.h). When
    KVR_FAULT_STRUCK names a file, it is made when a write fails, so that the host learns
    in which of its calls that happened.
 
@@ -55,7 +53,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -137,11 +134,7 @@ static int fault(int fd, off_t offset) {
   const char* suffix = NULL;
   size_t length = matches(fd, &suffix);
   long point;
-  const char* thread = getenv("KVR_FAULT_THREAD");
   if (length == 0) return 0;
-  if (thread != NULL && strcmp(thread, "writer") == 0 && (pid_t)syscall(SYS_gettid) == getpid()) {
-    return 0;
-  }
   ++counted;
   recordCount();
   logWrite(fd, offset, suffix, length);
