@@ -7,6 +7,7 @@
 #include <string>
 
 #include "modeldb/modcon.h"
+#include "modeldb/own/seqtab.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
@@ -37,8 +38,8 @@ constexpr int32_t kShortNumber = -1;
 constexpr int32_t kLongNumberSlots[] = {5, 24};
 constexpr int32_t kLongNumber = -2;
 
-int32_t& alpha(int32_t k) { return VWDFLT.word(kSeqAlphaBefore + k); }
-int32_t& number(int32_t k) { return VWDFLT.word(kSeqNumberBefore + k); }
+int32_t& alpha(int32_t k) { return gVwDflt.word(kSeqAlphaBefore + k); }
+int32_t& number(int32_t k) { return gVwDflt.word(kSeqNumberBefore + k); }
 
 // The character of letter index I (1..47) of MODCON; a blank for any other index.
 char letter(int32_t i) {
@@ -155,7 +156,7 @@ void setSwitch(int32_t i, int32_t value) {
   } else if (static_cast<std::size_t>(i) == kEchoSwitch) {
     setCommandEcho(value);
   } else if (const int32_t channel = journalChannel(i); channel != 0) {
-    setJournalEnable(FloorKey<Floor::ModelDb>{}, channel, value);
+    setJournalEnable(channel, value);
   }
 }
 
@@ -164,7 +165,7 @@ void setSwitch(int32_t i, int32_t value) {
 void DEFCOD(int32_t mode) {
   const bool eight = mode == kEightDigit;
   const int32_t factor = eight ? kEightDigitFactor : 1;
-  VWDFLT.word(kSeqForm) = eight ? 1 : 0;
+  gVwDflt.word(kSeqForm) = eight ? 1 : 0;
   for (int32_t k = 1; k <= kSequences; ++k) alpha(k) = kDefaultCodes[static_cast<std::size_t>(k - 1)] * factor;
   if (GRIDMD() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
   if (GRIDMD() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
@@ -172,7 +173,7 @@ void DEFCOD(int32_t mode) {
   if (!eight) {
     for (int32_t k : kLongNumberSlots) number(k) = kLongNumber;
   }
-  for (int32_t k = 1; k <= kSequences; ++k) VWDFLT.word(kSeqFurtherBefore + k) = 0;
+  for (int32_t k = 1; k <= kSequences; ++k) gVwDflt.word(kSeqFurtherBefore + k) = 0;
 }
 
 void SEQALF(FText text, int32_t k) {
@@ -285,22 +286,22 @@ void DSPSAV(int32_t flag) {
   if (flag != 0) {
     // A second save would hold the zeros of the first, and the restore would lose the
     // journal enables, the echo switch and the UNDO switch.
-    const bool saved = VWDFLT.word(kVwSwitchesSaved) == 1;
-    VWDFLT.word(kVwSwitchesSaved) = 1;
+    const bool saved = gVwDflt.word(kVwSwitchesSaved) == 1;
+    gVwDflt.word(kVwSwitchesSaved) = 1;
     for (int32_t i = 0; i < kSwitches; ++i) {
       if (!saved) gSaved[static_cast<std::size_t>(i)] = switchValue(i);
       setSwitch(i, 0);
     }
     return;
   }
-  VWDFLT.word(kVwSwitchesSaved) = 0;
+  gVwDflt.word(kVwSwitchesSaved) = 0;
   for (int32_t i = 0; i < kSwitches; ++i) setSwitch(i, gSaved[static_cast<std::size_t>(i)]);
 }
 
-void setSeqAlpha(int32_t slot, int32_t packed) { VWDFLT.word(kSeqAlphaBefore + slot) = packed; }
-void setSeqNext(int32_t slot, int32_t number) { VWDFLT.word(kSeqNumberBefore + slot) = number; }
+void setSeqAlpha(int32_t slot, int32_t packed) { gVwDflt.word(kSeqAlphaBefore + slot) = packed; }
+void setSeqNext(int32_t slot, int32_t number) { gVwDflt.word(kSeqNumberBefore + slot) = number; }
 void setSeqHighest(int32_t slot, int32_t number) {
-  VWDFLT.word(kSeqFurtherBefore + slot) = number;
+  gVwDflt.word(kSeqFurtherBefore + slot) = number;
 }
 
 }  // namespace kvr

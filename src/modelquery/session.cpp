@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "command/cmdini.h"
-#include "runtime/gridmd.h"
 #include "command/mnutab.h"
 #include "geometry/geocon.h"
 #include "modeldb/arrreg.h"
@@ -29,11 +28,13 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrsl.h"
+#include "modeldb/facsrc.h"
 #include "modeldb/incftb.h"
 #include "modeldb/linrec.h"
 #include "modeldb/mdlload.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modelquery/coordsys.h"
@@ -42,24 +43,24 @@
 #include "modelquery/entpar.h"
 #include "modelquery/loadeval.h"
 #include "modelquery/nodeelem.h"
+#include "modelquery/own/session.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
-#include "modeldb/facsrc.h"
 #include "modelquery/sessionowner.h"
 #include "modelquery/setqry.h"
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "plot/pltdev.h"
+#include "plot/pltdev.h"
+#include "plot/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/chrset.h"
 #include "runtime/fouvre.h"
 #include "runtime/genopen.h"
+#include "runtime/gridmd.h"
 #include "runtime/iounit.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
-#include "modeldb/reghed.h"
-#include "plot/pltdev.h"
-#include "plot/pltpar.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "runtime/txtutil.h"
@@ -269,7 +270,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
 
   // 6. The page size of the road, and the session caches emptied.
-  setModelPageFactors(FloorKey<Floor::ModelQuery>{}, kPageFactor1, kPageFactor2);
+  setModelPageFactors(kPageFactor1, kPageFactor2);
   for (void (*reset)() : kSessionResets) reset();
   status = KVR_USTRT2_READY;
 

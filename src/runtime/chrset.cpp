@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/codtxt.h"
+#include "runtime/own/chrset.h"
 
 namespace kvr {
 namespace {
@@ -27,7 +28,7 @@ void CHRSET() {
   for (int32_t k = 1; k <= 10; ++k) LEXCOD.word(k) = digitCodes[static_cast<size_t>(k - 1)];
 
   std::string table = "()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ*.";
-  TXTCOD(FText(table.data(), static_cast<int32_t>(table.size())), 1, CHRTAB.words, last);
+  TXTCOD(FText(table.data(), static_cast<int32_t>(table.size())), 1, gChrTab.words, last);
 
   LEXCOD.word(11) = codeOfLiteral(" *.");
   LEXCOD.word(12) = codeOfLiteral("-*.");
@@ -37,14 +38,14 @@ void CHRSET() {
 
   // "/", "+", ";", ":", ",", "=", "*" come from CHRTAB.
   constexpr int32_t kFromChrtab[] = {8, 4, 20, 19, 5, 22, 3};
-  for (int32_t k = 1; k <= 7; ++k) LEXSPC.word(k) = CHRTAB.word(kFromChrtab[k - 1]);
-  LEXSPC.word(8) = codeOfLiteral("!*.");
-  LEXSPC.word(9) = codeOfLiteral("$*.");
-  LEXSPC.word(10) = CHRTAB.word(24);  // "?"
-  LEXSPC.word(11) = CHRTAB.word(25);  // "@"
-  LEXSPC.word(12) = codeOfLiteral("#*.");
-  LEXSPC.word(13) = codeOfLiteral("\"*.");
-  LEXSPC.word(14) = codeOfLiteral("'*.");
+  for (int32_t k = 1; k <= 7; ++k) gLexSpc.word(k) = gChrTab.word(kFromChrtab[k - 1]);
+  gLexSpc.word(8) = codeOfLiteral("!*.");
+  gLexSpc.word(9) = codeOfLiteral("$*.");
+  gLexSpc.word(10) = gChrTab.word(24);  // "?"
+  gLexSpc.word(11) = gChrTab.word(25);  // "@"
+  gLexSpc.word(12) = codeOfLiteral("#*.");
+  gLexSpc.word(13) = codeOfLiteral("\"*.");
+  gLexSpc.word(14) = codeOfLiteral("'*.");
 }
 
 }  // namespace kvr

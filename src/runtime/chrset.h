@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -25,22 +24,10 @@ struct CodeTable {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// What the other floors read of a character table: its words, each as its value.
-template <int32_t N> struct CodeTableReads : BlockReads<CodeTable<N>, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> word(int32_t k) const { return this->seen(this->block().word(k)); }
-};
-
-// The blocks, and LEXCOD, CHRTAB and LEXSPC, the names they are used by: writable in the
-// runtime's code. Other floors read CHRTAB and LEXSPC word by word; LEXCOD is the
-// runtime's own.
-template <> struct SeenOutside<CodeTable<51>, Floor::Runtime> : CodeTableReads<51> {};
-template <> struct SeenOutside<CodeTable<14>, Floor::Runtime> : CodeTableReads<14> {};
-static constexpr UsualName<CodeTable<16>, Floor::Runtime> LEXCOD =
-    usualName<CodeTable<16>, Floor::Runtime>();
-static constexpr UsualName<CodeTable<51>, Floor::Runtime> CHRTAB =
-    usualName<CodeTable<51>, Floor::Runtime>();
-static constexpr UsualName<CodeTable<14>, Floor::Runtime> LEXSPC =
-    usualName<CodeTable<14>, Floor::Runtime>();
+// CHRTAB and LEXSPC, read-only: the runtime writes them, and LEXCOD, which is its own,
+// through their objects (runtime/own/chrset.h).
+extern const CodeTable<51>& CHRTAB;
+extern const CodeTable<14>& LEXSPC;
 
 // Fills LEXCOD, CHRTAB and LEXSPC.
 void CHRSET();

@@ -5,6 +5,9 @@
 
 #include "platform/stop.h"
 #include "runtime/iomode.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/replyb.h"
 #include "runtime/replyb.h"
 
 namespace kvr {
@@ -18,17 +21,17 @@ constexpr int32_t kRefusal[] = {1, 2, 2, 1, 3};
 }  // namespace
 
 void setConsoleOutput(int32_t mode, int32_t unit) {
-  CONSOLE.outputMode = mode;
-  CONSOLE.outputUnit = unit;
+  gConsole.outputMode = mode;
+  gConsole.outputUnit = unit;
 }
 
-void setConsoleOutputMode(int32_t mode) { CONSOLE.outputMode = mode; }
+void setConsoleOutputMode(int32_t mode) { gConsole.outputMode = mode; }
 
-void setConsoleDevice(int32_t device) { CONSOLE.device = device; }
+void setConsoleDevice(int32_t device) { gConsole.device = device; }
 
-void setConsoleObjectKind(int32_t kind) { CONSOLE.objectKind = kind; }
+void setConsoleObjectKind(int32_t kind) { gConsole.objectKind = kind; }
 
-void resetPlotRecordCount() { CONSOLE.recordCount = 0; }
+void resetPlotRecordCount() { gConsole.recordCount = 0; }
 
 int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton) {
   if (buttons == kButtonsOk && defaultButton > 1) return kBadDefault;
@@ -44,12 +47,12 @@ int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
 int32_t consolePrompt(int32_t noList, FText title, FText prompt) {
   if (gConsoleHooks.prompt != nullptr) return gConsoleHooks.prompt(noList, title, prompt);
   clearConsoleReply();
-  IOMODE.endOfInput = 1;
+  gIoMode.endOfInput = 1;
   return 0;
 }
 
-void setConsoleReply(std::string_view line) { REPLYB.replyText().assign(line); }
+void setConsoleReply(std::string_view line) { gReplyB.replyText().assign(line); }
 
-void clearConsoleReply() { REPLYB.replyText().fill(' '); }
+void clearConsoleReply() { gReplyB.replyText().fill(' '); }
 
 }  // namespace kvr

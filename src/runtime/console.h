@@ -14,7 +14,6 @@
 
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -38,19 +37,9 @@ struct ConsoleWords {
   int32_t recordCount = 0;           // the graphics record count; 1 or more stops the console
 };
 
-// What the other floors read of CONSOLE: the words of the console and the device.
-template <>
-struct SeenOutside<ConsoleWords, Floor::Runtime> : BlockReads<ConsoleWords, Floor::Runtime> {
-  KVR_SEEN(outputUnit);
-  KVR_SEEN(outputMode);
-  KVR_SEEN(device);
-  KVR_SEEN(recordCount);
-};
-
-// The block, and CONSOLE, the name it is used by: writable in the runtime's code, seen
-// through the view above by every other floor.
-static constexpr UsualName<ConsoleWords, Floor::Runtime> CONSOLE =
-    usualName<ConsoleWords, Floor::Runtime>();
+// CONSOLE, read-only: the runtime writes the block through its object
+// (runtime/own/console.h), at the plot output's call of the operations below.
+extern const ConsoleWords& CONSOLE;
 
 // The writers of CONSOLE for the plot output: the output mode with its unit (the
 // console's terminal output, the plot file's unit, or none with the unit kept), the

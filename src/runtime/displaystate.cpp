@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/displaystate.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr {
 namespace {
@@ -7,8 +8,8 @@ namespace {
 // Word K of the display switches (1..8), nullptr outside them.
 int32_t* switchWord(int32_t k) {
   if (k >= 1 && k <= 4) return &DSPTAB.switchWord(k);
-  if (k >= 5 && k <= 7) return &DSPSTA.state.windowDefaults[static_cast<std::size_t>(k - 5)];
-  if (k == 8) return &WINSTA.undoOn;
+  if (k >= 5 && k <= 7) return &gDspSta.state.windowDefaults[static_cast<std::size_t>(k - 5)];
+  if (k == 8) return &gWinSta.undoOn;
   return nullptr;
 }
 
@@ -17,32 +18,32 @@ bool inDisplayedSets(int32_t j) { return j >= 1 && j <= DspSl2::kEntries; }
 }  // namespace
 
 void centreView(float xMin, float xMax, float yMin, float yMax, float coordMax) {
-  ViewWords& view = DSPSTA.state.view;
+  ViewWords& view = gDspSta.state.view;
   view.centreX = (xMin + xMax) / 2.0f;
   view.centreY = (yMin + yMax) / 2.0f;
   view.distance = 2.0f * coordMax;
 }
 
 void clearDisplayFilters() {
-  DSPSTA.elementFilter = 0;
-  DSPSTA.displacementSwitch = 0;
+  gDspSta.elementFilter = 0;
+  gDspSta.displacementSwitch = 0;
 }
 
 int32_t setDisplacementSwitch(int32_t value) {
   const int32_t was = DSPSTA.displacementSwitch;
-  DSPSTA.displacementSwitch = value;
+  gDspSta.displacementSwitch = value;
   return was;
 }
 
 void voidPicture() {
   for (int32_t s : DSPSTA.validitySelectors) {
-    if (int32_t* w = DSPSTA.validityWord(s)) *w = 0;
+    if (int32_t* w = gDspSta.validityWord(s)) *w = 0;
   }
-  DSPSTA.picture = 0;
+  gDspSta.picture = 0;
 }
 
 void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value) {
-  if (int32_t* flag = DSPOPT.DRWFLG(g, w, k)) *flag = value;
+  if (int32_t* flag = gDspOpt.DRWFLG(g, w, k)) *flag = value;
 }
 
 void removeDisplayedSet(int32_t set) {
@@ -50,21 +51,21 @@ void removeDisplayedSet(int32_t set) {
   for (int32_t j = 1; j <= n; ++j) {
     if (DSPSL2.setNumber(j) != set) continue;
     for (int32_t k = j + 1; k <= n; ++k) {
-      DSPSL2.setNumber(k - 1) = DSPSL2.setNumber(k);
-      DSPSL2.memberCount(k - 1) = DSPSL2.memberCount(k);
-      DSPSL2.typeWord(k - 1) = DSPSL2.typeWord(k);
-      DSPSL2.blockWord(k - 1) = DSPSL2.blockWord(k);
+      gDspSl2.setNumber(k - 1) = gDspSl2.setNumber(k);
+      gDspSl2.memberCount(k - 1) = gDspSl2.memberCount(k);
+      gDspSl2.typeWord(k - 1) = gDspSl2.typeWord(k);
+      gDspSl2.blockWord(k - 1) = gDspSl2.blockWord(k);
     }
-    DSPSL2.count = n - 1;
+    gDspSl2.count = n - 1;
     return;
   }
 }
 
 void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members) {
   if (!inDisplayedSets(j)) return;
-  DSPSL2.typeWord(j) = type;
-  DSPSL2.blockWord(j) = block;
-  DSPSL2.memberCount(j) = members;
+  gDspSl2.typeWord(j) = type;
+  gDspSl2.blockWord(j) = block;
+  gDspSl2.memberCount(j) = members;
 }
 
 int32_t currentViewState() {
@@ -77,12 +78,12 @@ void setCurrentViewState(int32_t state) {
   if (w >= 0 && w < GfxDfs::kWindows) GFXDFS.state(w) = state;
 }
 
-void setUndoArray(int32_t k, int32_t array) { WINSTA.UNDARR(k) = array; }
-void setUndoSwitch(int32_t value) { WINSTA.undoOn = value; }
+void setUndoArray(int32_t k, int32_t array) { gWinSta.UNDARR(k) = array; }
+void setUndoSwitch(int32_t value) { gWinSta.undoOn = value; }
 
 void setViewMatrices(const Matrix4& view, const Matrix4& view2) {
-  VIEWMT.view = view;
-  VIEWMT.view2 = view2;
+  gViewMt.view = view;
+  gViewMt.view2 = view2;
 }
 
 int32_t displaySwitch(int32_t k) {

@@ -4,10 +4,10 @@
 // Nothing in the library draws; these words are kept so that every block starts in a
 // known state on both roads. They are the run's display state, not the plot output's:
 // start-up sets them, the model database, the command interpreter and the display build
-// read them, and the plot output only fetches the view matrices. The floors above change
-// them through the writers at the end of this file: each block is used by its name, which
-// is writable in the runtime's code and elsewhere the block's view, which lists what the
-// other floors read (a block without one is the runtime's own).
+// read them, and the plot output only fetches the view matrices. The runtime writes them
+// through their objects (runtime/own/displaystate.h); the floors above read the blocks
+// they need through the read-only names below and change them through the writers at the
+// end of this file (a block without a name here is the runtime's own).
 //
 //  - VIEWMT: the two 4x4 view matrices (identity after start-up).
 //  - VIEWDF: the view defaults: the view angle, the table of view-direction components,
@@ -49,10 +49,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -71,12 +69,7 @@ struct ViewMt {
   Matrix4 view2{};
 };
 
-// Other floors copy the view matrices (VIEWMT.view.copyTo(matrix)).
-template <> struct SeenOutside<ViewMt, Floor::Runtime> : BlockReads<ViewMt, Floor::Runtime> {
-  KVR_SEEN(view);
-  KVR_SEEN(view2);
-};
-static constexpr UsualName<ViewMt, Floor::Runtime> VIEWMT = usualName<ViewMt, Floor::Runtime>();
+extern const ViewMt& VIEWMT;
 
 struct ViewDf {
   static constexpr int32_t kTableEntries = 16;
@@ -86,8 +79,6 @@ struct ViewDf {
   std::array<std::array<float, kTableEntries>, 3> tables{};       // 0.5, the sixth 1.0
   std::array<std::array<float, kTableEntries>, 2> zeroTables{};   // 0.0
 };
-
-static constexpr UsualName<ViewDf, Floor::Runtime> VIEWDF = usualName<ViewDf, Floor::Runtime>();
 
 // The three view words of a window.
 struct ViewWords {
@@ -144,40 +135,7 @@ struct DspSta {
   }
 };
 
-// What other floors read of DSPSTA: its words, each as its value; the display title,
-// copied (DSPSTA.state.title.copyTo(codes)); the words of the element selection map, one
-// at a time (the face test reads them per element).
-template <> struct SeenOutside<DspSta, Floor::Runtime>;
-template <auto... None>
-  requires(sizeof...(None) == 0)
-struct SeenOutside<DisplayCopy, Floor::Runtime, None...>
-    : PartReads<SeenOutside<DisplayCopy, Floor::Runtime, None...>,
-                SeenOutside<DspSta, Floor::Runtime>, &DspSta::state> {
-  using Block = DisplayCopy;
-  KVR_SEEN(title);
-};
-template <> struct SeenOutside<DspSta, Floor::Runtime> : BlockReads<DspSta, Floor::Runtime> {
-  KVR_SEEN(currentWindow);
-  [[no_unique_address]] SeenOutside<DisplayCopy, Floor::Runtime> state;
-  KVR_SEEN(rangeDigits);
-  KVR_SEEN(listingSwitch);
-  KVR_SEEN(resultsListingFile);
-  KVR_SEEN(elementFilter);
-  KVR_SEEN(selectionRecord);
-  KVR_SEEN(displacementSwitch);
-  KVR_SEEN(displacementFirst);
-  KVR_SEEN(displacementLast);
-  KVR_SEEN(displacementScale);
-  KVR_SEEN(currentGroup);
-  // The words of the element selection map: their count, and word K (0-based).
-  Seen<std::size_t, Floor::Runtime> elementSelectionWords() const {
-    return seen(block().elementSelection.size());
-  }
-  Seen<int32_t, Floor::Runtime> elementSelectionWord(std::size_t k) const {
-    return seen(block().elementSelection[k]);
-  }
-};
-static constexpr UsualName<DspSta, Floor::Runtime> DSPSTA = usualName<DspSta, Floor::Runtime>();
+extern const DspSta& DSPSTA;
 
 struct DspSel {
   static constexpr int32_t kItems = 31;
@@ -187,8 +145,6 @@ struct DspSel {
   std::array<int32_t, kItems> counts{};
   std::array<std::array<int32_t, kListLength>, kItems> lists{};
 };
-
-static constexpr UsualName<DspSel, Floor::Runtime> DSPSEL = usualName<DspSel, Floor::Runtime>();
 
 struct DspSl2 {
   static constexpr int32_t kEntries = 10;
@@ -212,16 +168,7 @@ struct DspSl2 {
   int32_t& blockWord(int32_t j) { return blockWords[static_cast<std::size_t>(j - 1)]; }
 };
 
-// What other floors read of DSPSL2: the entries in use and each entry's words, as values.
-template <> struct SeenOutside<DspSl2, Floor::Runtime> : BlockReads<DspSl2, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> entries() const { return seen(block().entries()); }
-  Seen<int32_t, Floor::Runtime> setNumber(int32_t j) const { return seen(block().setNumber(j)); }
-  Seen<int32_t, Floor::Runtime> memberCount(int32_t j) const {
-    return seen(block().memberCount(j));
-  }
-  Seen<int32_t, Floor::Runtime> typeWord(int32_t j) const { return seen(block().typeWord(j)); }
-};
-static constexpr UsualName<DspSl2, Floor::Runtime> DSPSL2 = usualName<DspSl2, Floor::Runtime>();
+extern const DspSl2& DSPSL2;
 
 struct DspTab {
   std::array<int32_t, 4> switches{};
@@ -229,8 +176,6 @@ struct DspTab {
   const int32_t& switchWord(int32_t k) const { return switches[static_cast<std::size_t>(k - 1)]; }
   int32_t& switchWord(int32_t k) { return switches[static_cast<std::size_t>(k - 1)]; }
 };
-
-static constexpr UsualName<DspTab, Floor::Runtime> DSPTAB = usualName<DspTab, Floor::Runtime>();
 
 struct Viewport {
   static constexpr int32_t kNameCodes = 20;
@@ -251,8 +196,6 @@ struct VwpTab {
   // Viewport V (0..4).
   Viewport& viewport(int32_t v) { return viewports[static_cast<std::size_t>(v)]; }
 };
-
-static constexpr UsualName<VwpTab, Floor::Runtime> VWPTAB = usualName<VwpTab, Floor::Runtime>();
 
 struct DspOpt {
   static constexpr int32_t kRecordWords = 99;
@@ -278,17 +221,7 @@ struct DspOpt {
   }
 };
 
-// What other floors read of DSPOPT: the DRWFLG flags, each as its value (none outside the
-// table).
-template <> struct SeenOutside<DspOpt, Floor::Runtime> : BlockReads<DspOpt, Floor::Runtime> {
-  std::optional<Seen<int32_t, Floor::Runtime>> drawingFlag(int32_t g, int32_t w,
-                                                           int32_t k) const {
-    const int32_t* flag = block().DRWFLG(g, w, k);
-    if (flag == nullptr) return std::nullopt;
-    return seen(*flag);
-  }
-};
-static constexpr UsualName<DspOpt, Floor::Runtime> DSPOPT = usualName<DspOpt, Floor::Runtime>();
+extern const DspOpt& DSPOPT;
 
 // The display state saved with one window slot.
 struct SlotDisplay {
@@ -311,12 +244,7 @@ struct WinSta {
   int32_t& UNDARR(int32_t k) { return undoArrays[static_cast<std::size_t>(k - 1)]; }
 };
 
-// What other floors read of WINSTA: the UNDO words, as values.
-template <> struct SeenOutside<WinSta, Floor::Runtime> : BlockReads<WinSta, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> UNDARR(int32_t k) const { return seen(block().UNDARR(k)); }
-  KVR_SEEN(undoOn);
-};
-static constexpr UsualName<WinSta, Floor::Runtime> WINSTA = usualName<WinSta, Floor::Runtime>();
+extern const WinSta& WINSTA;
 
 struct GfxDfs {
   static constexpr int32_t kWindows = 50;
@@ -327,13 +255,11 @@ struct GfxDfs {
   int32_t& state(int32_t w) { return windowStates[static_cast<std::size_t>(w)]; }
 };
 
-static constexpr UsualName<GfxDfs, Floor::Runtime> GFXDFS = usualName<GfxDfs, Floor::Runtime>();
-
 // The state word of the current view; 0 while the current window word lies outside 0..49.
 int32_t currentViewState();
 
-// The writers of the floors above the runtime. They read these blocks directly and change
-// them only through the routines below.
+// The writers of the floors above the runtime, which change these blocks only through the
+// routines below.
 
 // DSPSTA: the element filter and the displacement switch off, as a display build starts.
 void clearDisplayFilters();

@@ -6,6 +6,8 @@
 #include "runtime/displaystate.h"
 #include "runtime/fileutil.h"
 #include "runtime/hostcb.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 #include "runtime/startup.h"
 
@@ -28,25 +30,25 @@ void clearCopy(DisplayCopy& copy) {
 }
 
 void resetCurrent() {
-  DisplayCopy& state = DSPSTA.state;
+  DisplayCopy& state = gDspSta.state;
   BLKCOD(state.title, 1, DisplayCopy::kTitleCodes);
   state.windowDefaults = kWindowDefaults;
   for (auto& text : state.workTexts) text.fill(' ');
   state.workWords = {};
   DSPSEL.counts = {};
   DSPSEL.lists = {};
-  DSPSL2 = {};
+  gDspSl2 = {};
 }
 
 void resetAll() {
-  SLTTAB.current = 0;
-  SLTTAB.companion = 1;
-  SLTTAB.keys = {};
-  SLTTAB.ages = {};
-  SLTTAB.furtherWords = {};
-  SLTTAB.count = 0;
-  SLTTAB.blankTextsOfAllSlots();
-  for (SlotDisplay& slot : WINSTA.slots) {
+  gSltTab.current = 0;
+  gSltTab.companion = 1;
+  gSltTab.keys = {};
+  gSltTab.ages = {};
+  gSltTab.furtherWords = {};
+  gSltTab.count = 0;
+  gSltTab.blankTextsOfAllSlots();
+  for (SlotDisplay& slot : gWinSta.slots) {
     clearCopy(slot.state);
     slot.counts = {};
     slot.lists = {};
@@ -62,7 +64,7 @@ int32_t slotFor(int32_t key) {
   if (s != 0) return s;
   SLTFND(0, s);
   if (s != 0) {
-    ++SLTTAB.count;
+    ++gSltTab.count;
     return s;
   }
   // The table has no free slot: reuse the oldest rather than write past the table.
@@ -75,16 +77,16 @@ int32_t slotFor(int32_t key) {
 
 void save(int32_t key) {
   const int32_t s = slotFor(key);
-  SLTTAB.key(s) = key;
+  gSltTab.key(s) = key;
   const int32_t old = SLTTAB.age(s);
   if (old != 1) {
     for (int32_t t = 1; t <= SlotTable::kSlots; ++t) {
       if (t == s || SLTTAB.key(t) == 0) continue;
-      if (old == 0 || SLTTAB.age(t) < old) ++SLTTAB.age(t);
+      if (old == 0 || gSltTab.age(t) < old) ++gSltTab.age(t);
     }
-    SLTTAB.age(s) = 1;
+    gSltTab.age(s) = 1;
   }
-  SlotDisplay& slot = WINSTA.slot(s);
+  SlotDisplay& slot = gWinSta.slot(s);
   slot.state = DSPSTA.state;
   slot.counts = DSPSEL.counts;
   slot.lists = DSPSEL.lists;
@@ -94,7 +96,7 @@ void restore(int32_t key) {
   int32_t s = 0;
   SLTFND(key, s);
   if (s == 0) return;
-  DSPSTA.state.view = WINSTA.slot(s).state.view;
+  gDspSta.state.view = gWinSta.slot(s).state.view;
 }
 
 void nameFromTitle(Viewport& p) {

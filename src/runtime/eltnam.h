@@ -11,8 +11,6 @@
 // word (31), and the two spline tolerances of the mesh settings (REAL).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 
@@ -29,9 +27,5 @@ struct EltNam {
   float splineAngleTolerance = 0.0f;
   float splineWarpTolerance = 0.0f;
 };
-
-// The block, and ELTNAM, the name it is used by: the runtime's own (no other floor reads
-// it).
-static constexpr UsualName<EltNam, Floor::Runtime> ELTNAM = usualName<EltNam, Floor::Runtime>();
 
 }  // namespace kvr

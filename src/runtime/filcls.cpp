@@ -11,6 +11,7 @@
 #include "runtime/console.h"
 #include "runtime/filtyp.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
 
 namespace kvr {
 namespace {
@@ -85,14 +86,14 @@ void FILCLS(int32_t type) {
       if (const FileTypeRow* row = fileTypeRow(t); row->closeSlot != 0) {
         UNTCLS(IOUNIT.slot(row->closeSlot));
       }
-      IOUNIT.openFlag(t) = 0;
+      gIoUnit.openFlag(t) = 0;
     }
     return;
   }
   const FileTypeRow* row = fileTypeRow(type);
   if (row == nullptr || row->closeSlot == 0) return;
   UNTCLS(IOUNIT.slot(row->closeSlot));
-  IOUNIT.openFlag(type) = 0;
+  gIoUnit.openFlag(type) = 0;
 }
 
 }  // namespace kvr

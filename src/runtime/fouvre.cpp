@@ -14,6 +14,7 @@
 #include "runtime/genopen.h"
 #include "runtime/iounit.h"
 #include "runtime/modelname.h"
+#include "runtime/own/iounit.h"
 
 namespace kvr {
 namespace {
@@ -155,7 +156,7 @@ void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t 
     return;
   }
   if (row->kind == FileKind::Terminal) {
-    IOUNIT.openFlag(t) = 1;
+    gIoUnit.openFlag(t) = 1;
     return;
   }
 
@@ -205,8 +206,8 @@ void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t 
            status);
     // A unit refused by the access check is still connected: mark it, so it gets closed.
     if (status == 0 || status == -1) {
-      IOUNIT.openFlag(t) = 1;
-      if (t == 3) IOUNIT.plotFileName = openName;
+      gIoUnit.openFlag(t) = 1;
+      if (t == 3) gIoUnit.plotFileName = openName;
     }
     return;
   }

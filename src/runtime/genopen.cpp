@@ -7,6 +7,7 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
 #include "runtime/platrtn.h"
 
 namespace kvr {
@@ -56,7 +57,7 @@ void say(std::string_view line) { io::writeRecord(io::kStdoutUnit, line); }
 
 }  // namespace
 
-FText ioDebugWord() { return IOUNIT.ioDebugWord(); }
+FText ioDebugWord() { return gIoUnit.ioDebugWord(); }
 
 void setAccessCheck(AccessCheck check) {
   gAccessCheck = check != nullptr ? check : defaultAccessCheck;

@@ -9,6 +9,10 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/journal.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
 #include "runtime/pltops.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
@@ -47,23 +51,23 @@ void viewDefaults() {
 }  // namespace
 
 void GFXDEF() {
-  JRNFLG.channel2.used = 0;
+  gJrnFlg.channel2.used = 0;
   OPTRST();
-  DSPSTA.state.words = {};
-  DSPSTA.validitySelectors = kValiditySelectors;
+  gDspSta.state.words = {};
+  gDspSta.validitySelectors = kValiditySelectors;
   DSPRST(1, 0);
-  DSPSTA.currentWindow = 0;
-  DSPSTA.state.windowDefaults[0] = kWindowDefault;
-  HCWIN(DSPSTA.currentWindow, DSPSTA.state.windowDefaults[0]);
-  DSPSTA.state.windowDefaults[1] = kWindowDefault2;
+  gDspSta.currentWindow = 0;
+  gDspSta.state.windowDefaults[0] = kWindowDefault;
+  HCWIN(gDspSta.currentWindow, gDspSta.state.windowDefaults[0]);
+  gDspSta.state.windowDefaults[1] = kWindowDefault2;
   for (int32_t v = 0; v < kViewports; ++v) VWPSET(1, v, 0);
 
   viewDefaults();
 
-  IOMODE.inputUnit = IOUNIT.slot(kSlotTerminalInput);
-  IOMODE.inputMode = kInputTerminal;
+  gIoMode.inputUnit = gIoUnit.slot(kSlotTerminalInput);
+  gIoMode.inputMode = kInputTerminal;
 
-  SETGT1(kPathTrackingSetting, DSPSTA.pathTracking);
+  SETGT1(kPathTrackingSetting, gDspSta.pathTracking);
   resetInterrupt();
   SIGSET();
   PFWCLR();
@@ -85,7 +89,7 @@ void LOGOPN(int32_t mode, int32_t end) {
 }
 
 void VIEWID() {
-  for (Matrix4* m : {&VIEWMT.view, &VIEWMT.view2}) {
+  for (Matrix4* m : {&gViewMt.view, &gViewMt.view2}) {
     for (int32_t i = 0; i < 4; ++i) {
       for (int32_t j = 0; j < 4; ++j) (*m)[i][j] = i == j ? 1.0f : 0.0f;
     }
@@ -93,11 +97,11 @@ void VIEWID() {
 }
 
 void OPTRST() {
-  DSPOPT.records = {};
-  DSPOPT.words = {};
-  DSPOPT.records11 = {};
-  DSPOPT.switches.fill(1);
-  DSPOPT.list.fill(1);
+  gDspOpt.records = {};
+  gDspOpt.words = {};
+  gDspOpt.records11 = {};
+  gDspOpt.switches.fill(1);
+  gDspOpt.list.fill(1);
 }
 
 void PFWCLR() { gPlotFormatWord = 0; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/gridmd.h"
+#include "runtime/own/gridmd.h"
 
 namespace kvr {
 

@@ -5,17 +5,11 @@
 // routine of the library sets the word; every floor reads it here.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 
 namespace kvr {
 
 inline constexpr int32_t kGridVocabularyMode = 7;
-
-// The block, and APPMOD, the name it is used by: writable in the runtime's code, read as
-// its value elsewhere.
-static constexpr UsualName<int32_t, Floor::Runtime> APPMOD = usualName<int32_t, Floor::Runtime>();
 
 // 1 when the application mode word is 7, else 0.
 int32_t GRIDMD();

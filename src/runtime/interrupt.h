@@ -5,8 +5,6 @@
 // words it touches are volatile sig_atomic_t.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <csignal>
 #include <cstdint>
 
@@ -17,11 +15,6 @@ struct InterruptWords {
   volatile std::sig_atomic_t value = 0;
   int32_t endedInput = 0;  // 1 once an interrupt has ended input
 };
-
-// The block, and INTRPT, the name it is used by: the runtime's own (other floors take an
-// interrupt through the routines below).
-static constexpr UsualName<InterruptWords, Floor::Runtime> INTRPT =
-    usualName<InterruptWords, Floor::Runtime>();
 
 // All three words back to 0, as start-up leaves them.
 void resetInterrupt();

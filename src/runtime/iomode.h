@@ -24,8 +24,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/owned.h"
-
 namespace kvr {
 
 inline constexpr int32_t kInputTerminal = 0;
@@ -74,39 +72,9 @@ struct IoMode {
   }
 };
 
-// A code line of IOMODE's catalogue texts as the other floors read it: its codes and its
-// count, each a copy; whole, a copy of the entry.
-template <int32_t N> struct SeenCodeEntry {
-  Seen<std::array<int32_t, N>, Floor::Runtime> codes;
-  Seen<int32_t, Floor::Runtime> count;
-  operator IoMode::CodeEntry<N>() const { return {codes, count}; }
-};
-
-// What the other floors read of IOMODE: the version words, the catalogue texts and the
-// command input.
-template <> struct SeenOutside<IoMode, Floor::Runtime> : BlockReads<IoMode, Floor::Runtime> {
-  KVR_SEEN(release);
-  KVR_SEEN(databaseConstant);
-  KVR_SEEN(inputUnit);
-  KVR_SEEN(inputMode);
-  KVR_SEEN(commandFile);
-  KVR_SEEN(endOfInput);
-  SeenCodeEntry<IoMode::kTenCodes> tenCodeLine(int32_t k) const {
-    return entry(block().tenCodeLine(k));
-  }
-  SeenCodeEntry<IoMode::kNameSlotCodes> nameSlot(int32_t k) const {
-    return entry(block().nameSlot(k));
-  }
-
- private:
-  template <int32_t N> static SeenCodeEntry<N> entry(const IoMode::CodeEntry<N>& e) {
-    return {seen(e.codes), seen(e.count)};
-  }
-};
-
-// The block, and IOMODE, the name it is used by: writable in the runtime's code, seen
-// through the view above elsewhere, where the writers below change it.
-static constexpr UsualName<IoMode, Floor::Runtime> IOMODE = usualName<IoMode, Floor::Runtime>();
+// IOMODE, read-only: the runtime writes the block through its object (runtime/own/iomode.h);
+// the floors above change it through the writers below.
+extern const IoMode& IOMODE;
 
 // The console dialogue's end-of-input word: 1 once the terminal's input has ended
 // (REACHED), 0 again when a line is read.

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -89,47 +88,15 @@ inline constexpr int32_t kSlotPlotFile = 3;        // file type 3
 inline constexpr int32_t kSlotLogFile = 5;         // file type 5, journal channel 2
 inline constexpr int32_t kSlotJournalFile = 25;    // file type 26, journal channel 1
 
-// What the other floors read of IOUNIT: the unit slots and the open flags, each as its
-// value, channel 1's second enable word, a copy of the plot file's name, and the database
-// parameters (their view first: a template, made where IOUNIT's view holds it).
-template <> struct SeenOutside<IoUnit, Floor::Runtime>;
-template <auto... None>
-  requires(sizeof...(None) == 0)
-struct SeenOutside<DbParm, Floor::Runtime, None...>
-    : PartReads<SeenOutside<DbParm, Floor::Runtime, None...>, SeenOutside<IoUnit, Floor::Runtime>,
-                &IoUnit::dbparm> {
-  using Block = DbParm;
-  KVR_SEEN(formatCode);
-  KVR_SEEN(type18Unit);
-  KVR_SEEN(bufferSize);
-  KVR_SEEN(recordLength);
-  KVR_SEEN(scratchSize1);
-  KVR_SEEN(scratchSize2);
-  Seen<int32_t, Floor::Runtime> modelPageSize() const {
-    return this->seen(this->block().modelPageSize());
-  }
-};
-template <> struct SeenOutside<IoUnit, Floor::Runtime> : BlockReads<IoUnit, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> slot(int32_t k) const { return seen(block().slot(k)); }
-  Seen<int32_t, Floor::Runtime> openFlag(int32_t type) const {
-    return seen(block().openFlag(type));
-  }
-  KVR_SEEN(journal1Enable);
-  KVR_SEEN(plotFileName);
-  [[no_unique_address]] SeenOutside<DbParm, Floor::Runtime> dbparm;
-};
+// IOUNIT, and DBPARM its database parameters, read-only: the runtime writes the block
+// through its object (runtime/own/iounit.h); the floors above change it through the
+// writers below.
+extern const IoUnit& IOUNIT;
+extern const DbParm& DBPARM;
 
-// The block, and IOUNIT and DBPARM, the names it is used by: writable in the runtime's
-// code, seen through the views above elsewhere.
-static constexpr UsualName<IoUnit, Floor::Runtime> IOUNIT = usualName<IoUnit, Floor::Runtime>();
-static constexpr UsualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime,
-                           &IoUnit::dbparm>
-    DBPARM =
-        usualPart<SeenOutside<DbParm, Floor::Runtime>, IoUnit, Floor::Runtime, &IoUnit::dbparm>();
-
-// The page size of model files and dumps becomes FACTOR1 x FACTOR2. The query road's start
-// sets its own; no other floor's code can make the key.
-void setModelPageFactors(const FloorKey<Floor::ModelQuery>&, int32_t factor1, int32_t factor2);
+// The page size of model files and dumps becomes FACTOR1 x FACTOR2: the query road's start
+// sets its own.
+void setModelPageFactors(int32_t factor1, int32_t factor2);
 
 // The page size of the data file becomes WORDS: the model database's page layer keeps
 // its file slots (modeldb/dbfiles.h) and hands the size on for the file's record length.

@@ -10,6 +10,8 @@
 #include "runtime/codtxt.h"
 #include "runtime/flsunt.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
 #include "runtime/vocswp.h"
 
 namespace kvr {
@@ -63,11 +65,11 @@ void journal(JournalChannel& channel, bool enabled, int32_t unit, std::span<cons
 
 void JRNWR1(std::span<const int32_t> codes, int32_t f, int32_t l, int32_t& failed) {
   bool enabled = JRNFLG.channel1.enable != 0 && IOUNIT.journal1Enable != 0;
-  journal(JRNFLG.channel1, enabled, IOUNIT.slot(kSlotJournalFile), codes, f, l, failed);
+  journal(gJrnFlg.channel1, enabled, gIoUnit.slot(kSlotJournalFile), codes, f, l, failed);
 }
 
 void JRNWR2(std::span<const int32_t> codes, int32_t f, int32_t l, int32_t& failed) {
-  journal(JRNFLG.channel2, JRNFLG.channel2.enable != 0, IOUNIT.slot(kSlotLogFile), codes, f, l,
+  journal(gJrnFlg.channel2, gJrnFlg.channel2.enable != 0, gIoUnit.slot(kSlotLogFile), codes, f, l,
           failed);
 }
 
@@ -76,9 +78,9 @@ void JRNBTH(std::span<const int32_t> codes, int32_t f, int32_t l, int32_t& faile
   JRNWR1(codes, f, l, failed);
 }
 
-void setJournalEnable(const FloorKey<Floor::ModelDb>&, int32_t channel, int32_t value) {
-  if (channel == 1) JRNFLG.channel1.enable = value;
-  if (channel == 2) JRNFLG.channel2.enable = value;
+void setJournalEnable(int32_t channel, int32_t value) {
+  if (channel == 1) gJrnFlg.channel1.enable = value;
+  if (channel == 2) gJrnFlg.channel2.enable = value;
 }
 
 }  // namespace kvr

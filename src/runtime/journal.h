@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/owned.h"
-
 namespace kvr {
 
 struct JournalChannel {
@@ -30,31 +28,13 @@ struct JrnFlg {
   JournalChannel channel2;
 };
 
-// What the other floors read of JRNFLG: each channel's enable word (the channels' views
-// first: a template, made where JRNFLG's view holds them).
-template <> struct SeenOutside<JrnFlg, Floor::Runtime>;
-template <int Channel>
-  requires(Channel == 1 || Channel == 2)
-struct SeenOutside<JournalChannel, Floor::Runtime, Channel>
-    : PartReads<SeenOutside<JournalChannel, Floor::Runtime, Channel>,
-                SeenOutside<JrnFlg, Floor::Runtime>,
-                Channel == 1 ? &JrnFlg::channel1 : &JrnFlg::channel2> {
-  using Block = JournalChannel;
-  KVR_SEEN(enable);
-};
-template <> struct SeenOutside<JrnFlg, Floor::Runtime> : BlockReads<JrnFlg, Floor::Runtime> {
-  [[no_unique_address]] SeenOutside<JournalChannel, Floor::Runtime, 1> channel1;
-  [[no_unique_address]] SeenOutside<JournalChannel, Floor::Runtime, 2> channel2;
-};
-
-// The block, and JRNFLG, the name it is used by: writable in the runtime's code, seen
-// through the view above elsewhere.
-static constexpr UsualName<JrnFlg, Floor::Runtime> JRNFLG = usualName<JrnFlg, Floor::Runtime>();
+// JRNFLG, read-only: the runtime writes the block through its object
+// (runtime/own/journal.h).
+extern const JrnFlg& JRNFLG;
 
 // The enable word of journal CHANNEL (1 or 2; any other changes nothing) becomes VALUE:
-// the model database's display switches (modeldb/seqtab.h) set it; no other floor's code
-// can make the key.
-void setJournalEnable(const FloorKey<Floor::ModelDb>&, int32_t channel, int32_t value);
+// the model database's display switches (modeldb/seqtab.h) set it.
+void setJournalEnable(int32_t channel, int32_t value);
 
 // Journal codes F..L as one line (at most 255 codes); FAILED = 1 when the write failed,
 // else 0.

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -50,14 +49,7 @@ inline constexpr int32_t kMachSmallestExponent = 13;
 inline constexpr int32_t kMachLineScale = 14;
 inline constexpr int32_t kMachLineLimit = 15;
 
-// What the other floors read of MACHCN: its words, each as its value.
-template <> struct SeenOutside<MachCn, Floor::Runtime> : BlockReads<MachCn, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> word(int32_t k) const { return seen(block().word(k)); }
-  Seen<float, Floor::Runtime> real(int32_t k) const { return seen(block().real(k)); }
-};
-
-// The block, and MACHCN, the name it is used by: writable in the runtime's code, seen
-// through the view above by every other floor.
-static constexpr UsualName<MachCn, Floor::Runtime> MACHCN = usualName<MachCn, Floor::Runtime>();
+// MACHCN, read-only: start-up writes the block through its object (runtime/own/machcn.h).
+extern const MachCn& MACHCN;
 
 }  // namespace kvr

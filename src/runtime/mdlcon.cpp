@@ -11,6 +11,12 @@
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/eltnam.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/machcn.h"
+#include "runtime/own/msgarg.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
 
@@ -71,12 +77,12 @@ void packLists(const std::string_view (&lists)[N], std::array<int32_t, M>& words
 }
 
 void databaseParameters() {
-  DBPARM.formatCode = kFormatCode;
-  DBPARM.pageFactor1 = kModelPageFactor1;
-  DBPARM.pageFactor2 = kModelPageFactor2;
-  DBPARM.type18Unit = IOUNIT.slot(fileTypeRow(kTypeOfUnitWord)->closeSlot);
-  DBPARM.pageHeaderLength = kPageHeaderLength;
-  DBPARM.bufferSize = kBufferSize;
+  gIoUnit.dbparm.formatCode = kFormatCode;
+  gIoUnit.dbparm.pageFactor1 = kModelPageFactor1;
+  gIoUnit.dbparm.pageFactor2 = kModelPageFactor2;
+  gIoUnit.dbparm.type18Unit = gIoUnit.slot(fileTypeRow(kTypeOfUnitWord)->closeSlot);
+  gIoUnit.dbparm.pageHeaderLength = kPageHeaderLength;
+  gIoUnit.dbparm.bufferSize = kBufferSize;
 }
 
 float realSetting(int32_t number) {
@@ -90,9 +96,9 @@ float realSetting(int32_t number) {
 }  // namespace
 
 void MDLCON() {
-  MSGARG = {};
-  MSGARG.third() = 3;
-  BLKCOD(DSPSTA.state.title, 1, DisplayCopy::kTitleCodes);
+  gMsgArg = {};
+  gMsgArg.third() = 3;
+  BLKCOD(gDspSta.state.title, 1, DisplayCopy::kTitleCodes);
   databaseParameters();
   packLists(kNameLists, ELTNAM.names);
   packLists(kKindLists, ELTNAM.kindCodes);
@@ -101,16 +107,16 @@ void MDLCON() {
   ELTNAM.splineWarpTolerance = realSetting(kSplineWarpSetting);
   ELTNAM.count = kEltNamCount;
   DSPSEL.itemCount = kSelectionItems;
-  DSPSTA.further = 0;
-  MACHCN.word(kMachLineScale) = kLineScale;
-  MACHCN.word(kMachLineLimit) = kLineLimit;
+  gDspSta.further = 0;
+  gMachCn.word(kMachLineScale) = kLineScale;
+  gMachCn.word(kMachLineLimit) = kLineLimit;
   USEMPT();
 }
 
 void INICON() {
-  IOMODE.release = kRelease;
-  IOMODE.releaseLetter = 0;
-  IOMODE.databaseConstant = kDatabaseConstant;
+  gIoMode.release = kRelease;
+  gIoMode.releaseLetter = 0;
+  gIoMode.databaseConstant = kDatabaseConstant;
 }
 
 void USEMPT() {}

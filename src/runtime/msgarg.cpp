@@ -5,14 +5,15 @@
 
 #include "platform/stop.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr {
 namespace {
 
 // Step 1 of every posting: the flags follow the signed number, suppressed or not.
 void raiseFlags(int32_t m) {
-  if (m > 1000) MSGARG.warningFlag() = 1;
-  if (m > 2000) MSGARG.errorFlag() = 1;
+  if (m > 1000) gMsgArg.warningFlag() = 1;
+  if (m > 2000) gMsgArg.errorFlag() = 1;
 }
 
 // The composer of the catalogues, when there is one.
@@ -23,13 +24,13 @@ void compose() {
 void post(int32_t m, int32_t word, int32_t type) {
   raiseFlags(m);
   if (MSGARG.suppress() == 1) return;
-  if (m >= 0) MSGARG.number() = m;
+  if (m >= 0) gMsgArg.number() = m;
   int32_t k = MSGARG.count() + 1;
   // An eleventh value would lie beyond the ten slots: it is dropped.
   if (k >= 1 && k <= MsgArg::kMaxValues) {
-    MSGARG.value(k) = word;
-    MSGARG.type(k) = type;
-    MSGARG.count() = k;
+    gMsgArg.value(k) = word;
+    gMsgArg.type(k) = type;
+    gMsgArg.count() = k;
   }
   if (m > 0) compose();
 }
@@ -46,7 +47,7 @@ void MSGQ0(int32_t m) {
   raiseFlags(m);
   if (MSGARG.suppress() == 1) return;
   if (m > 0) {
-    MSGARG.number() = m;
+    gMsgArg.number() = m;
     compose();
   }
 }
@@ -72,13 +73,13 @@ void dumpDatabase() {
   if (gMessageDatabaseHooks.dump != nullptr && !insideGuestCall()) gMessageDatabaseHooks.dump();
 }
 
-void emptyMessageQueue() { MSGARG.count() = 0; }
+void emptyMessageQueue() { gMsgArg.count() = 0; }
 
-void clearMessageError() { MSGARG.errorFlag() = 0; }
+void clearMessageError() { gMsgArg.errorFlag() = 0; }
 
 void clearMessageFlags() {
-  MSGARG.errorFlag() = 0;
-  MSGARG.warningFlag() = 0;
+  gMsgArg.errorFlag() = 0;
+  gMsgArg.warningFlag() = 0;
 }
 
 }  // namespace kvr

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -48,18 +47,8 @@ struct MsgArg {
   int32_t& warningFlag() { return word(30); }
 };
 
-// What the other floors read of MSGARG: the error flag and the pending message's count,
-// number and values, each as its value.
-template <> struct SeenOutside<MsgArg, Floor::Runtime> : BlockReads<MsgArg, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> errorFlag() const { return seen(block().errorFlag()); }
-  Seen<int32_t, Floor::Runtime> count() const { return seen(block().count()); }
-  Seen<int32_t, Floor::Runtime> number() const { return seen(block().number()); }
-  Seen<int32_t, Floor::Runtime> value(int32_t k) const { return seen(block().value(k)); }
-};
-
-// The block, and MSGARG, the name it is used by: writable in the runtime's code, seen
-// through the view above by every other floor.
-static constexpr UsualName<MsgArg, Floor::Runtime> MSGARG = usualName<MsgArg, Floor::Runtime>();
+// MSGARG, read-only: the runtime writes the block through its object (runtime/own/msgarg.h).
+extern const MsgArg& MSGARG;
 
 // gCatalogueHooks: the catalogue that composes a posted message. The message catalogues
 // stand above the runtime and fill the table in installMessagesHooks.

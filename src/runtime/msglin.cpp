@@ -12,6 +12,7 @@
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
+#include "runtime/own/msglin.h"
 
 namespace kvr {
 namespace {

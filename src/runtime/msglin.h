@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -26,10 +25,6 @@ struct MsgLin {
   MsgLin() { chars.fill(' '); }
   FText text() { return FText(chars.data(), kLength); }
 };
-
-// The block, and MSGLIN, the name it is used by: the runtime's own (no other floor reads
-// it).
-static constexpr UsualName<MsgLin, Floor::Runtime> MSGLIN = usualName<MsgLin, Floor::Runtime>();
 
 // MSGCNT: the lines MSGOUT wrote per severity (0 information, 1 warning, 2 error) and
 // its log copy: switch (1 on), unit and prefix.
@@ -44,10 +39,6 @@ struct MsgCnt {
   int32_t count(int32_t severity) const { return counts[static_cast<std::size_t>(severity)]; }
   int32_t& count(int32_t severity) { return counts[static_cast<std::size_t>(severity)]; }
 };
-
-// The block, and MSGCNT, the name it is used by: the runtime's own (no other floor reads
-// it).
-static constexpr UsualName<MsgCnt, Floor::Runtime> MSGCNT = usualName<MsgCnt, Floor::Runtime>();
 
 // Writes one message line: N < 0 takes TEXT up to its terminator "*." (all of it, at
 // most 255 characters, without one; one blank if that leaves nothing); N = 0 one blank;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "runtime/chrset.h"
+#include "runtime/own/chrset.h"
 
 namespace kvr {
 namespace {

@@ -142,8 +142,6 @@ void ModuleDir(std::span<char> dir, int32_t& length) {
 
 int32_t bellsOffSwitch() { return IOUNIT.noBells; }
 
-void setBellsOffSwitch(const FloorKey<Floor::Runtime>&, int32_t value) { IOUNIT.noBells = value; }
-
 void WarnBeep() {
   if (bellsOffSwitch() == 1) return;
   std::fputc('\a', stderr);

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -32,10 +31,9 @@ int32_t IsWinNT();
 // not fit DIR.
 void ModuleDir(std::span<char> dir, int32_t& length);
 
-// The bells-off switch, the NoBells switch of IOUNIT: 1 silences WarnBeep. 0 at load. The
-// start-up's reading of the switches sets it; no other floor's code can make the key.
+// The bells-off switch, the NoBells switch of IOUNIT: 1 silences WarnBeep. 0 at load; the
+// start-up's reading of the switches sets it.
 int32_t bellsOffSwitch();
-void setBellsOffSwitch(const FloorKey<Floor::Runtime>&, int32_t value);
 
 // Sounds the warning bell (BEL on standard error) unless the bells-off switch is 1.
 void WarnBeep();

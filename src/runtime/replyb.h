@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -23,6 +22,8 @@ struct ReplyB {
 
   FText replyText() { return FText(reply.data(), kLength); }
   FText promptText() { return FText(prompt.data(), kLength); }
+  std::string_view replyView() const { return {reply.data(), kLength}; }
+  std::string_view promptView() const { return {prompt.data(), kLength}; }
 
  private:
   static constexpr std::array<char, kLength> blank() {
@@ -34,16 +35,8 @@ struct ReplyB {
 
 static_assert(offsetof(ReplyB, prompt) == ReplyB::kLength);
 
-// What the other floors read of REPLYB: the reply and the prompt, each copied into the
-// caller's array (REPLYB.reply.copyTo(line)).
-template <> struct SeenOutside<ReplyB, Floor::Runtime> : BlockReads<ReplyB, Floor::Runtime> {
-  KVR_SEEN(reply);
-  KVR_SEEN(prompt);
-};
-
-// The block, and REPLYB, the name it is used by: writable in the runtime's code, seen
-// through the view above by every other floor.
-static constexpr UsualName<ReplyB, Floor::Runtime> REPLYB = usualName<ReplyB, Floor::Runtime>();
+// REPLYB, read-only: the runtime writes the block through its object (runtime/own/replyb.h).
+extern const ReplyB& REPLYB;
 
 // Takes LINE as the console's reply: its first 255 characters, blank-padded.
 void setConsoleReply(std::string_view line);

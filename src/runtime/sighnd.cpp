@@ -3,6 +3,7 @@
 
 #include "platform/stop.h"
 #include "runtime/interrupt.h"
+#include "runtime/own/interrupt.h"
 #include "runtime/startup.h"
 
 namespace kvr {

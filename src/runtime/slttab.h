@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -87,22 +86,9 @@ struct SlotTable {
   Texts<kDirectoryChars> directories = blankTexts<kDirectoryChars>();
 };
 
-// What the other floors read of SLTTAB: per slot its key, type word and flags, each as
-// its value, and copies of its name and directory.
-template <> struct SeenOutside<SlotTable, Floor::Runtime> : BlockReads<SlotTable, Floor::Runtime> {
-  Seen<int32_t, Floor::Runtime> key(int32_t s) const { return seen(block().key(s)); }
-  Seen<int32_t, Floor::Runtime> typeWord(int32_t s) const { return seen(block().typeWord(s)); }
-  Seen<int32_t, Floor::Runtime> flag(int32_t f, int32_t s) const {
-    return seen(block().flag(f, s));
-  }
-  std::string nameText(int32_t s) const { return std::string(block().nameText(s)); }
-  std::string directoryText(int32_t s) const { return std::string(block().directoryText(s)); }
-};
-
-// The block, and SLTTAB, the name it is used by: writable in the runtime's code (the
-// display reset and the slot saves), seen through the view above elsewhere.
-static constexpr UsualName<SlotTable, Floor::Runtime> SLTTAB =
-    usualName<SlotTable, Floor::Runtime>();
+// SLTTAB, read-only: the runtime's display reset and slot saves write the block through
+// its object (runtime/own/slttab.h).
+extern const SlotTable& SLTTAB;
 
 // SLOT receives the first window slot (1..20) whose key word equals KEY, else 0; KEY 0
 // finds the first free slot.

@@ -9,6 +9,8 @@
 #include "runtime/envirn.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/machcn.h"
 #include "runtime/platrtn.h"
 #include "runtime/resget.h"
 
@@ -59,23 +61,23 @@ void machineConstants() {
   WordSizes(intBytes, realBytes);
   const int32_t bits = 8 * intBytes - 1;
   const int64_t power = int64_t{1} << (bits - 1);
-  MACHCN.word(kMachBitsLessOne) = bits;
-  MACHCN.word(kMachWordsPerReal) = realBytes / intBytes;
-  MACHCN.word(kMachIntegerBytes) = intBytes;
-  MACHCN.word(kMachRealBytes) = realBytes;
-  MACHCN.word(kMachLargestInteger) = static_cast<int32_t>(2 * power - 1);
-  MACHCN.word(kMachLargestInteger2) = MACHCN.word(kMachLargestInteger);
-  MACHCN.word(kMachPowerThirty) = static_cast<int32_t>(power);
-  MACHCN.setReal(kMachLargestReal, kLargestReal);
-  MACHCN.setReal(kMachRootLargestReal, kRootLargestReal);
-  MACHCN.setReal(kMachTolerance, kTolerance);
-  MACHCN.setReal(kMachEpsilon, kEpsilon);
-  MACHCN.word(kMachLargestExponent) = decimalExponent(kLargestReal);
-  MACHCN.word(kMachSmallestExponent) = decimalExponent(kSmallestNormal);
+  gMachCn.word(kMachBitsLessOne) = bits;
+  gMachCn.word(kMachWordsPerReal) = realBytes / intBytes;
+  gMachCn.word(kMachIntegerBytes) = intBytes;
+  gMachCn.word(kMachRealBytes) = realBytes;
+  gMachCn.word(kMachLargestInteger) = static_cast<int32_t>(2 * power - 1);
+  gMachCn.word(kMachLargestInteger2) = gMachCn.word(kMachLargestInteger);
+  gMachCn.word(kMachPowerThirty) = static_cast<int32_t>(power);
+  gMachCn.setReal(kMachLargestReal, kLargestReal);
+  gMachCn.setReal(kMachRootLargestReal, kRootLargestReal);
+  gMachCn.setReal(kMachTolerance, kTolerance);
+  gMachCn.setReal(kMachEpsilon, kEpsilon);
+  gMachCn.word(kMachLargestExponent) = decimalExponent(kLargestReal);
+  gMachCn.word(kMachSmallestExponent) = decimalExponent(kSmallestNormal);
 }
 
 void plotMode() {
-  FText mode = IOUNIT.plotModeWord();
+  FText mode = gIoUnit.plotModeWord();
   mode.fill(' ');
   FixedText value(kEnvironmentLength);
   environment("TL_PLOT", value);
@@ -89,7 +91,7 @@ void plotMode() {
     case 'b': mode.assign("BOTH"); break;
     default: break;
   }
-  FText command = IOUNIT.plotCommandText();
+  FText command = gIoUnit.plotCommandText();
   command.fill(' ');
   environment("TL_COMM", command);
   if (command.isBlank()) mode.assign("NONE");
@@ -98,48 +100,47 @@ void plotMode() {
 void switches() {
   FixedText value(kValueLength);
   if (lookup("HCI", "NoBells", true, value) <= 0) environment("TL_NOBELLS", value);
-  IOUNIT.noBells = isTrue(value) ? kTrue : kFalse;
-  setBellsOffSwitch(FloorKey<Floor::Runtime>{}, IOUNIT.noBells != 0 ? 1 : 0);
+  gIoUnit.noBells = isTrue(value) ? 1 : 0;
 
   value.text().fill(' ');
   lookup("*", "IODebug", true, value);
   if (isTrue(value)) {
     value.text().fill(' ');
     lookup("*", "Verbose", true, value);
-    IOUNIT.ioDebugWord().assign(isTrue(value) ? "TFM" : "ON ");
+    gIoUnit.ioDebugWord().assign(isTrue(value) ? "TFM" : "ON ");
   } else {
-    IOUNIT.ioDebugWord().assign("OFF");
+    gIoUnit.ioDebugWord().assign("OFF");
   }
 
-  IOUNIT.flushCommandFile = kFalse;
-  IOUNIT.flushOtherInput = kTrue;
+  gIoUnit.flushCommandFile = kFalse;
+  gIoUnit.flushOtherInput = kTrue;
   value.text().fill(' ');
   if (lookup("HCI", "ForceFileFlush", false, value) > 0) {
     switch (value.text().at(1)) {
       case 'A':
       case 'a':
-        IOUNIT.flushCommandFile = kTrue;
-        IOUNIT.flushOtherInput = kTrue;
+        gIoUnit.flushCommandFile = kTrue;
+        gIoUnit.flushOtherInput = kTrue;
         break;
       case 'I':
       case 'i':
-        IOUNIT.flushCommandFile = kFalse;
-        IOUNIT.flushOtherInput = kTrue;
+        gIoUnit.flushCommandFile = kFalse;
+        gIoUnit.flushOtherInput = kTrue;
         break;
       case 'B':
       case 'b':
-        IOUNIT.flushCommandFile = kTrue;
-        IOUNIT.flushOtherInput = kFalse;
+        gIoUnit.flushCommandFile = kTrue;
+        gIoUnit.flushOtherInput = kFalse;
         break;
       case 'N':
       case 'n':
-        IOUNIT.flushCommandFile = kFalse;
-        IOUNIT.flushOtherInput = kFalse;
+        gIoUnit.flushCommandFile = kFalse;
+        gIoUnit.flushOtherInput = kFalse;
         break;
       default: break;
     }
   }
-  IOUNIT.forceFlush = kFalse;
+  gIoUnit.forceFlush = kFalse;
 }
 
 }  // namespace

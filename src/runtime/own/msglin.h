@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// MSGLIN and MSGCNT (runtime/msglin.h): the runtime's own.
+#pragma once
+
+#include "runtime/msglin.h"
+
+namespace kvr {
+
+inline MsgLin MSGLIN;
+inline MsgCnt MSGCNT;
+
+}  // namespace kvr
