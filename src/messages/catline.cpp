@@ -21,9 +21,9 @@ constexpr int32_t kJournalText = 77;
 
 }  // namespace
 
-ProgramName programNameText(int32_t k) {
+NameInsert programNameText(int32_t k) {
   if (k < 1 || k > IoMode::kNameSlots - 1) return {};
-  const IoMode::CodeEntry<IoMode::kNameSlotCodes> slot = IOMODE.nameSlot(k + 1);
+  const auto& slot = IOMODE.nameSlot(k + 1);
   return {slot.codes, slot.count};
 }
 

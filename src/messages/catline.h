@@ -8,13 +8,10 @@
 // unit lines come before the first journal line.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "runtime/iomode.h"
 
 namespace kvr {
 
@@ -24,17 +21,9 @@ struct NameInsert {
   int32_t count = 0;
 };
 
-// A program-name text: a copy of a name slot of IOMODE, inserted as the name it holds
-// (a NameInsert over the copy, for as long as the copy lives).
-struct ProgramName {
-  std::array<int32_t, IoMode::kNameSlotCodes> codes{};
-  int32_t count = 0;
-  operator NameInsert() const { return {codes, count}; }
-};
-
 // Program-name text K (1 or 2) as messages insert it: name slot K + 1 of IOMODE with its
 // count word. Nothing in the library fills the slots, so by default it inserts nothing.
-ProgramName programNameText(int32_t k);
+NameInsert programNameText(int32_t k);
 
 class CatLine {
  public:

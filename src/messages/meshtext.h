@@ -17,8 +17,6 @@
 // the other under the same number; the selector of the first picks the variant.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -31,13 +29,6 @@ namespace kvr {
 
 // The value slots of a message, as posted. A slot beyond the ten (the second word of a
 // name in slot 10) reads as four blanks.
-// MODWRK: the current work-array length that {W} prints: 0 at load, set by nothing in the
-// library. The messages' own word: no other floor reads it.
-template <> struct SeenOutside<int32_t, Floor::Messages> {
-  KVR_REFUSED_WRITES(Floor::Messages)
-};
-static constexpr UsualName<int32_t, Floor::Messages> MODWRK = usualName<int32_t, Floor::Messages>();
-
 struct MeshSlots {
   std::array<int32_t, MsgArg::kMaxValues + 1> words;
 

@@ -13,6 +13,7 @@
 #include "messages/catalog.h"
 #include "messages/catline.h"
 #include "messages/meshtext.h"
+#include "messages/own/meshtext.h"
 #include "platform/fmtedit.h"
 #include "runtime/cmdstate.h"
 #include "runtime/ftext.h"
