@@ -15,6 +15,8 @@
 #include "messages/catalog.h"
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "platform/stop.h"
 #include "runtime/cmdstate.h"
@@ -80,7 +82,7 @@ constexpr Handle kTwoArrayHandles[] = {{7, 1}, {24, 2}};
 constexpr Handle kAnswerStoreHandles[] = {{25, 1}, {26, 2}, {27, 3}, {28, 4}, {31, 15}, {32, 41}};
 
 void setHandles(std::span<const Handle> handles) {
-  for (const auto& [word, array] : handles) APPSTA.ARRHND(word) = array;
+  for (const auto& [word, array] : handles) gAppSta.ARRHND(word) = array;
 }
 
 // The handle words that ARRDEF gives the full model registry; with MODE3 also those of the
@@ -88,12 +90,12 @@ void setHandles(std::span<const Handle> handles) {
 void setModelHandles(bool mode3) {
   for (int32_t k = 1; k <= kModelArrays; ++k) {
     const ArrayDef& d = arrayDef(k);
-    if (d.handleWord != 0 && !d.mode3Only) APPSTA.ARRHND(d.handleWord) = k;
+    if (d.handleWord != 0 && !d.mode3Only) gAppSta.ARRHND(d.handleWord) = k;
   }
   if (!mode3) return;
   for (int32_t k = 1; k <= kModelArrays; ++k) {
     const ArrayDef& d = arrayDef(k);
-    if (d.mode3Only) APPSTA.ARRHND(d.handleWord) = k;
+    if (d.mode3Only) gAppSta.ARRHND(d.handleWord) = k;
   }
 }
 
@@ -303,30 +305,30 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat) {
     // A second set-up would otherwise add 4 more arrays to file 1 each time until the
     // file is full; the answer store starts afresh instead.
     CoreFreeFile(ArrDsc::kStoreFile);
-    ARRDSC.file = ArrDsc::kStoreFile;
+    gArrDsc.file = ArrDsc::kStoreFile;
     int32_t created = 0;
-    const int32_t result = createLayout(ARRDSC, mode, ArrDsc::kStoreFile, created);
+    const int32_t result = createLayout(gArrDsc, mode, ArrDsc::kStoreFile, created);
     if (result < 0) {
       reportSetupFailure(result, false);
       ARRREL();
       // The head names only the arrays that file 1 still holds; a later set-up starts
       // afresh from an empty file.
-      ARRDSC.top = created;
-      for (int32_t k = created + 1; k <= ArrDsc::kArrays; ++k) ARRDSC.ARRCOR(k) = 0;
+      gArrDsc.top = created;
+      for (int32_t k = created + 1; k <= ArrDsc::kArrays; ++k) gArrDsc.ARRCOR(k) = 0;
       stat = 1;
       return;
     }
-    ARRDSC.top = layoutSize(mode);
+    gArrDsc.top = layoutSize(mode);
     return;
   }
 
   if (force == 0 && REGHED.mode == mode) return;
-  MEMFNO(REGHED.file);
+  MEMFNO(gRegHed.file);
   // The file may still hold the arrays of an earlier set-up that no window slot keeps;
   // creating on top of them would fill the file and fail the second model opening.
-  CoreFreeFile(REGHED.file);
+  CoreFreeFile(gRegHed.file);
   int32_t created = 0;
-  int32_t result = createLayout(REGHED, mode, REGHED.file, created);
+  int32_t result = createLayout(gRegHed, mode, gRegHed.file, created);
   bool undoPass = false;
   if (result == 0 && mode == kFullModel) {
     undoPass = true;
@@ -338,14 +340,14 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat) {
     stat = 1;
     return;
   }
-  REGHED.mode = mode;
-  REGHED.top = layoutSize(mode);
+  gRegHed.mode = mode;
+  gRegHed.top = layoutSize(mode);
   ++gGeneration;
 }
 
 void ARRREL() {
   if (REGHED.file >= 1 && REGHED.file <= kCoreFiles) CoreFreeFile(REGHED.file);
-  REGHED.mode = 0;
+  gRegHed.mode = 0;
   ++gGeneration;
 }
 
@@ -423,9 +425,9 @@ void ARRALC(ArrayNo array, int32_t nmore, int32_t& first, int32_t& stat) {
   for (;;) {
     int32_t status = kNotRegistered;
     if (known) {
-      CoreExtend(REGHED.file, REGHED.ARRCOR(k), first, nmore, status);
+      CoreExtend(gRegHed.file, gRegHed.ARRCOR(k), first, nmore, status);
       if (status == 0) {
-        REGHED.ARRLEN(k) += nmore;
+        gRegHed.ARRLEN(k) += nmore;
         return;
       }
     }

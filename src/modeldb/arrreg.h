@@ -20,7 +20,6 @@
 #include <span>
 
 #include "modeldb/arrayno.h"
-#include "platform/owned.h"
 
 namespace kvr {
 
@@ -37,13 +36,9 @@ struct AppSta {
   ArrayNo arrayOf(int32_t w) const { return ArrayNo{ARRHND(w)}; }
 };
 
-// The block, and APPSTA, the name it is used by: writable in the model database's code;
-// other floors read the handle words, each as its value.
-template <> struct SeenOutside<AppSta, Floor::ModelDb> : BlockReads<AppSta, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> ARRHND(int32_t w) const { return seen(block().ARRHND(w)); }
-  Seen<ArrayNo, Floor::ModelDb> arrayOf(int32_t w) const { return seen(block().arrayOf(w)); }
-};
-static constexpr UsualName<AppSta, Floor::ModelDb> APPSTA = usualName<AppSta, Floor::ModelDb>();
+// APPSTA, read-only: the model database writes the block through its object
+// (modeldb/own/arrreg.h).
+extern const AppSta& APPSTA;
 
 // Fills the handle words for MODE: 1 the full model registry, 2 the writing road's, 3 the
 // two-array layout's words as mode 1 but word 7 (47), 4 the two-array layout's own, 5 the

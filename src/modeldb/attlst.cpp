@@ -13,6 +13,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/attlst.h"
 #include "modeldb/reghed.h"
 #include "platform/fmtedit.h"
 #include "runtime/msgarg.h"

@@ -20,8 +20,6 @@
 // and 33 of the full model), word 1 a count, positive while the record is in use.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -42,8 +40,6 @@ inline constexpr int32_t kEntryWords = 5;
 struct AttCur {
   std::array<int32_t, kEntryWords> words{};
 };
-// The model database's own (no other floor reads it).
-static constexpr UsualName<AttCur, Floor::ModelDb> ATTCUR = usualName<AttCur, Floor::ModelDb>();
 
 // The entry number of the first live entry (TYPE, ID); 0 when there is none.
 int32_t attributeEntry(int32_t type, int32_t id);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "modeldb/own/cmptrf.h"
 #include "modeldb/recwords.h"
 
 namespace kvr {
@@ -67,14 +68,14 @@ void PAGS3(std::span<int32_t> page, int32_t q, int32_t value) {
 }
 
 void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix) {
-  CMPTRF.flag = flag;
-  std::copy(matrix.begin(), matrix.end(), CMPTRF.m.begin());
+  gCmpTrf.flag = flag;
+  std::copy(matrix.begin(), matrix.end(), gCmpTrf.m.begin());
 }
 void setComponentTransform(int32_t flag, std::span<const double, kMatrixValues> matrix) {
-  CMPTRF.flag = flag;
-  std::transform(matrix.begin(), matrix.end(), CMPTRF.m.begin(),
+  gCmpTrf.flag = flag;
+  std::transform(matrix.begin(), matrix.end(), gCmpTrf.m.begin(),
                  [](double v) { return static_cast<float>(v); });
 }
-void dropComponentTransform() { CMPTRF.flag = 0; }
+void dropComponentTransform() { gCmpTrf.flag = 0; }
 
 }  // namespace kvr

@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/owned.h"
-
 namespace kvr {
 
 inline constexpr int32_t kMatrixValues = 16;
@@ -32,14 +30,10 @@ struct CmpTrf {
   float at(int32_t r, int32_t c) const { return m[static_cast<size_t>(4 * (c - 1) + r - 1)]; }
 };
 
-// The block, and CMPTRF, the name it is read by: writable in the model database's code;
-// other floors read the flag and the matrix's values (the walk and the assembly build set
-// it with the operations below).
-template <> struct SeenOutside<CmpTrf, Floor::ModelDb> : BlockReads<CmpTrf, Floor::ModelDb> {
-  KVR_SEEN(flag);
-  KVR_SEEN(m);
-};
-static constexpr UsualName<CmpTrf, Floor::ModelDb> CMPTRF = usualName<CmpTrf, Floor::ModelDb>();
+// CMPTRF, read-only: the model database writes the block through its object
+// (modeldb/own/cmptrf.h); the walk and the assembly build set it with the
+// operations below.
+extern const CmpTrf& CMPTRF;
 
 // The transformation in force becomes MATRIX (as single precision) with FLAG.
 void setComponentTransform(int32_t flag, std::span<const float, kMatrixValues> matrix);

@@ -14,6 +14,8 @@
 #include <type_traits>
 
 #include "modeldb/incftb.h"
+#include "modeldb/own/corsto.h"
+#include "modeldb/own/incftb.h"
 #include "platform/memory.h"
 #include "runtime/slttab.h"
 

@@ -18,8 +18,6 @@
 // addressable by CoreExtend before it is written; CorePut never extends.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,15 +59,11 @@ struct CoreStore {
   static std::size_t idx(int32_t k) { return static_cast<std::size_t>(k - 1); }
 };
 
-// The block, and CORSTO, the name it is used by: the model database's own (other floors
-// reach the store through the routines below).
-static constexpr UsualName<CoreStore, Floor::ModelDb> CORSTO =
-    usualName<CoreStore, Floor::ModelDb>();
-
 // CORFRE: file-in-use flags of files 1..50, rebuilt by every MEMFNO.
 using CoreFileFlags = std::array<int32_t, kCoreFiles>;
-static constexpr UsualName<CoreFileFlags, Floor::ModelDb> CORFRE =
-    usualName<CoreFileFlags, Floor::ModelDb>();
+
+// CORSTO and CORFRE are the model database's own (modeldb/own/corsto.h): other floors reach
+// the store through the routines below.
 
 // Creates the next array of file F with W words per record and R records per page; no page
 // is allocated. A receives its number (1..91) and STAT 0; or A -3, STAT 50 for F outside

@@ -12,6 +12,9 @@
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/idxlay.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
@@ -72,7 +75,7 @@ constexpr int32_t kNotFound = -1;
 constexpr int32_t kAmbiguous = -2;
 
 std::span<int32_t> nameOf(int32_t cls) {
-  return CTLREC.record(cls).subspan(kNameWord - 1, kNameCodes);
+  return gCtlRec.record(cls).subspan(kNameWord - 1, kNameCodes);
 }
 
 void copyCodes(std::span<const int32_t> from, std::span<int32_t> to, int32_t n) {
@@ -140,14 +143,14 @@ int32_t searchChain(int32_t cls, int32_t first, std::span<const int32_t> name, b
   } else if (abbreviations > 1) {
     status = kAmbiguous;
   } else if (abbreviations == 1) {
-    PAGRD(cls, rememberedPage, PGCUR.page());
+    PAGRD(cls, rememberedPage, gPgCur.page());
     CTLGET(cls, rememberedEntry);
   }
   if (status >= kFound) {
     copyCodes(nameOf(cls), found, kNameCodes);
   } else {
     // Nothing may be added under, or written into, an entry that was not asked for.
-    CTLREC.word(cls, kStateWord) = 0;
+    gCtlRec.word(cls, kStateWord) = 0;
   }
   return status;
 }
@@ -161,9 +164,9 @@ int32_t newChainHead(int32_t cls, int32_t parent, std::span<int32_t> work) {
   int32_t page = 0;
   int32_t freeHead = 0;
   PGNEW(work, cls, page, freeHead);
-  PGINIT(cls, page, PGCUR.page());
+  PGINIT(cls, page, gPgCur.page());
   // Linked to the previous head, so the levels or models added before stay reachable.
-  PGCUR.word(kClassChainWord) = CTLREC.word(parent, kChildWord);
+  gPgCur.word(kClassChainWord) = gCtlRec.word(parent, kChildWord);
   SPAIRS(cls, page, 1);
   return page;
 }
@@ -171,7 +174,7 @@ int32_t newChainHead(int32_t cls, int32_t parent, std::span<int32_t> work) {
 // The written page PAGE of class CLS becomes the head of the chain of PARENT's record,
 // which is written back; then page 1 receives the file's next-page word.
 void linkChainHead(int32_t cls, int32_t parent, int32_t page) {
-  CTLREC.word(parent, kChildWord) = page;
+  gCtlRec.word(parent, kChildWord) = page;
   CRPUT(parent);
   PGSAVE(cls);
 }
@@ -218,7 +221,7 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
   int64_t stepsToMove = 1;
   int64_t steps = 0;
   for (int32_t page = first; page > 0 && pagesLeft > 0; --pagesLeft) {
-    PAGRD(cls, page, PGCUR.page());
+    PAGRD(cls, page, gPgCur.page());
     // A link to a page past the file's end names a page a killed run never wrote: the
     // chain ends before it. A page of another class inside the file is damage.
     if (PGCUR.word(kPageClassWord) != cls && int64_t{page} > chainPageBound()) break;
@@ -254,7 +257,7 @@ void CTLGET(int32_t k, int32_t i) {
     return;
   }
   const int32_t length = recordLength(k);
-  std::span<int32_t> record = CTLREC.record(k);
+  std::span<int32_t> record = gCtlRec.record(k);
   for (int32_t w = 1; w <= length; ++w) {
     const int64_t at = int64_t{kEntryBase} + int64_t{length} * (i - 1) + w;
     record[static_cast<size_t>(w - 1)] =
@@ -266,41 +269,41 @@ void CTLGET(int32_t k, int32_t i) {
 void CTLCLR(int32_t k) {
   for (int32_t cls = std::max(k + 1, kFirstControlClass); cls <= kLastControlClass; ++cls) {
     SPAIRS(cls, 0, 0);
-    CTLREC.word(cls, kStateWord) = 0;
+    gCtlRec.word(cls, kStateWord) = 0;
   }
 }
 
 void clearControlRecord(int32_t cls) {
   if (!CtlRec::isClass(cls)) return;
-  std::ranges::fill(CTLREC.record(cls), 0);
+  std::ranges::fill(gCtlRec.record(cls), 0);
 }
 
-void restoreControlRecords(const CtlRec& saved) { CTLREC = saved; }
+void restoreControlRecords(const CtlRec& saved) { gCtlRec = saved; }
 
-void readIndexPage(int32_t cls, int32_t page) { PAGRD(cls, page, PGCUR.page()); }
+void readIndexPage(int32_t cls, int32_t page) { PAGRD(cls, page, gPgCur.page()); }
 
 void writeNewIndexPage(int32_t cls, int32_t page) {
-  PGINIT(cls, page, PGCUR.page());
-  PAGWR(cls, page, PGCUR.page());
+  PGINIT(cls, page, gPgCur.page());
+  PAGWR(cls, page, gPgCur.page());
 }
 
 void SPAIRS(int32_t cls, int32_t page, int32_t entry) {
   if (!CtlRec::isClass(cls)) return;
-  CTLREC.page(cls) = page;
-  CTLREC.entry(cls) = entry;
+  gCtlRec.page(cls) = page;
+  gCtlRec.entry(cls) = entry;
 }
 
 void CRPUT(int32_t k) {
   if (!CtlRec::isClass(k)) return;
   const int32_t page = CTLREC.page(k);
   const int32_t entry = CTLREC.entry(k);
-  if (PGCUR.word(kPageNumberWord) != page) PAGRD(k, page, PGCUR.page());
+  if (gPgCur.word(kPageNumberWord) != page) PAGRD(k, page, gPgCur.page());
   const int32_t length = recordLength(k);
   for (int32_t w = 1; w <= length; ++w) {
     const int64_t at = int64_t{kEntryBase} + int64_t{length} * (entry - 1) + w;
-    if (at >= 1 && at <= kIndexPageSize) PGCUR.word(static_cast<int32_t>(at)) = CTLREC.word(k, w);
+    if (at >= 1 && at <= kIndexPageSize) gPgCur.word(static_cast<int32_t>(at)) = gCtlRec.word(k, w);
   }
-  PAGWR(k, page, PGCUR.page());
+  PAGWR(k, page, gPgCur.page());
 }
 
 void IDXERR(int32_t code, int32_t value1, int32_t value2) {
@@ -326,7 +329,7 @@ void CTLF01(std::span<const int32_t> name, std::span<int32_t> stored, int32_t& s
     status = comparedBefore ? kFound : kFoundFirst;
   } else {
     status = kNotFound;
-    CTLREC.word(kUserLevelClass, kStateWord) = 0;
+    gCtlRec.word(kUserLevelClass, kStateWord) = 0;
   }
   CTLCLR(kUserLevelClass);
 }
@@ -354,11 +357,11 @@ void CTLF03(std::span<const int32_t> name, int32_t typeCode, std::span<int32_t> 
   // The records below the model belong to the model loaded last; forget them.
   CTLCLR(kModelClass);
   if (status < kFound) return;
-  PAGRD(kDirectoryClass, CTLREC.word(kModelClass, kDirectoryWord), PGCUR.page());
+  PAGRD(kDirectoryClass, gCtlRec.word(kModelClass, kDirectoryWord), gPgCur.page());
   // A model whose directory page was never written is no model that can be opened.
   if (PGCUR.word(kPageClassWord) != kDirectoryClass) {
     status = kNotFound;
-    CTLREC.word(kModelClass, kStateWord) = 0;
+    gCtlRec.word(kModelClass, kStateWord) = 0;
     return;
   }
   CTLGET(kDirectoryClass, 1);
@@ -371,16 +374,16 @@ void CTLA01(std::span<const int32_t> name, std::span<int32_t> work) {
   // Found at the first entry counts as found too, or that level would be added twice.
   if (status == kFound || status == kFoundFirst) {
     IDXERR(kCodeWarning, kUserLevelExists, 0);
-    CTLREC.word(kUserLevelClass, kStateWord) = 0;
+    gCtlRec.word(kUserLevelClass, kStateWord) = 0;
     return;
   }
 
   int32_t last = 0;
   const bool free = walkControlChain(kUserLevelClass, kUserLevelPage, last, [](int32_t, int32_t) {
-    return CTLREC.word(kUserLevelClass, kStateWord) <= 0 ? ChainStep::Stop : ChainStep::Next;
+    return gCtlRec.word(kUserLevelClass, kStateWord) <= 0 ? ChainStep::Stop : ChainStep::Next;
   });
   const int32_t added = free ? 0 : newChainPage(kUserLevelClass, work);
-  std::span<int32_t> record = CTLREC.record(kUserLevelClass);
+  std::span<int32_t> record = gCtlRec.record(kUserLevelClass);
   std::fill_n(record.begin(), recordLength(kUserLevelClass), 0);
   record[kStateWord - 1] = kInUse;
   setName(kUserLevelClass, name);
@@ -393,28 +396,28 @@ int32_t newChainPage(int32_t cls, std::span<int32_t> work) {
   int32_t page = 0;
   int32_t freeHead = 0;
   PGNEW(work, cls, page, freeHead);
-  PGINIT(cls, page, PGCUR.page());
+  PGINIT(cls, page, gPgCur.page());
   SPAIRS(cls, page, 1);
   return page;
 }
 
 void linkChainPage(int32_t cls, int32_t last, int32_t page) {
-  PAGRD(cls, last, PGCUR.page());
-  PGCUR.word(kClassChainWord) = page;
-  PAGWR(cls, last, PGCUR.page());
+  PAGRD(cls, last, gPgCur.page());
+  gPgCur.word(kClassChainWord) = page;
+  PAGWR(cls, last, gPgCur.page());
   PGSAVE(cls);
 }
 
 void CTLA02(std::span<const int32_t> name, std::span<int32_t> work, int32_t v1, int32_t v2,
             int32_t v3) {
-  const int32_t parent = CTLREC.word(kUserLevelClass, kStateWord);
+  const int32_t parent = gCtlRec.word(kUserLevelClass, kStateWord);
   if (parent <= 0) {
     IDXERR(kCodeSearch, kNoUserLevel, parent);
-    CTLREC.word(kProjectLevelClass, kStateWord) = 0;
+    gCtlRec.word(kProjectLevelClass, kStateWord) = 0;
     return;
   }
   const int32_t page = newChainHead(kProjectLevelClass, kUserLevelClass, work);
-  std::span<int32_t> record = CTLREC.record(kProjectLevelClass);
+  std::span<int32_t> record = gCtlRec.record(kProjectLevelClass);
   std::fill_n(record.begin(), recordLength(kProjectLevelClass), 0);
   record[kStateWord - 1] = kInUse;
   setName(kProjectLevelClass, name);
@@ -429,14 +432,14 @@ void CTLA02(std::span<const int32_t> name, std::span<int32_t> work, int32_t v1, 
 void CTLA03(std::span<int32_t> work, std::span<const int32_t> model, std::span<const int32_t> name,
             std::span<const int32_t> title, int32_t day, int32_t month, int32_t year, int32_t hour,
             int32_t minute) {
-  const int32_t parent = CTLREC.word(kProjectLevelClass, kStateWord);
+  const int32_t parent = gCtlRec.word(kProjectLevelClass, kStateWord);
   if (parent <= 0) {
     IDXERR(kCodeSearch, kNoProjectLevel, parent);
-    CTLREC.word(kModelClass, kStateWord) = 0;
+    gCtlRec.word(kModelClass, kStateWord) = 0;
     return;
   }
   const int32_t page = newChainHead(kModelClass, kProjectLevelClass, work);
-  std::span<int32_t> record = CTLREC.record(kModelClass);
+  std::span<int32_t> record = gCtlRec.record(kModelClass);
   std::fill_n(record.begin(), recordLength(kModelClass), 0);
   record[kStateWord - 1] = model.empty() ? 0 : model[0];
   setName(kModelClass, name);
@@ -456,7 +459,7 @@ void CTLA03(std::span<int32_t> work, std::span<const int32_t> model, std::span<c
   linkChainHead(kModelClass, kProjectLevelClass, page);
 
   CTLCLR(kModelClass);
-  PAGRD(kDirectoryClass, directory, PGCUR.page());
+  PAGRD(kDirectoryClass, directory, gPgCur.page());
   CTLGET(kDirectoryClass, 1);
 }
 
@@ -475,13 +478,13 @@ void DIRSET(int32_t key, int32_t page) {
       IDXERR(kCodeFatal, kDirectoryFull, key);
       return;
     }
-    CTLREC.word(kDirectoryClass, 3 * t - 2) = key;
+    gCtlRec.word(kDirectoryClass, 3 * t - 2) = key;
   }
-  CTLREC.word(kDirectoryClass, 3 * t - 1) = page;
+  gCtlRec.word(kDirectoryClass, 3 * t - 1) = page;
 }
 
 void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first) {
-  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
+  DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
   slot.headerBehind = false;
   PAGRD(cls, kHeaderPage, buffer);
   if (buffer.size() >= static_cast<size_t>(kFreeHeadWord)) {
@@ -491,15 +494,15 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
   PAGWR(cls, kHeaderPage, buffer);
   switch (kind) {
     case kKindResults:
-      CTLREC.word(kResultsClass, kResultsValuesWord) = first;
+      gCtlRec.word(kResultsClass, kResultsValuesWord) = first;
       CRPUT(kResultsClass);
       break;
     case kKindBeamLoad:
-      CTLREC.word(kLoadCaseClass, kBeamLoadWord) = first;
+      gCtlRec.word(kLoadCaseClass, kBeamLoadWord) = first;
       CRPUT(kLoadCaseClass);
       break;
     case kKindScan:
-      CTLREC.word(kLoadCaseClass, kScanWord) = first;
+      gCtlRec.word(kLoadCaseClass, kScanWord) = first;
       CRPUT(kLoadCaseClass);
       break;
     default:

@@ -22,16 +22,13 @@
 // hold another page; CRPUT reads the record's page again when it does not hold it.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 
 #include "modeldb/dbpage.h"
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -65,12 +62,9 @@ struct PgCur {
   std::span<int32_t> page() { return words; }
 };
 
-// The block, and PGCUR, the name it is used by: writable in the model database's code;
-// other floors read a word of the page held, as its value.
-template <> struct SeenOutside<PgCur, Floor::ModelDb> : BlockReads<PgCur, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-};
-static constexpr UsualName<PgCur, Floor::ModelDb> PGCUR = usualName<PgCur, Floor::ModelDb>();
+// PGCUR, read-only: the model database writes the block through its object
+// (modeldb/own/ctlrec.h).
+extern const PgCur& PGCUR;
 
 // CTLREC: one in-memory record per class, with the (page, entry) it was loaded from (0
 // for none). Every record has room for the longest class.
@@ -99,23 +93,10 @@ struct CtlRec {
   static size_t index(int32_t cls) { return static_cast<size_t>(cls - kFirstControlClass); }
 };
 
-// The block, and CTLREC, the name it is used by: writable in the model database's code.
-// Other floors read a word of a record as its value, or copy the words they need into
-// their own storage: a run of a record's words, or all of the records with their (page,
-// entry) pairs (saved across a walk of an assembly's components, restoreControlRecords).
-template <> struct SeenOutside<CtlRec, Floor::ModelDb> : BlockReads<CtlRec, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t cls, int32_t k) const {
-    return seen(block().word(cls, k));
-  }
-  // Words FIRST .. FIRST + OUT.size() - 1 of the record of class CLS copied into OUT.
-  void copyWords(int32_t cls, int32_t first, std::span<int32_t> out) const {
-    const std::span<const int32_t> record = block().record(cls);
-    assert(first >= 1 && static_cast<std::size_t>(first - 1) + out.size() <= record.size());
-    std::copy_n(record.begin() + (first - 1), out.size(), out.begin());
-  }
-  void copyTo(CtlRec& out) const { out = block(); }
-};
-static constexpr UsualName<CtlRec, Floor::ModelDb> CTLREC = usualName<CtlRec, Floor::ModelDb>();
+// CTLREC, read-only: the model database writes the block through its object
+// (modeldb/own/ctlrec.h); a walk of an assembly's components saves the records
+// with their (page, entry) pairs and puts them back with restoreControlRecords.
+extern const CtlRec& CTLREC;
 
 // The layout of control-record class CLS from IDXLAY: record length, entries per page,
 // name words. 0 for a class outside 101..107.

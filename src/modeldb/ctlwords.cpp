@@ -6,6 +6,8 @@
 
 #include "modeldb/ctlrec.h"
 #include "modeldb/idxlay.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/idxlay.h"
 #include "runtime/txtutil.h"
 
 namespace kvr {
@@ -43,12 +45,12 @@ constexpr int32_t kResultsRowWords = 8;
 constexpr int32_t kResultsRowsPerRecord = 10;
 constexpr int32_t kResultsContinuationWord = 96;
 
-int32_t& at(int32_t cls, int32_t k) { return CTLREC.word(cls, k); }
+int32_t& at(int32_t cls, int32_t k) { return gCtlRec.word(cls, k); }
 
 // Words FIRST.. of the record of CLS: at most N, and never past the record.
 std::span<int32_t> words(int32_t cls, int32_t first, int32_t n) {
   const int32_t room = CtlRec::kRecordWords - first + 1;
-  return CTLREC.record(cls).subspan(static_cast<size_t>(first - 1),
+  return gCtlRec.record(cls).subspan(static_cast<size_t>(first - 1),
                                     static_cast<size_t>(std::clamp(n, 0, room)));
 }
 

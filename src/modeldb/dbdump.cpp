@@ -4,7 +4,6 @@
 #include "modeldb/dbdump.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -20,6 +19,9 @@
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/parser.h"
 #include "modeldb/seqtab.h"
 #include "platform/stop.h"
@@ -92,11 +94,9 @@ std::string wordAt(std::span<const int32_t> line, int32_t first, int32_t end) {
 // The dump's name from the model-name line, else from the model file opened, less its
 // last extension; empty when both are blank.
 std::string dumpName() {
-  std::array<int32_t, DisplayCopy::kTitleCodes> title{};
-  DSPSTA.state.title.copyTo(title);
-  std::string name = wordAt(title, 1, kModelNameCodes);
+  std::string name = wordAt(DSPSTA.state.title, 1, kModelNameCodes);
   if (name.empty()) {
-    name = trimmed(MDLFIL.text().view());
+    name = trimmed(gMdlFil.text().view());
     if (name.empty()) return name;
     const size_t slash = name.rfind('/');
     const size_t dot = name.rfind('.');
@@ -391,6 +391,6 @@ int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {
   return 0;
 }
 
-void setModelFileName(std::string_view file) { MDLFIL.text().assign(file); }
+void setModelFileName(std::string_view file) { gMdlFil.text().assign(file); }
 
 }  // namespace kvr

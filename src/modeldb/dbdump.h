@@ -21,7 +21,6 @@
 #include <string_view>
 
 #include "modeldb/dbhead.h"
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -44,12 +43,9 @@ struct MdlFil {
   }
 };
 
-// The block, and MDLFIL, the name it is used by: writable in the model database's code;
-// other floors read the name without its trailing blanks, as a copy.
-template <> struct SeenOutside<MdlFil, Floor::ModelDb> : BlockReads<MdlFil, Floor::ModelDb> {
-  Seen<std::string, Floor::ModelDb> trimmedName() const { return seen(block().trimmedName()); }
-};
-static constexpr UsualName<MdlFil, Floor::ModelDb> MDLFIL = usualName<MdlFil, Floor::ModelDb>();
+// MDLFIL, read-only: the model database writes the block through its object
+// (modeldb/own/dbdump.h).
+extern const MdlFil& MDLFIL;
 
 // The model file's name becomes FILE (cut at 128 characters, blank-padded).
 void setModelFileName(std::string_view file);

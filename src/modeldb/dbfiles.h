@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
-
 namespace kvr {
 
 // One database file slot: six words.
@@ -36,24 +34,8 @@ struct DbFileSlots {
   DbFileSlot& slot(int32_t k) { return slots[static_cast<size_t>(k - 1)]; }
 };
 
-// What other floors read of a file slot: its unit and its next-page word (the bound of a
-// walk over the file's pages), as values.
-template <> struct SeenOutside<DbFileSlot, Floor::ModelDb> {
-  const Seen<int32_t, Floor::ModelDb> unit;
-  const Seen<int32_t, Floor::ModelDb> nextPage;
-  KVR_REFUSED_WRITES(Floor::ModelDb)
-};
-
-// The block, and DBFILES, the name it is used by: writable in the model database's code;
-// other floors read a slot's words through the view.
-template <>
-struct SeenOutside<DbFileSlots, Floor::ModelDb> : BlockReads<DbFileSlots, Floor::ModelDb> {
-  SeenOutside<DbFileSlot, Floor::ModelDb> slot(int32_t k) const {
-    const DbFileSlot& s = block().slot(k);
-    return {seen(s.unit), seen(s.nextPage)};
-  }
-};
-static constexpr UsualName<DbFileSlots, Floor::ModelDb> DBFILES =
-    usualName<DbFileSlots, Floor::ModelDb>();
+// DBFILES, read-only: the model database writes the block through its object
+// (modeldb/own/dbfiles.h).
+extern const DbFileSlots& DBFILES;
 
 }  // namespace kvr

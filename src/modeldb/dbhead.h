@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "modeldb/arrreg.h"
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -83,14 +82,9 @@ struct DbHead {
   int32_t& recordWord(int32_t k) { return record[static_cast<std::size_t>(k - 1)]; }
 };
 
-// The block, and DBHEAD, the name it is used by: writable in the model database's code,
-// private to it but for DBFMT, the format code of the file being loaded, which other floors
-// read as its value.
-template <> struct SeenOutside<DbHead, Floor::ModelDb> : BlockReads<DbHead, Floor::ModelDb> {};
-static constexpr UsualName<DbHead, Floor::ModelDb> DBHEAD = usualName<DbHead, Floor::ModelDb>();
-using SeenFormatCode = SeenMember<SeenOutside<DbHead, Floor::ModelDb>, &DbHead::format>;
-static constexpr UsualPart<SeenFormatCode, DbHead, Floor::ModelDb, &DbHead::format> DBFMT =
-    usualPart<SeenFormatCode, DbHead, Floor::ModelDb, &DbHead::format>();
+// DBFMT, read-only: the format code of the file being loaded. The rest of DBHEAD is the
+// model database's own (modeldb/own/dbhead.h).
+extern const int32_t& DBFMT;
 
 // HDRCHK statuses and those of the loads.
 inline constexpr int32_t kLoadDone = 0;

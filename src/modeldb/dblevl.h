@@ -36,7 +36,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -99,28 +98,10 @@ struct DbLevl {
   static size_t index(int32_t s) { return static_cast<size_t>(s - 1); }
 };
 
-// The block, and DBLEVL, the name it is used by: writable in the model database's code,
-// read-only elsewhere, where the writer routines below change it.
-template <> struct SeenOutside<DbLevl, Floor::ModelDb> : BlockReads<DbLevl, Floor::ModelDb> {
-  KVR_SEEN(recordLayout);
-  KVR_SEEN(dataPageSize);
-  KVR_SEEN(openTypeCode);
-  KVR_SEEN(userLevelOpen);
-  KVR_SEEN(numberingMode);
-  KVR_SEEN(nodeOffset);
-  KVR_SEEN(elementOffset);
-  KVR_SEEN(pageHeaderWords);
-  KVR_SEEN(nodeEntryWords);
-  KVR_SEEN(selectedCases);
-  KVR_SEEN(selectedCase);
-  KVR_SEEN(levelMode);
-  Seen<int32_t, Floor::ModelDb> heldPage(int32_t s) const { return seen(block().heldPage(s)); }
-  Seen<int32_t, Floor::ModelDb> heldClass(int32_t s) const { return seen(block().heldClass(s)); }
-  Seen<std::array<int32_t, DbLevl::kLevelNameCodes>, Floor::ModelDb> levelName(int32_t k) const {
-    return seen(block().levelName(k));
-  }
-};
-static constexpr UsualName<DbLevl, Floor::ModelDb> DBLEVL = usualName<DbLevl, Floor::ModelDb>();
+// DBLEVL, read-only: the model database writes the block through its object
+// (modeldb/own/dblevl.h); the floors above change it through the writer routines
+// below.
+extern const DbLevl& DBLEVL;
 
 // The writer routines of DBLEVL for the floors above the model database.
 

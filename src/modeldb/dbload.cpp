@@ -25,6 +25,8 @@
 #include "modeldb/mdlload.h"
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/setrec.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
@@ -420,7 +422,7 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
       return;
     }
     DBHEAD.title.fill(kBlankCode);
-    DBFMT = kFormatCurrent;
+    DBHEAD.format = kFormatCurrent;
     status = kLoadDone;
     return;
   }
@@ -447,7 +449,7 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
     dbMessage(kM432PageSize, {size, f, ps});
     return;
   }
-  DBFMT = f;
+  DBHEAD.format = f;
   if (f > kFormatCurrent || f < kFormatOldest || (mode == 1 && f != kFormatCurrent)) {
     disagree("its format " + std::to_string(f) + " is not " + std::to_string(kFormatCurrent));
   }
@@ -467,7 +469,7 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
 
   if (f == kFormatIndexed || upgradeable(f)) {
     status = loadWithin(unit, ps, f == kFormatIndexed ? 2 : 1, f == kFormatIndexed);
-    if (status == kLoadDone) DBFMT = kFormatCurrent;
+    if (status == kLoadDone) DBHEAD.format = kFormatCurrent;
   } else if (f == kFormatCurrent) {
     refuseFormat(kW2100WrongType, true, f);
   } else {
@@ -518,7 +520,7 @@ void DBADIR(int32_t mode, int32_t unit, std::span<int32_t, DbHead::kRecordWords>
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t c = clampedCount(DBHEAD.word(kHeadCountsBefore + k) * countFactor(f, k));
     if (k <= held) counts[static_cast<size_t>(k - 1)] = c;
-    if (mode == 1 && k <= RegHed::kArrays) REGHED.ARRLEN(k) = c;
+    if (mode == 1 && k <= RegHed::kArrays) gRegHed.ARRLEN(k) = c;
   }
   std::fill(title.begin(), title.end(), kBlankCode);
   if (f >= 9062) {
@@ -551,7 +553,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   if (dir != kDirUsable) return;
   const int32_t f = DBHEAD.recordWord(kRecordFormat);
   const int32_t n = std::min(DBHEAD.recordWord(kRecordCounts), DbHead::kMaxCounts);
-  DBFMT = f;
+  DBHEAD.format = f;
   const std::span<const int32_t> used(counts.data(), static_cast<size_t>(n));
   if (std::all_of(used.begin(), used.end(), [](int32_t c) { return c == 0; })) {
     disagree("its header counts no records at all");

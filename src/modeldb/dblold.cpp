@@ -26,6 +26,8 @@
 #include "modeldb/dbupgr.h"
 #include "modeldb/mdlload.h"
 #include "modeldb/mdlstore.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/reghed.h"
 #include "platform/fmtedit.h"
 #include "runtime/iounit.h"
 
@@ -198,7 +200,7 @@ void convertFlags() {
 
 void DBLOLD(int32_t unit, int32_t& status) {
   status = kLoadFailed;
-  DBFMT = kFormatIndexed;
+  DBHEAD.format = kFormatIndexed;
   const int32_t ps = DBPARM.modelPageSize();
   const int64_t pages = filePages(unit);
   std::vector<int32_t> index(static_cast<size_t>(std::max(ps, kIndexTableWord)), 0);
@@ -259,7 +261,7 @@ void DBLOLD(int32_t unit, int32_t& status) {
   std::array<int32_t, kArrays> counts{};
   for (int32_t i = 1; i <= kArrays; ++i) {
     counts[static_cast<size_t>(i - 1)] = static_cast<int32_t>(desc[static_cast<size_t>(i - 1)].count);
-    REGHED.ARRLEN(i) = counts[static_cast<size_t>(i - 1)];
+    gRegHed.ARRLEN(i) = counts[static_cast<size_t>(i - 1)];
   }
   status = extendToCounts(counts);
   if (status != kLoadDone) return;

@@ -19,6 +19,9 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
 #include "platform/fmtedit.h"
 #include "platform/fsys.h"
 #include "platform/procid.h"
@@ -150,7 +153,7 @@ struct ModelName {
 bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status);
-  DBFILES.slot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
+  gDbFiles.slot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
   return status == 0;
 }
 
@@ -193,7 +196,7 @@ std::string syncDatabaseFiles() {
   // The pages held in memory first: a force cannot vouch for pages not written.
   if (!flushHeldPages(true)) failed = io::unitFileName(DBFILES.slot(kDataFileSlot).unit);
   for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
-    DbFileSlot& slot = DBFILES.slot(s);
+    DbFileSlot& slot = gDbFiles.slot(s);
     if (!slot.unsynced) continue;
     slot.unsynced = false;
     if (slot.unit >= 0 && io::unitIsOpen(slot.unit) && io::unitSync(slot.unit) != io::kIosOk) {
@@ -214,7 +217,7 @@ bool& createdHere() {
 // the directory that holds the files. Answers what failed, or an empty text.
 std::string forceMarksAndCreation() {
   const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
-  DBFILES.slot(kIndexFileSlot).unsynced = false;
+  gDbFiles.slot(kIndexFileSlot).unsynced = false;
   if (!io::unitIsOpen(unit)) return {};
   const std::string name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
@@ -325,9 +328,9 @@ bool openExistingFiles(const ModelName& model) {
 // database kind; the index file's next-page word, free-page head and lock holder come
 // from it.
 bool readIndexHeader(int32_t& typeCode) {
-  PAGRD(kIndexHeaderClass, kHeaderPage, PGCUR.page());
+  PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
   typeCode = PGCUR.word(kTypeCodeWord);
-  DBLEVL.openTypeCode = typeCode;
+  gDbLevl.openTypeCode = typeCode;
   if (typeCode < kFirstTypeCode || typeCode > kLastTypeCode) {
     dbMessage(kBadTypeCode, {typeCode});
     return false;
@@ -336,11 +339,11 @@ bool readIndexHeader(int32_t& typeCode) {
     MSGE3(kCannotReconfigure);
     return false;
   }
-  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
-  index.nextPage = PGCUR.word(kNextPageWord);
+  DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
+  index.nextPage = gPgCur.word(kNextPageWord);
   index.freeHead = PGCUR.word(kFreeHeadWord);
   index.headerBehind = false;
-  DBLEVL.lockHolder = PGCUR.word(kLockWord);
+  gDbLevl.lockHolder = gPgCur.word(kLockWord);
   return true;
 }
 
@@ -372,7 +375,7 @@ void awaitHolderId() {
     std::this_thread::sleep_for(pause);
     IndexPage page{};
     if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) == io::kIosOk) {
-      DBLEVL.lockHolder = page[kLockWord - 1];
+      gDbLevl.lockHolder = page[kLockWord - 1];
     }
   }
 }
@@ -394,7 +397,7 @@ bool takeFreeLock(const ModelName& model) {
     return true;
   }
   if (lockState() == LockState::Refused) return true;
-  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
       std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
   // This process's own id too: every close clears it, so it was left by a process of
@@ -403,16 +406,16 @@ bool takeFreeLock(const ModelName& model) {
     takenOverFrom() = holder;
     dbNotice("WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", {}, holder);
   }
-  DBLEVL.lockHolder = os::processId();
-  PGCUR.word(kLockWord) = DBLEVL.lockHolder;
-  PAGWR(kIndexHeaderClass, kHeaderPage, PGCUR.page());
+  gDbLevl.lockHolder = os::processId();
+  gPgCur.word(kLockWord) = gDbLevl.lockHolder;
+  PAGWR(kIndexHeaderClass, kHeaderPage, gPgCur.page());
   FILCLS(kIndexFile);
   if (!openDatabaseFile(kIndexFile, model, kModeOld)) {
     dbMessage(kIndexNotOpened, {}, model.codes);
     MSGE3(kCannotReopenLocked);
     return false;
   }
-  PAGRD(kIndexHeaderClass, kHeaderPage, PGCUR.page());
+  PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
   // The lock word needs no forcing to the disk: a crash leaves a lock to take over.
   index.unsynced = false;
   return true;
@@ -427,11 +430,11 @@ bool findModel(const ModelName& model, int32_t typeCode) {
   int32_t search = 0;
   CTLF01(noname.codes, found, search);
   if (search >= 0) {
-    DBLEVL.userLevelOpen = 1;
+    gDbLevl.userLevelOpen = 1;
     CTLF02(noname.codes, found, search);
   }
   if (search == 0) {
-    DBLEVL.projectLevelOpen = 1;
+    gDbLevl.projectLevelOpen = 1;
     CTLF03(typeCode == kFirstTypeCode ? model.codes : std::span<const int32_t>(noname.codes),
            typeCode, found, search);
   }
@@ -453,8 +456,8 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
     dbMessage(kIncompatible, {typeCode, word(kTypeCodeWord)});
     return false;
   }
-  DBLEVL.recordLayout = typeCode;
-  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  gDbLevl.recordLayout = typeCode;
+  DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   data.nextPage = word(kNextPageWord);
   data.freeHead = word(kFreeHeadWord);
   data.headerBehind = false;
@@ -479,7 +482,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
 // out again by the next open, which reads the words from the file: they are written
 // before the file closes.
 void writeDataHeaderWords() {
-  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   if (!data.headerBehind) return;
   data.headerBehind = false;
   if (IOUNIT.openFlag(kDataFile) == 0 || data.pageSize < kFreeHeadWord) return;
@@ -582,14 +585,14 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 
   CTLA01(superv.codes, buffer);
   CTLA01(noname.codes, buffer);
-  DBLEVL.userLevelOpen = 1;
+  gDbLevl.userLevelOpen = 1;
   CTLA02(noname.codes, buffer, 1, 1, 1);
-  DBLEVL.projectLevelOpen = 1;
+  gDbLevl.projectLevelOpen = 1;
   Created c;
   DATTIM(c.day, c.month, c.year, c.hour, c.minute, c.second);
   CTLA03(buffer, model, noname.codes, title, c.day, c.month, c.year, c.hour, c.minute);
 
-  DBLEVL.numberingMode = model.empty() ? 0 : model[0];
+  gDbLevl.numberingMode = model.empty() ? 0 : model[0];
   ELTBLD(DBLEVL.recordLayout);
   status = 0;
 }
@@ -597,19 +600,19 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status) {
   status = 0;
-  DBLEVL.recordLayout = DBLEVL.currentTypeCode;
+  gDbLevl.recordLayout = gDbLevl.currentTypeCode;
   Created c;
   DATTIM(c.day, c.month, c.year, c.hour, c.minute, c.second);
 
-  PGINIT(kIndexHeaderClass, kHeaderPage, PGCUR.page());
-  PGCUR.word(kPageSizeWord) = kIndexPageSize;
-  PGCUR.word(kNextPageWord) = kNewIndexNextPage;
-  PGCUR.word(kFreeHeadWord) = 0;
-  PGCUR.word(kKindWord) = kDatabaseKind;
-  putHeaderWords(PGCUR.page(), c);
-  DBLEVL.lockHolder = os::processId();
-  PGCUR.word(kLockWord) = DBLEVL.lockHolder;
-  PAGWR(kIndexHeaderClass, kHeaderPage, PGCUR.page());
+  PGINIT(kIndexHeaderClass, kHeaderPage, gPgCur.page());
+  gPgCur.word(kPageSizeWord) = kIndexPageSize;
+  gPgCur.word(kNextPageWord) = kNewIndexNextPage;
+  gPgCur.word(kFreeHeadWord) = 0;
+  gPgCur.word(kKindWord) = kDatabaseKind;
+  putHeaderWords(gPgCur.page(), c);
+  gDbLevl.lockHolder = os::processId();
+  gPgCur.word(kLockWord) = gDbLevl.lockHolder;
+  PAGWR(kIndexHeaderClass, kHeaderPage, gPgCur.page());
 
   FILCLS(kIndexFile);
   length = std::clamp(length, 0, static_cast<int32_t>(name.size()));
@@ -617,13 +620,13 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
     status = 1;
     return;
   }
-  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   index.nextPage = kNewIndexNextPage;
   index.freeHead = 0;
-  PGINIT(kUserLevelClass, kUserLevelPage, PGCUR.page());
-  PAGWR(kUserLevelClass, kUserLevelPage, PGCUR.page());
+  PGINIT(kUserLevelClass, kUserLevelPage, gPgCur.page());
+  PAGWR(kUserLevelClass, kUserLevelPage, gPgCur.page());
 
-  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   PGINIT(kDataHeaderClass, kHeaderPage, buffer);
   if (buffer.size() >= static_cast<size_t>(kLockWord)) {
     buffer[kPageSizeWord - 1] = data.pageSize;
@@ -688,7 +691,7 @@ bool modelFinished(const ModelName& model, int32_t& summary) {
       page[kKindWord - 1] != kDatabaseKind) {
     return false;
   }
-  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   index.nextPage = page[kNextPageWord - 1];
   index.freeHead = page[kFreeHeadWord - 1];
   const LevelName noname = levelName("NONAME*.");
@@ -866,7 +869,7 @@ void DBLOCK(int32_t mode, int32_t& result) {
     result = own ? kHeld : holder < 0 ? holder : -holder;
     return;
   }
-  DBLEVL.lockHolder = 0;
+  gDbLevl.lockHolder = 0;
 }
 
 void LOCKCL(int32_t mode) {
@@ -923,8 +926,8 @@ void DBCLOS() {
   FILCLS(kDataFile);
   // The next files opened start with nothing to force.
   createdHere() = false;
-  DBFILES.slot(kIndexFileSlot).unsynced = false;
-  DBFILES.slot(kDataFileSlot).unsynced = false;
+  gDbFiles.slot(kIndexFileSlot).unsynced = false;
+  gDbFiles.slot(kDataFileSlot).unsynced = false;
   // Counted last: the load cases of the database closed are marked whole above.
   countDatabaseOpening();
 }
@@ -932,7 +935,7 @@ void DBCLOS() {
 void dropDatabase() {
   countDatabaseOpening();
   releaseOwnLockOnce(false);
-  DBFILES.slot(kDataFileSlot).headerBehind = false;
+  gDbFiles.slot(kDataFileSlot).headerBehind = false;
   endHeldPages(true);
   FILCLS(kIndexFile);
   FILCLS(kDataFile);
@@ -941,8 +944,8 @@ void dropDatabase() {
 }
 
 void SETDEF() {
-  DBFILES.slot(kIndexFileSlot).pageSize = kIndexPageSize;
-  DBFILES.slot(kDataFileSlot) = {};
+  gDbFiles.slot(kIndexFileSlot).pageSize = kIndexPageSize;
+  gDbFiles.slot(kDataFileSlot) = {};
   setDataPageSize(0);
 }
 

@@ -17,6 +17,10 @@
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/dbpage.h"
+#include "modeldb/own/idxlay.h"
 #include "platform/fmtedit.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
@@ -90,7 +94,7 @@ void returnCopiedDraft(const int32_t* words) noexcept;
 void pagesBeforeNames();
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
-  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
+  DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
   if (write != 0) {
     slot.unsynced = true;
@@ -894,7 +898,7 @@ void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer) {
 
 void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeHead) {
   const int32_t s = PAGCLS(cls);
-  DbFileSlot& slot = DBFILES.slot(s);
+  DbFileSlot& slot = gDbFiles.slot(s);
   if (slot.freeHead != 0) {
     page = slot.freeHead;
     PAGRD(cls, page, buffer);
@@ -956,7 +960,7 @@ bool giveBackDataPages(const DataPageMark& mark) {
 }
 
 void PGSAVE(int32_t cls) {
-  DbFileSlot& slot = DBFILES.slot(PAGCLS(cls));
+  DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
   if (!slot.headerBehind) return;
   slot.headerBehind = false;
   std::vector<int32_t> page(static_cast<size_t>(std::clamp(slot.pageSize, 0, kLargestPageWords)));
@@ -973,8 +977,8 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
     return;
   }
   offset = DBLEVL.slotOffset(slot);
-  int32_t& held = DBLEVL.heldPage(slot);
-  int32_t& heldClass = DBLEVL.heldClass(slot);
+  int32_t& held = gDbLevl.heldPage(slot);
+  int32_t& heldClass = gDbLevl.heldClass(slot);
   if ((held == page || -static_cast<int64_t>(held) == page) && heldClass == cls) return;
   // An offset outside the buffer gives the slot an empty area rather than a stray one.
   const size_t first = static_cast<size_t>(std::clamp<int64_t>(
@@ -988,14 +992,14 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
 }
 
 void PAGSET(int32_t pageSize) {
-  DBLEVL.dataPageSize = pageSize;
-  DBFILES.slot(kDataFileSlot).pageSize = pageSize;
+  gDbLevl.dataPageSize = pageSize;
+  gDbFiles.slot(kDataFileSlot).pageSize = pageSize;
   setDataPageSize(pageSize);
-  DBLEVL.slotOffset(1) = 1;
-  DBLEVL.slotOffset(2) = pageSize + 1;
+  gDbLevl.slotOffset(1) = 1;
+  gDbLevl.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
-    DBLEVL.heldPage(s) = 0;
-    DBLEVL.heldClass(s) = 0;
+    gDbLevl.heldPage(s) = 0;
+    gDbLevl.heldClass(s) = 0;
   }
 }
 
@@ -1005,29 +1009,29 @@ void CPYWRD(int32_t n, std::span<const int32_t> source, std::span<int32_t> targe
   for (size_t k = 0; static_cast<int64_t>(k) < count; ++k) target[k] = source[k];
 }
 
-void setHostPageSize(int32_t words) { DBLEVL.hostPageSize = words; }
+void setHostPageSize(int32_t words) { gDbLevl.hostPageSize = words; }
 
 void markLevelsOpen() {
-  DBLEVL.userLevelOpen = 1;
-  DBLEVL.projectLevelOpen = 1;
+  gDbLevl.userLevelOpen = 1;
+  gDbLevl.projectLevelOpen = 1;
 }
 
-void setNumberingMode(int32_t mode) { DBLEVL.numberingMode = mode; }
+void setNumberingMode(int32_t mode) { gDbLevl.numberingMode = mode; }
 
 void setNumberingOffsets(int32_t node, int32_t element) {
-  DBLEVL.nodeOffset = node;
-  DBLEVL.elementOffset = element;
+  gDbLevl.nodeOffset = node;
+  gDbLevl.elementOffset = element;
 }
 
 void setHeldPage(int32_t s, int32_t page) {
-  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = page;
+  gDbLevl.heldPages[static_cast<size_t>(s - 1)] = page;
 }
 
 void releaseHeldPage(int32_t s) {
-  DBLEVL.heldPages[static_cast<size_t>(s - 1)] = 0;
-  DBLEVL.heldClasses[static_cast<size_t>(s - 1)] = 0;
+  gDbLevl.heldPages[static_cast<size_t>(s - 1)] = 0;
+  gDbLevl.heldClasses[static_cast<size_t>(s - 1)] = 0;
 }
 
-void clearSelectedCases() { DBLEVL.selectedCases = 0; }
+void clearSelectedCases() { gDbLevl.selectedCases = 0; }
 
 }  // namespace kvr

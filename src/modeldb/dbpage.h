@@ -30,8 +30,6 @@
 // Units below 0 are pseudo-units, which keep logical pages on scratch files (PAGDSP).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -117,11 +115,6 @@ struct PseudoUnits {
   // Marker word K (1..4): that of unit -5, -6, -9, -10.
   int32_t& marker(int32_t k) { return markers[static_cast<size_t>(k - 1)]; }
 };
-
-// The block, and PSUNIT, the name it is used by: the model database's own (no other floor
-// reads it).
-static constexpr UsualName<PseudoUnits, Floor::ModelDb> PSUNIT =
-    usualName<PseudoUnits, Floor::ModelDb>();
 
 // Puts the pseudo-units into their start state, as every start-up does: no slot and no
 // stream record written (the two high-water words of IDXLAY 0), no stream begun or being

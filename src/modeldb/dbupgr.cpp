@@ -20,6 +20,10 @@
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "platform/fmtedit.h"
 #include "runtime/codtxt.h"
@@ -77,7 +81,7 @@ void clearWords(Record<N>& rec, int32_t from, int32_t to, int32_t value = 0) {
 }
 
 // The display record held in VWDFLT, word D at VWDFLT word D + 11.
-int32_t& display(int32_t d) { return VWDFLT.word(kDisplayBefore + d); }
+int32_t& display(int32_t d) { return gVwDflt.word(kDisplayBefore + d); }
 
 // Name-sequence slots of the 25-slot display record.
 constexpr int32_t kNumberBefore = 25;   // numeric part of slot k: word 25 + k
@@ -225,13 +229,13 @@ void DBUPAL() {
   for (int32_t k = 1; k <= kRealWords; ++k) re[k] = std::bit_cast<int32_t>(reals[static_cast<size_t>(k - 1)]);
 
   upgradeInteger(in, re, f);
-  for (int32_t k = 1; k <= kCountWords; ++k) MODCNT.word(k + 2) = in[k];
+  for (int32_t k = 1; k <= kCountWords; ++k) gModCnt.word(k + 2) = in[k];
   for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) MODSTA.word(k - kCountWords) = in[k];
-  for (int32_t k = 1; k <= kRealWords; ++k) GEOSTA.word(k) = re[k];
+  for (int32_t k = 1; k <= kRealWords; ++k) gGeoSta.word(k) = re[k];
 
   count = kDisplayWords;
   ATTVLI(AttributeMode::Read, kIntegerType, kDisplayEntity, 1, count,
-         std::span<int32_t>(VWDFLT.words).subspan(kDisplayBefore, kDisplayWords));
+         std::span<int32_t>(gVwDflt.words).subspan(kDisplayBefore, kDisplayWords));
   const bool eighteen = in[kEighteenSlotWord] == 1;
   if (eighteen) upgradeEighteenSlots();
   // A record just rebuilt from the defaults is in the 25-slot layout already; moving it
@@ -304,7 +308,7 @@ void DBUP60(int32_t& status) {
     std::copy_n(old.begin() + from, width, moved.begin() + int64_t{i} * width);
   }
   if (total > 0) storePut(ArrayNo{k}, 1, static_cast<int32_t>(total), moved);
-  REGHED.ARRLEN(k) = static_cast<int32_t>(total);
+  gRegHed.ARRLEN(k) = static_cast<int32_t>(total);
 }
 
 void DBUP61() {

@@ -7,6 +7,7 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/own/dblevl.h"
 #include "runtime/machcn.h"
 #include "runtime/startup.h"
 
@@ -19,14 +20,14 @@ constexpr int32_t kLoaderPageHeader = 38;
 }  // namespace
 
 int32_t loaderWordsPerReal() {
-  return std::clamp<int32_t>(MACHCN.word(kMachWordsPerReal), 1, kMaxWordsPerReal);
+  return std::clamp(MACHCN.word(kMachWordsPerReal), 1, kMaxWordsPerReal);
 }
 
 void resetDatabaseWords() {
-  DBLEVL.currentTypeCode = kNewTypeCode;
-  DBLEVL.pageHeaderWords = kLoaderPageHeader;
+  gDbLevl.currentTypeCode = kNewTypeCode;
+  gDbLevl.pageHeaderWords = kLoaderPageHeader;
   // Node entry: 0, id, sequence number, system, then x, y, z of w words each.
-  DBLEVL.nodeEntryWords = 3 * MACHCN.word(kMachWordsPerReal) + 4;
+  gDbLevl.nodeEntryWords = 3 * MACHCN.word(kMachWordsPerReal) + 4;
   int32_t unused = 0;
   DBLOCK(kForgetHolder, unused);
   resetPseudoUnits();

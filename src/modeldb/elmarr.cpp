@@ -28,7 +28,7 @@ bool locate(std::span<int32_t> work, const RoadArray& starts, const RoadArray& v
 
 // DSPADD on the displacement array of ARRAYS.
 void addDisplacement(const RoadArray& displacements, int32_t s, float& x, float& y, float& z) {
-  const auto& d = DSPSTA;
+  const DspSta& d = DSPSTA;
   if (s < d.displacementFirst || s > d.displacementLast) return;
   const int64_t r = int64_t{s} - d.displacementFirst + 1;
   std::array<float, 3> v{};

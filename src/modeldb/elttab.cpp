@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "modeldb/elttab.h"
+#include "modeldb/own/elttab.h"
 
 namespace kvr {
 
@@ -25,7 +26,7 @@ void EltTab::set(int32_t t, int32_t k, int32_t value) {
 }
 
 void ELTBLD(int32_t recordLayout) {
-  ELTTAB.clear();
+  gEltTab.clear();
   const int32_t a = recordLayout == kLongEntryLayout ? 3 * kWordsPerReal + 7 : 7;
   for (int32_t t = 1; t <= kElementTypes; ++t) {
     const EltProps& p = ELTPRP(ElementType{t});
@@ -34,15 +35,15 @@ void ELTBLD(int32_t recordLayout) {
     const int32_t base = a + (a - 5) * p.nodes;
     int32_t entry = p.dimension == 1 ? base : base + p.faces;
     if (hasExtraEntryWord(t)) ++entry;
-    ELTTAB.set(t, EltTab::kNodes, p.nodes);
-    ELTTAB.set(t, EltTab::kEdges, p.edges);
-    ELTTAB.set(t, EltTab::kEntryLength, entry);
-    ELTTAB.set(t, EltTab::kFaces, p.faces);
-    ELTTAB.set(t, EltTab::kCorners, p.corners);
-    ELTTAB.set(t, EltTab::kBaseLength, base);
-    ELTTAB.set(t, EltTab::kOrder, p.order);
-    ELTTAB.set(t, EltTab::kInterior, p.interior);
-    ELTTAB.set(t, EltTab::kDimension, p.dimension);
+    gEltTab.set(t, EltTab::kNodes, p.nodes);
+    gEltTab.set(t, EltTab::kEdges, p.edges);
+    gEltTab.set(t, EltTab::kEntryLength, entry);
+    gEltTab.set(t, EltTab::kFaces, p.faces);
+    gEltTab.set(t, EltTab::kCorners, p.corners);
+    gEltTab.set(t, EltTab::kBaseLength, base);
+    gEltTab.set(t, EltTab::kOrder, p.order);
+    gEltTab.set(t, EltTab::kInterior, p.interior);
+    gEltTab.set(t, EltTab::kDimension, p.dimension);
   }
 }
 

@@ -19,8 +19,6 @@
 // read from stored data can never index past a table.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -80,14 +78,9 @@ class EltTab {
   std::array<std::array<int32_t, kWords>, kElementTypes> entries_{};
 };
 
-// The block, and ELTTAB, the name it is used by: rebuilt by the model database's code; the
-// readers below, which other floors compile in line, read its words, each as its value.
-template <> struct SeenOutside<EltTab, Floor::ModelDb> : BlockReads<EltTab, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t t, int32_t k) const {
-    return seen(block().word(t, k));
-  }
-};
-static constexpr UsualName<EltTab, Floor::ModelDb> ELTTAB = usualName<EltTab, Floor::ModelDb>();
+// ELTTAB, read-only: ELTBLD rebuilds the block through its object (modeldb/own/elttab.h);
+// the readers below, which other floors compile in line, read its words.
+extern const EltTab& ELTTAB;
 
 // Clears ELTTAB and fills the entries of the element types from ELTPRP. RECORDLAYOUT is
 // the record-layout word of the database in use (the session block's word, 0 while no

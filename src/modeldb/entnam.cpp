@@ -75,8 +75,8 @@ int32_t kind42ClassCount(int32_t c) {
 }
 
 // TEXT = entry ENTRY's codes, at most LIMIT of them.
-template <int32_t N>
-void codeText(const IoMode::CodeEntry<N>& entry, int32_t limit, FText text) {
+template <typename Entry>
+void codeText(const Entry& entry, int32_t limit, FText text) {
   const int32_t n = std::clamp(entry.count, 0, limit);
   CODTXT(entry.codes, n, text);
 }
@@ -177,13 +177,13 @@ int32_t VWSCOD() {
 void CATX10(int32_t i, FText text) {
   text.fill(' ');
   if (i < 1 || i > IoMode::kTenCodeLines) return;
-  codeText<IoMode::kTenCodes>(IOMODE.tenCodeLine(i), IoMode::kTenCodes, text);
+  codeText(IOMODE.tenCodeLine(i), IoMode::kTenCodes, text);
 }
 
 void CATX20(int32_t i, FText text) {
   text.fill(' ');
   if (i < 1 || i > IoMode::kNameSlots) return;
-  codeText<IoMode::kNameSlotCodes>(IOMODE.nameSlot(i), 20, text);
+  codeText(IOMODE.nameSlot(i), 20, text);
 }
 
 void CATX21(FText text) { CATX20(1, text); }

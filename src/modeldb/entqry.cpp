@@ -15,6 +15,8 @@
 #include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
 #include "runtime/machcn.h"
@@ -26,7 +28,7 @@ constexpr int32_t kNameChars = 8;
 constexpr std::string_view kSpecialChars = "*.?[]!^&$/\\";
 
 const EntityKind& rowOf(int32_t kind) { return *entityKind(kind); }
-int32_t& word(int32_t k) { return MODCNT.word(k); }
+int32_t& word(int32_t k) { return gModCnt.word(k); }
 
 int32_t kindExists(int32_t kind, int32_t id) {
   const EntityKind& row = rowOf(kind);
@@ -266,7 +268,7 @@ int32_t LIVELM() {
 int32_t NSPLOD() { return counted(1, word(kCntLoads), LODSPC); }
 
 int32_t IDMODG() { return IDPACK.modulus; }
-void IDMODS(int32_t m) { IDPACK.modulus = m; }
+void IDMODS(int32_t m) { gIdPack.modulus = m; }
 
 int32_t NAMSYN(FText text) {
   const int32_t l = text.length();

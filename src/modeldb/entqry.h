@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 
 namespace kvr {
@@ -32,13 +31,10 @@ struct NapBlk {
   const int32_t& APRFLG(int32_t k) const { return words[static_cast<size_t>(k)]; }  // k = 1..4
   int32_t& APRFLG(int32_t k) { return words[static_cast<size_t>(k)]; }
 };
-// The block, and NAPBLK, the name it is used by: writable in the model database's code;
-// the command interpreter reads its words, each as its value.
-template <> struct SeenOutside<NapBlk, Floor::ModelDb> : BlockReads<NapBlk, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> NAPRG() const { return seen(block().NAPRG()); }
-  Seen<int32_t, Floor::ModelDb> APRFLG(int32_t k) const { return seen(block().APRFLG(k)); }
-};
-static constexpr UsualName<NapBlk, Floor::ModelDb> NAPBLK = usualName<NapBlk, Floor::ModelDb>();
+
+// NAPBLK, read-only: the model database writes the block through its object
+// (modeldb/own/entqry.h).
+extern const NapBlk& NAPBLK;
 
 // Existence tests: -1 the entity exists, 0 not.
 int32_t PNTEXS(int32_t id);

@@ -15,6 +15,7 @@
 #include "modeldb/entkind.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/entrec.h"
 #include "modeldb/reghed.h"
 #include "modeldb/seqtab.h"
 #include "runtime/codtxt.h"
@@ -210,7 +211,7 @@ int32_t ENTEXS(int32_t id, int32_t kind) {
 }
 
 void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
-  RECIO(RecordIo::Read, kArrBodies, id, ENTBUF.body);
+  RECIO(RecordIo::Read, kArrBodies, id, gEntBuf.body);
   typw = ENTBUF.body[7];
   first = ENTBUF.body[8];
   last = ENTBUF.body[9];
@@ -218,7 +219,7 @@ void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
 }
 
 void ELRNGS(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
-  RECIO(RecordIo::Read, kArrSurfaces, id, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, id, gEntBuf.surface);
   sub = ENTBUF.surface[5] % 100;
   first = ENTBUF.surface[6];
   last = ENTBUF.surface[7];
@@ -230,7 +231,7 @@ void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
     sub = first = last = -1;
     return;
   }
-  RECIO(RecordIo::Read, kArrLines, id, ENTBUF.line);
+  RECIO(RecordIo::Read, kArrLines, id, gEntBuf.line);
   const int32_t word7 = ENTBUF.line[6];
   sub = lineSubtypeOf(word7);
   const int32_t type = lineTypeOf(word7);

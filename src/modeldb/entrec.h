@@ -21,7 +21,6 @@
 #include <span>
 
 #include "modeldb/arrreg.h"
-#include "platform/owned.h"
 
 namespace kvr {
 
@@ -64,13 +63,9 @@ struct EntBuf {
   std::array<int32_t, kBodyWords> body{};
 };
 
-// The block, and ENTBUF, the name it is used by: writable in the model database's code;
-// other floors read the words of the surface and body buffers, each as its value.
-template <> struct SeenOutside<EntBuf, Floor::ModelDb> : BlockReads<EntBuf, Floor::ModelDb> {
-  KVR_SEEN(surface);
-  KVR_SEEN(body);
-};
-static constexpr UsualName<EntBuf, Floor::ModelDb> ENTBUF = usualName<EntBuf, Floor::ModelDb>();
+// ENTBUF, read-only: the model database writes the block through its object
+// (modeldb/own/entrec.h).
+extern const EntBuf& ENTBUF;
 
 // Reads or writes (MODE) entity ID of named array K through REC: for K = 4, 6,
 // 8 and 24 the whole entity record, for any other K the single record ID. Failures end in

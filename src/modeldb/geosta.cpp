@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The operations of GEOSTA for the floors above the model database.
 #include "modeldb/geosta.h"
+#include "modeldb/own/geosta.h"
 
 namespace kvr {
 
-void setModelTolerance(float value) { GEOSTA.setReal(kGeoModelTolerance, value); }
+void setModelTolerance(float value) { gGeoSta.setReal(kGeoModelTolerance, value); }
 
-ModelToleranceKept::~ModelToleranceKept() { GEOSTA.word(kGeoModelTolerance) = saved_; }
+ModelToleranceKept::~ModelToleranceKept() { gGeoSta.word(kGeoModelTolerance) = saved_; }
 
 }  // namespace kvr

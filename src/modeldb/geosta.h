@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -36,13 +35,9 @@ inline constexpr int32_t kGeoModelSize = 7;
 inline constexpr int32_t kGeoModelTolerance = 8;
 inline constexpr int32_t kGeoBinset = 17;  // and 18
 
-// The block, and GEOSTA, the name it is used by: writable in the model database's code;
-// other floors read its words, each as its value.
-template <> struct SeenOutside<GeoSta, Floor::ModelDb> : BlockReads<GeoSta, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-  Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
-};
-static constexpr UsualName<GeoSta, Floor::ModelDb> GEOSTA = usualName<GeoSta, Floor::ModelDb>();
+// GEOSTA, read-only: the model database writes the block through its object
+// (modeldb/own/geosta.h).
+extern const GeoSta& GEOSTA;
 
 // The operations of GEOSTA for the floors above the model database, which read its words
 // but do not write them.

@@ -4,8 +4,6 @@
 // packs two numbers holds first x modulus + second. Set at start-up.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 
 namespace kvr {
@@ -15,11 +13,8 @@ struct IdPack {
   int32_t modulus = 0;
 };
 
-// The block, and IDPACK, the name it is used by: writable in the model database's code;
-// other floors read the packing modulus as its value.
-template <> struct SeenOutside<IdPack, Floor::ModelDb> : BlockReads<IdPack, Floor::ModelDb> {
-  KVR_SEEN(modulus);
-};
-static constexpr UsualName<IdPack, Floor::ModelDb> IDPACK = usualName<IdPack, Floor::ModelDb>();
+// IDPACK, read-only: the model database writes the block through its object
+// (modeldb/own/idpack.h).
+extern const IdPack& IDPACK;
 
 }  // namespace kvr

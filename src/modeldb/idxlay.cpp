@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The index-file layout's start values.
 #include "modeldb/idxlay.h"
+#include "modeldb/own/idxlay.h"
 
 #include <array>
 

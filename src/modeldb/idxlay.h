@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -24,10 +23,6 @@ struct IdxLay {
   // The record length of control-record class 101..107.
   int32_t& recordLength(int32_t cls) { return word(73 + cls - 101); }
 };
-
-// The block, and IDXLAY, the name it is used by: the model database's own (no other floor
-// reads it).
-static constexpr UsualName<IdxLay, Floor::ModelDb> IDXLAY = usualName<IdxLay, Floor::ModelDb>();
 
 // The index-file layout words 39-82 put into their start state (DIINI runs it with
 // SETDEF, dbopen.h); words 73-79 are the record lengths of classes 101-107.

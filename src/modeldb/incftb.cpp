@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/startup.h"
 
@@ -32,12 +34,12 @@ void saveRegistry(int32_t s) {
 
 void restoreRegistry(int32_t s) {
   const SavedRegistry& saved = INCFTB.registry(s);
-  REGHED.mode = saved.mode;
-  REGHED.top = saved.top;
-  REGHED.file = INCFTB.storeFile(s);
+  gRegHed.mode = saved.mode;
+  gRegHed.top = saved.top;
+  gRegHed.file = INCFTB.storeFile(s);
   for (int32_t w = 1; w <= RegHed::kArrayWords; ++w) {
     for (int32_t k = 1; k <= savedTop(saved.top); ++k) {
-      REGHED.word(w, k) = saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)];
+      gRegHed.word(w, k) = saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)];
     }
   }
 }

@@ -7,8 +7,6 @@
 // road's start clears every slot (DIINI, USTRT2).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +32,6 @@ struct SlotRegistryTable {
   std::array<int32_t, SlotTable::kSlots> storeFiles{};
   std::array<SavedRegistry, SlotTable::kSlots> registries{};
 };
-
-// The block, and INCFTB, the name it is used by: the model database's own (no other floor
-// reads it; saveWindow and restoreWindow below keep it).
-static constexpr UsualName<SlotRegistryTable, Floor::ModelDb> INCFTB =
-    usualName<SlotRegistryTable, Floor::ModelDb>();
 
 // Every slot's saved registry head cleared.
 void clearSavedRegistries();

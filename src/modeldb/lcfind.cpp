@@ -17,13 +17,14 @@
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/own/ctlrec.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
+#include "runtime/codtxt.h"
+#include "runtime/dattim.h"
 #include "runtime/fileutil.h"
 #include "runtime/ftext.h"
 #include "runtime/iounit.h"
-#include "runtime/codtxt.h"
-#include "runtime/dattim.h"
 #include "runtime/nxttkn.h"
 
 namespace kvr {
@@ -74,7 +75,7 @@ LoadCaseName sixCodes(std::span<const int32_t> name) {
 }
 
 std::span<int32_t> storedName() {
-  return CTLREC.record(kLoadCaseClass).subspan(kNameWord - 1, kNameCodes);
+  return gCtlRec.record(kLoadCaseClass).subspan(kNameWord - 1, kNameCodes);
 }
 
 void giveName(std::span<const int32_t> name, std::span<int32_t> to) {
@@ -268,10 +269,10 @@ void loadFirstAttribute() {
   if (page <= 0) {
     // A record without an attribute page: nothing may be written through record 106.
     SPAIRS(kResultsClass, 0, 0);
-    CTLREC.word(kResultsClass, kStateWord) = 0;
+    gCtlRec.word(kResultsClass, kStateWord) = 0;
     return;
   }
-  PAGRD(kResultsClass, page, PGCUR.page());
+  PAGRD(kResultsClass, page, gPgCur.page());
   CTLGET(kResultsClass, 1);
 }
 
@@ -299,7 +300,7 @@ bool holds(const LoadCaseName& token, int32_t number) {
 // The load case at PLACE becomes the current record 104, its first attribute record the
 // current record 106, as LCFIND leaves a load case it found.
 void makeCurrent(LoadCasePlace place) {
-  PAGRD(kLoadCaseClass, place.page, PGCUR.page());
+  PAGRD(kLoadCaseClass, place.page, gPgCur.page());
   CTLGET(kLoadCaseClass, place.entry);
   loadFirstAttribute();
 }
@@ -337,7 +338,7 @@ bool takeFreeEntry(LoadCaseIndex& index) {
   for (int32_t attempt = 0; attempt < 2; ++attempt) {
     const std::optional<LoadCasePlace> place = index.freeEntry();
     if (!place) return false;
-    PAGRD(kLoadCaseClass, place->page, PGCUR.page());
+    PAGRD(kLoadCaseClass, place->page, gPgCur.page());
     CTLGET(kLoadCaseClass, place->entry);
     if (CTLREC.word(kLoadCaseClass, kStateWord) == kFree) return true;
     index.forget();
@@ -414,7 +415,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   }
   result = matched;
   position = matchPosition;
-  PAGRD(kLoadCaseClass, matchPage, PGCUR.page());
+  PAGRD(kLoadCaseClass, matchPage, gPgCur.page());
   CTLGET(kLoadCaseClass, matchEntry);
   loadFirstAttribute();
 }
@@ -460,17 +461,17 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   // record (link 0: not used yet), then the load case's entry naming it, then the link to
   // a new page, then page 1's next-page word. A kill before the entry leaves pages that
   // nothing names.
-  PGINIT(kResultsClass, attributes, PGCUR.page());
-  PAGWR(kResultsClass, attributes, PGCUR.page());
+  PGINIT(kResultsClass, attributes, gPgCur.page());
+  PAGWR(kResultsClass, attributes, gPgCur.page());
   if (newPage) {
-    PGINIT(kLoadCaseClass, place.page, PGCUR.page());
+    PGINIT(kLoadCaseClass, place.page, gPgCur.page());
   } else {
-    PAGRD(kLoadCaseClass, place.page, PGCUR.page());
+    PAGRD(kLoadCaseClass, place.page, gPgCur.page());
   }
   SPAIRS(kLoadCaseClass, place.page, place.entry);
 
   // The whole record is written: nothing of the entry loaded before stays in it.
-  std::span<int32_t> record = CTLREC.record(kLoadCaseClass);
+  std::span<int32_t> record = gCtlRec.record(kLoadCaseClass);
   std::fill_n(record.begin(), recordLength(kLoadCaseClass), 0);
   S104W1(kDeleted);
   S104W2(sixCodes(name));
@@ -497,7 +498,7 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
 
   pendingLoadCases().add(place);
 
-  PAGRD(kResultsClass, attributes, PGCUR.page());
+  PAGRD(kResultsClass, attributes, gPgCur.page());
   CTLGET(kResultsClass, 1);
   status = 0;
 }
@@ -512,7 +513,7 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
     if (status != 0) return;
     // The counter goes to the file with the load case, not with its results: a run that
     // ends before them would leave it short.
-    CTLREC.word(kModelClass, kCounterWord) = ++loadCases;
+    gCtlRec.word(kModelClass, kCounterWord) = ++loadCases;
     if (loadCases == 1) {
       int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
       DATTIM(day, month, year, hour, minute, second);
@@ -582,9 +583,9 @@ bool commitLoadCases() {
       if (atHostEnd && kKeptAtHostEndWord <= length && kept <= kIndexPageSize) {
         page[static_cast<std::size_t>(kept - 1)] = 1;
       }
-      if (CTLREC.page(kLoadCaseClass) == at && CTLREC.entry(kLoadCaseClass) == entry) {
-        CTLREC.word(kLoadCaseClass, kStateWord) = kInUse;
-        if (atHostEnd) CTLREC.word(kLoadCaseClass, kKeptAtHostEndWord) = 1;
+      if (gCtlRec.page(kLoadCaseClass) == at && gCtlRec.entry(kLoadCaseClass) == entry) {
+        gCtlRec.word(kLoadCaseClass, kStateWord) = kInUse;
+        if (atHostEnd) gCtlRec.word(kLoadCaseClass, kKeptAtHostEndWord) = 1;
       }
       std::string name;
       for (int32_t c = 0; c < kNameCodes && base + kNameWord + c <= kIndexPageSize; ++c) {
@@ -599,8 +600,8 @@ bool commitLoadCases() {
       noteFailedTransfer("PAGWR", rc, unit, at);
       whole = false;
     }
-    if (PGCUR.word(kPageNumberWord) == at && PGCUR.word(kPageClassWord) == kLoadCaseClass) {
-      std::copy(page.begin(), page.end(), PGCUR.words.begin());
+    if (gPgCur.word(kPageNumberWord) == at && gPgCur.word(kPageClassWord) == kLoadCaseClass) {
+      std::copy(page.begin(), page.end(), gPgCur.words.begin());
     }
   }
   return whole;
@@ -725,7 +726,7 @@ void repairLoadCases(bool tookOver) {
         const std::string name = loadCaseName();
         const std::array<int32_t, kIndexPageSize> held = PGCUR.words;
         const bool whole = repairAttributeChain(name, bound);
-        PGCUR.words = held;
+        gPgCur.words = held;
         if (!whole) {
           S104W1(kDeleted);
           CRPUT(kLoadCaseClass);
@@ -747,8 +748,8 @@ void repairLoadCases(bool tookOver) {
     if (first < 0) return;
     counted = first + inUse;
   }
-  if (CTLREC.word(kModelClass, kCounterWord) == counted) return;
-  CTLREC.word(kModelClass, kCounterWord) = counted;
+  if (gCtlRec.word(kModelClass, kCounterWord) == counted) return;
+  gCtlRec.word(kModelClass, kCounterWord) = counted;
   CRPUT(kModelClass);
   dbNotice("LOAD-CASE COUNTER SET TO THE LOAD CASES LISTED", {}, counted);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "modeldb/mdlstore.h"
+#include "modeldb/own/reghed.h"
 
 #include <cstdint>
 
@@ -11,8 +12,8 @@ int32_t storeAppend(ArrayNo k, int32_t n, int32_t& first) {
   if (n <= 0) return 0;
   if (int64_t{first} + n - 1 > INT32_MAX) return 2;
   int32_t stat = 0;
-  CoreExtend(REGHED.file, REGHED.ARRCOR(k), first, n, stat);
-  if (stat == 0) REGHED.ARRLEN(k) += n;
+  CoreExtend(gRegHed.file, gRegHed.ARRCOR(k), first, n, stat);
+  if (stat == 0) gRegHed.ARRLEN(k) += n;
   return stat;
 }
 

@@ -3,24 +3,25 @@
 #include "modeldb/modcnt.h"
 
 #include "modeldb/geosta.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr {
 
 void cancelMeshRun() {
-  MODCNT.word(kCntHighestElement) = MODCNT.word(kCntSavedElements);
-  MODCNT.word(kCntHighestNode) = MODCNT.word(kCntSavedNodes);
-  MODCNT.word(kCntMeshState) = 0;
-  MODCNT.word(kCntMeshStamp) = MODCNT.word(kCntSavedMeshStamp);
-  MODCNT.word(kCntMeshOpen) = 0;
+  gModCnt.word(kCntHighestElement) = gModCnt.word(kCntSavedElements);
+  gModCnt.word(kCntHighestNode) = gModCnt.word(kCntSavedNodes);
+  gModCnt.word(kCntMeshState) = 0;
+  gModCnt.word(kCntMeshStamp) = gModCnt.word(kCntSavedMeshStamp);
+  gModCnt.word(kCntMeshOpen) = 0;
 }
 
-void countDeletedSet() { ++MODCNT.word(kCntDelSets); }
+void countDeletedSet() { ++gModCnt.word(kCntDelSets); }
 
 void clearTargetCounts() {
-  for (int32_t k = kCntLoadTargets; k <= kCntTargetsSpare; ++k) MODCNT.word(k) = 0;
+  for (int32_t k = kCntLoadTargets; k <= kCntTargetsSpare; ++k) gModCnt.word(k) = 0;
 }
 
-void countTargetRecord(int32_t run) { ++MODCNT.word(run); }
+void countTargetRecord(int32_t run) { ++gModCnt.word(run); }
 
 ModelFigures modelFigures() {
   ModelFigures f;
@@ -30,7 +31,7 @@ ModelFigures modelFigures() {
 }
 
 void resetModelCounts() {
-  MODCNT = {};
+  gModCnt = {};
   MODSTA = {};
 }
 

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "runtime/setget.h"
 #include "platform/wordat.h"
 
@@ -103,13 +102,10 @@ inline constexpr int32_t kCntDelKind44 = 41;
 inline constexpr int32_t kCntDelKind46 = 42;
 inline constexpr int32_t kCntDelKind47 = 43;
 
-// The block, and MODCNT, the name it is used by: writable in the model database's code;
-// other floors read its words, each as its value, and change it through the operations
-// at the end of this header.
-template <> struct SeenOutside<ModCnt, Floor::ModelDb> : BlockReads<ModCnt, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-};
-static constexpr UsualName<ModCnt, Floor::ModelDb> MODCNT = usualName<ModCnt, Floor::ModelDb>();
+// MODCNT, read-only: the model database writes the block through its object
+// (modeldb/own/modcnt.h); the floors above change it through the operations at
+// the end of this header.
+extern const ModCnt& MODCNT;
 
 // The 69 model-state words that follow MODCNT: saved and loaded with it as words 92-160
 // of the model's INTEGER state record (the dump writes them, the load reads them back).
@@ -121,10 +117,6 @@ struct ModSta {
   const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
-
-// The block, and MODSTA, the name it is used by: the model database's own (no other floor
-// reads it).
-static constexpr UsualName<ModSta, Floor::ModelDb> MODSTA = usualName<ModSta, Floor::ModelDb>();
 
 // The operations of MODCNT and MODSTA for the floors above the model database, which
 // read the words but do not write them.

@@ -9,6 +9,10 @@
 #include "modeldb/geosta.h"
 #include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
 #include "runtime/codtxt.h"
 #include "runtime/ftext.h"
 #include "runtime/resget.h"
@@ -30,21 +34,21 @@ constexpr int32_t kOldModulus = 1000;
 constexpr int32_t kModulus = 10000;
 
 void modelConstants() {
-  MODCON.words = {};
-  MODCON.word(1) = 4;
-  MODCON.word(2) = kModCharacters;
+  gModCon.words = {};
+  gModCon.word(1) = 4;
+  gModCon.word(2) = kModCharacters;
   FixedText characters(kModCharacters, kModelCharacters);
   int32_t last = 0;
-  TXTCOD(characters, 1, std::span<int32_t>(MODCON.words).subspan(kModFirstCode - 1, kModCharacters),
+  TXTCOD(characters, 1, std::span<int32_t>(gModCon.words).subspan(kModFirstCode - 1, kModCharacters),
          last);
-  MODCON.word(50) = 0;
-  MODCON.word(kModWordsPerValue) = 1;
-  MODCON.setReal(52, 1.0e6f);
-  MODCON.setReal(kModLongestLine, 32767.0f);
-  MODCON.word(54) = 6;
-  MODCON.word(55) = 6;
-  MODCON.setReal(56, 9.0f);
-  MODCON.word(57) = 3;
+  gModCon.word(50) = 0;
+  gModCon.word(kModWordsPerValue) = 1;
+  gModCon.setReal(52, 1.0e6f);
+  gModCon.setReal(kModLongestLine, 32767.0f);
+  gModCon.word(54) = 6;
+  gModCon.word(55) = 6;
+  gModCon.setReal(56, 9.0f);
+  gModCon.word(57) = 3;
 }
 
 // The packing modulus: 1000 when the setting Pre7005 begins with "T" or "t".
@@ -63,10 +67,10 @@ int32_t packingModulus() {
 
 void resetModelConstants() {
   modelConstants();
-  MODCNT.word(kCntAnalysisProgram) = kDefaultAnalysisProgram;
-  for (int32_t k : kGeoNameWords) GEOSTA.word(k) = kBlankWord;
-  IDPACK.modulus = packingModulus();
-  IDPACK.idLimit = kIdLimit;
+  gModCnt.word(kCntAnalysisProgram) = kDefaultAnalysisProgram;
+  for (int32_t k : kGeoNameWords) gGeoSta.word(k) = kBlankWord;
+  gIdPack.modulus = packingModulus();
+  gIdPack.idLimit = kIdLimit;
 }
 
 }  // namespace kvr

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -37,16 +36,9 @@ inline constexpr int32_t kModDeletedMarker = 17;  // the code of "*"
 inline constexpr int32_t kModWordsPerValue = 51;
 inline constexpr int32_t kModLongestLine = 53;
 
-// The block, and MODCON, the name it is used by: writable in the model database's code;
-// other floors read its words, each as its value.
-template <>
-struct SeenOutside<ConstantWords<57>, Floor::ModelDb>
-    : BlockReads<ConstantWords<57>, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-  Seen<float, Floor::ModelDb> real(int32_t k) const { return seen(block().real(k)); }
-};
-static constexpr UsualName<ConstantWords<57>, Floor::ModelDb> MODCON =
-    usualName<ConstantWords<57>, Floor::ModelDb>();
+// MODCON, read-only: the model database writes the block through its object
+// (modeldb/own/modcon.h).
+extern const ConstantWords<57>& MODCON;
 
 // The reading road's start words of the model database (USTRT2 runs it after MDLCON):
 // MODCON; the analysis-program word of MODCNT (38); the BINSET name of GEOSTA

@@ -17,6 +17,7 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
+#include "modeldb/own/entrec.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/uelemg.h"
@@ -190,7 +191,7 @@ void NODPNT(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   Marker m(nmax, flags, limit, stat);
   // A number that is no point would stop the run in the record read.
   if (PNTEXS(id) == 0) return;
-  RECIO(RecordIo::Read, kArrPoints, id, ENTBUF.point);
+  RECIO(RecordIo::Read, kArrPoints, id, gEntBuf.point);
   const int32_t n = absWord(ENTBUF.point[5]);
   if (n == 0 || n > highestNode()) return;
   m.mark(n);
@@ -215,7 +216,7 @@ void NODSRF(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   Marker m(nmax, flags, limit, stat);
   // A number that is no surface would stop the run in the record read.
   if (SRFEXS(id) == 0) return;
-  RECIO(RecordIo::Read, kArrSurfaces, id, ENTBUF.surface);
+  RECIO(RecordIo::Read, kArrSurfaces, id, gEntBuf.surface);
   const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
   if ((s[5] / 100) % 100 != kNoList) {
     const int32_t pos = absWord(s[12]);
@@ -229,7 +230,7 @@ void NODBDY(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   Marker m(nmax, flags, limit, stat);
   // A number that is no body would stop the run in the record read.
   if (BODEXS(id) == 0) return;
-  RECIO(RecordIo::Read, kArrBodies, id, ENTBUF.body);
+  RECIO(RecordIo::Read, kArrBodies, id, gEntBuf.body);
   const int32_t first = ENTBUF.body[8];
   const int32_t last = ENTBUF.body[9];
   if (first > MODCNT.word(kCntHighestElement) || last < first) return;

@@ -21,6 +21,8 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/entrec.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
@@ -181,8 +183,8 @@ void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const 
            int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no point collects nothing.
-  if (!entityHeld(kArrPoints, kPointWords, point, MODCNT.word(kCntPoints))) return;
-  RECIO(RecordIo::Read, kArrPoints, point, ENTBUF.point);
+  if (!entityHeld(kArrPoints, kPointWords, point, gModCnt.word(kCntPoints))) return;
+  RECIO(RecordIo::Read, kArrPoints, point, gEntBuf.point);
   const int32_t node = absWord(ENTBUF.point[5]);
   if (node != 0 && node <= highestNode()) nodes.append(node);
 }
@@ -216,8 +218,8 @@ void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
            const int32_t& size, int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no surface collects nothing.
-  if (!entityHeld(kArrSurfaces, kSurfaceWords, surface, MODCNT.word(kCntSurfaces))) return;
-  RECIO(RecordIo::Read, kArrSurfaces, surface, ENTBUF.surface);
+  if (!entityHeld(kArrSurfaces, kSurfaceWords, surface, gModCnt.word(kCntSurfaces))) return;
+  RECIO(RecordIo::Read, kArrSurfaces, surface, gEntBuf.surface);
   const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
   if (s[5] / 100 != kNoList) {
     if (s[12] == 0) return;
@@ -231,8 +233,8 @@ void NDBOD(const int32_t& body, int32_t& count, std::span<int32_t> list, const i
            int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no body collects nothing.
-  if (!entityHeld(kArrBodies, kBodyWords, body, MODCNT.word(kCntBodies))) return;
-  RECIO(RecordIo::Read, kArrBodies, body, ENTBUF.body);
+  if (!entityHeld(kArrBodies, kBodyWords, body, gModCnt.word(kCntBodies))) return;
+  RECIO(RecordIo::Read, kArrBodies, body, gEntBuf.body);
   collectElements(body, kKindBody, ENTBUF.body[8], ENTBUF.body[9], nodes);
 }
 

@@ -16,7 +16,6 @@
 #include <cstdint>
 
 #include "modeldb/arrayno.h"
-#include "platform/owned.h"
 
 namespace kvr {
 
@@ -55,22 +54,9 @@ struct RegHed {
   int32_t& ARRCOR(ArrayNo k) { return ARRCOR(number(k)); }
 };
 
-// The block, and REGHED, the name it is used by: writable in the model database's code;
-// other floors read the words below, each as its value.
-template <> struct SeenOutside<RegHed, Floor::ModelDb> : BlockReads<RegHed, Floor::ModelDb> {
-  using Word = Seen<int32_t, Floor::ModelDb>;
-  KVR_SEEN(mode);
-  KVR_SEEN(top);
-  KVR_SEEN(file);
-  Word word(int32_t w, int32_t k) const { return seen(block().word(w, k)); }
-  Word ARRLEN(int32_t k) const { return seen(block().ARRLEN(k)); }
-  Word ARRWID(int32_t k) const { return seen(block().ARRWID(k)); }
-  Word ARRCOR(int32_t k) const { return seen(block().ARRCOR(k)); }
-  Word ARRLEN(ArrayNo k) const { return seen(block().ARRLEN(k)); }
-  Word ARRWID(ArrayNo k) const { return seen(block().ARRWID(k)); }
-  Word ARRCOR(ArrayNo k) const { return seen(block().ARRCOR(k)); }
-};
-static constexpr UsualName<RegHed, Floor::ModelDb> REGHED = usualName<RegHed, Floor::ModelDb>();
+// REGHED, read-only: the model database writes the block through its object
+// (modeldb/own/reghed.h).
+extern const RegHed& REGHED;
 
 // The operations of REGHED for the floors above the model database, which read its words
 // but do not write them.
@@ -108,16 +94,9 @@ struct ArrDsc {
   int32_t& ARRPPG(int32_t k) { return word(5, k); }
 };
 
-// The block, and ARRDSC, the name it is used by: writable in the model database's code;
-// the command interpreter reads the words below, each as its value.
-template <> struct SeenOutside<ArrDsc, Floor::ModelDb> : BlockReads<ArrDsc, Floor::ModelDb> {
-  using Word = Seen<int32_t, Floor::ModelDb>;
-  KVR_SEEN(top);
-  KVR_SEEN(file);
-  Word ARRLEN(int32_t k) const { return seen(block().ARRLEN(k)); }
-  Word ARRCOR(int32_t k) const { return seen(block().ARRCOR(k)); }
-};
-static constexpr UsualName<ArrDsc, Floor::ModelDb> ARRDSC = usualName<ArrDsc, Floor::ModelDb>();
+// ARRDSC, read-only: the model database writes the block through its object
+// (modeldb/own/reghed.h).
+extern const ArrDsc& ARRDSC;
 
 // The size word (ARRLEN) of array K of the answer store becomes WORDS: the command
 // interpreter's store access grows it.

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 #include "platform/wordat.h"
 
@@ -32,12 +31,9 @@ struct VwDflt {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and VWDFLT, the name it is used by: writable in the model database's code;
-// other floors read a word as its value.
-template <> struct SeenOutside<VwDflt, Floor::ModelDb> : BlockReads<VwDflt, Floor::ModelDb> {
-  Seen<int32_t, Floor::ModelDb> word(int32_t k) const { return seen(block().word(k)); }
-};
-static constexpr UsualName<VwDflt, Floor::ModelDb> VWDFLT = usualName<VwDflt, Floor::ModelDb>();
+// VWDFLT, read-only: the model database writes the block through its object
+// (modeldb/own/seqtab.h).
+extern const VwDflt& VWDFLT;
 
 inline constexpr int32_t kVwSwitchesSaved = 1;    // 1 while DSPSAV holds the switches
 inline constexpr int32_t kSequences = 25;

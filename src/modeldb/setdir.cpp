@@ -11,6 +11,7 @@
 #include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/own/dblevl.h"
 #include "modeldb/recwords.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
@@ -37,11 +38,9 @@ constexpr int32_t kEntryFree = 0;
 constexpr int32_t kEntryDeleted = -1;
 
 // B, the bits a map word holds (the sign bit stays clear).
-int32_t bitsPerWord() {
-  return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord);
-}
+int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
 
-int32_t pageSize() { return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords); }
+int32_t pageSize() { return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords); }
 
 int32_t entriesPerPage() {
   return std::max((pageSize() - DBLEVL.pageHeaderWords) / kSetEntryWords, 0);
@@ -220,8 +219,8 @@ void FLGPUT(std::span<int32_t> words, int32_t k, int32_t v) {
 void BUFCLR(std::span<int32_t> buffer, int32_t slot, int32_t fill, int32_t& first) {
   first = 0;
   if (!DbLevl::isBufferSlot(slot)) return;
-  DBLEVL.heldPage(slot) = 0;
-  DBLEVL.heldClass(slot) = 0;
+  gDbLevl.heldPage(slot) = 0;
+  gDbLevl.heldClass(slot) = 0;
   first = DBLEVL.slotOffset(slot);
   const std::span<int32_t> words = pageAt(buffer, first);
   IFILL(static_cast<int32_t>(words.size()), fill, words);

@@ -8,10 +8,9 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/reghed.h"
 #include "platform/memory.h"
-#include "modeldb/modcnt.h"
-#include "modeldb/reghed.h"
 #include "runtime/displaystate.h"
 
 namespace kvr {
@@ -215,7 +214,7 @@ int32_t takeBlock() {
     writeSet(kFreeChain, head);
     return f;
   }
-  return ++MODCNT.word(kCntSetBlockTop);
+  return ++gModCnt.word(kCntSetBlockTop);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "modeldb/facsrc.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/entrec.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setsrf.h"
@@ -38,8 +40,8 @@ struct SurfaceRecord {
 // The record read into the shared buffer of ENTBUF, as the element ranges read it; false
 // for a number whose record the store does not hold.
 bool readSurface(int32_t s, SurfaceRecord& r) {
-  if (!entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces))) return false;
-  RECIO(RecordIo::Read, kArrSurfaces, s, ENTBUF.surface);
+  if (!entityHeld(kArrSurfaces, kSurfaceWords, s, gModCnt.word(kCntSurfaces))) return false;
+  RECIO(RecordIo::Read, kArrSurfaces, s, gEntBuf.surface);
   r.words = ENTBUF.surface;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/entrec.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
@@ -61,10 +62,10 @@ constexpr std::array<OwnerWords, 4> kOwnerWords = {{
 // The record buffer of ENTBUF that holds an entity of KIND.
 std::span<int32_t> buffer(int32_t kind) {
   switch (kind) {
-    case kPoint: return ENTBUF.point;
-    case kLine: return ENTBUF.line;
-    case kSurface: return ENTBUF.surface;
-    default: return ENTBUF.body;
+    case kPoint: return gEntBuf.point;
+    case kLine: return gEntBuf.line;
+    case kSurface: return gEntBuf.surface;
+    default: return gEntBuf.body;
   }
 }
 

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// CORSTO and CORFRE, the in-memory store (modeldb/corsto.h): the model database's own.
+#pragma once
+
+#include "modeldb/corsto.h"
+
+namespace kvr {
+
+inline CoreStore CORSTO;
+inline CoreFileFlags CORFRE;
+
+}  // namespace kvr

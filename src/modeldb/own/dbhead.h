@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// DBHEAD, the header of the file being loaded (modeldb/dbhead.h): the model database's own,
+// but for DBFMT, its format code, which other floors read.
+#pragma once
+
+#include "modeldb/dbhead.h"
+
+namespace kvr {
+
+inline DbHead DBHEAD;
+
+}  // namespace kvr

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// IDXLAY, the index-file layout words (modeldb/idxlay.h): the model database's own.
+#pragma once
+
+#include "modeldb/idxlay.h"
+
+namespace kvr {
+
+inline IdxLay IDXLAY;
+
+}  // namespace kvr
