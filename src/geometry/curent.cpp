@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "geometry/curent.h"
+#include "geometry/own/curent.h"
 
 namespace kvr {
 

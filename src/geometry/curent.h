@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -27,10 +26,7 @@ struct CurEntTable {
 
 inline constexpr int32_t kReinforcementClass = 801;
 
-// The block, and CURTAB, the name it is used by: the geometry's own; no other floor reads
-// it.
-static constexpr UsualName<CurEntTable, Floor::Geometry> CURTAB =
-    usualName<CurEntTable, Floor::Geometry>();
+// CURTAB is the geometry's own (geometry/own/curent.h); no other floor reads it.
 
 // WORD2 and WORD1 = words 2 and 1 of the current entry (words 3i + 2 and 3i + 1 of the
 // table, i its first word). An index outside the table answers 0 and 0.

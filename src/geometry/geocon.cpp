@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The geometric constants' start values.
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 
 namespace kvr {
 namespace {
@@ -10,16 +11,16 @@ constexpr int32_t kPi = 0x40490FDC;  // 3.1415930, one unit above the nearest fl
 }  // namespace
 
 void resetGeometryConstants() {
-  GEOCON.word(1) = kPi;
-  GEOCON.setReal(2, 0.01745329f);
-  GEOCON.setReal(3, 0.001f);
-  GEOCON.setReal(4, 0.001f);
-  GEOCON.setReal(5, 1.0e-5f);
-  GEOCON.setReal(6, 1.0e-7f);
-  GEOCON.word(7) = 10;
-  GEOCON.setReal(8, 15.0f);
-  GEOCON.setReal(9, 165.0f);
-  GEOCON.word(10) = 12;
+  gGeoCon.word(1) = kPi;
+  gGeoCon.setReal(2, 0.01745329f);
+  gGeoCon.setReal(3, 0.001f);
+  gGeoCon.setReal(4, 0.001f);
+  gGeoCon.setReal(5, 1.0e-5f);
+  gGeoCon.setReal(6, 1.0e-7f);
+  gGeoCon.word(7) = 10;
+  gGeoCon.setReal(8, 15.0f);
+  gGeoCon.setReal(9, 165.0f);
+  gGeoCon.word(10) = 12;
 }
 
 }  // namespace kvr

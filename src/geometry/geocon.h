@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -25,12 +24,9 @@ struct GeoCon {
   void setReal(int32_t k, float value) { word(k) = std::bit_cast<int32_t>(value); }
 };
 
-// The block, and GEOCON, the name it is used by: writable in the geometry's code; the
-// reading road's queries read its REALs, each as its value.
-template <> struct SeenOutside<GeoCon, Floor::Geometry> : BlockReads<GeoCon, Floor::Geometry> {
-  Seen<float, Floor::Geometry> real(int32_t k) const { return seen(block().real(k)); }
-};
-static constexpr UsualName<GeoCon, Floor::Geometry> GEOCON = usualName<GeoCon, Floor::Geometry>();
+// GEOCON, read-only: the geometry writes the block through its object
+// (geometry/own/geocon.h); the reading road's queries read its REALs.
+extern const GeoCon& GEOCON;
 
 // Puts the ten words of GEOCON into their start state.
 void resetGeometryConstants();

@@ -11,6 +11,7 @@
 #include "geometry/curvsrf.h"
 #include "geometry/geocon.h"
 #include "geometry/georec.h"
+#include "geometry/own/ptonsh.h"
 #include "geometry/prjpch.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
@@ -147,7 +148,7 @@ void PRJQUA(int32_t node, std::span<float, 3> xyz,
   const Quadric q{coefficients};
   const float share = GEOCON.real(kGeoTolerance) * size;
   const float valueTol = share * share;
-  const float stepTol = std::min<float>(GEOSTA.real(kGeoModelTolerance), share);
+  const float stepTol = std::min(GEOSTA.real(kGeoModelTolerance), share);
   const float small = GEOCON.real(kGeoSmallQuadric);
 
   FV p = {xyz[0], xyz[1], xyz[2]};

@@ -22,19 +22,17 @@
 #include <span>
 
 #include "modeldb/entrec.h"
-#include "platform/owned.h"
 
 namespace kvr {
 
 // Words 6 to 15 of a quadric shape: the ten coefficients in their order.
 inline constexpr int32_t kQuadricCoefficients = 10;
 
-// SHPBUF: the shape record PRJPAR read last, which it leaves there. The block, and SHPBUF,
-// the name it is used by: the geometry's own; no other floor reads it.
+// SHPBUF: the shape record PRJPAR read last, which it leaves there: the geometry's own
+// (geometry/own/ptonsh.h); no other floor reads it.
 struct ShpBuf {
   std::array<float, kShapeWords> words{};
 };
-static constexpr UsualName<ShpBuf, Floor::Geometry> SHPBUF = usualName<ShpBuf, Floor::Geometry>();
 
 // MOVED = POINT moved onto the surface of SURFACE, chosen by the surface type (word 6 div
 // 100 mod 100) and its shape's kind:

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -31,12 +30,9 @@ inline constexpr int32_t kSetCntNone = 6;        // always 0
 inline constexpr int32_t kSetCntBodies = 7;
 inline constexpr int32_t kSetCntCleared = 8;
 
-// The block, and SETCNT, the name it is used by: writable in the geometry's code; the
-// set queries of the reading road read the counts, each as its value.
-template <> struct SeenOutside<SetCnt, Floor::Geometry> : BlockReads<SetCnt, Floor::Geometry> {
-  Seen<int32_t, Floor::Geometry> word(int32_t k) const { return seen(block().word(k)); }
-};
-static constexpr UsualName<SetCnt, Floor::Geometry> SETCNT = usualName<SetCnt, Floor::Geometry>();
+// SETCNT, read-only: the geometry writes the block through its object
+// (geometry/own/setcnt.h); the set queries of the reading road read the counts.
+extern const SetCnt& SETCNT;
 
 // The writers of the member counts, for the set queries that sort a set (SETMBR): all
 // counts of words 2 to 8 back to 0, and one more member of the kind counted in word K.

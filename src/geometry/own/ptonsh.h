@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// SHPBUF (geometry/ptonsh.h): the geometry's own.
+#pragma once
+
+#include "geometry/ptonsh.h"
+
+namespace kvr {
+
+inline ShpBuf SHPBUF;
+
+}  // namespace kvr
