@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "command/cmdlin.h"
+#include "command/own/cmdlin.h"
 #include "messages/catalog.h"
 #include "modeldb/corsto.h"
 #include "modeldb/reghed.h"
@@ -94,7 +95,7 @@ void resolve(int32_t reference, bool dropQuotes, int32_t maximum, std::span<int3
   length = static_cast<int32_t>(r % kReferenceBase);
   // A lone quote "begins and ends" with one; dropping two would leave a length of -1.
   if (dropQuotes && length >= 2 && inTextStore(start) && inTextStore(start + length - 1) &&
-      isQuote(CMDLIN.text(start)) && isQuote(CMDLIN.text(start + length - 1))) {
+      isQuote(gCmdLin.text(start)) && isQuote(gCmdLin.text(start + length - 1))) {
     ++start;
     length -= 2;
   }
@@ -102,7 +103,7 @@ void resolve(int32_t reference, bool dropQuotes, int32_t maximum, std::span<int3
   // length, but not their sum.
   if (!inTextStore(start)) return;
   count = std::min({length, CmdLin::kTextCodes - start + 1, width});
-  for (int32_t k = 0; k < count; ++k) line[static_cast<std::size_t>(k)] = CMDLIN.text(start + k);
+  for (int32_t k = 0; k < count; ++k) line[static_cast<std::size_t>(k)] = gCmdLin.text(start + k);
 }
 
 }  // namespace

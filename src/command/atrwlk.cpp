@@ -15,6 +15,7 @@
 #include "command/ansrec.h"
 #include "command/atrrec.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
 #include "command/vallst.h"
 #include "modeldb/attlst.h"
 #include "modeldb/codcmp.h"

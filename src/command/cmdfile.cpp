@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command/inpsrc.h"
+#include "command/own/inpsrc.h"
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
 #include "runtime/filcls.h"

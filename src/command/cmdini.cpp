@@ -3,6 +3,9 @@
 
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/synsta.h"
 #include "command/syncmd.h"
 #include "command/synsta.h"
 #include "runtime/cmdstate.h"
@@ -22,8 +25,8 @@ void CMDINI(int32_t& status) {
   MNUCTL.answerCount = 0;
   status = 0;
 
-  CMDLIN.pending = 0;
-  CMDLIN.continuations = 0;
+  gCmdLin.pending = 0;
+  gCmdLin.continuations = 0;
   MNUCTL.charsPerWord = 1;
 
   int32_t expert = 0;

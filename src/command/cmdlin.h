@@ -13,8 +13,6 @@
 // values.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,11 +36,9 @@ struct CmdLin {
   int32_t& text(int32_t k) { return textCodes[static_cast<std::size_t>(k - 1)]; }
 };
 
-// What other floors read of it: the command line, copied out (the plot drivers' titles).
-template <> struct SeenOutside<CmdLin, Floor::Command> : BlockReads<CmdLin, Floor::Command> {
-  KVR_SEEN(lineCodes);
-};
-static constexpr UsualName<CmdLin, Floor::Command> CMDLIN = usualName<CmdLin, Floor::Command>();
+// CMDLIN, read-only: the command interpreter writes the block through its object
+// (command/own/cmdlin.h); the plot drivers read the command line for their titles.
+extern const CmdLin& CMDLIN;
 
 struct LastValues {
   int32_t integer = 0;
@@ -52,7 +48,5 @@ struct LastValues {
   float z = 0.0f;
   std::array<float, 2> ndc{};
 };
-
-static constexpr UsualName<LastValues, Floor::Command> LSTVAL = usualName<LastValues, Floor::Command>();
 
 }  // namespace kvr

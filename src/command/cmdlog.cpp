@@ -11,6 +11,10 @@
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
 #include "command/mnutab.h"
+#include "command/own/cmdlin.h"
+#include "command/own/cmdlog.h"
+#include "command/own/mnuctl.h"
+#include "command/own/pckprm.h"
 #include "command/pckprm.h"
 #include "command/synsta.h"
 #include "modeldb/reghed.h"
@@ -294,7 +298,7 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
     case kMatchTyped: {
       const int32_t f = std::max(first, 1);
       const int32_t l = std::min(last, CmdLin::kLineCodes);
-      if (MMUTYP(answer) != kUntouchedType) UPCCOD(CMDLIN.lineCodes, f, l);
+      if (MMUTYP(answer) != kUntouchedType) UPCCOD(gCmdLin.lineCodes, f, l);
       makeRoom(l - f + 2, length, echo);
       if (f <= l) {
         appendCodes(std::span<const int32_t>(CMDLIN.lineCodes)

@@ -11,8 +11,6 @@
 // count at the start of every command (LOGTKN mode 0).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +33,6 @@ struct EchoLine {
   }
 };
 
-static constexpr UsualName<EchoLine, Floor::Command> ECHLIN = usualName<EchoLine, Floor::Command>();
-
 struct CommandLog {
   static constexpr int32_t kCodes = 2000;
   static constexpr int32_t kLineCodes = 255;
@@ -45,8 +41,6 @@ struct CommandLog {
   std::array<int32_t, kLineCodes> line = EchoLine::blankLine<kLineCodes>();  // output line
   int32_t spillWords = 0;  // words stored in the spill area
 };
-
-static constexpr UsualName<CommandLog, Floor::Command> CMDLOG = usualName<CommandLog, Floor::Command>();
 
 // Match kinds of the parse loop that ANSSET appends.
 inline constexpr int32_t kMatchText = 1;

@@ -6,15 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <cstddef>
 #include <span>
 #include <vector>
 
+#include "command/own/dslupd.h"
 #include "messages/catalog.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
+#include "modeldb/reghed.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setdir.h"
 #include "runtime/codtxt.h"
@@ -23,7 +24,6 @@
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
 #include "runtime/pltops.h"
-#include "modeldb/reghed.h"
 
 namespace kvr {
 namespace {
@@ -73,13 +73,12 @@ bool codeMatches(int32_t d, int32_t code) { return d == 0 || code % 100 == d; }
 // ----- Drawing items --------------------------------------------------------------------
 
 // The flag of item K in group G as the window rule places it, that window and group;
-// none outside the table.
-std::optional<Seen<int32_t, Floor::Runtime>> drawingItem(int32_t k, int32_t g, int32_t& window,
-                                                         int32_t& group) {
+// nullptr outside the table.
+const int32_t* drawingItem(int32_t k, int32_t g, int32_t& window, int32_t& group) {
   const bool inWindow0 = oneOf(k, {1, 3, 13, 20, 25, 26});
   window = inWindow0 ? 0 : DSPSTA.currentWindow;
   group = k == 1 ? 0 : g;
-  return DSPOPT.drawingFlag(group, window, k);
+  return DSPOPT.DRWFLG(group, window, k);
 }
 
 int32_t group() { return DSPSTA.currentGroup; }
@@ -363,9 +362,7 @@ void compact() {
 
 // ----- Mark bits ------------------------------------------------------------------------
 
-int32_t bitsPerWord() {
-  return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord);
-}
+int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
 int32_t markRecords() { return REGHED.ARRLEN(kArrObjectMarks); }
 
 // The bit of its six that selector I picks; 0 for any other selector.
@@ -405,8 +402,8 @@ void DSLUPD(int32_t p, int32_t d, int32_t q, int32_t r, int32_t v, int32_t& stat
 void DRWCLR(int32_t k, int32_t g) {
   int32_t window = 0;
   int32_t flagGroup = 0;
-  const auto flag = drawingItem(k, g, window, flagGroup);
-  if (!flag) return;
+  const int32_t* flag = drawingItem(k, g, window, flagGroup);
+  if (flag == nullptr) return;
   const int32_t was = *flag;
   setDrawingFlag(flagGroup, window, k, 0);
   // The drawing status code goes to a device that takes status records (pltops.h).
@@ -418,14 +415,14 @@ void DRWMRK(int32_t k, int32_t g) {
   if (g != kAllGroups) {
     int32_t window = 0;
     int32_t flagGroup = 0;
-    const auto flag = drawingItem(k, g, window, flagGroup);
-    if (flag && *flag != 0) setDrawingFlag(flagGroup, window, k, kRedraw);
+    const int32_t* flag = drawingItem(k, g, window, flagGroup);
+    if (flag != nullptr && *flag != 0) setDrawingFlag(flagGroup, window, k, kRedraw);
     return;
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
     for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      const auto flag = DSPOPT.drawingFlag(gg, w, k);
-      if (flag && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
+      const int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
+      if (flag != nullptr && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
     }
   }
 }

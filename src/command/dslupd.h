@@ -26,8 +26,6 @@
 // 2, 3, 4 pick the first four (entries of code 2), selectors 8 and 9 the last two (code 3).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 
 #include "modeldb/arrayno.h"
@@ -43,8 +41,6 @@ struct DslSta {
   int32_t markState = 0;  // 2 after an entry of code 2 or 3 was removed
   int32_t code22 = 0;     // 1 while an entry of code -22 waits for item 24
 };
-
-static constexpr UsualName<DslSta, Floor::Command> DSLSTA = usualName<DslSta, Floor::Command>();
 
 inline constexpr ArrayNo kArrObjectMarks{34};
 

@@ -36,12 +36,12 @@ constexpr int32_t kFirstSystem = 11;
 constexpr int32_t kLastSystem = 14;
 constexpr int32_t kShapeIndexCorrupt = 320;  // E3320
 
-int32_t pageSize() { return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords); }
-int32_t headerWords() { return std::clamp<int32_t>(DBLEVL.pageHeaderWords, 0, pageSize()); }
+int32_t pageSize() { return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords); }
+int32_t headerWords() { return std::clamp(DBLEVL.pageHeaderWords, 0, pageSize()); }
 
 // The pages the data file holds: a page number beyond them cannot belong to a dataset.
 int32_t dataPages() {
-  const auto data = DBFILES.slot(kDataFileSlot);
+  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
   const int64_t pages = data.unit >= 0 ? io::unitRecords(data.unit) : data.nextPage - 1;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }
@@ -223,7 +223,7 @@ void LVLCHK(std::span<int32_t> context, int32_t level, int32_t& failed) {
     own.assign(static_cast<std::size_t>(kLargestPageWords), 0);
     buffer = own;
   }
-  const std::array<int32_t, DbLevl::kLevelNameCodes> name = DBLEVL.levelName(level);
+  const auto& name = DBLEVL.levelName(level);
   int32_t status = 1;
   TLBOPN(buffer, name, static_cast<int32_t>(name.size()), status);
   failed = status == 0 ? 0 : 1;

@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "command/ansrec.h"
-#include "runtime/gridmd.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
 #include "runtime/codtxt.h"
+#include "runtime/gridmd.h"
 
 namespace kvr {
 namespace {

@@ -10,6 +10,7 @@
 #include "command/ansrec.h"
 #include "command/aprgnm.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
 #include "command/trndsp.h"
 #include "modeldb/codcmp.h"
 #include "modeldb/entqry.h"
@@ -49,7 +50,7 @@ bool isFilterKind(int32_t kind) {
 
 // The codes that the filter lists consider: 1 to the program count, no further than the
 // four flag words reach.
-int32_t lastCandidate() { return std::min<int32_t>(NAPBLK.NAPRG(), kProgramCodes); }
+int32_t lastCandidate() { return std::min(NAPBLK.NAPRG(), kProgramCodes); }
 
 // The name text of CODE for KIND, when the code counts as a candidate of the kind: LINE
 // receives it (blank-padded) and LAST its last position. False when the code does not
@@ -62,10 +63,9 @@ bool candidateName(int32_t kind, int32_t code, std::array<int32_t, kNameTextCode
   } else if (code == kExcludedCode || (code >= kFirstBlankCode && code <= kLastBlankCode)) {
     return false;
   }
-  std::array<int32_t, kFlagWords> flags{};
-  for (int32_t k = 1; k <= kFlagWords; ++k) flags[static_cast<std::size_t>(k - 1)] = NAPBLK.APRFLG(k);
   int32_t flag = 0;
-  PKBITS(flags, code, flag, kFlagFieldsPerWord);
+  PKBITS(std::span<const int32_t>(NAPBLK.words).subspan(1, kFlagWords), code, flag,
+         kFlagFieldsPerWord);
   if (flag == 0) return false;
 
   line.fill(kBlankCode);

@@ -12,6 +12,11 @@
 #include "command/cmdlin.h"
 #include "command/cmdlog.h"
 #include "command/mnuctl.h"
+#include "command/own/cmdlin.h"
+#include "command/own/cmdlog.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prslin.h"
+#include "command/own/synsta.h"
 #include "command/prmtyp.h"
 #include "command/prslin.h"
 #include "command/synsta.h"
@@ -136,9 +141,7 @@ bool askKeyboard(int32_t echo, int32_t listMode, int32_t menuId, FText title,
                       graphics ? graphicsTitle.text() : title, FText(shown)) == 0) {
       return false;
     }
-    std::array<char, ReplyB::kLength> replied{};
-    REPLYB.reply.copyTo(replied);
-    std::string_view reply(replied.data(), replied.size());
+    std::string_view reply = REPLYB.replyView();
     reply = reply.substr(0, reply.find('\0'));
 
     // The reply goes after the replies so far; what does not fit in the line is lost.
@@ -253,7 +256,7 @@ void GETINP(int32_t echo, int32_t journal2, int32_t journal1, int32_t listMode,
     takeAnswer(upcase, answer, room, result);
     journals.answer(trimmed(answer.first(static_cast<std::size_t>(room))));
   } else {
-    CMDLIN.pending = 0;
+    gCmdLin.pending = 0;
     result = kInputCancelled;
     journals.cancel();
   }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "command/inpsrc.h"
 
-#include <array>
-
+#include "command/own/inpsrc.h"
 #include "messages/catalog.h"
 #include "modeldb/seqtab.h"
 #include "runtime/codtxt.h"
@@ -65,9 +64,7 @@ void INPSRC(std::span<const int32_t> name, int32_t n) {
   }
   setCommandFileName(name, n);
   int32_t status = 0;
-  std::array<int32_t, IoMode::kCommandFileCodes> file{};
-  IOMODE.commandFile.copyTo(file);
-  FOUVRE(kCommandFileType, file, n, kFormatted, kReadOnly, status);
+  FOUVRE(kCommandFileType, IOMODE.commandFile, n, kFormatted, kReadOnly, status);
   if (status != 0) {
     failed();
     return;

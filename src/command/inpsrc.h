@@ -9,8 +9,6 @@
 // runtime's command-state table (runtime/cmdstate.h), which installCommandHooks() fills.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 #include <span>
 
@@ -21,8 +19,6 @@ struct CommandFileWords {
   int32_t nameMapInUse = 0;
   int32_t translation = 0;  // 1 while a command file is replayed with name translation
 };
-
-static constexpr UsualName<CommandFileWords, Floor::Command> CMDFIL = usualName<CommandFileWords, Floor::Command>();
 
 // With a name (N > 0 codes of NAME) the command file of that name (file type 14) becomes
 // the input: a command file being read is closed first; the name is stored in IOMODE,

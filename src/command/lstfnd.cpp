@@ -7,6 +7,7 @@
 
 #include "command/ansrec.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
 #include "runtime/genopen.h"

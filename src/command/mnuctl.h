@@ -6,8 +6,6 @@
 // answer-line reader how the last line ended. All 0 at load.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 
 namespace kvr {
@@ -25,8 +23,6 @@ struct MnuCtl {
   int32_t realCount = 0;      // the row whose REAL takes the next real
   int32_t inputState = 0;     // how the parse loop left the last line
 };
-
-static constexpr UsualName<MnuCtl, Floor::Command> MNUCTL = usualName<MnuCtl, Floor::Command>();
 
 inline constexpr int32_t kMenuLevel = 2;
 inline constexpr int32_t kExpertMenuLevel = 3;

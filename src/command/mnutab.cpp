@@ -9,6 +9,8 @@
 
 #include "command/mnuctl.h"
 #include "command/mnudata.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
 #include "runtime/chrset.h"
 
 namespace kvr {

@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -35,9 +34,7 @@ struct MnuTab {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and MNUTAB, the name it is used by: writable in the command interpreter's code,
-// private to it (other floors meet its empty view).
-static constexpr UsualName<MnuTab, Floor::Command> MNUTAB = usualName<MnuTab, Floor::Command>();
+// MNUTAB is the command interpreter's own (command/own/mnutab.h).
 
 // Word K of the table, 0 outside words 1..15000: for walks led by indices read from the
 // table itself, which a damaged or half-built table could send anywhere.

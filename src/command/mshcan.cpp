@@ -48,7 +48,7 @@ constexpr int32_t kOldHeadBits = 0xFFF;
 // The entities of a kind to visit: its count, held to the records its array has, so that a
 // damaged count cannot read beyond the array.
 int32_t held(int32_t countWord, ArrayNo array, int32_t width) {
-  return std::clamp<int32_t>(MODCNT.word(countWord), 0, REGHED.ARRLEN(array) / width);
+  return std::clamp(MODCNT.word(countWord), 0, REGHED.ARRLEN(array) / width);
 }
 
 // The number of the first block of a chain from its head word, by the format rule.
@@ -82,8 +82,8 @@ void freeChain(int32_t h) {
 // changed.
 bool deleteSet(int32_t s) {
   // Record 1 heads the free chain: deleting it would close the free chain on itself.
-  if (s < 2 || s > std::min<int32_t>({MODCNT.word(kCntSets), REGHED.ARRLEN(kArrSetNames),
-                                      REGHED.ARRLEN(kArrSets)})) {
+  if (s < 2 || s > std::min({MODCNT.word(kCntSets), REGHED.ARRLEN(kArrSetNames),
+                             REGHED.ARRLEN(kArrSets)})) {
     return false;
   }
   std::array<int32_t, 2> name{};
@@ -108,7 +108,7 @@ bool deleteSet(int32_t s) {
 void emptyBinset() {
   const std::array<int32_t, 2> name = {GEOSTA.word(kGeoBinset), GEOSTA.word(kGeoBinset + 1)};
   if (!NONBLK(name)) return;
-  const int32_t sets = std::min<int32_t>(MODCNT.word(kCntSets), REGHED.ARRLEN(kArrSetNames));
+  const int32_t sets = std::min(MODCNT.word(kCntSets), REGHED.ARRLEN(kArrSetNames));
   const int32_t s = ARRFND(name, kArrSetNames, 1, sets);
   // Counting and reporting a set that was already deleted would count it twice.
   if (s == 0 || !deleteSet(s)) return;

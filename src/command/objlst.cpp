@@ -18,6 +18,7 @@
 #include "command/mnuctl.h"
 #include "command/objrec.h"
 #include "command/objsrc.h"
+#include "command/own/mnuctl.h"
 #include "messages/catalog.h"
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
@@ -327,8 +328,9 @@ bool caseOfType(int32_t type, int32_t kind) {
 // The text of the load case in memory: the first token of its name (at most 6
 // characters) and, when its type word is not 0, a blank and its number.
 std::string caseText() {
-  std::array<int32_t, DbLevl::kCaseNameCodes> name{};
-  CTLREC.copyWords(kLoadCaseClass, kCaseNameWord, name);
+  const std::span<const int32_t> record = CTLREC.record(kLoadCaseClass);
+  const std::span<const int32_t> name =
+      record.subspan(kCaseNameWord - 1, DbLevl::kCaseNameCodes);
   int32_t kind = kTokenNone, first = 0, last = 0, ivalue = 0;
   float rvalue = 0.0f;
   NXTTKN(name, 1, DbLevl::kCaseNameCodes, kLexName, kind, first, last, ivalue, rvalue);
@@ -525,7 +527,7 @@ bool objectExists(int32_t type, std::span<int32_t> context, const ObjectName& na
   switch (type) {
     case kSetObjectType: {
       // SETFND reads the set directory into page-buffer slot 1 of its buffer.
-      const auto words = static_cast<std::size_t>(2 * std::max<int32_t>(DBLEVL.dataPageSize, 0));
+      const auto words = static_cast<std::size_t>(2 * std::max(DBLEVL.dataPageSize, 0));
       std::vector<int32_t> own;
       std::span<int32_t> buffer = context;
       if (buffer.size() < words) {

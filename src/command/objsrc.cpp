@@ -7,6 +7,7 @@
 #include "command/ansrec.h"
 #include "command/mnuctl.h"
 #include "command/objrec.h"
+#include "command/own/mnuctl.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbfiles.h"
@@ -28,7 +29,7 @@ constexpr std::array<KindKeyword, 4> kKindKeywords{{{182, 2}, {161, 3}, {183, 4}
 
 // The pages of the index file: no chain of it is longer.
 int32_t indexPages() {
-  const auto index = DBFILES.slot(kIndexFileSlot);
+  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
   const int64_t pages = index.unit >= 0 ? io::unitRecords(index.unit) : index.nextPage;
   return static_cast<int32_t>(std::clamp<int64_t>(pages, 0, 1 << 30));
 }
@@ -60,12 +61,10 @@ bool caseSelected() { return DBLEVL.selectedCases >= 1; }
 
 bool selectSelectedCase() {
   if (!caseSelected()) return false;
-  std::array<int32_t, DbLevl::kCaseNameCodes> selected{};
-  DBLEVL.selectedCase.copyTo(selected);
   std::array<int32_t, DbLevl::kCaseNameCodes> full{};
   int32_t result = -1;
   int32_t position = 0;
-  LCFIND(selected, kAnyLoadCaseNumber, full, result, position);
+  LCFIND(DBLEVL.selectedCase, kAnyLoadCaseNumber, full, result, position);
   return result == kLoadCaseExact;
 }
 

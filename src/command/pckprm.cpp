@@ -10,6 +10,10 @@
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
 #include "command/mnutab.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/pckprm.h"
+#include "command/own/prmlst.h"
 #include "command/prmlst.h"
 #include "messages/catalog.h"
 #include "runtime/codtxt.h"
@@ -107,7 +111,7 @@ void restOfLine(int32_t mode, FText text) {
 void PCKPRM(int32_t nextLink, int32_t pickType, int32_t& found) {
   found = 0;
   const int32_t record = std::abs(nextLink);
-  CMDLIN.currentMenu = record;
+  gCmdLin.currentMenu = record;
   const int32_t position = MNUCTL.answerCount + (pickType < 0 ? 1 : 0);
 
   int32_t number = 0;

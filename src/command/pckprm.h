@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 #include "platform/wordat.h"
 
@@ -46,17 +45,13 @@ struct PickMemory {
   int32_t& pendingFlag(int32_t k) { return pendingFlags[static_cast<std::size_t>(k - 1)]; }
 };
 
-// The block, and PCKMEM, the name it is used by: writable in the command interpreter's code,
-// private to it (other floors meet its empty view).
-static constexpr UsualName<PickMemory, Floor::Command> PCKMEM = usualName<PickMemory, Floor::Command>();
+// PCKMEM is the command interpreter's own (command/own/pckprm.h).
 
 struct PickCounters {
   int32_t pickCount = 0;  // picks a command asks for (4 or 3), 0 none
   int32_t picksMade = 0;
   int32_t repeats = 0;    // list answers repeated with "+"
 };
-
-static constexpr UsualName<PickCounters, Floor::Command> PCKCNT = usualName<PickCounters, Floor::Command>();
 
 // Pick types of PCKPRM: 1 point, 2 line, 3 surface, 4 body, 5 node, 6 element; -2 a
 // geometry pick and -1 any pick or cursor hit, both asking the pick memory first.

@@ -4,8 +4,6 @@
 // prompt, one per line.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,15 +39,9 @@ struct PrmLst {
   }
 };
 
-// What other floors read of it (the console prompt): the count and each entry as shown, a
-// copy.
-template <> struct SeenOutside<PrmLst, Floor::Command> : BlockReads<PrmLst, Floor::Command> {
-  KVR_SEEN(count);
-  Seen<std::string, Floor::Command> shown(int32_t k) const {
-    return seen(std::string(block().shown(k)));
-  }
-};
-static constexpr UsualName<PrmLst, Floor::Command> PRMLST = usualName<PrmLst, Floor::Command>();
+// PRMLST, read-only: the command interpreter writes the block through its object
+// (command/own/prmlst.h); the console prompt reads the count and the entries.
+extern const PrmLst& PRMLST;
 
 // Beside the list: the pick code and pick text of the last pick keyword answered at the
 // keyboard (PCKLBL), as a prompt would label the pick. Nothing in the library reads them.
@@ -63,7 +55,5 @@ struct PickLabel {
   }();
   FText text() { return FText(chars.data(), kTextLength); }
 };
-
-static constexpr UsualName<PickLabel, Floor::Command> PCKLAB = usualName<PickLabel, Floor::Command>();
 
 }  // namespace kvr

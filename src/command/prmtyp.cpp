@@ -8,6 +8,9 @@
 
 #include "command/mnuctl.h"
 #include "command/mnutab.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
+#include "command/own/prmlst.h"
 #include "command/prmlst.h"
 #include "command/vallst.h"
 #include "messages/catalog.h"
@@ -137,13 +140,13 @@ void PRMTYP(int32_t record, std::span<int32_t> context, int32_t& stop) {
 }
 
 void PRMDSP(ValueList& list) {
-  PRMLST.count = std::clamp(list.count, 0, PrmLst::kMaxEntries);
+  gPrmLst.count = std::clamp(list.count, 0, PrmLst::kMaxEntries);
   for (int32_t k = 1; k <= PRMLST.count; ++k) {
-    const FText shown = PRMLST.text(k);
+    const FText shown = gPrmLst.text(k);
     shown.fill(' ');
     const int32_t n = std::clamp(list.value(k), 0, std::min(PrmLst::kEntryLength, list.textLength()));
     shown.assign(list.text(k).view().substr(0, static_cast<std::size_t>(n)));
-    PRMLST.code(k) = list.kind(k);
+    gPrmLst.code(k) = list.kind(k);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "command/atrwlk.h"
 #include "command/elshpn.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prpseq.h"
 #include "command/prpseq.h"
 #include "command/trndsp.h"
 #include "command/vallst.h"

@@ -3,7 +3,15 @@
 
 #include <algorithm>
 
+#include "command/own/prpseq.h"
+
 namespace kvr {
+
+SequenceWriter::SequenceWriter() { PRPSEQ.position = 1; }
+
+void SequenceWriter::add(int32_t code, int32_t times) {
+  for (int32_t t = 0; t < times && next_ <= PrpSeq::kEntries; ++t) PRPSEQ.entry(next_++) = code;
+}
 
 namespace {
 constexpr int32_t kScratchCharacters = 80;

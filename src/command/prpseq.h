@@ -13,8 +13,6 @@
 //    the library fills it; it starts blank so that its names show as blanks, never NULs.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -37,20 +35,16 @@ struct PrpSeq {
   }
 };
 
-static constexpr UsualName<PrpSeq, Floor::Command> PRPSEQ = usualName<PrpSeq, Floor::Command>();
-
 // Sets PRPSEQ up afresh: the position goes to 1 and the codes added fill entries 1, 2, ...
 // in order, ended by a 0. The codes come from definitions in the model, whose counts are
 // not bounded: what does not fit into the 100 entries is dropped, the ending 0 included,
 // and the entries written stay.
 class SequenceWriter {
  public:
-  SequenceWriter() { PRPSEQ.position = 1; }
+  SequenceWriter();
 
   // Appends CODE TIMES times.
-  void add(int32_t code, int32_t times = 1) {
-    for (int32_t t = 0; t < times && next_ <= PrpSeq::kEntries; ++t) PRPSEQ.entry(next_++) = code;
-  }
+  void add(int32_t code, int32_t times = 1);
   // Appends the ending 0.
   void end() { add(0); }
 
@@ -81,8 +75,6 @@ struct DofNam {
   std::span<int32_t, kNameWords> nameA(int32_t k) { return listA[static_cast<size_t>(k - 1)]; }
   std::span<int32_t, kNameWords> nameB(int32_t k) { return listB[static_cast<size_t>(k - 1)]; }
 };
-
-static constexpr UsualName<DofNam, Floor::Command> DOFNAM = usualName<DofNam, Floor::Command>();
 
 // Packs the character codes FIRST..LAST of CODES (at most 80 characters) four to a word
 // into WORDS from word POSITION on, the last word blank-padded, and answers in END the

@@ -15,6 +15,12 @@
 #include "command/cmdlog.h"
 #include "command/mnuctl.h"
 #include "command/mnutab.h"
+#include "command/own/cmdlin.h"
+#include "command/own/cmdlog.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
+#include "command/own/pckprm.h"
+#include "command/own/prslin.h"
 #include "command/pckprm.h"
 #include "command/prmtyp.h"
 #include "command/synsta.h"
@@ -137,7 +143,7 @@ Token readToken(int32_t start, int32_t mode) {
 // The position of the last non-blank code of the command line, 0 for a blank line.
 int32_t lineEnd() {
   int32_t n = kLineCodes;
-  while (n > 0 && CMDLIN.line(n) == kBlankCode) --n;
+  while (n > 0 && gCmdLin.line(n) == kBlankCode) --n;
   return n;
 }
 
@@ -181,8 +187,8 @@ void appendEcho(char c) {
 int32_t storeText(std::span<const int32_t> codes) {
   const int32_t fill = std::clamp(CMDLIN.textFill, 0, kTextCodes);
   const int32_t n = std::min(static_cast<int32_t>(codes.size()), kTextCodes - fill);
-  std::copy_n(codes.begin(), n, CMDLIN.textCodes.begin() + fill);
-  CMDLIN.textFill = fill + n;
+  std::copy_n(codes.begin(), n, gCmdLin.textCodes.begin() + fill);
+  gCmdLin.textFill = fill + n;
   return textReference(fill + 1, n);
 }
 
@@ -191,7 +197,7 @@ int32_t storeText(std::span<const int32_t> codes) {
 int32_t takeCheckedText(int32_t count) {
   const int32_t fill = std::clamp(CMDLIN.textFill, 0, kTextCodes);
   const int32_t n = std::clamp(count, 0, kTextCodes - fill);
-  CMDLIN.textFill = fill + n;
+  gCmdLin.textFill = fill + n;
   return textReference(fill + 1, n);
 }
 
@@ -199,7 +205,7 @@ int32_t takeCheckedText(int32_t count) {
 // store, the pick counters and the continuation count reset, the log emptied. False when
 // a record could not be cleared (the store has failed; M830 was written).
 bool startCommand(int32_t menuId) {
-  MNUFND(menuId, CMDLIN.currentMenu);
+  MNUFND(menuId, gCmdLin.currentMenu);
   const int32_t rows = std::max(kClearedRecords, MNUCTL.answerCount);
   for (int32_t i = 1; i <= rows; ++i) {
     int32_t status = 0;
@@ -211,10 +217,10 @@ bool startCommand(int32_t menuId) {
   MNUCTL.answerCount = 0;
   MNUCTL.integerCount = 0;
   MNUCTL.realCount = 0;
-  CMDLIN.textFill = 0;
-  CMDLIN.textCodes.fill(kBlankCode);
+  gCmdLin.textFill = 0;
+  gCmdLin.textCodes.fill(kBlankCode);
   PCKCNT = {};
-  CMDLIN.continuations = 0;
+  gCmdLin.continuations = 0;
   int32_t status = 0;
   LOGTKN(kLogReset, 0, 0, {}, status);
   return true;
@@ -223,7 +229,7 @@ bool startCommand(int32_t menuId) {
 // Ends the parse with the line rejected: state 2, nothing pending.
 void reject() {
   MNUCTL.inputState = kStateRejected;
-  CMDLIN.pending = 0;
+  gCmdLin.pending = 0;
 }
 
 // Returns the input from a command file to the keyboard, the file staying open.
@@ -244,7 +250,7 @@ int32_t placeholderType(int32_t first, int32_t last) {
     if (last - first + 1 != static_cast<int32_t>(p.word.size())) continue;
     bool same = true;
     for (int32_t k = 0; k < static_cast<int32_t>(p.word.size()) && same; ++k) {
-      same = isCode(CMDLIN.line(first + k), p.word[static_cast<std::size_t>(k)]);
+      same = isCode(gCmdLin.line(first + k), p.word[static_cast<std::size_t>(k)]);
     }
     if (same) return p.pickType;
   }
@@ -253,7 +259,7 @@ int32_t placeholderType(int32_t first, int32_t last) {
 
 // The report of a line that matched nothing, the offending token beginning at FIRST.
 void reportIncorrect(int32_t inputMode, int32_t first) {
-  CMDLIN.pending = 0;
+  gCmdLin.pending = 0;
   if (inputMode == kParseKeyboard) {
     MSGE3(kE3200);
     return;
@@ -303,7 +309,7 @@ bool wholeText(int32_t first, int32_t mode, Token& text) {
   if (text.kind != kTokenComma && text.kind != kTokenDollar) return false;
   // A separator of its own to the lexer, but the first character of the text here.
   int32_t end = mode == kLexRest ? lineEnd() : text.first;
-  while (mode != kLexRest && end < kLineCodes && CMDLIN.line(end + 1) != kBlankCode) ++end;
+  while (mode != kLexRest && end < kLineCodes && gCmdLin.line(end + 1) != kBlankCode) ++end;
   text.last = std::max(end, text.first);
   text.kind = kTokenText;
   return true;
@@ -470,7 +476,7 @@ void matchFreeText(Match& m, int32_t first, int32_t& last, int32_t position, int
   } else {
     codes = std::span<const int32_t>(m.work).first(static_cast<std::size_t>(last - first + 1));
   }
-  const int32_t c = CMDLIN.line(first);
+  const int32_t c = gCmdLin.line(first);
   m.put(P4ITEM, storeText(codes));
   m.put(P4MNOF, position);
   m.put(P4OPER, isCode(c, '+') ? kOperPlus : isCode(c, '-') ? kOperMinus : kOperNone);
@@ -555,7 +561,7 @@ void matchTyped(Match& m, std::span<int32_t> context, int32_t inputMode, int32_t
                 int32_t first, int32_t last, int32_t position, int32_t link) {
   ArgumentCheck check;
   const int32_t fill = std::clamp(CMDLIN.textFill, 0, kTextCodes);
-  check.text = std::span<int32_t>(CMDLIN.textCodes).subspan(static_cast<std::size_t>(fill));
+  check.text = std::span<int32_t>(gCmdLin.textCodes).subspan(static_cast<std::size_t>(fill));
   check.nextMenu = link == 0 ? 0 : mnuWord(magnitude(link));
   check.sign = link < 0 ? -1 : 1;
   VALCHK(context, kind, CMDLIN.lineCodes, first, last, inputMode, check);
@@ -754,7 +760,7 @@ void MNUCHK(int32_t menuId, std::span<const int32_t> line, int32_t first, int32_
       const int32_t count = header % kKeywordHeaderBase * std::max(MNUCTL.charsPerWord, 1);
       CODCMP(MNUTAB.words, item + 1, item + count, work, 1, length, compared);
     } else if (item <= -kFirstNameKind && item >= -kLastNameKind) {
-      const IoMode::CodeEntry<IoMode::kNameSlotCodes> slot = IOMODE.nameSlot(-item - kNameSlotBase);
+      const auto& slot = IOMODE.nameSlot(-item - kNameSlotBase);
       const int32_t used = std::clamp(slot.count, 0, IoMode::kNameSlotCodes);
       if (used == 0) continue;
       CODCMP(slot.codes, 1, used, work, 1, length, compared);
@@ -789,12 +795,12 @@ bool beginLine(int32_t menuId, FText text, int32_t inputMode, bool fromFile, int
   ECHLIN.codes.fill(kBlankCode);
   ECHLIN.length = 0;
   if (CMDLIN.pending < 1 || CMDLIN.pending > kLineCodes || (fromFile && state == kStateEquals)) {
-    CMDLIN.lineCodes.fill(kBlankCode);
+    gCmdLin.lineCodes.fill(kBlankCode);
     int32_t last = 0;
-    TXTCOD(text, 1, CMDLIN.lineCodes, last);
-    CMDLIN.pending = 1;
+    TXTCOD(text, 1, gCmdLin.lineCodes, last);
+    gCmdLin.pending = 1;
   }
-  CMDLIN.parseStart = CMDLIN.pending;
+  gCmdLin.parseStart = gCmdLin.pending;
   return true;
 }
 
@@ -852,10 +858,10 @@ bool matchTokens(std::span<int32_t> context, int32_t inputMode, Token& t, bool& 
     // A text between double quotes: the parse goes on after the closing quote. Only
     // positions inside the line are looked at; the line has nothing before 1 or past 255.
     if (t.kind == kTokenText && t.first > 1 && last < kLineCodes &&
-        isCode(CMDLIN.line(t.first - 1), '"') && isCode(CMDLIN.line(last + 1), '"')) {
+        isCode(gCmdLin.line(t.first - 1), '"') && isCode(gCmdLin.line(last + 1), '"')) {
       ++last;
     }
-    CMDLIN.currentMenu = magnitude(link);
+    gCmdLin.currentMenu = magnitude(link);
     taken = true;
     if (link != 0) {
       appendEcho(' ');
@@ -896,24 +902,24 @@ int32_t endState(const Token& t, int32_t link) {
                : t.kind == kTokenColon ? kStateColon
                                        : kStateNeedsMore;
     if (newState == kStateNeedsMore) leaveCommandFile();
-    CMDLIN.pending = 0;
+    gCmdLin.pending = 0;
   } else if (t.kind == kTokenColon) {
     newState = kStateColon;
   } else if (t.kind == kTokenEquals && link < 0) {
     newState = kStateEquals;
-    CMDLIN.pending = 0;
+    gCmdLin.pending = 0;
   } else if (t.kind == kTokenSemicolon) {
     newState = kStateMorePending;
     appendEcho(';');
     const Token next = readToken(t.last + 1, kLexPick);
-    CMDLIN.pending = next.kind == kTokenNone ? 0 : next.first;
+    gCmdLin.pending = next.kind == kTokenNone ? 0 : next.first;
   } else {
-    CMDLIN.pending = 0;
+    gCmdLin.pending = 0;
   }
   if (newState == kStateColon) {
     appendEcho(':');
-    CMDLIN.pending = 0;
-    ++CMDLIN.continuations;
+    gCmdLin.pending = 0;
+    ++gCmdLin.continuations;
   }
   return newState;
 }
@@ -964,7 +970,7 @@ void afterLine(std::span<int32_t> context, int32_t inputMode, bool fromFile, int
 void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inputMode,
             int32_t& nextLink) {
   nextLink = 0;
-  if (inputMode == kParseKeyboard) CMDLIN.pending = 0;
+  if (inputMode == kParseKeyboard) gCmdLin.pending = 0;
   const bool fromFile = IOMODE.inputMode != kInputTerminal;
   if (!beginLine(menuId, text, inputMode, fromFile, MNUCTL.inputState)) return;
 

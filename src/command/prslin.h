@@ -17,8 +17,6 @@
 // (input mode 1) or from a reply typed at a prompt (input mode 4).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 #include <span>
 
@@ -58,8 +56,6 @@ inline constexpr int32_t kLineDroppedFileEnds = -3;  // a memory failure: comman
 struct ParseSwitches {
   int32_t freeTextAsTyped = 0;
 };
-
-static constexpr UsualName<ParseSwitches, Floor::Command> PRSSWT = usualName<ParseSwitches, Floor::Command>();
 
 // Parses one answer line. A new command (unless a line of input mode 1 continues one after
 // ":", or after "=" while a command file is the input) starts in the menu record of MENUID

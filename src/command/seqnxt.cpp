@@ -264,7 +264,7 @@ int32_t listCount(int32_t array) {
     default: break;
   }
   // A count that a damaged model sets beyond the array would end the run in the read.
-  return std::clamp<int32_t>(count, 0, REGHED.ARRLEN(array));
+  return std::clamp(count, 0, REGHED.ARRLEN(array));
 }
 
 // Asks for one reply line at the sequence prompt; answers the GETINP result.

@@ -19,6 +19,10 @@
 #include "command/mnutab.h"
 #include "command/mshcan.h"
 #include "command/numsfx.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
+#include "command/own/synsta.h"
+#include "command/own/xltsta.h"
 #include "command/prpseq.h"
 #include "command/prslin.h"
 #include "command/seqnxt.h"
@@ -515,8 +519,7 @@ void checkReference(int32_t kind, const Token& t, ArgumentCheck& check) {
     // The name is read from the record; a record the array does not hold names nothing.
     if (moved < 1 || moved > REGHED.ARRLEN(array)) return;
     number = static_cast<int32_t>(moved);
-    std::vector<int32_t> record(
-        static_cast<std::size_t>(std::max<int32_t>(REGHED.ARRWID(array), kNameWords)));
+    std::vector<int32_t> record(static_cast<std::size_t>(std::max(REGHED.ARRWID(array), kNameWords)));
     int32_t stat = 0;
     ARRIO(RecordIo::Read, ArrayNo{array}, number, 1, -1, record, {}, stat);
     setTranslatedText(nameCodes(std::span<const int32_t>(record).first(kNameWords)));

@@ -14,6 +14,9 @@
 #include "command/cmdlin.h"
 #include "command/getinp.h"
 #include "command/mnuctl.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/synsta.h"
 #include "command/synsta.h"
 #include "messages/catalog.h"
 #include "modeldb/codcmp.h"
@@ -542,8 +545,8 @@ void expand(FText text, int32_t& status) {
     position = last + 1;
   }
 
-  std::ranges::copy(out.line(), CMDLIN.lineCodes.begin());
-  CMDLIN.pending = 1;
+  std::ranges::copy(out.line(), gCmdLin.lineCodes.begin());
+  gCmdLin.pending = 1;
   status = 0;
 }
 

@@ -5,8 +5,6 @@
 // runtime's (runtime/cmdstate.h), since the floors below read it too.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -31,7 +29,5 @@ struct SynSta {
     return substitutions[static_cast<size_t>(k - 1)];
   }
 };
-
-static constexpr UsualName<SynSta, Floor::Command> SYNSTA = usualName<SynSta, Floor::Command>();
 
 }  // namespace kvr

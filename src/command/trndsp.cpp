@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/aprgnm.h"
+#include "command/own/trndsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/journal.h"
 #include "runtime/msglin.h"

@@ -11,8 +11,6 @@
 // The entries keep nothing between calls, so each call shows its message again.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +48,6 @@ struct TrnLst {
     return FText(names.data() + static_cast<std::size_t>(k - 1) * kNameLength, kNameLength);
   }
 };
-
-static constexpr UsualName<TrnLst, Floor::Command> TRNLST = usualName<TrnLst, Floor::Command>();
 
 // The translator entry of program CODE (1..46), or 0 where the code has none.
 int32_t translatorEntry(int32_t code);

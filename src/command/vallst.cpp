@@ -75,12 +75,12 @@ bool beginsWith(std::span<const int32_t> line, int32_t first, int32_t last, std:
   return true;
 }
 
-// Name slot K of IOMODE as its codes in use, copied; a slot beyond the table is empty.
-std::vector<int32_t> nameSlot(int32_t k) {
+// Name slot K of IOMODE as its codes in use; a slot beyond the table is empty.
+std::span<const int32_t> nameSlot(int32_t k) {
   if (k < 1 || k > IoMode::kNameSlots) return {};
-  const IoMode::CodeEntry<IoMode::kNameSlotCodes> slot = IOMODE.nameSlot(k);
+  const auto& slot = IOMODE.nameSlot(k);
   const int32_t n = std::clamp(slot.count, 0, IoMode::kNameSlotCodes);
-  return std::vector<int32_t>(slot.codes.begin(), slot.codes.begin() + n);
+  return std::span<const int32_t>(slot.codes).first(static_cast<std::size_t>(n));
 }
 
 // VALLST for a name kind: one entry holding the slot's name.
@@ -90,7 +90,7 @@ void listName(int32_t kind, ValueList& list, int32_t& status) {
     return;
   }
   const int32_t k = kind - kNameSlotBase;
-  const std::vector<int32_t> name = nameSlot(k);
+  const std::span<const int32_t> name = nameSlot(k);
   std::string text(name.size(), ' ');
   for (std::size_t j = 0; j < name.size(); ++j) text[j] = charOf(name[j]);
   const int32_t lengthWord = k >= 1 && k <= IoMode::kNameSlots ? IOMODE.nameSlot(k).count : 0;
@@ -222,7 +222,7 @@ GraphReader::Outcome GraphReader::takeColumn(std::span<const int32_t> line, int3
 // VALCHK for a name kind: the token against the slot's name, abbreviations allowed.
 void checkName(int32_t kind, std::span<const int32_t> work, int32_t first, int32_t last,
                ArgumentCheck& check) {
-  const std::vector<int32_t> name = nameSlot(kind - kNameSlotBase);
+  const std::span<const int32_t> name = nameSlot(kind - kNameSlotBase);
   int32_t result = kCheckNoMatch;
   CODCMP(name, 1, static_cast<int32_t>(name.size()), work, first, last, result);
   check.status = result;

@@ -9,12 +9,11 @@
 // rest. Nothing in the library turns translation on.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 
 #include "command/cmdfile.h"
+#include "command/own/inpsrc.h"
 
 namespace kvr {
 
@@ -36,7 +35,5 @@ struct XltSta {
   // 1 while a command file is replayed with name translation.
   static int32_t& translating() { return CMDFIL.translation; }
 };
-
-static constexpr UsualName<XltSta, Floor::Command> XLTSTA = usualName<XltSta, Floor::Command>();
 
 }  // namespace kvr

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// CMDFIL, the command-file words (command/inpsrc.h): the command interpreter's own.
+#pragma once
+
+#include "command/inpsrc.h"
+
+namespace kvr {
+
+inline CommandFileWords CMDFIL;
+
+}  // namespace kvr

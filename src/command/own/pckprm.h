@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// PCKMEM and PCKCNT (command/pckprm.h): the command interpreter's own.
+#pragma once
+
+#include "command/pckprm.h"
+
+namespace kvr {
+
+inline PickMemory PCKMEM;
+inline PickCounters PCKCNT;
+
+}  // namespace kvr

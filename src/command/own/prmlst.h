@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// The object of PRMLST (command/prmlst.h), which the command interpreter's code writes, and
+// PCKLAB, its own.
+#pragma once
+
+#include "command/prmlst.h"
+
+namespace kvr {
+
+inline PrmLst gPrmLst;
+inline PickLabel PCKLAB;
+
+}  // namespace kvr

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// PRPSEQ and DOFNAM (command/prpseq.h): the command interpreter's own.
+#pragma once
+
+#include "command/prpseq.h"
+
+namespace kvr {
+
+inline PrpSeq PRPSEQ;
+inline DofNam DOFNAM;
+
+}  // namespace kvr

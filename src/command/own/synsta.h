@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// SYNSTA, the synonyms (command/synsta.h): the command interpreter's own.
+#pragma once
+
+#include "command/synsta.h"
+
+namespace kvr {
+
+inline SynSta SYNSTA;
+
+}  // namespace kvr

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// XLTSTA (command/xltsta.h): the command interpreter's own.
+#pragma once
+
+#include "command/xltsta.h"
+
+namespace kvr {
+
+inline XltSta XLTSTA;
+
+}  // namespace kvr
