@@ -49,6 +49,7 @@
 #include "dbinterface/dibld.h"
 #include "dbinterface/eltacc.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/dicnt.h"
 #include "dbinterface/topent.h"
 #include "geometry/elshap.h"
 #include "modeldb/arrreg.h"

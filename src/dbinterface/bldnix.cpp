@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/dicnt.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
 #include "modeldb/reghed.h"
@@ -110,7 +111,7 @@ int32_t nodeIndex(int32_t id) {
   const int32_t k = APPSTA.ARRHND(kListIndexHandle);
   if (k < 1 || k > REGHED.top) return 0;
   // Only the records the list index holds are searched.
-  const int32_t last = std::min<int32_t>(count, REGHED.ARRLEN(k));
+  const int32_t last = std::min(count, REGHED.ARRLEN(k));
   const int32_t s = CoreBisect(REGHED.file, REGHED.ARRCOR(k), id, 1, last);
   return s > 0 ? s : 0;
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "dbinterface/own/dicnt.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"

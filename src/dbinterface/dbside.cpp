@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbprobe.h"
 #include "runtime/codtxt.h"

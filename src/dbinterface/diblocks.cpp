@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
 
 namespace kvr {
 

@@ -16,7 +16,6 @@
 #include <cstdint>
 
 #include "dbinterface/direcs.h"
-#include "platform/owned.h"
 #include "runtime/codtxt.h"
 #include "platform/wordat.h"
 
@@ -193,26 +192,9 @@ constexpr bool isDatasetKey(int32_t key) {
   return false;
 }
 
-// The blocks, and DICTL, DIUNIT and DISTAT, the names they are used by: the writing road's
-// own. Of them the exports read only whether a run is open (DISTAT.initialised, in
-// runOwnerSettled, runowner.h), as its value.
-template <>
-struct SeenOutside<Distat, Floor::DbInterface> : BlockReads<Distat, Floor::DbInterface> {
-  KVR_SEEN(initialised);
-};
-static constexpr UsualName<Dictl, Floor::DbInterface> DICTL =
-    usualName<Dictl, Floor::DbInterface>();
-static constexpr UsualName<Diunit, Floor::DbInterface> DIUNIT =
-    usualName<Diunit, Floor::DbInterface>();
-static constexpr UsualName<Distat, Floor::DbInterface> DISTAT =
-    usualName<Distat, Floor::DbInterface>();
-// The code of a blank, kept by DIINI; model names are filled with it. The writing road's
-// own word: no other floor reads it.
-template <> struct SeenOutside<int32_t, Floor::DbInterface, kBlankCode> {
-  KVR_REFUSED_WRITES(Floor::DbInterface)
-};
-static constexpr UsualName<int32_t, Floor::DbInterface, kBlankCode> DIBLNK =
-    usualName<int32_t, Floor::DbInterface, kBlankCode>();
+// DICTL, DIUNIT and DISTAT, and DIBLNK, the code of a blank that DIINI keeps and model names
+// are filled with, are the writing road's own (dbinterface/own/diblocks.h): the exports
+// ask whether a run is open through runOwnerSettled (runowner.h).
 
 // The unit index of a temporary unit (findTempUnit): tempunit.h.
 

@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/owned.h"
-
 namespace kvr {
 
 // DICNT: the model summary counters, in their stored order. Extents are REALs.
@@ -33,9 +31,7 @@ struct Dicnt {
   int32_t firstElementId = 0;        // -1 when the element ids are not consecutive
 };
 
-// The block, and DICNT, the name it is used by: the writing road's own; no other floor
-// reads it (the settings ask writtenFigures, ldframe.h).
-static constexpr UsualName<Dicnt, Floor::DbInterface> DICNT =
-    usualName<Dicnt, Floor::DbInterface>();
+// DICNT is the writing road's own (dbinterface/own/dicnt.h); no other floor reads it (the
+// settings ask writtenFigures, ldframe.h).
 
 }  // namespace kvr

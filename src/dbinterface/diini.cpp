@@ -9,6 +9,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/diblocks.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dbdump.h"

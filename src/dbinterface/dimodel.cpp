@@ -14,6 +14,7 @@
 #include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 #include "runtime/codtxt.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 

@@ -19,6 +19,8 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dipmat.h"
 #include "dbinterface/direcs.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/streamview.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/elttab.h"

@@ -11,9 +11,12 @@
 
 #include "dbinterface/dbhdrr.h"
 #include "dbinterface/diblocks.h"
-#include "dbinterface/dipmat.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/dipmat.h"
 #include "dbinterface/direcs.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/dipasm.h"
 #include "dbinterface/ressel.h"
 #include "dbinterface/tmpstream.h"
 #include "geometry/matrix4.h"
@@ -60,13 +63,13 @@ using Matrix = std::array<double, kMatrixValues>;
 
 // Area 2 of LDPAGE (after one data page), where a database is opened.
 std::span<int32_t> openArea(std::span<int32_t> ldpage) {
-  const auto p = static_cast<std::size_t>(std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords));
+  const auto p = static_cast<std::size_t>(std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords));
   return ldpage.subspan(std::min(p, ldpage.size()));
 }
 
 // Area 1 of LDPAGE: one data page.
 std::span<int32_t> firstArea(std::span<int32_t> ldpage) {
-  const auto p = static_cast<std::size_t>(std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords));
+  const auto p = static_cast<std::size_t>(std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords));
   return ldpage.first(std::min(p, ldpage.size()));
 }
 
@@ -271,13 +274,6 @@ bool findTransformation(std::span<int32_t> page, int32_t first, int32_t count, i
   return false;
 }
 
-// The matrix of the transformation in force (CMPTRF), copied.
-std::array<float, kMatrixValues> componentMatrix() {
-  std::array<float, kMatrixValues> m{};
-  CMPTRF.m.copyTo(m);
-  return m;
-}
-
 // Composes the component's transformation M = T(NT) x ... x T(1) and makes it CMPTRF.
 bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
   if (c.nt == 0) return true;
@@ -354,8 +350,8 @@ bool addComponent(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Component
   if (!compose(ldpage, c, ierr)) return false;
   const std::array<int32_t, kComponentNameCodes> base = fileBaseName(c.name());
   ASMCMP(ldpage, ldscr, kAddComponent, n, base, c.nt,
-         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag,
-         componentMatrix(), status);
+         std::span(c.ids).first(static_cast<std::size_t>(std::max(c.nt, 0))), c.flag, CMPTRF.m,
+         status);
   return accepted(status, ierr);
 }
 
@@ -371,7 +367,7 @@ void readComponents(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t
     if (tag == kTagEnd) {
       if (n == 0) return reportLoaderError(ierr, kComponentNotFound);
       int32_t status = 0;
-      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, componentMatrix(), status);
+      ASMCMP(ldpage, ldscr, kFinishAssembly, n, {}, 0, {}, 0, CMPTRF.m, status);
       accepted(status, ierr);
       return;
     }

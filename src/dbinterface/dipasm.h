@@ -27,8 +27,6 @@
 // record 103 and writes the assembly's summary record (dataset 10).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 #include <span>
 
@@ -49,9 +47,7 @@ struct AsmAcc {
   int32_t listPage = 0;       // the page the next entry goes to
 };
 
-// The block, and ASMACC, the name it is used by: the writing road's own.
-static constexpr UsualName<AsmAcc, Floor::DbInterface> ASMACC =
-    usualName<AsmAcc, Floor::DbInterface>();
+// ASMACC is the writing road's own (dbinterface/own/dipasm.h).
 
 // The loader of an assembly's component list, called after the assembly's database has
 // been created (it is the database open). Codes, all under "DILIM ": 225 the stream

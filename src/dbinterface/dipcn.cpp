@@ -14,6 +14,7 @@
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
 #include "dbinterface/nodcpy.h"
+#include "dbinterface/own/dicnt.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"

@@ -11,6 +11,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/dicnt.h"
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
@@ -42,9 +43,7 @@ constexpr int32_t kMaxMembers = 15;
 constexpr int32_t kMaxBitsPerWord = 31;
 
 // B, the bits a map word holds (the sign bit stays clear).
-int32_t bitsPerWord() {
-  return std::clamp<int32_t>(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord);
-}
+int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
 
 // Words K.. of BUFFER (K from 1), empty when K lies outside it.
 std::span<int32_t> from(std::span<int32_t> buffer, int64_t k) {

@@ -8,6 +8,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/diblocks.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dblevl.h"
 

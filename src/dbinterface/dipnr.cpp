@@ -15,6 +15,9 @@
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/reslvl.h"
 #include "dbinterface/tmpstream.h"
 #include "dbinterface/topent.h"
@@ -195,7 +198,7 @@ class EntityWalk {
   // assembly, has no dataset to walk, or the component cannot be opened.
   bool start() {
     if (assembly_) {
-      CTLREC.copyTo(saved_);
+      saved_ = CTLREC;
       walking_ = true;
       if (!step()) return false;
     }
@@ -397,7 +400,7 @@ class StoredNodes {
     }
     const int32_t entryWords = DBLEVL.nodeEntryWords;
     const int32_t pageWords =
-        std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords) - DBLEVL.pageHeaderWords;
+        std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords) - DBLEVL.pageHeaderWords;
     if (entryWords < 1 || pageWords < entryWords) return false;
     const int64_t pages = std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0);
     if (count > pages * (pageWords / entryWords)) return false;
@@ -618,7 +621,7 @@ class DerivedPage {
   int32_t write(std::span<int32_t> ldpage) {
     if (page_ == 0) return -1;
     const std::size_t size =
-        static_cast<std::size_t>(std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords));
+        static_cast<std::size_t>(std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords));
     const std::span<int32_t> area = ldpage.first(std::min(size, ldpage.size()));
     std::fill(area.begin(), area.end(), 0);
     RECPK5(area, 1, page_, kValuesClass, DBLEVL.pageHeaderWords, kLastLoaderPage, freeHead_);

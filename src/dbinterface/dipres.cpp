@@ -13,6 +13,7 @@
 #include "dbinterface/dipnr.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/ressel.h"
 #include "dbinterface/ressel.h"
 #include "messages/catalog.h"
 #include "modeldb/ctlrec.h"

@@ -7,6 +7,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"

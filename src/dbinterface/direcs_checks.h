@@ -18,6 +18,8 @@
 
 #include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"
 #include "runtime/ftext.h"

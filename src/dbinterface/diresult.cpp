@@ -12,6 +12,7 @@
 #include "dbinterface/datasetkey.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs_checks.h"
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
 

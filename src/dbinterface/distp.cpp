@@ -12,6 +12,7 @@
 #include "dbinterface/dineu.h"
 #include "dbinterface/dipnr.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/diblocks.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tempunit.h"
 #include "dbinterface/tmpstream.h"

@@ -28,24 +28,8 @@ constexpr int32_t kFirstNormalFound = 3;  // FACNRM mode
 constexpr float kFoldLow = 35.0f;
 constexpr float kFoldHigh = 145.0f;
 
-// ELMSEL over a map of WORDS words, word W (from 0) answered by WORD(W).
-template <class WordOf>
-int32_t selectionBit(std::size_t words, WordOf word, int32_t k, int32_t selection) {
-  const int32_t bits = MACHCN.word(kMachBitsLessOne);
-  // Before start-up has set the machine constants the word still holds 0; a shift past
-  // the word would be undefined.
-  const int32_t m = bits > 0 && bits <= kBitsPerMapWord ? bits : kBitsPerMapWord;
-  if (k < 1) return 0;
-  const int64_t at = int64_t{selection} + (k - 1) / m;
-  if (at < 1 || at > static_cast<int64_t>(words)) return 0;
-  const auto bitsOfWord = static_cast<uint32_t>(word(static_cast<std::size_t>(at - 1)));
-  return static_cast<int32_t>(bitsOfWord >> ((k - 1) % m) & 1u);
-}
-
-// The element selection map of the display state, read in place word by word.
 bool selected(int32_t key) {
-  const auto word = [](std::size_t w) -> int32_t { return DSPSTA.elementSelectionWord(w); };
-  return selectionBit(DSPSTA.elementSelectionWords(), word, key, DSPSTA.selectionRecord) != 0;
+  return ELMSEL(DSPSTA.elementSelection, key, DSPSTA.selectionRecord) != 0;
 }
 
 // The keys of an edge record met so far. An edge is shared by a few elements: they are
@@ -76,7 +60,15 @@ class Keys {
 }  // namespace
 
 int32_t ELMSEL(std::span<const int32_t> buffer, int32_t k, int32_t selection) {
-  return selectionBit(buffer.size(), [buffer](std::size_t w) { return buffer[w]; }, k, selection);
+  const int32_t bits = MACHCN.word(kMachBitsLessOne);
+  // Before start-up has set the machine constants the word still holds 0; a shift past
+  // the word would be undefined.
+  const int32_t m = bits > 0 && bits <= kBitsPerMapWord ? bits : kBitsPerMapWord;
+  if (k < 1) return 0;
+  const int64_t word = int64_t{selection} + (k - 1) / m;
+  if (word < 1 || word > static_cast<int64_t>(buffer.size())) return 0;
+  const auto bitsOfWord = static_cast<uint32_t>(buffer[static_cast<std::size_t>(word - 1)]);
+  return static_cast<int32_t>(bitsOfWord >> ((k - 1) % m) & 1u);
 }
 
 bool foldShown(float angle) {

@@ -11,6 +11,9 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
@@ -30,7 +33,7 @@ constexpr std::string_view kProcessingName = "DILIM";
 
 // The page size of the data file, within what one area of LDPAGE holds.
 int32_t loaderPageSize() {
-  return std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords);
+  return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords);
 }
 
 // Slot S of DBLEVL no longer claims PAGE: the page is being rebuilt in the loader's own

@@ -30,7 +30,6 @@
 #include <string_view>
 
 #include "dbinterface/dicnt.h"
-#include "platform/owned.h"
 #include "platform/wordat.h"
 #include "modeldb/dbpage.h"
 #include "runtime/codtxt.h"  // ISLCPY
@@ -56,12 +55,9 @@ inline constexpr int32_t kStreamReadFailed = 225;
 using LoaderPageBuffer = std::array<int32_t, kLoaderPageAreas * kLargestPageWords>;
 using LoaderScratchBuffer = std::array<int32_t, kLoaderScratchPages * kLargestPageWords>;
 
-// The loaders' page and scratch buffers: the writing road's own; no other floor reads
-// them (the model database's routines that use LDSCR are handed it as an argument).
-static constexpr UsualName<LoaderPageBuffer, Floor::DbInterface> LDPAGE =
-    usualName<LoaderPageBuffer, Floor::DbInterface>();
-static constexpr UsualName<LoaderScratchBuffer, Floor::DbInterface> LDSCR =
-    usualName<LoaderScratchBuffer, Floor::DbInterface>();
+// The loaders' page and scratch buffers, LDPAGE and LDSCR: the writing road's own
+// (dbinterface/own/ldframe.h); no other floor reads them (the model database's routines
+// that use LDSCR are handed it as an argument).
 
 // DICNT, the model summary counters: dicnt.h.
 

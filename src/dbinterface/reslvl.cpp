@@ -6,6 +6,8 @@
 #include <bit>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/reslvl.h"
 #include "dbinterface/ressel.h"
 #include "geometry/matrix4.h"
 #include "modeldb/ctlrec.h"
@@ -95,7 +97,7 @@ bool readList(int32_t page) {
     return false;
   }
   CTLGET(kComponentClass, 1);
-  CTLREC.copyWords(kComponentClass, 1, w.list);
+  std::copy_n(CTLREC.record(kComponentClass).begin(), kComponentListWords, w.list.begin());
   w.lastUsed = std::min(w.list[0], kIndexPageSize);
   w.nextPage = PGCUR.word(kClassChainWord);
   return true;
@@ -159,7 +161,7 @@ bool enterLevel(int32_t d, int32_t results) {
   l.entryLength = 0;
   l.pagesRead = 1;
   l.flag = CMPTRF.flag;
-  CMPTRF.m.copyTo(l.matrix);
+  l.matrix = CMPTRF.m;
   l.nodeOffset = DBLEVL.nodeOffset;
   l.elementOffset = DBLEVL.elementOffset;
   l.resultsWord = results;

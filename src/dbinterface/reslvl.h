@@ -30,8 +30,6 @@
 // in force stays as the last component left it.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,9 +77,7 @@ struct ResWlk {
   std::array<int32_t, kWalkNameCodes>& name(int32_t d) { return names[static_cast<size_t>(d - 1)]; }
 };
 
-// The block, and RESWLK, the name it is used by: the writing road's own.
-static constexpr UsualName<ResWlk, Floor::DbInterface> RESWLK =
-    usualName<ResWlk, Floor::DbInterface>();
+// RESWLK is the writing road's own (dbinterface/own/reslvl.h).
 
 // One step of the walk. PAGE is a work buffer of one data page of the largest size;
 // RESULTSPAGE one for the results selection. MODE 0 selects no results; 2 selects into

@@ -4,8 +4,8 @@
 #include "dbinterface/ressel.h"
 
 #include <algorithm>
-#include <array>
 
+#include "dbinterface/own/ressel.h"
 #include "messages/catalog.h"
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
@@ -214,8 +214,7 @@ void RAFIND(int32_t k, std::span<int32_t, kAttributeNameCodes> name, int32_t& ty
     if (link == 0) return;
     int32_t stored = 0;
     R6GW2(stored);
-    std::array<int32_t, kAttributeNameCodes> storedName{};
-    CTLREC.copyWords(kResultsClass, kNameWord, storedName);
+    const auto storedName = CTLREC.record(kResultsClass).subspan(kNameWord - 1, kAttributeNameCodes);
     bool found = false;
     if (k == 0) {
       found = stored == type && sameName(storedName, name);

@@ -16,8 +16,6 @@
 // RESPRS from the attribute type and name and the choice held in them.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -79,14 +77,8 @@ struct SecondSelection {
   ComponentChoice choice;
 };
 
-// The blocks, and RESSEL, CMPCHO and SECSEL, the names they are used by: the writing
-// road's own; no other floor reads them.
-static constexpr UsualName<ResultsSelection, Floor::DbInterface> RESSEL =
-    usualName<ResultsSelection, Floor::DbInterface>();
-static constexpr UsualName<ComponentChoice, Floor::DbInterface> CMPCHO =
-    usualName<ComponentChoice, Floor::DbInterface>();
-static constexpr UsualName<SecondSelection, Floor::DbInterface> SECSEL =
-    usualName<SecondSelection, Floor::DbInterface>();
+// RESSEL, CMPCHO and SECSEL are the writing road's own (dbinterface/own/ressel.h); no
+// other floor reads them.
 
 // The operator table. With NUMBER 0 looks NAME up (an exact match of its 8 codes; an
 // abbreviation does not count) and answers its number in NUMBER, 0 when none matches;

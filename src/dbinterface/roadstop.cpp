@@ -7,6 +7,7 @@
 #include "dbinterface/dbside.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"

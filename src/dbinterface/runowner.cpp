@@ -6,6 +6,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "platform/procid.h"
 
@@ -16,6 +17,8 @@ namespace kvr {
 RunOwner gRunOwner;
 
 bool runOpen() { return DISTAT.initialised == 1; }
+
+bool runOwnerSettled() { return runOpen() && gRunOwner.set; }
 
 bool runOfThisProcess() { return gRunOwner.set && gRunOwner.process == os::processId(); }
 

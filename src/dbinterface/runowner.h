@@ -35,7 +35,7 @@ inline bool runOfThisThread() {
 }
 
 // True when settleRunOwner would change nothing: a run is open and has its owner.
-inline bool runOwnerSettled() { return DISTAT.initialised == 1 && gRunOwner.set; }
+bool runOwnerSettled();
 
 // True when a run of the road is open and was opened by another thread, or by another
 // process (the parent of a fork without exec).

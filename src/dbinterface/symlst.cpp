@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "dbinterface/own/symset.h"
 #include "dbinterface/symset.h"
 #include "messages/catalog.h"
 #include "platform/unitio.h"

@@ -2,6 +2,7 @@
 // The symbol set's reset.
 #include "dbinterface/symset.h"
 
+#include "dbinterface/own/symset.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {

@@ -14,8 +14,6 @@
 // model's sets (DIPSY) symtab.h above both.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +55,7 @@ struct SymTab {
   bool operator==(const SymTab&) const = default;
 };
 
-// The block, and SYMTAB, the name it is used by: the writing road's own.
-static constexpr UsualName<SymTab, Floor::DbInterface> SYMTAB =
-    usualName<SymTab, Floor::DbInterface>();
+// SYMTAB is the writing road's own (dbinterface/own/symset.h).
 
 // Resets SYMTAB: entries off with code 0, values 0.0, colour 0, blank descriptions, size
 // mode 2 for entries 1-8 and 0 for 9-18; no user shapes (blank names); a blank attribute

@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "dbinterface/direcs.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/symset.h"
 #include "dbinterface/symlst.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
@@ -166,7 +167,7 @@ void DIPSY(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& lastTag
 
   // The page is built in area 3; a set that runs past the page's end stays within the
   // room after it until it is packed again on the next page.
-  const int32_t p = std::clamp<int32_t>(DBLEVL.dataPageSize, 0, kLargestPageWords);
+  const int32_t p = std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords);
   const std::span<int32_t> area =
       ldpage.subspan(std::min<std::size_t>(2 * static_cast<std::size_t>(p), ldpage.size()));
   LoaderPages pages(area, ldscr, kSymbolSetDataset);

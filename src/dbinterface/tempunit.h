@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
 
 namespace kvr {
 

@@ -9,6 +9,8 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "platform/lasting.h"
 #include "platform/memory.h"
 #include "platform/unitio.h"

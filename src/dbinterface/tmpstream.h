@@ -32,7 +32,6 @@
 #include <cstring>
 #include <span>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -68,10 +67,7 @@ struct TmpBuf {
   }
 };
 
-// The block, and TMPBUF, the name it is used by: the writing road's own; no other floor
-// reads it.
-static constexpr UsualName<TmpBuf, Floor::DbInterface> TMPBUF =
-    usualName<TmpBuf, Floor::DbInterface>();
+// TMPBUF is the writing road's own (dbinterface/own/tmpstream.h); no other floor reads it.
 
 // COUNT words from FROM to TO: a few words (a record call's, a line's fields) by a fixed
 // copy or two, without a call.

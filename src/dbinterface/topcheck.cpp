@@ -9,6 +9,8 @@
 #include "dbinterface/dicnt.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
 #include "kvr7dbio.h"
 
 namespace kvr {

@@ -16,7 +16,7 @@ extern "C" KVR_EXPORT void dll_uelem(int32_t* element, int32_t* nodes, int32_t* 
   kvr::forwardCall(
       [&] {
         const int32_t room =
-            std::clamp<int32_t>(kvr::MODCNT.word(kvr::kCntElementNodes), 0, kvr::kElementNodes);
+            std::clamp(kvr::MODCNT.word(kvr::kCntElementNodes), 0, kvr::kElementNodes);
         kvr::UELEM(*element, std::span<int32_t>(nodes, static_cast<size_t>(room)), *count, *status);
       },
       [&](int32_t code = KVR_QUERY_OUT_OF_RANGE) {

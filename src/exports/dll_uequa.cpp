@@ -18,8 +18,7 @@ extern "C" KVR_EXPORT void dll_uequa(int32_t* number, int32_t* list, int32_t* si
                                      int32_t* status) {
   kvr::forwardCall(
       [&] {
-        const auto most =
-            static_cast<size_t>(std::max<int32_t>(kvr::MODCNT.word(kvr::kCntHighestNode), 0));
+        const auto most = static_cast<size_t>(std::max(kvr::MODCNT.word(kvr::kCntHighestNode), 0));
         kvr::UEQUA(*number, std::span<int32_t>(list, static_cast<size_t>(std::max(*size, 0))),
                    *size, *node, std::span<int32_t, 16>(flags, 16), *value6, *terms,
                    std::span<int32_t>(termflags, 16 * most), std::span<float>(factors, most),

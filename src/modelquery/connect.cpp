@@ -138,7 +138,7 @@ void CONLST(int32_t kind1, int32_t entity1, int32_t kind2, int32_t entity2,
     status = kNoNodes;
     return;
   }
-  const int32_t lines = std::max<int32_t>(MODCNT.word(kCntLines), 1);
+  const int32_t lines = std::max(MODCNT.word(kCntLines), 1);
   const int64_t avail = int64_t{room} - h - int64_t{kLineTableWords + kPointTableWords} * lines;
   if (avail <= 0) {
     status = kNoRoom;

@@ -221,7 +221,7 @@ void ELCORD(int32_t element, std::span<float> x, std::span<float> y, std::span<f
 
   // Every region is an attribute entry: a count from a damaged file cannot make the walk
   // longer than the entries the store holds.
-  const int32_t walk = std::min<int32_t>(regions, REGHED.ARRLEN(kArrEntries));
+  const int32_t walk = std::min(regions, REGHED.ARRLEN(kArrEntries));
   Region r;
   for (int32_t j = 1; j <= walk; ++j) {
     std::array<int32_t, 2> name{};

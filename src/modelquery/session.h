@@ -26,7 +26,6 @@
 #include <cstdint>
 
 #include "modeldb/arrayno.h"
-#include "platform/owned.h"
 #include "platform/stop.h"
 #include "platform/wordat.h"
 
@@ -39,10 +38,7 @@ struct SesCnt {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and SESCNT, the name it is used by: the query road's own; no other floor
-// reads it.
-static constexpr UsualName<SesCnt, Floor::ModelQuery> SESCNT =
-    usualName<SesCnt, Floor::ModelQuery>();
+// SESCNT is the query road's own (modelquery/own/session.h); no other floor reads it.
 
 inline constexpr ArrayNo kArrNodeConditions{22};
 inline constexpr int32_t kNodeConditionWords = 3;

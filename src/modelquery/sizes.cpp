@@ -12,13 +12,14 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
 #include "modeldb/unode.h"
+#include "modelquery/own/session.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
 #include "runtime/codtxt.h"
-#include "modeldb/modcnt.h"
 #include "runtime/displaystate.h"
 
 namespace kvr {
@@ -153,9 +154,7 @@ void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& sta
   }
   if (kind == 0) {
     // The model's name: the first codes of the model-name line.
-    std::array<int32_t, DisplayCopy::kTitleCodes> title{};
-    DSPSTA.state.title.copyTo(title);
-    CODTXT(title, kNameChars, name);
+    CODTXT(DSPSTA.state.title, kNameChars, name);
     status = 0;
     return;
   }

@@ -9,6 +9,7 @@
 #include "command/prmlst.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
@@ -164,7 +165,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
     return 0;
   }
   if (noList == 0) {
-    const int32_t count = std::clamp<int32_t>(PRMLST.count, 0, PrmLst::kMaxEntries);
+    const int32_t count = std::clamp(PRMLST.count, 0, PrmLst::kMaxEntries);
     for (int32_t k = 1; k <= count; ++k) {
       writeLine(std::string(PRMLST.shown(k)));
     }

@@ -2,13 +2,16 @@
 #include "plot/alpdrv.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/unitio.h"
 #include "plot/alpbox.h"
 #include "plot/defcol.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
@@ -156,9 +159,7 @@ void ALPDRV(int32_t opcode) {
   switch (opcode) {
     case kOpOpen: open(); break;
     case kOpReadLine: {
-      std::array<char, ReplyB::kLength> shown{};
-      REPLYB.prompt.copyTo(shown);
-      FixedText prompt(ReplyB::kLength, std::string_view(shown.data(), shown.size()));
+      FixedText prompt(ReplyB::kLength, REPLYB.promptView());
       FixedText reply(ReplyB::kLength);
       PRMRDL(prompt, PLTCAP.promptLength, PLTPAR.inUnit, CONSOLE.outputUnit, reply);
       setConsoleReply(reply.view());

@@ -10,6 +10,9 @@
 
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
 #include "runtime/codtxt.h"

@@ -4,8 +4,6 @@
 // (64 + the entry after the colour set-up), and the highest colour index in use.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +25,5 @@ struct PlRgb {
   int32_t& blue(int32_t i) { return blues[static_cast<std::size_t>(i - 1)]; }
   int32_t& deviceColour(int32_t i) { return deviceColours[static_cast<std::size_t>(i - 1)]; }
 };
-
-static constexpr UsualName<PlRgb, Floor::Plot> PLRGB = usualName<PlRgb, Floor::Plot>();
 
 }  // namespace kvr

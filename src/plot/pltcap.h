@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "runtime/ftext.h"
 #include "platform/wordat.h"
 
@@ -57,8 +56,6 @@ struct PltCap {
 inline constexpr int32_t kCapDisplaySwitch = 10;
 inline constexpr int32_t kHostDialogueThreshold = 1000;
 
-// The block, and PLTCAP, the name it is used by: writable in the plot floor's code,
-// private to it (other floors meet its empty view).
-static constexpr UsualName<PltCap, Floor::Plot> PLTCAP = usualName<PltCap, Floor::Plot>();
+// PLTCAP is the plot floor's own (plot/own/pltcap.h).
 
 }  // namespace kvr

@@ -4,8 +4,6 @@
 // of 32 shades (row 2 for the current colour and markers, row 3 for filled areas).
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +28,5 @@ struct PltCtb {
 
 inline constexpr int32_t kBasicColourTable = 10;
 inline constexpr int32_t kTextInquiryAnswer = -99;
-
-static constexpr UsualName<PltCtb, Floor::Plot> PLTCTB = usualName<PltCtb, Floor::Plot>();
 
 }  // namespace kvr

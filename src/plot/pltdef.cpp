@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
 #include "plot/pltdev.h"
 #include "plot/pltopt.h"
 #include "runtime/console.h"

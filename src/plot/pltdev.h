@@ -16,8 +16,6 @@
 // the character size number (opcode 12); three words 7.0 and three words 9.0.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 
@@ -67,8 +65,6 @@ struct PltDev {
   std::array<float, 3> sevens{};
   std::array<float, 3> nines{};
 };
-
-static constexpr UsualName<PltDev, Floor::Plot> PLTDEV = usualName<PltDev, Floor::Plot>();
 
 // The words every floor reads (the graphics record count, the output mode, the device
 // number, the raster format of hard copies, the object kind of the last opcode 25, which

@@ -7,6 +7,9 @@
 #include "geometry/matrix4.h"
 #include "plot/alpdrv.h"
 #include "plot/install.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
@@ -68,10 +71,8 @@ void PLTGRA() {
   setConsoleOutputMode(kOutputGraphics);
   // The device description is still the previous device's: the new one is not open yet.
   if (PLTCAP.word(kCapDisplaySwitch) == 1) {
-    Matrix4 view{};
-    Matrix4 inverse{};
-    VIEWMT.view.copyTo(view);
-    VIEWMT.view2.copyTo(inverse);
+    Matrix4 view = VIEWMT.view;
+    Matrix4 inverse = VIEWMT.view2;
     PLTMAT(view, inverse);
     setViewMatrices(view, inverse);
   }

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -42,8 +41,6 @@ inline constexpr int32_t kOptThirdRow = 12;     // third row of sizes 1-4: words
 inline constexpr int32_t kOptHpgl2Colour = 16;
 inline constexpr int32_t kOptAfterColour = 17;  // first of words 17-33
 
-// The block, and PLTOPT, the name it is used by: writable in the plot floor's code,
-// private to it (other floors meet its empty view).
-static constexpr UsualName<PltOpt, Floor::Plot> PLTOPT = usualName<PltOpt, Floor::Plot>();
+// PLTOPT is the plot floor's own (plot/own/pltopt.h).
 
 }  // namespace kvr

@@ -9,8 +9,6 @@
 // codes 201..203, and the box text in the second text.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +58,5 @@ static_assert(offsetof(PltPar, textCount) == (328 - 1) * 4);
 static_assert(offsetof(PltPar, objectKind) == (587 - 1) * 4);
 static_assert(offsetof(PltPar, colourTable) == (624 - 1) * 4);
 static_assert(offsetof(PltPar, markerScale) == (708 - 1) * 4);
-
-static constexpr UsualName<PltPar, Floor::Plot> PLTPAR = usualName<PltPar, Floor::Plot>();
 
 }  // namespace kvr

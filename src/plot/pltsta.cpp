@@ -4,6 +4,8 @@
 #include <span>
 
 #include "plot/alpbox.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"

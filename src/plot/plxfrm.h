@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/owned.h"
 #include "plot/pltcap.h"
 #include "platform/wordat.h"
 
@@ -38,8 +37,6 @@ struct PlXfrm {
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
 };
 
-// The block, and PLXFRM, the name it is used by: writable in the plot floor's code,
-// private to it (other floors meet its empty view).
-static constexpr UsualName<PlXfrm, Floor::Plot> PLXFRM = usualName<PlXfrm, Floor::Plot>();
+// PLXFRM is the plot floor's own (plot/own/plxfrm.h).
 
 }  // namespace kvr

@@ -17,7 +17,15 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "plot/cgm/cgmenc.h"
+#include "plot/cgm/own/cgmdrv.h"
+#include "plot/cgm/own/cgmenc.h"
 #include "plot/defcol.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
@@ -205,9 +213,7 @@ void metafileStart() {
 // line gives one NUL.
 std::string pictureName() {
   FixedText text(kTextLength);
-  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTextLength, text);
+  CODTXT(CMDLIN.lineCodes, kTextLength, text);
   int32_t n = kTextLength;
   STRIPB(text, n);
   const char first = text.text().at(1);

@@ -18,8 +18,6 @@
 // process start, is set by every opcode 25 and outlives jobs.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -56,8 +54,6 @@ struct CgmSta {
   PlRgb savedPalette;
   std::array<int32_t, PlRgb::kEntries> savedPaletteIndex{};
 };
-
-static constexpr UsualName<CgmSta, Floor::Plot> CGMSTA = usualName<CgmSta, Floor::Plot>();
 
 // The driver entry: the shared step of the plot protocol, then opcodes 1, 2, 8, 10, 11,
 // 12, 14, 15, 16, 18, 19, 25, 29, 31, 33 and 35 (operands in PLTPAR); every other value

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/fmtedit.h"
+#include "plot/cgm/own/cgmenc.h"
 #include "plot/raster/rasfile.h"
 
 namespace kvr {

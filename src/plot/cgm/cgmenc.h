@@ -15,8 +15,6 @@
 // of the binary encoding.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -121,8 +119,6 @@ struct CgmEnc {
   int32_t& value(CgmAttribute a) { return attribute[static_cast<size_t>(a)]; }
   bool& flag(CgmAttribute a) { return changed[static_cast<size_t>(a)]; }
 };
-
-static constexpr UsualName<CgmEnc, Floor::Plot> CGMENC = usualName<CgmEnc, Floor::Plot>();
 
 // --- Element framing --------------------------------------------------------------------
 

@@ -12,6 +12,10 @@
 
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/frame/own/ilfdrv.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
 #include "plot/pltdsp.h"

@@ -11,8 +11,6 @@
 // keeps its state from call to call.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,8 +33,6 @@ struct IlfSta {
   std::array<float, PltPar::kMaxPoints> frameX{};  // the points of a fill or polyline
   std::array<float, PltPar::kMaxPoints> frameY{};
 };
-
-static constexpr UsualName<IlfSta, Floor::Plot> ILFSTA = usualName<IlfSta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31, 33
 // and 35 (operands in PLTPAR), after the shared step of every device; any other value

@@ -7,6 +7,7 @@
 
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/hpgl/own/hg2buf.h"
 
 namespace kvr {
 namespace {

@@ -13,8 +13,6 @@
 // a label forgets the last pair, since the label moves the pen.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,8 +45,6 @@ struct Hg2Buf {
     pen = kNoPen;
   }
 };
-
-static constexpr UsualName<Hg2Buf, Floor::Plot> HG2BUF = usualName<Hg2Buf, Floor::Plot>();
 
 // Appends TEXT, a whole command, to the buffer. When it is longer than the free count,
 // what the buffer holds is written first as one record (an empty record when it holds

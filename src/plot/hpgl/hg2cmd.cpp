@@ -9,6 +9,10 @@
 #include "platform/fmtedit.h"
 #include "plot/hpgl/hg2buf.h"
 #include "plot/hpgl/hg2drv.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hg2drv.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/plxfrm.h"
 

@@ -4,9 +4,9 @@
 #include "plot/hpgl/hg2drv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +17,15 @@
 #include "platform/unitio.h"
 #include "plot/defcol.h"
 #include "plot/hpgl/hg2buf.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hg2drv.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
@@ -118,9 +127,7 @@ void setWidth(int32_t widthClass) {
 // no title: STRIPB leaves one filler character of it.
 void writeTitle() {
   FixedText title(kTitleLength);
-  std::array<int32_t, kTitleLength> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTitleLength, title);
+  CODTXT(std::span<const int32_t>(CMDLIN.lineCodes).first(kTitleLength), kTitleLength, title);
   int32_t n = kTitleLength;
   STRIPB(title, n);
   const char first = title.text().at(1);

@@ -10,8 +10,6 @@
 // HG2STA keeps the driver's state from call to call; the command buffer is HG2BUF.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -44,8 +42,6 @@ struct Hg2Sta {
   decltype(PltCtb::shades) savedShades{};
   PlRgb savedPalette;
 };
-
-static constexpr UsualName<Hg2Sta, Floor::Plot> HG2STA = usualName<Hg2Sta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 16, 18, 19, 25, 29, 31,
 // 33 and 35 (operands in PLTPAR), after the shared step of every device; any other value

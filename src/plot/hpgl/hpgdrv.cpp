@@ -4,15 +4,20 @@
 #include "plot/hpgl/hpgdrv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "command/cmdlin.h"
 #include "platform/fmtedit.h"
 #include "plot/hpgl/hg2buf.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hpgdrv.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
 #include "plot/pltdsp.h"
@@ -90,9 +95,7 @@ void writeTitle() {
 // page. A blank line has no title: STRIPB leaves one filler character of it.
 void takeTitle() {
   FixedText title(kTitleLength);
-  std::array<int32_t, kTitleLength> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTitleLength, title);
+  CODTXT(std::span<const int32_t>(CMDLIN.lineCodes).first(kTitleLength), kTitleLength, title);
   int32_t n = kTitleLength;
   STRIPB(title, n);
   const char first = title.text().at(1);

@@ -11,8 +11,6 @@
 // HPGSTA keeps the driver's state from call to call.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 #include <string>
 
@@ -29,8 +27,6 @@ struct HpgSta {
   float titleY = 0.0f;
   std::string title;    // the pending command line at the job start, trimmed; may be empty
 };
-
-static constexpr UsualName<HpgSta, Floor::Plot> HPGSTA = usualName<HpgSta, Floor::Plot>();
 
 // The driver entry: acts on opcodes 1, 2, 8, 10, 11, 12, 14, 15, 18, 19, 25, 29, 31, 33
 // and 35 (operands in PLTPAR), after the shared step of every device; 16 (fill) and any

@@ -9,6 +9,11 @@
 #include "command/cmdlin.h"
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/neutral/own/plfdrv.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
 #include "plot/pltdsp.h"
@@ -106,9 +111,7 @@ void open() {
   header(kRecHead, 2);
   write(i4(2) + i4(6) + i4(1) + i4(colours));
   std::array<char, kTitleCodes> title{};
-  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTitleCodes, FText(title.data(), kTitleCodes));
+  CODTXT(CMDLIN.lineCodes, kTitleCodes, FText(title.data(), kTitleCodes));
   write(std::string(title.data(), title.size()));
 
   openDriver({"Plotter", DeviceRow::NeutralPlotFile, colours, 0, true});

@@ -10,8 +10,6 @@
 // unit layer, which refuses a unit that is not connected.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <cstdint>
 
 namespace kvr {
@@ -29,8 +27,6 @@ struct PlfSta {
   int32_t lastSize = 0;    // the last character size number written
   float scale = 1.0f;      // the page scale, for the character cell
 };
-
-static constexpr UsualName<PlfSta, Floor::Plot> PLFSTA = usualName<PlfSta, Floor::Plot>();
 
 // The driver entry. Acts on opcodes 1, 2, 10, 11, 12, 14, 15, 16, 18, 19, 25, 31, 33 and
 // 35; every other opcode (polylines among them) is ignored.

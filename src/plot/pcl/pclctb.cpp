@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/fmtedit.h"
+#include "plot/pcl/own/pclsta.h"
 #include "plot/pcl/pclsta.h"
 
 namespace kvr {

@@ -2,7 +2,6 @@
 #include "plot/pcl/pcldrv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -14,6 +13,11 @@
 #include "command/cmdlin.h"
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
+#include "plot/pcl/own/pclsta.h"
 #include "plot/pcl/pclctb.h"
 #include "plot/pcl/pclgeo.h"
 #include "plot/pcl/pclpag.h"
@@ -144,9 +148,7 @@ std::span<const float> ys() { return std::span<const float>(PLTPAR.y).first(stat
 void drawTitle() {
   PclSta& s = PCLSTA;
   FixedText text(kTextLength);
-  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTextLength, text);
+  CODTXT(CMDLIN.lineCodes, kTextLength, text);
   int32_t n = kTextLength;
   STRIPB(text, n);
   const char first = text.view()[0];

@@ -12,6 +12,8 @@
 
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
+#include "plot/pcl/own/pclsta.h"
+#include "plot/pcl/own/raspag.h"
 #include "plot/pcl/pcldrv.h"
 #include "plot/pcl/pclsta.h"
 #include "plot/pcl/raspag.h"

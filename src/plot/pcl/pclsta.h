@@ -13,8 +13,6 @@
 // levels the palette part holds.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +46,6 @@ struct PclCtb {
     return levels[static_cast<size_t>(component - 1)][static_cast<size_t>(i)];
   }
 };
-
-static constexpr UsualName<PclCtb, Floor::Plot> PCLCTB = usualName<PclCtb, Floor::Plot>();
 
 // Printer models (the model word).
 inline constexpr int32_t kModelLaser = 2;
@@ -96,7 +92,5 @@ struct PclSta {
 
   PclCtb savedColours;  // PCLCTB as it was at opcode 1
 };
-
-static constexpr UsualName<PclSta, Floor::Plot> PCLSTA = usualName<PclSta, Floor::Plot>();
 
 }  // namespace kvr

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/fmtedit.h"
+#include "plot/pcl/own/pclsta.h"
+#include "plot/pcl/own/raspag.h"
 #include "plot/pcl/pclsta.h"
 #include "plot/raster/raseng.h"
 

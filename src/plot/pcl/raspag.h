@@ -12,8 +12,6 @@
 // Bitmap rows count from the top: pixel height Y is row r = Hpix - Y + 1.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +35,6 @@ struct RasPag {
     return bytes[static_cast<size_t>(b - 1) * kBandBytes + static_cast<size_t>(x - 1)];
   }
 };
-
-static constexpr UsualName<RasPag, Floor::Plot> RASPAG = usualName<RasPag, Floor::Plot>();
 
 // The monochrome dither table: 17 grey levels (0 solid ink .. 16 no ink) of 4 rows, each
 // a 4-bit pattern, bit 0 the least significant.

@@ -15,8 +15,6 @@
 // 10 as they were before opcode 1, given back at opcode 2.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,8 +77,6 @@ struct LasSta {
   int32_t& palette(int32_t n) { return paletteOf[static_cast<std::size_t>(n - 1)]; }
 };
 
-static constexpr UsualName<LasSta, Floor::Plot> LASSTA = usualName<LasSta, Floor::Plot>();
-
 struct PsColourSave {
   bool saved = false;
   PlRgb palette;
@@ -88,8 +84,6 @@ struct PsColourSave {
   std::array<int32_t, PltCtb::kTables + 1> counts{};  // tables 1 to 10 are given back
   decltype(PltCtb::shades) shades{};
 };
-
-static constexpr UsualName<PsColourSave, Floor::Plot> PSCSAV = usualName<PsColourSave, Floor::Plot>();
 
 // The device entries: at opcode 1 they clear (PSMONO) or set (PSCOLR) the colour
 // switch, then hand every record to LASPLT.

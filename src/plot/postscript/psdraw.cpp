@@ -14,6 +14,8 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "plot/defcol.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
@@ -21,6 +23,7 @@
 #include "plot/pltpar.h"
 #include "plot/postscript/lasopn.h"
 #include "plot/postscript/lasplt.h"
+#include "plot/postscript/own/lasplt.h"
 #include "runtime/codtxt.h"
 #include "runtime/txtutil.h"
 
@@ -86,9 +89,7 @@ void titleBlock() {
   const LasSta& st = LASSTA;
   std::array<char, kTitleCodes> codes{};
   FText title(codes.data(), kTitleCodes);
-  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTitleCodes, title);
+  CODTXT(CMDLIN.lineCodes, kTitleCodes, title);
   // STRIPB answers 1 for a blank text, so a blank line is found before it.
   if (std::all_of(codes.begin(), codes.end(),
                   [](char c) { return c == ' ' || c == '\t' || c == '\0'; })) {

@@ -17,6 +17,13 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "plot/defcol.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/plrgb.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
@@ -27,6 +34,7 @@
 #include "plot/plxfrm.h"
 #include "plot/postscript/lasopn.h"
 #include "plot/postscript/lasplt.h"
+#include "plot/postscript/own/lasplt.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/envirn.h"
@@ -222,9 +230,7 @@ void header(int32_t day, int32_t month, int32_t year) {
   const LasSta& st = LASSTA;
   psLine("%!PS-Adobe-2.0");
   std::array<char, kTitleCodes> title{};
-  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTitleCodes, FText(title.data(), kTitleCodes));
+  CODTXT(CMDLIN.lineCodes, kTitleCodes, FText(title.data(), kTitleCodes));
   std::string line = "%%Title: " + std::string(title.data(), title.size());
   line.resize(kTitleLine, ' ');
   psLine(line);

@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "platform/fmtedit.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/pltdrv.h"
 #include "plot/plxfrm.h"

@@ -14,6 +14,11 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "plot/defcol.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/plrgb.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
@@ -22,6 +27,7 @@
 #include "plot/pltpar.h"
 #include "plot/plxfrm.h"
 #include "plot/raster/rasfile.h"
+#include "plot/tiff/own/tifsta.h"
 #include "plot/tiff/tifras.h"
 #include "plot/tiff/tifsta.h"
 #include "plot/tiff/tifwrite.h"
@@ -118,9 +124,7 @@ int32_t backgroundValue() {
 // NUL and keeps the closing NUL in the private block.
 void imageText() {
   FixedText text(kTextLength);
-  std::array<int32_t, CmdLin::kLineCodes> commandLine{};
-  CMDLIN.lineCodes.copyTo(commandLine);
-  CODTXT(commandLine, kTextLength, text);
+  CODTXT(CMDLIN.lineCodes, kTextLength, text);
   FText head(text.text().data(), kTifMaxText);
   int32_t n = kTifMaxText;
   STRIPB(head, n);

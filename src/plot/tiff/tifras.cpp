@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "plot/tiff/tifras.h"
 
+#include "plot/own/pltdev.h"
 #include "plot/pltdev.h"
 #include "plot/raster/raseng.h"
+#include "plot/tiff/own/tifsta.h"
 #include "plot/tiff/tifsta.h"
 #include "plot/tiff/tifwrite.h"
 

@@ -7,8 +7,6 @@
 // palette as they were before the job.
 #pragma once
 
-#include "platform/owned.h"
-
 #include <array>
 #include <cstdint>
 
@@ -40,7 +38,5 @@ struct TifSta {
   decltype(PltCtb::shades) savedShades{};
   PlRgb savedPalette;
 };
-
-static constexpr UsualName<TifSta, Floor::Plot> TIFSTA = usualName<TifSta, Floor::Plot>();
 
 }  // namespace kvr

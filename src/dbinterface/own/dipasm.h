@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// ASMACC (dbinterface/dipasm.h): the writing road's own.
+#pragma once
+
+#include "dbinterface/dipasm.h"
+
+namespace kvr {
+
+inline AsmAcc ASMACC;
+
+}  // namespace kvr

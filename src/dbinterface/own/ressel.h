@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// RESSEL, CMPCHO and SECSEL (dbinterface/ressel.h): the writing road's own.
+#pragma once
+
+#include "dbinterface/ressel.h"
+
+namespace kvr {
+
+inline ResultsSelection RESSEL;
+inline ComponentChoice CMPCHO;
+inline SecondSelection SECSEL;
+
+}  // namespace kvr

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// SYMTAB (dbinterface/symset.h): the writing road's own.
+#pragma once
+
+#include "dbinterface/symset.h"
+
+namespace kvr {
+
+inline SymTab SYMTAB;
+
+}  // namespace kvr

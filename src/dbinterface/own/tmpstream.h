@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// TMPBUF (dbinterface/tmpstream.h): the writing road's own.
+#pragma once
+
+#include "dbinterface/tmpstream.h"
+
+namespace kvr {
+
+inline TmpBuf TMPBUF;
+
+}  // namespace kvr

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// PLRGB (plot/plrgb.h): the plot floor's own.
+#pragma once
+
+#include "plot/plrgb.h"
+
+namespace kvr {
+
+inline PlRgb PLRGB;
+
+}  // namespace kvr

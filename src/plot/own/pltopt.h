@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// PLTOPT (plot/pltopt.h): the plot floor's own.
+#pragma once
+
+#include "plot/pltopt.h"
+
+namespace kvr {
+
+inline PltOpt PLTOPT;
+
+}  // namespace kvr

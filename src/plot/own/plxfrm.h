@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// PLXFRM (plot/plxfrm.h): the plot floor's own.
+#pragma once
+
+#include "plot/plxfrm.h"
+
+namespace kvr {
+
+inline PlXfrm PLXFRM;
+
+}  // namespace kvr
