@@ -10,7 +10,11 @@
 #include "modeldb/corsto.h"
 #include "modeldb/incftb.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 
 namespace kvr {
@@ -18,12 +22,12 @@ namespace {
 
 void fill(int32_t n) {
   CoreFreeFile(-1);
-  REGHED = {};
-  SLTTAB = {};
+  gRegHed = {};
+  gSltTab = {};
   INCFTB = {};
-  MODCON.word(kModFirstCode) = 0x20202020;
-  MODCON.word(kModDeletedMarker) = 0x2020202A;
-  MODCON.word(kModWordsPerValue) = 1;
+  gModCon.word(kModFirstCode) = 0x20202020;
+  gModCon.word(kModDeletedMarker) = 0x2020202A;
+  gModCon.word(kModWordsPerValue) = 1;
   int32_t stat = 0;
   ARRNUM(1);
   ARRREG(2, 1, stat);

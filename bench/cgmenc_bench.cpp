@@ -12,6 +12,7 @@
 
 #include "platform/unitio.h"
 #include "plot/cgm/cgmenc.h"
+#include "plot/cgm/own/cgmenc.h"
 #include "plot/raster/rasfile.h"
 
 namespace {

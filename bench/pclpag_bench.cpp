@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/unitio.h"
+#include "plot/pcl/own/pclsta.h"
+#include "plot/pcl/own/raspag.h"
 #include "plot/pcl/pclpag.h"
 #include "plot/pcl/pclsta.h"
 #include "plot/pcl/raspag.h"

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "fuzzsupport.h"
 #include "kvr7dbio.h"

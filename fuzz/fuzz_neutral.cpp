@@ -11,6 +11,8 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dineu.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "fuzzsupport.h"
 #include "modeldb/elttab.h"

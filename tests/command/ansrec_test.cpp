@@ -11,8 +11,10 @@
 
 #include "../runtime/msgfixture.h"
 #include "command/cmdlin.h"
+#include "command/own/cmdlin.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "platform/memory.h"
 #include "runtime/chrset.h"
@@ -31,20 +33,20 @@ class AnswerStore : public test::MessageFixture {
     MessageFixture::SetUp();
     CHRSET();
     CoreFreeFile(-1);
-    ARRDSC = {};
-    CMDLIN = {};
+    gArrDsc = {};
+    gCmdLin = {};
     int32_t stat = -1;
     ARRREG(4, 0, stat);
     ASSERT_EQ(stat, 0);
   }
   void TearDown() override {
     CoreFreeFile(-1);
-    ARRDSC = {};
-    CMDLIN = {};
+    gArrDsc = {};
+    gCmdLin = {};
     MessageFixture::TearDown();
   }
 
-  static int32_t& size() { return ARRDSC.ARRLEN(1); }
+  static int32_t& size() { return gArrDsc.ARRLEN(1); }
 
   // Word W of the answer array, read past the accessors.
   static int32_t storeWord(int32_t w) {
@@ -137,7 +139,7 @@ TEST_F(AnswerStore, RealsPassBitForBit) {
 TEST_F(AnswerStore, FailuresNameTheAccessorAsSpelled) {
   // Without a set-up the answer array is outside the store's arrays: status 3 everywhere.
   CoreFreeFile(-1);
-  ARRDSC = {};
+  gArrDsc = {};
   const std::function<int32_t(int32_t)> gets[] = {ITEM, MENOFF, INTS, MMULST, MMOPER};
   for (const auto& get : gets) EXPECT_EQ(get(1), 0);
   EXPECT_EQ(MMUTYP(1), 2);
@@ -204,7 +206,7 @@ class AnswerTexts : public AnswerStore {
   // Puts TEXT into the answer text store from position START on.
   static void store(const std::string& text, int32_t start) {
     for (size_t k = 0; k < text.size(); ++k) {
-      CMDLIN.text(start + static_cast<int32_t>(k)) = codeOf(text[k]);
+      gCmdLin.text(start + static_cast<int32_t>(k)) = codeOf(text[k]);
     }
   }
   struct Resolved {

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "command/elttxt.h"
-#include "runtime/gridmd.h"
 #include "runtime/codtxt.h"
+#include "runtime/gridmd.h"
+#include "runtime/own/gridmd.h"
 
 namespace kvr {
 namespace {

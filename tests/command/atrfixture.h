@@ -20,9 +20,12 @@
 #include "command/atrrec.h"
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
+#include "command/own/cmdlin.h"
 
 namespace kvr::test {
 
@@ -32,16 +35,16 @@ class DefinitionFixture : public ModelFixture {
     ModelFixture::SetUp();
     CHRSET();
     MNUCTL = {};
-    CMDLIN = {};
-    ARRDSC = {};
+    gCmdLin = {};
+    gArrDsc = {};
     int32_t stat = -1;
     ARRREG(4, 0, stat);
     ASSERT_EQ(stat, 0);
   }
   void TearDown() override {
     MNUCTL = {};
-    CMDLIN = {};
-    ARRDSC = {};
+    gCmdLin = {};
+    gArrDsc = {};
     ModelFixture::TearDown();
   }
 

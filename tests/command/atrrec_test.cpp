@@ -15,6 +15,7 @@
 
 #include "atrfixture.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr {
 namespace {
@@ -380,11 +381,11 @@ class ReferenceScan : public DefinitionAssembly {
  protected:
   void SetUp() override {
     DefinitionAssembly::SetUp();
-    MODCNT.word(kCntCurves) = 1;  // one tcdef, none deleted
-    MODCNT.word(kCntDelCurves) = 0;
-    MODCNT.word(kCntKind40) = 1;  // one scdef, deleted
-    MODCNT.word(kCntDelKind40) = 1;
-    MODCNT.word(kCntKind47) = 0;
+    gModCnt.word(kCntCurves) = 1;  // one tcdef, none deleted
+    gModCnt.word(kCntDelCurves) = 0;
+    gModCnt.word(kCntKind40) = 1;  // one scdef, deleted
+    gModCnt.word(kCntDelKind40) = 1;
+    gModCnt.word(kCntKind47) = 0;
   }
   static std::array<int32_t, 3> scan(int32_t h, int32_t v, int32_t selector = 2) {
     std::array<int32_t, 3> r{9, 9, 9};
@@ -395,10 +396,10 @@ class ReferenceScan : public DefinitionAssembly {
 
 TEST_F(ReferenceScan, FlagsOfLiveKinds) {
   EXPECT_EQ(scan(-1, -1), (std::array{-1, 0, 0}));
-  MODCNT.word(kCntDelKind40) = 0;
+  gModCnt.word(kCntDelKind40) = 0;
   EXPECT_EQ(scan(-1, -1), (std::array{-1, 0, -1}));
   field(kMat, 2, 102, 1, "I2", 129, {0, 0, 9});
-  MODCNT.word(kCntKind47) = 1;
+  gModCnt.word(kCntKind47) = 1;
   EXPECT_EQ(scan(-1, -1), (std::array{0, -1, -1}));
   EXPECT_EQ(scan(-1, 2), (std::array{0, -1, 0}));
   EXPECT_EQ(scan(-1, 6), (std::array{0, 0, 0})) << "beyond the fields";
@@ -407,17 +408,17 @@ TEST_F(ReferenceScan, FlagsOfLiveKinds) {
 
 TEST_F(ReferenceScan, OlderFormatsReadLowFlagsAsBoth) {
   setState(kMat, 2);
-  MODCNT.word(kCntDelKind40) = 0;
+  gModCnt.word(kCntDelKind40) = 0;
   EXPECT_EQ(scan(1, 1), (std::array{-1, 0, -1})) << "field 101, flags 0";
-  MODCNT.word(kCntKind47) = 1;
+  gModCnt.word(kCntKind47) = 1;
   field(kMat, 1, 101, 1, "I1", 128 + 32);
   EXPECT_EQ(scan(1, 1), (std::array{0, 0, 0})) << "128: refers to nothing";
 }
 
 TEST_F(ReferenceScan, NothingLiveOrEmptyTable) {
-  MODCNT.word(kCntDelCurves) = 1;
+  gModCnt.word(kCntDelCurves) = 1;
   EXPECT_EQ(scan(-1, -1), (std::array{0, 0, 0}));
-  MODCNT.word(kCntDelCurves) = 0;
+  gModCnt.word(kCntDelCurves) = 0;
   setState(kMat, 0);
   EXPECT_EQ(scan(-1, -1), (std::array{0, 0, 0}));
 }

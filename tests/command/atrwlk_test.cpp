@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "atrfixture.h"
+#include "command/own/mnuctl.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr {
 namespace {
@@ -47,7 +49,7 @@ class DefinitionWalk : public DefinitionFixture {
     const int32_t type = t == kPhy ? 3 : 4;
     attribute(type, 1, {0, 0, 0, 0, 1, static_cast<float>(first.size()), 0, 0});
     attribute(type, 2, {0, 0, 0, 0, 41, static_cast<float>(second.size()), 0, 0});
-    MODCNT.word(t == kPhy ? kCntProperties : kCntMaterials) = 2;
+    gModCnt.word(t == kPhy ? kCntProperties : kCntMaterials) = 2;
   }
 
   // The answers of the command so far, each (ITEM, ULST); the answer count is their number
@@ -118,7 +120,7 @@ TEST_F(DefinitionWalk, ListsHeadersInUseThenAll) {
       << "kind 67 lists headers whatever the walk";
   EXPECT_EQ(list(302, {{-302, 1}}).entries, (std::vector<Entry>{{-302, 8, "BEAM"}}))
       << "a list value of 1 is no header answer to a list";
-  MODCNT.word(kCntProperties) = 0;
+  gModCnt.word(kCntProperties) = 0;
   EXPECT_EQ(list(302, {}).entries, std::vector<Entry>{}) << "no property exists";
 
   const Listed full = list(302, {{118, 0}, {282, 0}}, 1);
@@ -253,7 +255,7 @@ TEST_F(DefinitionWalk, HeaderAfterAPropertyChoosesItsMenuByOptionFlags) {
 
 TEST_F(DefinitionWalk, HeadersInUseAndReferringFields) {
   build(kPhy);
-  MODCNT.word(kCntCurves) = 1;
+  gModCnt.word(kCntCurves) = 1;
   EXPECT_EQ(list(69, {}).status, 1) << "no answer names a property";
   EXPECT_EQ(list(69, {{-9, 4}}).status, 1) << "property 4 has no attribute";
   EXPECT_EQ(list(69, {{-9, 2}}).entries, std::vector<Entry>{}) << "no field refers";
@@ -275,7 +277,7 @@ TEST_F(DefinitionWalk, HeadersInUseAndReferringFields) {
   } cases[] = {{32, 0, 8187}, {96, 1, 8193}, {0, 1, 777}, {64, 1, 8189}};
   for (const Case& k : cases) {
     field(kPhy, 1, 101, 1, "INT", k.flags);
-    MODCNT.word(kCntKind40) = k.scdef;
+    gModCnt.word(kCntKind40) = k.scdef;
     c = check(68, {{-9, 2}, {-69, 21}}, "INT");
     EXPECT_EQ((std::array{c.status, c.valueCode, c.listValue, c.nextMenu, c.sign}),
               (std::array{0, 1, 1013, k.menu, -1}))
@@ -289,7 +291,7 @@ TEST_F(DefinitionWalk, HeadersInUseAndReferringFields) {
 TEST_F(DefinitionWalk, HeadersBeyondTheStoredGroupsAreNotInUse) {
   build(kPhy);
   attribute(3, 3, {1, 6, 0, 1});
-  MODCNT.word(kCntProperties) = 3;
+  gModCnt.word(kCntProperties) = 3;
   EXPECT_EQ(list(69, {{119, 0}, {295, 0}, {-9, 3}}).entries,
             (std::vector<Entry>{{-69, 8, "SHELL"}}));
   EXPECT_EQ(check(69, {{-9, 3}}, "BEAM").status, -1);
@@ -310,7 +312,7 @@ TEST_F(DefinitionWalk, KeysTooLargeForAWalkValueAreNotOffered) {
   option(kPhy, 2, 22, 4, "OPT4", {kHuge, 102, 103});
   field(kPhy, 1, kHuge, 1, "INT", 32);
   EXPECT_EQ(check(302, {{-302, 21}, {-302, 222}}, "12").status, -1) << "a value";
-  MODCNT.word(kCntCurves) = 1;
+  gModCnt.word(kCntCurves) = 1;
   EXPECT_EQ(check(68, {{-9, 2}, {-69, 21}}, "INT").status, -1) << "a referring field";
   field(kPhy, 1, 101, 1, "INT", 32);
   option(kPhy, 2, 22, 4, "OPT4", {101, 102, 103});

@@ -10,8 +10,11 @@
 
 #include "command/getinp.h"
 #include "command/mnuctl.h"
+#include "command/own/inpsrc.h"
+#include "modeldb/own/seqtab.h"
 #include "parsefixture.h"
 #include "runtime/iounit.h"
+#include "runtime/own/interrupt.h"
 
 namespace kvr {
 namespace {
@@ -145,7 +148,7 @@ TEST_F(CommandFile, SilentReadReportsAndEndsWithTheClosingCommand) {
   std::string blank;
   for (int k = 0; k < 2500; ++k) blank += "\n";
   open(blank);
-  VWDFLT.word(kVwSwitchesSaved) = 1;
+  gVwDflt.word(kVwSwitchesSaved) = 1;
   std::string line(80, ' ');
   int32_t status = 0;
   CMFRD(0, FText(line), status);

@@ -17,14 +17,19 @@
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
 #include "command/mnutab.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
+#include "command/prmlst.h"
 #include "command/prmlst.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
+#include "modeldb/own/reghed.h"
+#include "modeldb/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
-#include "command/prmlst.h"
-#include "modeldb/reghed.h"
+#include "command/own/cmdlin.h"
+#include "command/own/prmlst.h"
 
 namespace kvr::test {
 
@@ -35,7 +40,7 @@ class CommandFixture : public MessageFixture {
     CHRSET();
     clearCommandBlocks();
     CoreFreeFile(-1);
-    ARRDSC = {};
+    gArrDsc = {};
     int32_t status = -1;
     ARRREG(4, 0, status);
     ASSERT_EQ(status, 0);
@@ -47,16 +52,16 @@ class CommandFixture : public MessageFixture {
 
   void TearDown() override {
     CoreFreeFile(-1);
-    ARRDSC = {};
+    gArrDsc = {};
     clearCommandBlocks();
     MessageFixture::TearDown();
   }
 
   static void clearCommandBlocks() {
-    CMDLIN = {};
+    gCmdLin = {};
     MNUCTL = {};
     MNUTAB = {};
-    PRMLST = {};
+    gPrmLst = {};
   }
 
   // The code line of TEXT.
@@ -76,15 +81,15 @@ class CommandFixture : public MessageFixture {
   // Puts TEXT into the answer text store from position START on and answers its reference.
   static int32_t storeText(std::string_view text, int32_t start) {
     for (size_t k = 0; k < text.size(); ++k) {
-      CMDLIN.text(start + static_cast<int32_t>(k)) = codeOf(text[k]);
+      gCmdLin.text(start + static_cast<int32_t>(k)) = codeOf(text[k]);
     }
     return textReference(start, static_cast<int32_t>(text.size()));
   }
 
   // Puts TEXT on the command line from position 1 on, blanks after it.
   static void setCommandLine(std::string_view text) {
-    CMDLIN.lineCodes.fill(kBlankCode);
-    for (size_t k = 0; k < text.size(); ++k) CMDLIN.line(static_cast<int32_t>(k) + 1) = codeOf(text[k]);
+    gCmdLin.lineCodes.fill(kBlankCode);
+    for (size_t k = 0; k < text.size(); ++k) gCmdLin.line(static_cast<int32_t>(k) + 1) = codeOf(text[k]);
   }
 
   // The word index of the menu record with id ID, walked from the menu-area start.
@@ -133,7 +138,7 @@ class CommandFixture : public MessageFixture {
   }
 
   // Display entry K of PRMLST, trimmed.
-  static std::string shown(int32_t k) { return PRMLST.text(k).trimmed(); }
+  static std::string shown(int32_t k) { return gPrmLst.text(k).trimmed(); }
 
  private:
   int32_t free_ = 14000;  // far past the menu area of either vocabulary

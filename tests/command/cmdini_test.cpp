@@ -8,14 +8,19 @@
 #include "../runtime/settingsfixture.h"
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/synsta.h"
 #include "command/synsta.h"
 #include "runtime/chrset.h"
 #include "runtime/cmdstate.h"
 #include "runtime/iomode.h"
+#include "runtime/own/iomode.h"
 
 namespace {
 
 using kvr::CMDLIN;
+using kvr::gCmdLin;
 using kvr::MNUCTL;
 
 class Cmdini : public kvr::test::SettingsFixture {
@@ -32,14 +37,14 @@ class Cmdini : public kvr::test::SettingsFixture {
     MNUCTL.answerCount = 12;
     MNUCTL.charsPerWord = 4;
     MNUCTL.integerCount = 5;
-    CMDLIN.pending = 17;
-    CMDLIN.continuations = 2;
-    CMDLIN.textFill = 6;
+    gCmdLin.pending = 17;
+    gCmdLin.continuations = 2;
+    gCmdLin.textFill = 6;
     kvr::LSTVAL = {7, 1.5f, 2.5f, 3.5f, 4.5f, {5.5f, 6.5f}};
   }
   void TearDown() override {
     MNUCTL = {};
-    CMDLIN = {};
+    gCmdLin = {};
     kvr::LSTVAL = {};
     kvr::SYNSTA = {};
     kvr::setCommandEcho(0);
@@ -49,10 +54,10 @@ class Cmdini : public kvr::test::SettingsFixture {
 
 TEST_F(Cmdini, ResetsTheCommandProcessor) {
   // The input words of IOMODE belong to the input sources and stay as they are.
-  kvr::IOMODE.inputUnit = 40;
-  kvr::IOMODE.inputMode = kvr::kInputCommandFile;
-  kvr::IOMODE.endOfInput = 1;
-  kvr::IOMODE.commandFileLength = 3;
+  kvr::gIoMode.inputUnit = 40;
+  kvr::gIoMode.inputMode = kvr::kInputCommandFile;
+  kvr::gIoMode.endOfInput = 1;
+  kvr::gIoMode.commandFileLength = 3;
   const kvr::IoMode before = kvr::IOMODE;
 
   int32_t status = -1;

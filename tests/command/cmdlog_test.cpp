@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "cmdfixture.h"
+#include "command/own/cmdlin.h"
+#include "command/own/cmdlog.h"
+#include "command/own/mnuctl.h"
+#include "command/own/pckprm.h"
 #include "command/pckprm.h"
 #include "command/synsta.h"
 #include "platform/memory.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/cmdstate.h"
 
@@ -79,7 +84,7 @@ class EchoAndLog : public test::CommandFixture {
 };
 
 TEST_F(EchoAndLog, AKeywordIsEchoedInFullWithItsSign) {
-  CMDLIN.currentMenu = record(100);
+  gCmdLin.currentMenu = record(100);
   put(P4ITEM, 51);
   put(P4MNOF, 4);  // FILE, the fourth item of the root menu
   const std::pair<int32_t, const char*> cases[] = {{1, "+FILE"}, {2, "-FILE"}, {0, "FILE"}};
@@ -93,7 +98,7 @@ TEST_F(EchoAndLog, AKeywordIsEchoedInFullWithItsSign) {
 
   // The keywords that ask for picks set the pick count.
   for (const auto& [number, picks] : {std::pair{334, 4}, {335, 3}, {337, 4}, {338, 3}}) {
-    CMDLIN.currentMenu = addMenu(1, {{addKeyword(number, "PICKS"), 0}});
+    gCmdLin.currentMenu = addMenu(1, {{addKeyword(number, "PICKS"), 0}});
     put(P4MNOF, 1);
     answerSet(kMatchKeyword);
     EXPECT_EQ(PCKCNT.pickCount, picks) << number;

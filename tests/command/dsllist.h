@@ -13,6 +13,7 @@
 
 #include "../runtime/msgfixture.h"
 #include "command/dslupd.h"
+#include "command/own/dslupd.h"
 #include "command/synsta.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -20,10 +21,17 @@
 #include "modeldb/elttab.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
+#include "plot/own/pltcap.h"
 #include "plot/pltcap.h"
 #include "runtime/displaystate.h"
 #include "runtime/machcn.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/machcn.h"
 
 namespace kvr::test {
 
@@ -50,17 +58,17 @@ class DisplayListFixture : public MessageFixture {
     MessageFixture::SetUp();
     enableJournals();
     resetModel();
-    MODCON.word(kModFirstCode) = kBlankWord;
-    MODCON.word(kModDeletedMarker) = kMarkerWord;
-    MODCON.word(kModWordsPerValue) = 1;
-    MACHCN.word(kMachBitsLessOne) = 31;
+    gModCon.word(kModFirstCode) = kBlankWord;
+    gModCon.word(kModDeletedMarker) = kMarkerWord;
+    gModCon.word(kModWordsPerValue) = 1;
+    gMachCn.word(kMachBitsLessOne) = 31;
     ARRNUM(1);
     int32_t stat = -1;
     ARRREG(2, 1, stat);
     ASSERT_EQ(stat, 0);
     presetFlags();
-    DSPSTA.currentWindow = kWindow;
-    DSPSTA.currentGroup = kGroup;
+    gDspSta.currentWindow = kWindow;
+    gDspSta.currentGroup = kGroup;
     gWriterLines.clear();
     setLineWriterObserver([](LineWriter w, int32_t, FText text) {
       gWriterLines.push_back({w, text.trimmed()});
@@ -68,27 +76,27 @@ class DisplayListFixture : public MessageFixture {
   }
   void TearDown() override {
     resetModel();
-    MODCON = {};
-    MACHCN = {};
+    gModCon = {};
+    gMachCn = {};
     gWriterLines.clear();
     MessageFixture::TearDown();
   }
   static void resetModel() {
     CoreFreeFile(-1);
-    REGHED = {};
-    APPSTA = {};
-    MODCNT = {};
+    gRegHed = {};
+    gAppSta = {};
+    gModCnt = {};
     DSLSTA = {};
-    DSPSTA = {};
-    DSPOPT = {};
-    DSPSL2 = {};
+    gDspSta = {};
+    gDspOpt = {};
+    gDspSl2 = {};
     GFXDFS = {};
     PLTCAP = {};
     attributeListChanged();
   }
 
   static void presetFlags() {
-    for (auto& g : DSPOPT.records) {
+    for (auto& g : gDspOpt.records) {
       for (auto& w : g) w.fill(1);
     }
   }

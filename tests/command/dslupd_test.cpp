@@ -11,11 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "command/own/dslupd.h"
 #include "dsllist.h"
 #include "modeldb/entrec.h"
 #include "modeldb/install.h"
+#include "modeldb/own/modcnt.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr {
 namespace {
@@ -76,9 +81,9 @@ TEST_F(DisplayList, EveryCallMarksItemTwoAndAllButCompactionVoidThePicture) {
   for (int32_t p = -11; p <= 7; ++p) {
     DSLSTA = {};
     presetFlags();
-    DSPSTA.validitySelectors = {1, 2, 8, 10};
-    DSPSTA.validity.fill(5);
-    DSPSTA.picture = 5;
+    gDspSta.validitySelectors = {1, 2, 8, 10};
+    gDspSta.validity.fill(5);
+    gDspSta.picture = 5;
     call(p, 0, 1, 1, 0);
     EXPECT_EQ(item(2), 2) << p;
     const int32_t voided = p == 4 ? 5 : 0;
@@ -123,7 +128,7 @@ TEST_F(DisplayList, RemovalByMatchWithCodeAndIdStopsAtTheFirstMatch) {
 
 TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
   installModelDbHooks();
-  MODCNT.word(kCntPoints) = 5;
+  gModCnt.word(kCntPoints) = 5;
   std::array<int32_t, 2> name = {a4Word("P5"), test::kBlankWord};
   int32_t stat = 0;
   ARRIO(RecordIo::Write, ArrayNo{1}, 5, 1, -1, name, {}, stat);
@@ -318,7 +323,7 @@ TEST_F(DisplayList, DrawingItemsAreClearedAndMarkedWhereTheyAreHeld) {
   EXPECT_EQ(*DSPOPT.DRWFLG(0, 0, 1), 0);
   EXPECT_EQ(*DSPOPT.DRWFLG(3, 0, 1), 1);
 
-  *DSPOPT.DRWFLG(4, 49, 40) = 0;
+  *gDspOpt.DRWFLG(4, 49, 40) = 0;
   DRWMRK(40, -1);
   int32_t marked = 0;
   for (int32_t g = 0; g <= 4; ++g) {
@@ -342,7 +347,7 @@ TEST_F(DisplayList, DrawingItemsAreClearedAndMarkedWhereTheyAreHeld) {
   }
   DRWMRK(40, 5);
   DRWCLR(40, -2);
-  DSPSTA.currentWindow = 50;
+  gDspSta.currentWindow = 50;
   DRWMRK(40, 1);
   EXPECT_TRUE(DSPOPT.records == before);
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cmdfixture.h"
+#include "command/own/mnuctl.h"
 #include "runtime/gridmd.h"
+#include "runtime/own/gridmd.h"
 
 namespace kvr {
 namespace {

@@ -11,9 +11,12 @@
 
 #include "cmdfixture.h"
 #include "command/ansrec.h"
+#include "command/own/mnuctl.h"
 #include "command/vallst.h"
 #include "modeldb/entqry.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/entqry.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr {
 namespace {
@@ -25,19 +28,19 @@ class ProgramArguments : public test::CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     enableJournals();
-    NAPBLK = {};
-    MODCNT = {};
+    gNapBlk = {};
+    gModCnt = {};
   }
   void TearDown() override {
-    NAPBLK = {};
-    MODCNT = {};
+    gNapBlk = {};
+    gModCnt = {};
     CommandFixture::TearDown();
   }
 
   // The program count and the four flag words.
   static void programs(int32_t count, int32_t flags) {
-    NAPBLK.NAPRG() = count;
-    for (int32_t k = 1; k <= 4; ++k) NAPBLK.APRFLG(k) = flags;
+    gNapBlk.NAPRG() = count;
+    for (int32_t k = 1; k <= 4; ++k) gNapBlk.APRFLG(k) = flags;
   }
 
   struct Entry {
@@ -161,8 +164,8 @@ TEST_F(ProgramArguments, TheCountAndTheFlagFieldsChooseThePrograms) {
       {-5, {8191, 8191, 8191, 8191}, {}},
   };
   for (const Case& c : cases) {
-    NAPBLK.NAPRG() = c.count;
-    for (int32_t k = 1; k <= 4; ++k) NAPBLK.APRFLG(k) = c.flags[static_cast<size_t>(k - 1)];
+    gNapBlk.NAPRG() = c.count;
+    for (int32_t k = 1; k <= 4; ++k) gNapBlk.APRFLG(k) = c.flags[static_cast<size_t>(k - 1)];
     std::vector<std::string> listed;
     for (const Entry& e : list(401).entries) listed.push_back(e.text);
     if (c.count == 30) {
@@ -210,7 +213,7 @@ TEST_F(ProgramArguments, ATokenNamesOneProgramExactlyOrByAbbreviation) {
 
   // One abbreviation is taken when only one program it abbreviates is switched on.
   programs(52, 0);
-  NAPBLK.APRFLG(1) = 512;  // code 10
+  gNapBlk.APRFLG(1) = 512;  // code 10
   const ArgumentCheck r = check(401, "PROG1");
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.listValue, 10);
@@ -262,7 +265,7 @@ TEST_F(ProgramArguments, KindFourHundredThreeOffersAndTakesNoOption) {
     P4ULST(3, c.list3, status);
     ASSERT_EQ(status, 0);
     MNUCTL.answerCount = c.answers;
-    MODCNT.word(kCntAnalysisProgram) = c.model;
+    gModCnt.word(kCntAnalysisProgram) = c.model;
 
     const Listed l = list(403);
     EXPECT_EQ(l.status, 0);

@@ -11,6 +11,9 @@
 
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prslin.h"
+#include "command/own/synsta.h"
 #include "command/synsta.h"
 #include "parsefixture.h"
 

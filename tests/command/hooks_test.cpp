@@ -6,12 +6,14 @@
 
 #include <string>
 
-#include "runtime/gridmd.h"
 #include "command/install.h"
+#include "command/own/synsta.h"
 #include "command/synsta.h"
 #include "runtime/cmdstate.h"
+#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
+#include "runtime/own/gridmd.h"
 
 namespace kvr {
 namespace {

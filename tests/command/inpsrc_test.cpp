@@ -8,13 +8,17 @@
 
 #include "../runtime/consolefixture.h"
 #include "command/cmdfile.h"
+#include "command/own/inpsrc.h"
 #include "command/synsta.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/journal.h"
 #include "runtime/platrtn.h"
 
 namespace kvr {
@@ -31,7 +35,7 @@ class Inpsrc : public test::ConsoleFixture {
   void SetUp() override {
     ConsoleFixture::SetUp();
     CMDFIL = {};
-    IOMODE.inputUnit = 5;
+    gIoMode.inputUnit = 5;
   }
   void TearDown() override {
     CMDFIL = {};
@@ -128,19 +132,19 @@ TEST_F(Inpsrc, NoNameReturnsToTheTerminal) {
 // switch of the synonym state among them.
 TEST_F(Inpsrc, ReturnToTheTerminalRestoresTheSavedSwitches) {
   setCommandEcho(1);
-  JRNFLG.channel2.enable = 1;
+  gJrnFlg.channel2.enable = 1;
   DSPSAV(1);
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);
   EXPECT_EQ(commandEcho(), 0);
   EXPECT_EQ(JRNFLG.channel2.enable, 0);
-  IOMODE.inputMode = 2;
+  gIoMode.inputMode = 2;
   INPSRC({}, 0);
   expectTerminal();
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 0);
   EXPECT_EQ(commandEcho(), 1);
   EXPECT_EQ(JRNFLG.channel2.enable, 1);
-  JRNFLG = {};
-  VWDFLT = {};
+  gJrnFlg = {};
+  gVwDflt = {};
 }
 
 TEST_F(Inpsrc, NoNameAtTheTerminalOpensTheDefaultCommandFile) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "command/mnuctl.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 

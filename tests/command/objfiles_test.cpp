@@ -11,8 +11,10 @@
 #include "command/dbflst.h"
 #include "command/lstfnd.h"
 #include "command/objrec.h"
+#include "command/own/mnuctl.h"
 #include "objfixture.h"
 #include "runtime/fileutil.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 
 namespace kvr {
@@ -24,10 +26,10 @@ class ObjectFiles : public test::CommandFixture, public test::ObjectCalls {
  protected:
   void SetUp() override {
     test::CommandFixture::SetUp();
-    SLTTAB = {};
+    gSltTab = {};
   }
   void TearDown() override {
-    SLTTAB = {};
+    gSltTab = {};
     test::CommandFixture::TearDown();
   }
 
@@ -132,10 +134,10 @@ TEST_F(ObjectFiles, WindowNamesOfTheCurrentDirectory) {
   } slots[] = {{2, 7, 4, "WIN-A", true}, {3, 8, 3, "PLOT", true}, {5, 9, 4, "ELSEWHERE", false},
                {9, 4, 4, "WIN-B", true}};
   for (const auto& s : slots) {
-    SLTTAB.key(s.slot) = s.key;
-    SLTTAB.typeWord(s.slot) = s.type;
-    SLTTAB.name(s.slot).assign(s.name);
-    SLTTAB.directory(s.slot).assign(s.here ? current.view() : "/elsewhere");
+    gSltTab.key(s.slot) = s.key;
+    gSltTab.typeWord(s.slot) = s.type;
+    gSltTab.name(s.slot).assign(s.name);
+    gSltTab.directory(s.slot).assign(s.here ? current.view() : "/elsewhere");
   }
   const Listed l = list(9);
   EXPECT_EQ(l.status, 0);
@@ -148,7 +150,7 @@ TEST_F(ObjectFiles, WindowNamesOfTheCurrentDirectory) {
   EXPECT_EQ(count, 4);
   FixedText name(20), directory(255);
   int32_t inUse = 0, type = 0, flag1 = 0, flag2 = 0, missing = -1;
-  SLTTAB.flag(2, 5) = 12;
+  gSltTab.flag(2, 5) = 12;
   WINSLT(-3, inUse, name, type, flag1, flag2, directory, missing);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(inUse, 9);

@@ -16,8 +16,10 @@
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
 #include "command/objlst.h"
+#include "command/own/mnuctl.h"
 #include "runtime/codtxt.h"
 #include "valuecalls.h"
+#include "command/own/cmdlin.h"
 
 namespace kvr::test {
 
@@ -57,7 +59,7 @@ struct ObjectCalls : ValueCalls {
 
   // The text reference of TEXT, put into the answer text store from position 1 on.
   static int32_t text(const std::string& t) {
-    for (size_t k = 0; k < t.size(); ++k) CMDLIN.text(static_cast<int32_t>(k) + 1) = codeOf(t[k]);
+    for (size_t k = 0; k < t.size(); ++k) gCmdLin.text(static_cast<int32_t>(k) + 1) = codeOf(t[k]);
     return textReference(1, static_cast<int32_t>(t.size()));
   }
 };

@@ -14,16 +14,26 @@
 #include "command/cmdfile.h"
 #include "command/cmdlog.h"
 #include "command/inpsrc.h"
+#include "command/own/cmdlin.h"
+#include "command/own/cmdlog.h"
+#include "command/own/inpsrc.h"
+#include "command/own/pckprm.h"
+#include "command/own/prslin.h"
 #include "command/pckprm.h"
 #include "command/prslin.h"
 #include "command/synsta.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "platform/unitio.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/cmdstate.h"
 #include "runtime/hostcb.h"
 #include "runtime/interrupt.h"
 #include "runtime/iounit.h"
+#include "runtime/own/interrupt.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/replyb.h"
 #include "runtime/replyb.h"
 
 namespace kvr::test {
@@ -45,8 +55,8 @@ class ParseFixture : public CommandFixture {
     CommandFixture::SetUp();
     // The units of the file types (the command file's among them), the journals kept.
     setDefaultUnitSlots();
-    IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;
-    IOUNIT.slot(kSlotLogFile) = kLogUnit;
+    gIoUnit.slot(kSlotJournalFile) = kJournal1Unit;
+    gIoUnit.slot(kSlotLogFile) = kLogUnit;
     clearParseBlocks();
     setCommandEcho(1);
     PLTPAR.inUnit = io::kStdinUnit;
@@ -72,8 +82,8 @@ class ParseFixture : public CommandFixture {
     LSTVAL = {};
     PRSSWT = {};
     CMDFIL = {};
-    REPLYB = {};
-    VWDFLT = {};
+    gReplyB = {};
+    gVwDflt = {};
     INTRPT.flag = 0;
     INTRPT.endedInput = 0;
   }

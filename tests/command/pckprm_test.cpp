@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "cmdfixture.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/mnutab.h"
+#include "command/own/pckprm.h"
+#include "command/own/prmlst.h"
 
 namespace kvr {
 namespace {
@@ -110,8 +115,8 @@ TEST_F(Picks, TheBuiltTableOffersNoPick) {
 TEST_F(Picks, AMenuWithANodePickOffersIt) {
   const int32_t menu = addMenu(1, {{0, 0}, {addKeyword(22, "NODE"), 0}, {addKeyword(23, "ELEM"), 0}});
   setCommandLine("SHOW NUMBERS PICK ME NOW");
-  CMDLIN.parseStart = 1;
-  CMDLIN.pending = 14;
+  gCmdLin.parseStart = 1;
+  gCmdLin.pending = 14;
   MNUCTL.answerCount = 2;
   int32_t found = -1;
   PCKPRM(-menu, 5, found);
@@ -137,8 +142,8 @@ TEST_F(Picks, AMenuWithANodePickOffersIt) {
 TEST_F(Picks, TheNegativeTypesAskThePickMemory) {
   const int32_t menu = addMenu(1, {{addKeyword(22, "NODE"), 0}});
   setCommandLine("A B C");
-  CMDLIN.parseStart = 1;
-  CMDLIN.pending = 3;
+  gCmdLin.parseStart = 1;
+  gCmdLin.pending = 3;
   // The last command: answers 225 and 61, with the value 17 noted for position 2.
   answer(1, 225);
   answer(2, 61);
@@ -165,15 +170,15 @@ TEST_F(Picks, TheNegativeTypesAskThePickMemory) {
 
 TEST_F(Picks, PckdlgOffersTheKeywordJustMatched) {
   setCommandLine("FIRST SECOND THIRD FOURTH");
-  CMDLIN.parseStart = 7;
-  CMDLIN.pending = 14;
+  gCmdLin.parseStart = 7;
+  gCmdLin.pending = 14;
   PCKDLG(17, 3);
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{3, 1, "SECOND T", "FOURTH", "pick point"}}));
   EXPECT_EQ(PCKMEM.pendingValue(3), 17);
   // The word after the pending position reaches the end of the line: no rest.
   setCommandLine(std::string(250, 'X') + " ABCD");
-  CMDLIN.parseStart = 250;
-  CMDLIN.pending = 252;
+  gCmdLin.parseStart = 250;
+  gCmdLin.pending = 252;
   PCKDLG(30, 1);
   EXPECT_EQ(gDialogues.back(), (Dialogue{1, 20, "X A", "", "pick entity"}));
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "cmdfixture.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prmlst.h"
 #include "runtime/iomode.h"
+#include "runtime/own/iomode.h"
 
 namespace kvr {
 namespace {
@@ -28,7 +31,7 @@ class Prompts : public test::CommandFixture {
   // PRMLST as (code, trimmed text) pairs.
   static std::vector<Shown> displayed() {
     std::vector<Shown> all;
-    for (int32_t k = 1; k <= PRMLST.count; ++k) all.push_back({PRMLST.code(k), shown(k)});
+    for (int32_t k = 1; k <= gPrmLst.count; ++k) all.push_back({gPrmLst.code(k), shown(k)});
     return all;
   }
   static int32_t prompt(int32_t index) {
@@ -143,7 +146,7 @@ TEST_F(Prompts, AGraphFileWithoutColumnsStopsThePrompt) {
 
 TEST_F(Prompts, ValuesThatComeBackNegativeTurnTheCode) {
   // A name slot whose length word is negative gives a negative entry value.
-  IOMODE.nameSlot(2).count = -3;
+  gIoMode.nameSlot(2).count = -3;
   const int32_t menu = addMenu(1, {{-201, 0}, {-201, -5}});
   prompt(menu);
   EXPECT_EQ(displayed(), (std::vector<Shown>{{-2, ""}, {2, ""}}));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "command/atrrec.h"
+#include "command/own/prpseq.h"
+#include "modeldb/own/modcnt.h"
 #include "spcfixture.h"
 
 namespace kvr {
@@ -321,7 +323,7 @@ TEST_F(PropertyWords, PositionWordMakesTheRestOptional) {
 TEST_F(PropertyWords, TranslatorNamesAskEveryVariantOfAMissingTranslator) {
   enableJournals();
   answers({{1}, {2}, {3}, {-404, 11}}, false);
-  MODCNT.word(kCntAnalysisProgram) = 27;
+  gModCnt.word(kCntAnalysisProgram) = 27;
   const Listed l = list(305);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(l.entries, Entries{});
@@ -331,7 +333,7 @@ TEST_F(PropertyWords, TranslatorNamesAskEveryVariantOfAMissingTranslator) {
   EXPECT_EQ(messages().size(), 200u);
 
   // Programs without a translator are not asked.
-  MODCNT.word(kCntAnalysisProgram) = 37;
+  gModCnt.word(kCntAnalysisProgram) = 37;
   EXPECT_EQ(list(305).entries, Entries{});
   EXPECT_EQ(check(305, "BEAM").check.status, -1);
   EXPECT_EQ(messages().size(), 200u);
@@ -339,7 +341,7 @@ TEST_F(PropertyWords, TranslatorNamesAskEveryVariantOfAMissingTranslator) {
 
 TEST_F(PropertyWords, ElementShapesOfAPropertyType) {
   answers({{116}, {265}, {342}}, false);
-  MODCNT.word(kCntAnalysisProgram) = 36;
+  gModCnt.word(kCntAnalysisProgram) = 36;
   Entries want;
   for (const char* n : {"PE6", "PE15", "PE24", "HE8", "HE16", "HE20", "HE27", "HE32", "IS33",
                         "IS44", "IS66", "IS84", "IS88"}) {
@@ -369,7 +371,7 @@ TEST_F(PropertyWords, ElementShapesOfAPropertyType) {
     }
   }
   // Program 38 makes the next input optional; the list shows -8.
-  MODCNT.word(kCntAnalysisProgram) = 38;
+  gModCnt.word(kCntAnalysisProgram) = 38;
   answers({{116}, {265}, {19}}, true);
   Checked c = check(307, "QU8");
   EXPECT_EQ(c.check.sign, -1);
@@ -381,10 +383,10 @@ TEST_F(PropertyWords, ElementShapesOfAPropertyType) {
   // Outside that command the selector is 474 and nothing decides the menu; a program of
   // answer 4 (kind 404) chooses the list's shapes only.
   answers({{1}, {2}, {3}, {-404, 36}}, false);
-  MODCNT.word(kCntAnalysisProgram) = 27;
+  gModCnt.word(kCntAnalysisProgram) = 27;
   EXPECT_EQ(list(307).entries.size(), 37u);
   answers({{1}, {2}, {3}, {-404, 36}}, true);
-  MODCNT.word(kCntAnalysisProgram) = 37;
+  gModCnt.word(kCntAnalysisProgram) = 37;
   c = check(307, "SP10");
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.check.nextMenu, 64);

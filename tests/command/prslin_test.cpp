@@ -12,13 +12,20 @@
 #include "command/ansrec.h"
 #include "command/cmdlin.h"
 #include "command/mnuctl.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prmlst.h"
+#include "command/own/prslin.h"
 #include "command/prmlst.h"
 #include "command/synsta.h"
+#include "modeldb/own/reghed.h"
 #include "parsefixture.h"
 #include "plot/pltdev.h"
 #include "runtime/cmdstate.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
 
 namespace kvr {
 namespace {
@@ -305,7 +312,7 @@ TEST_F(ParseLoop, AFileLineThatNeedsMoreReturnsToTheKeyboard) {
 TEST_F(ParseLoop, TypedArgumentsAreCheckedAndStored) {
   // The first two items of menu 100 are the names of slots 2 and 3.
   auto name = [](int32_t slot, const std::string& text) {
-    auto& entry = IOMODE.nameSlot(slot);
+    auto& entry = gIoMode.nameSlot(slot);
     for (size_t k = 0; k < text.size(); ++k) entry.codes[k] = codeOf(text[k]);
     entry.count = static_cast<int32_t>(text.size());
   };
@@ -353,7 +360,7 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   const int32_t pick = addKeyword(11, "POINT");
   const int32_t menu = addMenu(7001, {{pick, 0}});
   auto match = [&](int32_t mode, int32_t& kind) {
-    CMDLIN.currentMenu = menu;
+    gCmdLin.currentMenu = menu;
     MNUCTL.answerCount = 0;
     setCommandLine("POINT");
     int32_t last = 5;
@@ -366,7 +373,7 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   EXPECT_EQ(match(kParseKeyboard, kind), 1);  // the keyboard has no device to pick on
   EXPECT_EQ(MNUCTL.answerCount, 0);
 
-  CONSOLE.recordCount = 1;
+  gConsole.recordCount = 1;
   EXPECT_EQ(match(kParseKeyboard, kind), 0);
   EXPECT_EQ(kind, kMatchPick);
   int32_t code = 0;
@@ -388,7 +395,7 @@ TEST_F(ParseLoop, FreeTextAsTypedOrUpperCased) {
 
 TEST_F(ParseLoop, TheStoreFailingDropsTheLine) {
   CoreFreeFile(-1);
-  ARRDSC = {};
+  gArrDsc = {};
   parse(57, "OFF");
   EXPECT_EQ(MNUCTL.inputState, kStateRejected);
   const Lines m = messages();

@@ -18,6 +18,10 @@
 #include "modeldb/attlst.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "parsefixture.h"
 #include "runtime/platrtn.h"
@@ -57,12 +61,12 @@ class NameSequences : public test::ParseFixture {
     ParseFixture::SetUp();
     const std::string_view table = " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
     for (int32_t e = 1; e <= kModCharacters; ++e) {
-      MODCON.word(kModFirstCode + e - 1) = codeOf(table[static_cast<size_t>(e - 1)]);
+      gModCon.word(kModFirstCode + e - 1) = codeOf(table[static_cast<size_t>(e - 1)]);
     }
-    MODCON.word(kModWordsPerValue) = 1;
-    REGHED = {};
-    APPSTA = {};
-    MODCNT = {};
+    gModCon.word(kModWordsPerValue) = 1;
+    gRegHed = {};
+    gAppSta = {};
+    gModCnt = {};
     ARRNUM(1);
     int32_t stat = -1;
     ARRREG(2, 1, stat);
@@ -75,10 +79,10 @@ class NameSequences : public test::ParseFixture {
   }
   void TearDown() override {
     NameMapFree();
-    REGHED = {};
-    APPSTA = {};
-    MODCNT = {};
-    MODCON = {};
+    gRegHed = {};
+    gAppSta = {};
+    gModCnt = {};
+    gModCon = {};
     gHookLines.clear();
     ParseFixture::TearDown();
   }
@@ -91,7 +95,7 @@ class NameSequences : public test::ParseFixture {
   // Names in a list whose count word is COUNTWORD, from record 1 on.
   static void names(int32_t array, int32_t countWord, std::vector<std::string_view> list) {
     for (size_t k = 0; k < list.size(); ++k) putName(array, static_cast<int32_t>(k + 1), list[k]);
-    MODCNT.word(countWord) = static_cast<int32_t>(list.size());
+    gModCnt.word(countWord) = static_cast<int32_t>(list.size());
   }
   static void points(std::vector<std::string_view> list) { names(1, kCntPoints, list); }
   // Attribute entry RECORD: its label NAME, its type and entity.
@@ -178,7 +182,7 @@ TEST_F(NameSequences, ScanRaisesTheHighestNumberFromEveryList) {
   putName(27, 1, "AB99");
   SEQSCN(1, status);
   EXPECT_EQ(seqHighest(1), 31);
-  MODCNT.word(kCntKind42) = 1;
+  gModCnt.word(kCntKind42) = 1;
   SEQSCN(1, status);
   EXPECT_EQ(seqHighest(1), 99);
 }
@@ -306,7 +310,7 @@ TEST_F(NameSequences, AFullRoundOfFourCharacterNamesEndsTheSearch) {
   EXPECT_EQ(made.back(), "SD99    ");
   EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), 2600u);
   for (size_t k = 0; k < made.size(); ++k) putName(1, static_cast<int32_t>(k + 1), made[k]);
-  MODCNT.word(kCntPoints) = 2600;
+  gModCnt.word(kCntPoints) = 2600;
   slot(5, 3925, 0);
   EXPECT_EQ(textOf(next(15)), "SD99    ");
   EXPECT_EQ(seqNext(5), 2600);
@@ -427,7 +431,7 @@ TEST_F(NameSequences, LookupsByName) {
     EXPECT_EQ(number, c.number) << textOf(c.name);
   }
   // Beyond the count a name is not found.
-  MODCNT.word(kCntPoints) = 3;
+  gModCnt.word(kCntPoints) = 3;
   int32_t record = -1;
   int32_t array = -1;
   int32_t fourth = -1;

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "command/argval.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prpseq.h"
+#include "command/own/synsta.h"
+#include "command/own/xltsta.h"
 #include "command/prpseq.h"
 #include "command/seqnxt.h"
 #include "command/synsta.h"
@@ -23,6 +27,10 @@
 #include "modeldb/elttab.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "parsefixture.h"
 #include "runtime/cmdstate.h"
@@ -37,9 +45,9 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
     ParseFixture::SetUp();
     const std::string_view table = " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
     for (int32_t e = 1; e <= kModCharacters; ++e) {
-      MODCON.word(kModFirstCode + e - 1) = codeOf(table[static_cast<size_t>(e - 1)]);
+      gModCon.word(kModFirstCode + e - 1) = codeOf(table[static_cast<size_t>(e - 1)]);
     }
-    MODCON.word(kModWordsPerValue) = 1;
+    gModCon.word(kModWordsPerValue) = 1;
     clearModel();
     ARRNUM(1);
     int32_t stat = -1;
@@ -50,13 +58,13 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
   void TearDown() override {
     NameMapFree();
     clearModel();
-    MODCON = {};
+    gModCon = {};
     ParseFixture::TearDown();
   }
   static void clearModel() {
-    REGHED = {};
-    APPSTA = {};
-    MODCNT = {};
+    gRegHed = {};
+    gAppSta = {};
+    gModCnt = {};
     PRPSEQ = {};
     DOFNAM = {};
     XLTSTA = {};
@@ -90,7 +98,7 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
     for (size_t k = 0; k < list.size(); ++k) {
       if (!list[k].empty()) putName(array, static_cast<int32_t>(k + 1), list[k]);
     }
-    MODCNT.word(countWord) = static_cast<int32_t>(list.size());
+    gModCnt.word(countWord) = static_cast<int32_t>(list.size());
   }
   static void points(std::vector<std::string_view> list) { names(1, kCntPoints, list); }
 

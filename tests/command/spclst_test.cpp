@@ -13,7 +13,15 @@
 #include <vector>
 
 #include "atrfixture.h"
+#include "command/own/inpsrc.h"
+#include "command/own/mnuctl.h"
+#include "command/own/prpseq.h"
+#include "command/own/synsta.h"
+#include "command/own/xltsta.h"
 #include "command/synsta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "spcfixture.h"
 
@@ -148,7 +156,7 @@ TEST_F(SpecialKinds, NamesMustNotBeCommandWordsOrSynonyms) {
   }
   // A definition kind is not tested against the command words.
   attribute(-3, 1, "FILE", {1, 1});
-  MODCNT.word(kCntKind36) = 1;
+  gModCnt.word(kCntKind36) = 1;
   expectOutcome(check(17, "FILE"), {0, 1, 1, ""}, "definition FILE");
 
   synonym("STEP", 2);
@@ -174,9 +182,9 @@ TEST_F(SpecialKinds, PlaceholderAnswersInTheirInputModes) {
 }
 
 TEST_F(SpecialKinds, NodeAndElementNumbers) {
-  MODCNT.word(kCntHighestNode) = 20;
-  MODCNT.word(kCntHighestElement) = 5;
-  MODCNT.word(kCntElementOffset) = 100;
+  gModCnt.word(kCntHighestNode) = 20;
+  gModCnt.word(kCntHighestElement) = 5;
+  gModCnt.word(kCntElementOffset) = 100;
   struct Case {
     int32_t kind;
     const char* token;
@@ -243,7 +251,7 @@ TEST_F(SpecialKinds, AllAndTheNextMenuOfADefinition) {
 TEST_F(SpecialKinds, AnyExistingAndAnyFreeName) {
   names(3, kCntLines, {"L1", "EDGE"});
   attribute(4, 2, "STEEL", {}, {1.0f});
-  MODCNT.word(kCntMaterials) = 2;
+  gModCnt.word(kCntMaterials) = 2;
   attribute(7, 3, "ODD", {});
   struct Case {
     int32_t kind;
@@ -264,8 +272,8 @@ TEST_F(SpecialKinds, ExistingObjectsOfEveryLookup) {
   names(35, kCntKind46, {"", "RS1"});
   attribute(2, 4, "TR4", {}, {1.0f});
   attribute(-7, 2, "TC2", {0});
-  MODCNT.word(kCntKind5) = 4;
-  MODCNT.word(kCntCurves) = 2;
+  gModCnt.word(kCntKind5) = 4;
+  gModCnt.word(kCntCurves) = 2;
   setSeqHighest(1, 1);
   setSeqHighest(2, 2);
   setSeqHighest(5, 1);
@@ -300,14 +308,14 @@ TEST_F(SpecialKinds, ValueListsByKind) {
 
   attribute(4, 1, "STEEL", {}, {1.0f});
   attribute(4, 3, "IRON", {}, {1.0f});
-  MODCNT.word(kCntMaterials) = 3;
+  gModCnt.word(kCntMaterials) = 3;
   EXPECT_EQ(list(8).entries, (Entries{{-8, 8, "STEEL"}, {-8, 8, "IRON"}}));
   const Listed one = list(8, 1);
   EXPECT_EQ(one.status, 2);
   EXPECT_EQ(one.entries, (Entries{{-8, 8, "STEEL"}}));
-  MODCNT.word(kCntDelMaterials) = 3;
+  gModCnt.word(kCntDelMaterials) = 3;
   EXPECT_EQ(list(8).entries, Entries{});
-  MODCNT.word(kCntDelMaterials) = 0;
+  gModCnt.word(kCntDelMaterials) = 0;
   // Answers 118 and 283 ask for the materials that refer to a live object: none here.
   answers({{118}, {283}}, false);
   EXPECT_EQ(list(8).entries, Entries{});
@@ -316,16 +324,16 @@ TEST_F(SpecialKinds, ValueListsByKind) {
 
   // The definitions by name; loads by their sixth value.
   attribute(-3, 1, "MD1", {1, 1});
-  MODCNT.word(kCntKind36) = 1;
+  gModCnt.word(kCntKind36) = 1;
   EXPECT_EQ(list(17).entries, (Entries{{-17, 8, "MD1"}}));
   attribute(-5, 1, "LD1", {1, 1, 0, 0, 0, 0});
   attribute(-5, 2, "LD2", {1, 1, 0, 0, 0, 1});
   attribute(-5, 3, "LD3", {1, 1, 0, 0, 0, 2});
-  MODCNT.word(kCntKind38) = 3;
+  gModCnt.word(kCntKind38) = 3;
   EXPECT_EQ(list(19).entries, (Entries{{-19, 8, "LD2"}, {-19, 8, "LD3"}}));
   EXPECT_EQ(list(64).entries, (Entries{{-64, 8, "LD1"}, {-64, 8, "LD3"}}));
   attribute(-7, 2, "TC2", {0});
-  MODCNT.word(kCntCurves) = 2;
+  gModCnt.word(kCntCurves) = 2;
   EXPECT_EQ(list(60).entries, (Entries{{-60, 8, "TC2"}}));
   EXPECT_EQ(list(61).entries, Entries{});
 
@@ -340,8 +348,8 @@ TEST_F(SpecialKinds, ValueListsByKind) {
 TEST_F(SpecialKinds, MaterialsAndPropertiesSetUpTheirSequences) {
   attribute(4, 1, "STEEL", {}, {3.0f});
   attribute(3, 1, "SHELL", {}, {2.0f});
-  MODCNT.word(kCntMaterials) = 1;
-  MODCNT.word(kCntProperties) = 1;
+  gModCnt.word(kCntMaterials) = 1;
+  gModCnt.word(kCntProperties) = 1;
   struct Case {
     std::vector<int32_t> values;
     std::vector<int32_t> entries;
@@ -383,7 +391,7 @@ TEST_F(SpecialKinds, MaterialsAndPropertiesSetUpTheirSequences) {
 
 TEST_F(SpecialKinds, LoadsAndInitialConditionsSetUpTheirSequences) {
   attribute(9, 4, "LO4", {}, {6.0f});
-  MODCNT.word(kCntLoads) = 4;
+  gModCnt.word(kCntLoads) = 4;
   setSeqHighest(11, 4);
   struct Case {
     std::vector<int32_t> values;
@@ -439,7 +447,7 @@ TEST_F(SpecialKinds, DefinitionsByNameOrAbbreviation) {
   attribute(-3, 1, "MDSTEEL", {2, 1});
   attribute(-3, 2, "MDSTONE", {1, 2});
   attribute(-3, 3, "IRONDEFINITION", {1, 1});
-  MODCNT.word(kCntKind36) = 3;
+  gModCnt.word(kCntKind36) = 3;
   struct Case {
     int32_t kind;
     const char* token;
@@ -473,7 +481,7 @@ TEST_F(SpecialKinds, DefinitionsByNameOrAbbreviation) {
   // Load definitions: the load's tests, with 8525 for values given.
   attribute(-5, 1, "LDA", {2, 1, 0, 0, 0, 1});
   attribute(-5, 2, "LDB", {2, 1, 3, 0, 0, 0});
-  MODCNT.word(kCntKind38) = 2;
+  gModCnt.word(kCntKind38) = 2;
   setSequence(9, {9});
   Checked c = check(19, "LDA");
   EXPECT_EQ(c.check.status, 0);
@@ -503,9 +511,9 @@ TEST_F(SpecialKinds, DefinitionsByNameOrAbbreviation) {
 
 TEST_F(SpecialKinds, TranslatedNodeNumbersCancelAPendingMesh) {
   translation(1);
-  MODCNT.word(kCntHighestNode) = 200;
-  MODCNT.word(kCntSavedNodes) = 200;
-  MODCNT.word(kCntMeshOpen) = 1;
+  gModCnt.word(kCntHighestNode) = 200;
+  gModCnt.word(kCntSavedNodes) = 200;
+  gModCnt.word(kCntMeshOpen) = 1;
   XLTSTA.nodeBase = 100;
   Checked c = check(14, "N5");
   EXPECT_EQ(MODCNT.word(kCntMeshOpen), 0);  // cancelled
@@ -573,7 +581,7 @@ TEST_F(SpecialKinds, TranslatedNamesGoThroughTheNameMap) {
   // The number kinds of the map give their failure; definitions are not translated.
   EXPECT_EQ(check(73, "IC").check.status, -1010);
   attribute(-3, 1, "MDLONGER", {1, 1});
-  MODCNT.word(kCntKind36) = 1;
+  gModCnt.word(kCntKind36) = 1;
   c = check(17, "MDLONGERNAME");
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(translated(), "MDLONGER");
@@ -583,8 +591,8 @@ TEST_F(SpecialKinds, TranslatedReferencesMoveByTheFileOffset) {
   translation(1);
   points({"P1", "P2", "P3", "P4", "P5"});
   names(18, kCntSets, {"", "SE1", "SE2", "SE3"});
-  REGHED.word(6, 1) = 2;
-  REGHED.word(6, 18) = 1;
+  gRegHed.word(6, 1) = 2;
+  gRegHed.word(6, 18) = 1;
   struct Case {
     int32_t kind;
     const char* token;
@@ -604,7 +612,7 @@ TEST_F(SpecialKinds, TranslatedReferencesMoveByTheFileOffset) {
     }
   }
   // A record the array does not hold names nothing.
-  REGHED.word(6, 1) = 1000000;
+  gRegHed.word(6, 1) = 1000000;
   EXPECT_EQ(check(1, "#101").check.status, -1);
 }
 
@@ -643,15 +651,15 @@ class SpecialKindsOverATable : public test::DefinitionFixture {
     field(kMat, 2, 102, 1, "I2", 64, {0, 0, 5});
     attribute(4, 1, {1.0f, 8.0f, 0.0f, 0.0f});
     put(number(kArrIntegerValues), 1, {2, 2, 0, 0, 10, 20, 7, 5});
-    MODCNT.word(kCntMaterials) = 1;
+    gModCnt.word(kCntMaterials) = 1;
     // Material 1 is named STEEL.
     Label label = nameOf("STEEL");
     int32_t key = 1, count = 0;
     ATTFND(AttributeMode::Write, label, 4, key, count);
   }
   static void live(int32_t curves, int32_t variations) {
-    MODCNT.word(kCntCurves) = curves;
-    MODCNT.word(kCntKind40) = variations;
+    gModCnt.word(kCntCurves) = curves;
+    gModCnt.word(kCntKind40) = variations;
   }
   static ArgumentCheck check(int32_t kind, std::string_view token, int32_t nextMenu = 64) {
     const std::vector<int32_t> line = codeLine(token);
@@ -722,7 +730,7 @@ TEST_F(SpecialKindsOverATable, DefinitionKindsWalkTheTable) {
   EXPECT_EQ(c.listValue, 11);
   // A material named with the table present sets no sequence.
   PRPSEQ = {};
-  VWDFLT.word(kSeqForm) = 0;
+  gVwDflt.word(kSeqForm) = 0;
   EXPECT_EQ(check(8, "STEEL").status, 0);
   EXPECT_EQ(PRPSEQ.position, 0);
 }

@@ -8,6 +8,7 @@
 
 #include "../runtime/msgfixture.h"
 #include "command/aprgnm.h"
+#include "command/own/trndsp.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {

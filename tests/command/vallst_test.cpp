@@ -10,6 +10,7 @@
 
 #include "cmdfixture.h"
 #include "runtime/iomode.h"
+#include "runtime/own/iomode.h"
 
 namespace kvr {
 namespace {
@@ -66,7 +67,7 @@ class TypedArguments : public test::CommandFixture {
   }
 
   static void setSlot(int32_t k, const std::string& name) {
-    auto& slot = IOMODE.nameSlot(k);
+    auto& slot = gIoMode.nameSlot(k);
     for (size_t j = 0; j < name.size(); ++j) slot.codes[j] = codeOf(name[j]);
     slot.count = static_cast<int32_t>(name.size());
   }

@@ -6,8 +6,12 @@
 #include <bit>
 #include <vector>
 
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/ldframe.h"
 #include "loaderfixture.h"
 #include "modeldb/cmptrf.h"
+#include "modeldb/own/cmptrf.h"
+#include "modeldb/own/dblevl.h"
 
 namespace kvr {
 namespace {
@@ -99,9 +103,9 @@ TEST_F(Summary, WrittenAtItsWordsAndReadBack) {
   DICNT.nodeCount = 3;
   DICNT.elementCount = 4;
   DICNT.loadCaseCount = 5;
-  DBLEVL.nodeOffset = 7;
-  DBLEVL.elementOffset = 8;
-  CMPTRF.flag = 1;
+  gDbLevl.nodeOffset = 7;
+  gDbLevl.elementOffset = 8;
+  gCmpTrf.flag = 1;
   DBHDRR(LDPAGE, status);
   EXPECT_EQ(status, 0);
   Dicnt expected = d;
@@ -135,13 +139,13 @@ TEST_F(Summary, OlderRecordHasNoIds) {
 
 TEST_F(Summary, MissingRecordAnswersOne) {
   DICNT = distinct();
-  DBLEVL.nodeOffset = 7;
+  gDbLevl.nodeOffset = 7;
   int32_t status = -1;
   DBHDRR(LDPAGE, status);
   EXPECT_EQ(status, 1);
   expectSame(DICNT, distinct());
   EXPECT_EQ(DBLEVL.nodeOffset, 7);
-  DBLEVL.nodeOffset = 0;
+  gDbLevl.nodeOffset = 0;
 }
 
 }  // namespace

@@ -15,12 +15,16 @@
 #include "dbinterface/dbhdrr.h"
 #include "dbinterface/dihed2.h"
 #include "dbinterface/dipnc.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/ldframe.h"
 #include "loaderfixture.h"
 #include "modeldb/dbmsg.h"
 #include "platform/workers.h"
 #include "runtime/displaystate.h"
 #include "runtime/hostcb.h"
 #include "runtime/iounit.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr {
 namespace {
@@ -58,7 +62,7 @@ class DisplayBuild : public test::LoaderFixture {
   void TearDown() override {
     setDbMessageObserver(nullptr);
     setLineWriterObserver(nullptr);
-    DSPSTA = saved_;
+    gDspSta = saved_;
     LoaderFixture::TearDown();
   }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "platform/unitio.h"
 #include "testsupport.h"

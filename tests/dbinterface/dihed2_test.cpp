@@ -17,6 +17,8 @@
 #include "dbinterface/diini.h"
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimodel.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"

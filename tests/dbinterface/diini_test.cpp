@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dbevent.h"
 #include "modeldb/dblevl.h"

@@ -19,8 +19,12 @@
 
 #include "dbinterface/dipes.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/ldframe.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/own/ctlrec.h"
 #include "modeldb/reghed.h"
 #include "sessionfixture.h"
 
@@ -380,7 +384,7 @@ TEST_F(Processing, AppendToAModelWithoutCounts) {
 TEST_F(Processing, LoadCaseNotAdded) {
   ASSERT_EQ(begin(kOutputDatabase), 0);
   createSquare("beam");
-  CTLREC.word(kModelClass, 1) = 0;
+  gCtlRec.word(kModelClass, 1) = 0;
   displacements("LOAD1", kB);
   EXPECT_EQ(dilim(kB), 299);
   EXPECT_EQ(seen, (std::vector<Message>{{12, {4001, 0}}, {12, {3801, 0}}}));

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "recordfixture.h"
 #include "testsupport.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dbinterface/own/diblocks.h"
 #include "difixture.h"
 
 namespace kvr {

@@ -29,6 +29,7 @@
 #include "dbinterface/dimodel.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/diresult.h"
+#include "dbinterface/own/diblocks.h"
 #include "dbinterface/tmpstream.h"
 #include "difixture.h"
 #include "modeldb/elttab.h"

@@ -12,10 +12,16 @@
 #include "dbinterface/dbhdrr.h"
 #include "dbinterface/dipmat.h"
 #include "dbinterface/dipnc.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/dipasm.h"
+#include "dbinterface/own/ldframe.h"
+#include "dbinterface/own/reslvl.h"
 #include "dbinterface/reslvl.h"
 #include "loaderfixture.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/own/cmptrf.h"
 #include "platform/procid.h"
 
 namespace kvr {
@@ -79,12 +85,12 @@ class Assembly : public test::LoaderFixture {
     LoaderFixture::SetUp();
     startAndCreate();
     ASMACC = {};
-    CMPTRF = {};
+    gCmpTrf = {};
     RESWLK = {};
   }
   void TearDown() override {
     ASMACC = {};
-    CMPTRF = {};
+    gCmpTrf = {};
     RESWLK = {};
     LoaderFixture::TearDown();
   }

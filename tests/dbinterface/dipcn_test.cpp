@@ -11,8 +11,10 @@
 
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dipnc.h"
+#include "dbinterface/own/dicnt.h"
 #include "loaderfixture.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/own/dblevl.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -155,7 +157,7 @@ TEST_F(BoundaryLoader, LocalSystemsKeepTheirRealsBitForBit) {
 TEST_F(BoundaryLoader, MpcEntriesFollowTheRecordLayout) {
   for (int32_t layout : {5006, 5001}) {
     createDatabase("mpc" + std::to_string(layout));
-    DBLEVL.recordLayout = layout;
+    gDbLevl.recordLayout = layout;
     loadNodes({1, 2, 3, 4, 5});
     beginDataset(42);
     mpc(77, 12, 2, 1, {2, 4, 5});
@@ -234,7 +236,7 @@ TEST_F(BoundaryLoader, MpcRefusals) {
       {"node 0", [] { mpc(1, 12, 1, 0, {0}); }, 238, errorLine(238, "DILIM", 0)},
       {"only the end record", [] {}, 258, errorLine(258, "DILIM")},
   };
-  DBLEVL.recordLayout = 5001;
+  gDbLevl.recordLayout = 5001;
   loadNodes({1, 2, 3, 4, 5});
   for (const Case& c : cases) {
     beginDataset(42);

@@ -10,12 +10,14 @@
 #include "dbinterface/dipnc.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/ldframe.h"
 #include "loaderfixture.h"
 #include "modeldb/dbfiles.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
+#include "runtime/own/machcn.h"
 
 namespace kvr {
 namespace {
@@ -347,7 +349,7 @@ TEST_F(SetLoader, Refusals) {
 }
 
 TEST(Flgput, SetsAndClearsOneBitOfTheAbsoluteWord) {
-  MACHCN.word(kMachBitsLessOne) = 31;
+  gMachCn.word(kMachBitsLessOne) = 31;
   struct Case {
     int32_t word, k, v, result;
   };

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/ldframe.h"
 #include "dbinterface/topent.h"
 #include "loaderfixture.h"
+#include "modeldb/own/dblevl.h"
 #include "modeldb/recwords.h"
 #include "runtime/setget.h"
 
@@ -226,7 +229,7 @@ TEST_F(ElementLoader, NodesStandInTheStoredOrderForEitherLayout) {
   };
   for (const Case& c : {Case{5006, 15, {8, 10, 12, 14}}, Case{5000, 30, {11, 16, 21, 26}}}) {
     createDatabase("layout" + std::to_string(c.layout));
-    DBLEVL.recordLayout = c.layout;
+    gDbLevl.recordLayout = c.layout;
     ELTBLD(c.layout);
     beginDataset(3);
     element(7, 21, {11, 12, 13, 14}, 1, 2, 0);
@@ -276,8 +279,8 @@ TEST_F(ElementLoader, CountersOfUnorderedElements) {
   EXPECT_EQ(DICNT.topologyLoaded, 1);
 
   // The walk over them, with the element numbering offset of an assembly component.
-  DBLEVL.numberingMode = 2;
-  DBLEVL.elementOffset = 100;
+  gDbLevl.numberingMode = 2;
+  gDbLevl.elementOffset = 100;
   EntryCursor cursor(LDPAGE, kElementDataset);
   std::vector<int32_t> ids, sequence;
   for (; cursor.atEntry(); cursor.next()) {

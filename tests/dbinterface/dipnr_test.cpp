@@ -11,9 +11,16 @@
 
 #include "dbinterface/dbhdrr.h"
 #include "dbinterface/dipasm.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/dipasm.h"
+#include "dbinterface/own/ldframe.h"
+#include "dbinterface/own/reslvl.h"
+#include "dbinterface/own/ressel.h"
 #include "dbinterface/reslvl.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/own/cmptrf.h"
 #include "resultsfixture.h"
 
 namespace kvr {
@@ -262,12 +269,12 @@ class AssemblyValues : public ValueLoader {
   void SetUp() override {
     ValueLoader::SetUp();
     ASMACC = {};
-    CMPTRF = {};
+    gCmpTrf = {};
     RESWLK = {};
   }
   void TearDown() override {
     ASMACC = {};
-    CMPTRF = {};
+    gCmpTrf = {};
     RESWLK = {};
     ValueLoader::TearDown();
   }

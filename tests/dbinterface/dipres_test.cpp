@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "dbinterface/direcs.h"
+#include "dbinterface/own/ldframe.h"
+#include "dbinterface/own/ressel.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "resultsfixture.h"
-#include "runtime/iounit.h"
 #include "runtime/codtxt.h"
+#include "runtime/iounit.h"
 
 namespace kvr {
 namespace {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "dbinterface/own/ldframe.h"
+#include "dbinterface/own/symset.h"
 #include "dbinterface/symlst.h"
 #include "dbinterface/symtab.h"
 #include "loaderfixture.h"

@@ -7,6 +7,7 @@
 
 #include "dbinterface/dimodel.h"
 #include "dbinterface/diresult.h"
+#include "dbinterface/own/diblocks.h"
 #include "recordfixture.h"
 
 namespace kvr {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
 #include "dbinterface/tempunit.h"
 #include "testsupport.h"
 

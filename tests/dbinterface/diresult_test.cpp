@@ -6,6 +6,7 @@
 #include <bit>
 #include <vector>
 
+#include "dbinterface/own/diblocks.h"
 #include "recordfixture.h"
 #include "testsupport.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dbinterface/own/diblocks.h"
 #include "sessionfixture.h"
 
 namespace kvr {

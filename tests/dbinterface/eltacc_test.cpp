@@ -9,30 +9,33 @@
 
 #include "modeldb/dblevl.h"
 #include "modeldb/elttab.h"
+#include "modeldb/own/dblevl.h"
 #include "runtime/machcn.h"
+#include "runtime/own/machcn.h"
 
 namespace {
 
 using kvr::DBLEVL;
+using kvr::gDbLevl;
 
 class EltAcc : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = DBLEVL;
     savedW_ = kvr::MACHCN.word(kvr::kMachWordsPerReal);
-    kvr::MACHCN.word(kvr::kMachWordsPerReal) = 1;
+    kvr::gMachCn.word(kvr::kMachWordsPerReal) = 1;
     // Word k holds 1000 + k, so every accessor shows the word it read.
     std::iota(words_.begin(), words_.end(), 1001);
   }
   void TearDown() override {
-    DBLEVL = saved_;
-    kvr::MACHCN.word(kvr::kMachWordsPerReal) = savedW_;
+    gDbLevl = saved_;
+    kvr::gMachCn.word(kvr::kMachWordsPerReal) = savedW_;
   }
   void layout(bool longEntries, int32_t mode, int32_t nodeOffset, int32_t elementOffset) {
-    DBLEVL.recordLayout = longEntries ? kvr::kLongEntryLayout : 5006;
-    DBLEVL.numberingMode = mode;
-    DBLEVL.nodeOffset = nodeOffset;
-    DBLEVL.elementOffset = elementOffset;
+    gDbLevl.recordLayout = longEntries ? kvr::kLongEntryLayout : 5006;
+    gDbLevl.numberingMode = mode;
+    gDbLevl.nodeOffset = nodeOffset;
+    gDbLevl.elementOffset = elementOffset;
   }
   std::array<int32_t, 200> words_{};
   kvr::DbLevl saved_;

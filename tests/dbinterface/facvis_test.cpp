@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "dbinterface/own/ldframe.h"
+#include "runtime/own/displaystate.h"
 #include "workarrayfixture.h"
 
 namespace kvr {
@@ -95,17 +97,17 @@ TEST_F(FaceTest, ShellsDrawTheirEdgeWhereTheyFold) {
 
 TEST_F(FaceTest, FilteredElementsTakeNoPart) {
   build(hinge(90), shells());
-  DSPSTA.elementFilter = 1;
-  DSPSTA.elementSelection = {1 << 0};  // shell 1 only
+  gDspSta.elementFilter = 1;
+  gDspSta.elementSelection = {1 << 0};  // shell 1 only
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 0);
-  DSPSTA.elementSelection = {1 << 0 | 1 << 1};
+  gDspSta.elementSelection = {1 << 0 | 1 << 1};
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 1);
   // The map may start further on in its words.
-  DSPSTA.elementSelection = {0, 1 << 0 | 1 << 1};
-  DSPSTA.selectionRecord = 2;
+  gDspSta.elementSelection = {0, 1 << 0 | 1 << 1};
+  gDspSta.selectionRecord = 2;
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 1);
-  DSPSTA.elementFilter = 0;
-  DSPSTA.elementSelection = {};
+  gDspSta.elementFilter = 0;
+  gDspSta.elementSelection = {};
   EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 1);
 }
 
@@ -117,8 +119,8 @@ TEST_F(FaceTest, BricksSkipTheFaceTheyShare) {
   EXPECT_EQ(drawn(edge(1, 2, {1})), 1);
   // With only the first brick selected its neighbour does not count: the shared face
   // then folds against the bottom.
-  DSPSTA.elementFilter = 1;
-  DSPSTA.elementSelection = {1 << 0};
+  gDspSta.elementFilter = 1;
+  gDspSta.elementSelection = {1 << 0};
   EXPECT_EQ(drawn(edge(2, 3, {1, 2})), 1);
 }
 
@@ -151,15 +153,15 @@ TEST_F(FaceTest, DisplacementsLeftOutAndSwitchGivenBack) {
   TOPARR(kElementDataset, LDPAGE, stat);
   ASSERT_EQ(stat, 0);
   coordinates(nodes);
-  DSPSTA.displacementFirst = 5;
-  DSPSTA.displacementLast = 6;
-  DSPSTA.displacementScale = 1.0f;
+  gDspSta.displacementFirst = 5;
+  gDspSta.displacementLast = 6;
+  gDspSta.displacementScale = 1.0f;
   for (int32_t r = 1; r <= 2; ++r) {
     std::array<float, 3> d{0, 1, 1};  // (y, z) from (-1, 0) to (0, 1): a right angle
     ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kDisplacementHandle)}, r, 1, 1, {}, d, stat);
   }
   for (int32_t on : {1, 7, 0}) {
-    DSPSTA.displacementSwitch = on;
+    gDspSta.displacementSwitch = on;
     EXPECT_EQ(drawn(edge(1, 2, {1, 2})), 0) << on;
     EXPECT_EQ(DSPSTA.displacementSwitch, on);
   }

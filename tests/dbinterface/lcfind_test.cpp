@@ -9,15 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/ldframe.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
-#include "runtime/hostcb.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/own/ctlrec.h"
 #include "runtime/dattim.h"
+#include "runtime/hostcb.h"
 
 namespace kvr {
 namespace {
@@ -135,12 +138,12 @@ TEST_F(LoadCaseList, FindsExactAbbreviatedAmbiguousAndByNumber) {
 }
 
 TEST_F(LoadCaseList, AModelRecordNotInUseIsReportedAndNothingAdded) {
-  CTLREC.word(kModelClass, 1) = 0;
+  gCtlRec.word(kModelClass, 1) = 0;
   const int32_t pages = indexPagesHandedOut();
   EXPECT_EQ(find("LOAD1").result, kLoadCaseMissing);
   EXPECT_EQ(seen, (std::vector<Message>{{12, {4001, 0}}}));
   seen.clear();
-  CTLREC.word(kLoadCaseClass, 1) = 1;
+  gCtlRec.word(kLoadCaseClass, 1) = 1;
   EXPECT_EQ(add("LOAD1"), 1);
   EXPECT_EQ(seen, (std::vector<Message>{{12, {3801, 0}}}));
   EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), 0);
@@ -199,7 +202,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   PAGRD(kLoadCaseClass, page, p);
   p.word(4 + 48 + 1) = -1;
   PAGWR(kLoadCaseClass, page, p);
-  PGCUR = {};
+  gPgCur = {};
 
   ASSERT_EQ(add("LOAD3"), 0);
   const int32_t next = CTLREC.page(kLoadCaseClass);
@@ -222,7 +225,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
 }
 
 TEST_F(LoadCaseList, RegistrationCountsAndDatesTheFirstLoadCase) {
-  CTLREC.word(kModelClass, 1) = 2;
+  gCtlRec.word(kModelClass, 1) = 2;
   ASSERT_EQ(loadCase("LOAD1", 4), 0);
   EXPECT_EQ(DICNT.loadCaseCount, 1);
   std::vector<int32_t> m = storedModel();
@@ -248,7 +251,7 @@ TEST_F(LoadCaseList, RegistrationCountsAndDatesTheFirstLoadCase) {
   EXPECT_TRUE(seen.empty());
 
   // A load case that is not added changes nothing else.
-  CTLREC.word(kModelClass, 1) = 0;
+  gCtlRec.word(kModelClass, 1) = 0;
   EXPECT_EQ(loadCase("LOAD3"), 1);
   EXPECT_EQ(DICNT.loadCaseCount, 2);
 }
@@ -363,8 +366,8 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   PAGRD(kResultsClass, load4, p);
   p.word(4 + 1) = 4000;
   PAGWR(kResultsClass, load4, p);
-  CTLREC.word(kModelClass, 15) = 7;
-  PGCUR = {};
+  gCtlRec.word(kModelClass, 15) = 7;
+  gPgCur = {};
 
   repairLoadCases(true);
   EXPECT_EQ(storedLoadCase(first, 1)[0], 1);
@@ -382,7 +385,7 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
   notices.clear();
   repairLoadCases(true);
   EXPECT_TRUE(notices.empty()) << "nothing left to put right";
-  CTLREC.word(kModelClass, 15) = 1;
+  gCtlRec.word(kModelClass, 15) = 1;
   PAGRD(kLoadCaseClass, first, p);
   p.word(4 + 8) = 4002;
   PAGWR(kLoadCaseClass, first, p);

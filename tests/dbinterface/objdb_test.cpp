@@ -11,22 +11,27 @@
 #include <string>
 #include <vector>
 
-#include "resultsfixture.h"
+#include "../command/objfixture.h"
 #include "command/dspfnd.h"
-#include "modeldb/dbfiles.h"
-#include "runtime/gridmd.h"
 #include "command/objrec.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/ldframe.h"
 #include "dbinterface/symtab.h"
 #include "dbinterface/toparr.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
-#include "../command/objfixture.h"
+#include "resultsfixture.h"
 #include "runtime/chrset.h"
 #include "runtime/gridmd.h"
-#include "modeldb/reghed.h"
+#include "runtime/own/gridmd.h"
 
 namespace kvr {
 namespace {
@@ -39,9 +44,9 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
   void SetUp() override {
     test::ResultsFixture::SetUp();
     CHRSET();
-    CMDLIN = {};
+    gCmdLin = {};
     MNUCTL = {};
-    ARRDSC = {};
+    gArrDsc = {};
     int32_t status = -1;
     ARRREG(4, 0, status);
     ASSERT_EQ(status, 0);
@@ -49,8 +54,8 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
   void TearDown() override {
     setPageReadObserver(nullptr);
     CoreFreeFile(1);
-    ARRDSC = {};
-    CMDLIN = {};
+    gArrDsc = {};
+    gCmdLin = {};
     MNUCTL = {};
     APPMOD = 0;
     test::ResultsFixture::TearDown();
@@ -152,17 +157,17 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
 
   // Selects the load case NAME.
   static void select(const std::string& name, int32_t count = 1) {
-    DBLEVL.selectedCases = count;
+    gDbLevl.selectedCases = count;
     const Codes c = test::codes(name, DbLevl::kCaseNameCodes);
-    std::copy(c.begin(), c.end(), DBLEVL.selectedCase.begin());
+    std::copy(c.begin(), c.end(), gDbLevl.selectedCase.begin());
   }
 
   // Both level names name this model's database, or LEVEL1 names another.
   static void levels(const std::string& level1 = "beam") {
-    DBLEVL.levelMode = 2;
+    gDbLevl.levelMode = 2;
     const Codes one = test::codes(level1, 20), two = test::codes("beam", 20);
-    std::copy(one.begin(), one.end(), DBLEVL.levelName1.begin());
-    std::copy(two.begin(), two.end(), DBLEVL.levelName2.begin());
+    std::copy(one.begin(), one.end(), gDbLevl.levelName1.begin());
+    std::copy(two.begin(), two.end(), gDbLevl.levelName2.begin());
   }
 
   bool posted(const std::string& text) {

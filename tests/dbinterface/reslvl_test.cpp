@@ -11,6 +11,9 @@
 
 #include "../modeldb/dbopenfixture.h"
 #include "dbinterface/diblocks.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/reslvl.h"
+#include "dbinterface/own/ressel.h"
 #include "dbinterface/ressel.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
@@ -19,6 +22,8 @@
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/own/cmptrf.h"
+#include "modeldb/own/ctlrec.h"
 #include "platform/unitio.h"
 #include "runtime/iounit.h"
 
@@ -61,7 +66,7 @@ class Walk : public DbOpenFixture {
   static void resetWalk() {
     DICTL = {};
     RESWLK = {};
-    CMPTRF = {};
+    gCmpTrf = {};
     RESSEL = {};
     CMPCHO = {};
     SECSEL = {};
@@ -87,10 +92,10 @@ class Walk : public DbOpenFixture {
       numbers.push_back(page);
     }
     for (size_t k = 0; k < pages.size(); ++k) {
-      PGINIT(kComponentClass, numbers[k], PGCUR.page());
-      PGCUR.word(kClassChainWord) = k + 1 < pages.size() ? numbers[k + 1] : 0;
+      PGINIT(kComponentClass, numbers[k], gPgCur.page());
+      gPgCur.word(kClassChainWord) = k + 1 < pages.size() ? numbers[k + 1] : 0;
       int32_t w = 6;
-      const auto put = [&](int32_t v) { PGCUR.word(w++) = v; };
+      const auto put = [&](int32_t v) { gPgCur.word(w++) = v; };
       for (const Component& c : pages[k]) {
         for (int32_t code : codes(c.name, static_cast<size_t>(nameCodes))) put(code);
         put(c.n);
@@ -102,11 +107,11 @@ class Walk : public DbOpenFixture {
         put(c.nodeOffset);
         put(c.elementOffset);
       }
-      PGCUR.word(kUsedLengthWord) = w - 1;
-      PAGWR(kComponentClass, numbers[k], PGCUR.page());
+      gPgCur.word(kUsedLengthWord) = w - 1;
+      PAGWR(kComponentClass, numbers[k], gPgCur.page());
     }
-    CTLREC.word(kModelClass, 54) = numbers.empty() ? 0 : numbers.front();
-    CTLREC.word(kModelClass, 13) = mark;
+    gCtlRec.word(kModelClass, 54) = numbers.empty() ? 0 : numbers.front();
+    gCtlRec.word(kModelClass, 13) = mark;
     CRPUT(kModelClass);
     DBCLOS();
   }
@@ -145,13 +150,13 @@ class Walk : public DbOpenFixture {
     std::copy(words.begin(), words.end(), page.begin() + 38);
     page[4] = 38 + static_cast<int32_t>(words.size());
     PAGWR(kLastDataClass, header, page);
-    CTLREC.word(kResultsClass, 1) = -1;
-    CTLREC.word(kResultsClass, 2) = 1;
+    gCtlRec.word(kResultsClass, 1) = -1;
+    gCtlRec.word(kResultsClass, 2) = 1;
     const std::vector<int32_t> name = codes("DISP", 8);
-    std::copy(name.begin(), name.end(), CTLREC.record(kResultsClass).begin() + 2);
-    CTLREC.word(kResultsClass, 11) = header;
-    CTLREC.word(kResultsClass, 12) = results;
-    CTLREC.word(kResultsClass, 14) = 1;
+    std::copy(name.begin(), name.end(), gCtlRec.record(kResultsClass).begin() + 2);
+    gCtlRec.word(kResultsClass, 11) = header;
+    gCtlRec.word(kResultsClass, 12) = results;
+    gCtlRec.word(kResultsClass, 14) = 1;
     CRPUT(kResultsClass);
   }
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "../modeldb/dbopenfixture.h"
+#include "dbinterface/own/ressel.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/own/ctlrec.h"
 #include "runtime/iounit.h"
 
 namespace kvr {
@@ -114,8 +116,8 @@ class Selection : public DbOpenFixture {
 
     int32_t record = 0;
     PGNEW(buffer, kResultsClass, record, freeHead);
-    PGINIT(kResultsClass, record, PGCUR.page());
-    const auto word = [](int32_t k) -> int32_t& { return PGCUR.word(4 + k); };
+    PGINIT(kResultsClass, record, gPgCur.page());
+    const auto word = [](int32_t k) -> int32_t& { return gPgCur.word(4 + k); };
     word(1) = -1;
     word(2) = type;
     const AttributeName codes = name8(name);
@@ -123,9 +125,9 @@ class Selection : public DbOpenFixture {
     word(11) = header;
     word(12) = results;
     word(14) = count < 0 ? static_cast<int32_t>(comps.size()) : count;
-    PAGWR(kResultsClass, record, PGCUR.page());
+    PAGWR(kResultsClass, record, gPgCur.page());
     if (last == 0) {
-      CTLREC.word(kLoadCaseClass, 8) = record;
+      gCtlRec.word(kLoadCaseClass, 8) = record;
     } else {
       link(last, record);
     }
@@ -135,9 +137,9 @@ class Selection : public DbOpenFixture {
 
   // Sets the link word of the record on PAGE.
   void link(int32_t page, int32_t to) {
-    PAGRD(kResultsClass, page, PGCUR.page());
-    PGCUR.word(5) = to;
-    PAGWR(kResultsClass, page, PGCUR.page());
+    PAGRD(kResultsClass, page, gPgCur.page());
+    gPgCur.word(5) = to;
+    PAGWR(kResultsClass, page, gPgCur.page());
   }
 
   // The attribute "STRESS" (type 3, results word 7) with a stress component and a

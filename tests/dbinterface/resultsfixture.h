@@ -16,6 +16,8 @@
 #include "dbinterface/dipnc.h"
 #include "dbinterface/dipres.h"
 #include "dbinterface/diresult.h"
+#include "dbinterface/own/ldframe.h"
+#include "dbinterface/own/ressel.h"
 #include "dbinterface/ressel.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlwords.h"

@@ -29,6 +29,10 @@
 #include "dbinterface/diresult.h"
 #include "dbinterface/distp.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/dipasm.h"
+#include "dbinterface/own/reslvl.h"
 #include "dbinterface/reslvl.h"
 #include "dbinterface/tmpstream.h"
 #include "loaderfixture.h"
@@ -39,6 +43,8 @@
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
+#include "modeldb/own/cmptrf.h"
+#include "modeldb/own/ctlrec.h"
 #include "platform/procid.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
@@ -82,10 +88,10 @@ class SessionFixture : public StartFixture {
     ARRREL();
     DICNT = {};
     ASMACC = {};
-    CMPTRF = {};
+    gCmpTrf = {};
     RESWLK = {};
-    PGCUR = {};
-    CTLREC = {};
+    gPgCur = {};
+    gCtlRec = {};
     ELTBLD(0);
     io::redirectStandardUnit(io::kStdinUnit, -1);
     setClockOverride(std::nullopt);

@@ -21,9 +21,13 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/diini.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/own/dblevl.h"
 #include "platform/unitio.h"
+#include "plot/own/pltopt.h"
 #include "plot/pltopt.h"
 
 namespace kvr::test {
@@ -66,7 +70,7 @@ class StartFixture : public SettingsFixture {
     DIUNIT = {};
     DISTAT = {};
     TMPBUF = {};
-    DBLEVL = {};
+    gDbLevl = {};
     DIBLNK = kBlankCode;
   }
 

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "../runtime/msgfixture.h"
+#include "dbinterface/own/symset.h"
 #include "dbinterface/symtab.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iounit.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -40,16 +43,16 @@ class SymbolList : public test::MessageFixture {
   void SetUp() override {
     MessageFixture::SetUp();
     CHRSET();
-    IOUNIT.slot(4) = kListUnit;
+    gIoUnit.slot(4) = kListUnit;
     openUnit(kListUnit, "list.txt");
     SYMINI(0);
-    DSPSTA.rangeDigits = 3;
+    gDspSta.rangeDigits = 3;
   }
   void TearDown() override {
     SYMTAB = {};
-    DSPSTA.rangeDigits = 0;
-    DSPSTA.listingSwitch = 0;
-    DSPSTA.resultsListingFile = 0;
+    gDspSta.rangeDigits = 0;
+    gDspSta.listingSwitch = 0;
+    gDspSta.resultsListingFile = 0;
     MessageFixture::TearDown();
   }
 
@@ -212,8 +215,8 @@ TEST_F(SymbolList, IncompatibleBlocksPostE5170AndAreSkippedWithinThePage) {
       {{{18, -100}}, 10, 700, 10 + 21},               // a skip that would go back
       {{}, 300, 600, 601},                            // a block cut by the end of the array
   };
-  DSPSTA.listingSwitch = 1;
-  DSPSTA.resultsListingFile = 1;
+  gDspSta.listingSwitch = 1;
+  gDspSta.resultsListingFile = 1;
   for (int32_t mode : {kSymbolUnpack, 3}) {
     for (const Damage& d : cases) {
       SYMINI(0);
@@ -253,8 +256,8 @@ TEST_F(SymbolList, ListingOfASetInTheListingFileAndTheMessageLines) {
   std::vector<int32_t> page(600);
   int32_t position = 1;
   SYMLST(kSymbolPack, symbolCodes("SET1", 8), page, position);
-  DSPSTA.listingSwitch = 1;
-  DSPSTA.resultsListingFile = 1;
+  gDspSta.listingSwitch = 1;
+  gDspSta.resultsListingFile = 1;
   SYMLST(0, {}, page, position = 1);
   EXPECT_EQ(position, 589);
 
@@ -300,7 +303,7 @@ TEST_F(SymbolList, ListingShowsUserShapesDescriptionsAndAMissingAttribute) {
   EXPECT_TRUE(messages().empty()) << "the listing switch is 0";
   EXPECT_EQ(position, 589);
 
-  DSPSTA.listingSwitch = 1;
+  gDspSta.listingSwitch = 1;
   SYMLST(0, {}, page, position = 1);
   EXPECT_TRUE(listFile().empty()) << "the listing-file switch is 0";
   const test::Lines shown = messages();
@@ -324,7 +327,7 @@ TEST_F(SymbolList, ListingLines) {
   std::size_t files = 0;
   std::size_t shown = 0;
   for (const auto& c : cases) {
-    DSPSTA.listingSwitch = c.switchWord;
+    gDspSta.listingSwitch = c.switchWord;
     LSTLIN(text, 12, c.mode, c.separator, c.listing, c.maxLength);
     const test::Lines f = listFile();
     const test::Lines m = messages();

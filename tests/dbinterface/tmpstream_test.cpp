@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tlfiles.h"
-#include "platform/memory.h"
 #include "difixture.h"
+#include "platform/memory.h"
 
 namespace kvr {
 namespace {

@@ -8,10 +8,17 @@
 
 #include "dbinterface/dbhdrr.h"
 #include "dbinterface/dipasm.h"
+#include "dbinterface/own/diblocks.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/dipasm.h"
+#include "dbinterface/own/ldframe.h"
+#include "dbinterface/own/reslvl.h"
 #include "dbinterface/reslvl.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlwords.h"
+#include "modeldb/own/cmptrf.h"
 #include "modeldb/reghed.h"
+#include "runtime/own/displaystate.h"
 #include "workarrayfixture.h"
 
 namespace kvr {
@@ -163,9 +170,9 @@ TEST_F(WorkArrays, DisplacementsAddedInsideTheirRangeOnly) {
   ASSERT_EQ(stat, 0);
   coordinates(nodes);
   // Nodes 2 to 4 have displacements: records 1 to 3.
-  DSPSTA.displacementFirst = 2;
-  DSPSTA.displacementLast = 4;
-  DSPSTA.displacementScale = 10.0f;
+  gDspSta.displacementFirst = 2;
+  gDspSta.displacementLast = 4;
+  gDspSta.displacementScale = 10.0f;
   for (int32_t r = 1; r <= 3; ++r) {
     std::array<float, 3> d{0.1f * static_cast<float>(r), 0, 1};
     ARRIO(RecordIo::Write, ArrayNo{APPSTA.ARRHND(kDisplacementHandle)}, r, 1, 1, {}, d, stat);
@@ -182,7 +189,7 @@ TEST_F(WorkArrays, DisplacementsAddedInsideTheirRangeOnly) {
   }
   // ELMXYZ moves the nodes only with the displacement switch on.
   EXPECT_EQ(elmxyz(1).x[1], 1.0f);
-  DSPSTA.displacementSwitch = 1;
+  gDspSta.displacementSwitch = 1;
   const ReadBack moved = elmxyz(1);
   EXPECT_EQ(moved.x[0], 0.0f);
   EXPECT_EQ(moved.x[1], 2.0f);
@@ -216,7 +223,7 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   std::copy(name.begin(), name.end(), DICTL.modelGiven.words.begin());
   DICNT = {};
   ASMACC = {};
-  CMPTRF = {};
+  gCmpTrf = {};
   RESWLK = {};
   DISTAT.modelState = kModelModeBuild;
   std::vector<std::vector<int32_t>> list;
@@ -239,7 +246,7 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   EXPECT_EQ(records(kFaceKeyHandle, 1, 2), (std::vector<int32_t>{1, 2}));
   // The walk ends in the assembly again.
   EXPECT_EQ(DBLEVL.numberingMode, 2);
-  CMPTRF = {};
+  gCmpTrf = {};
   RESWLK = {};
   ASMACC = {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbinterface/dipnc.h"
+#include "dbinterface/own/ldframe.h"
 #include "kvr7dbio.h"
 #include "loaderfixture.h"
 

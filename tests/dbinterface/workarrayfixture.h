@@ -14,9 +14,11 @@
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dipnc.h"
 #include "dbinterface/eltacc.h"
+#include "dbinterface/own/ldframe.h"
 #include "dbinterface/toparr.h"
 #include "loaderfixture.h"
 #include "runtime/displaystate.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr::test {
 
@@ -37,7 +39,7 @@ class WorkArrayFixture : public LoaderFixture {
     saved_ = DSPSTA;
   }
   void TearDown() override {
-    DSPSTA = saved_;
+    gDspSta = saved_;
     LoaderFixture::TearDown();
   }
 

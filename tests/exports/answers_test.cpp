@@ -30,6 +30,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/entrec.h"
 #include "modeldb/reghed.h"
+#include "modelquery/own/session.h"
 #include "modelquery/queries.h"
 #include "queryfixture.h"
 

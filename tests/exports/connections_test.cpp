@@ -10,11 +10,15 @@
 #include "kvr7dbio.h"
 #include "modeldb/entrec.h"
 #include "modeldb/linmesh.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
 #include "modelquery/connect.h"
 #include "platform/unitio.h"
 #include "queryfixture.h"
 #include "runtime/iounit.h"
 #include "runtime/journal.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
 
 namespace kvr::test {
 namespace {
@@ -136,10 +140,10 @@ TEST_F(Connections, ModeOnePairsByPositionAboutTheCentroids) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(first(list, 10), (std::vector<int32_t>{1001, 1, 1004, 1002, 1, 1005, 1003, 1, 1006, 0}));
   // A first node within the model tolerance of its side's centroid gives no direction.
-  GEOSTA.setReal(kGeoModelTolerance, 0.001f);
+  gGeoSta.setReal(kGeoModelTolerance, 0.001f);
   list = pairSets(QueryModel::kSetTrio1, QueryModel::kSetTrio2, 1, 20, status);
   EXPECT_EQ(status, 0);
-  GEOSTA.setReal(kGeoModelTolerance, 1.0f);  // |r1|^2 = 5/9, |r2|^2 = 1
+  gGeoSta.setReal(kGeoModelTolerance, 1.0f);  // |r1|^2 = 5/9, |r2|^2 = 1
   pairSets(QueryModel::kSetTrio1, QueryModel::kSetTrio2, 1, 20, status);
   EXPECT_EQ(status, 4);
 }
@@ -200,7 +204,7 @@ class MeshVariant : public Connections {
   void SetUp() override {
     Connections::SetUp();
     const std::string file = variant("meshes", [] {
-      MODCNT.word(kCntHighestElement) = 20;
+      gModCnt.word(kCntHighestElement) = 20;
       std::vector<int32_t> qu8 = {13, 21, 14, 22, 15, 23, 16, 24};
       qu8.resize(kElementNodes, 0);
       int32_t nnod = 8, shape = 9, stat = 0;
@@ -208,9 +212,9 @@ class MeshVariant : public Connections {
       std::vector<int32_t> lists = {13, 21, 14, 0, 16, 24, 13, 0, 33, 0};
       lists.resize(32, 0);
       ARRIO(RecordIo::Write, ArrayNo{23}, 22, 1, -1, lists, {}, stat);
-      MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), 21 * 32 + 11);
-      MODCNT.word(kCntLines) = 29;
-      MODCNT.word(kCntPoints) = 35;
+      gModCnt.word(kCntPackedListEnd) = std::max(gModCnt.word(kCntPackedListEnd), 21 * 32 + 11);
+      gModCnt.word(kCntLines) = 29;
+      gModCnt.word(kCntPoints) = 35;
       const std::array<std::array<int32_t, 5>, 3> lines = {
           {{27, 100, 673, 0, 0}, {28, 100, 677, 0, 0}, {29, 103, 681, 34, 35}}};
       for (const auto& l : lines) {
@@ -285,7 +289,7 @@ TEST_F(Connections, PairingFiveHundredNodesWarnsOnce) {
       std::vector<int32_t> words = {0, 0};
       ARRIO(RecordIo::Write, ArrayNo{11}, n, 1, -1, words, {}, stat);
     }
-    MODCNT.word(kCntHighestNode) = 500;
+    gModCnt.word(kCntHighestNode) = 500;
     for (const auto& [id, second] : {std::pair{40, 0.0f}, {39, 212.0f}}) {
       std::array<float, 6> v = {7, 3, 0, 0, second, 0};
       int32_t count = 6;
@@ -301,11 +305,11 @@ TEST_F(Connections, PairingFiveHundredNodesWarnsOnce) {
     want.status = io::Status::Unknown;
     ASSERT_EQ(io::unitOpen(unit, want), io::kIosOk);
   }
-  IOUNIT.slot(kSlotJournalFile) = kJournal1;
-  IOUNIT.slot(kSlotLogFile) = kJournal2;
-  JRNFLG.channel1.enable = 1;
-  JRNFLG.channel2.enable = 1;
-  IOUNIT.journal1Enable = 1;
+  gIoUnit.slot(kSlotJournalFile) = kJournal1;
+  gIoUnit.slot(kSlotLogFile) = kJournal2;
+  gJrnFlg.channel1.enable = 1;
+  gJrnFlg.channel2.enable = 1;
+  gIoUnit.journal1Enable = 1;
   gLines.clear();
 
   const std::string warning = "WARNING: PROCESSING MPC RCONNECT WITH NUMEROUS NODES, THIS MAY BE SLOW";

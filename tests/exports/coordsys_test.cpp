@@ -9,6 +9,7 @@
 
 #include "geometry/axes3.h"
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "kvr7dbio.h"
 #include "modeldb/syspts.h"
 #include "modelquery/coordsys.h"
@@ -173,10 +174,10 @@ class Constants : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = GEOCON;
-    GEOCON.setReal(2, 0.01745329f);
-    GEOCON.setReal(3, 0.001f);
+    gGeoCon.setReal(2, 0.01745329f);
+    gGeoCon.setReal(3, 0.001f);
   }
-  void TearDown() override { GEOCON = saved_; }
+  void TearDown() override { gGeoCon = saved_; }
 
  private:
   GeoCon saved_;

@@ -12,6 +12,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
+#include "modeldb/own/modcnt.h"
 #include "queryfixture.h"
 
 namespace kvr::test {
@@ -209,7 +210,7 @@ void addRegion(int32_t id, int32_t kind, int32_t mode, const std::vector<float>&
   ATTFND(AttributeMode::Write, label, -10, key, count);
   count = static_cast<int32_t>(ints.size());
   ATTVAL(AttributeMode::Write, -10, id, 1, count, ints, {}, stat);
-  MODCNT.word(kCntKind44) = id;
+  gModCnt.word(kCntKind44) = id;
 }
 
 // The vertices of a regular polygon of N corners about (-50, -50) on x and y.
@@ -277,13 +278,13 @@ TEST_F(ElementOwnership, ElcordTestsGivenPointsAndNoPointsPassNothing) {
   EXPECT_EQ((std::array{x[0], x[1], x[2], x[3]}), (std::array{1.0f, 3.0f, 3.0f, 1.0f}));
   EXPECT_EQ((std::array{found, material, property}), (std::array{1, 1, kShell}));
   // A region count from a damaged file walks no further than the entries held.
-  MODCNT.word(kCntKind44) = INT_MAX;
+  gModCnt.word(kCntKind44) = INT_MAX;
   count = 1;
   x[0] = -50;
   ELCORD(0, x, y, z, count, found, material, property);
   EXPECT_EQ(found, 0);
   // No regions: nothing is tested.
-  MODCNT.word(kCntKind44) = 0;
+  gModCnt.word(kCntKind44) = 0;
   x[0] = 2;
   ELCORD(0, x, y, z, count, found, material, property);
   EXPECT_EQ(found, 0);

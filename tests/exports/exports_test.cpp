@@ -14,6 +14,7 @@
 
 #include "dbinterface/dimodel.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "platform/stop.h"
 #include "recordfixture.h"

@@ -9,6 +9,7 @@
 #include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
 #include "modeldb/facsel.h"
+#include "modeldb/own/modcnt.h"
 #include "queryfixture.h"
 
 namespace kvr::test {
@@ -243,8 +244,8 @@ TEST_F(Faces, AWholeThirtyTwoNodeSolidAndTheFaceOfItsTwelveNodes) {
       r[0] = stat == 0 ? r[0] : -1;
       kept.push_back(r);
     }
-    MODCNT.word(kCntElementNodes) = 32;
-    MODCNT.word(kCntHighestElement) = 20;
+    gModCnt.word(kCntElementNodes) = 32;
+    gModCnt.word(kCntHighestElement) = 20;
     std::vector<int32_t> zeros(20 * 33, 0);
     int32_t stat = 0;
     ARRIO(RecordIo::Write, kArrConnectivity, 1, 20 * 33, -1, zeros, {}, stat);
@@ -262,8 +263,8 @@ TEST_F(Faces, AWholeThirtyTwoNodeSolidAndTheFaceOfItsTwelveNodes) {
     std::vector<int32_t> list(ordered.begin(), ordered.begin() + 12);
     list.resize(32, 0);
     ARRIO(RecordIo::Write, ArrayNo{23}, 22, 1, -1, list, {}, stat);
-    MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), 21 * 32 + 13);
-    MODCNT.word(kCntLines) = 27;
+    gModCnt.word(kCntPackedListEnd) = std::max(gModCnt.word(kCntPackedListEnd), 21 * 32 + 13);
+    gModCnt.word(kCntLines) = 27;
     std::array<int32_t, kLineWords> line{};
     line[6] = 100;
     line[12] = 21 * 32 + 1;

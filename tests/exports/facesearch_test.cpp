@@ -7,6 +7,7 @@
 
 #include "kvr7dbio.h"
 #include "modeldb/entrec.h"
+#include "modeldb/own/modcnt.h"
 #include "modelquery/elfaces.h"
 #include "modelquery/facsrch.h"
 #include "queryfixture.h"
@@ -501,7 +502,7 @@ TEST_F(FaceSearch, DamagedCountsDoNotLengthenTheCarrierSearch) {
   // Counts far beyond the records the store holds answer as the true ones do, at once.
   constexpr int32_t kLonelyLine = 8;
   const Search want = ufacg2(2, kLonelyLine);
-  for (const int32_t word : {kCntSurfaces, kCntBodies}) MODCNT.word(word) = 0x7FFFFFFF;
+  for (const int32_t word : {kCntSurfaces, kCntBodies}) gModCnt.word(word) = 0x7FFFFFFF;
   const Search got = ufacg2(2, kLonelyLine);
   EXPECT_EQ(got.status, want.status);
   EXPECT_EQ(got.elementCount, want.elementCount);
@@ -516,7 +517,7 @@ TEST_F(FaceSearch, ADamagedHighestElementDoesNotLengthenTheListBuilds) {
   for (auto* w : {&want, &got}) std::copy_n(std::array{1, 2, 3}.begin(), 3, w->begin());
   int32_t result = -1;
   EDGFND(kListBuild, want, 37, 3, 6, M::kAllElements, result);
-  MODCNT.word(kCntHighestElement) = kFar + 1;
+  gModCnt.word(kCntHighestElement) = kFar + 1;
   int32_t farResult = -1;
   EDGFND(kListBuild, got, 37, 3, 6, kFar, farResult);
   EXPECT_EQ(farResult, result);
@@ -524,13 +525,13 @@ TEST_F(FaceSearch, ADamagedHighestElementDoesNotLengthenTheListBuilds) {
 
   std::vector<int32_t> fwant(30, -1), fgot(30, -1);
   for (auto* w : {&fwant, &fgot}) std::copy_n(std::array{1, 2, 3, 4}.begin(), 4, w->begin());
-  MODCNT.word(kCntHighestElement) = M::kAllElements;
+  gModCnt.word(kCntHighestElement) = M::kAllElements;
   FACFND(kListBuild, fwant, 30, 4, 1, M::kAllElements, 0, 0, result);
-  MODCNT.word(kCntHighestElement) = kFar + 1;
+  gModCnt.word(kCntHighestElement) = kFar + 1;
   FACFND(kListBuild, fgot, 30, 4, 1, kFar, 0, 0, farResult);
   EXPECT_EQ(farResult, result);
   EXPECT_EQ(fgot, fwant);
-  MODCNT.word(kCntHighestElement) = M::kAllElements;
+  gModCnt.word(kCntHighestElement) = M::kAllElements;
 }
 
 TEST_F(FaceSearch, AnElementListBeyondFortyThousandAnswersNine) {
@@ -540,9 +541,9 @@ TEST_F(FaceSearch, AnElementListBeyondFortyThousandAnswersNine) {
   line[7] = 1;
   line[8] = 40001;
   RECIO(RecordIo::Write, kArrLines, M::kBeamLine, line);
-  MODCNT.word(kCntHighestElement) = 40001;
+  gModCnt.word(kCntHighestElement) = 40001;
   EXPECT_EQ(ufacg2(2, M::kBeamLine).status, 9);
-  MODCNT.word(kCntHighestElement) = M::kAllElements;
+  gModCnt.word(kCntHighestElement) = M::kAllElements;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "modeldb/elttab.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
 #include "queryfixture.h"
 #include "runtime/codtxt.h"
 
@@ -41,8 +43,8 @@ class GeoQuery : public QuerySession {
   void SetUp() override {
     QuerySession::SetUp();
     start();
-    GEOSTA.setReal(kGeoModelSize, 10.0f);
-    GEOSTA.setReal(kGeoModelTolerance, 0.001f);
+    gGeoSta.setReal(kGeoModelSize, 10.0f);
+    gGeoSta.setReal(kGeoModelTolerance, 0.001f);
   }
 
   static void put(int32_t k, int32_t first, std::vector<int32_t> w) {
@@ -68,11 +70,11 @@ class GeoQuery : public QuerySession {
   static void putLine(int32_t id, const WordList& words) {
     put(kvr::number(kArrLines), (id - 1) * kLineWords + 1, record(kLineWords, words));
     putName(3, id, "T" + std::to_string(id));
-    MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), id);
+    gModCnt.word(kCntLines) = std::max(gModCnt.word(kCntLines), id);
   }
   static void putPoint(int32_t id, float x, float y, float z) {
     putReals(kvr::number(kArrGeoPoints), id, {x, y, z});
-    MODCNT.word(kCntPoints) = std::max(MODCNT.word(kCntPoints), id);
+    gModCnt.word(kCntPoints) = std::max(gModCnt.word(kCntPoints), id);
   }
   static void putGeoRecord(int32_t id, std::initializer_list<std::pair<int32_t, float>> words) {
     std::vector<float> rec(kGeoRecordWords, 0.0f);
@@ -259,7 +261,7 @@ TEST_F(GeoQuery, LengthsByLineType) {
 
 TEST_F(GeoQuery, LengthCodeNeedsAModelSize) {
   for (float size : {0.0f, -1.0f, 1.0e-33f}) {
-    GEOSTA.setReal(kGeoModelSize, size);
+    gGeoSta.setReal(kGeoModelSize, size);
     put(kvr::number(kArrLines), (QueryModel::kArc - 1) * kLineWords + 1, {-5});
     const LineAnswer a = uline(QueryModel::kArc);
     EXPECT_EQ(a.status, 0) << size;
@@ -267,7 +269,7 @@ TEST_F(GeoQuery, LengthCodeNeedsAModelSize) {
     EXPECT_EQ(lineWord1(QueryModel::kArc), -5) << size;
   }
   // A huge ratio is held to the largest code.
-  GEOSTA.setReal(kGeoModelSize, 1.0e-30f);
+  gGeoSta.setReal(kGeoModelSize, 1.0e-30f);
   (void)uline(QueryModel::kArc);
   EXPECT_EQ(lineWord1(QueryModel::kArc), 2147483647);
 }
@@ -359,7 +361,7 @@ TEST_F(GeoQuery, ClosedIntersectionCurvesWrap) {
 }
 
 TEST_F(GeoQuery, LinesOutOfRangeOrMissing) {
-  MODCNT.word(kCntDelLines) = 1;
+  gModCnt.word(kCntDelLines) = 1;
   putLine(72, {{2, 61}, {3, 62}, {7, 100}});
   put(3, 72, {MODCON.word(kModDeletedMarker), kBlankCode});
   for (const auto& [n, want] : {std::pair{72, 2}, {0, 1}, {-3, 1}, {999, 1}}) {
@@ -400,11 +402,11 @@ class EntityQuery : public GeoQuery {
   }
   static void putSurface(int32_t id, WordList words) {
     put(kvr::number(kArrSurfaces), (id - 1) * kSurfaceWords + 1, record(kSurfaceWords, words));
-    MODCNT.word(kCntSurfaces) = std::max(MODCNT.word(kCntSurfaces), id);
+    gModCnt.word(kCntSurfaces) = std::max(gModCnt.word(kCntSurfaces), id);
   }
   static void putBody(int32_t id, WordList words) {
     put(kvr::number(kArrBodies), (id - 1) * kBodyWords + 1, record(kBodyWords, words));
-    MODCNT.word(kCntBodies) = std::max(MODCNT.word(kCntBodies), id);
+    gModCnt.word(kCntBodies) = std::max(gModCnt.word(kCntBodies), id);
   }
 };
 
@@ -470,8 +472,8 @@ TEST_F(EntityQuery, BodyPositions) {
 }
 
 TEST_F(EntityQuery, OutOfRangeOrMissing) {
-  MODCNT.word(kCntDelSurfaces) = 1;
-  MODCNT.word(kCntDelBodies) = 1;
+  gModCnt.word(kCntDelSurfaces) = 1;
+  gModCnt.word(kCntDelBodies) = 1;
   putSurface(64, {{6, 100}});
   putBody(64, {{1, 1}});
   put(5, 64, {MODCON.word(kModDeletedMarker), kBlankCode});

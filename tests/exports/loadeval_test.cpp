@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "modeldb/own/modcnt.h"
 #include "modelquery/loadeval.h"
 #include "queryfixture.h"
 #include "testsupport.h"
@@ -101,8 +102,8 @@ class LoadEvaluation : public QuerySession {
       lineRecord[6] = 100;
       ARRIO(RecordIo::Write, kArrLines, (kTenLine - 1) * kLineWords + 1, kLineWords / REGHED.ARRWID(kArrLines),
             -1, lineRecord, {}, stat);
-      MODCNT.word(kCntPoints) = kTenPoint;
-      MODCNT.word(kCntLines) = kTenLine;
+      gModCnt.word(kCntPoints) = kTenPoint;
+      gModCnt.word(kCntLines) = kTenLine;
       addEntry(-9, kInverted, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, bits(0.2f), bits(0.6f), 0, 0, 0, 0});
     });
     ASSERT_EQ(open(file, 2 * kN), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "modeldb/reghed.h"
 #include "runtime/iounit.h"

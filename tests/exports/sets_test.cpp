@@ -11,9 +11,11 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/entrsl.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/setsrf.h"
 #include "queryfixture.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr::test {
 namespace {
@@ -83,7 +85,7 @@ TEST_F(Sets, AFullMemberListAnswersNine) {
 }
 
 TEST_F(Sets, AModelWithoutSetsAnswersThree) {
-  MODCNT.word(kCntSets) = 1;
+  gModCnt.word(kCntSets) = 1;
   EXPECT_EQ(uset2(QueryModel::kSetMixed, 2, 10).status, 3);
 }
 
@@ -146,7 +148,7 @@ TEST_F(Sets, ABodyOverTheNodeLimitIsReportedWithItsNodes) {
   EXPECT_EQ(MSGARG.errorFlag(), 0);
   EXPECT_EQ(unodeg(2, 3).status, 0);
   // Nor is a message posted before the call.
-  MSGARG.errorFlag() = 1;
+  gMsgArg.errorFlag() = 1;
   EXPECT_EQ(unodeg(2, 3).status, 0);
 }
 
@@ -203,7 +205,7 @@ TEST_F(Sets, TheSetGuardIsReportedOnce) {
   static int* counter = nullptr;
   counter = &dumps;
   gMessageDatabaseHooks.dump = [] { ++*counter; };
-  MODCNT.word(kCntNodeListBound) = 0;  // every member reaches 5 x L
+  gModCnt.word(kCntNodeListBound) = 0;  // every member reaches 5 x L
   std::array<int32_t, 8> list{};
   int32_t kind = 0, first = 0, last = 0;
   SETMBR(7, list, 8, kind, first, last);

@@ -9,12 +9,30 @@
 #include <vector>
 
 #include "../runtime/consolefixture.h"
+#include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "kvr7dbio.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"
+#include "modeldb/geosta.h"
+#include "modeldb/idpack.h"
+#include "modeldb/idxlay.h"
+#include "modeldb/incftb.h"
+#include "modeldb/modcon.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/idxlay.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
+#include "modeldb/reghed.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltdef.h"
 #include "plot/pltdsp.h"
 #include "plot/pltopt.h"
@@ -25,19 +43,19 @@
 #include "runtime/displaystate.h"
 #include "runtime/eltnam.h"
 #include "runtime/fouvre.h"
-#include "geometry/geocon.h"
-#include "modeldb/geosta.h"
-#include "modeldb/idpack.h"
-#include "modeldb/idxlay.h"
-#include "modeldb/incftb.h"
-#include "modeldb/modcon.h"
 #include "runtime/interrupt.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
-#include "modeldb/reghed.h"
-#include "plot/pltopt.h"
+#include "runtime/own/console.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/eltnam.h"
+#include "runtime/own/interrupt.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/machcn.h"
+#include "runtime/own/msgarg.h"
 #include "runtime/slttab.h"
 #include "runtime/sysini.h"
 
@@ -53,7 +71,7 @@ TEST(Vrpre, AnswersTheLibrarysVersionBeforeAndAfterInitialisation) {
   setClockOverride(LocalTime{2024, 2, 29, 13, 5, 9});
   for (bool started : {false, true}) {
     SCOPED_TRACE(started ? "after INICON" : "before INICON");
-    IOMODE = {};
+    gIoMode = {};
     if (started) {
       INICON();
       EXPECT_EQ(IOMODE.release, 1);
@@ -69,7 +87,7 @@ TEST(Vrpre, AnswersTheLibrarysVersionBeforeAndAfterInitialisation) {
     EXPECT_EQ(IOMODE.version, 0) << "the version texts' word is left as it was";
   }
   setClockOverride(std::nullopt);
-  IOMODE = {};
+  gIoMode = {};
   // 0.1.0 as the encoding has it: version number 1, release number 0.
   EXPECT_EQ(libraryVersionNumber(), 10 * KVR7DBIO_VERSION_MAJOR + KVR7DBIO_VERSION_MINOR);
   EXPECT_EQ(libraryReleaseNumber(), KVR7DBIO_VERSION_PATCH);
@@ -118,8 +136,8 @@ TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
 }
 
 TEST(Viewid, BothViewMatricesBecomeTheIdentity) {
-  VIEWMT.view[1][2] = 5.0f;
-  VIEWMT.view2[3][3] = 0.0f;
+  gViewMt.view[1][2] = 5.0f;
+  gViewMt.view2[3][3] = 0.0f;
   VIEWID();
   for (const Matrix4* m : {&VIEWMT.view, &VIEWMT.view2}) {
     for (int i = 0; i < 4; ++i) {
@@ -129,9 +147,9 @@ TEST(Viewid, BothViewMatricesBecomeTheIdentity) {
 }
 
 TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
-  DSPOPT.records[4][49][98] = 7;
-  DSPOPT.words[2][3] = 7;
-  DSPOPT.records11[10][0] = 7;
+  gDspOpt.records[4][49][98] = 7;
+  gDspOpt.words[2][3] = 7;
+  gDspOpt.records11[10][0] = 7;
   OPTRST();
   EXPECT_EQ(DSPOPT.records[4][49][98], 0);
   EXPECT_EQ(DSPOPT.words[2][3], 0);
@@ -141,20 +159,20 @@ TEST(Optrst, ClearsTheTablesAndSetsTheSwitches) {
 }
 
 TEST(Setdef, IndexPageSize) {
-  DBFILES.slot(2).unit = 8;
-  DBFILES.slot(2).freeHead = 3;
+  gDbFiles.slot(2).unit = 8;
+  gDbFiles.slot(2).freeHead = 3;
   SETDEF();
   EXPECT_EQ(DBFILES.slot(1).pageSize, 100);
   EXPECT_EQ(DBFILES.slot(2).unit, 0);
   EXPECT_EQ(DBFILES.slot(2).freeHead, 0);
-  IOUNIT = {};
+  gIoUnit = {};
 }
 
 TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   test::TempDir dir;
   VWPTAB = {};
   for (int32_t k = 0; k < 50; ++k)
-    DSPSTA.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
+    gDspSta.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
   VWPSET(3, 2, 0);
   Viewport& p = VWPTAB.viewport(2);
   EXPECT_EQ(p.status, 1);
@@ -177,14 +195,14 @@ TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   VWPSET(4, 1, -1);  // nor a source -1
   EXPECT_EQ(VWPTAB.viewport(1).status, 0);
   VWPTAB = {};
-  DSPSTA = {};
+  gDspSta = {};
 }
 
 using Logopn = test::ConsoleFixture;
 
 TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
   PLTPAR = {};
-  CONSOLE = {};
+  gConsole = {};
   LOGOPN(1, 1);
   EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
@@ -201,7 +219,7 @@ TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
 TEST_F(Logopn, TheCloseRequestSparesTheConsoleOnlyForTwo) {
   test::StopTrap trap;
   LOGOPN(1, 1);
-  CONSOLE.recordCount = 1;
+  gConsole.recordCount = 1;
   EXPECT_NO_THROW(GFXCLS(2));
   EXPECT_NO_THROW(GFXRQ2(2));
   EXPECT_THROW(GFXCLS(1), test::StopCalled);
@@ -248,9 +266,9 @@ TEST_F(Dsprst, AFullTableReusesTheSlotSavedLongestAgo) {
 }
 
 TEST_F(Dsprst, RestoreBringsBackTheSavedView) {
-  DSPSTA.state.view = {10.0f, 20.0f, 30.0f};
+  gDspSta.state.view = {10.0f, 20.0f, 30.0f};
   DSPRST(3, 9);
-  DSPSTA.state.view = {};
+  gDspSta.state.view = {};
   DSPRST(4, 0);
   EXPECT_EQ(DSPSTA.state.view.distance, 0.0f) << "key 0 does nothing";
   DSPRST(4, 8);
@@ -267,12 +285,12 @@ TEST_F(Dsprst, KeyZeroSavesNothing) {
 
 TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   DSPRST(3, 5);
-  DSPSTA.state.windowDefaults = {1, 1, 1};
-  DSPSTA.state.title[3] = codeOf('X');
+  gDspSta.state.windowDefaults = {1, 1, 1};
+  gDspSta.state.title[3] = codeOf('X');
   DSPSEL.counts[4] = 9;
-  DSPSL2.count = 1;
-  DSPSL2.setNumber(1) = 3;
-  DSPSTA.state.workText(2).assign("work");
+  gDspSl2.count = 1;
+  gDspSl2.setNumber(1) = 3;
+  gDspSta.state.workText(2).assign("work");
   DSPRST(1, 0);
   EXPECT_EQ(SLTTAB.count, 0);
   EXPECT_EQ(SLTTAB.key(1), 0);
@@ -283,8 +301,8 @@ TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   EXPECT_EQ(DSPSEL.counts[4], 0);
   EXPECT_EQ(DSPSL2.count, 0);
   EXPECT_EQ(DSPSL2.setNumber(1), 0);
-  EXPECT_TRUE(DSPSTA.state.workText(2).isBlank());
-  EXPECT_TRUE(WINSTA.slot(1).state.workText(1).isBlank());
+  EXPECT_TRUE(gDspSta.state.workText(2).isBlank());
+  EXPECT_TRUE(gWinSta.slot(1).state.workText(1).isBlank());
 }
 
 }  // namespace
@@ -301,8 +319,8 @@ class StartupSettings : public test::SettingsFixture {
     dflt.sa_handler = SIG_DFL;
     ::sigaction(SIGINT, &dflt, nullptr);
     PLTOPT = {};
-    IOMODE = {};
-    DSPSTA = {};
+    gIoMode = {};
+    gDspSta = {};
     SettingsFixture::TearDown();
   }
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
@@ -319,7 +337,7 @@ class ModelStateSlots : public StartupSettings {
     clearSavedRegistries();
   }
   void TearDown() override {
-    REGHED = savedRegistry_;
+    gRegHed = savedRegistry_;
     DSPRST(1, 0);
     clearSavedRegistries();
     StartupSettings::TearDown();
@@ -330,7 +348,7 @@ class ModelStateSlots : public StartupSettings {
 };
 
 TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
-  MACHCN.word(14) = 0;
+  gMachCn.word(14) = 0;
   MDLCON();
   SETDEF();
   DSPRST(3, 7);
@@ -338,7 +356,7 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
   DSPRST(1, 0);
   EXPECT_EQ(MACHCN.word(14), 15000) << "the runtime's own words are set all the same";
   EXPECT_EQ(DBFILES.slot(1).pageSize, 100);
-  IOUNIT = {};
+  gIoUnit = {};
 }
 
 // The runtime's start-up sets its own words only: each road's start resets the model
@@ -349,29 +367,29 @@ TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots)
   const auto modcon = MODCON;
   const auto geocon = GEOCON;
   const IdxLay idxlay = IDXLAY;
-  MODCON.word(1) = 77;
-  GEOCON.word(1) = 78;
+  gModCon.word(1) = 77;
+  gGeoCon.word(1) = 78;
   IDXLAY.word(39) = 79;
   MDLCON();
   SETDEF();
   EXPECT_EQ(MODCON.word(1), 77);
   EXPECT_EQ(GEOCON.word(1), 78);
   EXPECT_EQ(IDXLAY.word(39), 79);
-  MODCON = modcon;
-  GEOCON = geocon;
+  gModCon = modcon;
+  gGeoCon = geocon;
   IDXLAY = idxlay;
-  REGHED.file = 41;
+  gRegHed.file = 41;
   saveWindow(7);
-  REGHED.file = 42;
+  gRegHed.file = 42;
   saveWindow(8);
-  REGHED.file = 43;
+  gRegHed.file = 43;
   saveWindow(7);
   EXPECT_EQ(INCFTB.storeFile(1), 43) << "key 7 keeps its slot";
   EXPECT_EQ(INCFTB.storeFile(2), 42);
   EXPECT_EQ(INCFTB.storeFile(3), 0);
   restoreWindow(8);
   EXPECT_EQ(REGHED.file, 42);
-  REGHED.file = 44;
+  gRegHed.file = 44;
   restoreWindow(9);  // a key no slot holds restores nothing
   restoreWindow(0);
   EXPECT_EQ(REGHED.file, 44);
@@ -380,12 +398,12 @@ TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots)
   EXPECT_EQ(REGHED.file, 44) << "a reset restores nothing";
   EXPECT_EQ(INCFTB.storeFile(1), 43) << "a reset saves nothing";
   EXPECT_EQ(INCFTB.storeFile(2), 42);
-  IOUNIT = {};
+  gIoUnit = {};
 }
 
 TEST_F(StartupSettings, MdlconSetsTheRuntimeStartWords) {
-  MSGARG.word(1) = 1;
-  MSGARG.word(30) = 1;
+  gMsgArg.word(1) = 1;
+  gMsgArg.word(30) = 1;
   MDLCON();
   for (int32_t k = 1; k <= MsgArg::kWords; ++k) EXPECT_EQ(MSGARG.word(k), k == 3 ? 3 : 0) << k;
   EXPECT_EQ(DSPSTA.state.title[49], kBlankCode);
@@ -457,15 +475,15 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
 // The writing road's start words: the runtime's (GFXDEF), the database's and the plot
 // output's.
 TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
-  IOMODE.inputUnit = 12;
-  IOMODE.inputMode = 1;
+  gIoMode.inputUnit = 12;
+  gIoMode.inputMode = 1;
   PLTDEV.openState1 = 2;
-  CONSOLE.outputMode = kOutputConsole;
+  gConsole.outputMode = kOutputConsole;
   INTRPT.value = 4;
   INTRPT.flag = 4;
-  DBLEVL.lockHolder = 1234;
+  gDbLevl.lockHolder = 1234;
   const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
-  MACHCN.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
+  gMachCn.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
   settings("Quorin.Telvora.P-TRACK.ALGORITHM: BUFFERED\nQuorin.*.PLOTS.DefaultPlotter: CGM\n");
   GFXDEF();
   resetDatabaseWords();
@@ -497,7 +515,7 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(DBLEVL.currentTypeCode, 5006);
   EXPECT_EQ(DBLEVL.pageHeaderWords, 38);
   EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
-  MACHCN.word(kMachWordsPerReal) = wordsPerReal;
+  gMachCn.word(kMachWordsPerReal) = wordsPerReal;
 
   INTRPT.value = 7;
   std::raise(SIGINT);

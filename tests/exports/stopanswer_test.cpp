@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kvr7dbio.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
 #include "queryfixture.h"
@@ -137,7 +139,7 @@ TEST_F(StopAnswer, AQueryThatStopsAnswersItsRefusalAndKeepsTheSession) {
   ASSERT_EQ(startExported(model), 0);
   const std::array<int32_t, 50> whole = exportedSizes();
   const int32_t lines = REGHED.ARRCOR(kArrLines);
-  REGHED.ARRCOR(kArrLines) = 0;  // no store array: every read of a line record fails
+  gRegHed.ARRCOR(kArrLines) = 0;  // no store array: every read of a line record fails
   gLines.clear();
   int32_t number = 1, status = -1;
   char name[8];
@@ -150,7 +152,7 @@ TEST_F(StopAnswer, AQueryThatStopsAnswersItsRefusalAndKeepsTheSession) {
       << stopLines()[0];
   EXPECT_NE(stopLines()[0].find("of array 4 "), std::string::npos) << stopLines()[0];
 
-  REGHED.ARRCOR(kArrLines) = lines;
+  gRegHed.ARRCOR(kArrLines) = lines;
   EXPECT_EQ(exportedSizes(), whole);
   dll_uline2(&number, name, desc.data(), &length, &status);
   EXPECT_EQ(status, 0);
@@ -167,7 +169,7 @@ TEST_F(StopAnswer, AQueryThatStopsAnswersItsRefusalAndKeepsTheSession) {
 TEST_F(StopAnswer, AQueryNeverDumpsOverTheModelFile) {
   const std::string before = readFile(model);
   ASSERT_EQ(startExported(model), 0);
-  MODCNT.word(kCntNodeListBound) = 0;  // every member reaches the guard
+  gModCnt.word(kCntNodeListBound) = 0;  // every member reaches the guard
   gLines.clear();
   // P5 searched among the members of ADJSET (P5, M1, SU, SM).
   int32_t kind = 1, number = 5, rkind = 7, rnumber = QueryModel::kSetAdjacent, nkind = -1,

@@ -14,11 +14,14 @@
 #include <utility>
 
 #include "geometry/curent.h"
+#include "geometry/own/curent.h"
 #include "geometry/vector3.h"
 #include "machine_fixture.h"
 #include "modeldb/geosta.h"
+#include "modeldb/own/geosta.h"
 #include "placement.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr::test {
 namespace {
@@ -46,14 +49,14 @@ class Constructions : public MachineConstants {
   void SetUp() override {
     MachineConstants::SetUp();
     saved_ = GEOSTA;
-    GEOSTA.setReal(kGeoModelSize, 10.0f);
-    GEOSTA.setReal(kGeoModelTolerance, 0.001f);
-    MSGARG = {};
+    gGeoSta.setReal(kGeoModelSize, 10.0f);
+    gGeoSta.setReal(kGeoModelTolerance, 0.001f);
+    gMsgArg = {};
     CURTAB = {};
   }
   void TearDown() override {
-    GEOSTA = saved_;
-    MSGARG = {};
+    gGeoSta = saved_;
+    gMsgArg = {};
     CURTAB = {};
     MachineConstants::TearDown();
   }
@@ -71,7 +74,7 @@ class Constructions : public MachineConstants {
   static Offset offset(V p1, V p2, V centre, int32_t kind, V guide, float distance) {
     Offset o;
     o.matrix.values.fill(-7.0);
-    MSGARG.number() = -1;
+    gMsgArg.number() = -1;
     OFFTRF(p1, p2, centre, kind, guide, distance, o.q1, o.q2, o.qguide, o.matrix, o.status);
     return o;
   }
@@ -79,7 +82,7 @@ class Constructions : public MachineConstants {
                                       V guide) {
     V p = kUnset;
     int32_t status = -1;
-    MSGARG.number() = -1;
+    gMsgArg.number() = -1;
     CRVINT(a1, a2, ac, ka, b1, b2, bc, kb, guide, p, status);
     return {status, p};
   }

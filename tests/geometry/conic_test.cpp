@@ -8,6 +8,7 @@
 
 #include "geometry/conic.h"
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "geometry/sixcyl.h"
 #include "machine_fixture.h"
 
@@ -21,11 +22,11 @@ class Conic : public MachineConstants {
   void SetUp() override {
     MachineConstants::SetUp();
     saved_ = GEOCON;
-    GEOCON.setReal(2, 0.01745329f);  // degrees to radians
-    GEOCON.setReal(5, 1.0e-5f);      // a slope below it is none
+    gGeoCon.setReal(2, 0.01745329f);  // degrees to radians
+    gGeoCon.setReal(5, 1.0e-5f);      // a slope below it is none
   }
   void TearDown() override {
-    GEOCON = saved_;
+    gGeoCon = saved_;
     MachineConstants::TearDown();
   }
 

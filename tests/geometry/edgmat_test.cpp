@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 
 namespace {
@@ -72,22 +76,22 @@ class Edgmat : public ::testing::Test {
     savedGeocon_ = kvr::GEOCON;
     savedGeosta_ = kvr::GEOSTA;
     savedCounts_ = kvr::MODCNT;
-    kvr::GEOCON.setReal(3, 0.001f);
-    kvr::GEOSTA.setReal(kvr::kGeoModelTolerance, 0.0001f);
+    kvr::gGeoCon.setReal(3, 0.001f);
+    kvr::gGeoSta.setReal(kvr::kGeoModelTolerance, 0.0001f);
     kvr::CoreFreeFile(-1);
-    kvr::REGHED = {};
+    kvr::gRegHed = {};
     int32_t stat = -1;
     kvr::ARRNUM(1);
     kvr::ARRREG(2, 1, stat);
     ASSERT_EQ(stat, 0);
-    kvr::MODCNT.word(kvr::kCntNodeOffset) = kOffset;
+    kvr::gModCnt.word(kvr::kCntNodeOffset) = kOffset;
   }
   void TearDown() override {
     kvr::CoreFreeFile(-1);
-    kvr::REGHED = {};
-    kvr::MODCNT = savedCounts_;
-    kvr::GEOCON = savedGeocon_;
-    kvr::GEOSTA = savedGeosta_;
+    kvr::gRegHed = {};
+    kvr::gModCnt = savedCounts_;
+    kvr::gGeoCon = savedGeocon_;
+    kvr::gGeoSta = savedGeosta_;
   }
 
   // Stores the points of both chains as nodes 101 on and returns the list of both, in the
@@ -100,7 +104,7 @@ class Edgmat : public ::testing::Test {
         std::vector<float> xyz(p.begin(), p.end());
         int32_t stat = 0;
         kvr::ARRIO(kvr::RecordIo::Write, kvr::kArrNodeCoordinates, next, 1, 1, {}, xyz, stat);
-        kvr::MODCNT.word(kvr::kCntHighestNode) = next;
+        kvr::gModCnt.word(kvr::kCntHighestNode) = next;
         list.push_back(kOffset + next++);
       }
     }
@@ -227,7 +231,7 @@ TEST_F(Edgmat, ShortFirstSegmentAndMissingNodes) {
   EXPECT_EQ(status, 3);
   // Without a model there are no node coordinates.
   list = chains(three, three);
-  kvr::MODCNT.word(kvr::kCntHighestNode) = 0;
+  kvr::gModCnt.word(kvr::kCntHighestNode) = 0;
   kvr::EDGMAT(3, 3, reversed, agreement, list, status);
   EXPECT_EQ(status, 3);
 }

@@ -10,6 +10,7 @@
 
 #include "geometry/axes3.h"
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 
 namespace kvr::test {
 namespace {
@@ -22,10 +23,10 @@ class LocalCoordinates : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = GEOCON;
-    GEOCON.setReal(2, 0.01745329f);
-    GEOCON.setReal(3, 0.001f);
+    gGeoCon.setReal(2, 0.01745329f);
+    gGeoCon.setReal(3, 0.001f);
   }
-  void TearDown() override { GEOCON = saved_; }
+  void TearDown() override { gGeoCon = saved_; }
 
  private:
   GeoCon saved_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/settingsfixture.h"
+#include "geometry/own/geocon.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -12,7 +13,7 @@ namespace {
 using GeoconStart = test::SettingsFixture;
 
 TEST_F(GeoconStart, TheStartSetsTheGeometricConstants) {
-  GEOCON = {};
+  gGeoCon = {};
   resetGeometryConstants();
   EXPECT_EQ(GEOCON.word(1), 0x40490FDC);
   const float reals[] = {0.01745329f, 0.001f, 0.001f, 1.0e-5f, 1.0e-7f};

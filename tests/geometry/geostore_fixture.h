@@ -16,7 +16,9 @@
 #include "modeldb/corsto.h"
 #include "modeldb/reghed.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/msgarg.h"
 #include "testsupport.h"
+#include "modeldb/own/reghed.h"
 
 namespace kvr::test {
 
@@ -27,7 +29,7 @@ class GeoStore : public MachineConstants {
   void SetUp() override {
     MachineConstants::SetUp();
     release();
-    MSGARG.suppress() = 1;
+    gMsgArg.suppress() = 1;
     int32_t stat = -1;
     ARRNUM(1);
     ARRREG(2, 1, stat);
@@ -35,12 +37,12 @@ class GeoStore : public MachineConstants {
   }
   void TearDown() override {
     release();
-    MSGARG = {};
+    gMsgArg = {};
     MachineConstants::TearDown();
   }
   static void release() {
     CoreFreeFile(-1);
-    REGHED = {};
+    gRegHed = {};
   }
 
   // Writes REALS into named array K from record FIRST on (the array grows as needed).

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "geostore_fixture.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr::test {
 namespace {
@@ -183,17 +185,17 @@ class IntersectionLines : public LineGeometry {
     LineGeometry::SetUp();
     savedGeometry_ = GEOCON;
     savedCounts_ = MODCNT;
-    GEOCON.setReal(1, 3.1415927f);
-    GEOCON.setReal(2, 0.017453292f);
-    GEOCON.setReal(3, 0.001f);
-    GEOCON.setReal(4, 0.001f);
-    GEOCON.setReal(5, 1.0e-5f);
-    GEOCON.setReal(6, 1.0e-7f);
-    MODCNT.word(kCntPoints) = 9;
+    gGeoCon.setReal(1, 3.1415927f);
+    gGeoCon.setReal(2, 0.017453292f);
+    gGeoCon.setReal(3, 0.001f);
+    gGeoCon.setReal(4, 0.001f);
+    gGeoCon.setReal(5, 1.0e-5f);
+    gGeoCon.setReal(6, 1.0e-7f);
+    gModCnt.word(kCntPoints) = 9;
   }
   void TearDown() override {
-    GEOCON = savedGeometry_;
-    MODCNT = savedCounts_;
+    gGeoCon = savedGeometry_;
+    gModCnt = savedCounts_;
     LineGeometry::TearDown();
   }
   // The line definition REC on shapes S1 and S2 (surface type 0).

@@ -21,6 +21,7 @@
 #include "geometry/geocon.h"
 #include "geometry/georec.h"
 #include "geometry/linevl.h"
+#include "geometry/own/curent.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -31,15 +32,22 @@
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/machcn.h"
+#include "runtime/own/msgarg.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "testsupport.h"
+#include "geometry/own/geocon.h"
 
 namespace kvr::test {
 
@@ -64,22 +72,22 @@ class LineModel : public ::testing::Test {
     resetModelConstants();
     resetGeometryConstants();
     buildQueryModel();
-    GEOSTA = {};
-    GEOSTA.setReal(kGeoModelSize, 10.0f);
-    GEOSTA.setReal(kGeoModelTolerance, 0.001f);
-    MSGARG = {};
+    gGeoSta = {};
+    gGeoSta.setReal(kGeoModelSize, 10.0f);
+    gGeoSta.setReal(kGeoModelTolerance, 0.001f);
+    gMsgArg = {};
     CURTAB = {};
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);
-    GEOSTA = {};
-    MSGARG = {};
+    gGeoSta = {};
+    gMsgArg = {};
     CoreFreeFile(-1);
-    REGHED = {};
-    MODCNT = {};
-    MACHCN = savedMachine_;
-    GEOCON = savedGeometry_;
-    MODCON = savedModel_;
+    gRegHed = {};
+    gModCnt = {};
+    gMachCn = savedMachine_;
+    gGeoCon = savedGeometry_;
+    gModCon = savedModel_;
   }
 
   static void putInts(int32_t k, int32_t first, std::vector<int32_t> w) {
@@ -109,14 +117,14 @@ class LineModel : public ::testing::Test {
     putInts(number(kArrPoints), (id - 1) * kPointWords + 1, record(kPointWords, {}));
     putName(number(kArrPointNames), id, "P" + std::to_string(id));
     putReals(number(kArrGeoPoints), id, {xyz[0], xyz[1], xyz[2]});
-    MODCNT.word(kCntPoints) = std::max(MODCNT.word(kCntPoints), id);
+    gModCnt.word(kCntPoints) = std::max(gModCnt.word(kCntPoints), id);
     return id;
   }
   // Line ID named NAME (or "L<ID>") with the given words.
   static int32_t line(int32_t id, Words words, const std::string& name = {}) {
     putInts(number(kArrLines), (id - 1) * kLineWords + 1, record(kLineWords, words));
     putName(number(kArrLineNames), id, name.empty() ? "L" + std::to_string(id) : name);
-    MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), id);
+    gModCnt.word(kCntLines) = std::max(gModCnt.word(kCntLines), id);
     return id;
   }
   static int32_t straight(int32_t id, int32_t from, int32_t to) {
@@ -143,7 +151,7 @@ class LineModel : public ::testing::Test {
     for (auto [k, v] : w) r[static_cast<size_t>(k - 1)] = v;
     putInts(number(kArrLines), (id - 1) * kLineWords + 1, r);
     putName(number(kArrLineNames), id, "C" + std::to_string(id));
-    MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), id);
+    gModCnt.word(kCntLines) = std::max(gModCnt.word(kCntLines), id);
     return id;
   }
   // Surface ID of TYPE bounded by the four LINES.
@@ -152,7 +160,7 @@ class LineModel : public ::testing::Test {
             record(kSurfaceWords,
                    {{2, lines[0]}, {3, lines[1]}, {4, lines[2]}, {5, lines[3]}, {6, type * 100}}));
     putName(number(kArrSurfaceNames), id, "S" + std::to_string(id));
-    MODCNT.word(kCntSurfaces) = std::max(MODCNT.word(kCntSurfaces), id);
+    gModCnt.word(kCntSurfaces) = std::max(gModCnt.word(kCntSurfaces), id);
     return id;
   }
   // GEOREC (or shape) record ID with the given words (number, value), the others 0.
@@ -168,7 +176,7 @@ class LineModel : public ::testing::Test {
     for (auto [k, v] : words) rec[static_cast<size_t>(k - 1)] = v;
     putReals(number(kArrGeoRecords), (id - 1) * kGeoRecordWords + 1, rec);
     putName(number(kArrShapeNames), id, "SH" + std::to_string(id));
-    MODCNT.word(kCntShapes) = std::max(MODCNT.word(kCntShapes), id);
+    gModCnt.word(kCntShapes) = std::max(gModCnt.word(kCntShapes), id);
   }
 
  private:

@@ -15,6 +15,7 @@
 #include "linemodel_fixture.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/linrec.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr::test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(LineLengths, ByLineType) {
     for (auto [w, v] : k.words) rec[static_cast<size_t>(w - 1)] = v;
     rec[0] = -5;  // word 1: the length code, left as it was unless one is stored
     putInts(number(kArrLines), (kLine - 1) * kLineWords + 1, rec);
-    MODCNT.word(kCntLines) = std::max(MODCNT.word(kCntLines), kLine);
+    gModCnt.word(kCntLines) = std::max(gModCnt.word(kCntLines), kLine);
     const auto [status, length] = measure(kLine);
     EXPECT_EQ(status, k.status) << k.what;
     EXPECT_NEAR(length, k.length, k.tolerance * std::max(1.0f, k.length)) << k.what;

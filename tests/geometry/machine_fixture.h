@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/machcn.h"
+#include "runtime/own/machcn.h"
 
 namespace kvr::test {
 
@@ -13,12 +14,12 @@ class MachineConstants : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = MACHCN;
-    MACHCN.setReal(kMachLargestReal, 3.4028235e38f);
-    MACHCN.setReal(kMachRootLargestReal, 1.8446743e19f);
-    MACHCN.setReal(kMachTolerance, 1.0e-32f);
-    MACHCN.setReal(kMachEpsilon, 1.1920929e-7f);
+    gMachCn.setReal(kMachLargestReal, 3.4028235e38f);
+    gMachCn.setReal(kMachRootLargestReal, 1.8446743e19f);
+    gMachCn.setReal(kMachTolerance, 1.0e-32f);
+    gMachCn.setReal(kMachEpsilon, 1.1920929e-7f);
   }
-  void TearDown() override { MACHCN = saved_; }
+  void TearDown() override { gMachCn = saved_; }
 
  private:
   MachCn saved_;

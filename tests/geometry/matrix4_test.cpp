@@ -9,6 +9,7 @@
 
 #include "machine_fixture.h"
 #include "runtime/machcn.h"
+#include "runtime/own/machcn.h"
 
 namespace {
 
@@ -201,14 +202,14 @@ TEST_F(Trfivr, LeavesTheResultForAScaleTooSmall) {
     for (float v : r.values) EXPECT_EQ(v, 7.0f) << w;
   }
   // Before the machine constants are set a zero scale is still refused.
-  kvr::MACHCN.setReal(kvr::kMachTolerance, 0.0f);
+  kvr::gMachCn.setReal(kvr::kMachTolerance, 0.0f);
   Frame4R m = frame(1.0f, 1.0f, 1.0f, 0.0f);
   InvFrame4R r;
   r.values.fill(7.0f);
   kvr::TRFIVR(m, r);
   for (float v : r.values) EXPECT_EQ(v, 7.0f);
   // A small scale above the smallest real is inverted.
-  kvr::MACHCN.setReal(kvr::kMachTolerance, 1.0e-32f);
+  kvr::gMachCn.setReal(kvr::kMachTolerance, 1.0e-32f);
   m = frame(0.0f, 0.0f, 0.0f, 1.0e-30f);
   kvr::TRFIVR(m, r);
   EXPECT_FLOAT_EQ(r(4, 4), 1.0e30f);

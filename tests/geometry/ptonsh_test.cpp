@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "geometry/own/ptonsh.h"
 #include "linemodel_fixture.h"
 #include "modeldb/shpdef.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr::test {
 namespace {
@@ -155,7 +157,7 @@ TEST_F(Shapes, QuadricWarnsOnlyForANode) {
   const std::array<float, kQuadricCoefficients> empty = {1, 1, 1, 0, 0, 0, 0, 0, 0, 1};
   const std::array<float, kQuadricCoefficients> sphere = {1, 1, 1, 0, 0, 0, 0, 0, 0, -4};
   V p = {1, 0, 0};
-  MSGARG.number() = -1;
+  gMsgArg.number() = -1;
   PRJQUA(0, p, empty, 10.0f);
   EXPECT_EQ(MSGARG.number(), -1);
   PRJQUA(7, p, empty, 10.0f);
@@ -164,7 +166,7 @@ TEST_F(Shapes, QuadricWarnsOnlyForANode) {
   EXPECT_EQ(MSGARG.type(1), MsgArg::kReal);
   EXPECT_EQ(std::bit_cast<float>(MSGARG.value(1)), 7.0f);
   // A node on the quadric is left as it is; one that reaches it posts nothing.
-  MSGARG.number() = -1;
+  gMsgArg.number() = -1;
   p = {2.0f, 0.0f, 0.0f};
   PRJQUA(7, p, sphere, 10.0f);
   p = {3.0f, 0.0f, 0.0f};

@@ -14,6 +14,7 @@
 #include "geometry/conic.h"
 #include "geometry/geocon.h"
 #include "geometry/isxtyp.h"
+#include "geometry/own/geocon.h"
 #include "geometry/sixcyl.h"
 #include "geometry/srfint.h"
 #include "modeldb/arrreg.h"
@@ -24,6 +25,9 @@
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "placement.h"
 #include "querymodel.h"
@@ -32,6 +36,8 @@
 #include "runtime/hostcb.h"
 #include "runtime/machcn.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/machcn.h"
+#include "runtime/own/msgarg.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 
@@ -63,21 +69,21 @@ class SurfaceIntersection : public ::testing::Test {
     resetModelConstants();
     resetGeometryConstants();
     buildQueryModel();
-    MODCNT.word(kCntPoints) = kLastPoint;
-    MODCNT.word(kCntShapes) = 0;
-    MSGARG = {};
+    gModCnt.word(kCntPoints) = kLastPoint;
+    gModCnt.word(kCntShapes) = 0;
+    gMsgArg = {};
     lines.clear();
     setLineWriterObserver([](LineWriter, int32_t, FText text) { lines.push_back(text.trimmed()); });
   }
   void TearDown() override {
     setLineWriterObserver(nullptr);
-    MSGARG = {};
+    gMsgArg = {};
     CoreFreeFile(-1);
-    REGHED = {};
-    MODCNT = {};
-    MACHCN = savedMachine_;
-    GEOCON = savedGeometry_;
-    MODCON = savedModel_;
+    gRegHed = {};
+    gModCnt = {};
+    gMachCn = savedMachine_;
+    gGeoCon = savedGeometry_;
+    gModCon = savedModel_;
   }
 
   // Point P (41..60) at XYZ.
@@ -100,7 +106,7 @@ class SurfaceIntersection : public ::testing::Test {
     std::vector<int32_t> label = {a4Word(s.substr(0, std::min<size_t>(4, s.size()))),
                                   a4Word(s.size() > 4 ? s.substr(4) : std::string())};
     ARRIO(RecordIo::Write, kArrShapeNames, n, 1, -1, label, {}, stat);
-    MODCNT.word(kCntShapes) = std::max(MODCNT.word(kCntShapes), n);
+    gModCnt.word(kCntShapes) = std::max(gModCnt.word(kCntShapes), n);
     return n;
   }
 
@@ -236,7 +242,7 @@ TEST_F(SurfaceIntersection, CollinearPlanePointsCannotFrame) {
 TEST_F(SurfaceIntersection, ShapeBeyondTheStoreIsSilentlyUnusable) {
   plane(1, {0, 0, 1}, 0);
   for (int32_t n : {0, -3, 2, 1000000}) {
-    MSGARG = {};
+    gMsgArg = {};
     EXPECT_EQ(intersect(code(1), code(n)).status, 1) << n;
     EXPECT_EQ(intersect(code(n), code(1)).status, 1) << n;
     EXPECT_EQ(MSGARG.number(), 0) << n;
@@ -358,7 +364,7 @@ TEST_F(SurfaceIntersection, PlaneInACoordinateSystem) {
   expectNear(param(r, 4), {0, 1, 0}, "direction");
   // A system without entry cannot frame the plane.
   plane(3, {0, 0, 1}, 2, 43);
-  MSGARG = {};
+  gMsgArg = {};
   r = intersect(code(1), code(3));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(MSGARG.number(), kNoCoordSystem);
@@ -369,7 +375,7 @@ TEST_F(SurfaceIntersection, PointNumbersOutsideTheModelFailTheFrame) {
   for (float p : {0.0f, -1.0f, 61.0f, 1.0e9f}) {
     sphere(2, 41, 5);
     shape(2, "BALL", 2, {{3, p}, {4, 5}});
-    MSGARG = {};
+    gMsgArg = {};
     const IsxTyp r = intersect(code(1), code(2));
     EXPECT_EQ(r.status, 1) << p;
     EXPECT_EQ(MSGARG.number(), kNoCoordSystem) << p;
@@ -388,7 +394,7 @@ TEST_F(SurfaceIntersection, FrameFailuresOfSpheresAndCylindersNameTheShape) {
   EXPECT_NE(lines.back().find("AXIAL"), std::string::npos) << lines.back();
   // With a plane only the frame's own message.
   plane(3, {0, 0, 1}, 0);
-  MSGARG = {};
+  gMsgArg = {};
   lines.clear();
   r = intersect(code(3), code(2));
   EXPECT_EQ(r.status, 1);
@@ -415,7 +421,7 @@ TEST_F(SurfaceIntersection, FacesOfABox) {
   // Face 6 (z = 4) is parallel to the plane; faces 0 and 7 do not exist.
   EXPECT_EQ(intersect(code(1, 6), code(2)).status, 2);
   for (int32_t face : {0, 7}) {
-    MSGARG = {};
+    gMsgArg = {};
     EXPECT_EQ(intersect(code(1, face), code(2)).status, 1) << face;
     EXPECT_EQ(MSGARG.number(), kShapeUnusable) << face;
   }

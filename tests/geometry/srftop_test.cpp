@@ -17,7 +17,9 @@
 #include "modeldb/facsrc.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/setsrf.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr::test {
 namespace {
@@ -49,7 +51,7 @@ class Topology : public LineModel {
     putInts(number(kArrSurfaces), (id - 1) * kSurfaceWords + 1,
             record(kSurfaceWords, {{2, set}, {3, count}, {4, list}, {6, type * 100}}));
     putName(number(kArrSurfaceNames), id, "S" + std::to_string(id));
-    MODCNT.word(kCntSurfaces) = std::max(MODCNT.word(kCntSurfaces), id);
+    gModCnt.word(kCntSurfaces) = std::max(gModCnt.word(kCntSurfaces), id);
     return id;
   }
   // Body ID "B<ID>" with record words 1 to 7 (further words 0).
@@ -58,7 +60,7 @@ class Topology : public LineModel {
             record(kBodyWords, {{1, w[0]}, {2, w[1]}, {3, w[2]}, {4, w[3]}, {5, w[4]},
                                 {6, w[5]}, {7, w[6]}}));
     putName(kBodyNamesArray, id, "B" + std::to_string(id));
-    MODCNT.word(kCntBodies) = std::max(MODCNT.word(kCntBodies), id);
+    gModCnt.word(kCntBodies) = std::max(gModCnt.word(kCntBodies), id);
     return id;
   }
   // Stored set S of TYPE (member KIND) with its PAIRS (first word, member) in block S.
@@ -67,8 +69,8 @@ class Topology : public LineModel {
     putInts(number(kArrSetHeaders), s, {s, type, 0, kind});
     pairs.resize(kBlockWords, 0);
     putInts(number(kArrMemberBlocks), s, pairs);
-    MODCNT.word(kCntSets) = std::max(MODCNT.word(kCntSets), s);
-    MODCNT.word(kCntSetBlockTop) = std::max(MODCNT.word(kCntSetBlockTop), s);
+    gModCnt.word(kCntSets) = std::max(gModCnt.word(kCntSets), s);
+    gModCnt.word(kCntSetBlockTop) = std::max(gModCnt.word(kCntSetBlockTop), s);
     return s;
   }
   // A new chained list of VALUES; its position.
@@ -208,7 +210,7 @@ TEST_F(Topology, DivisionLimitOfASide) {
   EXPECT_EQ(std::bit_cast<float>(MSGARG.value(3)), 1500.0f);
 
   graded(116, 116, 117, 15);
-  MSGARG = {};
+  gMsgArg = {};
   LINDIV(117, c, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(c.at(3, 1), 1500);
@@ -383,7 +385,7 @@ TEST_F(Topology, SurfaceLoopsThatBreak) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point);
-    MSGARG = {};
+    gMsgArg = {};
     surface(101, 1, c.lines);
     const auto [status, t] = srftop(101);
     EXPECT_EQ(status, 1);
@@ -422,7 +424,7 @@ TEST_F(Topology, SetDefinedSurfacesAndMissingOnes) {
   // Type 99 and a number of 0 answer an empty table; a number beyond the surfaces (or a
   // negative one past the count) is missing, without a message.
   setSurface(104, 99, 0, 0, 0);
-  MSGARG = {};
+  gMsgArg = {};
   for (int32_t s : {104, 0, -3, QueryModel::kAllSurfaces + 1, 5000}) {
     std::tie(status, t) = srftop(s);
     EXPECT_EQ(status, s > 104 ? 1 : 0) << s;
@@ -470,8 +472,8 @@ TEST_F(Topology, HexahedronFaults) {
   expectName(1, "B102");
   expectName(3, "S104");  // the last face searched
 
-  MSGARG = {};
-  MSGARG.number() = -1;
+  gMsgArg = {};
+  gMsgArg.number() = -1;
   b = bodtop(-102);
   EXPECT_EQ(b.status, 1);
   EXPECT_EQ(MSGARG.number(), -1);
@@ -483,7 +485,7 @@ TEST_F(Topology, HexahedronFaults) {
   graded(117, 108, 105, 4);
   surface(108, 1, {114, 115, 116, 117});
   body(103, {1, 101, 108, 105, 103, 106, 104});
-  MSGARG = {};
+  gMsgArg = {};
   b = bodtop(103);
   EXPECT_EQ(b.status, 1);
   EXPECT_EQ(MSGARG.number(), 2030);
@@ -496,7 +498,7 @@ TEST_F(Topology, HexahedronFaults) {
   body(104, {1, 109, 102, 105, 103, 106, 104});
   body(105, {1, 101, 102, 105, 0, 106, 104});
   body(106, {7, 101, 102, 105, 103, 106, 104});
-  MSGARG = {};
+  gMsgArg = {};
   for (int32_t n : {104, 105, 106, 107, 0}) {
     b = bodtop(n);
     EXPECT_EQ(b.status, 1) << n;
@@ -580,12 +582,12 @@ TEST_F(Topology, SweptBodyLoopByLoop) {
   expectName(3, "S111");
 
   // A side face missing from the set, and a list count that differs from the bottom's.
-  MSGARG = {};
+  gMsgArg = {};
   set(106, 3, 3, {4, 103, 4, 104, 4, 105});
   body(113, {4, 111, 112, 106, 0, 0, 0});
   EXPECT_EQ(bodtop(113).status, 1);
   EXPECT_EQ(MSGARG.number(), 2030);
-  MSGARG = {};
+  gMsgArg = {};
   body(114, {4, 111, 112, 103, 1, list({103}), 0});
   EXPECT_EQ(bodtop(114).status, 1);
   EXPECT_EQ(MSGARG.number(), 0);

@@ -11,6 +11,8 @@
 #include "messages/catline.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
 #include "runtime/txtutil.h"
 
 namespace kvr {
@@ -22,7 +24,7 @@ using test::gCalls;
 using test::Lines;
 
 TEST_F(Catalogue, ErrorBlockE1WritesTagAndText) {
-  IOMODE.inputMode = 1;  // WRTLN1 gets flag 1 whatever the input
+  gIoMode.inputMode = 1;  // WRTLN1 gets flag 1 whatever the input
   MSGE1(150);
   MSGE1(159);  // the units digit plays no part
   MSGE1(210);  // a number without a text: its tag alone
@@ -185,7 +187,7 @@ TEST_F(Catalogue, WarningsReachOnlyTheJournals) {
     EXPECT_EQ(c.flag, 1);
   }
   EXPECT_EQ(gCalls[1].text, "Possible problem with file extensions");
-  IOMODE.inputMode = 1;  // command-file input
+  gIoMode.inputMode = 1;  // command-file input
   MSGW1(1100);
   MSGW3(150);
   ASSERT_EQ(gCalls.size(), 9u);
@@ -251,7 +253,7 @@ TEST_F(Catalogue, NameInsertIsCutToItsSlotAndTheLine) {
 
 // E4090 and E4450 insert program-name text 2, name slot 3 of the catalogue texts.
 TEST_F(Catalogue, ProgramNameComesFromNameSlotThree) {
-  auto& slot = IOMODE.nameSlot(3);
+  auto& slot = gIoMode.nameSlot(3);
   const auto saved = slot;
   slot.codes.fill(kBlankCode);
   int32_t last = 0;
@@ -270,8 +272,8 @@ TEST_F(Catalogue, ProgramNameComesFromNameSlotThree) {
 
 TEST_F(Catalogue, UnitLinesComeBeforeTheJournalLines) {
   // Both channels write to the message unit, so the order of all lines shows in one file.
-  IOUNIT.slot(kSlotJournalFile) = kMessageUnit;
-  IOUNIT.slot(kSlotLogFile) = kMessageUnit;
+  gIoUnit.slot(kSlotJournalFile) = kMessageUnit;
+  gIoUnit.slot(kSlotLogFile) = kMessageUnit;
   const int32_t ints[] = {13, 4001};
   MSGM(12, ints, {}, {}, {});
   const std::string first = "M012: Database index error < 13 >  parameter < 4001 >";

@@ -11,6 +11,7 @@
 
 #include "catfixture.h"
 #include "messages/meshtext.h"
+#include "messages/own/meshtext.h"
 #include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/cmdstate.h"
+#include "../runtime/msgfixture.h"
+#include "cmdstub.h"
+#include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/msgarg.h"
 
 #include <gtest/gtest.h>
 
-#include "cmdstub.h"
-#include "../runtime/msgfixture.h"
-#include "runtime/codtxt.h"
 
 namespace kvr {
 namespace {
@@ -25,7 +26,7 @@ class Posting : public test::MessageFixture {
 };
 
 TEST_F(Posting, SuppressedPostingSetsOnlyTheFlags) {
-  MSGARG.suppress() = 1;
+  gMsgArg.suppress() = 1;
   MSGQIN(1500, 4);
   EXPECT_EQ(MSGARG.warningFlag(), 1);
   EXPECT_EQ(MSGARG.errorFlag(), 0);
@@ -85,13 +86,13 @@ TEST_F(Posting, AnEleventhValueIsDropped) {
 }
 
 TEST_F(Posting, WordsFollowTheBlockOrder) {
-  MSGARG.errorFlag() = 11;
-  MSGARG.count() = 22;
-  MSGARG.suppress() = 44;
-  MSGARG.number() = 77;
-  MSGARG.value(1) = 81;
-  MSGARG.type(10) = 27;
-  MSGARG.warningFlag() = 30;
+  gMsgArg.errorFlag() = 11;
+  gMsgArg.count() = 22;
+  gMsgArg.suppress() = 44;
+  gMsgArg.number() = 77;
+  gMsgArg.value(1) = 81;
+  gMsgArg.type(10) = 27;
+  gMsgArg.warningFlag() = 30;
   EXPECT_EQ(MSGARG.word(1), 11);
   EXPECT_EQ(MSGARG.word(2), 22);
   EXPECT_EQ(MSGARG.word(4), 44);

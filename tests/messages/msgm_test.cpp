@@ -8,6 +8,7 @@
 
 #include "catfixture.h"
 #include "messages/catalog.h"
+#include "runtime/own/iomode.h"
 
 namespace kvr {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(MessagesM, TetMeshingListsItsIntegersOnTwoLines) {
 }
 
 TEST_F(MessagesM, EachMessageHasItsWriterAndJournal) {
-  IOMODE.inputMode = 1;  // command-file input: WRTLIN and HCMSG get flag 0
+  gIoMode.inputMode = 1;  // command-file input: WRTLIN and HCMSG get flag 0
   call({18, {}, {}, "ABC", {}, {}});
   call({1, {}, {}, "M1", {}, {}});
   call({801, {}, {}, "XYZ", {}, {}});
@@ -177,7 +178,7 @@ TEST_F(MessagesM, EachMessageHasItsWriterAndJournal) {
 // Program-name text 1 is name slot 2, text 2 name slot 3.
 TEST_F(MessagesM, ProgramNameTextsComeFromTheirSlots) {
   for (int32_t k : {2, 3}) {
-    auto& slot = IOMODE.nameSlot(k);
+    auto& slot = gIoMode.nameSlot(k);
     const std::vector<int32_t> name = codes(k == 2 ? "ONE" : "TWO");
     std::copy(name.begin(), name.end(), slot.codes.begin());
     slot.count = 3;

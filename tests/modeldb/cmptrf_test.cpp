@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "modeldb/cmptrf.h"
+#include "modeldb/own/cmptrf.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,12 @@ std::array<double, 16> unitMatrix() {
 class Transform : public ::testing::Test {
  protected:
   void SetUp() override { identity(); }
-  void TearDown() override { CMPTRF = {}; }
+  void TearDown() override { gCmpTrf = {}; }
 
   static void identity() {
     const std::array<double, 16> m = unitMatrix();
-    CMPTRF = {};
-    for (int32_t k = 1; k <= 16; ++k) CMPTRF.element(k) = static_cast<float>(m[static_cast<size_t>(k - 1)]);
+    gCmpTrf = {};
+    for (int32_t k = 1; k <= 16; ++k) gCmpTrf.element(k) = static_cast<float>(m[static_cast<size_t>(k - 1)]);
   }
 
   static std::array<float, 3> moved(float x, float y, float z) {
@@ -40,16 +41,16 @@ TEST_F(Transform, XfmpntIdentityTranslationAndWeight) {
   EXPECT_EQ(std::bit_cast<uint32_t>(same[1]), std::bit_cast<uint32_t>(-2.0f));
   EXPECT_EQ(std::bit_cast<uint32_t>(same[2]), std::bit_cast<uint32_t>(3.0f));
 
-  CMPTRF.element(13) = 1.0f;
-  CMPTRF.element(14) = 2.0f;
-  CMPTRF.element(15) = 3.0f;
+  gCmpTrf.element(13) = 1.0f;
+  gCmpTrf.element(14) = 2.0f;
+  gCmpTrf.element(15) = 3.0f;
   EXPECT_EQ(moved(0, 0, 0), (std::array<float, 3>{1, 2, 3}));
 
   identity();
-  CMPTRF.element(16) = 2.0f;
+  gCmpTrf.element(16) = 2.0f;
   EXPECT_EQ(moved(2, 4, 6), (std::array<float, 3>{1, 2, 3}));
   // A weight of 0 has no point to move to: the point stays.
-  CMPTRF.element(16) = 0.0f;
+  gCmpTrf.element(16) = 0.0f;
   EXPECT_EQ(moved(2, 4, 6), (std::array<float, 3>{2, 4, 6}));
 }
 
@@ -61,7 +62,7 @@ TEST_F(Transform, Mat44mComposesAndMayOverwriteAnArgument) {
   for (size_t k : {0u, 5u, 10u}) s[k] = 2.0;  // scaling by 2
   MAT44M(t, s, r);
   // T x S scales first, then translates: (1, 0, 0) goes to (3, 0, 0).
-  for (int32_t k = 1; k <= 16; ++k) CMPTRF.element(k) = static_cast<float>(r[static_cast<size_t>(k - 1)]);
+  for (int32_t k = 1; k <= 16; ++k) gCmpTrf.element(k) = static_cast<float>(r[static_cast<size_t>(k - 1)]);
   EXPECT_EQ(moved(1, 0, 0), (std::array<float, 3>{3, 0, 0}));
 
   MAT44M(t, s, t);
@@ -78,16 +79,16 @@ TEST_F(Transform, NodxyzReadsTheEntryAndTransformsOnlyWithTheFlag) {
   page[q + 4 - 1] = std::bit_cast<int32_t>(0.5f);
   page[q + 5 - 1] = std::bit_cast<int32_t>(-1.0f);
   page[q + 6 - 1] = std::bit_cast<int32_t>(2.0f);
-  CMPTRF.element(13) = 10.0f;
+  gCmpTrf.element(13) = 10.0f;
   float x = 0, y = 0, z = 0;
-  CMPTRF.flag = 0;
+  gCmpTrf.flag = 0;
   NODXYZ(page, q, x, y, z);
   EXPECT_EQ((std::array<float, 3>{x, y, z}), (std::array<float, 3>{0.5f, -1.0f, 2.0f}));
-  CMPTRF.flag = 1;
+  gCmpTrf.flag = 1;
   NODXYZ(page, q, x, y, z);
   EXPECT_EQ((std::array<float, 3>{x, y, z}), (std::array<float, 3>{10.5f, -1.0f, 2.0f}));
   // Past the page the words read as 0, and PAGS3 writes nothing.
-  CMPTRF.flag = 0;
+  gCmpTrf.flag = 0;
   NODXYZ(page, 15, x, y, z);
   EXPECT_EQ((std::array<float, 3>{x, y, z}), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
   PAGS3(page, q, 44);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeldb/corsto.h"
+#include "modeldb/own/corsto.h"
 #include "platform/memory.h"
 
 namespace kvr {

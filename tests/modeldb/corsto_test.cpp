@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "modeldb/incftb.h"
+#include "modeldb/own/corsto.h"
+#include "modeldb/own/incftb.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 
 namespace kvr {
@@ -25,7 +28,7 @@ class Store : public ::testing::Test {
   void TearDown() override { clear(); }
   static void clear() {
     CoreFreeFile(-1);
-    SLTTAB = SlotTable{};
+    gSltTab = SlotTable{};
     INCFTB = SlotRegistryTable{};
   }
 
@@ -515,9 +518,9 @@ TEST_F(Store, WindowSlotLookups) {
   EXPECT_EQ(f, 2);
 
   // Slots keeping files 2 and 3 (slot 2 unused).
-  SLTTAB.key(1) = 101;
+  gSltTab.key(1) = 101;
   INCFTB.storeFile(1) = 2;
-  SLTTAB.key(3) = 103;
+  gSltTab.key(3) = 103;
   INCFTB.storeFile(3) = 3;
   INCFTB.storeFile(2) = 4;  // a free slot keeps nothing
   MEMFNO(f);
@@ -531,7 +534,7 @@ TEST_F(Store, WindowSlotLookups) {
 
   // Store files outside 1..50 mark nothing; with every slot in use SLTFND(0) finds none.
   for (int32_t s = 1; s <= 20; ++s) {
-    SLTTAB.key(s) = 200 + s;
+    gSltTab.key(s) = 200 + s;
     INCFTB.storeFile(s) = s == 20 ? 99 : s == 19 ? -5 : s + 1;
   }
   MEMFNO(f);
@@ -541,7 +544,7 @@ TEST_F(Store, WindowSlotLookups) {
 }
 
 TEST_F(Store, MemfnoNeverAnswersFileOne) {
-  SLTTAB.key(1) = 1;
+  gSltTab.key(1) = 1;
   INCFTB.storeFile(1) = 1;
   int32_t f = 0;
   MEMFNO(f);

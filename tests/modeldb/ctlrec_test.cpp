@@ -12,6 +12,8 @@
 #include "dbopenfixture.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dbfiles.h"
 #include "platform/stop.h"
 
 namespace kvr {
@@ -102,7 +104,7 @@ TEST_F(CtlRec, ALoopOfTwoPagesEndsWithinTheFile) {
   for (int32_t i = 1; i <= 11; ++i) CTLA01(name("U" + std::to_string(i)), buffer);
   ASSERT_EQ(index(2, 4), 6);
   setFileWord("M1.M71", kIndexPage, 6, 4, 2);
-  DBFILES.slot(kIndexFileSlot).nextPage = std::numeric_limits<int32_t>::max();
+  gDbFiles.slot(kIndexFileSlot).nextPage = std::numeric_limits<int32_t>::max();
   int64_t reads = 0;
   setPageReadObserver([&](int32_t, int32_t) { ++reads; });
   EXPECT_EQ(findUser("ABSENT"), -1);
@@ -193,7 +195,7 @@ TEST_F(CtlRec, DirectoryHoldsThirtyTwoKeys) {
 }
 
 TEST_F(CtlRec, LoadingFromAPageOfAnotherClassStops) {
-  PAGRD(kUserLevelClass, 2, PGCUR.page());
+  PAGRD(kUserLevelClass, 2, gPgCur.page());
   EXPECT_THROW(CTLGET(kProjectLevelClass, 1), StopCalled);
   EXPECT_EQ(seen, (std::vector<Message>{{12, {1201, 101}}}));
 }
@@ -209,7 +211,7 @@ TEST_F(CtlRec, InsideAHostsCallIndexErrorsUnwindWithTheirCause) {
   const std::vector<Case> cases = {
       {"a page of another class",
        [] {
-         PAGRD(kUserLevelClass, 2, PGCUR.page());
+         PAGRD(kUserLevelClass, 2, gPgCur.page());
          CTLGET(kProjectLevelClass, 1);
        },
        "IDXERR: Database index error < 1201 > < 101 > (index file M1.M71, page 2)"},
@@ -229,8 +231,8 @@ TEST_F(CtlRec, InsideAHostsCallIndexErrorsUnwindWithTheirCause) {
 }
 
 TEST_F(CtlRec, DatasetEndRecordsItsFirstPage) {
-  DBFILES.slot(kDataFileSlot).nextPage = 9;
-  DBFILES.slot(kDataFileSlot).freeHead = 4;
+  gDbFiles.slot(kDataFileSlot).nextPage = 9;
+  gDbFiles.slot(kDataFileSlot).freeHead = 4;
   std::vector<int32_t> scratch(2 * 4080);
   DSCLOS(scratch, 1, 5, 7);
   EXPECT_EQ(fileWord("M1.V71", 4080, 1, 6), 9);
@@ -243,13 +245,13 @@ TEST_F(CtlRec, DatasetEndRecordsItsFirstPage) {
 TEST_F(CtlRec, WriteBackReadsThePageOnlyWhenNotHeld) {
   ASSERT_EQ(findUser("NONAME"), 0);  // record 101 from page 2, entry 2
   // Page 2 is held: a word changed in the buffer reaches the file with the record.
-  PAGRD(kUserLevelClass, 2, PGCUR.page());
-  PGCUR.word(30) = 77;
+  PAGRD(kUserLevelClass, 2, gPgCur.page());
+  gPgCur.word(30) = 77;
   CRPUT(kUserLevelClass);
   EXPECT_EQ(index(2, 30), 77);
   // Another page is held: page 2 is read first, so the buffer's words are not written.
-  PAGRD(kProjectLevelClass, 3, PGCUR.page());
-  PGCUR.word(30) = 88;
+  PAGRD(kProjectLevelClass, 3, gPgCur.page());
+  gPgCur.word(30) = 88;
   S101W8(42);
   CRPUT(kUserLevelClass);
   EXPECT_EQ(index(2, 20), 42);

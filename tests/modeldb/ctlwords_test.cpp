@@ -11,7 +11,10 @@
 #include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/install.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/idxlay.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -27,9 +30,9 @@ class CtlWords : public ::testing::Test {
   }
   void TearDown() override { reset(); }
   static void reset() {
-    CTLREC = {};
+    gCtlRec = {};
     IDXLAY = {};
-    IOUNIT = {};
+    gIoUnit = {};
   }
   static std::vector<int32_t> run(int32_t first, int32_t n) {
     std::vector<int32_t> v;
@@ -75,7 +78,7 @@ TEST_F(CtlWords, ListsAndNamesLandInTheirWords) {
   G102W2(shortName);
   EXPECT_EQ(shortName, (std::array<int32_t, 4>{11, 12, 13, 14}));
 
-  for (int32_t k = 1; k <= 12; ++k) CTLREC.word(kResultsClass, k) = k;
+  for (int32_t k = 1; k <= 12; ++k) gCtlRec.word(kResultsClass, k) = k;
   std::vector<int32_t> attribute(10, -1);
   R6GW3N(attribute);
   EXPECT_EQ(attribute, (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 9, 10, -1, -1}));

@@ -12,14 +12,18 @@
 #include "dbopenfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbevent.h"
-#include "runtime/hostcb.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
 #include "platform/stop.h"
 #include "plot/pltdsp.h"
 #include "runtime/console.h"
 #include "runtime/filcls.h"
 #include "runtime/fouvre.h"
+#include "runtime/hostcb.h"
+#include "runtime/own/iounit.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -210,7 +214,7 @@ TEST_F(DbOpen, EndsOfTheRunReleaseOnlyTheOwnLock) {
       EXPECT_THROW(processStop(1), StopCalled);
     }
     EXPECT_EQ(index(1, 18), c.expected);
-    IOUNIT.openFlags = {};  // the stop closed every unit
+    gIoUnit.openFlags = {};  // the stop closed every unit
   }
 }
 
@@ -271,7 +275,7 @@ TEST_F(DbOpen, UnrecordedPageSizeComesFromSetting8) {
   for (const char* setting : {"", "Quorin.Telvora.pre_KAVRO63.page_size: SIZE4080\n"}) {
     SCOPED_TRACE(setting);
     settings("");
-    DBLEVL.hostPageSize = 2040;
+    gDbLevl.hostPageSize = 2040;
     ASSERT_EQ(create("P"), 0);
     DBCLOS();
     setFileWord("P.V71", 2040, 1, 4, 0);
@@ -285,7 +289,7 @@ TEST_F(DbOpen, UnrecordedPageSizeComesFromSetting8) {
 }
 
 TEST_F(DbOpen, CreateRefusesAnInvalidPageSize) {
-  DBLEVL.hostPageSize = 3000;
+  gDbLevl.hostPageSize = 3000;
   EXPECT_EQ(create("M3"), 1);
   EXPECT_EQ(seen, (std::vector<Message>{{43, {3000}}}));
 }
@@ -314,8 +318,8 @@ TEST_F(DbOpen, EndOfSessionEndsTheArchive) {
 TEST_F(DbOpen, CountersWrittenIntoIndexPage1) {
   createClosed();
   ASSERT_EQ(open("M1"), 0);
-  DBFILES.slot(kIndexFileSlot).nextPage = 9;
-  DBFILES.slot(kIndexFileSlot).freeHead = 7;
+  gDbFiles.slot(kIndexFileSlot).nextPage = 9;
+  gDbFiles.slot(kIndexFileSlot).freeHead = 7;
   DBCNTW();
   EXPECT_EQ(index(1, 6), 9);
   EXPECT_EQ(index(1, 7), 7);
@@ -325,9 +329,9 @@ TEST_F(DbOpen, CountersWrittenIntoIndexPage1) {
 TEST_F(DbOpen, ModelStateAndCounters) {
   createClosed();
   ASSERT_EQ(open("M1"), 0);
-  CTLREC.word(kModelClass, 13) = 40;
-  CTLREC.word(kModelClass, 14) = 50;
-  CTLREC.word(kModelClass, 15) = 3;
+  gCtlRec.word(kModelClass, 13) = 40;
+  gCtlRec.word(kModelClass, 14) = 50;
+  gCtlRec.word(kModelClass, 15) = 3;
   int32_t state = 0, nodes = 0, elements = 0, cases = 0;
   DBSTAT(state);
   DBCTRW(nodes, elements, cases);
@@ -345,9 +349,9 @@ TEST_F(DbOpen, EachStartUpBeginsThePseudoUnitsAfresh) {
     SCOPED_TRACE("run " + std::to_string(run));
     GFXDEF();
     resetDatabaseWords();
-    DBPARM.recordLength = 100;
-    DBPARM.scratchSize1 = 600;
-    DBPARM.scratchSize2 = 300;
+    gIoUnit.dbparm.recordLength = 100;
+    gIoUnit.dbparm.scratchSize1 = 600;
+    gIoUnit.dbparm.scratchSize2 = 300;
     std::vector<int32_t> page(600, run);
     page[4] = 150;  // the used length: two stream records
     EXPECT_EQ(PAGDSP(page, 1, 0, 1, -1), 1);

@@ -26,10 +26,17 @@
 #include "modeldb/idxlay.h"
 #include "modeldb/incftb.h"
 #include "modeldb/install.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/elttab.h"
+#include "modeldb/own/idxlay.h"
 #include "platform/cmdline.h"
 #include "platform/exedir.h"
 #include "platform/procid.h"
 #include "platform/unitio.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
@@ -39,6 +46,11 @@
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/msgarg.h"
+#include "runtime/own/replyb.h"
 #include "runtime/replyb.h"
 #include "runtime/resget.h"
 #include "runtime/startup.h"
@@ -81,7 +93,7 @@ class DbOpenFixture : public ::testing::Test {
     redirect(io::kStdoutUnit, "console.out", O_WRONLY | O_CREAT | O_TRUNC);
     scriptStandardInput(dir.file("console.in"), "");
     openText(kLogUnit, "kvrlog.log");
-    IOUNIT.slot(kSlotLogFile) = kLogUnit;
+    gIoUnit.slot(kSlotLogFile) = kLogUnit;
 
     CHRSET();
     INICON();
@@ -94,7 +106,7 @@ class DbOpenFixture : public ::testing::Test {
     resetIndexLayout();
     // The catalogue lines go to the message unit.
     openText(kMessageUnit, "messages.txt");
-    CONSOLE.outputUnit = kMessageUnit;
+    gConsole.outputUnit = kMessageUnit;
     setDbMessageObserver(
         [this](int32_t n, std::span<const int32_t> values, std::span<const int32_t> name) {
           seen.push_back({n, std::vector<int32_t>(values.begin(), values.end())});
@@ -119,19 +131,19 @@ class DbOpenFixture : public ::testing::Test {
   }
 
   static void resetBlocks() {
-    IOUNIT = {};
-    IOMODE = {};
+    gIoUnit = {};
+    gIoMode = {};
     PLTPAR = {};
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLTCAP = {};
-    REPLYB = {};
-    MSGARG = {};
-    DBLEVL = {};
+    gReplyB = {};
+    gMsgArg = {};
+    gDbLevl = {};
     IDXLAY = {};
-    PGCUR = {};
-    CTLREC = {};
-    ELTTAB.clear();
+    gPgCur = {};
+    gCtlRec = {};
+    gEltTab.clear();
   }
 
   // The settings file: LINES, one setting a line.

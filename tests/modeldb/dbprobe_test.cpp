@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "modeldb/dbprobe.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dbprobe.h"
+#include "modeldb/own/dbfiles.h"
 #include "platform/unitio.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
 #include "runtime/iounit.h"
 #include "runtime/modelname.h"
+#include "runtime/own/iounit.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -54,13 +56,13 @@ Located locate(const std::string& text) {
 class FileProbe : public ::testing::Test {
  protected:
   void SetUp() override {
-    IOUNIT = {};
+    gIoUnit = {};
     setDefaultUnitSlots();
     CHRSET();
   }
   void TearDown() override {
     io::closeAllUnits();
-    IOUNIT = {};
+    gIoUnit = {};
   }
   void touch(const std::string& name) {
     std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
@@ -122,7 +124,7 @@ TEST_F(FileProbe, ProbesNothingWithoutAName) {
 }
 
 TEST_F(FileProbe, FindsTheFilesTheOpenerCreates) {
-  DBFILES.slot(2).pageSize = 2040;
+  gDbFiles.slot(2).pageSize = 2040;
   for (const std::string model : {"model1", "Model2"}) {
     const std::vector<int32_t> codes = lineOf(model);
     for (int32_t type : {7, 8}) {

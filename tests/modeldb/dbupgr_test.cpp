@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "modelfilefixture.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/seqtab.h"
 
 namespace kvr::test {
 namespace {
@@ -13,7 +16,7 @@ class Upgrade : public ModelFileFixture {
  protected:
   void SetUp() override {
     ModelFileFixture::SetUp();
-    MODCNT.word(kCntOldGroupSize) = 1;
+    gModCnt.word(kCntOldGroupSize) = 1;
   }
 
   // Saves the model, stamps the file with FORMAT and loads it afresh; answers the status.
@@ -30,20 +33,20 @@ class Upgrade : public ModelFileFixture {
   }
 
   // Display word D (VWDFLT word D + 11).
-  static int32_t& display(int32_t d) { return VWDFLT.word(d + 11); }
+  static int32_t& display(int32_t d) { return gVwDflt.word(d + 11); }
 
   // The INTEGER state record numbered: record word k (MODCNT word k + 2) holds 1000 + k,
   // but for the words the count table of the file reads: no entities, no elements, no
   // packed list, and the old group size 1.
   static void numberedState() {
-    for (int32_t k = 3; k <= 93; ++k) MODCNT.word(k) = 1000 + k - 2;
+    for (int32_t k = 3; k <= 93; ++k) gModCnt.word(k) = 1000 + k - 2;
     for (int32_t k : {kCntPoints, kCntLines, kCntSurfaces, kCntBodies, kCntShapes, kCntHighestNode,
                       kCntHighestElement, kCntSets, kCntKind42, kCntKind46, kCntDelPoints,
                       kCntDelLines, kCntDelLines2, kCntDelSurfaces, kCntDelBodies, 76}) {
-      MODCNT.word(k) = 0;
+      gModCnt.word(k) = 0;
     }
-    MODCNT.word(kCntPackedListEnd) = 1;
-    MODCNT.word(kCntOldGroupSize) = 1;
+    gModCnt.word(kCntPackedListEnd) = 1;
+    gModCnt.word(kCntOldGroupSize) = 1;
   }
 };
 
@@ -69,8 +72,8 @@ TEST_F(Upgrade, StepsRunByTheStoredFormat) {
   };
   for (const Case& c : cases) {
     // Each load moves the state words of its format on; start from the same state.
-    MODCNT = {};
-    MODCNT.word(kCntOldGroupSize) = 1;
+    gModCnt = {};
+    gModCnt.word(kCntOldGroupSize) = 1;
     EXPECT_EQ(reload(c.format), 0) << c.format;
     EXPECT_EQ(steps, c.steps) << c.format;
     EXPECT_EQ(DBFMT, 9071);
@@ -78,7 +81,7 @@ TEST_F(Upgrade, StepsRunByTheStoredFormat) {
 }
 
 TEST_F(Upgrade, AGroupSizeOfZeroFailsTheLoad) {
-  MODCNT.word(kCntOldGroupSize) = 0;
+  gModCnt.word(kCntOldGroupSize) = 0;
   EXPECT_EQ(reload(9038), 1);
   EXPECT_EQ(REGHED.mode, 0);
   const Lines lines = messageLines();
@@ -118,7 +121,7 @@ TEST_F(Upgrade, AFourDigitModelOfFormat9070) {
 TEST_F(Upgrade, StateOfAFormatBelow9062) {
   numberedState();
   for (int32_t k = 1; k <= ModSta::kWords; ++k) MODSTA.word(k) = 5000 + k;
-  for (int32_t k = 1; k <= 80; ++k) GEOSTA.word(k) = 7000 + k;
+  for (int32_t k = 1; k <= 80; ++k) gGeoSta.word(k) = 7000 + k;
   const ModCnt saved = MODCNT;
   ASSERT_EQ(reload(9061), 0);
   auto in = [](int32_t k) { return k <= 91 ? MODCNT.word(k + 2) : MODSTA.word(k - 91); };
@@ -139,7 +142,7 @@ TEST_F(Upgrade, StateOfAFormatBelow9062) {
 
 TEST_F(Upgrade, AnEighteenSlotDisplayRecord) {
   for (int32_t d = 1; d <= 80; ++d) display(d) = 400 + d;
-  MODCNT.word(76) = 1;  // INTEGER word 74
+  gModCnt.word(76) = 1;  // INTEGER word 74
   for (int32_t form : {1, 0}) {
     for (int32_t d = 1; d <= 80; ++d) display(d) = 400 + d;
     display(41) = form;
@@ -163,7 +166,7 @@ TEST_F(Upgrade, AnEighteenSlotDisplayRecord) {
       EXPECT_EQ(display(26), -1);
       EXPECT_EQ(display(52), 0);
     }
-    MODCNT.word(76) = 1;
+    gModCnt.word(76) = 1;
   }
 }
 
@@ -184,9 +187,9 @@ TEST_F(Upgrade, SlotsOlderFormatsLacked) {
     // A 24-slot record: slot k's code in word k, numeric part in word 24 + k.
     for (int32_t d = 1; d <= 80; ++d) display(d) = 200 + d;
     display(49) = c.form;
-    MODCNT.word(76) = 0;
-    MODCNT.word(kCntOldGroupSize) = 1;
-    MODCNT.word(kCntPackedListEnd) = 1;
+    gModCnt.word(76) = 0;
+    gModCnt.word(kCntOldGroupSize) = 1;
+    gModCnt.word(kCntPackedListEnd) = 1;
     ASSERT_EQ(reload(c.format), 0) << c.format;
     for (int32_t s = 0; s < 3; ++s) {
       EXPECT_EQ(display(22 + s), c.codes[static_cast<size_t>(s)]) << c.format << " slot " << 22 + s;
@@ -233,7 +236,7 @@ TEST_F(Upgrade, ReferencesMoveAboveTheIdLimit) {
   storePut(ArrayNo{11}, 1, 1, n1);
   storePut(ArrayNo{11}, 2, 1, n2);
   storePut(ArrayNo{11}, 3, 1, n3);
-  MODCNT.word(kCntHighestNode) = 2;
+  gModCnt.word(kCntHighestNode) = 2;
   fill(23, 2, 0);
   std::array<int32_t, 32> block{};
   block[0] = 1500007;
@@ -244,7 +247,7 @@ TEST_F(Upgrade, ReferencesMoveAboveTheIdLimit) {
   block[0] = 1000001;  // word 1 of block 2: within L = 34
   block[1] = 1000001;  // word 2: beyond it
   storePut(ArrayNo{23}, 2, 1, block);
-  MODCNT.word(kCntPackedListEnd) = 34;
+  gModCnt.word(kCntPackedListEnd) = 34;
   DBUP36();
   EXPECT_EQ(words(11), (std::vector<int32_t>{100000005, 7, 1000000, 7, 1000009, 7}));
   const std::vector<int32_t> lists = words(23);
@@ -258,7 +261,7 @@ TEST_F(Upgrade, ReferencesMoveAboveTheIdLimit) {
   // No packed list (end word 1, or 0) changes no block.
   for (int32_t end : {1, 0}) {
     const std::vector<int32_t> before = words(23);
-    MODCNT.word(kCntPackedListEnd) = end;
+    gModCnt.word(kCntPackedListEnd) = end;
     storePut(ArrayNo{23}, 1, 1, std::array<int32_t, 32>{1500007});
     DBUP36();
     EXPECT_EQ(words(23)[0], 1500007) << end;
@@ -281,9 +284,9 @@ TEST_F(Upgrade, NodePositions) {
 }
 
 TEST_F(Upgrade, ConnectivityLeavesItsGroups) {
-  MODCNT.word(kCntElementNodes) = 2;  // records of 3 words
-  MODCNT.word(kCntOldGroupSize) = 2;
-  MODCNT.word(kCntHighestElement) = 3;
+  gModCnt.word(kCntElementNodes) = 2;  // records of 3 words
+  gModCnt.word(kCntOldGroupSize) = 2;
+  gModCnt.word(kCntHighestElement) = 3;
   fill(13, 84, 0);  // two groups of 42 words: words 1..84 = 1..84
   int32_t status = -1;
   DBUP60(status);
@@ -294,21 +297,21 @@ TEST_F(Upgrade, ConnectivityLeavesItsGroups) {
   // More elements than the groups hold, or no group size, fail.
   for (auto [group, elements] : {std::pair{2, 60}, std::pair{0, 1}, std::pair{-1, 1}}) {
     fill(13, 84, 0);
-    MODCNT.word(kCntOldGroupSize) = group;
-    MODCNT.word(kCntHighestElement) = elements;
+    gModCnt.word(kCntOldGroupSize) = group;
+    gModCnt.word(kCntHighestElement) = elements;
     DBUP60(status);
     EXPECT_EQ(status, 1) << group << " " << elements;
   }
 }
 
 TEST_F(Upgrade, MeshReferencesBeyondTheModelAreCleared) {
-  MODCNT.word(kCntHighestNode) = 8;
-  MODCNT.word(kCntHighestElement) = 5;
-  MODCNT.word(kCntPackedListEnd) = 11;  // positions up to 10
-  MODCNT.word(kCntPoints) = 3;
-  MODCNT.word(kCntLines) = 3;
-  MODCNT.word(kCntSurfaces) = 1;
-  MODCNT.word(kCntBodies) = 1;
+  gModCnt.word(kCntHighestNode) = 8;
+  gModCnt.word(kCntHighestElement) = 5;
+  gModCnt.word(kCntPackedListEnd) = 11;  // positions up to 10
+  gModCnt.word(kCntPoints) = 3;
+  gModCnt.word(kCntLines) = 3;
+  gModCnt.word(kCntSurfaces) = 1;
+  gModCnt.word(kCntBodies) = 1;
   fill(24, 3 * 12, 0);
   fill(4, 3 * 16, 0);
   fill(6, 14, 0);
@@ -346,7 +349,7 @@ TEST_F(Upgrade, MeshReferencesBeyondTheModelAreCleared) {
   EXPECT_EQ(entityWord(8, 15, 1, 11), 10);
 
   // Counts beyond the arrays: only the records held are visited.
-  MODCNT.word(kCntPoints) = 2000000000;
+  gModCnt.word(kCntPoints) = 2000000000;
   setEntityWord(24, 12, 3, 6, 99);
   DBUP66();
   EXPECT_EQ(entityWord(24, 12, 3, 6), 0);

@@ -15,8 +15,10 @@
 #include "modeldb/elttab.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 #include "modelfixture.h"
 #include "runtime/machcn.h"
+#include "runtime/own/machcn.h"
 
 namespace kvr {
 namespace {
@@ -91,7 +93,7 @@ TEST(ElementOrder, PermutationsTableByTable) {
 }
 
 TEST(ElementOrder, AngleSum) {
-  MACHCN.setReal(kMachTolerance, 1.0e-32F);
+  gMachCn.setReal(kMachTolerance, 1.0e-32F);
   const float u[3] = {1, 0, 0}, v[3] = {0, 1, 0}, w[3] = {1, 1, 0}, zero[3] = {0, 0, 0};
   float deg = -1;
   int32_t stat = -1;
@@ -106,24 +108,24 @@ TEST(ElementOrder, AngleSum) {
   ANGSUM(u, v, zero, deg, stat);
   EXPECT_EQ(deg, 0.0F);
   EXPECT_EQ(stat, 1);
-  MACHCN = {};
+  gMachCn = {};
 }
 
 class Orientation : public ModelFixture {
  protected:
   void SetUp() override {
     ModelFixture::SetUp();
-    MACHCN.setReal(kMachTolerance, 1.0e-32F);
+    gMachCn.setReal(kMachTolerance, 1.0e-32F);
   }
   void TearDown() override {
-    MACHCN = {};
+    gMachCn = {};
     ModelFixture::TearDown();
   }
   // Nodes 1.. at the given points; MODCNT word 10 their count.
   static void nodesAt(const std::vector<std::array<float, 3>>& points) {
     int32_t node = 0;
     for (auto p : points) ARRREA(RecordIo::Write, kArrNodeCoordinates, ++node, p);
-    MODCNT.word(kCntHighestNode) = node;
+    gModCnt.word(kCntHighestNode) = node;
   }
   static List orient(int32_t shape, List in, int32_t mode, int32_t& flip) {
     const auto n = static_cast<int32_t>(in.size());

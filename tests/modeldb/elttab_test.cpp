@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "modeldb/elttab.h"
+#include "modeldb/own/elttab.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ const ShapeRow* shapeRow(int32_t s) {
 class ElementTable : public ::testing::Test {
  protected:
   void SetUp() override { ELTBLD(5006); }
-  void TearDown() override { ELTTAB.clear(); }
+  void TearDown() override { gEltTab.clear(); }
 };
 
 TEST(A4Word, FirstCharacterInTheLowestByte) {

@@ -18,19 +18,24 @@
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
 #include "modeldb/incftb.h"
+#include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/attlst.h"
+#include "modeldb/own/entqry.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/reghed.h"
 #include "modelfixture.h"
-#include "modeldb/install.h"
 #include "runtime/codtxt.h"
-#include "runtime/gridmd.h"
-#include "modeldb/idpack.h"
-#include "modeldb/incftb.h"
 #include "runtime/displaystate.h"
+#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/msgarg.h"
 #include "runtime/slttab.h"
 #include "testsupport.h"
 
@@ -40,24 +45,24 @@ namespace {
 using Entities = ModelFixture;
 
 TEST_F(Entities, EntexsReadsCountDeletedWordsThenTheStoredTest) {
-  MODCNT.word(kCntLines) = 4;
+  gModCnt.word(kCntLines) = 4;
   put(3, 5, {kMarker, kBlank});  // line 5's name record says deleted
   EXPECT_EQ(ENTEXS(5, 2), 0);
-  MODCNT.word(kCntLines) = 6;
+  gModCnt.word(kCntLines) = 6;
   EXPECT_EQ(ENTEXS(5, 2), -1);  // no deletions: the record is not read
-  MODCNT.word(kCntDelLines) = 1;
+  gModCnt.word(kCntDelLines) = 1;
   EXPECT_EQ(ENTEXS(5, 2), 0);
   put(3, 5, {a4Word("L5"), kBlank});
   EXPECT_EQ(ENTEXS(5, 2), -1);
 
-  MODCNT.word(kCntHighestNode) = 3;
+  gModCnt.word(kCntHighestNode) = 3;
   for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(ENTEXS(n, 8), -1) << n;
   EXPECT_EQ(ENTEXS(0, 8), 0);
   EXPECT_EQ(ENTEXS(4, 8), 0);
   EXPECT_EQ(ENTEXS(1, 36), 0);  // empty list
 
   // Kinds without a count word in the old table: 0 and above the count are absent.
-  MODCNT.word(kCntMaterials) = 2;
+  gModCnt.word(kCntMaterials) = 2;
   EXPECT_EQ(MATEXS(0), 0);
   EXPECT_EQ(ENTEXS(3, 10), 0);
   EXPECT_EQ(ENTEXS(2, 10), -1);
@@ -65,8 +70,8 @@ TEST_F(Entities, EntexsReadsCountDeletedWordsThenTheStoredTest) {
 }
 
 TEST_F(Entities, EntexsKindsOutsideTheTable) {
-  MODCNT.word(kCntPoints) = 2;
-  MODCNT.word(kCntDelPoints) = 1;
+  gModCnt.word(kCntPoints) = 2;
+  gModCnt.word(kCntDelPoints) = 1;
   put(1, 1, {a4Word("P1"), kBlank, kMarker, kBlank});
   entry(0, 7, "X", {1});
   struct Case {
@@ -77,8 +82,8 @@ TEST_F(Entities, EntexsKindsOutsideTheTable) {
 }
 
 TEST_F(Entities, ElconnWritesReadsAndRefuses) {
-  MODCNT.word(kCntElementNodes) = 8;
-  MODCNT.word(kCntHighestElement) = 7;
+  gModCnt.word(kCntElementNodes) = 8;
+  gModCnt.word(kCntHighestElement) = 7;
   std::array<int32_t, kElementNodes> nodes = {11, 12, 13};
   int32_t nnod = 3, shape = 5, stat = -1;
   ELCONN(-7, nodes, nnod, shape, stat);
@@ -117,13 +122,13 @@ TEST_F(Entities, ElconnWritesReadsAndRefuses) {
 TEST_F(Entities, ElconnRefusesElementsBeyondTheStoredRecords) {
   // A damaged highest element beyond the records the store holds: those elements are out
   // of range, not a read past the store; the stored ones still read.
-  MODCNT.word(kCntElementNodes) = 8;
-  MODCNT.word(kCntHighestElement) = 2;
+  gModCnt.word(kCntElementNodes) = 8;
+  gModCnt.word(kCntHighestElement) = 2;
   std::array<int32_t, kElementNodes> nodes = {1, 2, 3, 4};
   int32_t nnod = 4, shape = 5, stat = -1;
   ELCONN(-2, nodes, nnod, shape, stat);
   ASSERT_EQ(stat, 0);
-  MODCNT.word(kCntHighestElement) = 0x7FFFFFFF;
+  gModCnt.word(kCntHighestElement) = 0x7FFFFFFF;
   const int64_t held = REGHED.ARRLEN(13);
   for (const int32_t id : {3, 1000, 0x7FFFFFFF}) {
     ELCONN(id, nodes, nnod, shape, stat);
@@ -144,7 +149,7 @@ TEST_F(Entities, RecordReadsAndElementRanges) {
   EXPECT_EQ(point[0], 25);
   EXPECT_EQ(point[11], 36);
 
-  MODCNT.word(kCntHighestElement) = 10;
+  gModCnt.word(kCntHighestElement) = 10;
   Words surface(kSurfaceWords, 0);
   surface[5] = 305;
   surface[6] = 11;
@@ -154,7 +159,7 @@ TEST_F(Entities, RecordReadsAndElementRanges) {
   ELRNGS(1, first, last, sub);
   EXPECT_EQ((std::array{first, last, sub}), (std::array{0, 0, 5}));
 
-  MODCNT.word(kCntLines) = 4;
+  gModCnt.word(kCntLines) = 4;
   struct Case {
     int32_t word7, first, last, sub;
   } cases[] = {{102, 3, 4, 2}, {750, -2, -2, 50}, {901, 0, 0, 1}, {9921, 3, 4, 21}};
@@ -287,7 +292,7 @@ TEST_F(Entities, AttvalTakesValuesOutsideTheStoreAsNoEntry) {
 
 TEST_F(Entities, AttfndCountAboveStoredPostsAndDumps) {
   entry(4, 3, "M", {1, 2, 3, 4, 5});
-  MSGARG.suppress() = 0;
+  gMsgArg.suppress() = 0;
   ::testing::internal::CaptureStdout();
   Label lab = nameOf("NEW");
   int32_t id = 3, count = 6;
@@ -354,7 +359,7 @@ TEST_F(Entities, AttelmStatuses) {
 }
 
 TEST_F(Entities, EqtermListsTheTermsOfAHead) {
-  MODCNT.word(kCntConditions) = 4;
+  gModCnt.word(kCntConditions) = 4;
   entry(5, 1, "EQ1", {8, 0, 0, 0, 2, 0});
   entry(5, 2, "T", {8, 0, 0, 0, 1, 1});
   entry(5, 3, "T", {8, 0, 0, 0, 1, 2});
@@ -372,33 +377,33 @@ TEST_F(Entities, EqtermListsTheTermsOfAHead) {
 }
 
 TEST_F(Entities, QueryLayerTests) {
-  MODCNT.word(kCntSets) = 5;
-  MODCNT.word(kCntDelSets) = 1;
+  gModCnt.word(kCntSets) = 5;
+  gModCnt.word(kCntDelSets) = 1;
   put(18, 1, {a4Word("S1"), kBlank});
   EXPECT_EQ(SETEXS(1), 0);
   EXPECT_EQ(LIVSET(), 3);
 
   entry(4, 3, "MAT", {1});
   EXPECT_EQ(MATEXS(3), 0);  // no materials counted
-  MODCNT.word(kCntMaterials) = 3;
-  MODCNT.word(kCntDelMaterials) = 1;
+  gModCnt.word(kCntMaterials) = 3;
+  gModCnt.word(kCntDelMaterials) = 1;
   EXPECT_EQ(MATEXS(3), -1);
 
   entry(-3, 2, "K", {1});
-  MODCNT.word(kCntKind36) = 3;
+  gModCnt.word(kCntKind36) = 3;
   EXPECT_EQ(LIVK36(), 1);
   EXPECT_EQ(K36EXS(0), 0);
 
-  MODCNT.word(kCntNodeFloor) = 10;
+  gModCnt.word(kCntNodeFloor) = 10;
   EXPECT_EQ(NODEXS(7), -1);
-  MODCNT.word(kCntNodeFloor) = 0;
-  MODCNT.word(kCntNodeOffset) = 100;
-  MODCNT.word(kCntHighestNode) = 50;
+  gModCnt.word(kCntNodeFloor) = 0;
+  gModCnt.word(kCntNodeOffset) = 100;
+  gModCnt.word(kCntHighestNode) = 50;
   EXPECT_EQ((std::array{NODEXS(150), NODEXS(151), NODEXS(100)}), (std::array{-1, 0, 0}));
 
-  MODCNT.word(kCntElementNodes) = 8;
-  MODCNT.word(kCntHighestElement) = 3;
-  MODCNT.word(kCntElementOffset) = 10;
+  gModCnt.word(kCntElementNodes) = 8;
+  gModCnt.word(kCntHighestElement) = 3;
+  gModCnt.word(kCntElementOffset) = 10;
   ASSERT_EQ(SHPNOD(ShapeCode{55}), 0);
   put(13, 1, {-5, 1, 2, 3, 4, 0, 0, 0, 0, -55, 1, 0, 0, 0, 0, 0, 0, 0, -5, -1, 2, 3, 4});
   put(13, 27, {0});
@@ -408,12 +413,12 @@ TEST_F(Entities, QueryLayerTests) {
 
   IDMODS(1000);
   EXPECT_EQ(IDMODG(), 1000);
-  NAPBLK.APRFLG(4) = 9;
+  gNapBlk.APRFLG(4) = 9;
   EXPECT_EQ((std::array{NAPGET(4), NAPGET(5), NAPGET(-1)}), (std::array{9, 0, 0}));
 }
 
 TEST_F(Entities, NameLookupsAndNameTests) {
-  MODCNT.word(kCntPoints) = 2;
+  gModCnt.word(kCntPoints) = 2;
   put(1, 1, {a4Word("P2"), kBlank, a4Word("P1"), kBlank});
   struct Case {
     const char* text;
@@ -447,8 +452,8 @@ TEST_F(Entities, NameLookupsAndNameTests) {
 }
 
 TEST_F(Entities, NamesCarriedByEntriesOfTwoTypes) {
-  MODCNT.word(kCntMaterials) = 1;
-  MODCNT.word(kCntProperties) = 2;
+  gModCnt.word(kCntMaterials) = 1;
+  gModCnt.word(kCntProperties) = 2;
   entry(4, 1, "STEEL", {1});
   entry(3, 2, "STEEL", {1});
   std::string steel = "STEEL";
@@ -459,7 +464,7 @@ TEST_F(Entities, NamesCarriedByEntriesOfTwoTypes) {
 }
 
 TEST_F(Entities, LoadNamesAndSpecialLoads) {
-  MODCNT.word(kCntLoads) = 3;
+  gModCnt.word(kCntLoads) = 3;
   entry(9, 1, "LOAD1", {5});     // names entity 5, special
   entry(-5, 5, "", {0, 0, 0, 0, 0, 0});
   entry(9, 2, "LOAD2", {6});     // entity 6 is not special
@@ -480,7 +485,7 @@ TEST_F(Entities, LoadNamesAndSpecialLoads) {
   EXPECT_EQ(text.view(), "LOAD2   ");
 
   // A load without its type-9 entry: no earlier name, not special after a special one.
-  MODCNT.word(kCntLoads) = 4;
+  gModCnt.word(kCntLoads) = 4;
   EXPECT_EQ(LODSPC(1), -1);
   EXPECT_EQ(LODSPC(4), 0);
   LODNAM(4, text, stat);
@@ -489,7 +494,7 @@ TEST_F(Entities, LoadNamesAndSpecialLoads) {
 }
 
 TEST_F(Entities, Kind42And46Texts) {
-  MODCNT.word(kCntKind42) = 3;
+  gModCnt.word(kCntKind42) = 3;
   put(27, 1, {a4Word("G1"), kBlank, a4Word("G2"), kBlank, a4Word("G3"), kBlank});
   put(28, 1, {3, 0, 1, 0, 3, 0});
   EXPECT_EQ((std::array{K42CP3(1), K42CP3(2), K42CP1(2), K42CP3(4)}), (std::array{-1, 0, -1, 0}));
@@ -510,7 +515,7 @@ TEST_F(Entities, Kind42And46Texts) {
   K42NAM(2, text, stat);
   EXPECT_EQ(text.trimmed(), "G2");
 
-  MODCNT.word(kCntKind46) = 2;
+  gModCnt.word(kCntKind46) = 2;
   put(35, 1, {a4Word("R1"), kBlank, a4Word("R2"), kBlank});
   K46NAM(1, text, stat);
   EXPECT_EQ(stat, 1);
@@ -531,41 +536,41 @@ TEST_F(Entities, StateWordsAndCatalogueTexts) {
   EXPECT_EQ(twenty.view(), std::string(20, ' '));
   CATX10(0, ten);
   EXPECT_EQ(ten.view(), std::string(10, ' '));
-  auto& slot = IOMODE.nameSlot(2);
+  auto& slot = gIoMode.nameSlot(2);
   for (int32_t k = 0; k < IoMode::kNameSlotCodes; ++k) slot.codes[static_cast<size_t>(k)] = codeOf('N');
   slot.count = IoMode::kNameSlotCodes;
   CATX20(2, twenty);
   EXPECT_EQ(twenty.view(), std::string(20, 'N'));  // clipped to 20 codes
   CATX20(4, twenty);
   EXPECT_EQ(twenty.view(), std::string(20, ' '));
-  IOMODE.tenCodeLine(3).codes[0] = codeOf('T');
-  IOMODE.tenCodeLine(3).count = 1;
+  gIoMode.tenCodeLine(3).codes[0] = codeOf('T');
+  gIoMode.tenCodeLine(3).count = 1;
   CATX10(3, ten);
   EXPECT_EQ(ten.trimmed(), "T");
 
-  IOUNIT.journal1Enable = 1;
+  gIoUnit.journal1Enable = 1;
   EXPECT_EQ(IOSWON(), -1);
-  IOUNIT.journal1Enable = 2;
+  gIoUnit.journal1Enable = 2;
   EXPECT_EQ(IOSWON(), 0);
-  IOUNIT.journal1Enable = 0;
+  gIoUnit.journal1Enable = 0;
 }
 
 TEST_F(Entities, EntityLabelsForMessages) {
   put(5, 2, {a4Word("SURF"), a4Word("ACE2")});
   entry(4, 1, "M", {1});
   installModelDbHooks();
-  MSGARG.suppress() = 0;
+  gMsgArg.suppress() = 0;
   ::testing::internal::CaptureStdout();
   MSGENT(-2025, 2, 3);
   EXPECT_EQ((std::array{MSGARG.value(1), MSGARG.value(2)}), (std::array{a4Word("SURF"), a4Word("ACE2")}));
-  MSGARG.count() = 0;
+  gMsgArg.count() = 0;
   MSGENT(-2025, 1, 10);  // a material: the label of its type-4 entry
   EXPECT_EQ((std::array{MSGARG.value(1), MSGARG.value(2)}), nameOf("M"));
-  MSGARG.count() = 0;
+  gMsgArg.count() = 0;
   MSGENT(-2025, 1, 11);  // no type-3 entry: blank
   EXPECT_EQ((std::array{MSGARG.value(1), MSGARG.value(2)}), (std::array{kBlank, kBlank}));
   EXPECT_EQ(MSGARG.type(2), MsgArg::kInteger);
-  MSGARG.count() = 0;
+  gMsgArg.count() = 0;
   MSGENT(-2025, 15, 8);  // a node: its number as one real value
   EXPECT_EQ(MSGARG.count(), 1);
   EXPECT_EQ(MSGARG.value(1), 0x41700000);  // 15.0

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "modeldb/entrsl.h"
-#include "nodemodelfixture.h"
 #include "modeldb/install.h"
+#include "modeldb/own/modcnt.h"
+#include "nodemodelfixture.h"
 #include "platform/unitio.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/console.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr {
 namespace {
@@ -25,8 +29,8 @@ class NodeSelection : public NodeModel {
 
   void SetUp() override {
     NodeModel::SetUp();
-    MODCNT.word(kCntNodeOffset) = 1000;
-    MODCNT.word(kCntPackedListEnd) = 40;
+    gModCnt.word(kCntNodeOffset) = 1000;
+    gModCnt.word(kCntPackedListEnd) = 40;
     for (int32_t p = 1; p <= 60; ++p) point(p, p <= 50 ? p : 0);
     // Lines 1 (nodes 1, 2, 3) and 2 (7, 8) and surface 1 (3, 4, 1, 5) of type 1, their
     // nodes in packed lists.
@@ -38,7 +42,7 @@ class NodeSelection : public NodeModel {
   void TearDown() override {
     io::closeAllUnits();
     PLTPAR = {};
-    CONSOLE = {};
+    gConsole = {};
     NodeModel::TearDown();
   }
 
@@ -99,7 +103,7 @@ TEST_F(NodeSelection, KindsWithoutNodesAndModelsWithoutMesh) {
   EXPECT_EQ(select(1, 55).none, 1);  // a point without node
   EXPECT_EQ(select(2, 1).list, (Words{1, 2, 3}));
 
-  MODCNT.word(kCntPackedListEnd) = 1;
+  gModCnt.word(kCntPackedListEnd) = 1;
   for (const auto& e : {std::pair{8, 1001}, {1, 7}, {2, 1}}) {
     const Result r = select(e.first, e.second);
     EXPECT_EQ(r.count, 0) << e.first;
@@ -108,7 +112,7 @@ TEST_F(NodeSelection, KindsWithoutNodesAndModelsWithoutMesh) {
 
   // Entities without nodes find nothing: a line and a surface without list or mesh, a
   // body without elements.
-  MODCNT.word(kCntPackedListEnd) = 40;
+  gModCnt.word(kCntPackedListEnd) = 40;
   for (const auto& e : {std::pair{2, 3}, {3, 2}, {4, 1}}) {
     EXPECT_EQ(select(e.first, e.second).none, 1) << e.first;
   }
@@ -144,7 +148,7 @@ TEST_F(NodeSelection, SetMembersGiveEachNodeOnce) {
 }
 
 TEST_F(NodeSelection, DuplicatesGoOnceTheListPassesThreeBoundsAndFourEndIt) {
-  MODCNT.word(kCntNodeListBound) = 2;
+  gModCnt.word(kCntNodeListBound) = 2;
   // Ten points whose nodes repeat: never more than 3 distinct, whatever the list held.
   set(2, 3, 1, "REPEAT", pairs(0, {1, 2, 1, 2, 1, 2, 1, 2, 3, 1}), 1);
   Result r = select(7, 2);
@@ -159,14 +163,14 @@ TEST_F(NodeSelection, DuplicatesGoOnceTheListPassesThreeBoundsAndFourEndIt) {
 
 TEST_F(NodeSelection, FullListPostsTooManyNodesAndWritesNothingPastIt) {
   installModelDbHooks();
-  MSGARG.suppress() = 0;
+  gMsgArg.suppress() = 0;
   io::OpenSpec want;
   want.file = dir.file("messages.txt");
   want.status = io::Status::Unknown;
   ASSERT_EQ(io::unitOpen(kMessageUnit, want), io::kIosOk);
-  CONSOLE.outputUnit = kMessageUnit;
+  gConsole.outputUnit = kMessageUnit;
 
-  MODCNT.word(kCntNodeListBound) = 100;
+  gModCnt.word(kCntNodeListBound) = 100;
   Words forty;
   for (int32_t p = 1; p <= 40; ++p) forty.push_back(p);
   set(2, 3, 1, "BIGSET", pairs(1, forty), 1);

@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "modeldb/mdlload.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/modcnt.h"
 #include "modelfilefixture.h"
 #include "platform/memory.h"
+#include "runtime/own/iounit.h"
 
 namespace kvr::test {
 namespace {
@@ -23,9 +26,9 @@ class HeaderCheck : public ModelFileFixture {
   }
 
   static void model() {
-    MODCNT.word(kCntPoints) = 3;
-    MODCNT.word(kCntLines) = 1;
-    MODCNT.word(kCntOldGroupSize) = 1;
+    gModCnt.word(kCntPoints) = 3;
+    gModCnt.word(kCntLines) = 1;
+    gModCnt.word(kCntOldGroupSize) = 1;
     fill(1, 3, 100);
     fill(2, 3, 200);
     fill(3, 1, 300);
@@ -102,7 +105,7 @@ TEST_F(HeaderCheck, RefusalsPostTheirCauseAndValues) {
 }
 
 TEST_F(HeaderCheck, ANewModelNeedsOnlyTheBuffer) {
-  DBFMT = 0;
+  DBHEAD.format = 0;
   DBHEAD.title.fill(0);
   EXPECT_EQ(check(0), 0);
   EXPECT_EQ(DBFMT, 9071);
@@ -110,7 +113,7 @@ TEST_F(HeaderCheck, ANewModelNeedsOnlyTheBuffer) {
                           [](int32_t c) { return c == kBlankCode; }));
   EXPECT_TRUE(tags().empty());
 
-  DBPARM.pageFactor2 = 3;  // PS 6000 does not fit a buffer of 4000 words
+  gIoUnit.dbparm.pageFactor2 = 3;  // PS 6000 does not fit a buffer of 4000 words
   EXPECT_EQ(check(0), 1);
   EXPECT_EQ(tags(), (std::vector<std::string>{"E1150:", "E1140:"}));
   EXPECT_EQ(DBHEAD.pageSize, 6000);
@@ -284,7 +287,7 @@ TEST_F(HeaderCheck, TheLoadReadsEachArrayAcrossPagesAndRecords) {
   // the records put it, and the store's pages stay clear past the last record.
   forget();
   model();
-  MODCNT.word(kCntHighestNode) = 10001;
+  gModCnt.word(kCntHighestNode) = 10001;
   fill(11, 10001, 11000000);
   fill(12, 10001, 12000000);
   fill(20, 401, 20000000);
@@ -328,8 +331,8 @@ TEST_F(HeaderCheck, AnEmptyModelIsRefused) {
 
 TEST_F(HeaderCheck, AFailedExtensionReportsTheArray) {
   forget();
-  MODCNT.word(kCntSurfaces) = 60;
-  MODCNT.word(kCntOldGroupSize) = 1;
+  gModCnt.word(kCntSurfaces) = 60;
+  gModCnt.word(kCntOldGroupSize) = 1;
   fill(5, 60, 500);
   fill(6, 60 * 14, 600);
   save("s.mdl");
@@ -353,8 +356,8 @@ TEST_F(HeaderCheck, AFailedExtensionReportsTheArray) {
 
 TEST_F(HeaderCheck, LoadStatusTwoWithoutMemory) {
   forget();
-  MODCNT.word(kCntSurfaces) = 60;
-  MODCNT.word(kCntOldGroupSize) = 1;
+  gModCnt.word(kCntSurfaces) = 60;
+  gModCnt.word(kCntOldGroupSize) = 1;
   fill(5, 60, 500);
   fill(6, 60 * 14, 600);
   save("s.mdl");

@@ -9,6 +9,8 @@
 #include "modeldb/entrec.h"
 #include "modeldb/idpack.h"
 #include "modeldb/linrec.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/shpdef.h"
 #include "modelfixture.h"
 
@@ -19,13 +21,13 @@ class Lines : public ModelFixture {
  protected:
   void SetUp() override {
     ModelFixture::SetUp();
-    IDPACK.modulus = 1000;
-    MODCNT.word(kCntLines) = 12;
-    MODCNT.word(kCntPoints) = 3;
+    gIdPack.modulus = 1000;
+    gModCnt.word(kCntLines) = 12;
+    gModCnt.word(kCntPoints) = 3;
     for (int32_t id = 1; id <= 12; ++id) line(id, {});
   }
   void TearDown() override {
-    IDPACK = {};
+    gIdPack = {};
     ModelFixture::TearDown();
   }
   // Line ID with the given words (1-based positions, the rest 0).
@@ -36,7 +38,7 @@ class Lines : public ModelFixture {
   }
   static int32_t word(int32_t id, int32_t k) { return get(number(kArrLines), (id - 1) * kLineWords + k, 1)[0]; }
   static void shape(int32_t id, int32_t type) {
-    MODCNT.word(kCntShapes) = std::max(MODCNT.word(kCntShapes), id);
+    gModCnt.word(kCntShapes) = std::max(gModCnt.word(kCntShapes), id);
     Words w(20, 0);
     w[1] = std::bit_cast<int32_t>(shapeInteger(type));
     put(number(kArrShapes), (id - 1) * 20 + 1, w);
@@ -274,7 +276,7 @@ TEST_F(Lines, NamesCompareAsPaddedTexts) {
   EXPECT_EQ(stat, -3);
   LNNAMP(0, stat, &t, nullptr, nullptr);
   EXPECT_EQ(stat, -1);
-  MODCNT.word(kCntDelLines) = 1;
+  gModCnt.word(kCntDelLines) = 1;
   put(3, 6, {kMarker, kBlank});
   FixedText fresh(3, "NEW");
   t = fresh.text();

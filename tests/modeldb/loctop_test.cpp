@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modeldb/elttab.h"
+#include "modeldb/own/elttab.h"
 
 namespace kvr {
 namespace {
@@ -331,7 +332,7 @@ const int32_t kSolids[] = {11, 12, 13, 14, 15, 16, 17, 18, 28, 29, 30};
 class LocalTopology : public ::testing::Test {
  protected:
   void SetUp() override { ELTBLD(5006); }
-  void TearDown() override { ELTTAB.clear(); }
+  void TearDown() override { gEltTab.clear(); }
 };
 
 TEST_F(LocalTopology, ListsHoldDistinctNodesOfTheShape) {

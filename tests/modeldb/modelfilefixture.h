@@ -25,17 +25,29 @@
 #include "modeldb/install.h"
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/modcon.h"
+#include "modeldb/reghed.h"
 #include "modeldb/reghed.h"
 #include "modeldb/seqtab.h"
 #include "runtime/displaystate.h"
 #include "runtime/genopen.h"
 #include "runtime/journal.h"
-#include "modeldb/modcnt.h"
-#include "modeldb/modcon.h"
-#include "modeldb/reghed.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
+#include "modeldb/own/seqtab.h"
 
 namespace kvr::test {
 
@@ -53,10 +65,10 @@ class ModelFileFixture : public DbOpenFixture {
     resetModelConstants();
     freshRegistry();
     openText(kJournal1Unit, "journal1.txt");
-    IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;
-    JRNFLG.channel1.enable = 1;
-    JRNFLG.channel2.enable = 1;
-    IOUNIT.journal1Enable = 1;
+    gIoUnit.slot(kSlotJournalFile) = kJournal1Unit;
+    gJrnFlg.channel1.enable = 1;
+    gJrnFlg.channel2.enable = 1;
+    gIoUnit.journal1Enable = 1;
     setUpgradeObserver([this](std::string_view s) { steps.emplace_back(s); });
   }
 
@@ -69,18 +81,18 @@ class ModelFileFixture : public DbOpenFixture {
 
   static void resetModel() {
     CoreFreeFile(-1);
-    REGHED = {};
-    APPSTA = {};
-    SLTTAB = {};
+    gRegHed = {};
+    gAppSta = {};
+    gSltTab = {};
     INCFTB = {};
-    MODCNT = {};
+    gModCnt = {};
     MODSTA = {};
-    GEOSTA = {};
-    VWDFLT = {};
+    gGeoSta = {};
+    gVwDflt = {};
     DBHEAD = {};
-    DSPSTA = {};
-    MDLFIL = {};
-    JRNFLG = {};
+    gDspSta = {};
+    gMdlFil = {};
+    gJrnFlg = {};
   }
 
   // The full model registry set up afresh, every array empty.
@@ -239,12 +251,12 @@ class ModelFileFixture : public DbOpenFixture {
   // Forgets the in-memory model: an empty registry and the state blocks cleared.
   static void forget() {
     CoreFreeFile(-1);
-    REGHED = {};
+    gRegHed = {};
     freshRegistry();
-    MODCNT = {};
+    gModCnt = {};
     MODSTA = {};
-    GEOSTA = {};
-    VWDFLT = {};
+    gGeoSta = {};
+    gVwDflt = {};
   }
 
   // The catalogue numbers of the messages seen by the dbMessage observer.

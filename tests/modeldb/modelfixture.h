@@ -16,17 +16,27 @@
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/entqry.h"
-#include "runtime/gridmd.h"
 #include "modeldb/incftb.h"
 #include "modeldb/modcnt.h"
-#include "modeldb/nodcol.h"
 #include "modeldb/modcon.h"
+#include "modeldb/nodcol.h"
 #include "modeldb/reghed.h"
 #include "runtime/displaystate.h"
+#include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/msgarg.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 #include "testsupport.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/entqry.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 
 namespace kvr {
 
@@ -49,14 +59,14 @@ class ModelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     reset();
-    MODCON.word(kModFirstCode) = kBlank;
-    MODCON.word(kModDeletedMarker) = kMarker;
-    MODCON.word(kModWordsPerValue) = 1;
+    gModCon.word(kModFirstCode) = kBlank;
+    gModCon.word(kModDeletedMarker) = kMarker;
+    gModCon.word(kModWordsPerValue) = 1;
     int32_t stat = -1;
     ARRNUM(1);
     ARRREG(2, 1, stat);
     ASSERT_EQ(stat, 0);
-    MSGARG.suppress() = 1;
+    gMsgArg.suppress() = 1;
     gMessageDatabaseHooks.dump = [] { ++gDumps; };
     gDumps = 0;
   }
@@ -66,15 +76,15 @@ class ModelFixture : public ::testing::Test {
   }
   static void reset() {
     CoreFreeFile(-1);
-    REGHED = {};
-    APPSTA = {};
-    SLTTAB = {};
+    gRegHed = {};
+    gAppSta = {};
+    gSltTab = {};
     INCFTB = {};
-    MODCNT = {};
-    MSGARG = {};
+    gModCnt = {};
+    gMsgArg = {};
     GFXDFS = {};
-    IOMODE = {};
-    NAPBLK = {};
+    gIoMode = {};
+    gNapBlk = {};
   }
 
   static void put(int32_t k, int32_t first, Words w) {

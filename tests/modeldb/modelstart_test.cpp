@@ -16,9 +16,17 @@
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/idxlay.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
 #include "runtime/setget.h"
 #include "runtime/startup.h"
 
@@ -37,14 +45,14 @@ class ModelStart : public test::SettingsFixture {
     SettingsFixture::TearDown();
   }
   static void clearWords() {
-    MODCON = {};
-    MODCNT = {};
-    GEOSTA = {};
-    IDPACK = {};
+    gModCon = {};
+    gModCnt = {};
+    gGeoSta = {};
+    gIdPack = {};
     IDXLAY = {};
-    REGHED = {};
+    gRegHed = {};
     DSPRST(1, 0);
-    IOUNIT = {};
+    gIoUnit = {};
   }
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
   static float settingReal(int32_t number) {
@@ -125,18 +133,18 @@ TEST_F(ModelStart, SetdefSetsTheIndexLayout) {
 }
 
 TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
-  REGHED.mode = 2;
-  REGHED.top = 3;
-  REGHED.file = 4;
+  gRegHed.mode = 2;
+  gRegHed.top = 3;
+  gRegHed.file = 4;
   for (int32_t w = 1; w <= 6; ++w) {
-    for (int32_t k = 1; k <= 57; ++k) REGHED.word(w, k) = 100 * w + k;
+    for (int32_t k = 1; k <= 57; ++k) gRegHed.word(w, k) = 100 * w + k;
   }
   saveWindow(9);
   EXPECT_EQ(INCFTB.storeFile(1), 4);
 
   const RegHed saved = REGHED;
-  REGHED = {};
-  REGHED.word(1, 4) = -5;  // beyond the saved top: not touched by the restore
+  gRegHed = {};
+  gRegHed.word(1, 4) = -5;  // beyond the saved top: not touched by the restore
   restoreWindow(0);
   EXPECT_EQ(REGHED.mode, 0) << "key 0 does nothing";
   restoreWindow(8);
@@ -152,7 +160,7 @@ TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
 }
 
 TEST_F(ModelStart, ResetEmptiesTheSavedRegistryHeads) {
-  REGHED.file = 6;
+  gRegHed.file = 6;
   saveWindow(5);
   EXPECT_EQ(INCFTB.storeFile(1), 6);
   DSPRST(1, 0);
@@ -163,22 +171,22 @@ TEST_F(ModelStart, ResetEmptiesTheSavedRegistryHeads) {
 
 TEST_F(ModelStart, SettingsReadTheModelCountsAndOffsets) {
   settings("Quorin.Zorlak.Neutral_file.Format: LOW\n");
-  MODCNT.word(10) = 9000;
-  MODCNT.word(11) = 100;
-  MODCNT.word(61) = 999;
-  MODCNT.word(62) = 0;
+  gModCnt.word(10) = 9000;
+  gModCnt.word(11) = 100;
+  gModCnt.word(61) = 999;
+  gModCnt.word(62) = 0;
   EXPECT_EQ(settingInteger(5), 0);
-  MODCNT.word(61) = 1000;
+  gModCnt.word(61) = 1000;
   EXPECT_EQ(settingInteger(5), 1);
-  MODCNT.word(61) = 0;
-  MODCNT.word(11) = 9900;
-  MODCNT.word(62) = 100;
+  gModCnt.word(61) = 0;
+  gModCnt.word(11) = 9900;
+  gModCnt.word(62) = 100;
   EXPECT_EQ(settingInteger(5), 1) << "the element offset counts as well";
 }
 
 TEST_F(ModelStart, SettingsReadTheModelTolerance) {
   EXPECT_EQ(settingReal(12), 0.0f);
-  GEOSTA.setReal(kGeoModelTolerance, 0.5f);
+  gGeoSta.setReal(kGeoModelTolerance, 0.5f);
   EXPECT_EQ(settingReal(12), 1.5f);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeldb/nodcol.h"
+#include "modeldb/own/modcnt.h"
 #include "nodemodelfixture.h"
 
 namespace kvr {
@@ -105,7 +106,7 @@ TEST_F(NodeCollection, DuplicateRemoverKeepsFirstOfEachInOrder) {
 
 TEST_F(NodeCollection, PointMarksItsNodeWithinLimitAndHighestNode) {
   point(1, 40);
-  MODCNT.word(kCntHighestNode) = 50;
+  gModCnt.word(kCntHighestNode) = 50;
   NODPNT(1, nmax, flags, 30, stat);
   EXPECT_EQ(stat, 9);
   EXPECT_EQ(nmax, 0);
@@ -113,7 +114,7 @@ TEST_F(NodeCollection, PointMarksItsNodeWithinLimitAndHighestNode) {
 
   clear();
   nmax = 5;
-  MODCNT.word(kCntHighestNode) = 39;
+  gModCnt.word(kCntHighestNode) = 39;
   NODPNT(1, nmax, flags, 30, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(nmax, 5);
@@ -163,7 +164,7 @@ TEST_F(NodeCollection, LineOfTypeFourWithoutListMarksItsNodeRange) {
 TEST_F(NodeCollection, LineListEndsTheRoutineOrLeadsOnToTheMesh) {
   quad(1, {21, 22, 23, 24});
   quad(2, {24, 25, 26, 27});
-  MODCNT.word(kCntNodeListBound) = 3;
+  gModCnt.word(kCntNodeListBound) = 3;
   line(1, {{7, 100}, {13, -33}, {8, 1}, {9, 2}});
   struct Case {
     Words list;
@@ -228,7 +229,7 @@ TEST_F(NodeCollection, MeshStatusIsThatOfTheLastConnectivityRead) {
 TEST_F(NodeCollection, SurfacesAndBodies) {
   quad(1, {21, 22, 23, 24});
   quad(2, {24, 25, 26, 27});
-  MODCNT.word(kCntNodeListBound) = 2;
+  gModCnt.word(kCntNodeListBound) = 2;
   packed(33, {11, 12, 13});
   struct Case {
     Words words;  // words 6, 13, 7, 8
@@ -309,8 +310,8 @@ class Chains : public NodeModel {
   void SetUp() override {
     NodeModel::SetUp();
     gModel = {};
-    MODCNT.word(kCntHighestNode) = 400000;
-    MODCNT.word(kCntNodeListBound) = 100000;
+    gModCnt.word(kCntHighestNode) = 400000;
+    gModCnt.word(kCntNodeListBound) = 100000;
     // Point p has node 100 + p; line l the nodes of its ends with 10 + l between.
     for (int32_t p = 1; p <= 6; ++p) point(p, 100 + p);
     for (const auto& e : kEnds) gModel.lineNodes[e[0]] = {100 + e[1], 10 + e[0], 100 + e[2]};
@@ -341,7 +342,7 @@ class Chains : public NodeModel {
       pos += (words + kListBlockWords - 1) / kListBlockWords * kListBlockWords;
     }
     line(7, {{7, 900}, {6, 2}, {8, 1}, {9, 2}});
-    MODCNT.word(kCntLines) = 7;
+    gModCnt.word(kCntLines) = 7;
   }
 
   struct Result {

@@ -13,6 +13,8 @@
 #include "modeldb/nodcol.h"
 #include "modeldb/setrec.h"
 #include "modelfixture.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr {
 
@@ -20,18 +22,18 @@ class NodeModel : public ModelFixture {
  protected:
   void SetUp() override {
     ModelFixture::SetUp();
-    IDPACK.idLimit = 100000000;
-    MODCNT.word(kCntPoints) = 60;
-    MODCNT.word(kCntLines) = 9;
-    MODCNT.word(kCntSurfaces) = 5;
-    MODCNT.word(kCntBodies) = 5;
-    MODCNT.word(kCntHighestNode) = 50;
-    MODCNT.word(kCntElementNodes) = 8;
-    MODCNT.word(kCntHighestElement) = 0;
-    MODCNT.word(kCntNodeListBound) = 10;
+    gIdPack.idLimit = 100000000;
+    gModCnt.word(kCntPoints) = 60;
+    gModCnt.word(kCntLines) = 9;
+    gModCnt.word(kCntSurfaces) = 5;
+    gModCnt.word(kCntBodies) = 5;
+    gModCnt.word(kCntHighestNode) = 50;
+    gModCnt.word(kCntElementNodes) = 8;
+    gModCnt.word(kCntHighestElement) = 0;
+    gModCnt.word(kCntNodeListBound) = 10;
   }
   void TearDown() override {
-    IDPACK = {};
+    gIdPack = {};
     ModelFixture::TearDown();
   }
 
@@ -55,7 +57,7 @@ class NodeModel : public ModelFixture {
   }
   // Element E as a QU4 with NODES; the highest element number follows.
   static void quad(int32_t e, std::array<int32_t, 4> nodes) {
-    MODCNT.word(kCntHighestElement) = std::max(MODCNT.word(kCntHighestElement), e);
+    gModCnt.word(kCntHighestElement) = std::max(gModCnt.word(kCntHighestElement), e);
     std::array<int32_t, kElementNodes> n{};
     std::copy(nodes.begin(), nodes.end(), n.begin());
     int32_t nnod = 4, shape = 5, stat = -1;
@@ -78,7 +80,7 @@ class NodeModel : public ModelFixture {
   // member blocks from block FIRST on.
   static void set(int32_t id, int32_t type, int32_t kind, const char* name, Words pairs,
                   int32_t first) {
-    MODCNT.word(kCntSets) = std::max(MODCNT.word(kCntSets), id);
+    gModCnt.word(kCntSets) = std::max(gModCnt.word(kCntSets), id);
     const Label label = nameOf(name);
     put(number(kArrSetNames), id, Words(label.begin(), label.end()));
     put(number(kArrSets), id, {first, type, 0, kind});
@@ -90,7 +92,7 @@ class NodeModel : public ModelFixture {
       const bool more = at + 2 * MbrBlk::kPairs < pairs.size();
       blk.push_back(more ? b + 1 : 0);
       put(number(kArrMemberBlocks), b, blk);
-      MODCNT.word(kCntSetBlockTop) = std::max(MODCNT.word(kCntSetBlockTop), b);
+      gModCnt.word(kCntSetBlockTop) = std::max(gModCnt.word(kCntSetBlockTop), b);
       if (!more) break;
     }
   }

@@ -9,6 +9,7 @@
 
 #include "modeldb/entrsl.h"
 #include "modeldb/nodlst.h"
+#include "modeldb/own/modcnt.h"
 #include "nodemodelfixture.h"
 
 namespace kvr {
@@ -63,7 +64,7 @@ TEST_F(NodeLists, ASurfaceListEndingEarlyIsTakenAsRead) {
 }
 
 TEST_F(NodeLists, AMeshWhoseLastElementIsMissingGivesNoNodes) {
-  MODCNT.word(kCntNodeListBound) = 100;  // no limit reached before the last element
+  gModCnt.word(kCntNodeListBound) = 100;  // no limit reached before the last element
   for (int32_t e = 1; e <= 4; ++e) quad(e, {e, e + 1, e + 5, e + 6});
   body(1, {{9, 1}, {10, 4}});
   NDBOD(1, count, list, 30, status);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeldb/dblevl.h"
+#include "modeldb/own/dblevl.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -13,8 +14,8 @@ namespace {
 
 class RecWords : public ::testing::Test {
  protected:
-  void SetUp() override { DBLEVL = {}; }
-  void TearDown() override { DBLEVL = {}; }
+  void SetUp() override { gDbLevl = {}; }
+  void TearDown() override { gDbLevl = {}; }
 
   // 1-based word K of the buffer.
   int32_t& word(int32_t k) { return buffer[static_cast<size_t>(k - 1)]; }
@@ -49,11 +50,11 @@ TEST_F(RecWords, SequenceNumbersAddTheOffsetsUnlessStoredNumbersAreUsed) {
   const int32_t q = 20;
   word(q + 1) = 7;  // element entry: sequence number
   word(q + 2) = 9;  // node entry: sequence number
-  DBLEVL.elementOffset = 100;
-  DBLEVL.nodeOffset = 1000;
+  gDbLevl.elementOffset = 100;
+  gDbLevl.nodeOffset = 1000;
   EXPECT_EQ(RECELM(buffer, q), 107);
   EXPECT_EQ(RECNOD(buffer, q), 1009);
-  DBLEVL.numberingMode = 1;
+  gDbLevl.numberingMode = 1;
   EXPECT_EQ(RECELM(buffer, q), 7);
   EXPECT_EQ(RECNOD(buffer, q), 9);
 }

@@ -9,11 +9,15 @@
 #include "command/synsta.h"
 #include "modeldb/install.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "runtime/cmdstate.h"
 #include "runtime/displaystate.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/journal.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -25,10 +29,10 @@ class Sequences : public ::testing::Test {
     installModelDbHooks();
     MDLCON();
     resetModelConstants();
-    VWDFLT = {};
+    gVwDflt = {};
   }
   void TearDown() override {
-    VWDFLT = {};
+    gVwDflt = {};
     DSPSAV(0);
   }
   test::CommandStateStub command_;
@@ -54,7 +58,7 @@ TEST_F(Sequences, DefaultTableInBothForms) {
               {3825, 38250000, "RE  "}, {3335, 33350000, "MO  "}, {3839, 38390000, "RS  "},
               {2623, 26230000, "FC  "}};
   for (int32_t mode : {1, 2}) {
-    VWDFLT.word(63) = 9;
+    gVwDflt.word(63) = 9;
     DEFCOD(mode);
     EXPECT_EQ(VWDFLT.word(kSeqForm), mode == 2 ? 1 : 0);
     EXPECT_EQ(VWDFLT.word(63), 0);
@@ -91,8 +95,8 @@ TEST_F(Sequences, LettersOfPackedCodes) {
       {0, 9900, "    "},  // 99 stands for 73, beyond the 47 characters: a blank
   };
   for (const Case& c : cases) {
-    VWDFLT.word(kSeqForm) = c.form;
-    VWDFLT.word(12) = c.code;
+    gVwDflt.word(kSeqForm) = c.form;
+    gVwDflt.word(12) = c.code;
     EXPECT_EQ(letters(1), c.want) << c.code;
   }
   EXPECT_EQ(letters(0), "    ");
@@ -106,7 +110,7 @@ TEST_F(Sequences, LoadSequenceText) {
   std::string s(12, '?');
   LODSEQ(FText(s.data(), 12));
   EXPECT_EQ(s, "LO1         ");
-  VWDFLT.word(36 + 11) = 1234;
+  gVwDflt.word(36 + 11) = 1234;
   LODSEQ(FText(s.data(), 12));
   EXPECT_EQ(s, "LO1234      ");
 }
@@ -142,22 +146,22 @@ class Switches : public Sequences {
   void setAll(int32_t v) {
     for (int32_t k = 1; k <= 4; ++k) DSPTAB.switchWord(k) = v + k;
     setCommandEcho(v + 5);
-    JRNFLG.channel2.enable = v + 6;
-    JRNFLG.channel1.enable = v + 7;
-    DSPSTA.state.windowDefaults = {v + 8, v + 9, v + 11};
-    WINSTA.undoOn = v + 10;
+    gJrnFlg.channel2.enable = v + 6;
+    gJrnFlg.channel1.enable = v + 7;
+    gDspSta.state.windowDefaults = {v + 8, v + 9, v + 11};
+    gWinSta.undoOn = v + 10;
   }
   std::vector<int32_t> all() {
     return {DSPTAB.switchWord(1), DSPTAB.switchWord(2), DSPTAB.switchWord(3),
             DSPTAB.switchWord(4), commandEcho(), JRNFLG.channel2.enable,
             JRNFLG.channel1.enable, DSPSTA.state.windowDefaults[0],
-            DSPSTA.state.windowDefaults[1], WINSTA.undoOn, DSPSTA.state.windowDefaults[2]};
+            gDspSta.state.windowDefaults[1], gWinSta.undoOn, gDspSta.state.windowDefaults[2]};
   }
   void TearDown() override {
     setAll(-11);
     Sequences::TearDown();
     setAll(-11);
-    IOMODE = {};
+    gIoMode = {};
   }
 };
 

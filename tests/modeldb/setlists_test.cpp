@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "liststore.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/corsto.h"
 #include "modeldb/entrec.h"
@@ -13,12 +14,15 @@
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setsrf.h"
-#include "liststore.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/machcn.h"
+#include "runtime/own/machcn.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 
@@ -42,10 +46,10 @@ class Lists : public ::testing::Test {
   void TearDown() override {
     resetListCursor();
     CoreFreeFile(-1);
-    REGHED = {};
-    MODCNT = {};
-    MACHCN = savedMachine_;
-    MODCON = savedModel_;
+    gRegHed = {};
+    gModCnt = {};
+    gMachCn = savedMachine_;
+    gModCon = savedModel_;
   }
 
   // Words FIRST..LAST of the search work array.

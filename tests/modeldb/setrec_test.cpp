@@ -5,8 +5,10 @@
 #include <string>
 
 #include "modeldb/setrec.h"
+#include "modeldb/own/modcnt.h"
 #include "modelfixture.h"
 #include "platform/memory.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr {
 namespace {
@@ -15,15 +17,15 @@ class Sets : public ModelFixture {
  protected:
   void SetUp() override {
     ModelFixture::SetUp();
-    MODCNT.word(kCntSets) = 6;
-    for (int32_t k : {kCntPoints, kCntLines, kCntSurfaces, kCntBodies}) MODCNT.word(k) = 9;
+    gModCnt.word(kCntSets) = 6;
+    for (int32_t k : {kCntPoints, kCntLines, kCntSurfaces, kCntBodies}) gModCnt.word(k) = 9;
     setRec(1, 0, 0, 0);  // an empty free chain
     for (int32_t id = 2; id <= 6; ++id) setRec(id, id - 1, 1, 0);
-    MODCNT.word(kCntSetBlockTop) = 5;
+    gModCnt.word(kCntSetBlockTop) = 5;
     for (int32_t b = 1; b <= 5; ++b) block(b, {}, 0);
   }
   void TearDown() override {
-    DSPSL2 = {};
+    gDspSl2 = {};
     ModelFixture::TearDown();
   }
   static void setRec(int32_t id, int32_t first, int32_t type, int32_t kind) {
@@ -88,10 +90,10 @@ TEST_F(Sets, WriteReusesTakesAndFreesBlocks) {
 }
 
 TEST_F(Sets, WriteKeepsTheDisplayEntryAndGivesABlock) {
-  DSPSL2.count = 4;
-  DSPSL2.setNumber(4) = 3;
-  DSPSL2.typeWord(4) = 6;
-  DSPSL2.setNumber(5) = 4;  // beyond the count: not an entry
+  gDspSl2.count = 4;
+  gDspSl2.setNumber(4) = 3;
+  gDspSl2.typeWord(4) = 6;
+  gDspSl2.setNumber(5) = 4;  // beyond the count: not an entry
   SETWRT(3, 0, 0, pairsOf(1, 1, 40), 40);
   EXPECT_EQ(DSPSL2.typeWord(4), -6);
   EXPECT_EQ(DSPSL2.blockWord(4), 6);
@@ -121,7 +123,7 @@ TEST_F(Sets, ChainWalksEndAtTheLastBlockTheStoreHolds) {
   // A damaged block top (word 54) beyond the stored blocks, and a chain leading there:
   // the walk ends at the last block held instead of reading past the store.
   const int32_t held = REGHED.ARRLEN(kArrMemberBlocks);
-  MODCNT.word(kCntSetBlockTop) = held + 10;
+  gModCnt.word(kCntSetBlockTop) = held + 10;
   block(1, {1, 1, 1, 2}, held + 1);
   EXPECT_EQ(SETNK1(2), 2);
   EXPECT_EQ(REGHED.ARRLEN(kArrMemberBlocks), held);

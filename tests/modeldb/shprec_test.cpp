@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modeldb/entrec.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/shpdef.h"
 #include "modeldb/shprec.h"
 #include "modelfixture.h"
@@ -17,8 +18,8 @@ class Shapes : public ModelFixture {
  protected:
   void SetUp() override {
     ModelFixture::SetUp();
-    MODCNT.word(kCntShapes) = 4;
-    MODCNT.word(kCntPoints) = 2;
+    gModCnt.word(kCntShapes) = 4;
+    gModCnt.word(kCntPoints) = 2;
     for (int32_t id = 1; id <= 4; ++id) shape(id, {});
   }
   static void shape(int32_t id, std::initializer_list<std::pair<int32_t, float>> words) {
@@ -63,7 +64,7 @@ TEST_F(Shapes, TypeAndReferences) {
 }
 
 TEST_F(Shapes, ParameterValues) {
-  MODCNT.word(kCntKind34) = 3;
+  gModCnt.word(kCntKind34) = 3;
   shape(1, {{2, shapeInteger(2)}, {4, 2.5f}});
   float v = -1.0f;
   int32_t ref = 9;

@@ -12,6 +12,8 @@
 #include "modeldb/arrdef.h"
 #include "modeldb/entrsl.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/setrec.h"
 #include "platform/stop.h"
 #include "queryfixture.h"
@@ -189,11 +191,11 @@ TEST_F(DamagedModel, SetNodesStopAtTheRecordsHeld) {
   SETNDL(REGHED.ARRLEN(kArrSets) + 1, count, list, static_cast<int32_t>(list.size()), stat);
   EXPECT_EQ(count, 0);
 
-  MODCNT.word(kCntSets) = REGHED.ARRLEN(kArrSets) + 5;
+  gModCnt.word(kCntSets) = gRegHed.ARRLEN(kArrSets) + 5;
   SETNDL(REGHED.ARRLEN(kArrSets) + 1, count, list, static_cast<int32_t>(list.size()), stat);
   EXPECT_EQ(count, 0);
 
-  MODCNT.word(kCntSetBlockTop) = REGHED.ARRLEN(kArrMemberBlocks) + 3;
+  gModCnt.word(kCntSetBlockTop) = gRegHed.ARRLEN(kArrMemberBlocks) + 3;
   SetRec r;
   RECIO(RecordIo::Read, kArrSets, 2, r.words);
   r.word(kSetFirstBlock) = REGHED.ARRLEN(kArrMemberBlocks) + 2;

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "../geometry/linemodel_fixture.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
 #include "modelquery/patchpar.h"
 #include "modelquery/session.h"
 #include "queryfixture.h"
+#include "runtime/own/msgarg.h"
 
 namespace kvr::test {
 namespace {
@@ -38,7 +41,7 @@ class Parametric : public LineModel {
   void SetUp() override {
     LineModel::SetUp();
     resetEntityCache();
-    GEOSTA.setReal(kGeoModelTolerance, kCallerTolerance);
+    gGeoSta.setReal(kGeoModelTolerance, kCallerTolerance);
   }
   void TearDown() override {
     resetEntityCache();
@@ -79,7 +82,7 @@ class Parametric : public LineModel {
     for (size_t k = 0; k < 6; ++k) r[k + 1] = surfaces[k];
     putInts(number(kArrBodies), (id - 1) * kBodyWords + 1, r);
     putName(number(kArrBodyNames), id, "B" + std::to_string(id));
-    MODCNT.word(kCntBodies) = std::max(MODCNT.word(kCntBodies), id);
+    gModCnt.word(kCntBodies) = std::max(gModCnt.word(kCntBodies), id);
     return id;
   }
 
@@ -416,7 +419,7 @@ TEST_F(Parametric, BodyFailuresLeaveNothingToReuse) {
   straight(101, 101, 102);
   body(102, 1, {101, 102, 105, 103, 104, 103});
   flag = 0;
-  MSGARG = {};
+  gMsgArg = {};
   expectUnwritten(entpar(flag, kEntityBody, 102, {0.5f, 0.5f, 0.5f}), "topology");
   EXPECT_EQ(MSGARG.number(), 2030);
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "../runtime/settingsfixture.h"
-#include "runtime/gridmd.h"
 #include "geometry/geocon.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
@@ -23,28 +22,42 @@
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
+#include "modeldb/geosta.h"
 #include "modeldb/idpack.h"
 #include "modeldb/incftb.h"
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
-#include "modeldb/nodcol.h"
 #include "modeldb/modcon.h"
+#include "modeldb/nodcol.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/entrec.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "modelquery/elemown.h"
+#include "modelquery/own/session.h"
 #include "modelquery/queries.h"
 #include "modelquery/session.h"
 #include "modelquery/setqry.h"
 #include "platform/unitio.h"
 #include "querymodel.h"
 #include "runtime/chrset.h"
-#include "runtime/gridmd.h"
-#include "modeldb/geosta.h"
 #include "runtime/displaystate.h"
+#include "runtime/gridmd.h"
+#include "runtime/gridmd.h"
 #include "runtime/hostcb.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/gridmd.h"
+#include "runtime/own/msgarg.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "testsupport.h"
+#include "geometry/own/setcnt.h"
 
 namespace kvr::test {
 
@@ -85,21 +98,21 @@ class QuerySession : public SettingsFixture {
 
   static void reset() {
     CoreFreeFile(-1);
-    REGHED = {};
-    ARRDSC = {};
-    APPSTA = {};
-    MODCNT = {};
+    gRegHed = {};
+    gArrDsc = {};
+    gAppSta = {};
+    gModCnt = {};
     MODSTA = {};
-    GEOSTA = {};
+    gGeoSta = {};
     DBHEAD = {};
-    MDLFIL = {};
-    DSPSTA = {};
-    MSGARG = {};
+    gMdlFil = {};
+    gDspSta = {};
+    gMsgArg = {};
     resetOwnerCache();
     SESCNT = {};
-    SETCNT = {};
-    ENTBUF = {};
-    IDPACK = {};
+    gSetCnt = {};
+    gEntBuf = {};
+    gIdPack = {};
     APPMOD = 0;
   }
 
@@ -125,7 +138,7 @@ class QuerySession : public SettingsFixture {
     clearSavedRegistries();
     buildQueryModel();
     change();
-    MDLFIL.text().assign(dir.file(stem));
+    gMdlFil.text().assign(dir.file(stem));
     EXPECT_EQ(DBDUMP(0), 0);
     reset();
     return dir.file(stem) + ".DMP";

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "modeldb/nodcol.h"
 #include "geometry/geocon.h"
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
@@ -19,8 +18,11 @@
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/nodcol.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/modcnt.h"
+#include "modelquery/own/session.h"
 #include "queryfixture.h"
-#include "modeldb/modcnt.h"
 
 namespace kvr::test {
 namespace {
@@ -87,7 +89,7 @@ TEST_F(Session, TheNameIsStrippedAndKeptForTheDump) {
   // The host's work array and its name are only read.
   EXPECT_EQ(work, std::vector<int32_t>(2 * kN, -7));
   EXPECT_EQ(text.trimmed(), " \t" + model);
-  EXPECT_EQ(MDLFIL.text().trimmed(), model);
+  EXPECT_EQ(gMdlFil.text().trimmed(), model);
 
   // A name longer than 128 characters is refused before any open.
   FixedText longName(200, std::string(129, 'a'));
@@ -255,9 +257,9 @@ TEST_F(Session, AGroupOfAnEarlierSessionIsNumberedAfresh) {
 
 TEST_F(Session, AModelWithoutNodesOrLoads) {
   const std::string file = variant("bare", [] {
-    MODCNT.word(kCntHighestNode) = 0;
-    MODCNT.word(kCntHighestElement) = 0;
-    MODCNT.word(kCntLoads) = 0;
+    gModCnt.word(kCntHighestNode) = 0;
+    gModCnt.word(kCntHighestElement) = 0;
+    gModCnt.word(kCntLoads) = 0;
   });
   // Any work size passes; the target records are numbered from 1.
   ASSERT_EQ(open(file, 0), 0);

@@ -8,8 +8,14 @@
 
 #include "../runtime/consolefixture.h"
 #include "platform/stop.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/console.h"
+#include "runtime/own/replyb.h"
 
 namespace kvr {
 namespace {
@@ -133,11 +139,11 @@ TEST_F(Console, ATextInquiryIsAnsweredNotPrinted) {
 TEST_F(Console, ReadLinePromptsWithTheTextAfterTheReplyBuffer) {
   replies("typed answer\n");
   PLTALP();
-  FText prompt = REPLYB.promptText();
+  FText prompt = gReplyB.promptText();
   prompt.assign("Name?");
   PLTCAP.promptLength = 5;
   ALPDRV(21);
-  EXPECT_EQ(REPLYB.replyText().trimmed(), "typed answer");
+  EXPECT_EQ(gReplyB.replyText().trimmed(), "typed answer");
   EXPECT_EQ(output(), " Name?");
   EXPECT_EQ(IOMODE.endOfInput, 0);
 }
@@ -145,7 +151,7 @@ TEST_F(Console, ReadLinePromptsWithTheTextAfterTheReplyBuffer) {
 TEST_F(Console, ARecordWhileTheGraphicsRecordCountIsSetStops) {
   test::StopTrap trap;
   PLTALP();
-  CONSOLE.recordCount = 1;
+  gConsole.recordCount = 1;
   EXPECT_THROW(PLTDSP(kOpColour), test::StopCalled);
   EXPECT_EQ(lines(), Lines{"  **** FATAL ERROR :  DEVICE DRIVER <45> NOT LOADED ****"});
 }

@@ -17,6 +17,10 @@
 #include "modeldb/arrdef.h"
 #include "modeldb/corsto.h"
 #include "modeldb/incftb.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/corsto.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
@@ -26,6 +30,11 @@
 #include "runtime/hostcb.h"
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
+#include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 
 namespace kvr {
@@ -62,16 +71,16 @@ class NamedArrays : public test::ConsoleFixture {
 
   static void resetBlocks() {
     CoreFreeFile(-1);
-    REGHED = {};
-    ARRDSC = {};
-    APPSTA = {};
-    WINSTA.undoArrays = {};
-    WINSTA.undoOn = 0;
+    gRegHed = {};
+    gArrDsc = {};
+    gAppSta = {};
+    gWinSta.undoArrays = {};
+    gWinSta.undoOn = 0;
     GFXDFS = {};
-    DSPSTA.currentWindow = 0;
-    SLTTAB = {};
+    gDspSta.currentWindow = 0;
+    gSltTab = {};
     INCFTB = {};
-    JRNFLG = {};
+    gJrnFlg = {};
   }
 
   // A fresh console with REPLIES to come, empty journals and no lines seen; the console
@@ -81,11 +90,11 @@ class NamedArrays : public test::ConsoleFixture {
     replies(replyText);
     openJournal(kJournal1Unit, "journal1.txt");
     openJournal(kLogUnit, "journal2.txt");
-    IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;
-    IOUNIT.slot(kSlotLogFile) = kLogUnit;
-    JRNFLG.channel1.enable = 1;
-    JRNFLG.channel2.enable = 1;
-    IOUNIT.journal1Enable = 1;
+    gIoUnit.slot(kSlotJournalFile) = kJournal1Unit;
+    gIoUnit.slot(kSlotLogFile) = kLogUnit;
+    gJrnFlg.channel1.enable = 1;
+    gJrnFlg.channel2.enable = 1;
+    gIoUnit.journal1Enable = 1;
     PLTALP();
     gMessages.clear();
     gDumpCalls = 0;
@@ -159,7 +168,7 @@ TEST(Arrnum, FillsTheHandleWordsOfEachMode) {
   };
   constexpr int32_t kUntouched = -9;
   for (const Case& c : cases) {
-    APPSTA.handles.fill(kUntouched);
+    gAppSta.handles.fill(kUntouched);
     ARRNUM(c.mode);
     for (int32_t w = 1; w <= AppSta::kHandles; ++w) {
       const auto it = c.words.find(w);
@@ -167,7 +176,7 @@ TEST(Arrnum, FillsTheHandleWordsOfEachMode) {
           << "mode " << c.mode << " word " << w;
     }
   }
-  APPSTA = {};
+  gAppSta = {};
 }
 
 // ----- ARRREG and ARRREL ------------------------------------------------------------
@@ -275,7 +284,7 @@ TEST_F(NamedArrays, TheReadingRoadSetsUpAgainInTheSameProcess) {
 
 TEST_F(NamedArrays, ASetUpLeavesTheFileOfASavedWindowAlone) {
   // Slot 1 keeps its registry in file 2.
-  SLTTAB.key(1) = 7;
+  gSltTab.key(1) = 7;
   INCFTB.storeFile(1) = 2;
   int32_t a = 0;
   int32_t stat = 0;
@@ -350,7 +359,7 @@ TEST_F(NamedArrays, ArrrelReleasesTheStoreFileAndKeepsTheHead) {
   EXPECT_EQ(REGHED.file, 2);
   EXPECT_EQ(CORSTO.count(2), 0);
   EXPECT_EQ(CORSTO.registered(2, 91), 0);
-  REGHED.file = 0;  // no store file: nothing to release
+  gRegHed.file = 0;  // no store file: nothing to release
   ARRREL();
   EXPECT_EQ(REGHED.mode, 0);
 }
@@ -442,7 +451,7 @@ TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
 
 TEST_F(NamedArrays, ArrioOnAReleasedArrayReportsItUnregistered) {
   fullModel();
-  REGHED.ARRLEN(5) = 3;
+  gRegHed.ARRLEN(5) = 3;
   CoreFreeFile(REGHED.file);
   std::vector<int32_t> ibuf(6);
   const test::StopCalled stop = stopOf([&] {
@@ -635,7 +644,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   ASSERT_EQ(REGHED.ARRLEN(5), 2000);
   test::CommandStateStub command;
   fresh("r\n");
-  IOMODE.inputMode = kInputCommandFile;  // after fresh(), which clears IOMODE
+  gIoMode.inputMode = kInputCommandFile;  // after fresh(), which clears IOMODE
   mem::ScopedHook hook;
   hook.failNth(1);  // page 1
   ARRALC(ArrayNo{5}, 60, first, stat);
@@ -650,7 +659,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
 }
 
 TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
-  WINSTA.undoOn = 1;
+  gWinSta.undoOn = 1;
   GFXDFS.state(0) = -1;
   fresh("r\nr\n");
   mem::ScopedHook hook;
@@ -675,7 +684,7 @@ TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
 }
 
 TEST_F(Arralc, WithoutTheDumpOfferRetryKeepsUndo) {
-  WINSTA.undoOn = 1;
+  gWinSta.undoOn = 1;
   fresh("r\n");
   mem::ScopedHook hook;
   hook.failNth(1);

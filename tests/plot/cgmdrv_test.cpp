@@ -21,8 +21,17 @@
 
 #include "cgmreader.h"
 #include "command/cmdlin.h"
+#include "command/own/cmdlin.h"
 #include "platform/fmtedit.h"
 #include "plot/cgm/cgmenc.h"
+#include "plot/cgm/own/cgmdrv.h"
+#include "plot/cgm/own/cgmenc.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/plrgb.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
@@ -71,7 +80,7 @@ class CgmDriver : public test::RasterFixture {
     unsetenv("TL_CGM_ENCODING");
     CGMSTA = CgmSta{};
     CGMENC = CgmEnc{};
-    CMDLIN = CmdLin{};
+    gCmdLin = CmdLin{};
     useDriver(kCgm, CGMDRV);
     PLTDEV.selectedTransform = 1;
   }
@@ -79,7 +88,7 @@ class CgmDriver : public test::RasterFixture {
     RasClose();
     CGMSTA = CgmSta{};
     CGMENC = CgmEnc{};
-    CMDLIN = CmdLin{};
+    gCmdLin = CmdLin{};
     env_.reset();
     RasterFixture::TearDown();
   }
@@ -87,7 +96,7 @@ class CgmDriver : public test::RasterFixture {
   static void settings(const std::string& lines) { test::writeFile("quorin.ini", lines); }
 
   static void commandLine(const std::string& s) {
-    for (size_t k = 0; k < s.size() && k < CMDLIN.lineCodes.size(); ++k) CMDLIN.lineCodes[k] = codeOf(s[k]);
+    for (size_t k = 0; k < s.size() && k < gCmdLin.lineCodes.size(); ++k) gCmdLin.lineCodes[k] = codeOf(s[k]);
   }
 
   void open(const std::string& name = "picture.cgm") {
@@ -373,7 +382,7 @@ TEST_F(CgmDriver, ThePictureNameIsTheCommandLineStripped) {
   f = closeAndRead();
   EXPECT_EQ(f.all(0, 3)[0].text, std::string(77, 'x'));
 
-  CMDLIN = CmdLin{};
+  gCmdLin = CmdLin{};
   commandLine(std::string(80, ' ') + "beyond the name");
   open();
   f = closeAndRead();

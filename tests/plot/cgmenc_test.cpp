@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cgmreader.h"
+#include "plot/cgm/own/cgmenc.h"
 #include "plot/raster/rasfile.h"
 #include "testsupport.h"
 

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "../runtime/consolefixture.h"
+#include "command/own/prmlst.h"
 #include "command/prmlst.h"
 #include "platform/stop.h"
 #include "plot/alpbox.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
+#include "runtime/own/replyb.h"
 
 namespace kvr {
 namespace {
@@ -159,36 +162,36 @@ TEST_F(Console, AlpboxChecksTheDefaultFirst) {
 }
 
 TEST_F(Console, MenprmListsTheValuesAndReadsTheReply) {
-  PRMLST = {};
-  PRMLST.count = 3;
-  PRMLST.text(1).assign("  LINE");
-  PRMLST.text(3).assign("SURFACE   x");
+  gPrmLst = {};
+  gPrmLst.count = 3;
+  gPrmLst.text(1).assign("  LINE");
+  gPrmLst.text(3).assign("SURFACE   x");
   replies("abc\n");
   EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
-  EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
+  EXPECT_EQ(gReplyB.replyText().trimmed(), "abc");
   EXPECT_EQ(output(), "   LINE\n  \n SURFACE   x\nChoose:");
   // A count beyond the list is cut to it, so that no entry past the table is shown.
   freshConsole();
-  PRMLST.count = PrmLst::kMaxEntries + 5;
+  gPrmLst.count = PrmLst::kMaxEntries + 5;
   replies("abc\n");
   EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
   size_t lines = 0;
   for (char c : output()) lines += c == '\n' ? 1 : 0;
   EXPECT_EQ(lines, static_cast<size_t>(PrmLst::kMaxEntries));
-  PRMLST = {};
+  gPrmLst = {};
 }
 
 // An empty value list, or a count below 0, shows the prompt alone.
 TEST_F(Console, MenprmWithoutAValueListShowsThePromptAlone) {
   for (int32_t count : {0, -3}) {
     freshConsole();
-    PRMLST = {};
-    PRMLST.count = count;
+    gPrmLst = {};
+    gPrmLst.count = count;
     replies("abc\n");
     EXPECT_EQ(MENPRM(0, FixedText(5, "title"), FixedText(10, "Choose:")), 1);
     EXPECT_EQ(output(), "Choose:") << count;
   }
-  PRMLST = {};
+  gPrmLst = {};
 }
 
 TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
@@ -204,12 +207,12 @@ TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
   for (const Case& c : cases) {
     freshConsole();
     replies(c.replies);
-    REPLYB.replyText().assign("stale");
+    gReplyB.replyText().assign("stale");
     EXPECT_EQ(MENPRM(c.noList, FixedText(1), FixedText(3, "?")), c.answer) << c.replies;
     EXPECT_EQ(IOMODE.endOfInput, c.replies.empty() ? 1 : 0);
     EXPECT_EQ(output(), "?") << "no list with the no-list flag";
     if (c.replies.empty()) {
-      EXPECT_TRUE(REPLYB.replyText().isBlank()) << "no earlier reply survives the end of input";
+      EXPECT_TRUE(gReplyB.replyText().isBlank()) << "no earlier reply survives the end of input";
     }
   }
 }
@@ -217,21 +220,21 @@ TEST_F(Console, MenprmAnswersNoForALoneSlashOrTheEndOfInput) {
 // In a host's call the console is the host's: the prompt neither shows nor reads, even
 // with a reply waiting, and meets the end of input.
 TEST_F(Console, MenprmInsideAHostsCallReadsNothing) {
-  PRMLST = {};
-  PRMLST.count = 1;
-  PRMLST.text(1).assign("LINE");
+  gPrmLst = {};
+  gPrmLst.count = 1;
+  gPrmLst.text(1).assign("LINE");
   replies("abc\n");
-  REPLYB.replyText().assign("stale");
+  gReplyB.replyText().assign("stale");
   {
     GuestCall guest;
     EXPECT_EQ(MENPRM(0, FixedText(1), FixedText(3, "?")), 0);
   }
   EXPECT_EQ(IOMODE.endOfInput, 1);
-  EXPECT_TRUE(REPLYB.replyText().isBlank());
+  EXPECT_TRUE(gReplyB.replyText().isBlank());
   EXPECT_EQ(output(), "");
   EXPECT_EQ(MENPRM(1, FixedText(1), FixedText(3, "?")), 1) << "the reply is still there";
-  EXPECT_EQ(REPLYB.replyText().trimmed(), "abc");
-  PRMLST = {};
+  EXPECT_EQ(gReplyB.replyText().trimmed(), "abc");
+  gPrmLst = {};
 }
 
 TEST_F(Console, DriverStopsWriteTheirLineAndFail) {

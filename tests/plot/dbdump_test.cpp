@@ -10,7 +10,13 @@
 #include "command/mnutab.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/install.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/seqtab.h"
+#include "plot/own/pltpar.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr::test {
 namespace {
@@ -24,17 +30,17 @@ class Dump : public ModelFileFixture {
   void SetUp() override {
     ModelFileFixture::SetUp();
     modelName("M1");
-    MODCNT.word(kCntPoints) = 3;
-    MODCNT.word(kCntDelPoints) = 1;
-    MODCNT.word(kCntLines) = 2;
-    MODCNT.word(kCntHighestNode) = 8;
-    MODCNT.word(kCntHighestElement) = 0;
-    MODCNT.word(kCntPackedListEnd) = 34;
-    MODCNT.word(kCntAnalysisProgram) = 5;
-    MODCNT.word(kCntOldGroupSize) = 1;
+    gModCnt.word(kCntPoints) = 3;
+    gModCnt.word(kCntDelPoints) = 1;
+    gModCnt.word(kCntLines) = 2;
+    gModCnt.word(kCntHighestNode) = 8;
+    gModCnt.word(kCntHighestElement) = 0;
+    gModCnt.word(kCntPackedListEnd) = 34;
+    gModCnt.word(kCntAnalysisProgram) = 5;
+    gModCnt.word(kCntOldGroupSize) = 1;
     for (int32_t k = 1; k <= ModSta::kWords; ++k) MODSTA.word(k) = 9000 + k;
-    for (int32_t k = 1; k <= 83; ++k) GEOSTA.word(k) = 7000 + k;
-    for (int32_t k = 12; k <= 91; ++k) VWDFLT.word(k) = 8000 + k;
+    for (int32_t k = 1; k <= 83; ++k) gGeoSta.word(k) = 7000 + k;
+    for (int32_t k = 12; k <= 91; ++k) gVwDflt.word(k) = 8000 + k;
     fill(1, 3, 100);
     fill(2, 3, 200);
     fill(3, 2, 300);
@@ -64,8 +70,8 @@ class Dump : public ModelFileFixture {
 
   // The model-name line: TEXT, then blanks.
   static void modelName(const std::string& text) {
-    DSPSTA.state.title.fill(kBlankCode);
-    for (size_t k = 0; k < text.size(); ++k) DSPSTA.state.title[k] = codeOf(text[k]);
+    gDspSta.state.title.fill(kBlankCode);
+    for (size_t k = 0; k < text.size(); ++k) gDspSta.state.title[k] = codeOf(text[k]);
   }
 
   int32_t dump() { return DBDUMP(kMessageUnit); }
@@ -151,12 +157,12 @@ TEST_F(Dump, CountTable) {
       {kCntKind42, 3, 28, 3},          {kCntKind46, 6, 36, 6},
       {kCntPoints, -4, 24, 0},
   };
-  MODCNT.word(kCntElementNodes) = 20;
+  gModCnt.word(kCntElementNodes) = 20;
   for (const Case& c : cases) {
     const int32_t saved = MODCNT.word(c.word);
-    MODCNT.word(c.word) = c.value;
+    gModCnt.word(c.word) = c.value;
     EXPECT_EQ(dumpCount(c.array), c.count) << "word " << c.word << " = " << c.value;
-    MODCNT.word(c.word) = saved;
+    gModCnt.word(c.word) = saved;
   }
   for (int32_t k : {21, 22, 31, 34, 38, 0}) EXPECT_EQ(dumpCount(k), 0) << k;
   EXPECT_EQ(dumpCount(37), 2);
@@ -188,12 +194,12 @@ TEST_F(Dump, StoresTheStateRecordsThroughTheirEntries) {
 
 TEST_F(Dump, ASecondDumpReplacesTheFirst) {
   fill(24, 2400, 0);
-  MODCNT.word(kCntPoints) = 200;
+  gModCnt.word(kCntPoints) = 200;
   fill(1, 200, 0);
   fill(2, 200, 0);
   ASSERT_EQ(dump(), 0);
   const auto big = std::filesystem::file_size(dir.file("M1.DMP"));
-  MODCNT.word(kCntPoints) = 3;
+  gModCnt.word(kCntPoints) = 3;
   ASSERT_EQ(dump(), 0);
   const auto small = std::filesystem::file_size(dir.file("M1.DMP"));
   EXPECT_LT(small, big);
@@ -209,7 +215,7 @@ TEST_F(Dump, NamesOfTheDump) {
 
   modelName("");
   const std::string beam = dir.file("beam.mdl");
-  MDLFIL.text().assign(beam);
+  gMdlFil.text().assign(beam);
   ASSERT_EQ(dump(), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.file("beam.DMP")));
 }
@@ -272,7 +278,7 @@ TEST_F(Dump, WithoutANameThePromptComesAtOnce) {
 }
 
 TEST_F(Dump, AStoreFailureStopsWithTheHeaderIncomplete) {
-  MODCNT.word(kCntShapes) = 1;  // array 9 holds no record
+  gModCnt.word(kCntShapes) = 1;  // array 9 holds no record
   installModelDbHooks();
   int32_t nested = 0;
   setDbMessageObserver([&](int32_t n, std::span<const int32_t> v, std::span<const int32_t>) {
@@ -292,7 +298,7 @@ TEST_F(Dump, AStoreFailureStopsWithTheHeaderIncomplete) {
                    " E2150: Memory not allocated for I/O operation", " E2200: Database save aborted"}));
   EXPECT_EQ(modelFileWords(dir.file("M1.DMP"))[0], 0);
   // The hook dumps again once the failed dump has ended.
-  MODCNT.word(kCntShapes) = 0;
+  gModCnt.word(kCntShapes) = 0;
   dumpDatabase();
   EXPECT_EQ(modelFileWords(dir.file("M1.DMP"))[0], 1);
 }

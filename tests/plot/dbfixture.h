@@ -15,11 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "modeldb/dblevl.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/dbpage.h"
+#include "modeldb/own/idxlay.h"
 #include "platform/unitio.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltdsp.h"
@@ -27,6 +34,10 @@
 #include "runtime/genopen.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/replyb.h"
 #include "runtime/replyb.h"
 #include "testsupport.h"
 
@@ -49,7 +60,7 @@ class DatabaseFixture : public ::testing::Test {
     io::OpenSpec log;
     log.file = dir.file("kvrlog.log");
     ASSERT_EQ(io::unitOpen(kLogUnit, log), io::kIosOk);
-    IOUNIT.slot(kSlotLogFile) = kLogUnit;
+    gIoUnit.slot(kSlotLogFile) = kLogUnit;
     PLTALP();
   }
 
@@ -61,14 +72,14 @@ class DatabaseFixture : public ::testing::Test {
   }
 
   static void resetBlocks() {
-    IOUNIT = {};
-    IOMODE = {};
+    gIoUnit = {};
+    gIoMode = {};
     PLTPAR = {};
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLTCAP = {};
-    REPLYB = {};
-    DBLEVL = {};
+    gReplyB = {};
+    gDbLevl = {};
     PSUNIT = {};
     IDXLAY = {};
   }
@@ -98,9 +109,9 @@ class DatabaseFixture : public ::testing::Test {
   // A database of index file "db.M71" on unit 4 and data file "db.V71" on unit 8, data
   // page size P.
   void openDatabase(int32_t p) {
-    DBFILES.slot(kIndexFileSlot).unit = kIndexUnit;
-    DBFILES.slot(kIndexFileSlot).pageSize = kIndexPageSize;
-    DBFILES.slot(kDataFileSlot).unit = kDataUnit;
+    gDbFiles.slot(kIndexFileSlot).unit = kIndexUnit;
+    gDbFiles.slot(kIndexFileSlot).pageSize = kIndexPageSize;
+    gDbFiles.slot(kDataFileSlot).unit = kDataUnit;
     PAGSET(p);
     openDirect(kIndexUnit, "db.M71", kIndexPageSize);
     openDirect(kDataUnit, "db.V71", p);

@@ -5,6 +5,7 @@
 #include "../modeldb/dbopenfixture.h"
 #include "platform/stop.h"
 #include "plot/pltdev.h"
+#include "runtime/own/console.h"
 #include "runtime/pltops.h"
 
 namespace kvr {
@@ -16,7 +17,7 @@ TEST_F(DbOpen, PlotCloseRequest) {
   // A record reaching the console while the graphics record count is set stops the
   // run: that shows whether the close request was sent.
   ASSERT_EQ(CONSOLE.outputMode, kOutputConsole);
-  CONSOLE.recordCount = 1;
+  gConsole.recordCount = 1;
   EXPECT_NO_THROW(GFXRQ2(2));
   EXPECT_THROW(GFXRQ2(1), test::StopCalled);
   EXPECT_THROW(GFXCLS(1), test::StopCalled);

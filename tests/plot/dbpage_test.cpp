@@ -12,8 +12,12 @@
 
 #include "dbfixture.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/dbpage.h"
 #include "platform/memory.h"
 #include "runtime/filtyp.h"
+#include "runtime/own/iounit.h"
 
 namespace kvr {
 namespace {
@@ -92,7 +96,7 @@ TEST_F(PageLayer, PageInitialisationSetsTheHead) {
 
 TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
   openDatabase(2040);
-  DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   data.nextPage = 5;
   DbPage buffer(2040);
   int32_t page = 0;
@@ -122,7 +126,7 @@ TEST_F(PageLayer, NewDataPageTakesEndOfFileOrFreeHeadAndWritesNothing) {
 // writes nothing, PGSAVE writes page 1's two words when pages were handed out since.
 TEST_F(PageLayer, NewIndexPageReachesPageOneOnlyWhenSaved) {
   openDatabase(2040);
-  DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   DbPage header = tagged(100, 1);
   PAGWR(101, 1, header);
   DbPage free2(100);
@@ -180,7 +184,7 @@ TEST_F(PageLayer, PageBufferSlotsMoveOnlyWhatChanges) {
   work[9] = -1;
   PGSLOT(work, 2, 30, 1, offset);
   EXPECT_EQ(work[9], -1);
-  DBLEVL.heldPage(1) = -2;
+  gDbLevl.heldPage(1) = -2;
   PGSLOT(work, 2, 30, 1, offset);
   EXPECT_EQ(work[9], -1);
   DbPage disk(2040);
@@ -210,8 +214,8 @@ TEST_F(PageLayer, PageBufferSlotsMoveOnlyWhatChanges) {
 }
 
 TEST_F(PageLayer, PageSizeSetsSlotsAndEmptiesThem) {
-  DBLEVL.heldPage(1) = -5;
-  DBLEVL.heldClass(2) = 9;
+  gDbLevl.heldPage(1) = -5;
+  gDbLevl.heldClass(2) = 9;
   PAGSET(4080);
   EXPECT_EQ(DBLEVL.dataPageSize, 4080);
   EXPECT_EQ(DBFILES.slot(kDataFileSlot).pageSize, 4080);
@@ -275,7 +279,7 @@ TEST_F(PageLayer, IndexFilePageZeroNamesTheIndexFile) {
 }
 
 TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
-  DBFILES.slot(kDataFileSlot).unit = kDataUnit;
+  gDbFiles.slot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), std::string(8160, '\0'));
   openDirect(kDataUnit, "ro.V71", 2040, 4);
@@ -302,7 +306,7 @@ TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
 }
 
 TEST_F(PageLayer, FailedTransferAtEndOfInputShowsEachBoxOnce) {
-  DBFILES.slot(kDataFileSlot).unit = kDataUnit;
+  gDbFiles.slot(kDataFileSlot).unit = kDataUnit;
   PAGSET(2040);
   test::writeFile(dir.file("ro.V71"), "");
   openDirect(kDataUnit, "ro.V71", 2040, 4);
@@ -346,9 +350,9 @@ class PseudoUnitTest : public test::DatabaseFixture {
  protected:
   void SetUp() override {
     DatabaseFixture::SetUp();
-    DBPARM.recordLength = 100;
-    DBPARM.scratchSize1 = 600;
-    DBPARM.scratchSize2 = 300;
+    gIoUnit.dbparm.recordLength = 100;
+    gIoUnit.dbparm.scratchSize1 = 600;
+    gIoUnit.dbparm.scratchSize2 = 300;
   }
 
   // Record R of the scratch file of file type TYPE.
@@ -435,7 +439,7 @@ TEST_F(PseudoUnitTest, HalfBufferPagesAreBlocksOfN2Records) {
 }
 
 TEST_F(PseudoUnitTest, NoRecordLengthMovesNothing) {
-  DBPARM.recordLength = 0;
+  gIoUnit.dbparm.recordLength = 0;
   std::vector<int32_t> buffer = counting(300);
   EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -7), 0);
   EXPECT_EQ(IOUNIT.openFlag(12), 0);

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
 #include "plot/plrgb.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"

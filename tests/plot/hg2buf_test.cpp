@@ -14,6 +14,10 @@
 #include "hg2fixture.h"
 #include "platform/fmtedit.h"
 #include "plot/hpgl/hg2drv.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hg2drv.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/plxfrm.h"
 

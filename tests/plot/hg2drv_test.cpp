@@ -16,9 +16,19 @@
 #include <utility>
 #include <vector>
 
+#include "command/own/cmdlin.h"
 #include "hg2fixture.h"
 #include "platform/unitio.h"
 #include "plot/hpgl/hg2buf.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hg2drv.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/plrgb.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
@@ -468,7 +478,7 @@ TEST_F(Hg2Driver, TheTitleIsTheCommandLineUnderThePlot) {
     EXPECT_EQ(all.substr(at + 7), c.want);
     endJob();
   }
-  CMDLIN = {};  // codes 0 at load: NULs, no title either
+  gCmdLin = {};  // codes 0 at load: NULs, no title either
   HG2BUF = {};
   start();
   EXPECT_EQ(commands().find("LB"), std::string::npos);

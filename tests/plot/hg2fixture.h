@@ -18,7 +18,14 @@
 #include "plot/defcol.h"
 #include "plot/hpgl/hg2buf.h"
 #include "plot/hpgl/hg2drv.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hg2drv.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
 #include "plotfixture.h"
+#include "command/own/cmdlin.h"
 
 namespace kvr::test {
 
@@ -34,7 +41,7 @@ class Hg2Fixture : public PlotFixture {
     for (const char* name : kVariables) unsetenv(name);
     HG2BUF = {};
     HG2STA = {};
-    CMDLIN = {};
+    gCmdLin = {};
     commandLine("");
     PLTOPT.word(kOptHpgl2Colour) = -1;
     PLTDEV.selectedTransform = 1;
@@ -46,14 +53,14 @@ class Hg2Fixture : public PlotFixture {
   void TearDown() override {
     HG2BUF = {};
     HG2STA = {};
-    CMDLIN = {};
+    gCmdLin = {};
     PlotFixture::TearDown();
   }
 
   // The pending command line: TEXT, blank-padded.
   static void commandLine(const std::string& text) {
     for (int32_t k = 1; k <= CmdLin::kLineCodes; ++k) {
-      CMDLIN.line(k) = k <= static_cast<int32_t>(text.size()) ? codeOf(text[static_cast<size_t>(k - 1)])
+      gCmdLin.line(k) = k <= static_cast<int32_t>(text.size()) ? codeOf(text[static_cast<size_t>(k - 1)])
                                                                : kBlankCode;
     }
   }

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "pclfixture.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pcl/raspag.h"
 #include "plot/pltdev.h"
 #include "plot/pltdsp.h"
 #include "plot/pltpar.h"
 #include "plot/raster/raseng.h"
+#include "plot/tiff/own/tifsta.h"
 #include "plot/tiff/tifdrv.h"
 #include "plot/tiff/tifsta.h"
 #include "plot/tiff/tifwrite.h"

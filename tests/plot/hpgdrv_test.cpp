@@ -18,6 +18,13 @@
 
 #include "hg2fixture.h"
 #include "plot/hpgl/hg2buf.h"
+#include "plot/hpgl/own/hg2buf.h"
+#include "plot/hpgl/own/hpgdrv.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"

@@ -18,6 +18,13 @@
 
 #include "framereader.h"
 #include "platform/fmtedit.h"
+#include "plot/frame/own/ilfdrv.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
@@ -26,6 +33,7 @@
 #include "plot/pltpar.h"
 #include "plot/plxfrm.h"
 #include "plotfixture.h"
+#include "runtime/own/console.h"
 
 namespace kvr {
 namespace {
@@ -564,7 +572,7 @@ TEST(FrameReader, RefusesBrokenDocuments) {
 // ---- before any frame
 
 TEST_F(FrameDriver, RecordsBeforeTheFirstFrameReachNoFile) {
-  CONSOLE.outputUnit = 0;
+  gConsole.outputUnit = 0;
   const auto words = PLTCAP.words;
   for (int32_t op : {10, 11, 12, 14, 15, 16, 18, 19, 29, 2}) {
     PLTPAR.pointCount = 3;

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "cmdstub.h"
 #include "../runtime/msgfixture.h"
+#include "cmdstub.h"
 #include "plot/pltdsp.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
+#include "runtime/own/msglin.h"
 #include "runtime/vocswp.h"
 
 namespace kvr {
@@ -66,8 +70,8 @@ std::vector<ObservedWrite> gSeen;
 TEST_F(MessageLines, TheLastObjectKindChoosesTheWriter) {
   gSeen.clear();
   setLineWriterObserver([](LineWriter w, int32_t flag, FText) { gSeen.push_back({w, flag}); });
-  IOUNIT.slot(kSlotTerminalOutput) = kMessageUnit;
-  IOUNIT.slot(kSlotTerminalInput) = 5;
+  gIoUnit.slot(kSlotTerminalOutput) = kMessageUnit;
+  gIoUnit.slot(kSlotTerminalInput) = 5;
   PLTALP();
   struct Case {
     int32_t kind;
@@ -85,7 +89,7 @@ TEST_F(MessageLines, TheLastObjectKindChoosesTheWriter) {
   EXPECT_EQ(messages(), (Lines(4, " abc")));
 
   // Commands from a command file: WRTLIN and WRTLN8 get the flag 0, WRTLN1 always 1.
-  IOMODE.inputMode = 1;
+  gIoMode.inputMode = 1;
   const std::pair<int32_t, int32_t> flags[] = {{8, 0}, {1, 1}, {2, 0}};
   for (const auto& [kind, flag] : flags) {
     gSeen.clear();
@@ -120,15 +124,15 @@ TEST_F(MessageLines, RepeatedDrawingLinesAreJournalledOnce) {
 TEST_F(MessageLines, JournalChannelsWriteOnlyWhileEnabled) {
   std::vector<int32_t> codes = codesOf("abc");
   int32_t failed = -1;
-  JRNFLG.channel1.enable = 1;  // without the IOUNIT word channel 1 stays silent
+  gJrnFlg.channel1.enable = 1;  // without the IOUNIT word channel 1 stays silent
   JRNBTH(codes, 1, 3, failed);
   EXPECT_EQ(failed, 0);
-  IOUNIT.journal1Enable = 1;
-  JRNFLG.channel1.enable = 0;
+  gIoUnit.journal1Enable = 1;
+  gJrnFlg.channel1.enable = 0;
   JRNBTH(codes, 1, 3, failed);
   EXPECT_TRUE(journal1().empty());
   EXPECT_TRUE(journal2().empty());
-  JRNFLG.channel2.enable = 1;
+  gJrnFlg.channel2.enable = 1;
   JRNWR2(codes, 2, 3, failed);
   EXPECT_EQ(journal2(), (Lines{" bc"}));
 }
@@ -149,10 +153,10 @@ TEST_F(MessageLines, AFailedJournalWriteKeepsThePreviousLine) {
   std::vector<int32_t> codes = codesOf(" DRAWING DISPLAY 3");
   int32_t failed = 0;
   JRNWR2(codes, 1, 18, failed);
-  IOUNIT.slot(kSlotLogFile) = 0;  // no unit: the write fails
+  gIoUnit.slot(kSlotLogFile) = 0;  // no unit: the write fails
   JRNWR2(codesOf(" DRAWING DISPLAY 4"), 1, 18, failed);
   EXPECT_EQ(failed, 1);
-  IOUNIT.slot(kSlotLogFile) = kLogUnit;
+  gIoUnit.slot(kSlotLogFile) = kLogUnit;
   JRNWR2(codes, 1, 18, failed);  // still the previous line: dropped
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(journal2(), (Lines{"  DRAWING DISPLAY 3"}));

@@ -12,20 +12,26 @@
 #include <utility>
 #include <vector>
 
+#include "../command/dsllist.h"
+#include "command/own/dslupd.h"
 #include "command/seqnxt.h"
 #include "command/synsta.h"
-#include "../command/dsllist.h"
 #include "modeldb/dbhead.h"
 #include "modeldb/entrec.h"
 #include "modeldb/geosta.h"
+#include "modeldb/own/dbhead.h"
+#include "modeldb/own/geosta.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "modeldb/setrec.h"
 #include "plot/pltdev.h"
 #include "runtime/chrset.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
-#include "modeldb/geosta.h"
-#include "plot/pltdev.h"
+#include "runtime/own/console.h"
+#include "runtime/own/displaystate.h"
 
 namespace kvr {
 namespace {
@@ -42,24 +48,24 @@ class MeshCancel : public test::DisplayListFixture {
  protected:
   void SetUp() override {
     DisplayListFixture::SetUp();
-    CONSOLE.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
+    gConsole.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
     setCommandEcho(1);
-    DBFMT = kFormatCurrent;
+    DBHEAD.format = kFormatCurrent;
 
-    MODCNT.word(kCntLines) = 3;
+    gModCnt.word(kCntLines) = 3;
     line(1, 3, 6);
     line(2, 9, 6);
     line(3, 3, 5);
-    MODCNT.word(kCntSurfaces) = 2;
+    gModCnt.word(kCntSurfaces) = 2;
     put(6, 1, {0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 1, 0});
     put(6, 2, {0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0});
-    MODCNT.word(kCntBodies) = 2;
+    gModCnt.word(kCntBodies) = 2;
     put(8, 1, {0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 0, 0});
     put(8, 2, {0, 0, 0, 0, 0, 0, 0, 0, 4, 4, -1, 0, 0, 0, 0});
 
     // Sets 2 and 3; set 3 ("BIN1") chains blocks 7 and 9; the free chain starts at 4.
-    MODCNT.word(kCntSets) = 3;
-    MODCNT.word(kCntSetBlockTop) = 9;
+    gModCnt.word(kCntSets) = 3;
+    gModCnt.word(kCntSetBlockTop) = 9;
     name(1, "", kBlankWord);
     name(2, "SET2", kBlankWord);
     name(3, "BIN1", kBlankWord);
@@ -68,22 +74,22 @@ class MeshCancel : public test::DisplayListFixture {
     set(3, 7);
     for (int32_t b = 1; b <= 9; ++b) block(b, 0);
     block(7, 9);
-    GEOSTA.word(kGeoBinset) = a4Word("BIN1");
-    GEOSTA.word(kGeoBinset + 1) = kBlankWord;
+    gGeoSta.word(kGeoBinset) = a4Word("BIN1");
+    gGeoSta.word(kGeoBinset + 1) = kBlankWord;
 
     setList({{3, 1, 1, 0}, {-9, 1, 2, 0}, {-5, 1, 3, 0}, {4, 1, 4, 0}});
-    MODCNT.word(kCntMeshOpen) = 1;
-    MODCNT.word(kCntHighestNode) = 40;
-    MODCNT.word(kCntHighestElement) = 35;
-    MODCNT.word(kCntSavedNodes) = 10;
-    MODCNT.word(kCntSavedElements) = 20;
-    MODCNT.word(kCntMeshStamp) = 7;
-    MODCNT.word(kCntSavedMeshStamp) = 5;
-    MODCNT.word(kCntMeshState) = 9;
+    gModCnt.word(kCntMeshOpen) = 1;
+    gModCnt.word(kCntHighestNode) = 40;
+    gModCnt.word(kCntHighestElement) = 35;
+    gModCnt.word(kCntSavedNodes) = 10;
+    gModCnt.word(kCntSavedElements) = 20;
+    gModCnt.word(kCntMeshStamp) = 7;
+    gModCnt.word(kCntSavedMeshStamp) = 5;
+    gModCnt.word(kCntMeshState) = 9;
   }
   void TearDown() override {
-    GEOSTA = {};
-    VWDFLT = {};
+    gGeoSta = {};
+    gVwDflt = {};
     DisplayListFixture::TearDown();
   }
 
@@ -154,7 +160,7 @@ TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
 }
 
 TEST_F(MeshCancel, AClosedRunChangesNothing) {
-  MODCNT.word(kCntMeshOpen) = 0;
+  gModCnt.word(kCntMeshOpen) = 0;
   const ModCnt before = MODCNT;
   MSHCAN();
   EXPECT_EQ(MODCNT.words, before.words);
@@ -166,7 +172,7 @@ TEST_F(MeshCancel, AClosedRunChangesNothing) {
 }
 
 TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
-  MODCNT.word(kCntSavedElements) = 35;
+  gModCnt.word(kCntSavedElements) = 35;
   MSHCAN();
   EXPECT_EQ(messages(), Lines{});
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
@@ -192,10 +198,10 @@ TEST_F(MeshCancel, ABinsetThatNoSetBearsEmptiesNothing) {
                         {kMarkerWord, kBlankWord}};  // the name of a deleted set
   put(number(kArrSetNames), 2, {kMarkerWord, kBlankWord});
   for (const Case& c : cases) {
-    MODCNT.word(kCntMeshOpen) = 1;
-    MODCNT.word(kCntHighestElement) = 35;
-    GEOSTA.word(kGeoBinset) = c.first;
-    GEOSTA.word(kGeoBinset + 1) = c.second;
+    gModCnt.word(kCntMeshOpen) = 1;
+    gModCnt.word(kCntHighestElement) = 35;
+    gGeoSta.word(kGeoBinset) = c.first;
+    gGeoSta.word(kGeoBinset + 1) = c.second;
     MSHCAN();
     EXPECT_EQ(setName(3), (MeshWords{a4Word("BIN1"), kBlankWord}));
     EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
@@ -214,12 +220,12 @@ TEST_F(MeshCancel, NonblkLooksAtTheFirstWordOnly) {
 class SetDeletion : public MeshCancel {};
 
 TEST_F(SetDeletion, RemovesTheDisplayEntryAndFreesTheChain) {
-  DSPSL2.count = 3;
+  gDspSl2.count = 3;
   for (int32_t j = 1; j <= 3; ++j) {
-    DSPSL2.setNumber(j) = j == 2 ? 3 : 10 + j;
-    DSPSL2.memberCount(j) = 20 + j;
-    DSPSL2.typeWord(j) = 30 + j;
-    DSPSL2.blockWord(j) = 40 + j;
+    gDspSl2.setNumber(j) = j == 2 ? 3 : 10 + j;
+    gDspSl2.memberCount(j) = 20 + j;
+    gDspSl2.typeWord(j) = 30 + j;
+    gDspSl2.blockWord(j) = 40 + j;
   }
   SETDEL(3);
   EXPECT_EQ(DSPSL2.count, 2);
@@ -237,7 +243,7 @@ TEST_F(SetDeletion, RemovesTheDisplayEntryAndFreesTheChain) {
   EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
 
   // A second deletion changes nothing.
-  DSPSL2.setNumber(1) = 3;
+  gDspSl2.setNumber(1) = 3;
   SETDEL(3);
   EXPECT_EQ(DSPSL2.count, 2);
   EXPECT_EQ(link(9), 4);
@@ -269,12 +275,12 @@ TEST_F(SetDeletion, ADamagedChainOrNoChainFreesNoBlock) {
 }
 
 TEST_F(SetDeletion, AnOldFormatHeadHoldsTheBlockInItsLowBits) {
-  DBFMT = 9031;
+  DBHEAD.format = 9031;
   set(3, -4103);  // 4103 = 0x1007
   SETDEL(3);
   EXPECT_EQ(head(1), 7);
   EXPECT_EQ(link(9), 4);
-  DBFMT = 9033;  // a later format holds the number itself: -4103 is no block
+  DBHEAD.format = 9033;  // a later format holds the number itself: -4103 is no block
   set(2, -4103);
   SETDEL(2);
   EXPECT_EQ(head(1), 7);
@@ -292,13 +298,13 @@ TEST_F(SetDeletion, GivesTheNumberBackToTheSetSequence) {
   CHRSET();  // the number of the name is read by the lexer
   const std::string_view table = " 0123456789-+=*/(),.ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
   for (int32_t e = 1; e <= kModCharacters; ++e) {
-    MODCON.word(kModFirstCode + e - 1) = codeOf(table[static_cast<size_t>(e - 1)]);
+    gModCon.word(kModFirstCode + e - 1) = codeOf(table[static_cast<size_t>(e - 1)]);
   }
   ASSERT_EQ(MODCON.word(kModDeletedMarker), kMarkerWord);
   int32_t slot = 0;
   CODMAP(1, 15, slot);
   ASSERT_GT(slot, 0);
-  VWDFLT.word(kSeqForm) = 0;
+  gVwDflt.word(kSeqForm) = 0;
   setSeqAlpha(slot, 3925);  // "SE"
   setSeqNext(slot, 300);
   name(3, "SE5", kBlankWord);

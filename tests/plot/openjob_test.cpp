@@ -13,10 +13,16 @@
 #include "plot/hpgl/hg2drv.h"
 #include "plot/hpgl/hpgdrv.h"
 #include "plot/neutral/plfdrv.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
 #include "plot/pcl/pcldrv.h"
 #include "plot/postscript/lasplt.h"
 #include "plot/tiff/tifdrv.h"
 #include "plotfixture.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iounit.h"
 
 namespace kvr {
 namespace {
@@ -55,7 +61,7 @@ class OpenJob : public test::PlotFixture {
     PLTDEV.colourCount = 12;
     PLTDEV.colourCount2 = 12;
     PLTDEV.selectedTransform = 1;
-    CONSOLE.outputMode = kOutputGraphics;
+    gConsole.outputMode = kOutputGraphics;
   }
 };
 
@@ -76,7 +82,7 @@ TEST_F(OpenJob, ASecondOpenLeavesTheCallersStateToTheClose) {
     const CallerState before = CallerState::now();
     for (int32_t opens = 1; opens <= 2; ++opens) {
       ASSERT_TRUE(openPlotFile("picture" + std::to_string(opens)));
-      CONSOLE.outputUnit = IOUNIT.slot(kSlotPlotFile);
+      gConsole.outputUnit = gIoUnit.slot(kSlotPlotFile);
       PLTDSP(kOpOpen);
     }
     PLTDSP(kOpClose);

@@ -14,6 +14,13 @@
 #include <vector>
 
 #include "pclfixture.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
+#include "plot/pcl/own/pclsta.h"
+#include "plot/pcl/own/raspag.h"
 #include "plot/pcl/pclsta.h"
 #include "plot/pcl/raspag.h"
 #include "plot/pltcap.h"

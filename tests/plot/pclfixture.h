@@ -19,6 +19,11 @@
 #include "command/cmdlin.h"
 #include "pclreader.h"
 #include "platform/fmtedit.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
+#include "plot/pcl/own/pclsta.h"
+#include "plot/pcl/own/raspag.h"
 #include "plot/pcl/pcldrv.h"
 #include "plot/pcl/pclsta.h"
 #include "plot/pcl/raspag.h"
@@ -29,6 +34,7 @@
 #include "rasterfixture.h"
 #include "runtime/codtxt.h"
 #include "testsupport.h"
+#include "command/own/cmdlin.h"
 
 namespace kvr::test {
 
@@ -51,7 +57,7 @@ class PclFixture : public RasterFixture {
     for (const char* name : kVariables) unsetenv(name);
     PCLSTA = PclSta{};
     PCLCTB = PclCtb{};
-    CMDLIN = CmdLin{};
+    gCmdLin = CmdLin{};
     PLTDEV.selectedTransform = 1;
   }
 
@@ -59,7 +65,7 @@ class PclFixture : public RasterFixture {
     RasClose();
     PCLSTA = PclSta{};
     PCLCTB = PclCtb{};
-    CMDLIN = CmdLin{};
+    gCmdLin = CmdLin{};
     env_.reset();
     RasterFixture::TearDown();
   }
@@ -67,7 +73,7 @@ class PclFixture : public RasterFixture {
   static void settings(const std::string& lines) { writeFile("quorin.ini", lines); }
 
   static void commandLine(const std::string& s) {
-    for (size_t k = 0; k < s.size() && k < CMDLIN.lineCodes.size(); ++k) CMDLIN.lineCodes[k] = codeOf(s[k]);
+    for (size_t k = 0; k < s.size() && k < gCmdLin.lineCodes.size(); ++k) gCmdLin.lineCodes[k] = codeOf(s[k]);
   }
 
   // Starts a job on DEVICE: the plot file opened, then opcode 1.

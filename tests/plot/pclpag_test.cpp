@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pclfixture.h"
+#include "plot/pcl/own/pclsta.h"
 #include "plot/pcl/pclsta.h"
 #include "plot/raster/rasfile.h"
 

@@ -16,6 +16,13 @@
 
 #include "../runtime/settingsfixture.h"
 #include "platform/unitio.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/plrgb.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
@@ -30,6 +37,8 @@
 #include "runtime/filcls.h"
 #include "runtime/fouvre.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/displaystate.h"
 #include "testsupport.h"
 
 namespace kvr::test {
@@ -58,20 +67,20 @@ class PlotFixture : public SettingsFixture {
   static void resetPlotBlocks() {
     PLTPAR = {};
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLTCAP = {};
     PLTCTB = {};
     PLTOPT.words = {};
     PLRGB = {};
     PLXFRM = {};
-    VIEWMT = {};
+    gViewMt = {};
     jobOpened(nullptr);  // no job of an earlier test is ended by this one's opcode 1
   }
 
   // Installs ENTRY for DEVICE (put back at the end) and makes DEVICE the device number.
   void useDriver(int32_t device, PlotDriver entry) {
     installed_.emplace_back(device, installDriver(device, entry));
-    CONSOLE.device = device;
+    gConsole.device = device;
   }
 
   // Opens the plot file NAME (file type 3) in the directory; false when the open fails.

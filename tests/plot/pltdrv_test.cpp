@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "platform/unitio.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltctb.h"
 #include "plot/pltdsp.h"
 #include "plot/plxfrm.h"

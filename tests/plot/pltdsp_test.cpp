@@ -8,16 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "runtime/gridmd.h"
 #include "command/install.h"
 #include "plot/defcol.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "plotfixture.h"
 #include "runtime/codtxt.h"
+#include "runtime/gridmd.h"
 #include "runtime/iounit.h"
 #include "runtime/machcn.h"
+#include "runtime/own/console.h"
+#include "runtime/own/displaystate.h"
+#include "runtime/own/gridmd.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/machcn.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -33,8 +42,8 @@ class Dispatcher : public ::testing::Test {
   static void reset() {
     PLTPAR = {};
     PLTDEV = {};
-    CONSOLE = {};
-    IOUNIT = {};
+    gConsole = {};
+    gIoUnit = {};
     APPMOD = 0;
   }
   static void setText(const std::string& s, int32_t count) {
@@ -50,8 +59,8 @@ class Dispatcher : public ::testing::Test {
 };
 
 TEST_F(Dispatcher, ConsoleModeTakesTheTerminalUnits) {
-  IOUNIT.slot(kSlotTerminalOutput) = 6;
-  IOUNIT.slot(kSlotTerminalInput) = 5;
+  gIoUnit.slot(kSlotTerminalOutput) = 6;
+  gIoUnit.slot(kSlotTerminalInput) = 5;
   PLTALP();
   EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
@@ -59,7 +68,7 @@ TEST_F(Dispatcher, ConsoleModeTakesTheTerminalUnits) {
   EXPECT_EQ(PLTDEV.openState1, 2);
   EXPECT_EQ(PLTDEV.openState2, 1);
 
-  IOUNIT.slot(kSlotPlotFile) = 3;
+  gIoUnit.slot(kSlotPlotFile) = 3;
   PLTGRA();
   EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
   EXPECT_EQ(CONSOLE.outputUnit, 3);
@@ -76,11 +85,11 @@ TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
   PLTCOL(4);
   EXPECT_EQ(PLTPAR.colour, 4);
 
-  CONSOLE.outputMode = kOutputGraphics;  // no console and no driver: nothing recorded
-  CONSOLE.device = kDeviceHardCopy;
+  gConsole.outputMode = kOutputGraphics;  // no console and no driver: nothing recorded
+  gConsole.device = kDeviceHardCopy;
   PLTOBJ(1);
   EXPECT_EQ(CONSOLE.objectKind, 8);
-  CONSOLE.outputMode = kOutputNone;
+  gConsole.outputMode = kOutputNone;
   PLTOBJ(1);
   EXPECT_EQ(CONSOLE.objectKind, 8);
 }
@@ -112,18 +121,18 @@ TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
 
 TEST_F(Dispatcher, DriversThatCannotRunStopTheProcess) {
   test::StopTrap trap;
-  CONSOLE.outputMode = kOutputConsole;
-  CONSOLE.recordCount = 1;
+  gConsole.outputMode = kOutputConsole;
+  gConsole.recordCount = 1;
   try {
     PLTDSP(kOpObjectKind);
     FAIL() << "no stop";
   } catch (const test::StopCalled& stop) {
     EXPECT_NE(stop.status, 0);
   }
-  CONSOLE.outputMode = kOutputGraphics;
-  CONSOLE.device = 13;
+  gConsole.outputMode = kOutputGraphics;
+  gConsole.device = 13;
   EXPECT_THROW(PLTDSP(kOpOpen), test::StopCalled);
-  CONSOLE.device = 11;
+  gConsole.device = 11;
   EXPECT_NO_THROW(PLTDSP(kOpOpen));
 }
 
@@ -172,10 +181,10 @@ class Routing : public test::PlotFixture {
     PlotFixture::SetUp();
     gReceived.clear();
     saved_ = MACHCN;
-    MACHCN.setReal(kMachTolerance, 1.0e-32f);
+    gMachCn.setReal(kMachTolerance, 1.0e-32f);
   }
   void TearDown() override {
-    MACHCN = saved_;
+    gMachCn = saved_;
     PlotFixture::TearDown();
   }
 
@@ -187,7 +196,7 @@ TEST_F(Routing, OutputModesOtherThanConsoleReachTheDriverOnce) {
   useDriver(1, recordingDriver);
   for (int32_t mode : {kOutputNone, kOutputGraphics, 7}) {
     gReceived.clear();
-    CONSOLE.outputMode = mode;
+    gConsole.outputMode = mode;
     PLTDSP(kOpColour);
     PLTDSP(kOpOpen);
     EXPECT_EQ(receivedOpcodes(), (std::vector<int32_t>{kOpColour, kOpOpen})) << mode;
@@ -202,8 +211,8 @@ TEST_F(Routing, DevicesWithoutADriverDropTheRecord) {
   const auto words = PLTCAP.words;
   for (int32_t mode : {kOutputNone, kOutputGraphics}) {
     for (int32_t device : {0, 11, 14, -1}) {
-      CONSOLE.outputMode = mode;
-      CONSOLE.device = device;
+      gConsole.outputMode = mode;
+      gConsole.device = device;
       PLTDSP(kOpOpen);
       PLTDSP(kOpText);
       EXPECT_TRUE(gReceived.empty()) << device;
@@ -221,7 +230,7 @@ TEST_F(Routing, DeviceThirteenStopsInEveryModeButTheConsole) {
   test::StopTrap trap;
   useDriver(13, recordingDriver);  // refused: 13 never has an entry
   for (int32_t mode : {kOutputNone, kOutputGraphics}) {
-    CONSOLE.outputMode = mode;
+    gConsole.outputMode = mode;
     EXPECT_THROW(PLTDSP(kOpColour), test::StopCalled) << mode;
   }
   EXPECT_TRUE(gReceived.empty());
@@ -229,7 +238,7 @@ TEST_F(Routing, DeviceThirteenStopsInEveryModeButTheConsole) {
 
 TEST_F(Routing, CountsOutsideTheBlockAreHeldToIt) {
   useDriver(1, recordingDriver);
-  CONSOLE.outputMode = kOutputGraphics;
+  gConsole.outputMode = kOutputGraphics;
   struct Case {
     int32_t opcode, points, text, wantPoints, wantText;
   };
@@ -264,7 +273,7 @@ std::array<float, 16> flat(const Matrix4& m) {
 }
 
 TEST_F(Routing, GraphicsModeFetchesTheDeviceMatrixFirst) {
-  IOUNIT.slot(kSlotPlotFile) = 33;
+  gIoUnit.slot(kSlotPlotFile) = 33;
   useDriver(1, recordingDriver);
   gMatrix = rotation();
   PLTCAP.word(kCapDisplaySwitch) = 1;
@@ -287,8 +296,8 @@ TEST_F(Routing, GraphicsModeFetchesTheDeviceMatrixFirst) {
 TEST_F(Routing, TheDisplaySwitchDecidesWhetherTheMatrixIsAskedFor) {
   useDriver(1, recordingDriver);
   gMatrix = rotation();
-  VIEWMT.view[0][1] = 4.0f;
-  VIEWMT.view2[2][3] = 5.0f;
+  gViewMt.view[0][1] = 4.0f;
+  gViewMt.view2[2][3] = 5.0f;
   const ViewMt before = VIEWMT;
   for (int32_t word10 : {0, 2}) {
     gReceived.clear();

@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "plot/own/pltdev.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltdev.h"
 #include "plot/plxfrm.h"
 #include "plot/raster/rasfnt.h"
+#include "runtime/own/console.h"
 
 namespace kvr {
 namespace {
@@ -88,7 +91,7 @@ class Engine : public ::testing::Test {
   void SetUp() override {
     gStored.clear();
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLXFRM = {};
     PLXFRM.pageScale = 1.0f;
     PLTDEV.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
@@ -103,7 +106,7 @@ class Engine : public ::testing::Test {
   }
   void TearDown() override {
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLXFRM = {};
   }
 

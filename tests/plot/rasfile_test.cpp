@@ -9,6 +9,7 @@
 
 #include "rasterfixture.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -93,9 +94,9 @@ TEST_F(RasterFile, RasopnDeletesThePlotFileAndOpensItsNameRaw) {
 }
 
 TEST_F(RasterFile, TheStreamNameLosesBlanksTabsAndNulsAroundIt) {
-  IOUNIT.plotFileName = std::string("  \tout/plot.tif ") + '\0' + "  ";
+  gIoUnit.plotFileName = std::string("  \tout/plot.tif ") + '\0' + "  ";
   EXPECT_EQ(plotStreamName(), "out/plot.tif");
-  IOUNIT.plotFileName = "   ";
+  gIoUnit.plotFileName = "   ";
   EXPECT_EQ(plotStreamName(), "");
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "pclfixture.h"
+#include "plot/pcl/own/pclsta.h"
+#include "plot/pcl/own/raspag.h"
 #include "plot/pcl/pclsta.h"
 
 namespace kvr {

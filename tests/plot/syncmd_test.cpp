@@ -10,18 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "../command/parsefixture.h"
 #include "command/cmdini.h"
 #include "command/cmdlin.h"
+#include "command/own/cmdlin.h"
+#include "command/own/mnuctl.h"
+#include "command/own/synsta.h"
 #include "command/synsta.h"
-#include "../command/parsefixture.h"
 #include "platform/unitio.h"
+#include "plot/alpdrv.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/pltdev.h"
+#include "plot/pltpar.h"
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
 #include "runtime/iounit.h"
-#include "plot/pltdev.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iounit.h"
 #include "runtime/pltops.h"
-#include "plot/alpdrv.h"
-#include "plot/pltpar.h"
 
 namespace kvr {
 namespace {
@@ -52,12 +59,12 @@ class Synonyms : public test::ParseFixture {
     std::filesystem::create_directory(dir.file("syn"));
     setenv("KVRSYN", dir.file("syn").c_str(), 1);
     // The console, so that the object kinds of the messages choose their writers.
-    IOUNIT.slot(kSlotTerminalOutput) = kMessageUnit;
-    IOUNIT.slot(kSlotTerminalInput) = io::kStdinUnit;
+    gIoUnit.slot(kSlotTerminalOutput) = kMessageUnit;
+    gIoUnit.slot(kSlotTerminalInput) = io::kStdinUnit;
     // As the plot output enters the console mode (PLTALP): the terminal units, the console
     // device opened once.
-    CONSOLE.outputMode = kOutputConsole;
-    CONSOLE.outputUnit = IOUNIT.slot(kSlotTerminalOutput);
+    gConsole.outputMode = kOutputConsole;
+    gConsole.outputUnit = gIoUnit.slot(kSlotTerminalOutput);
     PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
     if (PLTDEV.openState1 != kConsoleOpen || PLTDEV.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
     PLTDEV.openState1 = kConsoleOpen;
@@ -484,7 +491,7 @@ TEST_F(Synonyms, ExpansionOfTypedLines) {
   for (const Case& c : cases) {
     define({{"OTHER", 1, "NO"}, c.synonym});
     setCommandLine("EARLIER");
-    CMDLIN.pending = 0;
+    gCmdLin.pending = 0;
     EXPECT_EQ(run(kSynonymExpand, c.typed), c.status) << c.typed;
     EXPECT_EQ(CMDLIN.pending, c.status == 0 ? 1 : 0) << c.typed;
     EXPECT_EQ(pending(), c.status == 0 ? c.pending : "EARLIER") << c.typed;
@@ -505,7 +512,7 @@ TEST_F(Synonyms, AMissingParameterIsAskedFor) {
   EXPECT_EQ(journal1().front(), "  !  $3");
 
   // An empty reply asks again.
-  CMDLIN = {};
+  gCmdLin = {};
   replies("\nabc\n");
   EXPECT_EQ(run(kSynonymExpand, "X W1 W2"), 0);
   EXPECT_EQ(pending(), "COPY abc W1 W2");
@@ -513,7 +520,7 @@ TEST_F(Synonyms, AMissingParameterIsAskedFor) {
   // A cancelled prompt leaves nothing pending.
   for (const char* reply : {"/\n", ""}) {
     setCommandLine("");
-    CMDLIN.pending = 0;
+    gCmdLin.pending = 0;
     replies(reply);
     EXPECT_EQ(run(kSynonymExpand, "X W1 W2"), -1);
     EXPECT_EQ(CMDLIN.pending, 0);

@@ -11,17 +11,27 @@
 #include <vector>
 
 #include "command/cmdlin.h"
+#include "command/own/cmdlin.h"
 #include "platform/fmtedit.h"
+#include "plot/own/plrgb.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
 #include "plot/pltdsp.h"
 #include "plot/pltpar.h"
 #include "plot/plxfrm.h"
+#include "plot/tiff/own/tifsta.h"
 #include "plot/tiff/tifsta.h"
 #include "plot/tiff/tifwrite.h"
 #include "rasterfixture.h"
 #include "runtime/codtxt.h"
 #include "runtime/iomode.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -45,7 +55,7 @@ class TiffDriver : public test::RasterFixture {
     env_ = std::make_unique<test::SavedEnv>(std::vector<std::string>{"TL_DEBUG"});
     unsetenv("TL_DEBUG");
     TIFSTA = TifSta{};
-    CMDLIN = CmdLin{};
+    gCmdLin = CmdLin{};
     useDriver(kTiffDevice, TIFDRV);
     PLTDEV.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
     PLTDEV.selectedTransform = 1;
@@ -53,8 +63,8 @@ class TiffDriver : public test::RasterFixture {
   void TearDown() override {
     TifClose();
     TIFSTA = TifSta{};
-    CMDLIN = CmdLin{};
-    IOMODE = IoMode{};
+    gCmdLin = CmdLin{};
+    gIoMode = IoMode{};
     env_.reset();
     RasterFixture::TearDown();
   }
@@ -62,7 +72,7 @@ class TiffDriver : public test::RasterFixture {
   static void settings(const std::string& lines) { test::writeFile("quorin.ini", lines); }
 
   static void commandLine(const std::string& s) {
-    for (size_t k = 0; k < s.size(); ++k) CMDLIN.lineCodes[k] = codeOf(s[k]);
+    for (size_t k = 0; k < s.size(); ++k) gCmdLin.lineCodes[k] = codeOf(s[k]);
   }
 
   void open() {
@@ -210,12 +220,12 @@ TEST_F(TiffDriver, CloseGivesTheDeviceWordsAndColourTablesBack) {
 }
 
 TEST_F(TiffDriver, ABlankCommandLineGivesABlankDescriptionAndTheVersionTheSoftware) {
-  IOMODE.programName = {};
-  for (size_t k = 0; k < 3; ++k) IOMODE.programName[k] = codeOf("KAV"[k]);
-  IOMODE.programNameLength = 3;
-  IOMODE.version = 9310;
-  IOMODE.release = 7;
-  IOMODE.releaseLetter = 2;
+  gIoMode.programName = {};
+  for (size_t k = 0; k < 3; ++k) gIoMode.programName[k] = codeOf("KAV"[k]);
+  gIoMode.programNameLength = 3;
+  gIoMode.version = 9310;
+  gIoMode.release = 7;
+  gIoMode.releaseLetter = 2;
   open();
   const std::string b = close();
   const Directory d = directoryOf(b);
@@ -368,7 +378,7 @@ TEST_F(TiffDriver, ARasterTheWriterRefusesIsReportedAndIgnored) {
 TEST_F(TiffDriver, APlotFileThatCannotBeCreatedIsReportedOnce) {
   open();
   PLTDSP(kOpClose);
-  IOUNIT.plotFileName = dir.file("missing/picture.tif");
+  gIoUnit.plotFileName = dir.file("missing/picture.tif");
   PLTDSP(kOpOpen);
   EXPECT_TRUE(TifImageOpen());  // drawing goes on in memory
   square(2, 10.0f, 10.0f, 20.0f);

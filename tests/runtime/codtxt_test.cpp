@@ -9,6 +9,8 @@
 
 #include "runtime/chrset.h"
 #include "runtime/iomode.h"
+#include "runtime/own/chrset.h"
+#include "runtime/own/iomode.h"
 
 namespace kvr {
 namespace {
@@ -159,10 +161,10 @@ TEST(Realtx, WritesTheShortestFormWithDSignificantDigits) {
 }
 
 TEST(Vertxt, BuildsTheReleaseAndVersionTexts) {
-  IOMODE = {};
-  IOMODE.release = 3;
-  IOMODE.releaseLetter = 2;
-  IOMODE.version = 9310;
+  gIoMode = {};
+  gIoMode.release = 3;
+  gIoMode.releaseLetter = 2;
+  gIoMode.version = 9310;
   std::array<int32_t, 40> codes;
   codes.fill(kBlankCode);
   int32_t last = 0;
@@ -174,10 +176,10 @@ TEST(Vertxt, BuildsTheReleaseAndVersionTexts) {
   EXPECT_EQ(charsOf(codes, 1, last), "9.3.1-03.B");
 
   codes.fill(kBlankCode);
-  IOMODE.programName[0] = codeOf('K');
-  IOMODE.programName[1] = codeOf('V');
-  IOMODE.programNameLength = 2;
-  IOMODE.version = 9300;
+  gIoMode.programName[0] = codeOf('K');
+  gIoMode.programName[1] = codeOf('V');
+  gIoMode.programNameLength = 2;
+  gIoMode.version = 9300;
   VERTXT(codes, 1, 1, last);
   EXPECT_EQ(charsOf(codes, 1, last), "KV Version 9.3");
   VERTXT(codes, 3, 1, last);
@@ -196,7 +198,7 @@ TEST(Vertxt, BuildsTheReleaseAndVersionTexts) {
     EXPECT_EQ(last, -1) << layout;
     EXPECT_EQ(guarded[0], kBlankCode) << layout;
   }
-  IOMODE = {};
+  gIoMode = {};
 }
 
 TEST(Blkcod, BlanksARangeWithinTheLine) {

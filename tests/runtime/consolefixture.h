@@ -17,12 +17,20 @@
 
 #include "platform/stop.h"
 #include "platform/unitio.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltctb.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/replyb.h"
 #include "runtime/replyb.h"
 #include "settingsfixture.h"
 #include "testsupport.h"
@@ -40,7 +48,7 @@ class ConsoleFixture : public SettingsFixture {
   void freshConsole() {
     resetBlocks();
     setDefaultUnitSlots();
-    CONSOLE.outputUnit = io::kStdoutUnit;
+    gConsole.outputUnit = io::kStdoutUnit;
     PLTPAR.inUnit = io::kStdinUnit;
     int fd = ::open(dir.file("console.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
@@ -59,12 +67,12 @@ class ConsoleFixture : public SettingsFixture {
   static void resetBlocks() {
     PLTPAR = {};
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLTCAP = {};
     PLTCTB = {};
-    IOMODE = {};
-    IOUNIT = {};
-    REPLYB = {};
+    gIoMode = {};
+    gIoUnit = {};
+    gReplyB = {};
   }
 
   // The lines the user types, each ended by a new line; the input ends after them.

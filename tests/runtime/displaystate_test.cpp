@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The writers of the display blocks that the floors above the runtime change.
 #include "runtime/displaystate.h"
+#include "runtime/own/displaystate.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,22 @@ class DisplayState : public ::testing::Test {
   void SetUp() override { clear(); }
   void TearDown() override { clear(); }
   static void clear() {
-    DSPSTA = {};
-    DSPSL2 = {};
+    gDspSta = {};
+    gDspSl2 = {};
     DSPTAB = {};
-    DSPOPT = {};
+    gDspOpt = {};
     GFXDFS = {};
-    WINSTA = {};
-    VIEWMT = {};
+    gWinSta = {};
+    gViewMt = {};
   }
   static void display(std::array<int32_t, 4> sets) {
-    DSPSL2.count = static_cast<int32_t>(sets.size());
+    gDspSl2.count = static_cast<int32_t>(sets.size());
     for (int32_t j = 1; j <= 4; ++j) {
       const int32_t s = sets[static_cast<std::size_t>(j - 1)];
-      DSPSL2.setNumber(j) = s;
-      DSPSL2.memberCount(j) = 10 * s;
-      DSPSL2.typeWord(j) = 100 * s;
-      DSPSL2.blockWord(j) = 1000 * s;
+      gDspSl2.setNumber(j) = s;
+      gDspSl2.memberCount(j) = 10 * s;
+      gDspSl2.typeWord(j) = 100 * s;
+      gDspSl2.blockWord(j) = 1000 * s;
     }
   }
 };
@@ -49,7 +50,7 @@ TEST_F(DisplayState, RemovingADisplayedSetMovesTheEntriesBehindItUp) {
   removeDisplayedSet(9);  // not displayed
   EXPECT_EQ(DSPSL2.count, 3);
   // A count beyond the list is held to its ten entries.
-  DSPSL2.count = 40;
+  gDspSl2.count = 40;
   removeDisplayedSet(5);
   EXPECT_EQ(DSPSL2.count, 9);
 }
@@ -88,28 +89,28 @@ TEST_F(DisplayState, WindowWritersLeaveWordsOutsideTheirTables) {
   setDrawingFlag(0, 50, 1, 2);
   setDrawingFlag(0, 0, 0, 2);
   EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
-  DSPSTA.currentWindow = 49;
+  gDspSta.currentWindow = 49;
   setCurrentViewState(-1);
   EXPECT_EQ(GFXDFS.state(49), -1);
   EXPECT_EQ(currentViewState(), -1);
-  DSPSTA.currentWindow = 50;
+  gDspSta.currentWindow = 50;
   setCurrentViewState(3);
   EXPECT_EQ(currentViewState(), 0);
   for (int32_t w = 0; w < GfxDfs::kWindows - 1; ++w) EXPECT_EQ(GFXDFS.state(w), 0) << w;
 }
 
 TEST_F(DisplayState, VoidingThePictureClearsTheSelectedValidityWords) {
-  DSPSTA.validity.fill(1);
-  DSPSTA.validitySelectors = {1, 2, 8, 11};  // 11 lies outside the row
-  DSPSTA.picture = 5;
+  gDspSta.validity.fill(1);
+  gDspSta.validitySelectors = {1, 2, 8, 11};  // 11 lies outside the row
+  gDspSta.picture = 5;
   voidPicture();
   EXPECT_EQ(DSPSTA.validity, (std::array<int32_t, 10>{0, 0, 1, 1, 1, 1, 1, 0, 1, 1}));
   EXPECT_EQ(DSPSTA.picture, 0);
 }
 
 TEST_F(DisplayState, TheDisplacementSwitchAnswersItsFormerValue) {
-  DSPSTA.displacementSwitch = 3;
-  DSPSTA.elementFilter = 1;
+  gDspSta.displacementSwitch = 3;
+  gDspSta.elementFilter = 1;
   EXPECT_EQ(setDisplacementSwitch(0), 3);
   EXPECT_EQ(setDisplacementSwitch(3), 0);
   clearDisplayFilters();

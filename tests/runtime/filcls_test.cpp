@@ -14,6 +14,8 @@
 #include "runtime/codtxt.h"
 #include "runtime/fouvre.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iounit.h"
 #include "settingsfixture.h"
 
 namespace kvr {
@@ -61,7 +63,7 @@ TEST_F(ClosingFiles, OneTypeByItsClosingSlot) {
   openOn(21, "t17.dat");
   openOn(22, "t18.dat");
   openOn(15, "syn.dat");
-  IOUNIT.openFlag(17) = 1;
+  gIoUnit.openFlag(17) = 1;
   FILCLS(17);
   EXPECT_FALSE(io::unitIsOpen(21));
   EXPECT_EQ(IOUNIT.openFlag(17), 0);
@@ -74,7 +76,7 @@ TEST_F(ClosingFiles, OneTypeByItsClosingSlot) {
   openOn(1, "one.dat");
   std::array<int32_t, 28> all{};
   all.fill(1);
-  IOUNIT.openFlags = all;
+  gIoUnit.openFlags = all;
   for (int32_t type : {24, 15, 0, 29, -2}) FILCLS(type);
   EXPECT_TRUE(io::unitIsOpen(1));
   EXPECT_EQ(IOUNIT.openFlags, all);
@@ -111,18 +113,18 @@ class PlotFileCommand : public ClosingFiles {
     setenv("PATH", (dir.file("bin") + ":" + std::getenv("PATH")).c_str(), 1);
     setMode("BOTH");
     setCommand("printcmd");
-    CONSOLE.device = 4;
+    gConsole.device = 4;
   }
 
-  static void setMode(std::string_view mode) { IOUNIT.plotModeWord().assign(mode); }
-  static void setCommand(std::string_view command) { IOUNIT.plotCommandText().assign(command); }
+  static void setMode(std::string_view mode) { gIoUnit.plotModeWord().assign(mode); }
+  static void setCommand(std::string_view command) { gIoUnit.plotCommandText().assign(command); }
 
   Lines arguments() { return readLines(dir.file("args.txt")); }
   bool ran() { return fs::exists(dir.file("args.txt")); }
 };
 
 TEST_F(PlotFileCommand, ClosingThePlotUnitRunsTheCommand) {
-  IOUNIT.plotFileName = "/plots/kvrplt.ps";
+  gIoUnit.plotFileName = "/plots/kvrplt.ps";
   UNTCLS(3);
   EXPECT_EQ(lastPlotCommandLine(), "printcmd /plots/kvrplt.ps   4");
   EXPECT_EQ(arguments(), (Lines{"/plots/kvrplt.ps", "4"}));
@@ -131,7 +133,7 @@ TEST_F(PlotFileCommand, ClosingThePlotUnitRunsTheCommand) {
 TEST_F(PlotFileCommand, AfterAnOpenOfThePlotFileByType) {
   setMode("PLOT");
   setCommand("  printcmd  ");
-  CONSOLE.device = 12;
+  gConsole.device = 12;
   ASSERT_EQ(fouvre(3, "", 1, 1), 0);
   FILCLS(3);
   EXPECT_EQ(lastPlotCommandLine(), "printcmd kvrplt.tif  12");
@@ -140,7 +142,7 @@ TEST_F(PlotFileCommand, AfterAnOpenOfThePlotFileByType) {
 }
 
 TEST_F(PlotFileCommand, NameReachesTheCommandAsOneArgument) {
-  IOUNIT.plotFileName = "/my plots/a;b$c`d`\".ps";
+  gIoUnit.plotFileName = "/my plots/a;b$c`d`\".ps";
   UNTCLS(3);
   EXPECT_EQ(lastPlotCommandLine(), "printcmd \"/my plots/a;b$c`d`\".ps\"   4");
   EXPECT_EQ(arguments(), (Lines{"/my plots/a;b$c`d`\".ps", "4"}));
@@ -166,7 +168,7 @@ TEST_F(PlotFileCommand, RunsOnlyWhenThereIsSomethingToHandOver) {
   for (const auto& c : cases) {
     setMode(c.mode);
     setCommand(c.command);
-    IOUNIT.plotFileName = c.name;
+    gIoUnit.plotFileName = c.name;
     UNTCLS(c.unit);
     EXPECT_FALSE(ran()) << c.what;
   }

@@ -14,6 +14,8 @@
 #include "runtime/filtyp.h"
 #include "runtime/genopen.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iounit.h"
 #include "settingsfixture.h"
 
 namespace kvr {
@@ -30,10 +32,10 @@ class FilesByType : public test::SettingsFixture {
  protected:
   void SetUp() override {
     SettingsFixture::SetUp();
-    DBPARM.pageFactor1 = 2000;
-    DBPARM.pageFactor2 = 1;
+    gIoUnit.dbparm.pageFactor1 = 2000;
+    gIoUnit.dbparm.pageFactor2 = 1;
     setDataPageSize(2040);
-    DBPARM.recordLength = 500;
+    gIoUnit.dbparm.recordLength = 500;
   }
   void TearDown() override {
     setAccessCheck(nullptr);
@@ -103,7 +105,7 @@ TEST_F(FilesByType, NamesByType) {
     EXPECT_EQ(openedName(c.type), c.opened) << c.type << " " << c.name;
     EXPECT_EQ(IOUNIT.openFlag(c.type), 1);
     io::closeAllUnits();
-    IOUNIT.openFlags = {};
+    gIoUnit.openFlags = {};
     for (const auto& e : fs::directory_iterator(dir.path())) {
       if (e.is_regular_file()) fs::remove(e.path());
     }
@@ -150,8 +152,8 @@ TEST_F(FilesByType, PlotFileByDevice) {
   };
   for (const auto& c : cases) {
     writeFile("quorin.ini", c.setting);
-    CONSOLE.device = c.device;
-    CONSOLE.rasterFormat = c.raster;
+    gConsole.device = c.device;
+    gConsole.rasterFormat = c.raster;
     EXPECT_EQ(fouvre(3, "", kFormatted, kUnknown), 0) << c.opened;
     EXPECT_EQ(openedName(3), c.opened);
     EXPECT_EQ(IOUNIT.plotFileName, c.opened);
@@ -316,7 +318,7 @@ TEST_F(FilesByType, DefaultExtensionAndCaseOfAText) {
 }
 
 TEST(DefaultUnitSlots, EverySlotHasItsUnit) {
-  IOUNIT = {};
+  gIoUnit = {};
   setDefaultUnitSlots();
   const std::array<int32_t, 27> expected{5, 6, 3, 2, 7, 1, 11, 4, 8, 5, 6, 9, 14, 12,
                                          0, 12, 17, 18, 19, 10, 26, 15, 21, 22, 23, 24, 25};
@@ -324,7 +326,7 @@ TEST(DefaultUnitSlots, EverySlotHasItsUnit) {
   EXPECT_EQ(std::string(IOUNIT.ioDebug.data(), 3), "OFF");
   EXPECT_EQ(ioDebugWord().view(), "OFF");
   EXPECT_EQ(IOUNIT.journal1Enable, 0);
-  IOUNIT = {};
+  gIoUnit = {};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/own/gridmd.h"
+
 namespace {
 
 TEST(Gridmd, GridVocabularyOnlyWhileTheModeWordIs7) {

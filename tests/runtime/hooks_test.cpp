@@ -7,6 +7,9 @@
 
 #include "cmdstub.h"
 #include "msgfixture.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
@@ -15,6 +18,9 @@
 #include "runtime/console.h"
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/replyb.h"
 #include "runtime/pltops.h"
 #include "runtime/replyb.h"
 #include "runtime/setget.h"
@@ -49,7 +55,7 @@ class Hooks : public test::MessageFixture {
     gRunHooks = savedRun_;
     gConsoleHooks = savedConsole_;
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
     PLTCAP = {};
     MessageFixture::TearDown();
   }
@@ -80,10 +86,10 @@ TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
   gDispatcherHooks.record = recordOpcode;
   PLTOBJ(3);
   PLTCOL(4);
-  CONSOLE.outputMode = kOutputConsole;
+  gConsole.outputMode = kOutputConsole;
   GFXCLS(2);
   GFXCLS(1);
-  CONSOLE.outputMode = kOutputGraphics;
+  gConsole.outputMode = kOutputGraphics;
   GFXRQ2(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpObjectKind, kOpColour, kOpClose, kOpClose}));
   EXPECT_EQ(gOperands, (std::vector<int32_t>{3, 4, 0, 0}));
@@ -135,19 +141,19 @@ TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   EXPECT_EQ(CONSOLE.objectKind, 9);
   setConsoleOutputMode(kOutputNone);
   EXPECT_EQ(CONSOLE.outputUnit, 6) << "a mode alone keeps the unit";
-  CONSOLE.recordCount = 2;
+  gConsole.recordCount = 2;
   resetPlotRecordCount();
   EXPECT_EQ(CONSOLE.recordCount, 0);
 
   gConsoleHooks = {};
   gDispatcherHooks.record = recordOpcode;
   EXPECT_EQ(MSGBOX(FixedText(5, "Title"), FixedText(4, "Text"), kIconError, kButtonsOk, 0), 0);
-  REPLYB.replyText().assign("stale");
-  IOMODE.endOfInput = 0;
+  gReplyB.replyText().assign("stale");
+  gIoMode.endOfInput = 0;
   EXPECT_EQ(consolePrompt(0, FixedText(1), FixedText(3, "?")), 0);
-  EXPECT_TRUE(REPLYB.replyText().isBlank());
+  EXPECT_TRUE(gReplyB.replyText().isBlank());
   EXPECT_EQ(IOMODE.endOfInput, 1);
-  IOMODE.endOfInput = 0;
+  gIoMode.endOfInput = 0;
   // In console mode the close with X = 2 is held back; in graphics mode it is sent.
   setConsoleOutputMode(kOutputConsole);
   GFXCLS(2);
@@ -157,7 +163,7 @@ TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpClose}));
   PLTDEV = {};
   PLTPAR = {};
-  CONSOLE = {};
+  gConsole = {};
 }
 
 TEST_F(Hooks, WithoutACatalogueAPostedMessageStaysQueued) {

@@ -11,6 +11,8 @@
 
 #include "platform/cmdline.h"
 #include "platform/unitio.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "runtime/hostcb.h"
@@ -19,6 +21,12 @@
 #include "runtime/journal.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
+#include "runtime/own/journal.h"
+#include "runtime/own/msgarg.h"
+#include "runtime/own/msglin.h"
 #include "testsupport.h"
 
 namespace kvr::test {
@@ -34,9 +42,9 @@ class MessageFixture : public ::testing::Test {
     openUnit(kMessageUnit, "messages.txt");
     openUnit(kJournal1Unit, "journal1.txt");
     openUnit(kLogUnit, "journal2.txt");
-    CONSOLE.outputUnit = kMessageUnit;
-    IOUNIT.slot(kSlotJournalFile) = kJournal1Unit;
-    IOUNIT.slot(kSlotLogFile) = kLogUnit;
+    gConsole.outputUnit = kMessageUnit;
+    gIoUnit.slot(kSlotJournalFile) = kJournal1Unit;
+    gIoUnit.slot(kSlotLogFile) = kLogUnit;
   }
 
   void TearDown() override {
@@ -49,14 +57,14 @@ class MessageFixture : public ::testing::Test {
   }
 
   static void resetBlocks() {
-    MSGARG = {};
+    gMsgArg = {};
     MSGCNT = {};
-    JRNFLG = {};
-    IOUNIT = {};
-    IOMODE = {};
+    gJrnFlg = {};
+    gIoUnit = {};
+    gIoMode = {};
     PLTPAR = {};
     PLTDEV = {};
-    CONSOLE = {};
+    gConsole = {};
   }
 
   static void openUnit(int32_t unit, const std::string& name) {
@@ -68,9 +76,9 @@ class MessageFixture : public ::testing::Test {
 
   // Both channels enabled, channel 1 also by its IOUNIT word.
   static void enableJournals() {
-    JRNFLG.channel1.enable = 1;
-    JRNFLG.channel2.enable = 1;
-    IOUNIT.journal1Enable = 1;
+    gJrnFlg.channel1.enable = 1;
+    gJrnFlg.channel2.enable = 1;
+    gIoUnit.journal1Enable = 1;
   }
 
   std::vector<std::string> linesOf(int32_t unit, const std::string& name) {

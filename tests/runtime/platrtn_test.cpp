@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/exedir.h"
+#include "runtime/own/iounit.h"
 #include "runtime/svutil/svmemory.h"
 #include "runtime/txtutil.h"
 #include "testsupport.h"
@@ -211,9 +212,9 @@ TEST(ModuleDir, EndsWithSlashAndAnswersZeroWhenItCannotBeHad) {
 TEST(WarnBeep, RingsUnlessTheBellsAreOff) {
   testing::internal::CaptureStderr();
   WarnBeep();
-  setBellsOffSwitch(FloorKey<Floor::Runtime>{}, 1);
+  gIoUnit.noBells = 1;
   WarnBeep();
-  setBellsOffSwitch(FloorKey<Floor::Runtime>{}, 0);
+  gIoUnit.noBells = 0;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "\a");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/unitio.h"
 #include "plot/pltpar.h"
 #include "runtime/filext.h"
+#include "runtime/own/console.h"
 #include "settingsfixture.h"
 
 namespace kvr {
@@ -203,7 +204,7 @@ class SearchOrder : public test::SettingsFixture {
     io::OpenSpec want;
     want.file = "messages.txt";
     ASSERT_EQ(io::unitOpen(kMessageUnit, want), io::kIosOk);
-    CONSOLE.outputUnit = kMessageUnit;
+    gConsole.outputUnit = kMessageUnit;
   }
   std::vector<std::string> listing() {
     RESORD();

@@ -18,9 +18,13 @@
 #include "platform/cmdline.h"
 #include "platform/exedir.h"
 #include "platform/unitio.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iounit.h"
 #include "runtime/resget.h"
 #include "runtime/svutil/svenv.h"
 #include "testsupport.h"
@@ -42,10 +46,10 @@ class SettingsFixture : public ::testing::Test {
     SvRegClose();
     os::setExecutableDirectoryOverride(dir.file("p/bin/"));
     setArguments({"prog"});
-    IOUNIT = {};
+    gIoUnit = {};
     PLTDEV = {};
     PLTPAR = {};
-    CONSOLE = {};
+    gConsole = {};
     setDefaultUnitSlots();
   }
 
@@ -62,10 +66,10 @@ class SettingsFixture : public ::testing::Test {
       }
     }
     SvRegClose();
-    IOUNIT = {};
+    gIoUnit = {};
     PLTDEV = {};
     PLTPAR = {};
-    CONSOLE = {};
+    gConsole = {};
   }
 
   // Replaces the command line (argument 0 first) and lets the probe run again.

@@ -13,6 +13,8 @@
 #include "runtime/flsunt.h"
 #include "runtime/iomode.h"
 #include "runtime/machcn.h"
+#include "runtime/own/iomode.h"
+#include "runtime/own/iounit.h"
 #include "runtime/platrtn.h"
 #include "settingsfixture.h"
 
@@ -38,8 +40,8 @@ class Sysini : public test::SettingsFixture {
         unsetenv(name.c_str());
       }
     }
-    setBellsOffSwitch(FloorKey<Floor::Runtime>{}, 0);
-    IOMODE = {};
+    gIoUnit.noBells = 0;
+    gIoMode = {};
     SettingsFixture::TearDown();
   }
   void settings(const std::string& lines) { test::writeFile(dir.file("quorin.ini"), lines); }
@@ -68,7 +70,7 @@ TEST_F(Sysini, MachineConstants) {
 }
 
 TEST_F(Sysini, UnitSlotsGetTheirDefaultUnits) {
-  IOUNIT.slot(8) = 77;
+  gIoUnit.slot(8) = 77;
   SYSINI();
   EXPECT_EQ(IOUNIT.slot(1), 5);
   EXPECT_EQ(IOUNIT.slot(2), 6);
@@ -97,9 +99,9 @@ TEST_F(Sysini, PlotModeFromTheEnvironment) {
     env("TL_PLOT", c.plot);
     env("TL_COMM", c.command);
     SYSINI();
-    EXPECT_EQ(std::string(IOUNIT.plotModeWord().view()), c.mode)
+    EXPECT_EQ(std::string(gIoUnit.plotModeWord().view()), c.mode)
         << (c.plot ? c.plot : "unset") << " " << (c.command ? c.command : "unset");
-    EXPECT_EQ(IOUNIT.plotCommandText().trimmed(), c.command ? c.command : "");
+    EXPECT_EQ(gIoUnit.plotCommandText().trimmed(), c.command ? c.command : "");
   }
 }
 
@@ -147,7 +149,7 @@ TEST_F(Sysini, IoDebugWord) {
     setArguments(c.args);
     settings(c.settings);
     SYSINI();
-    EXPECT_EQ(std::string(IOUNIT.ioDebugWord().view()), c.word) << c.settings;
+    EXPECT_EQ(std::string(gIoUnit.ioDebugWord().view()), c.word) << c.settings;
   }
 }
 
@@ -167,7 +169,7 @@ TEST_F(Sysini, ForceFileFlushSwitches) {
   };
   for (const Case& c : cases) {
     settings(c.settings);
-    IOUNIT.forceFlush = 1;
+    gIoUnit.forceFlush = 1;
     SYSINI();
     EXPECT_EQ(IOUNIT.flushCommandFile != 0, c.commandFile) << c.settings;
     EXPECT_EQ(IOUNIT.flushOtherInput != 0, c.otherInput) << c.settings;
@@ -193,10 +195,10 @@ TEST_F(Sysini, FlsuntFlushesByTheSwitchOfTheInputMode) {
     want.file = name;
     ASSERT_EQ(io::unitOpen(41, want), io::kIosOk);
     ASSERT_EQ(io::writeRecord(41, "line"), io::kIosOk);
-    IOUNIT.flushCommandFile = c.commandFileSwitch;
-    IOUNIT.flushOtherInput = c.otherSwitch;
-    IOUNIT.forceFlush = c.force;
-    IOMODE.inputMode = c.inputMode;
+    gIoUnit.flushCommandFile = c.commandFileSwitch;
+    gIoUnit.flushOtherInput = c.otherSwitch;
+    gIoUnit.forceFlush = c.force;
+    gIoMode.inputMode = c.inputMode;
     FLSUNT(41);
     EXPECT_EQ(test::readFile(name) == "line\n", c.flushed)
         << c.commandFileSwitch << c.otherSwitch << c.inputMode << c.force;

@@ -21,6 +21,8 @@
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/reghed.h"
 #include "modelwords.h"
 #include "runtime/chrset.h"
@@ -87,16 +89,16 @@ void buildBlockModel(int32_t k, int32_t layers) {
   freshModelStore();
   const int32_t side = k + 1;
 
-  MODCNT.word(kCntPoints) = BlockModel::kPoints;
-  MODCNT.word(kCntLines) = BlockModel::kLines;
-  MODCNT.word(kCntSurfaces) = BlockModel::kSurfaces;
-  MODCNT.word(kCntBodies) = 1;
-  MODCNT.word(kCntHighestNode) = static_cast<int32_t>(BlockModel::nodes(k, layers));
-  MODCNT.word(kCntHighestElement) = static_cast<int32_t>(BlockModel::elements(k, layers));
-  MODCNT.word(kCntElementNodes) = kCornerCount;
-  MODCNT.word(kCntNodeListBound) = static_cast<int32_t>(2 * BlockModel::nodes(k, layers));
-  MODCNT.word(kCntConditions) = 1;
-  MODCNT.word(kCntLoads) = 1;
+  gModCnt.word(kCntPoints) = BlockModel::kPoints;
+  gModCnt.word(kCntLines) = BlockModel::kLines;
+  gModCnt.word(kCntSurfaces) = BlockModel::kSurfaces;
+  gModCnt.word(kCntBodies) = 1;
+  gModCnt.word(kCntHighestNode) = static_cast<int32_t>(BlockModel::nodes(k, layers));
+  gModCnt.word(kCntHighestElement) = static_cast<int32_t>(BlockModel::elements(k, layers));
+  gModCnt.word(kCntElementNodes) = kCornerCount;
+  gModCnt.word(kCntNodeListBound) = static_cast<int32_t>(2 * BlockModel::nodes(k, layers));
+  gModCnt.word(kCntConditions) = 1;
+  gModCnt.word(kCntLoads) = 1;
 
   nodes(k, layers);
   elements(k, layers);
@@ -134,7 +136,7 @@ void buildBlockModel(int32_t k, int32_t layers) {
     }
     lists.push_back(0);
   }
-  MODCNT.word(kCntPackedListEnd) = static_cast<int32_t>(lists.size()) + 1;
+  gModCnt.word(kCntPackedListEnd) = static_cast<int32_t>(lists.size()) + 1;
   lists.resize((lists.size() + kListBlock - 1) / kListBlock * kListBlock, 0);
   put(kPackedLists, 1, std::move(lists));
 
@@ -177,7 +179,7 @@ std::string writeBlockModel(const std::string& stem, int32_t k, int32_t layers,
   if (edit) edit();
   // The dump names the file after MDLFIL, which a longer name would leave cut.
   if (stem.size() > static_cast<size_t>(MdlFil::kLength)) return {};
-  MDLFIL.text().assign(stem);
+  gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }

@@ -16,6 +16,7 @@
 #include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
+#include "runtime/own/gridmd.h"
 
 namespace kvr::test {
 

@@ -9,6 +9,8 @@
 #include "modeldb/corsto.h"
 #include "modeldb/elttab.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 
 namespace kvr::test {
@@ -28,11 +30,11 @@ void labelled(int32_t type, int32_t id, std::string_view name, int32_t count) {
 
 void freshModelStore() {
   CoreFreeFile(-1);
-  REGHED = {};
+  gRegHed = {};
   int32_t stat = 0;
   ARRNUM(1);
   ARRREG(2, 1, stat);
-  MODCNT = {};
+  gModCnt = {};
   MODSTA = {};
 }
 

@@ -1,17 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The query model, built record by record into the model store and written by the dump.
 #include "modeldb/incftb.h"
-#include "querymodel.h"
-
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <initializer_list>
-#include <span>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -23,13 +12,26 @@
 #include "modeldb/install.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/dbdump.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/reghed.h"
 #include "modelwords.h"
+#include "querymodel.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/iounit.h"
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 
 namespace kvr::test {
 namespace {
@@ -84,10 +86,10 @@ void addFaceSearch();
 // Lines, surfaces and bodies: the points, a straight line, a quarter circle, their
 // composite, a surface and a body of type 1 (see querymodel.h), numbered from 61 on.
 void addLinesSurfacesBodies() {
-  MODCNT.word(kCntPoints) = QueryModel::kAllPoints;
-  MODCNT.word(kCntLines) = QueryModel::kAllLines;
-  MODCNT.word(kCntSurfaces) = QueryModel::kAllSurfaces;
-  MODCNT.word(kCntBodies) = QueryModel::kAllBodies;
+  gModCnt.word(kCntPoints) = QueryModel::kAllPoints;
+  gModCnt.word(kCntLines) = QueryModel::kAllLines;
+  gModCnt.word(kCntSurfaces) = QueryModel::kAllSurfaces;
+  gModCnt.word(kCntBodies) = QueryModel::kAllBodies;
 
   const std::array<std::pair<int32_t, std::array<float, 3>>, 3> points = {
       {{QueryModel::kQ1, {1, 0, 0}}, {QueryModel::kQ2, {0, 1, 0}}, {QueryModel::kQ0, {0, 0, 0}}}};
@@ -111,8 +113,8 @@ void addLinesSurfacesBodies() {
 
 // The coordinate systems and the line that carries one.
 void addCoordinateSystems() {
-  MODCNT.word(kCntLines) = QueryModel::kAllLines;
-  MODCNT.word(kCntCoordSystems) = QueryModel::kCoordSystems;
+  gModCnt.word(kCntLines) = QueryModel::kAllLines;
+  gModCnt.word(kCntCoordSystems) = QueryModel::kCoordSystems;
   // Type, then nodes 1, 2 and 3 as reals; node 2 is read as 4.9999 + 0.1 truncated.
   entry(8, QueryModel::kCylSystem, "CYLSYS", {3.0f, 1.0f, 4.9999f, 2.0f});
   entity(number(kArrLines), kLineWords, number(kArrLineNames), QueryModel::kCylSystemLine, "CYLLINE",
@@ -160,24 +162,24 @@ void buildQueryModel() {
   freshModelStore();
   int32_t stat = 0;
 
-  MODCNT.word(kCntPoints) = QueryModel::kPoints;
-  MODCNT.word(kCntLines) = QueryModel::kLines;
-  MODCNT.word(kCntSurfaces) = QueryModel::kSurfaces;
-  MODCNT.word(kCntBodies) = QueryModel::kBodies;
-  MODCNT.word(kCntHighestNode) = QueryModel::kNodes;
-  MODCNT.word(kCntHighestElement) = QueryModel::kElements;
-  MODCNT.word(kCntElementNodes) = QueryModel::kElementNodes;
-  MODCNT.word(kCntNodeListBound) = QueryModel::kNodeLimit;
-  MODCNT.word(kCntDelPoints) = 1;
-  MODCNT.word(kCntMaterials) = QueryModel::kMaterials;
-  MODCNT.word(kCntConditions) = QueryModel::kConditions;
-  MODCNT.word(kCntLoads) = QueryModel::kLoads;
-  MODCNT.word(kCntSets) = QueryModel::kStoredSets;
-  MODCNT.word(kCntSetBlockTop) = 6;
-  MODCNT.word(kCntPackedListEnd) = 15;
-  MODCNT.word(kCntKind46) = 1;  // entity 1 of kind 46 is reserved, as set 1 is
-  MODCNT.word(kCntNodeOffset) = QueryModel::kNodeOffset;
-  MODCNT.word(kCntElementOffset) = QueryModel::kElementOffset;
+  gModCnt.word(kCntPoints) = QueryModel::kPoints;
+  gModCnt.word(kCntLines) = QueryModel::kLines;
+  gModCnt.word(kCntSurfaces) = QueryModel::kSurfaces;
+  gModCnt.word(kCntBodies) = QueryModel::kBodies;
+  gModCnt.word(kCntHighestNode) = QueryModel::kNodes;
+  gModCnt.word(kCntHighestElement) = QueryModel::kElements;
+  gModCnt.word(kCntElementNodes) = QueryModel::kElementNodes;
+  gModCnt.word(kCntNodeListBound) = QueryModel::kNodeLimit;
+  gModCnt.word(kCntDelPoints) = 1;
+  gModCnt.word(kCntMaterials) = QueryModel::kMaterials;
+  gModCnt.word(kCntConditions) = QueryModel::kConditions;
+  gModCnt.word(kCntLoads) = QueryModel::kLoads;
+  gModCnt.word(kCntSets) = QueryModel::kStoredSets;
+  gModCnt.word(kCntSetBlockTop) = 6;
+  gModCnt.word(kCntPackedListEnd) = 15;
+  gModCnt.word(kCntKind46) = 1;  // entity 1 of kind 46 is reserved, as set 1 is
+  gModCnt.word(kCntNodeOffset) = QueryModel::kNodeOffset;
+  gModCnt.word(kCntElementOffset) = QueryModel::kElementOffset;
 
   // Nodes: coordinates (array 12) and their second node array (array 11), empty here.
   for (int32_t n = 1; n <= QueryModel::kNodes; ++n) {
@@ -257,15 +259,15 @@ void buildQueryModel() {
   entry(4, 1, "STEEL", {210000.0f, 0.3f});
 
   // ---- Materials, properties, loads and neighbours ----------------------------------------
-  MODCNT.word(kCntPoints) = QueryModel::kAllPoints;
-  MODCNT.word(kCntLines) = QueryModel::kAllLines;
-  MODCNT.word(kCntSurfaces) = QueryModel::kAllSurfaces;
-  MODCNT.word(kCntBodies) = QueryModel::kAllBodies;
-  MODCNT.word(kCntSets) = QueryModel::kAllStoredSets;
-  MODCNT.word(kCntSetBlockTop) = 9;
-  MODCNT.word(kCntMaterials) = QueryModel::kAllMaterials;
-  MODCNT.word(kCntProperties) = QueryModel::kProperties;
-  MODCNT.word(kCntLoads) = QueryModel::kAllLoads;
+  gModCnt.word(kCntPoints) = QueryModel::kAllPoints;
+  gModCnt.word(kCntLines) = QueryModel::kAllLines;
+  gModCnt.word(kCntSurfaces) = QueryModel::kAllSurfaces;
+  gModCnt.word(kCntBodies) = QueryModel::kAllBodies;
+  gModCnt.word(kCntSets) = QueryModel::kAllStoredSets;
+  gModCnt.word(kCntSetBlockTop) = 9;
+  gModCnt.word(kCntMaterials) = QueryModel::kAllMaterials;
+  gModCnt.word(kCntProperties) = QueryModel::kProperties;
+  gModCnt.word(kCntLoads) = QueryModel::kAllLoads;
 
   // Points 5-7 without nodes, each at its own coordinates; point 8 carries element 4.
   const std::array<std::array<float, 3>, 4> spots = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {5, 5, 5}}};
@@ -376,11 +378,11 @@ void buildQueryModel() {
   load(17, "LPOINT", 1, 51, 0, 11, {});
 
   // ---- Element ownership ------------------------------------------------------------------
-  MODCNT.word(kCntPoints) = QueryModel::kAllPoints;
-  MODCNT.word(kCntSurfaces) = QueryModel::kAllSurfaces;
-  MODCNT.word(kCntHighestElement) = QueryModel::kAllElements;
-  MODCNT.word(kCntMaterials) = QueryModel::kAllMaterials;
-  MODCNT.word(kCntKind44) = QueryModel::kRegions;
+  gModCnt.word(kCntPoints) = QueryModel::kAllPoints;
+  gModCnt.word(kCntSurfaces) = QueryModel::kAllSurfaces;
+  gModCnt.word(kCntHighestElement) = QueryModel::kAllElements;
+  gModCnt.word(kCntMaterials) = QueryModel::kAllMaterials;
+  gModCnt.word(kCntKind44) = QueryModel::kRegions;
 
   // Elements 5-7: a point element on node 16 and two QU4 on the first face and beside it.
   element(5, kPointElement, {16});
@@ -447,13 +449,13 @@ namespace {
 
 // ---- Constraints, equations and connections ----------------------------------------------
 void addConstraints() {
-  MODCNT.word(kCntHighestNode) = QueryModel::kAllNodes;
-  MODCNT.word(kCntHighestElement) = QueryModel::kAllElements;
-  MODCNT.word(kCntPoints) = QueryModel::kAllPoints;
-  MODCNT.word(kCntLines) = QueryModel::kAllLines;
-  MODCNT.word(kCntSets) = QueryModel::kAllStoredSets;
-  MODCNT.word(kCntSetBlockTop) = std::max(MODCNT.word(kCntSetBlockTop), 22);
-  MODCNT.word(kCntConditions) = QueryModel::kAllConditions;
+  gModCnt.word(kCntHighestNode) = QueryModel::kAllNodes;
+  gModCnt.word(kCntHighestElement) = QueryModel::kAllElements;
+  gModCnt.word(kCntPoints) = QueryModel::kAllPoints;
+  gModCnt.word(kCntLines) = QueryModel::kAllLines;
+  gModCnt.word(kCntSets) = QueryModel::kAllStoredSets;
+  gModCnt.word(kCntSetBlockTop) = std::max(gModCnt.word(kCntSetBlockTop), 22);
+  gModCnt.word(kCntConditions) = QueryModel::kAllConditions;
 
   // Nodes 17-40: coordinates (the unused ones at the origin) and their second words.
   for (int32_t n = QueryModel::kNodes + 1; n <= QueryModel::kAllNodes; ++n) {
@@ -494,7 +496,7 @@ void addConstraints() {
   Words block = lists;
   block.resize(32, 0);
   put(number(kArrPackedListsArray), kRecord, block);
-  MODCNT.word(kCntPackedListEnd) =
+  gModCnt.word(kCntPackedListEnd) =
       std::max(MODCNT.word(kCntPackedListEnd), kFirst + static_cast<int32_t>(lists.size()));
 
   // Lines: FINE, COARSE and COARSER (COARSE run the other way) meshed by the line elements,
@@ -544,10 +546,10 @@ int32_t bits(float r) { return std::bit_cast<int32_t>(r); }
 // Load distributions (type -8), variations (type -9) and curves (type -7), numbered from
 // 141 on, with the Cartesian systems they are evaluated in.
 void addLoadsCurves() {
-  MODCNT.word(kCntCoordSystems) = QueryModel::kAllCoordSystems;
-  MODCNT.word(kCntKind40) = QueryModel::kDistributions;
-  MODCNT.word(kCntKind41) = QueryModel::kVariations;
-  MODCNT.word(kCntCurves) = QueryModel::kCurves;
+  gModCnt.word(kCntCoordSystems) = QueryModel::kAllCoordSystems;
+  gModCnt.word(kCntKind40) = QueryModel::kDistributions;
+  gModCnt.word(kCntKind41) = QueryModel::kVariations;
+  gModCnt.word(kCntCurves) = QueryModel::kCurves;
 
   entry(8, QueryModel::kCartesianSystem, "CARTSYS", {1, 1, 2, 4});
   entry(8, QueryModel::kFarNodeSystem, "FARSYS", {1, 1, 99, 4});
@@ -595,11 +597,11 @@ void addLoadsCurves() {
 // ---- Element faces and the face search -----------------------------------------------------
 void addFaceSearch() {
   using M = QueryModel;
-  MODCNT.word(kCntPoints) = M::kAllPoints;
-  MODCNT.word(kCntLines) = M::kAllLines;
-  MODCNT.word(kCntSurfaces) = M::kAllSurfaces;
-  MODCNT.word(kCntBodies) = M::kAllBodies;
-  MODCNT.word(kCntHighestElement) = M::kAllElements;
+  gModCnt.word(kCntPoints) = M::kAllPoints;
+  gModCnt.word(kCntLines) = M::kAllLines;
+  gModCnt.word(kCntSurfaces) = M::kAllSurfaces;
+  gModCnt.word(kCntBodies) = M::kAllBodies;
+  gModCnt.word(kCntHighestElement) = M::kAllElements;
 
   // Elements: the lower cube with its top and bottom exchanged, a QU8 and a BE3.
   constexpr int32_t kQU8 = 9;
@@ -621,7 +623,7 @@ void addFaceSearch() {
                  1, 2, 3, 4, 0};  // FLOOR
   lists.resize(32, 0);
   put(number(kArrPackedListsArray), kRecord, lists);
-  MODCNT.word(kCntPackedListEnd) = std::max(MODCNT.word(kCntPackedListEnd), kFirst + 8);
+  gModCnt.word(kCntPackedListEnd) = std::max(gModCnt.word(kCntPackedListEnd), kFirst + 8);
 
   // Lines: the four sides of the floor (points P1, PN2, PN3, PN4 at nodes 1-4), the shared
   // line from PN2 to PN3, all without mesh, and the BE3 line between the two nodeless points.
@@ -656,8 +658,8 @@ void addFaceSearch() {
          {{1, 1}, {2, M::kFloor}, {8, 103}, {9, M::kTurnedHexa}, {10, M::kTurnedHexa}});
 
   // Set 161 (stored 162) holds only the second surface of the shared line.
-  MODCNT.word(kCntSets) = M::kAllStoredSets;
-  MODCNT.word(kCntSetBlockTop) = std::max(MODCNT.word(kCntSetBlockTop), 161);
+  gModCnt.word(kCntSets) = M::kAllStoredSets;
+  gModCnt.word(kCntSetBlockTop) = std::max(gModCnt.word(kCntSetBlockTop), 161);
   set(M::kSetOtherSurface + 1, 1, 0, "QBONLY", {3, M::kSharedSurface + 1}, 161);
 }
 
@@ -677,7 +679,7 @@ std::string writeEdited(const std::string& stem, void (*edit)()) {
   if (edit != nullptr) edit();
   // The dump names the file after MDLFIL, which a longer name would leave cut.
   if (stem.size() > static_cast<size_t>(MdlFil::kLength)) return {};
-  MDLFIL.text().assign(stem);
+  gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }
@@ -688,7 +690,7 @@ std::string writeQueryModel(const std::string& stem) { return writeEdited(stem, 
 
 std::string writeTightQueryModel(const std::string& stem) {
   return writeEdited(stem, [] {
-    MODCNT.word(kCntNodeListBound) = 1;
+    gModCnt.word(kCntNodeListBound) = 1;
     // The target of load 1, value 2: stored set 7, the queries' set 6.
     std::array<float, 1> target{77.0f};
     int32_t count = 1;
@@ -710,7 +712,7 @@ std::string writeResavedQueryModel(const std::string& stem) {
   std::vector<int32_t> ints(static_cast<size_t>(values), 0);
   ints[0] = 1;
   intEntry(QueryModel::kUnreadType, 1, "KEPT", ints);
-  MDLFIL.text().assign(stem);
+  gMdlFil.text().assign(stem);
   if (DBDUMP(0) != 0) return {};
   return stem + ".DMP";
 }

@@ -10,7 +10,16 @@
 
 #include "../plotfixture.h"
 #include "command/cmdlin.h"
+#include "command/own/cmdlin.h"
+#include "plot/neutral/own/plfdrv.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
+#include "plot/own/plxfrm.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/console.h"
 #include "testsupport.h"
 
 namespace kvr {
@@ -35,20 +44,20 @@ class Neutral : public test::PlotFixture {
     PLFSTA = {};
     commandLine("PLOT ALL");
     useDriver(1, PLFDRV);
-    CONSOLE.outputMode = kOutputGraphics;
+    gConsole.outputMode = kOutputGraphics;
     ASSERT_TRUE(openPlotFile());
-    CONSOLE.outputUnit = plotUnit();
+    gConsole.outputUnit = plotUnit();
   }
 
   void TearDown() override {
-    CMDLIN = {};
+    gCmdLin = {};
     PLFSTA = {};
     PlotFixture::TearDown();
   }
 
   static void commandLine(const std::string& s) {
-    CMDLIN.lineCodes.fill(kBlankCode);
-    for (size_t k = 0; k < s.size(); ++k) CMDLIN.lineCodes[k] = codeOf(s[k]);
+    gCmdLin.lineCodes.fill(kBlankCode);
+    for (size_t k = 0; k < s.size(); ++k) gCmdLin.lineCodes[k] = codeOf(s[k]);
   }
 
   static void send(int32_t opcode) { PLTDSP(opcode); }
@@ -287,13 +296,13 @@ TEST_F(Neutral, ASelectedTransformationMapsThePointsAndWritesThemBack) {
 TEST_F(Neutral, RecordsBeforeTheFirstOpenWriteNothing) {
   FILCLS(kPlotFileType);
   std::filesystem::remove(dir.file("picture.plt"));
-  CONSOLE.outputUnit = 0;
+  gConsole.outputUnit = 0;
   PLTPAR.pointCount = 3;
   at(kOpDraw, 1, 1);
   send(kOpFill);
   text("abc");
   send(kOpMarker);
-  CONSOLE.outputUnit = 77;
+  gConsole.outputUnit = 77;
   at(kOpDraw, 2, 2);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().extension(), "") << entry.path();

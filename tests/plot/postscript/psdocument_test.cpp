@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/own/pltpar.h"
 #include "psfixture.h"
 
 namespace kvr {

@@ -9,9 +9,15 @@
 
 #include "platform/fmtedit.h"
 #include "plot/defcol.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltctb.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
 #include "plot/pltctb.h"
+#include "plot/postscript/own/lasplt.h"
 #include "psfixture.h"
 #include "runtime/filcls.h"
+#include "runtime/own/console.h"
 
 namespace kvr {
 namespace {
@@ -333,13 +339,13 @@ TEST_F(PsDraw, ColourLinesAndEscapes) {
 TEST_F(PsDraw, RecordsBeforeTheFirstOpenWriteNothing) {
   FILCLS(kPlotFileType);
   std::filesystem::remove(dir.file("picture.ps"));
-  CONSOLE.outputUnit = 0;
+  gConsole.outputUnit = 0;
   useDriver(2, PSMONO);
   at(kOpDraw, 1, 1);
   points(kOpFill, {{0, 0}, {1, 0}, {1, 1}}, -2);
   text("abc");
   PLTDSP(kOpMarker);
-  CONSOLE.outputUnit = 78;
+  gConsole.outputUnit = 78;
   LASPLT(kOpDraw);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "str"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -20,12 +20,23 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/idxlay.h"
+#include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dblevl.h"
+#include "modeldb/own/idxlay.h"
 #include "plot/defcol.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltopt.h"
+#include "plot/own/pltpar.h"
 #include "plot/postscript/lasplt.h"
+#include "plot/postscript/own/lasplt.h"
 #include "runtime/codtxt.h"
 #include "runtime/dattim.h"
 #include "runtime/iomode.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
 #include "testsupport.h"
+#include "command/own/cmdlin.h"
 
 namespace kvr::test {
 
@@ -51,33 +62,33 @@ class PostScriptFixture : public PlotFixture {
     PLTDEV.cellHeight = 10.0f;
     PLTDEV.selectedTransform = 1;
     setClockOverride(LocalTime{2024, 3, 5, 10, 30, 0});
-    IOMODE = {};
-    IOMODE.release = 1;
-    DBLEVL = {};
+    gIoMode = {};
+    gIoMode.release = 1;
+    gDbLevl = {};
     LASSTA = {};
     PSCSAV = {};
     commandLine("PLOT ALL");
-    CONSOLE.outputMode = kOutputGraphics;
+    gConsole.outputMode = kOutputGraphics;
     ASSERT_TRUE(openPlotFile("picture.ps"));
-    CONSOLE.outputUnit = plotUnit();
+    gConsole.outputUnit = plotUnit();
   }
 
   void TearDown() override {
     setClockOverride(std::nullopt);
-    IOMODE = {};
-    DBLEVL = {};
-    CTLREC = {};
+    gIoMode = {};
+    gDbLevl = {};
+    gCtlRec = {};
     IDXLAY = {};
-    CMDLIN = {};
+    gCmdLin = {};
     LASSTA = {};
     PSCSAV = {};
     PlotFixture::TearDown();
   }
 
   static void commandLine(const std::string& s) {
-    CMDLIN.lineCodes.fill(kBlankCode);
+    gCmdLin.lineCodes.fill(kBlankCode);
     for (size_t k = 0; k < s.size() && k < CMDLIN.lineCodes.size(); ++k) {
-      CMDLIN.lineCodes[k] = codeOf(s[k]);
+      gCmdLin.lineCodes[k] = codeOf(s[k]);
     }
   }
 

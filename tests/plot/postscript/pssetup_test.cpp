@@ -12,6 +12,11 @@
 #include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/install.h"
+#include "modeldb/own/dblevl.h"
+#include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
+#include "plot/own/pltpar.h"
+#include "plot/postscript/own/lasplt.h"
 #include "psfixture.h"
 #include "runtime/startup.h"
 
@@ -64,7 +69,7 @@ TEST_F(PsSetup, TheUserKeyOnlyWhenTheUserLevelWasFound) {
   S101W2(name);
   open(2);
   EXPECT_FALSE(has(fresh(), "%%For: User-key \"NONAME\""));
-  DBLEVL.userLevelOpen = 1;
+  gDbLevl.userLevelOpen = 1;
   ASSERT_TRUE(openPlotFile("found.ps"));
   PLTDSP(kOpOpen);
   const Lines lines = plotLines();
