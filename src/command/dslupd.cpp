@@ -16,7 +16,6 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/reghed.h"
-#include "modeldb/reghed.h"
 #include "modeldb/setdir.h"
 #include "runtime/codtxt.h"
 #include "runtime/displaystate.h"

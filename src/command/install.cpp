@@ -3,6 +3,7 @@
 
 #include "command/getinp.h"
 #include "command/inpsrc.h"
+#include "command/own/hooks.h"
 #include "command/synsta.h"
 #include "modeldb/parser.h"
 #include "runtime/cmdstate.h"

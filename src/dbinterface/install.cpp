@@ -2,6 +2,7 @@
 #include "dbinterface/install.h"
 
 #include "dbinterface/diini.h"
+#include "dbinterface/own/hooks.h"
 #include "runtime/hostcb.h"
 
 namespace kvr {

@@ -2,6 +2,7 @@
 #include "messages/install.h"
 
 #include "messages/catalog.h"
+#include "messages/own/hooks.h"
 #include "runtime/msgarg.h"
 
 namespace kvr {

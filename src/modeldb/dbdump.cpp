@@ -41,6 +41,10 @@
 #include "runtime/nxttkn.h"
 
 namespace kvr {
+
+// Filled by the command interpreter alone (command/own/hooks.h).
+ParserHooks gParserHooks;
+
 namespace {
 
 constexpr int32_t kDumpType = 22;

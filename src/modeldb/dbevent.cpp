@@ -23,7 +23,7 @@ void countDatabaseOpening() { ++openings(); }
 
 void dbNotice(std::string_view text, std::string_view name, int32_t number) {
   const OutLine notice{.kind = OutLine::kNotice, .text = text, .name = name, .number = number};
-  if (gLineHooks.line != nullptr && gLineHooks.line(notice)) return;
+  if (lineTaken(notice)) return;
   // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
   std::string line = std::string(" ").append(text).append(" ");
   line += name.empty() ? std::to_string(number) : std::string(name);

@@ -846,7 +846,7 @@ bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standi
 
 void forceDataFile(const char* routine) {
   flushHeldPages();
-  DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  DbFileSlot& slot = gDbFiles.slot(kDataFileSlot);
   if (!slot.unsynced || slot.unit < 0 || !io::unitIsOpen(slot.unit)) return;
   if (io::unitSync(slot.unit) != io::kIosOk) {
     noteStopCause(kTransferFailedCode, std::string(routine) + ": " +

@@ -920,7 +920,7 @@ DataPageMark markDataPages() {
 }
 
 bool giveBackDataPages(const DataPageMark& mark) {
-  DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  DbFileSlot& slot = gDbFiles.slot(kDataFileSlot);
   if (slot.unit < 0 || slot.unit != mark.unit || mark.nextPage <= kHeaderPage ||
       slot.nextPage < mark.nextPage || slot.freeHead != mark.freeHead) {
     return false;

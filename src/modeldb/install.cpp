@@ -10,6 +10,7 @@
 #include "modeldb/idxlay.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/hooks.h"
 #include "runtime/msgarg.h"
 #include "runtime/startup.h"
 

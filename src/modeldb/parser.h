@@ -27,6 +27,7 @@ struct ParserHooks {
                  int32_t answerMax, int32_t& result) = nullptr;
 };
 
-inline ParserHooks gParserHooks;
+// gParserHooks is defined in dbdump.cpp, which alone calls through it; the command
+// interpreter fills it (command/own/hooks.h), and no other floor writes it.
 
 }  // namespace kvr

@@ -12,7 +12,6 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
-#include "modeldb/modcnt.h"
 #include "modeldb/setrec.h"
 #include "modeldb/unode.h"
 #include "modelquery/own/session.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "plot/install.h"
 
+#include "plot/own/hooks.h"
 #include "plot/pltdsp.h"
 #include "plot/pltsta.h"
 #include "runtime/pltops.h"

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "plot/alpbox.h"
+#include "plot/own/hooks.h"
 #include "plot/own/pltcap.h"
 #include "plot/own/pltpar.h"
 #include "plot/pltcap.h"

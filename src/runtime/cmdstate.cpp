@@ -2,6 +2,10 @@
 #include "runtime/cmdstate.h"
 
 namespace kvr {
+
+// Filled by the command interpreter alone (command/own/hooks.h).
+CommandStateHooks gCommandStateHooks;
+
 namespace {
 
 int32_t gEcho = 0;

@@ -21,7 +21,8 @@ struct CommandStateHooks {
   void (*inputSource)(std::span<const int32_t> name, int32_t n) = nullptr;
 };
 
-inline CommandStateHooks gCommandStateHooks;
+// gCommandStateHooks is defined in cmdstate.cpp, which alone calls through it; the command
+// interpreter fills it (command/own/hooks.h), and no other floor writes it.
 
 // The command echo switch (1: the command line is echoed, synonym changes are reported,
 // and the M messages of the meshing catalogue are written; 0 at load), and its writer.

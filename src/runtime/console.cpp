@@ -11,6 +11,10 @@
 #include "runtime/replyb.h"
 
 namespace kvr {
+
+// Filled by the plot output alone (plot/own/hooks.h).
+ConsoleHooks gConsoleHooks;
+
 namespace {
 
 // The refusal of each button set (OK, Cancel, No, Abort, Cancel): the answer of a box

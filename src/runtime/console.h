@@ -59,7 +59,8 @@ struct ConsoleHooks {
   int32_t (*prompt)(int32_t noList, FText title, FText prompt) = nullptr;
 };
 
-inline ConsoleHooks gConsoleHooks;
+// gConsoleHooks is defined in console.cpp, which alone calls through it; the plot output
+// fills it (plot/own/hooks.h), and no other floor writes it.
 
 // Message-box icon styles, button sets and answers.
 inline constexpr int32_t kIconError = 1;

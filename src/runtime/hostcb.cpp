@@ -9,6 +9,10 @@
 #include "runtime/console.h"
 
 namespace kvr {
+
+// Filled by the writing road alone (dbinterface/own/hooks.h).
+LineHooks gLineHooks;
+
 namespace {
 
 LineWriterObserver gObserver = nullptr;
@@ -27,11 +31,13 @@ void observe(LineWriter writer, int32_t flag, FText text) {
 // is not reported: the writers have no status.
 void writeLine(FText text) {
   std::string_view line = text.view().substr(0, static_cast<size_t>(text.trimmedLength()));
-  if (gLineHooks.line != nullptr && gLineHooks.line(OutLine{.text = line})) return;
+  if (lineTaken(OutLine{.text = line})) return;
   io::writeRecord(CONSOLE.outputUnit, fmt::listDirected({line}));
 }
 
 }  // namespace
+
+bool lineTaken(const OutLine& line) { return gLineHooks.line != nullptr && gLineHooks.line(line); }
 
 void WRTLIN(int32_t flag, FText text) {
   observe(LineWriter::WRTLIN, flag, text);

@@ -42,7 +42,11 @@ struct OutLine {
 struct LineHooks {
   bool (*line)(const OutLine& line) = nullptr;
 };
-inline LineHooks gLineHooks;
+// gLineHooks is defined in hostcb.cpp, which alone calls through it; the writing road fills
+// it (dbinterface/own/hooks.h), and no other floor writes it.
+
+// True when a guest took LINE (gLineHooks), which then goes nowhere else.
+bool lineTaken(const OutLine& line);
 
 // The host's message hook: does nothing.
 void HCMSG(int32_t flag, FText text);

@@ -8,6 +8,12 @@
 #include "runtime/own/msgarg.h"
 
 namespace kvr {
+
+// Filled by the message catalogues and the model database alone (messages/own/hooks.h,
+// modeldb/own/hooks.h).
+CatalogueHooks gCatalogueHooks;
+MessageDatabaseHooks gMessageDatabaseHooks;
+
 namespace {
 
 // Step 1 of every posting: the flags follow the signed number, suppressed or not.

@@ -59,7 +59,8 @@ struct CatalogueHooks {
   void (*compose)() = nullptr;
 };
 
-inline CatalogueHooks gCatalogueHooks;
+// gCatalogueHooks is defined in msgarg.cpp, which alone calls through it; the message
+// catalogues fill it (messages/own/hooks.h), and no other floor writes it.
 
 // Post number M with one integer value (type 1), with one integer value converted to a
 // real (type 2), or without a value. A number of 0 or more becomes the current number
@@ -86,7 +87,8 @@ using DatabaseDumper = void (*)();
 struct MessageDatabaseHooks {
   DatabaseDumper dump = nullptr;
 };
-inline MessageDatabaseHooks gMessageDatabaseHooks;
+// gMessageDatabaseHooks is defined in msgarg.cpp, which alone calls through it; the model
+// database fills it (modeldb/own/hooks.h), and no other floor writes it.
 
 // Dumps the in-memory database through the dumper of gMessageDatabaseHooks (nothing without one, nor
 // inside a call of an exported routine). Every routine that dumps before a fatal end calls

@@ -4,6 +4,10 @@
 #include "runtime/console.h"
 
 namespace kvr {
+
+// Filled by the plot output alone (plot/own/hooks.h).
+DispatcherHooks gDispatcherHooks;
+
 namespace {
 
 constexpr int32_t kKeepConsole = 2;

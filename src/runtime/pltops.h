@@ -51,7 +51,8 @@ struct DispatcherHooks {
   void (*graphics)() = nullptr;
 };
 
-inline DispatcherHooks gDispatcherHooks;
+// gDispatcherHooks is defined in pltops.cpp, which alone calls through it; the plot output
+// fills it (plot/own/hooks.h), and no other floor writes it.
 
 // Sends opcode record OPCODE with OPERAND through gDispatcherHooks (PLTDSP).
 void sendPlotRecord(int32_t opcode, int32_t operand = 0);

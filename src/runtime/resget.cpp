@@ -12,7 +12,6 @@
 #include "runtime/envpath.h"
 #include "runtime/genopen.h"
 #include "runtime/hostcb.h"
-#include "runtime/hostcb.h"
 #include "runtime/msglin.h"
 #include "runtime/pltops.h"
 #include "runtime/txtutil.h"
@@ -191,7 +190,7 @@ std::unordered_set<std::string>& toldSkipped() {
 void tellSkipped(const std::string& path, const std::string& why) {
   if (!toldSkipped().insert(path).second) return;
   const std::string line = "Settings file " + path + " skipped: " + why;
-  if (gLineHooks.line != nullptr && gLineHooks.line(OutLine{.text = line})) return;
+  if (lineTaken(OutLine{.text = line})) return;
   writeLine(line);
 }
 

@@ -22,7 +22,8 @@ struct RunHooks {
   void (*endDatabase)() = nullptr;
 };
 
-inline RunHooks gRunHooks;
+// gRunHooks is defined in stoprn.cpp, which alone calls through it; the model database
+// fills it (modeldb/own/hooks.h), and no other floor writes it.
 
 // The version words of IOMODE: release number 1, release-letter index 0, and the
 // constant 5000 of a new database's index page 1.

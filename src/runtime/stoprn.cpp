@@ -11,6 +11,10 @@
 #include "runtime/startup.h"
 
 namespace kvr {
+
+// Filled by the model database alone (modeldb/own/hooks.h).
+RunHooks gRunHooks;
+
 namespace {
 
 // A driver that cannot run ends the process with this status, never with success.

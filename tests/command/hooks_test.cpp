@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/install.h"
+#include "command/own/hooks.h"
 #include "command/own/synsta.h"
 #include "command/synsta.h"
 #include "runtime/cmdstate.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/hooks.h"
 #include "dbinterface/own/ldframe.h"
 #include "loaderfixture.h"
 #include "modeldb/ctlrec.h"

@@ -11,6 +11,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/entrsl.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/hooks.h"
 #include "modeldb/own/modcnt.h"
 #include "modeldb/setsrf.h"
 #include "queryfixture.h"

@@ -12,6 +12,7 @@
 #include "catfixture.h"
 #include "messages/meshtext.h"
 #include "messages/own/meshtext.h"
+#include "modeldb/own/hooks.h"
 #include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
 

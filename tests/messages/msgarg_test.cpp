@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/cmdstate.h"
 #include "../runtime/msgfixture.h"
 #include "cmdstub.h"
+#include "modeldb/own/hooks.h"
+#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
 #include "runtime/own/msgarg.h"

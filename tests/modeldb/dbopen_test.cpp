@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dbinterface/own/hooks.h"
 #include "dbopenfixture.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbevent.h"

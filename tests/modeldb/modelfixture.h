@@ -20,6 +20,13 @@
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/entqry.h"
+#include "modeldb/own/hooks.h"
+#include "modeldb/own/incftb.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
@@ -31,12 +38,6 @@
 #include "runtime/own/slttab.h"
 #include "runtime/slttab.h"
 #include "testsupport.h"
-#include "modeldb/own/arrreg.h"
-#include "modeldb/own/entqry.h"
-#include "modeldb/own/incftb.h"
-#include "modeldb/own/modcnt.h"
-#include "modeldb/own/modcon.h"
-#include "modeldb/own/reghed.h"
 
 namespace kvr {
 

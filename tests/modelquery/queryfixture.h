@@ -15,6 +15,7 @@
 
 #include "../runtime/settingsfixture.h"
 #include "geometry/geocon.h"
+#include "geometry/own/setcnt.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/attlst.h"
 #include "modeldb/corsto.h"
@@ -34,6 +35,7 @@
 #include "modeldb/own/dbhead.h"
 #include "modeldb/own/entrec.h"
 #include "modeldb/own/geosta.h"
+#include "modeldb/own/hooks.h"
 #include "modeldb/own/idpack.h"
 #include "modeldb/own/modcnt.h"
 #include "modeldb/own/reghed.h"
@@ -57,7 +59,6 @@
 #include "runtime/startup.h"
 #include "runtime/sysini.h"
 #include "testsupport.h"
-#include "geometry/own/setcnt.h"
 
 namespace kvr::test {
 

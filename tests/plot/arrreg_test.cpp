@@ -19,6 +19,7 @@
 #include "modeldb/incftb.h"
 #include "modeldb/own/arrreg.h"
 #include "modeldb/own/corsto.h"
+#include "modeldb/own/hooks.h"
 #include "modeldb/own/incftb.h"
 #include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"

@@ -3,8 +3,12 @@
 // the floors below declare for reaching up to them.
 #include <gtest/gtest.h>
 
+#include "command/own/hooks.h"
 #include "messages/catalog.h"
+#include "messages/own/hooks.h"
+#include "modeldb/own/hooks.h"
 #include "modeldb/parser.h"
+#include "plot/own/hooks.h"
 #include "plot/shared.h"
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "cmdstub.h"
+#include "messages/own/hooks.h"
+#include "modeldb/own/hooks.h"
 #include "msgfixture.h"
+#include "plot/own/hooks.h"
 #include "plot/own/pltcap.h"
 #include "plot/own/pltdev.h"
 #include "plot/own/pltpar.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modeldb/own/hooks.h"
 #include "platform/cmdline.h"
 #include "platform/unitio.h"
 #include "plot/own/pltdev.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command/own/hooks.h"
 #include "runtime/cmdstate.h"
 #include "runtime/gridmd.h"
 #include "runtime/iomode.h"

@@ -7,6 +7,7 @@
 // device takes the records.
 #include <gtest/gtest.h>
 
+#include "plot/own/hooks.h"
 #include "plot/pltsta.h"
 #include "runtime/pltops.h"
 
