@@ -11,9 +11,10 @@
 #include <cstring>
 #include <new>
 #include <limits>
-#include <mutex>
 #include <set>
 #include <vector>
+
+#include "platform/guarded.h"
 
 namespace kvr::mem {
 namespace {
@@ -93,12 +94,12 @@ void releaseMapped(void* block, std::size_t size) {
 namespace {
 
 struct RunMemory {
-  std::mutex lock;
-  std::vector<char*> idle;  // units given back, the last given at the back
-  int64_t mapped = 0;
-  int64_t taken = 0;
-  int64_t peak = 0;
-  int64_t mappedNew = 0;
+  Mutex lock;
+  std::vector<char*> idle KVR_GUARDED_BY(lock);  // units given back, the last given at the back
+  int64_t mapped KVR_GUARDED_BY(lock) = 0;
+  int64_t taken KVR_GUARDED_BY(lock) = 0;
+  int64_t peak KVR_GUARDED_BY(lock) = 0;
+  int64_t mappedNew KVR_GUARDED_BY(lock) = 0;
 };
 
 // Never destroyed: a run may end at the process end, after the statics.
@@ -135,7 +136,7 @@ void* takeRunMemory(std::size_t bytes) {
   if (requestFails(bytes) || bytes == 0) return counted(nullptr, bytes);
   const std::size_t units = bytes / kUnit + (bytes % kUnit != 0 ? 1 : 0);
   RunMemory& m = runMemory();
-  const std::lock_guard<std::mutex> guard(m.lock);
+  const MutexLock guard(m.lock);
   char* block = nullptr;
   if (units == 1 && !m.idle.empty()) {
     block = m.idle.back();
@@ -168,7 +169,7 @@ void giveRunMemory(void* block, std::size_t bytes) noexcept {
   if (block == nullptr || bytes == 0) return;
   const std::size_t units = bytes / kUnit + (bytes % kUnit != 0 ? 1 : 0);
   RunMemory& m = runMemory();
-  const std::lock_guard<std::mutex> guard(m.lock);
+  const MutexLock guard(m.lock);
   m.taken -= static_cast<int64_t>(units * kUnit);
   for (std::size_t u = 0; u < units; ++u) {
     char* const unit = static_cast<char*>(block) + u * kUnit;
@@ -184,7 +185,7 @@ void giveRunMemory(void* block, std::size_t bytes) noexcept {
 
 void releaseRunMemory() noexcept {
   RunMemory& m = runMemory();
-  const std::lock_guard<std::mutex> guard(m.lock);
+  const MutexLock guard(m.lock);
   // Neighbouring units in one call.
   std::sort(m.idle.begin(), m.idle.end());
   std::size_t i = 0;
@@ -203,7 +204,7 @@ void releaseRunMemory() noexcept {
 
 RunMemoryStatistics runMemoryStatistics() {
   RunMemory& m = runMemory();
-  const std::lock_guard<std::mutex> guard(m.lock);
+  const MutexLock guard(m.lock);
   return {m.mapped, m.taken, m.peak, m.mappedNew};
 }
 

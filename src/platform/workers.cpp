@@ -17,6 +17,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/guarded.h"
+
 namespace kvr {
 namespace {
 
@@ -51,12 +53,14 @@ bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* arg) noexcep
 }
 
 struct Workers::Shared {
-  std::mutex mutex;
+  Mutex mutex;
   std::condition_variable start;  // a new generation or the end
   std::condition_variable idle;   // a thread ended its share of a run
-  uint64_t generation = 0;
-  bool ending = false;
-  int32_t busy = 0;  // threads not yet done with the current run
+  uint64_t generation KVR_GUARDED_BY(mutex) = 0;
+  bool ending KVR_GUARDED_BY(mutex) = false;
+  int32_t busy KVR_GUARDED_BY(mutex) = 0;  // threads not yet done with the current run
+  // The run: written under the mutex before a new generation, which each thread reads
+  // under it before it reads these; unchanged until every thread is idle again.
   TaskCall call = nullptr;
   void* task = nullptr;
   std::size_t count = 0;
@@ -88,13 +92,13 @@ void* workerMain(void* argument) {
   uint64_t seen = 0;
   for (;;) {
     {
-      std::unique_lock lock(s->mutex);
-      s->start.wait(lock, [&] { return s->ending || s->generation != seen; });
+      MutexLock lock(s->mutex);
+      while (!s->ending && s->generation == seen) lock.wait(s->start);
       if (s->ending) return nullptr;
       seen = s->generation;
     }
     s->share(thread);
-    std::lock_guard lock(s->mutex);
+    MutexLock lock(s->mutex);
     if (--s->busy == 0) s->idle.notify_all();
   }
 }
@@ -124,7 +128,7 @@ Workers::Workers(int32_t wanted) noexcept {
 Workers::~Workers() {
   if (shared_ == nullptr) return;
   {
-    std::lock_guard lock(shared_->mutex);
+    MutexLock lock(shared_->mutex);
     shared_->ending = true;
   }
   shared_->start.notify_all();
@@ -140,7 +144,7 @@ void Workers::runTasks(std::size_t count, TaskCall call, void* task) {
   }
   Shared& s = *shared_;
   {
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     s.call = call;
     s.task = task;
     s.count = count;
@@ -154,8 +158,8 @@ void Workers::runTasks(std::size_t count, TaskCall call, void* task) {
     Shared& s;
     ~Join() {
       s.next.store(s.count, std::memory_order_relaxed);
-      std::unique_lock lock(s.mutex);
-      s.idle.wait(lock, [&] { return s.busy == 0; });
+      MutexLock lock(s.mutex);
+      while (s.busy != 0) lock.wait(s.idle);
     }
   } join{s};
   call(task, 0, 0);
