@@ -28,6 +28,53 @@
 //  - no routine writes past the buffer it is given: a transfer is cut at its capacity.
 //
 // Units below 0 are pseudo-units, which keep logical pages on scratch files (PAGDSP).
+//
+// States of a writing run's data file (the holding; "Held pages" below says why):
+//   NOT HOLDING  every page goes to the file at its PAGWR and comes from it at its PAGRD.
+//   HOLDING      the classes named are held; the holding serves one unit, its file as it
+//                was when the holding took it up, and one page size.
+//   FELL BACK    a held page would have passed the limit, or no memory was had: every
+//                held page was written and dropped, and none is held again; pages are
+//                still gathered for their writes.
+// Moves of the run: holdDataPages, NOT HOLDING -> HOLDING (FELL BACK -> HOLDING too);
+// holdPage, HOLDING -> FELL BACK; endHeldPages (or holdDataPages of no class), any ->
+// NOT HOLDING, what is held and gathered written first. A change of the data file's unit,
+// file or page size seen by a transfer writes what was held for the old file and takes
+// up the new one (holdingServes); closeHeldPages writes and drops it all, the state kept.
+//
+// States of a page of the data file other than page 1, while the run is not NOT HOLDING:
+//   IN FILE      neither held nor gathered: read from the file each time.
+//   HELD DIRTY   a copy in memory, written by the run, not yet in the file (listed in
+//                HeldPages::unwritten; inFile false).
+//   HELD CHANGED a copy in memory, in the file once, changed since (inFile, changed).
+//   HELD CLEAN   a copy in memory, the same bytes as the file (inFile, not changed).
+//   GATHERED     in the run of consecutive pages being gathered for one write.
+//   DRAFT        a buffer handed out by draftPage, composed by the caller; at most one.
+// Moves, each made by the routine named:
+//   IN FILE -> HELD DIRTY          PAGWR of a page of a held class (heldTransfer);
+//   IN FILE -> GATHERED            PAGWR of a page of a class not held, or in FELL BACK;
+//   HELD * -> HELD CHANGED/DIRTY   PAGWR of the page (changed set again);
+//   HELD DIRTY -> HELD CLEAN       pagesBeforeNames, before a PAGWR of an index-file page
+//                                  or of page 1;
+//   HELD * -> HELD CLEAN           flushHeldPages (each force of the database);
+//   HELD * -> IN FILE              releaseHeldPages, stopHoldingClass, closeHeldPages,
+//                                  endHeldPages, the fall back: written if changed, dropped;
+//   HELD * -> GATHERED / IN FILE   retireHeldPage: a changed copy joins the run, a clean
+//                                  one is dropped;
+//   GATHERED -> HELD DIRTY         PAGWR of the page for a held class: the run is written
+//                                  first;
+//   GATHERED -> IN FILE            the run is written: full (kGatheredRunBytes), a page
+//                                  that does not follow it, pagesBeforeNames,
+//                                  flushHeldPages, closeHeldPages;
+//   DRAFT -> HELD DIRTY / GATHERED PAGWR of the draft's buffer, taken with nothing copied;
+//   DRAFT -> (none)                dropDraft, or a PAGWR that had to copy it.
+// Invariants: a page is at most one of held, gathered and the draft, and the draft is of a
+// page neither held nor gathered; page 1 and the index file's pages are never held or
+// gathered, and before either is written no page is GATHERED or HELD DIRTY; in FELL BACK
+// nothing is held; the bytes held never pass the limit; a read of a held or gathered page
+// is answered from memory, of any other from the file; the bytes a page has on the disk
+// after a flush are those of its last PAGWR. The calling thread makes every move: the page
+// layer has no thread of its own.
 #pragma once
 
 #include <array>
