@@ -48,6 +48,7 @@
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dibld.h"
 #include "dbinterface/eltacc.h"
+#include "dbinterface/eltpages.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/topent.h"
 #include "geometry/elshap.h"
@@ -343,19 +344,60 @@ void storeNodeSequences(std::span<int32_t> ldpage, const BuildModel& held) {
   dropSlotClaim();
 }
 
-void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
-  status = 0;
-  held = BuildModel{};
-  if (!present(kElementDataset, " ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND") ||
-      !present(kNodeDataset, " ERROR : NODAL CO-ORDINATE DATA SET NOT FOUND")) {
-    status = 2;
-    return;
+namespace {
+
+// BLDTOP over the elements DIPET kept in HELD (eltpages.h), in the order of dataset 6, as
+// the walk over its pages would take them: each node id becomes its sequence number in
+// place (one with no node is reported and kept aside for the pages composed), and the
+// keys are the elements' sequence numbers.
+void keptElements(BuildModel& held, std::size_t records, FlatVector<int32_t>& uses,
+                  int32_t& status) {
+  const bool consecutive = DICNT.firstNodeId != -1;
+  const int64_t firstId = DICNT.firstNodeId;
+  const int64_t count = DICNT.nodeCount;
+  const auto indexOf = [&](int32_t id) {
+    if (!consecutive) return nodeIndex(id);
+    const int64_t s = int64_t{id} - firstId + 1;
+    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
+  };
+  const std::size_t elements = held.elements();
+  held.key.resize(elements);
+  held.listKey.resize(elements);
+  int32_t lastType = std::numeric_limits<int32_t>::min();
+  bool typeLine = false;
+  for (std::size_t e = 0; e < elements; ++e) {
+    const int32_t t = held.type[e];
+    if (t != lastType) {
+      lastType = t;
+      typeLine = ELTDIM(ElementType{t}) == 1;
+    }
+    for (std::size_t i = held.firstNode[e]; i < held.firstNode[e + 1]; ++i) {
+      const int32_t id = held.seqs[i];
+      const int32_t s = indexOf(id);
+      if (s < 1 || static_cast<std::size_t>(s) > records) {
+        reportMissingNode(held.id[e], id);
+        status = 1;
+        held.missingIds.emplace_back(i, id);
+        // As the page holds it where no sequence number was put.
+        held.seqs[i] = 0;
+        continue;
+      }
+      held.seqs[i] = s;
+      ++uses[static_cast<std::size_t>(s)];
+    }
+    const auto sequence = static_cast<int32_t>(e + 1);
+    held.key[e] = typeLine ? -sequence : sequence;
+    held.listKey[e] = held.key[e];
   }
-  const RoadArray table(kNodeTableHandle);
-  const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
-  // The elements using each node, counted here and added to the node table at the end.
-  FlatVector<int32_t> uses;
-  uses.assign(records + 1, 0);
+  held.sequences = true;
+}
+
+}  // namespace
+
+namespace {
+
+void walkElementPages(std::span<int32_t> ldpage, BuildModel& held, std::size_t records,
+                      FlatVector<int32_t>& uses, int32_t& status) {
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
   const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
@@ -490,7 +532,10 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
     walk();
   }
   dropSlotClaim();
+}
 
+void holdNodeTable(BuildModel& held, const RoadArray& table, std::size_t records,
+                   const FlatVector<int32_t>& uses) {
   held.nodeTable.resize(records);
   if (records == 0) return;
   const auto words = std::span(held.nodeTable.front().data(), kNodeRecordWords * records);
@@ -501,6 +546,30 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   }
   for (std::size_t s = 1; s <= records; ++s) held.nodeTable[s - 1][0] += uses[s];
   table.put(1, static_cast<int32_t>(records), words);
+}
+
+}  // namespace
+
+void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
+  status = 0;
+  const bool kept = &held == &roadModel() && keptElementsStand();
+  if (!kept) held = BuildModel{};
+  if (!present(kElementDataset, " ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND") ||
+      !present(kNodeDataset, " ERROR : NODAL CO-ORDINATE DATA SET NOT FOUND")) {
+    status = 2;
+    return;
+  }
+  const RoadArray table(kNodeTableHandle);
+  const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
+  // The elements using each node, counted here and added to the node table at the end.
+  FlatVector<int32_t> uses;
+  uses.assign(records + 1, 0);
+  if (kept) {
+    keptElements(held, records, uses, status);
+  } else {
+    walkElementPages(ldpage, held, records, uses, status);
+  }
+  holdNodeTable(held, table, records, uses);
 }
 
 void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) {

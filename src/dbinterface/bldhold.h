@@ -92,6 +92,46 @@ struct BuildModel {
   // The node coordinate array, three REALs a record, as the face test reads it.
   FlatVector<float> coordinates;
 
+  // Where DIPET kept the elements for the pages of dataset 6 composed from them
+  // (eltpages.h): their ids and ISYS words beside the type and attributes, SEQS holding
+  // each element's node ids in the order of its entry until BLDTOP makes them sequence
+  // numbers, and the node ids BLDTOP found no node for (the word of SEQS, the id).
+  bool composed = false;
+  bool sequences = true;  // SEQS holds sequence numbers
+  FlatVector<int32_t> id;
+  FlatVector<int32_t> isys;
+  std::vector<std::pair<std::size_t, int32_t>> missingIds;
+
+  // Gives back every array's memory and forgets the elements, allocating nothing: for the
+  // ends of a run and a holding, which may come while memory is short.
+  void forget() noexcept {
+    forgetArray(type);
+    forgetArray(key);
+    forgetArray(listKey);
+    forgetArray(ieatt1);
+    forgetArray(ieatt2);
+    forgetArray(firstNode);
+    forgetArray(seqs);
+    forgetArray(firstFace);
+    forgetArray(faceKeys);
+    forgetArray(enclosed);
+    forgetArray(nodeTable);
+    forgetArray(listFirst);
+    forgetArray(listCapacity);
+    forgetArray(listFilled);
+    forgetArray(listEntries);
+    forgetArray(coordinates);
+    forgetArray(id);
+    forgetArray(isys);
+    forgetArray(missingIds);
+    composed = false;
+    sequences = true;
+  }
+  template <class V>
+  static void forgetArray(V& v) noexcept {
+    V().swap(v);
+  }
+
   std::size_t elements() const { return type.size(); }
   std::span<const int32_t> nodesOf(std::size_t e) const {
     return std::span(seqs).subspan(firstNode[e], firstNode[e + 1] - firstNode[e]);

@@ -34,6 +34,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/eltacc.h"
+#include "dbinterface/eltpages.h"
 #include "dbinterface/facvis.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/nodcpy.h"
@@ -109,8 +110,10 @@ void dropArray(V& v) {
   V().swap(v);
 }
 
-// The elements' attributes go once dataset 7 holds them: BLDQDR does not read them.
+// The elements' attributes go once dataset 7 holds them: BLDQDR does not read them (but
+// for the element pages composed from them, which BLDQDR reads).
 void dropAttributes(BuildModel& held) {
+  if (held.composed) return;
   dropArray(held.ieatt1);
   dropArray(held.ieatt2);
 }
@@ -322,8 +325,9 @@ void DIBLD(int32_t& ierr) {
   inform("BUILDING NODAL CONNECTIVITY");
   int32_t failed = 0;
   {
-    BuildModel held;
-    failed = buildSteps(LDPAGE, LDSCR, held);
+    // The elements DIPET kept are the model the build holds.
+    const ModelInUse inUse;
+    failed = buildSteps(LDPAGE, LDSCR, roadModel());
   }
   if (failed != 0) {
     DISTAT.displayBuildPending = 0;
