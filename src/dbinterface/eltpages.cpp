@@ -69,8 +69,13 @@ BuildModel& roadModel() { return lasting<BuildModel>(); }
 bool keepElementsForPages(int64_t expected) {
   if (!sequencesReadAsPut() || DBLEVL.numberingMode != kElementsNumberedAsStored) return false;
   // The pages of an earlier model are written while it can still compose them.
-  composePages(kElementDataset, composeElementPage, releaseModel);
+  const bool composing = composePages(kElementDataset, composeElementPage, releaseModel);
   BuildModel& m = roadModel();
+  if (!composing) {
+    m.forget();
+    elementPages().pages.clear();
+    return false;
+  }
   m = BuildModel{};
   elementPages().pages.clear();
   const auto n = static_cast<std::size_t>(std::max<int64_t>(expected, 0));
@@ -154,10 +159,8 @@ ModelInUse::~ModelInUse() {
   BuildModel::forgetArray(m.faceKeys);
   BuildModel::forgetArray(m.enclosed);
   BuildModel::forgetArray(m.listFirst);
-  BuildModel::forgetArray(m.listCapacity);
   BuildModel::forgetArray(m.listFilled);
   BuildModel::forgetArray(m.listEntries);
-  BuildModel::forgetArray(m.coordinates);
 }
 
 void dropRoadModel() {

@@ -898,7 +898,7 @@ void stopHoldingClass(int32_t cls) {
   std::erase(held().classes, cls);
 }
 
-void composePages(int32_t cls, PageComposer composer, std::function<void()> release) {
+bool composePages(int32_t cls, PageComposer composer, std::function<void()> release) {
   HeldPages& h = held();
   // Pages left of an earlier composer are written while it can still compose them.
   if (!h.composable.empty() && sameFile()) writeComposed(true, false);
@@ -908,14 +908,20 @@ void composePages(int32_t cls, PageComposer composer, std::function<void()> rele
   h.composable.clear();
   h.composeOwed = 0;
   if (const std::function<void()> before = std::exchange(h.composedRelease, nullptr)) before();
+  // A run that holds no pages, or no more, composes none.
+  if (!h.active || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot))) {
+    h.composer = nullptr;
+    return false;
+  }
   h.composedClass = cls;
   h.composer = std::move(composer);
   h.composedRelease = std::move(release);
+  return true;
 }
 
 bool composeLater(int32_t page) {
   HeldPages& h = held();
-  if (page <= kHeaderPage || !holdingServes(DBFILES.slot(kDataFileSlot)) || !h.composer) {
+  if (page <= kHeaderPage || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot)) || !h.composer) {
     return false;
   }
   const auto [at, added] = h.composable.try_emplace(page, false);

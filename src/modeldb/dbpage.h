@@ -244,10 +244,11 @@ bool endHeldPages(bool quiet);
 // composed when read; a write of it (PAGWR) makes it an ordinary page from then on, and
 // giveBackDataPages forgets those it gives back. RELEASE is called once none is left to
 // compose: when the holding of the file ends, or when another composer takes over (the
-// pages of the one before written first). A page that cannot be named so (no run holds
-// pages, page 1) answers false, and the road writes it itself.
+// pages of the one before written first). composePages answers false, and takes no
+// composer, where no run holds pages or the run fell back; a page that cannot be named so
+// (the same, page 1) answers false, and the road writes it itself.
 using PageComposer = std::function<void(int32_t page, std::span<int32_t> words)>;
-void composePages(int32_t cls, PageComposer composer, std::function<void()> release);
+bool composePages(int32_t cls, PageComposer composer, std::function<void()> release);
 bool composeLater(int32_t page);
 // The pages named and not yet written (for the road and the tests).
 int64_t pagesToCompose();
