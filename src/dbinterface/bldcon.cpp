@@ -416,7 +416,7 @@ void keptElements(BuildModel& held, std::size_t records, FlatVector<int32_t>& us
       const int32_t id = held.seqs[i];
       const int32_t s = indexOf(id);
       if (s < 1 || static_cast<std::size_t>(s) > records) {
-        reportMissingNode(held.id[e], id);
+        reportMissingNode(held.idOf(e), id);
         status = 1;
         held.missingIds.emplace_back(i, id);
         // As the page holds it where no sequence number was put.

@@ -98,7 +98,10 @@ struct BuildModel {
   // numbers, and the node ids BLDTOP found no node for (the word of SEQS, the id).
   bool composed = false;
   bool sequences = true;  // SEQS holds sequence numbers
+  // ID is empty where the ids are consecutive from FIRSTID; ISYS holds the words up to
+  // the last element loaded since the first that is not 0 (none while all are 0).
   FlatVector<int32_t> id;
+  int32_t firstId = 0;
   FlatVector<int32_t> isys;
   std::vector<std::pair<std::size_t, int32_t>> missingIds;
 
@@ -121,6 +124,7 @@ struct BuildModel {
     forgetArray(listFilled);
     forgetArray(listEntries);
     forgetArray(id);
+    firstId = 0;
     forgetArray(isys);
     forgetArray(missingIds);
     composed = false;
@@ -132,6 +136,10 @@ struct BuildModel {
   }
 
   std::size_t elements() const { return type.size(); }
+  int32_t idOf(std::size_t e) const {
+    return id.empty() ? static_cast<int32_t>(firstId + static_cast<int64_t>(e)) : id[e];
+  }
+  int32_t isysOf(std::size_t e) const { return e < isys.size() ? isys[e] : 0; }
   // The keys of the elements as the lists answer them.
   const int32_t* listKeys() const { return listKey.empty() ? key.data() : listKey.data(); }
   // The capacity of the list of node S (1..N).

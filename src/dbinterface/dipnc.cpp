@@ -234,11 +234,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     ++count;
     const int32_t q = pages.store(length);
     if (keep) {
-      kept.id.push_back(id);
-      kept.type.push_back(type);
-      kept.ieatt1.push_back(rec[3]);
-      kept.ieatt2.push_back(rec[4]);
-      kept.isys.push_back(rec[5]);
+      keepElement(id, type, rec[3], rec[4], rec[5]);
       // The node ids in the order of the entry: node k of the entry is the host's node
       // ORDER[k - 1], none where that is no node of the type.
       for (int32_t k = 1; k <= n; ++k) {
@@ -273,6 +269,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   pages.finish();
   if (count == 0) return reportNotDetected(ierr, kElementLoader, kNoElement);
+  if (keep) keptElementsLoaded(DICNT.firstElementId);
   DICNT.topologyLoaded = 1;
   DICNT.elementCount = count;
   DICNT.elementCountCopy = count;

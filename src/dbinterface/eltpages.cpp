@@ -80,7 +80,7 @@ bool keepElementsForPages(int64_t expected) {
   elementPages().pages.clear();
   const auto n = static_cast<std::size_t>(std::max<int64_t>(expected, 0));
   try {
-    for (FlatVector<int32_t>* v : {&m.id, &m.type, &m.ieatt1, &m.ieatt2, &m.isys}) v->reserve(n);
+    for (FlatVector<int32_t>* v : {&m.id, &m.type, &m.ieatt1, &m.ieatt2}) v->reserve(n);
     m.firstNode.reserve(n + 1);
     m.seqs.reserve(n * 8);
   } catch (const std::bad_alloc&) {
@@ -92,6 +92,27 @@ bool keepElementsForPages(int64_t expected) {
   // Nothing reads the pages built from the model again but as composed.
   stopHoldingClass(kElementDataset);
   return true;
+}
+
+void keepElement(int32_t id, int32_t type, int32_t ieatt1, int32_t ieatt2, int32_t isys) {
+  BuildModel& m = roadModel();
+  m.id.push_back(id);
+  m.type.push_back(type);
+  m.ieatt1.push_back(ieatt1);
+  m.ieatt2.push_back(ieatt2);
+  if (isys != 0 && m.isys.empty()) {
+    m.isys.reserve(m.type.capacity());
+    m.isys.resize(m.type.size() - 1);
+    std::fill(m.isys.begin(), m.isys.end(), 0);
+  }
+  if (!m.isys.empty() || isys != 0) m.isys.push_back(isys);
+}
+
+void keptElementsLoaded(int32_t firstId) {
+  BuildModel& m = roadModel();
+  if (firstId == -1 || m.id.empty()) return;
+  m.firstId = firstId;
+  BuildModel::forgetArray(m.id);
 }
 
 bool elementPageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed,
@@ -124,12 +145,12 @@ void composeElementPage(int32_t page, std::span<int32_t> words) {
     const int32_t length = RECCLS(ElementType{type});
     if (length < 1 || q + length - 1 > size) break;
     int32_t* entry = &words[static_cast<std::size_t>(q - 1)];
-    entry[0] = m.id[i];
+    entry[0] = m.idOf(i);
     entry[1] = static_cast<int32_t>(i + 1);
     entry[2] = type;
     entry[3] = m.ieatt1[i];
     entry[4] = m.ieatt2[i];
-    entry[5] = m.isys[i];
+    entry[5] = m.isysOf(i);
     entry[6] = ELTCOR(ElementType{type}) + 1;
     const std::size_t from = m.firstNode[i];
     const std::size_t nodes = m.firstNode[i + 1] - from;

@@ -29,6 +29,12 @@ BuildModel& roadModel();
 // another, or no memory can be had.
 bool keepElementsForPages(int64_t expected);
 
+// The next element of dataset 6 kept (its nodes follow in the model's SEQS and FIRSTNODE).
+void keepElement(int32_t id, int32_t type, int32_t ieatt1, int32_t ieatt2, int32_t isys);
+// The elements are loaded: with FIRSTID not -1 their ids are consecutive from it, and the
+// model keeps none of them.
+void keptElementsLoaded(int32_t firstId);
+
 // Page PAGE of dataset 6 laid out: its head's words (the free-page head PGNEW answered,
 // the next page, the last word used) and COUNT elements of the model from element FIRST.
 // False where the page cannot be left to be composed: DIPET then writes it itself.
