@@ -38,8 +38,10 @@
 namespace kvr {
 
 inline constexpr int32_t kStreamRecordWords = 1024;
-// The memory the held records of all streams may take together.
-inline constexpr int64_t kHeldStreamBytes = int64_t{64} << 20;
+// The memory the held records of all streams may take together: as much as the pages a run
+// may hold, so that the largest datasets the display build still holds in memory are read
+// back from memory too (the build reuses it once they are read).
+inline constexpr int64_t kHeldStreamBytes = int64_t{1} << 30;
 
 // TMPBUF: per channel the buffer position (the last word used; 1 means empty), the record
 // count word (while reading: the used words of the record last read) and the buffer.
