@@ -386,20 +386,27 @@ void storeNodeSequences(std::span<int32_t> ldpage, const BuildModel& held) {
 
 namespace {
 
+// The sequence number of a node id, 0 where the model has no such node: with consecutive
+// ids its distance from the first, else what the node index answers.
+struct NodeSequences {
+  bool consecutive = DICNT.firstNodeId != -1;
+  int64_t firstId = DICNT.firstNodeId;
+  int64_t count = DICNT.nodeCount;
+
+  int32_t operator()(int32_t id) const {
+    if (!consecutive) return nodeIndex(id);
+    const int64_t s = int64_t{id} - firstId + 1;
+    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
+  }
+};
+
 // BLDTOP over the elements DIPET kept in HELD (eltpages.h), in the order of dataset 6, as
 // the walk over its pages would take them: each node id becomes its sequence number in
 // place (one with no node is reported and kept aside for the pages composed), and the
 // keys are the elements' sequence numbers.
 void keptElements(BuildModel& held, std::size_t records, FlatVector<int32_t>& uses,
                   int32_t& status) {
-  const bool consecutive = DICNT.firstNodeId != -1;
-  const int64_t firstId = DICNT.firstNodeId;
-  const int64_t count = DICNT.nodeCount;
-  const auto indexOf = [&](int32_t id) {
-    if (!consecutive) return nodeIndex(id);
-    const int64_t s = int64_t{id} - firstId + 1;
-    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
-  };
+  const NodeSequences indexOf{};
   const std::size_t elements = held.elements();
   held.key.resize(elements);
   // A list answers each key as it is.
@@ -457,15 +464,7 @@ void walkElementPages(std::span<int32_t> ldpage, BuildModel& held, std::size_t r
   // page read into slot 2 (the words past a page read there are those of LDPAGE).
   EntryCursor cursor(ldpage, kElementDataset,
                      asPut ? EntryCursor::Reading::HeldInPlace : EntryCursor::Reading::IntoSlot);
-  // Consecutive node ids: a node's sequence number is its distance from the first.
-  const bool consecutive = DICNT.firstNodeId != -1;
-  const int64_t firstId = DICNT.firstNodeId;
-  const int64_t count = DICNT.nodeCount;
-  const auto indexOf = [&](int32_t id) {
-    if (!consecutive) return nodeIndex(id);
-    const int64_t s = int64_t{id} - firstId + 1;
-    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
-  };
+  const NodeSequences indexOf{};
   int32_t lastType = std::numeric_limits<int32_t>::min();
   int32_t typeNodes = 0;
   bool typeLine = false;
