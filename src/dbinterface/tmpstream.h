@@ -11,7 +11,8 @@
 //
 // Channel k (1..10) belongs to temporary unit index k of DICTL.
 //
-// Held records. The full records of a stream are kept in memory instead of being written
+// Held records. While the model's display build is still to come (a create of the
+// database), the full records of a stream are kept in memory instead of being written
 // to its unit, up to kHeldStreamBytes for all channels together (taken from the run's
 // memory a unit at a time, platform/memory.h, and given back to it once every dataset was
 // read); once that is taken, or
