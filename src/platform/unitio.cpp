@@ -69,6 +69,7 @@ struct Unit {
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
   // Direct access read record after record: the records that follow come in one read.
   struct ReadAhead {
+    bool on = false;  // allowReadAhead: no other process writes the file meanwhile
     std::unique_ptr<unsigned char[]> bytes;  // kReadAheadRecords records, taken once
     int64_t first = 0;       // the first record the window holds; 0 none
     std::size_t valid = 0;   // the bytes the read filled (short at the end of the file)
@@ -783,7 +784,7 @@ int32_t readAhead(Unit& u, int64_t record, int64_t previous) {
       record < w.first + kReadAheadRecords) {
     return kIosOk;
   }
-  if (record != previous + 1 || u.recl <= 0) return kIosBadRecord;
+  if (!w.on || record != previous + 1 || u.recl <= 0) return kIosBadRecord;
   const auto size = static_cast<size_t>(kReadAheadRecords) * static_cast<size_t>(u.recl) * 4;
   if (!w.bytes) w.bytes.reset(new (std::nothrow) unsigned char[size]);
   if (!w.bytes) return kIosBadRecord;
@@ -808,6 +809,10 @@ int32_t readAhead(Unit& u, int64_t record, int64_t previous) {
 }
 
 }  // namespace
+
+void allowReadAhead(int32_t unit) {
+  if (Unit* u = find(unit); u != nullptr && u->fd >= 0) u->ahead.on = true;
+}
 
 int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words) {
   Unit* u = find(unit);

@@ -219,8 +219,8 @@ TEST_F(UnitIo, DirectRecordsAreZeroFilledAndEndOfFileIsReported) {
   EXPECT_EQ(unitRecords(40), 2);
 }
 
-// Records read in order come ahead of their reads; what every read answers is still the
-// file as the last write or cut left it, through this unit or another one on the same file,
+// Records read in order come ahead of their reads where the unit allows it; what every read
+// answers is still the file as the last write or cut left it, through this unit or another one on the same file,
 // a record partly present or past the end included.
 TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
   constexpr int32_t kRecl = 10;
@@ -245,6 +245,7 @@ TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("ahead.dat");
     ASSERT_EQ(unitOpen(42, want("ahead.dat", Form::Unformatted, Access::Direct, Status::Unknown, kRecl)), kIosOk);
+    allowReadAhead(42);
     for (int32_t r = 1; r <= kRecords; ++r) ASSERT_EQ(writeDirect(42, r, record(r, 1)), kIosOk);
     std::vector<int32_t> back(kRecl);
     for (int32_t r = 1; r <= 5; ++r) {
@@ -277,6 +278,7 @@ TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
   std::string bytes(4 * kRecl * 3 + 8, '\1');
   writeFile("short.dat", bytes);
   ASSERT_EQ(unitOpen(44, want("short.dat", Form::Unformatted, Access::Direct, Status::Old, kRecl)), kIosOk);
+  allowReadAhead(44);
   std::vector<int32_t> back(kRecl, -1);
   for (int32_t r = 1; r <= 3; ++r) ASSERT_EQ(readDirect(44, r, back), kIosOk);
   ASSERT_EQ(readDirect(44, 4, back), kIosOk);
