@@ -48,6 +48,7 @@
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dibld.h"
 #include "dbinterface/eltacc.h"
+#include "dbinterface/eltpages.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/own/dicnt.h"
 #include "dbinterface/topent.h"
@@ -122,41 +123,60 @@ int32_t differentValues(std::span<const int32_t> list, const FlatVector<int32_t>
 }
 
 // The node-to-element lists of one element's nodes, as BLDQDR reads them. For every
-// element standing in one of them a word of the model's elements marks the local nodes
-// (bit l - 1 for local node l) whose lists hold it, so the elements that the lists of an
-// edge's nodes share are found in one walk over the first list. The high half of the
-// word tells for which taking of lists its marks were set: marks of an earlier one count
-// as none, and no word is cleared between elements.
+// element standing in one of them a small table of the taking marks the local nodes (bit
+// l - 1 for local node l) whose lists hold it, so the elements that the lists of an edge's
+// nodes share are found in one walk over the first list. The table is addressed by a hash
+// of the element's index and holds at most the elements of the lists of one element's
+// nodes, however large the model; each slot tells for which taking it was set: a slot of
+// an earlier one counts as free, and no slot is cleared between elements.
 class ElementLists {
  public:
-  // CLEARED false leaves the marks to clear() (by the thread that takes the lists).
-  explicit ElementLists(std::size_t elements, bool cleared = true) : locals_(elements) {
+  // Room for the elements the lists of one element's nodes can hold, where no list holds
+  // more than MOSTINLIST (of a model of ELEMENTS). CLEARED false leaves the table to
+  // clear() (by the thread that takes the lists).
+  ElementLists(std::size_t elements, std::size_t mostInList, bool cleared = true) {
+    const std::size_t distinct =
+        std::max<std::size_t>(1, std::min(elements, static_cast<std::size_t>(kMaxElementNodes) * mostInList));
+    int32_t bits = 4;
+    while ((std::size_t{1} << bits) < 2 * distinct) ++bits;
+    slots_.resize(std::size_t{1} << bits);
+    shift_ = 32 - bits;
+    elements_ = elements;
     if (cleared) clear();
   }
-  void clear() { std::fill(locals_.begin(), locals_.end(), uint64_t{0}); }
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    tag_ = 0;
+  }
 
   // Takes the lists of the nodes of sequence numbers SEQS (HELD's lists holding element
   // indices); false when they would not fit in WORDS words (the work area of two page
   // lengths the lists are read into). A node without a list has an empty one.
   bool take(const BuildModel& held, std::span<const int32_t> seqs, int32_t nodes, int64_t words) {
     int64_t used = 0;
+    std::size_t entries = 0;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
       lists_[i] = {};
       const int32_t s = seqs[i];
       if (s < 1 || s > nodes) continue;
       const int64_t length =
-          kTripleWords * int64_t{held.listCapacity[static_cast<std::size_t>(s - 1)]} + kListHeadWords;
+          kTripleWords * int64_t{held.listCapacity(s)} + kListHeadWords;
       if (length > words - used) return false;
       used += length;
       lists_[i] = held.listOf(s);
+      entries += lists_[i].size();
     }
-    // A taking per element of the model: the count cannot come back to a tag in use.
-    tag_ += uint64_t{1} << 32;
+    // Each taking has a tag of its own; when the count comes round, the table is cleared.
+    if (++tag_ == 0) {
+      clear();
+      tag_ = 1;
+    }
+    // More elements than the table was made for (never, by its size): the lists are
+    // answered as too long rather than read wrongly.
+    if (std::min(entries, elements_) >= slots_.size()) return false;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
-      for (const int32_t e : lists_[i]) {
-        uint64_t& word = locals_[static_cast<std::size_t>(e)];
-        word = ((word & kTagBits) == tag_ ? word : tag_) | uint64_t{1} << i;
-      }
+      const uint32_t bit = uint32_t{1} << i;
+      for (const int32_t e : lists_[i]) slotOf(e).marks |= bit;
     }
     return true;
   }
@@ -177,16 +197,13 @@ class ElementLists {
                      int32_t* elements, int64_t stop, bool& left,
                      std::span<const int32_t>& rest) const {
     const std::span<const int32_t> list = lists_[index(first)];
-    const int32_t* keys = held.listKey.data();
-    const uint64_t* words = locals_.data();
-    const uint64_t mask = kTagBits | marks;
-    const uint64_t want = tag_ | marks;
+    const int32_t* keys = held.listKeys();
     std::size_t count = 0;
     left = false;
     rest = {};
     for (std::size_t i = 0; i < list.size(); ++i) {
       const int32_t e = list[i];
-      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      if ((marksOf(e) & marks) != marks) continue;
       const int32_t k = keys[static_cast<std::size_t>(e)];
       shared[count] = k;
       elements[count] = e;
@@ -207,18 +224,16 @@ class ElementLists {
   int32_t across(const BuildModel& held, int32_t start, uint32_t marks, int32_t self,
                  const int32_t* shared, const int32_t* elements, std::size_t count,
                  std::span<const int32_t> rest) const {
-    const uint64_t mark = uint64_t{1} << index(start);
-    const uint64_t mask = kTagBits | marks | mark;
-    const uint64_t want = tag_ | marks | mark;
-    const uint64_t* words = locals_.data();
+    const uint32_t mark = uint32_t{1} << index(start);
+    const uint32_t all = marks | mark;
     for (std::size_t i = 0; i < count; ++i) {
-      if ((words[static_cast<std::size_t>(elements[i])] & mark) != 0 && shared[i] != self) {
+      if ((marksOf(elements[i]) & mark) != 0 && shared[i] != self) {
         return shared[i];
       }
     }
-    const int32_t* keys = held.listKey.data();
+    const int32_t* keys = held.listKeys();
     for (const int32_t e : rest) {
-      if ((words[static_cast<std::size_t>(e)] & mask) != want) continue;
+      if ((marksOf(e) & all) != all) continue;
       const int32_t k = keys[static_cast<std::size_t>(e)];
       if (k != self) return k;
     }
@@ -226,12 +241,38 @@ class ElementLists {
   }
 
  private:
-  static constexpr uint64_t kTagBits = ~uint64_t{0} << 32;
+  struct Slot {
+    uint32_t tag = 0;  // the taking that set it; 0 for none
+    int32_t element = 0;
+    uint32_t marks = 0;
+  };
   static std::size_t index(int32_t l) { return static_cast<std::size_t>(l - 1); }
+  std::size_t home(int32_t e) const {
+    return static_cast<std::size_t>((static_cast<uint32_t>(e) * 2654435761U) >> shift_);
+  }
+  // The slot of element E in this taking, made free of marks where it had none.
+  Slot& slotOf(int32_t e) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(e);
+    while (slots_[i].tag == tag_ && slots_[i].element != e) i = (i + 1) & mask;
+    Slot& slot = slots_[i];
+    if (slot.tag != tag_) slot = Slot{tag_, e, 0};
+    return slot;
+  }
+  // The marks of element E in this taking: none where it stands in no list.
+  uint32_t marksOf(int32_t e) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = home(e); slots_[i].tag == tag_; i = (i + 1) & mask) {
+      if (slots_[i].element == e) return slots_[i].marks;
+    }
+    return 0;
+  }
 
-  FlatVector<uint64_t> locals_;  // per element of the model: tag and local nodes listing it
+  FlatVector<Slot> slots_;
+  int32_t shift_ = 28;
+  std::size_t elements_ = 0;
   std::array<std::span<const int32_t>, kMaxElementNodes> lists_{};
-  uint64_t tag_ = 0;  // of the last taking, in the high half
+  uint32_t tag_ = 0;  // of the last taking
 };
 static_assert(kMaxElementNodes <= 32, "a local node is a bit of a word");
 
@@ -337,26 +378,74 @@ void storeNodeSequences(std::span<int32_t> ldpage, const BuildModel& held) {
   EntryCursor cursor(ldpage, kElementDataset);
   for (; cursor.atEntry(); cursor.next()) {
     const int32_t n = std::clamp(ELNCNT(ElementType{cursor.elementType()}), 0, kMaxElementNodes);
-    putSequences(ldpage, cursor.q(), n, held.nodeTable.size());
+    putSequences(ldpage, cursor.q(), n, held.nodeRecords);
     cursor.markModified();
   }
   cursor.writeBack();
   dropSlotClaim();
 }
 
-void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
-  status = 0;
-  held = BuildModel{};
-  if (!present(kElementDataset, " ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND") ||
-      !present(kNodeDataset, " ERROR : NODAL CO-ORDINATE DATA SET NOT FOUND")) {
-    status = 2;
-    return;
+namespace {
+
+// The sequence number of a node id, 0 where the model has no such node: with consecutive
+// ids its distance from the first, else what the node index answers.
+struct NodeSequences {
+  bool consecutive = DICNT.firstNodeId != -1;
+  int64_t firstId = DICNT.firstNodeId;
+  int64_t count = DICNT.nodeCount;
+
+  int32_t operator()(int32_t id) const {
+    if (!consecutive) return nodeIndex(id);
+    const int64_t s = int64_t{id} - firstId + 1;
+    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
   }
-  const RoadArray table(kNodeTableHandle);
-  const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
-  // The elements using each node, counted here and added to the node table at the end.
-  FlatVector<int32_t> uses;
-  uses.assign(records + 1, 0);
+};
+
+// BLDTOP over the elements DIPET kept in HELD (eltpages.h), in the order of dataset 6, as
+// the walk over its pages would take them: each node id becomes its sequence number in
+// place (one with no node is reported and kept aside for the pages composed), and the
+// keys are the elements' sequence numbers.
+void keptElements(BuildModel& held, std::size_t records, FlatVector<int32_t>& uses,
+                  int32_t& status) {
+  const NodeSequences indexOf{};
+  const std::size_t elements = held.elements();
+  held.key.resize(elements);
+  // A list answers each key as it is.
+  held.listKey.clear();
+  int32_t lastType = std::numeric_limits<int32_t>::min();
+  bool typeLine = false;
+  for (std::size_t e = 0; e < elements; ++e) {
+    const int32_t t = held.type[e];
+    if (t != lastType) {
+      lastType = t;
+      typeLine = ELTDIM(ElementType{t}) == 1;
+    }
+    for (std::size_t i = held.firstNode[e]; i < held.firstNode[e + 1]; ++i) {
+      const int32_t id = held.seqs[i];
+      const int32_t s = indexOf(id);
+      if (s < 1 || static_cast<std::size_t>(s) > records) {
+        reportMissingNode(held.idOf(e), id);
+        status = 1;
+        held.missingIds.emplace_back(i, id);
+        // As the page holds it where no sequence number was put.
+        held.seqs[i] = 0;
+        continue;
+      }
+      held.seqs[i] = s;
+      ++uses[static_cast<std::size_t>(s)];
+    }
+    const auto sequence = static_cast<int32_t>(e + 1);
+    held.key[e] = typeLine ? -sequence : sequence;
+  }
+  held.sequences = true;
+}
+
+}  // namespace
+
+namespace {
+
+void walkElementPages(std::span<int32_t> ldpage, BuildModel& held, std::size_t records,
+                      FlatVector<int32_t>& uses, int32_t& status) {
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
   const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
@@ -376,15 +465,7 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   // page read into slot 2 (the words past a page read there are those of LDPAGE).
   EntryCursor cursor(ldpage, kElementDataset,
                      asPut ? EntryCursor::Reading::HeldInPlace : EntryCursor::Reading::IntoSlot);
-  // Consecutive node ids: a node's sequence number is its distance from the first.
-  const bool consecutive = DICNT.firstNodeId != -1;
-  const int64_t firstId = DICNT.firstNodeId;
-  const int64_t count = DICNT.nodeCount;
-  const auto indexOf = [&](int32_t id) {
-    if (!consecutive) return nodeIndex(id);
-    const int64_t s = int64_t{id} - firstId + 1;
-    return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
-  };
+  const NodeSequences indexOf{};
   int32_t lastType = std::numeric_limits<int32_t>::min();
   int32_t typeNodes = 0;
   bool typeLine = false;
@@ -491,8 +572,12 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
     walk();
   }
   dropSlotClaim();
+}
 
+void holdNodeTable(BuildModel& held, const RoadArray& table, std::size_t records,
+                   const FlatVector<int32_t>& uses) {
   held.nodeTable.resize(records);
+  held.nodeRecords = records;
   if (records == 0) return;
   const auto words = std::span(held.nodeTable.front().data(), kNodeRecordWords * records);
   // An array of another record width would fill only part of the table: none of it is
@@ -502,6 +587,30 @@ void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
   }
   for (std::size_t s = 1; s <= records; ++s) held.nodeTable[s - 1][0] += uses[s];
   table.put(1, static_cast<int32_t>(records), words);
+}
+
+}  // namespace
+
+void BLDTOP(std::span<int32_t> ldpage, BuildModel& held, int32_t& status) {
+  status = 0;
+  const bool kept = &held == &roadModel() && keptElementsStand();
+  if (!kept) held = BuildModel{};
+  if (!present(kElementDataset, " ERROR : ELEMENT TOPOLOGY DATA SET NOT FOUND") ||
+      !present(kNodeDataset, " ERROR : NODAL CO-ORDINATE DATA SET NOT FOUND")) {
+    status = 2;
+    return;
+  }
+  const RoadArray table(kNodeTableHandle);
+  const auto records = static_cast<std::size_t>(std::max(table.records(), 0));
+  // The elements using each node, counted here and added to the node table at the end.
+  FlatVector<int32_t> uses;
+  uses.assign(records + 1, 0);
+  if (kept) {
+    keptElements(held, records, uses, status);
+  } else {
+    walkElementPages(ldpage, held, records, uses, status);
+  }
+  holdNodeTable(held, table, records, uses);
 }
 
 void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) {
@@ -552,8 +661,6 @@ void BLDNEL(BuildModel& held, int32_t& status) {
   // list's filled count; only the counts start at 0.
   held.listFirst.clear();
   held.listFirst.resize(n + 1);
-  held.listCapacity.clear();
-  held.listCapacity.resize(n);
   held.listFilled.assign(n, 0);
   int64_t next = 1;  // the list's position in the list store
   std::size_t entries = 0;
@@ -574,12 +681,11 @@ void BLDNEL(BuildModel& held, int32_t& status) {
       status = 1;
       return;
     }
-    held.listFirst[i] = entries;
-    held.listCapacity[i] = c;
+    held.listFirst[i] = static_cast<uint32_t>(entries);
     entries += static_cast<std::size_t>(c);
     next += length;
   }
-  held.listFirst[n] = entries;
+  held.listFirst[n] = static_cast<uint32_t>(entries);
   held.listEntries.clear();
   held.listEntries.resize(entries);
 }
@@ -594,7 +700,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       if (s < 1 || s > nodes) continue;
       const auto i = static_cast<std::size_t>(s - 1);
       int32_t& filled = held.listFilled[i];
-      if (filled >= held.listCapacity[i]) continue;
+      if (filled >= held.listCapacity(s)) continue;
       held.listEntries[held.listFirst[i] + static_cast<std::size_t>(filled)] = static_cast<int32_t>(e);
       ++filled;
     }
@@ -610,7 +716,7 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   int32_t mostThird = 1;
   for (int32_t s = 1; s <= nodes; ++s) {
     const auto i = static_cast<std::size_t>(s - 1);
-    const int32_t c = held.listCapacity[i];
+    const int32_t c = held.listCapacity(s);
     const int32_t length = kTripleWords * c + kListHeadWords;
     if (int64_t{pages.lastUsed()} + length > pages.pageSize()) pages.startNewPage();
     const int32_t at = pages.store(length);
@@ -661,7 +767,7 @@ constexpr std::size_t kResultHead = 3;
 // The work area of one thread's searches.
 struct SearchArea {
   SearchArea(std::size_t elements, std::size_t most, bool cleared = true)
-      : lists(elements, cleared), sharers(most), sharerElements(most) {}
+      : lists(elements, most, cleared), sharers(most), sharerElements(most) {}
   ElementLists lists;
   FlatVector<int32_t> sharers;  // the keys of an edge's sharers: at most a whole list
   FlatVector<int32_t> sharerElements;
@@ -792,9 +898,10 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   TypeShape shape;
   const std::size_t elements = held.elements();
   // The keys of an edge's sharers: at most a whole list.
-  const int32_t mostInList = held.listCapacity.empty()
-                                 ? 0
-                                 : *std::max_element(held.listCapacity.begin(), held.listCapacity.end());
+  int32_t mostInList = 0;
+  for (int32_t s = 1; static_cast<std::size_t>(s) < held.listFirst.size(); ++s) {
+    mostInList = std::max(mostInList, held.listCapacity(s));
+  }
   const auto most = static_cast<std::size_t>(std::max(mostInList, 1));
   SearchArea mine(elements, most);
   FlatVector<int32_t> result(mostResultWords(most));
@@ -899,7 +1006,7 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
     if (inPlace) {
       // Node k's sequence number in word Q + 2k + 6.
       int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
-      const auto records = static_cast<int64_t>(held.nodeTable.size());
+      const auto records = static_cast<int64_t>(held.nodeRecords);
       const std::size_t count = std::min(seqs.size(), static_cast<std::size_t>(n));
       for (std::size_t k = 1; k <= count; ++k) {
         const int32_t v = seqs[k - 1];
@@ -907,9 +1014,9 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       }
     } else if (plain) {
       SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
-              static_cast<int64_t>(held.nodeTable.size()));
+              static_cast<int64_t>(held.nodeRecords));
     } else {
-      putSequences(ldpage, q, n, held.nodeTable.size());
+      putSequences(ldpage, q, n, held.nodeRecords);
     }
     cursor.markModified();
     if (found == nullptr) {

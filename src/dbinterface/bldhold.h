@@ -68,7 +68,7 @@ struct BuildModel {
   // Per element.
   FlatVector<int32_t> type;
   FlatVector<int32_t> key;      // its key in a list: sequence number, negated for dimension 1
-  FlatVector<int32_t> listKey;  // that key as a list answers it (TRIPG1)
+  FlatVector<int32_t> listKey;  // that key as a list answers it (TRIPG1); empty where it is KEY
   FlatVector<int32_t> ieatt1;
   FlatVector<int32_t> ieatt2;
   FlatVector<std::size_t> firstNode{0};  // where its nodes begin in SEQS; one more: the end
@@ -81,18 +81,72 @@ struct BuildModel {
 
   // Node table records 1..R (count, id, s), as BLDTOP leaves them.
   FlatVector<std::array<int32_t, 3>> nodeTable;
+  // R: the table's records, which the steps after BLDNEL read without the table (it goes
+  // once BLDNEL has laid the lists out, unless the element pages composed need its ids).
+  std::size_t nodeRecords = 0;
 
-  // The list of node s (1..N): capacity c and entries from listFirst[s - 1], of which
-  // listFilled[s - 1] are filled: element indices (listKey answers their keys).
-  FlatVector<std::size_t> listFirst;
-  FlatVector<int32_t> listCapacity;
+  // The list of node s (1..N): capacity c = listFirst[s] - listFirst[s - 1] and entries
+  // from listFirst[s - 1], of which listFilled[s - 1] are filled: element indices
+  // (listKeys answers their keys). The entries of all lists stay below 2^31.
+  FlatVector<uint32_t> listFirst;
   FlatVector<int32_t> listFilled;
   FlatVector<int32_t> listEntries;
 
-  // The node coordinate array, three REALs a record, as the face test reads it.
-  FlatVector<float> coordinates;
+  // Where DIPET kept the elements for the pages of dataset 6 composed from them
+  // (eltpages.h): their ids and ISYS words beside the type and attributes, SEQS holding
+  // each element's node ids in the order of its entry until BLDTOP makes them sequence
+  // numbers, and the node ids BLDTOP found no node for (the word of SEQS, the id).
+  bool composed = false;
+  bool sequences = true;  // SEQS holds sequence numbers
+  // ID is empty where the ids are consecutive from FIRSTID; ISYS holds the words up to
+  // the last element loaded since the first that is not 0 (none while all are 0).
+  FlatVector<int32_t> id;
+  int32_t firstId = 0;
+  FlatVector<int32_t> isys;
+  std::vector<std::pair<std::size_t, int32_t>> missingIds;
+
+  // Gives back every array's memory and forgets the elements, allocating nothing: for the
+  // ends of a run and a holding, which may come while memory is short.
+  void forget() noexcept {
+    forgetArray(type);
+    forgetArray(key);
+    forgetArray(listKey);
+    forgetArray(ieatt1);
+    forgetArray(ieatt2);
+    forgetArray(firstNode);
+    forgetArray(seqs);
+    forgetArray(firstFace);
+    forgetArray(faceKeys);
+    forgetArray(enclosed);
+    forgetArray(nodeTable);
+    nodeRecords = 0;
+    forgetArray(listFirst);
+    forgetArray(listFilled);
+    forgetArray(listEntries);
+    forgetArray(id);
+    firstId = 0;
+    forgetArray(isys);
+    forgetArray(missingIds);
+    composed = false;
+    sequences = true;
+  }
+  template <class V>
+  static void forgetArray(V& v) noexcept {
+    V().swap(v);
+  }
 
   std::size_t elements() const { return type.size(); }
+  int32_t idOf(std::size_t e) const {
+    return id.empty() ? static_cast<int32_t>(firstId + static_cast<int64_t>(e)) : id[e];
+  }
+  int32_t isysOf(std::size_t e) const { return e < isys.size() ? isys[e] : 0; }
+  // The keys of the elements as the lists answer them.
+  const int32_t* listKeys() const { return listKey.empty() ? key.data() : listKey.data(); }
+  // The capacity of the list of node S (1..N).
+  int32_t listCapacity(int32_t s) const {
+    const auto i = static_cast<std::size_t>(s - 1);
+    return static_cast<int32_t>(listFirst[i + 1] - listFirst[i]);
+  }
   std::span<const int32_t> nodesOf(std::size_t e) const {
     return std::span(seqs).subspan(firstNode[e], firstNode[e + 1] - firstNode[e]);
   }

@@ -34,6 +34,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/eltacc.h"
+#include "dbinterface/eltpages.h"
 #include "dbinterface/facvis.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/nodcpy.h"
@@ -92,41 +93,28 @@ void putModelCounts(int32_t nodes, int32_t elements, int32_t loadCases) {
   CRPUT(kModelClass);
 }
 
-// The node coordinate array, read whole into HELD; none when it cannot be read whole (an
-// array of another record width would fill only part of it).
-void holdCoordinates(BuildModel& held) {
-  constexpr int32_t kCoordinateWords = 3;
-  const RoadArray xyz(kNodeCoordinateHandle);
-  const int32_t records = std::max(xyz.records(), 0);
-  held.coordinates.clear();
-  held.coordinates.resize(kCoordinateWords * static_cast<std::size_t>(records));
-  if (records > 0 && (xyz.width() != kCoordinateWords ||
-                      !xyz.get(1, records, std::span(held.coordinates)))) {
-    held.coordinates.clear();
-  }
-}
-
 // Gives back the memory of V.
 template <class V>
 void dropArray(V& v) {
   V().swap(v);
 }
 
-// The elements' attributes go once dataset 7 holds them: BLDQDR does not read them.
+// The elements' attributes go once dataset 7 holds them: BLDQDR does not read them (but
+// for the element pages composed from them, which BLDQDR reads).
 void dropAttributes(BuildModel& held) {
+  if (held.composed) return;
   dropArray(held.ieatt1);
   dropArray(held.ieatt2);
 }
 
-// What BLDQDR leaves that BLDD4 does not read goes before it, to make room for the
-// coordinates and the face test: the lists, the node table, the elements' keys. The face
-// test reads the types, the nodes, the faces and the coordinates.
+// What BLDQDR leaves that BLDD4 does not read goes before it, to make room for the face
+// test: the lists, the node table, the elements' keys. The face test reads the types, the
+// nodes and the faces (and the coordinates from the node coordinate array).
 void dropListsAndKeys(BuildModel& held) {
   dropArray(held.key);
   dropArray(held.listKey);
   dropArray(held.nodeTable);
   dropArray(held.listFirst);
-  dropArray(held.listCapacity);
   dropArray(held.listFilled);
   dropArray(held.listEntries);
 }
@@ -150,6 +138,9 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
   if (status != 0) return stopped(3);
   BLDNEL(held, status);
   if (status != 0) return stopped(4);
+  // The node table's ids are read no more but by the element pages composed, and there
+  // only where the ids are not consecutive.
+  if (!held.composed || DICNT.firstNodeId != -1) dropArray(held.nodeTable);
   BLDCON(ldpage, ldscr, held);
   dropAttributes(held);
   inform("BUILDING QUICK DRAW DATA");
@@ -227,7 +218,6 @@ struct DrawnEdges::State {
 
 DrawnEdges::DrawnEdges(BuildModel& held) : state_(std::make_unique<State>(held)) {
   clearDisplayFilters();
-  holdCoordinates(held);
   // Nothing reads the edge records again: they go to the file as they are built.
   stopHoldingClass(kQuickDrawDataset);
 }
@@ -325,8 +315,9 @@ void DIBLD(int32_t& ierr) {
   inform("BUILDING NODAL CONNECTIVITY");
   int32_t failed = 0;
   {
-    BuildModel held;
-    failed = buildSteps(LDPAGE, LDSCR, held);
+    // The elements DIPET kept are the model the build holds.
+    const ModelInUse inUse;
+    failed = buildSteps(LDPAGE, LDSCR, roadModel());
   }
   if (failed != 0) {
     DISTAT.displayBuildPending = 0;
@@ -362,8 +353,6 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
       return;
     }
   }
-  if (fromHeld) holdCoordinates(held);
-
   // Dataset 4 is begun with its first drawn edge.
   std::optional<LoaderPages> pages;
   std::array<int32_t, kFaceTestWork> work{};

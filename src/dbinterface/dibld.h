@@ -108,7 +108,8 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
 // dataset 9 for dataset 4, which write() puts after it. What waits is the records whose
 // sharers come later in the walk than their first: on a model numbered layer by layer,
 // the records of about a layer. Made after BLDNX2; the element filter and displacement
-// switches are cleared and the coordinates held, as BLDD4 does.
+// switches are cleared, as BLDD4 does; the face test reads the coordinates from the node
+// coordinate array.
 class DrawnEdges {
  public:
   explicit DrawnEdges(BuildModel& held);

@@ -10,6 +10,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
+#include "dbinterface/eltpages.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
 #include "dbinterface/own/diblocks.h"
@@ -117,7 +118,23 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ModelNodeIds modelNodes;
   modelNodes.load(ldpage);
   LoaderPages pages(ldpage, ldscr, kElementDataset);
-  pages.composeInPlace();
+  // The elements kept in the road's model, the pages composed from it when wanted
+  // (eltpages.h); else each page built where the run holds it.
+  BuildModel& kept = roadModel();
+  const bool keep = keepElementsForPages(DICTL.elementCount);
+  std::size_t pageFirst = 0;
+  if (keep) {
+    pages.layOutOnly(
+        [&kept, &pageFirst](int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
+          const std::size_t count = kept.type.size() - pageFirst;
+          const std::size_t first = pageFirst;
+          pageFirst = kept.type.size();
+          return elementPageLaidOut(page, freeHead, next, lastUsed, first, count);
+        },
+        composeElementPage);
+  } else {
+    pages.composeInPlace();
+  }
 
   std::array<int32_t, kElementHeaderWords> h{};
   std::array<int32_t, kMaxElementNodes> nodes{};
@@ -219,6 +236,18 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     if (pages.pageSize() - length - pages.lastUsed() < 0) pages.startNewPage();
     ++count;
     const int32_t q = pages.store(length);
+    if (keep) {
+      keepElement(id, type, rec[3], rec[4], rec[5]);
+      // The node ids in the order of the entry: node k of the entry is the host's node
+      // ORDER[k - 1], none where that is no node of the type.
+      for (int32_t k = 1; k <= n; ++k) {
+        const int32_t from = order[static_cast<std::size_t>(k - 1)];
+        kept.seqs.push_back(from >= 1 && from <= n ? idWords[from - 1] : 0);
+      }
+      kept.firstNode.push_back(kept.seqs.size());
+      previous = id;
+      continue;
+    }
     // The entry whole: the words the display build fills later (the nodes' sequence
     // numbers, the faces) are 0 until then.
     std::fill_n(&pages.word(q), length, 0);
@@ -243,6 +272,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   pages.finish();
   if (count == 0) return reportNotDetected(ierr, kElementLoader, kNoElement);
+  if (keep) keptElementsLoaded(DICNT.firstElementId);
   DICNT.topologyLoaded = 1;
   DICNT.elementCount = count;
   DICNT.elementCountCopy = count;

@@ -6,6 +6,7 @@
 
 #include "dbinterface/dbside.h"
 #include "dbinterface/dibld.h"
+#include "dbinterface/eltpages.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimsg.h"
@@ -224,6 +225,7 @@ bool processOpenDatasets(int32_t& ierr, bool process = true) {
 // stream started again (a session started again begins every stream empty, whatever this
 // one left on it).
 void endSession() {
+  dropRoadModel();
   clearWritingState();
   DISTAT.initialised = 0;
   DISTAT.databaseOpen = 0;

@@ -15,6 +15,7 @@
 #include "dbinterface/toparr.h"
 #include "geometry/elshap.h"
 #include "geometry/vector3.h"
+#include "modeldb/elmarr.h"
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "runtime/displaystate.h"
@@ -194,6 +195,10 @@ const int32_t* FaceTest::neighbours(std::span<int32_t> work, Element& e) {
 
 // The coordinates of the nodes of E into x_, y_, z_ (of the held model, or of the node
 // coordinate array, moved as ELMXYZ moves them); false when a node has none.
+FaceTest::FaceTest(const BuildModel& held) : held_(&held), remember_(false) {
+  heldXyz_.emplace(kNodeCoordinateHandle);
+}
+
 bool FaceTest::coordinates(const Element& e) {
   const std::size_t nodes = e.count();
   const auto xs = std::span(x_).first(nodes);
@@ -202,14 +207,14 @@ bool FaceTest::coordinates(const Element& e) {
   if (held_ == nullptr) {
     return readElementCoordinates(arrays_, std::span(e.sequences).first(nodes), xs, ys, zs);
   }
-  const FlatVector<float>& xyz = held_->coordinates;
+  // Three REALs a record; an array of another width has no coordinates for the test.
+  if (!heldXyz_ || heldXyz_->width() != 3) return false;
+  std::array<float, 3> xyz{};
   for (std::size_t j = 0; j < nodes; ++j) {
-    const int64_t s = e.heldSequences[j];
-    if (s < 1 || 3 * s > static_cast<int64_t>(xyz.size())) return false;
-    const auto at = static_cast<std::size_t>(3 * (s - 1));
-    xs[j] = xyz[at];
-    ys[j] = xyz[at + 1];
-    zs[j] = xyz[at + 2];
+    if (!heldXyz_->get(e.heldSequences[j], 1, std::span(xyz))) return false;
+    xs[j] = xyz[0];
+    ys[j] = xyz[1];
+    zs[j] = xyz[2];
   }
   return true;
 }

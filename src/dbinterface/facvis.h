@@ -10,10 +10,13 @@
 #include <span>
 #include <vector>
 
+#include <optional>
+
 #include "dbinterface/bldhold.h"
 #include "dbinterface/toparr.h"
 #include "geometry/elshap.h"
 #include "modeldb/elnord.h"
+#include "modeldb/roadarr.h"
 
 namespace kvr {
 
@@ -53,10 +56,10 @@ class FaceTest {
  public:
   enum class Memory { None, Elements };
   explicit FaceTest(Memory memory = Memory::None) : remember_(memory == Memory::Elements) {}
-  // The display build's test: elements, face keys and coordinates come from HELD, which
-  // holds what the work arrays and the node coordinate array would (element key k is
-  // element k - 1 of HELD), and must outlive the test.
-  explicit FaceTest(const BuildModel& held) : held_(&held), remember_(false) {}
+  // The display build's test: elements and face keys come from HELD, which holds what
+  // the work arrays would (element key k is element k - 1 of HELD) and must outlive the
+  // test, and the coordinates from the node coordinate array, which must be set up.
+  explicit FaceTest(const BuildModel& held);
 
   // DRAWN of FACVIS for the edge record at word Q of EDGES.
   int32_t drawn(std::span<const int32_t> edges, std::span<int32_t> work, int32_t q);
@@ -113,6 +116,7 @@ class FaceTest {
 
   ElementArrays arrays_;
   const BuildModel* held_ = nullptr;
+  std::optional<RoadArray> heldXyz_;  // the node coordinate array, for HELD's elements
   bool remember_;
   std::vector<Element> remembered_;
   Element scratch_;

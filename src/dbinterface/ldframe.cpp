@@ -132,10 +132,17 @@ void LoaderPages::composeInPlace() {
   begin();
 }
 
+void LoaderPages::layOutOnly(PageEnd laidOut, PageCompose compose) {
+  laidOut_ = std::move(laidOut);
+  compose_ = std::move(compose);
+}
+
 void LoaderPages::begin() {
   forgetHeldPage(page_);
   const std::size_t n = std::min<std::size_t>(area_.size(), static_cast<std::size_t>(pageSize_));
   lastUsed_ = DBLEVL.pageHeaderWords;
+  // A page laid out only is built nowhere.
+  if (laidOut_) return;
   if (!inPlace_) {
     std::fill_n(area_.begin(), n, 0);
     return;
@@ -149,6 +156,13 @@ void LoaderPages::begin() {
 }
 
 void LoaderPages::write(int32_t next) {
+  if (laidOut_) {
+    if (laidOut_(page_, freeHead_, next, lastUsed_)) return;
+    area_ = ldpage_;
+    compose_(page_, area_.first(static_cast<std::size_t>(std::clamp<int64_t>(pageSize_, 0, static_cast<int64_t>(area_.size())))));
+    PAGWR(type_, page_, area_);
+    return;
+  }
   if (inPlace_) {
     const std::size_t n = std::min<std::size_t>(area_.size(), static_cast<std::size_t>(pageSize_));
     const std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(std::max(lastUsed_, 0)), n);

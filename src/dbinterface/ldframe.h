@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -104,6 +105,14 @@ class LoaderPages {
   // entries, zeros included, and the words past the last entry are cleared at the write.
   void composeInPlace();
 
+  // From now on the pages are not built here but laid out: as each page ends, LAIDOUT is
+  // handed its number and its head's words (free-page head, next page, last word used),
+  // and the road composes the page when it is wanted; where LAIDOUT answers false, the
+  // page is composed by COMPOSE into area 1 of LDPAGE and written here.
+  using PageEnd = std::function<bool(int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed)>;
+  using PageCompose = std::function<void(int32_t page, std::span<int32_t> words)>;
+  void layOutOnly(PageEnd laidOut, PageCompose compose);
+
   int32_t pageSize() const { return pageSize_; }
   int32_t lastUsed() const { return lastUsed_; }
   int32_t firstPage() const { return first_; }
@@ -138,6 +147,8 @@ class LoaderPages {
   std::span<int32_t> ldpage_;
   std::span<int32_t> area_;  // where the page is built: area 1 of LDPAGE or a draft
   bool inPlace_ = false;
+  PageEnd laidOut_;
+  PageCompose compose_;
   std::span<int32_t> ldscr_;
   int32_t type_;
   int32_t pageSize_;

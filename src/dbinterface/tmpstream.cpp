@@ -105,6 +105,10 @@ Held* heldFor(int32_t k) {
 // Room for one more held record of H, or null when the memory allowed is taken or
 // cannot be had.
 int32_t* roomFor(Held& h) {
+  // Only a model whose display build is still to come holds records: the build takes the
+  // memory over once they are read. Another run (an append, the neutral file) would take
+  // fresh memory for records read once, which costs a new process more than its files.
+  if (DISTAT.displayBuildPending == 0) return nullptr;
   if (h.records % kChunkRecords == 0) {
     HeldStreams& all = heldStreams();
     if (all.bytes + kChunkBytes > all.limit) return nullptr;

@@ -11,7 +11,8 @@
 //
 // Channel k (1..10) belongs to temporary unit index k of DICTL.
 //
-// Held records. The full records of a stream are kept in memory instead of being written
+// Held records. While the model's display build is still to come (a create of the
+// database), the full records of a stream are kept in memory instead of being written
 // to its unit, up to kHeldStreamBytes for all channels together (taken from the run's
 // memory a unit at a time, platform/memory.h, and given back to it once every dataset was
 // read); once that is taken, or
@@ -37,8 +38,10 @@
 namespace kvr {
 
 inline constexpr int32_t kStreamRecordWords = 1024;
-// The memory the held records of all streams may take together.
-inline constexpr int64_t kHeldStreamBytes = int64_t{64} << 20;
+// The memory the held records of all streams may take together: as much as the pages a run
+// may hold, so that the largest datasets the display build still holds in memory are read
+// back from memory too (the build reuses it once they are read).
+inline constexpr int64_t kHeldStreamBytes = int64_t{1} << 30;
 
 // TMPBUF: per channel the buffer position (the last word used; 1 means empty), the record
 // count word (while reading: the used words of the record last read) and the buffer.

@@ -154,6 +154,10 @@ bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status);
   gDbFiles.slot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
+  // The data pages are written by the lock's holder alone and read in order by the walks
+  // over a dataset; the index file's first page carries the lock, which another process
+  // may take over meanwhile, and is read from the file each time.
+  if (status == 0 && type != kIndexFile) io::allowReadAhead(unitOfType(type));
   return status == 0;
 }
 

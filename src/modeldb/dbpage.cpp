@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -492,6 +493,13 @@ struct HeldPages {
   PageBuffer draft;
   int32_t draftNumber = 0;
   int32_t draftClass = 0;
+  // The pages of class COMPOSEDCLASS that the road composes when they are wanted
+  // (composePages), each with whether the file has had it.
+  int32_t composedClass = 0;
+  PageComposer composer;
+  std::function<void()> composedRelease;
+  std::map<int32_t, bool> composable;
+  int64_t composeOwed = 0;  // of them, the pages the file has not had
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -580,9 +588,62 @@ bool writeHeld(const Choose& choose, bool drop, bool quiet) {
   return written;
 }
 
+// The most pages composed for one write.
+constexpr std::size_t kMostComposedRun = 256;
+
+// Writes the pages left to compose that the file has not had, composed a gathered run's
+// worth at a time, in page order, consecutive pages in one write; with DROP none is left
+// to compose afterwards.
+bool writeComposed(bool drop, bool quiet) {
+  HeldPages& h = held();
+  bool written = true;
+  if (!h.composable.empty() && h.composer) {
+    // A unit of the run's memory composes a run of pages; without it, a page at a time
+    // in a page of storage of its own: the close must not fail for want of memory.
+    static std::array<int32_t, kLargestPageWords> alone;
+    const auto size = static_cast<std::size_t>(std::clamp(h.size, 1, kLargestPageWords));
+    void* const unit = mem::takeRunMemory(mem::kRunUnitBytes);
+    const std::size_t capacity =
+        unit == nullptr ? 1
+                        : std::min<std::size_t>({static_cast<std::size_t>(h.runCapacity()),
+                                                 mem::kRunUnitBytes / (size * sizeof(int32_t)),
+                                                 kMostComposedRun});
+    int32_t* const words = unit == nullptr ? alone.data() : static_cast<int32_t*>(unit);
+    std::array<std::span<const int32_t>, kMostComposedRun> pages;
+    std::size_t count = 0;
+    int32_t first = 0;
+    const auto write = [&] {
+      written = writePages(first, std::span(pages).first(count), quiet) && written;
+      count = 0;
+    };
+    for (auto& [page, inFile] : h.composable) {
+      if (inFile) continue;
+      if (count > 0 && (int64_t{first} + static_cast<int64_t>(count) != page || count == capacity)) {
+        write();
+      }
+      if (count == 0) first = page;
+      const std::span<int32_t> into(words + count * size, size);
+      h.composer(page, into);
+      pages[count++] = into;
+      inFile = true;
+      --h.composeOwed;
+    }
+    write();
+    mem::giveRunMemory(unit, mem::kRunUnitBytes);
+  }
+  if (drop) {
+    h.composable.clear();
+    h.composeOwed = 0;
+    h.composer = nullptr;
+    if (const std::function<void()> release = std::exchange(h.composedRelease, nullptr)) release();
+  }
+  return written;
+}
+
 bool writeAll(bool drop, bool quiet) {
+  const bool composed = writeComposed(drop, quiet);
   const bool run = flushRun(quiet);
-  return writeHeld([](int32_t, const HeldPage&) { return true; }, drop, quiet) && run;
+  return writeHeld([](int32_t, const HeldPage&) { return true; }, drop, quiet) && run && composed;
 }
 
 // A copy of PAGE held, made now in OWNED (a page buffer composed already) or in a buffer
@@ -629,6 +690,10 @@ void readPage(const int32_t* source, std::span<int32_t> buffer, int32_t size) {
 // Drops what is held without writing it.
 void dropHeld() {
   HeldPages& h = held();
+  h.composable.clear();
+  h.composeOwed = 0;
+  h.composer = nullptr;
+  if (const std::function<void()> release = std::exchange(h.composedRelease, nullptr)) release();
   h.pages.clear();
   h.unwritten.clear();
   h.heldBytes = 0;
@@ -689,11 +754,14 @@ bool sameFile() {
 // that names it finds it in the file, its links as they were written.
 void pagesBeforeNames() {
   HeldPages& h = held();
-  if (h.runPages == 0 && h.unwritten.empty()) return;
+  if (h.runPages == 0 && h.unwritten.empty() && h.composeOwed == 0) return;
   if (!sameFile()) {
     h.unwritten.clear();
     return;
   }
+  // The pages left to compose that the file has not had are composed and written; they
+  // are still composed when read.
+  if (h.composeOwed > 0) writeComposed(false, false);
   flushRun(false);
   std::vector<int32_t> numbers;
   numbers.swap(h.unwritten);
@@ -745,6 +813,18 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
   // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
   // which a run that is killed leaves for the next to find.
   if (page == kHeaderPage || !holdingServes(slot)) return false;
+  if (cls == h.composedClass && !h.composable.empty()) {
+    const auto composed = h.composable.find(page);
+    if (composed != h.composable.end()) {
+      // Composed when read; once written, the page is an ordinary one.
+      if (write == 0) {
+        h.composer(page, head(buffer, h.size));
+        return true;
+      }
+      if (!composed->second) --h.composeOwed;
+      h.composable.erase(composed);
+    }
+  }
   const auto found = h.pages.find(page);
   if (write != 0) {
     // The page composed in place becomes the page held or gathered as it is.
@@ -820,6 +900,52 @@ void releaseHeldPages(int32_t cls) {
 void stopHoldingClass(int32_t cls) {
   releaseHeldPages(cls);
   std::erase(held().classes, cls);
+}
+
+bool composePages(int32_t cls, PageComposer composer, std::function<void()> release) {
+  HeldPages& h = held();
+  // Pages left of an earlier composer are written while it can still compose them.
+  if (!h.composable.empty() && sameFile()) writeComposed(true, false);
+  // The holding takes up the open data file now: taken up later, it would drop what is
+  // set here as the holding of another file.
+  holdingServes(DBFILES.slot(kDataFileSlot));
+  h.composable.clear();
+  h.composeOwed = 0;
+  if (const std::function<void()> before = std::exchange(h.composedRelease, nullptr)) before();
+  // A run that holds no pages, or no more, composes none.
+  if (!h.active || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot))) {
+    h.composer = nullptr;
+    return false;
+  }
+  h.composedClass = cls;
+  h.composer = std::move(composer);
+  h.composedRelease = std::move(release);
+  return true;
+}
+
+bool composeLater(int32_t page) {
+  HeldPages& h = held();
+  if (page <= kHeaderPage || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot)) || !h.composer) {
+    return false;
+  }
+  const auto [at, added] = h.composable.try_emplace(page, false);
+  if (added || at->second) ++h.composeOwed;
+  at->second = false;
+  return true;
+}
+
+int64_t pagesToCompose() { return static_cast<int64_t>(held().composable.size()); }
+
+void writeComposedPages() {
+  HeldPages& h = held();
+  if (h.composable.empty()) return;
+  // Another file (the one composed for was closed, and its pages written then): nothing
+  // is left to write.
+  if (!sameFile()) {
+    h.composable.clear();
+    h.composeOwed = 0;
+  }
+  writeComposed(true, false);
 }
 
 void retireHeldPage(int32_t page) {
@@ -938,6 +1064,11 @@ bool giveBackDataPages(const DataPageMark& mark) {
       h.recycle(std::move(it->second.words));
       h.heldBytes -= h.pageBytes();
       it = h.pages.erase(it);
+    }
+    // Pages left to compose among them are no longer the road's.
+    for (auto it = h.composable.lower_bound(first); it != h.composable.end();) {
+      if (!it->second) --h.composeOwed;
+      it = h.composable.erase(it);
     }
     if (h.runPages > 0 && int64_t{h.runFirst} + h.runPages > first) {
       const int32_t kept = std::max(first - h.runFirst, 0);

@@ -274,6 +274,28 @@ bool closeHeldPages(bool quiet);
 // As closeHeldPages, and the run holds no more pages (the database closes or is dropped).
 bool endHeldPages(bool quiet);
 
+// Pages composed when wanted. While a run holds pages, the road may keep what a page of a
+// data-file class holds in a form of its own and leave the page unwritten: after
+// composePages (CLS, COMPOSER, RELEASE), composeLater (PAGE) names such a page of class
+// CLS. No page of it is in memory: a read of it (PAGRD) is answered by COMPOSER, which
+// fills the page size's words as the page would hold them; before any page that may name
+// it (as for the held pages), at every flush and at the close of the file the pages not
+// yet in it are composed and written, a gathered run's worth at a time, and are still
+// composed when read; a write of it (PAGWR) makes it an ordinary page from then on, and
+// giveBackDataPages forgets those it gives back. RELEASE is called once none is left to
+// compose: when the holding of the file ends, or when another composer takes over (the
+// pages of the one before written first). composePages answers false, and takes no
+// composer, where no run holds pages or the run fell back; a page that cannot be named so
+// (the same, page 1) answers false, and the road writes it itself.
+using PageComposer = std::function<void(int32_t page, std::span<int32_t> words)>;
+bool composePages(int32_t cls, PageComposer composer, std::function<void()> release);
+bool composeLater(int32_t page);
+// The pages named and not yet written (for the road and the tests).
+int64_t pagesToCompose();
+// Every page left to compose is composed and written, an ordinary page from then on; the
+// composer is released.
+void writeComposedPages();
+
 // A page composed in place. While a run holds pages, draftPage answers a buffer of the
 // page size for page PAGE of class CLS of the data file, which the caller composes (its
 // words are not cleared: the caller sets every one) and then writes whole with

@@ -13,13 +13,16 @@
 #include <chrono>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/lockfile.h"
@@ -64,6 +67,15 @@ struct Unit {
   int64_t unstartedBytes = 0;  // bytes written since the file's write-back was last started
   uint64_t mark = 0;           // where the unit stands (unitMark)
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
+  // Direct access read record after record: the records that follow come in one read.
+  struct ReadAhead {
+    bool on = false;  // allowReadAhead: no other process writes the file meanwhile
+    std::unique_ptr<unsigned char[]> bytes;  // kReadAheadRecords records, taken once
+    int64_t first = 0;       // the first record the window holds; 0 none
+    std::size_t valid = 0;   // the bytes the read filled (short at the end of the file)
+    uint64_t writes = 0;     // the direct writes of the process when it was read
+    int64_t lastRead = 0;    // the record read last
+  } ahead;
 
   Unit() = default;
   Unit(const Unit&) = delete;
@@ -154,6 +166,13 @@ void newMark(Unit& u) {
   static uint64_t marks = 0;
   u.mark = ++marks;
 }
+
+// The records a read ahead takes at once, and the direct writes and cuts of the whole
+// process so far: a window read before the last of them is read again, whatever unit
+// the file was written through.
+constexpr int64_t kReadAheadRecords = 32;
+std::atomic<uint64_t> gDirectWrites{0};
+void noteDirectWrite() { gDirectWrites.fetch_add(1, std::memory_order_relaxed); }
 
 // UNIT's connection, or null when it is not connected.
 Unit* find(int32_t unit) {
@@ -693,6 +712,7 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
     bytes = buf.get();
   }
   off_t offset = static_cast<off_t>(record - 1) * static_cast<off_t>(recl) * 4;
+  noteDirectWrite();
   size_t done = 0;
   while (done < recl * 4) {
     ssize_t w = ::pwrite(u->fd, bytes + done, recl * 4 - done, offset + static_cast<off_t>(done));
@@ -727,6 +747,7 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
     return kIosOk;
   }
   const size_t bytes = recl * 4;
+  noteDirectWrite();
   std::vector<iovec> parts(std::min(records.size(), kMostRecords));
   size_t at = 0;
   while (at < records.size()) {
@@ -750,6 +771,49 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
   return kIosOk;
 }
 
+namespace {
+
+// Record RECORD of U from its read-ahead window: kIosOk when the window holds it (read
+// now when the record follows PREVIOUS, the one read before it, and the window does not
+// hold it yet), kIosBadRecord when the record is to be read alone (the reads are not in
+// order), or the status of a failing read.
+int32_t readAhead(Unit& u, int64_t record, int64_t previous) {
+  auto& w = u.ahead;
+  const uint64_t writes = gDirectWrites.load(std::memory_order_relaxed);
+  if (w.first != 0 && w.writes == writes && record >= w.first &&
+      record < w.first + kReadAheadRecords) {
+    return kIosOk;
+  }
+  if (!w.on || record != previous + 1 || u.recl <= 0) return kIosBadRecord;
+  const auto size = static_cast<size_t>(kReadAheadRecords) * static_cast<size_t>(u.recl) * 4;
+  if (!w.bytes) w.bytes.reset(new (std::nothrow) unsigned char[size]);
+  if (!w.bytes) return kIosBadRecord;
+  w.first = 0;
+  const off_t offset = static_cast<off_t>(record - 1) * static_cast<off_t>(u.recl) * 4;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t r = ::pread(u.fd, w.bytes.get() + done, size - done,
+                              offset + static_cast<off_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return kIosReadError;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  if (done == 0) return kIosEnd;
+  w.first = record;
+  w.valid = done;
+  w.writes = writes;
+  return kIosOk;
+}
+
+}  // namespace
+
+void allowReadAhead(int32_t unit) {
+  if (Unit* u = find(unit); u != nullptr && u->fd >= 0) u->ahead.on = true;
+}
+
 int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words) {
   Unit* u = find(unit);
   if (int32_t rc = checkReadable(u, Form::Unformatted, Access::Direct)) return rc;
@@ -768,6 +832,25 @@ int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words) {
     struct stat st;
     if (::fstat(u->fd, &st) != 0) return kIosReadError;
     return offset >= st.st_size ? kIosEnd : kIosOk;
+  }
+  const int64_t previous = std::exchange(u->ahead.lastRead, record);
+  if (kLittleEndian) {
+    if (const int32_t rc = readAhead(*u, record, previous); rc != kIosBadRecord) {
+      if (rc != kIosOk) {
+        zeroFrom(0);
+        return rc;
+      }
+      const auto& w = u->ahead;
+      const auto from = static_cast<size_t>(record - w.first) * static_cast<size_t>(u->recl) * 4;
+      if (from >= w.valid) {
+        zeroFrom(0);
+        return kIosEnd;
+      }
+      const size_t done = std::min(n * 4, w.valid - from);
+      std::memcpy(all, w.bytes.get() + from, done);
+      zeroFrom(done);
+      return kIosOk;
+    }
   }
   std::unique_ptr<unsigned char[]> buf;
   unsigned char* bytes = all;
@@ -898,6 +981,7 @@ int32_t cutDirectFile(int32_t unit, int64_t records) {
   const int64_t size = records * int64_t{u->recl} * 4;
   if (size >= static_cast<int64_t>(st.st_size)) return kIosOk;
   newMark(*u);
+  noteDirectWrite();
   if (::ftruncate(u->fd, static_cast<off_t>(size)) != 0) return writeErrno(errno);
   return kIosOk;
 }

@@ -167,6 +167,11 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
 // file answers kIosEnd with WORDS zero-filled; a record that is only partly present is
 // zero-filled past the end.
 int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words);
+// Lets the reads of direct-access UNIT that come in record order read the records after
+// them too, in one read (until the unit is closed): for a file no other process writes
+// while it is open here. Any direct write or cut in this process, through whatever unit,
+// makes the next read go to the file again.
+void allowReadAhead(int32_t unit);
 // Reads WORDS.size() words of a direct-access unit's file from word FIRST on (from 1; the
 // words of the records in file order, record r beginning at word (r - 1) x RECL + 1), one
 // run across as many records as it spans. kIosOk; kIosEnd when the file ends first, the

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbinterface/own/diblocks.h"
@@ -255,18 +256,21 @@ TEST_F(Streams, FailingFlushOnAFullDeviceReportsAndDoesNotRewind) {
 }
 
 // ---- held records
-// A stream is held once the library set its unit at its start (restartStream); the limit
-// of the held memory is set for each test and set back after it.
+// A stream is held once the library set its unit at its start (restartStream), while a
+// display build is to come; the limit of the held memory is set for each test and set
+// back after it.
 class HeldStreams : public Streams {
  protected:
   void SetUp() override {
     Streams::SetUp();
     before_ = setHeldStreamLimit(kHeldStreamBytes);
+    pendingBefore_ = std::exchange(DISTAT.displayBuildPending, 1);
     restartStream(kChannel);
   }
   void TearDown() override {
     restartStreams();  // every chunk given back
     setHeldStreamLimit(before_);
+    DISTAT.displayBuildPending = pendingBefore_;
     Streams::TearDown();
   }
 
@@ -296,6 +300,7 @@ class HeldStreams : public Streams {
 
  private:
   int64_t before_ = 0;
+  int32_t pendingBefore_ = 0;
 };
 
 // Each stream is written, flushed and read back twice (as a run that writes the database
@@ -307,6 +312,7 @@ TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
     int64_t limit;
     int32_t words;
     std::size_t fileRecords;
+    int32_t displayBuild = 1;
   };
   const Case cases[] = {
       {"one partial record", kHeldStreamBytes, 5, 1},
@@ -314,6 +320,8 @@ TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
       {"ending at a record's end", kHeldStreamBytes, 3 * kPerRecord, 0},
       {"nothing held", 0, 3 * kPerRecord + 7, 4},
       {"beyond the limit", kChunk, (kChunkRecords + 44) * kPerRecord + 2, 44 + 1},
+      {"no display build to come (an append, the neutral file)", kHeldStreamBytes,
+       3 * kPerRecord + 7, 4, 0},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -322,12 +330,16 @@ TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
     openUnit(kUnit, file, io::Form::Unformatted);
     restartStreams();
     setHeldStreamLimit(c.limit);
+    DISTAT.displayBuildPending = c.displayBuild;
     restartStream(kChannel);
     const std::vector<int32_t> sent = words(c.words, 11);
     write(sent);
     flush();
     EXPECT_EQ(readFile(dir.file(file)).size(), c.fileRecords * kRecordBytes);
     EXPECT_LE(heldStreamBytes(), c.limit);
+    if (c.displayBuild == 0) {
+      EXPECT_EQ(heldStreamBytes(), 0);
+    }
     expectBack(sent);
     expectBack(sent);
   }

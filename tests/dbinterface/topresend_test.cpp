@@ -107,14 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
     Plates, TopologySentAgain,
     ::testing::Values(ResendCase{"FirstElementPagesHeld", 20, 1, 0},
                       ResendCase{"LastElementPagesHeld", 20, 400, 0},
-                      // A limit of a few pages: most pages go to the file as they are made.
-                      ResendCase{"LastElementPagesToTheFile", 20, 400, int64_t{3} * 2040 * 4},
-                      ResendCase{"MiddleElementPagesToTheFile", 20, 250, int64_t{3} * 2040 * 4},
+                      // A limit below a page: the run holds none, and every page goes to
+                      // the file as it is made.
+                      ResendCase{"LastElementPagesToTheFile", 20, 400, 1},
+                      ResendCase{"MiddleElementPagesToTheFile", 20, 250, 1},
                       // The refused topology ran to more pages than the rest of the
                       // session writes after it, and past the pages gathered for one
                       // write (1 MiB): those it wrote are cut off the file.
-                      ResendCase{"LongerTopologyPagesToTheFile", 20, 20400,
-                                 int64_t{3} * 2040 * 4, 20000}),
+                      ResendCase{"LongerTopologyPagesToTheFile", 20, 20400, 1, 20000}),
     [](const ::testing::TestParamInfo<ResendCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

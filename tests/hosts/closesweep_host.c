@@ -46,6 +46,7 @@
 #include "hostcheck.h"
 #include "modelreader.h"
 #include "modelwriter.h"
+#include "sessionstep.h"
 
 enum { NX = 2, NY = 2, NODES = (NX + 1) * (NY + 1), MAX_WORKERS = 8, STEP_SECONDS = 60 };
 static const char* kModel = "CS";
@@ -106,30 +107,10 @@ static Fault faultOf(const Point* point) {
 /* Runs the session KIND of load case CASE in DIR under FAULT; answers its code, or -1000
    when it left none (killed), -2000 when it hung. */
 static int32_t step(const char* dir, const char* kind, const char* loadCase, const Fault* fault) {
-  char* args[5];
-  char answer[1100];
-  snprintf(answer, sizeof answer, "%s", in(dir, "answer.txt"));
-  remove(answer);
-  args[0] = "closesweep_host";
-  args[1] = (char*)kind;
-  args[2] = (char*)loadCase;
-  args[3] = "answer.txt";
-  args[4] = NULL;
-  if (runStep(selfProgram(), args, fault, dir, STEP_SECONDS).hung) return -2000;
-  return kvwAnswered(answer);
+  return runSession("closesweep_host", dir, kind, loadCase, fault, STEP_SECONDS, NULL);
 }
 
-static void copyModel(const char* from, const char* to) {
-  char a[1100], b[1100];
-  const char* ext[2] = {"M71", "V71"};
-  int k;
-  mkdir(to, 0755);
-  for (k = 0; k < 2; ++k) {
-    snprintf(a, sizeof a, "%s/%s.%s", from, kModel, ext[k]);
-    snprintf(b, sizeof b, "%s/%s.%s", to, kModel, ext[k]);
-    if (access(a, F_OK) == 0) copyFile(a, b);
-  }
-}
+static void copyModel(const char* from, const char* to) { copyModelFiles(kModel, from, to); }
 
 static int modelFileStands(const char* dir) {
   char path[1100];

@@ -30,6 +30,7 @@
 #include "hostcheck.h"
 #include "modelreader.h"
 #include "modelwriter.h"
+#include "sessionstep.h"
 
 enum { NX = 4, NY = 4, NODES = (NX + 1) * (NY + 1), STEP_SECONDS = 60 };
 static const char* kModel = "CO";
@@ -53,30 +54,12 @@ static int session(const char* kind, const char* loadCase, const char* answer) {
 
 /* Runs session KIND of CASE in DIR under FAULT (or none); its code, -1000 when killed. */
 static int32_t step(const char* dir, const char* kind, const char* loadCase, const Fault* fault) {
-  char* args[5];
-  char answer[600];
-  snprintf(answer, sizeof answer, "%s", in(dir, "answer.txt"));
-  remove(answer);
-  args[0] = "commitorder_host";
-  args[1] = (char*)kind;
-  args[2] = (char*)loadCase;
-  args[3] = "answer.txt";
-  args[4] = NULL;
-  if (runStep(selfProgram(), args, fault, dir, STEP_SECONDS).hung) return -2000;
-  return kvwAnswered(answer);
+  return runSession("commitorder_host", dir, kind, loadCase, fault, STEP_SECONDS, NULL);
 }
 
 static void copyModel(const char* from, const char* to) {
-  char a[600], b[600];
-  const char* ext[2] = {"M71", "V71"};
-  int k;
   removeDir(to);
-  mkdir(to, 0755);
-  for (k = 0; k < 2; ++k) {
-    snprintf(a, sizeof a, "%s/%s.%s", from, kModel, ext[k]);
-    snprintf(b, sizeof b, "%s/%s.%s", to, kModel, ext[k]);
-    copyFile(a, b);
-  }
+  copyModelFiles(kModel, from, to);
 }
 
 /* What a run left of the model in DIR: the words of load case CASE (EXACT or by content)

@@ -34,6 +34,7 @@
 #include "hostcheck.h"
 #include "modelreader.h"
 #include "modelwriter.h"
+#include "sessionstep.h"
 
 enum { NX = 6, NY = 6, NODES = (NX + 1) * (NY + 1), MAX_WORKERS = 8, STEP_SECONDS = 60 };
 static const char* kModel = "KP";
@@ -65,35 +66,12 @@ static int session(const char* kind, const char* loadCase, const char* answer) {
    code, or -1000 when it left none (killed). KILLED receives 1 when a signal ended it. */
 static int32_t step(const char* dir, const char* kind, const char* loadCase, const Fault* fault,
                     int* killed) {
-  char* args[5];
-  StepEnd end;
-  char answer[1100];
-  snprintf(answer, sizeof answer, "%s", in(dir, "answer.txt"));
-  remove(answer);
-  args[0] = "killpoints_host";
-  args[1] = (char*)kind;
-  args[2] = (char*)loadCase;
-  args[3] = "answer.txt";
-  args[4] = NULL;
-  end = runStep(selfProgram(), args, fault, dir, STEP_SECONDS);
-  if (killed != NULL) *killed = end.signal != 0;
-  if (end.hung) return -2000;
-  return kvwAnswered(answer);
+  return runSession("killpoints_host", dir, kind, loadCase, fault, STEP_SECONDS, killed);
 }
 
 static void makeDir(const char* path) { mkdir(path, 0755); }
 
-static void copyModel(const char* from, const char* to) {
-  char a[1100], b[1100];
-  const char* ext[2] = {"M71", "V71"};
-  int k;
-  makeDir(to);
-  for (k = 0; k < 2; ++k) {
-    snprintf(a, sizeof a, "%s/%s.%s", from, kModel, ext[k]);
-    snprintf(b, sizeof b, "%s/%s.%s", to, kModel, ext[k]);
-    copyFile(a, b);
-  }
-}
+static void copyModel(const char* from, const char* to) { copyModelFiles(kModel, from, to); }
 
 /* The words of load case CASE of the model in DIR (EXACT or by content) into OUT;
    answers the number of such load cases in use, or -1 when one read back broken. */

@@ -219,6 +219,76 @@ TEST_F(UnitIo, DirectRecordsAreZeroFilledAndEndOfFileIsReported) {
   EXPECT_EQ(unitRecords(40), 2);
 }
 
+// Records read in order come ahead of their reads where the unit allows it; what every read
+// answers is still the file as the last write or cut left it, through this unit or another one on the same file,
+// a record partly present or past the end included.
+TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
+  constexpr int32_t kRecl = 10;
+  constexpr int32_t kRecords = 100;
+  const auto record = [](int32_t r, int32_t tag) {
+    std::vector<int32_t> words(kRecl);
+    for (int32_t k = 0; k < kRecl; ++k) words[static_cast<std::size_t>(k)] = tag * 100000 + r * 100 + k;
+    return words;
+  };
+  struct Case {
+    const char* what;
+    int32_t changed;  // the record changed after records 1..5 were read in order
+    bool otherUnit;   // written through a second unit on the same file
+    bool cut;         // the file cut to CHANGED - 1 records instead
+  };
+  const Case cases[] = {
+      {"a record ahead, written through the unit", 7, false, false},
+      {"a record ahead, written through another unit", 9, true, false},
+      {"the file cut short of the records ahead", 8, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("ahead.dat");
+    ASSERT_EQ(unitOpen(42, want("ahead.dat", Form::Unformatted, Access::Direct, Status::Unknown, kRecl)), kIosOk);
+    allowReadAhead(42);
+    for (int32_t r = 1; r <= kRecords; ++r) ASSERT_EQ(writeDirect(42, r, record(r, 1)), kIosOk);
+    std::vector<int32_t> back(kRecl);
+    for (int32_t r = 1; r <= 5; ++r) {
+      ASSERT_EQ(readDirect(42, r, back), kIosOk);
+      EXPECT_EQ(back, record(r, 1)) << r;
+    }
+    if (c.cut) {
+      ASSERT_EQ(cutDirectFile(42, c.changed - 1), kIosOk);
+    } else if (c.otherUnit) {
+      ASSERT_EQ(unitOpen(43, want("ahead.dat", Form::Unformatted, Access::Direct, Status::Old, kRecl)), kIosOk);
+      ASSERT_EQ(writeDirect(43, c.changed, record(c.changed, 2)), kIosOk);
+      unitClose(43);
+    } else {
+      ASSERT_EQ(writeDirect(42, c.changed, record(c.changed, 2)), kIosOk);
+    }
+    for (int32_t r = 6; r <= kRecords + 1; ++r) {
+      back.assign(kRecl, -1);
+      const int32_t rc = readDirect(42, r, back);
+      if (r > kRecords || (c.cut && r >= c.changed)) {
+        EXPECT_EQ(rc, kIosEnd) << r;
+        EXPECT_EQ(back, std::vector<int32_t>(kRecl, 0)) << r;
+      } else {
+        EXPECT_EQ(rc, kIosOk) << r;
+        EXPECT_EQ(back, record(r, r == c.changed ? 2 : 1)) << r;
+      }
+    }
+    unitClose(42);
+  }
+  // A last record only partly present comes zero-filled past the end, read in order too.
+  std::string bytes(4 * kRecl * 3 + 8, '\1');
+  writeFile("short.dat", bytes);
+  ASSERT_EQ(unitOpen(44, want("short.dat", Form::Unformatted, Access::Direct, Status::Old, kRecl)), kIosOk);
+  allowReadAhead(44);
+  std::vector<int32_t> back(kRecl, -1);
+  for (int32_t r = 1; r <= 3; ++r) ASSERT_EQ(readDirect(44, r, back), kIosOk);
+  ASSERT_EQ(readDirect(44, 4, back), kIosOk);
+  EXPECT_EQ(back[0], 0x01010101);
+  EXPECT_EQ(back[1], 0x01010101);
+  EXPECT_EQ(back[2], 0);
+  EXPECT_EQ(readDirect(44, 5, back), kIosEnd);
+  unitClose(44);
+}
+
 TEST_F(UnitIo, DirectRecordBeyondFourGigabytes) {
   ASSERT_EQ(unitOpen(41, want("big.dat", Form::Unformatted, Access::Direct, Status::Unknown, 32640)), kIosOk);
   std::vector<int32_t> rec(32640);

@@ -601,6 +601,109 @@ TEST_F(HeldPageLayer, OtherPagesGoOutInRunsOfConsecutivePages) {
   fileHoldsTheLastWrites();
 }
 
+// Pages composed when wanted: a read is answered by the composer, a flush or the close
+// writes each page the file has not had, once, composed; a page written becomes an
+// ordinary page; the composer is released once the holding of the file ends.
+TEST_F(HeldPageLayer, ComposedPagesAreReadAsComposedAndWrittenOnce) {
+  int32_t composed = 0;
+  int32_t released = 0;
+  composePages(
+      6,
+      [&](int32_t page, std::span<int32_t> words) {
+        ++composed;
+        const DbPage t = tagged(kPage, 700 + page);
+        std::copy(t.words().begin(), t.words().end(), words.begin());
+      },
+      [&] { ++released; });
+  for (int32_t p = 2; p <= 4; ++p) {
+    ASSERT_TRUE(composeLater(p));
+    expected[p] = 700 + p;
+  }
+  EXPECT_FALSE(composeLater(1)) << "page 1 is never left to compose";
+  EXPECT_EQ(pagesToCompose(), 3);
+  EXPECT_EQ(fileBytes(), 0) << "nothing is written when the pages are named";
+  readsBack(6, 3);
+  EXPECT_EQ(composed, 1);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 0) << "no page composed is held";
+  // Page 4 written is an ordinary page; the flush writes pages 2 and 3 composed.
+  put(6, 4, 44);
+  EXPECT_EQ(pagesToCompose(), 2);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+  EXPECT_EQ(composed, 3);
+  // The file has them: a second flush composes nothing, a read still composes.
+  ASSERT_TRUE(flushHeldPages());
+  EXPECT_EQ(composed, 3);
+  readsBack(6, 2);
+  EXPECT_EQ(composed, 4);
+  EXPECT_EQ(released, 0);
+  // The close writes nothing more and releases the composer.
+  const std::string before = test::readFile(dir.file("db.V71"));
+  ASSERT_TRUE(closeHeldPages(false));
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(pagesToCompose(), 0);
+  EXPECT_EQ(test::readFile(dir.file("db.V71")), before);
+}
+
+// The pages of one composer left when another takes over, or when the road writes them
+// all, are written composed before the composer goes.
+TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
+  const auto composeTag = [](int32_t base) {
+    return [base](int32_t page, std::span<int32_t> words) {
+      const DbPage t = tagged(kPage, base + page);
+      std::copy(t.words().begin(), t.words().end(), words.begin());
+    };
+  };
+  int32_t released = 0;
+  composePages(6, composeTag(100), [&] { ++released; });
+  ASSERT_TRUE(composeLater(2));
+  ASSERT_TRUE(composeLater(3));
+  expected[2] = 102;
+  expected[3] = 103;
+  composePages(6, composeTag(200), [&] { ++released; });
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(pagesToCompose(), 0);
+  ASSERT_TRUE(composeLater(5));
+  expected[5] = 205;
+  writeComposedPages();
+  EXPECT_EQ(released, 2);
+  EXPECT_EQ(pagesToCompose(), 0);
+  fileHoldsTheLastWrites();
+}
+
+// A page left to compose is in the file before an index page or page 1 that may name it,
+// composed once for that; it is still composed when read, and written again only once
+// written as an ordinary page.
+TEST_F(HeldPageLayer, ComposedPagesReachTheFileBeforeThePagesThatNameThem) {
+  int32_t composed = 0;
+  composePages(
+      6,
+      [&](int32_t page, std::span<int32_t> words) {
+        ++composed;
+        const DbPage t = tagged(kPage, 700 + page);
+        std::copy(t.words().begin(), t.words().end(), words.begin());
+      },
+      nullptr);
+  for (int32_t p = 2; p <= 3; ++p) {
+    ASSERT_TRUE(composeLater(p));
+    expected[p] = 700 + p;
+  }
+  put(9, 5, 5);
+  EXPECT_EQ(fileBytes(), 0);
+  DbPage control = tagged(100, 20);
+  PAGWR(101, 2, control);
+  EXPECT_EQ(fileBytes(), 5 * kPageBytes) << "the composed pages and page 5 came first";
+  EXPECT_EQ(composed, 2);
+  readsBack(6, 2);
+  EXPECT_EQ(composed, 3);
+  PAGWR(101, 2, control);
+  EXPECT_EQ(composed, 3) << "a page the file has had is not composed for the next index page";
+  put(6, 3, 33);
+  EXPECT_EQ(pagesToCompose(), 1);
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
 TEST_F(HeldPageLayer, RetiredAndReleasedPagesAreWrittenAndNoLongerHeld) {
   for (int32_t p = 2; p <= 5; ++p) put(6, p, p);
   put(9, 6, 6);
