@@ -50,6 +50,9 @@
 //   HELD CLEAN   a copy in memory, the same bytes as the file (inFile, not changed).
 //   GATHERED     in the run of consecutive pages being gathered for one write.
 //   DRAFT        a buffer handed out by draftPage, composed by the caller; at most one.
+//   TO COMPOSE   named by composeLater: not in memory, composed by the composer when read
+//                or written; owed while the file has not had it (HeldPages::composable
+//                false, counted in composeOwed), in the file once it has (true).
 // Moves, each made by the routine named:
 //   IN FILE -> HELD DIRTY          PAGWR of a page of a held class (heldTransfer);
 //   IN FILE -> GATHERED            PAGWR of a page of a class not held, or in FELL BACK;
@@ -68,12 +71,20 @@
 //                                  flushHeldPages, closeHeldPages;
 //   DRAFT -> HELD DIRTY / GATHERED PAGWR of the draft's buffer, taken with nothing copied;
 //   DRAFT -> (none)                dropDraft, or a PAGWR that had to copy it.
-// Invariants: a page is at most one of held, gathered and the draft, and the draft is of a
-// page neither held nor gathered; page 1 and the index file's pages are never held or
+//   IN FILE -> TO COMPOSE (owed)   composeLater, a page not yet written;
+//   TO COMPOSE owed -> in the file pagesBeforeNames and flushHeldPages (writeComposed):
+//                                  composed and written a gathered run's worth at a time,
+//                                  still TO COMPOSE;
+//   TO COMPOSE -> HELD / GATHERED  PAGWR of the page: an ordinary page from then on;
+//   TO COMPOSE -> IN FILE          writeComposedPages, closeHeldPages, endHeldPages and
+//                                  the fall back (writeAll), a composer taking over:
+//                                  written if owed, forgotten, the composer released.
+// Invariants: a page is at most one of held, gathered, to compose and the draft, and the
+// draft is of a page neither held nor gathered; page 1 and the index file's pages are never held or
 // gathered, and before either is written no page is GATHERED or HELD DIRTY; in FELL BACK
 // nothing is held; the bytes held never pass the limit; a read of a held or gathered page
 // is answered from memory, of any other from the file; the bytes a page has on the disk
-// after a flush are those of its last PAGWR. The calling thread makes every move: the page
+// after a flush are those of its last PAGWR, or those its composer gives. The calling thread makes every move: the page
 // layer has no thread of its own.
 #pragma once
 
