@@ -28,6 +28,7 @@
 #include "modeldb/elmarr.h"
 #include "modeldb/elttab.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/restyp.h"
 #include "modeldb/setdir.h"
 #include "runtime/codtxt.h"
 #include "runtime/fileutil.h"
@@ -197,8 +198,8 @@ int32_t attributeKind(int32_t type, int32_t latest, bool& exact) {
   exact = type == kKindOneType || type == kKindOneComponentType;
   switch (type) {
     case kKindOneType:
-    case kKindOneComponentType: return 1;
-    case kKindFiveType: return 5;
+    case kKindOneComponentType: return kResultsNodal;
+    case kKindFiveType: return kResultsLayers;
     case kComponentType: return chosenAttributeKind(latest - 1);
     default: return chosenAttributeKind(latest);
   }
