@@ -57,7 +57,9 @@ void DIPAT(int32_t key, std::span<int32_t> name, int32_t& ncomps, int32_t& irtyp
   irtype = r[10];
   numvar = r[11];
   if (ncomps < 1 || ncomps > kMostComponents) return reportNotDetected(ierr, "DIPAT ", 9300);
-  if (irtype < kResultsNodal || irtype > kResultsLast) return reportNotDetected(ierr, "DIPAT ", 9400);
+  if (irtype < kResultsNodal || irtype > kResultsLast) {
+    return reportNotDetected(ierr, "DIPAT ", 9400);
+  }
   if (numvar < 0 || numvar > kMostVariants) return reportNotDetected(ierr, "DIPAT ", 9500);
 }
 

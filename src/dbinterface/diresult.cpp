@@ -253,7 +253,9 @@ void DIRHA(FText attnam, int32_t ncomps, int32_t irtype, int32_t numvar, int32_t
   ResultsState& r = DISTAT.results(k);
 
   if (r.attributeHeaderEntered != 0) return call.refuse(157, RaiseFlags::Unit);
-  if (irtype < kResultsNodal || irtype > kResultsLast) return call.refuse(182, RaiseFlags::Unit, irtype);
+  if (irtype < kResultsNodal || irtype > kResultsLast) {
+    return call.refuse(182, RaiseFlags::Unit, irtype);
+  }
   if (ncomps < 1 || ncomps > Diunit::kComponents) {
     return call.refuse(183, RaiseFlags::Unit, ncomps);
   }

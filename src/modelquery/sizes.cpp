@@ -87,7 +87,7 @@ void USIZ2(std::span<int32_t, 50> out) {
   ITMNAM(2, 0, first);
   if (first > 0) {
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, b1 = 0, b2 = 0, b3 = 0;
-    REC7A(2, a1, a2, a3, a4, b1, b2, b3);
+    REC7A(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);
     // Words 3, 5, 7 and 1 of the record.
     out[21] = a2;
     out[22] = a3;
@@ -97,7 +97,7 @@ void USIZ2(std::span<int32_t, 50> out) {
   ITMNA2(2, 0, first);
   if (first > 0) {
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, b1 = 0, b2 = 0, b3 = 0;
-    REC7B(2, a1, a2, a3, a4, b1, b2, b3);
+    REC7B(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);
     out[25] = a2;
     out[26] = a3;
     out[27] = a4;
