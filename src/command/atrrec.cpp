@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kIntegers = -1;
 constexpr int32_t kStateMode = 2;
-constexpr int32_t kDirectoryRead = 2;  // REC7A / REC7B: any mode but 1 reads
 
 // Texts in the records.
 constexpr int32_t kNameChars = 32;
@@ -62,7 +61,7 @@ constexpr int32_t kSeqTailChars = 3;
 // The differences between the two tables.
 struct Layout {
   int32_t array;
-  void (*directory)(int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
+  void (*directory)(RecordIo, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
                     int32_t&);
   void (*state)(int32_t, int32_t, int32_t&);
   int32_t textWords;
@@ -89,7 +88,7 @@ struct Directory {
 
 Directory readDirectory(const Layout& t) {
   Directory d;
-  t.directory(kDirectoryRead, d.state, d.headers, d.texts, d.values, d.headerStart, d.textStart,
+  t.directory(RecordIo::Read, d.state, d.headers, d.texts, d.values, d.headerStart, d.textStart,
               d.valueStart);
   return d;
 }

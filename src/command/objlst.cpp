@@ -28,6 +28,7 @@
 #include "modeldb/elmarr.h"
 #include "modeldb/elttab.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/restyp.h"
 #include "modeldb/setdir.h"
 #include "runtime/codtxt.h"
 #include "runtime/fileutil.h"
@@ -95,7 +96,7 @@ constexpr int32_t kE3430 = 430;   // Loadcase not selected
 constexpr int32_t kE4380 = 1380;  // Cannot interrogate directory
 
 // OBJLST statuses.
-constexpr int32_t kDone = 0;
+constexpr int32_t kObjlstDone = 0;
 constexpr int32_t kFailed = 1;
 constexpr int32_t kFull = 2;
 constexpr int32_t kNothingOffered = 3;
@@ -156,7 +157,7 @@ class Delivery {
   bool full() const { return full_; }
   int32_t added() const { return added_; }
   int32_t mode() const { return mode_; }
-  int32_t status() const { return full_ ? kFull : kDone; }
+  int32_t status() const { return full_ ? kFull : kObjlstDone; }
 
  private:
   bool stop() {
@@ -197,8 +198,8 @@ int32_t attributeKind(int32_t type, int32_t latest, bool& exact) {
   exact = type == kKindOneType || type == kKindOneComponentType;
   switch (type) {
     case kKindOneType:
-    case kKindOneComponentType: return 1;
-    case kKindFiveType: return 5;
+    case kKindOneComponentType: return kResultsNodal;
+    case kKindFiveType: return kResultsLayers;
     case kComponentType: return chosenAttributeKind(latest - 1);
     default: return chosenAttributeKind(latest);
   }
@@ -662,7 +663,7 @@ bool hasPlaceholderAnswer(int32_t type) {
 
 void OBJLST(std::span<int32_t> context, int32_t type, int32_t mode, int32_t firstNumber,
             int32_t limit, ValueList& list, int32_t& status) {
-  status = kDone;
+  status = kObjlstDone;
   Delivery out(list, mode, firstNumber, limit);
   if (type >= 1 && type <= kLastResultsType) {
     listResults(type, out, status);

@@ -14,6 +14,7 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/restyp.h"
 #include "platform/unitio.h"
 #include "runtime/iounit.h"
 
@@ -25,7 +26,10 @@ struct KindKeyword {
   int32_t keyword;
   int32_t kind;
 };
-constexpr std::array<KindKeyword, 4> kKindKeywords{{{182, 2}, {161, 3}, {183, 4}, {184, 5}}};
+constexpr std::array<KindKeyword, 4> kKindKeywords{{{182, kResultsType2},
+                                                    {161, kResultsElementNodes},
+                                                    {183, kResultsPoints},
+                                                    {184, kResultsLayers}}};
 
 // The pages of the index file: no chain of it is longer.
 int32_t indexPages() {
@@ -101,7 +105,7 @@ int32_t chosenAttributeKind(int32_t answer) {
 
 bool ofKind(int32_t stored, int32_t kind, bool exact) {
   if (exact) return stored == kind;
-  return (stored == 1 ? 2 : stored) == kind;
+  return (stored == kResultsNodal ? kResultsType2 : stored) == kind;
 }
 
 std::vector<ObjectName> componentNames(const ResultsAttribute& attribute) {

@@ -3,6 +3,7 @@
 
 #include "dbinterface/datasetkey.h"
 #include "dbinterface/direcs.h"
+#include "modeldb/restyp.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -42,11 +43,11 @@ void endRecords(int32_t key, int32_t irtype, int32_t modelMode, EndRecords& reco
     case DatasetKey::Transformations: records.add(2); break;
     case DatasetKey::Results:
     case DatasetKey::Results2:
-      if (irtype == 1) {
+      if (irtype == kResultsNodal) {
         records.add(2);
-      } else if (irtype == 2) {
+      } else if (irtype == kResultsType2) {
         records.add(5);
-      } else if (irtype > 2) {
+      } else if (irtype > kResultsType2) {
         records.add(9);
       }
       break;

@@ -24,6 +24,7 @@
 #include "dbinterface/streamview.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/elttab.h"
+#include "modeldb/restyp.h"
 #include "platform/fmtedit.h"
 #include "platform/fmtline.h"
 #include "platform/unitio.h"
@@ -885,7 +886,7 @@ bool Writer::results() {
   const int32_t irtype = att.word(11);
   for (;;) {
     switch (irtype) {
-      case 2: {
+      case kResultsType2: {
         // Headers tag, w2 .. w6: 1X, I2, id, 3I5 w3 w4 w5, 15X, I5 w6; w4 x w3 value
         // records with I5 ids.
         Rec<6> h;
@@ -899,7 +900,7 @@ bool Writer::results() {
         }
         break;
       }
-      case 3: {
+      case kResultsElementNodes: {
         // -1, IELEM, ITYPE, IEATT1, IVAR, NPOINT, NLAYER, 0, -ILOCAL, 0: 1X, I2, id, 5I5,
         // 5X, I5 -ILOCAL; NLAYER x NPOINT value records, NPOINT 0 standing for the node
         // count of ITYPE.
@@ -918,7 +919,7 @@ bool Writer::results() {
         }
         break;
       }
-      case 4: {
+      case kResultsPoints: {
         // -1, IELEM, ITYPE, IEATT1, IVAR, 0, NLAYER, NPOINT, -ILOCAL, IGFLAG: 1X, I2, id,
         // 8I5; NLAYER x NPOINT groups of a value record, its point record and its reals.
         Rec<10> h;
@@ -945,7 +946,7 @@ bool Writer::results() {
         }
         break;
       }
-      case 5: {
+      case kResultsLayers: {
         // -1, IELEM, ITYPE, IEATT1, IVAR, 0, NLAYER, 0, -ILOCAL, 0: 1X, I2, id, 3I5, 5X,
         // I5 NLAYER, 5X, I5 -ILOCAL; NLAYER value records.
         Rec<10> h;

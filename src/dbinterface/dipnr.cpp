@@ -28,6 +28,7 @@
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "modeldb/recwords.h"
+#include "modeldb/restyp.h"
 #include "platform/lasting.h"
 
 namespace kvr {
@@ -42,10 +43,6 @@ constexpr int32_t kStoredNumbering = 1;
 // The opcode of a model header that appends to an existing model.
 constexpr int32_t kAppendOpcode = 2;
 
-// Results types.
-constexpr int32_t kNodalGroups = 2;
-constexpr int32_t kNodeValues = 3;
-constexpr int32_t kPointValues = 4;
 
 // Locations of 299 and the codes of the loaders, shown under "DILIM ".
 constexpr int32_t kNoEntities = 9100;
@@ -656,7 +653,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
     const int32_t itype = h[2];
     const int32_t indicator = h[5];
     const int32_t npoint = h[7];
-    if (irtype == kNodeValues && indicator >= 1 && npoint >= 1) {
+    if (irtype == kResultsElementNodes && indicator >= 1 && npoint >= 1) {
       derived = 1;
       if (!walk.assembly()) derivedPage.allocate(ldscr);
     }
@@ -669,9 +666,9 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
     }
     const EntryCursor& c = walk.cursor();
     const int32_t type = c.elementType();
-    const bool points = irtype == kPointValues && h[9] == 0;
+    const bool points = irtype == kResultsPoints && h[9] == 0;
     int32_t groupWords = 1 + words;
-    if (irtype == kNodeValues) {
+    if (irtype == kResultsElementNodes) {
       // The records per layer, counted as the record routine counted them, must be one
       // per node of the element matched: else the groups would pair values with the
       // wrong nodes and the stream would be read out of step.
@@ -687,7 +684,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
         orderType = type;
         ordered = true;
       }
-    } else if (irtype == kPointValues) {
+    } else if (irtype == kResultsPoints) {
       layout.points = repeatCount(npoint, 1);
       if (points) groupWords += kPointWords;
     }
@@ -696,7 +693,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
     if (p == 0) return;
 
     for (int32_t layer = 0; layer < layout.layers; ++layer) {
-      if (irtype == kNodeValues) {
+      if (irtype == kResultsElementNodes) {
         const int32_t n = layout.points;
         for (int32_t k = 0; k < n; ++k) {
           auto& values = byNode[static_cast<std::size_t>(k)];
@@ -723,7 +720,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
         if (!readValueRecord(r, *variant, ierr)) return;
         int32_t at = p;
         pages.word(at++) = r[1];
-        if (irtype == kPointValues) {
+        if (irtype == kResultsPoints) {
           // Every group carries its point record, whatever IGFLAG says; its id and
           // coordinates are kept only under IGFLAG 0.
           if (!readWords(point)) return reportLoaderError(ierr, kPointFault);
@@ -749,7 +746,7 @@ void DIPNR(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
   first = -1;
   const auto load = [&](NodeSearch& nodes, ValuePages& pages) {
     ValueEntries entries(pages);
-    if (irtype == kNodalGroups) {
+    if (irtype == kResultsType2) {
       loadNodeGroups(nodes, pages, entries, variants, ierr);
     } else {
       loadNodeRecords(nodes, pages, entries, variants, ierr);

@@ -22,13 +22,13 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/restyp.h"
 #include "runtime/codtxt.h"
 #include "runtime/iounit.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kMostResultsType = 5;
 constexpr int32_t kAttributeWords = 12;  // tag, 8 name codes, NCOMPS, IRTYPE, NUMVAR
 constexpr int32_t kComponentWords = 30;  // tag, name, 5 words, NCALC, second name
 constexpr int32_t kVariantWords = 3;     // tag, id, n
@@ -57,7 +57,9 @@ void DIPAT(int32_t key, std::span<int32_t> name, int32_t& ncomps, int32_t& irtyp
   irtype = r[10];
   numvar = r[11];
   if (ncomps < 1 || ncomps > kMostComponents) return reportNotDetected(ierr, "DIPAT ", 9300);
-  if (irtype < 1 || irtype > kMostResultsType) return reportNotDetected(ierr, "DIPAT ", 9400);
+  if (irtype < kResultsNodal || irtype > kResultsLast) {
+    return reportNotDetected(ierr, "DIPAT ", 9400);
+  }
   if (numvar < 0 || numvar > kMostVariants) return reportNotDetected(ierr, "DIPAT ", 9500);
 }
 
@@ -456,7 +458,7 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
   if (values >= 1) {
     const std::span<const VariantRow> table(RESSEL.variants.data(),
                                             static_cast<std::size_t>(variantCount));
-    if (irtype <= 2) {
+    if (irtype <= kResultsType2) {
       DIPNR(ldpage, ldscr, table, irtype, first, ierr);
     } else {
       DIPER(ldpage, ldscr, table, irtype, first, derived, derivedFirst, ierr);

@@ -15,6 +15,7 @@
 #include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
+#include "modeldb/restyp.h"
 
 namespace kvr {
 
@@ -24,12 +25,6 @@ constexpr DatasetKey kResultsKeys[] = {DatasetKey::Results, DatasetKey::Results2
 constexpr DatasetKey kElementAxesKeys[] = {DatasetKey::ElementAxes};
 constexpr DatasetKey kGaussAxesKeys[] = {DatasetKey::GaussAxes};
 
-// Results types: nodal records, element points, Gauss points, layers.
-constexpr int32_t kNodalResults = 1;
-constexpr int32_t kPointResults = 3;
-constexpr int32_t kGaussResults = 4;
-constexpr int32_t kLayerResults = 5;
-constexpr int32_t kMaxResultsType = 5;
 constexpr int32_t kMaxVariants = 5;
 // Words of a unit's variant row: keys in 1..6, values per record in 7..12.
 constexpr int32_t kVariantSlots = 6;
@@ -144,7 +139,7 @@ bool checkRepeat(RecordCall& call, int32_t numres, bool points) {
     call.refuse(198, RaiseFlags::Unit);
   } else if (r.repeatsExpected <= 0) {
     call.refuse(159, RaiseFlags::Unit);
-  } else if ((r.irtype == kGaussResults) != points) {
+  } else if ((r.irtype == kResultsPoints) != points) {
     // Point records where the readers expect none, or none where they expect them,
     // would shift every later word of the stream.
     call.refuse(166, RaiseFlags::Unit, r.irtype);
@@ -258,7 +253,9 @@ void DIRHA(FText attnam, int32_t ncomps, int32_t irtype, int32_t numvar, int32_t
   ResultsState& r = DISTAT.results(k);
 
   if (r.attributeHeaderEntered != 0) return call.refuse(157, RaiseFlags::Unit);
-  if (irtype < 1 || irtype > kMaxResultsType) return call.refuse(182, RaiseFlags::Unit, irtype);
+  if (irtype < kResultsNodal || irtype > kResultsLast) {
+    return call.refuse(182, RaiseFlags::Unit, irtype);
+  }
   if (ncomps < 1 || ncomps > Diunit::kComponents) {
     return call.refuse(183, RaiseFlags::Unit, ncomps);
   }
@@ -330,7 +327,7 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
   const ResultsState& r = DISTAT.results(k);
 
   if (!headersComplete(k)) return call.refuse(165, RaiseFlags::Unit);
-  if (r.irtype != kNodalResults) return call.refuse(166, RaiseFlags::Unit, r.irtype);
+  if (r.irtype != kResultsNodal) return call.refuse(166, RaiseFlags::Unit, r.irtype);
   if (numres != DICTL.variants(k).word(kFirstValueCount)) {
     return call.refuse(167, RaiseFlags::Unit, numres);
   }
@@ -352,7 +349,7 @@ void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
            int32_t nlayer, int32_t ilocal, const int32_t* /*notRead*/, int32_t& ierr,
            int32_t iunt) {
   RecordCall call("DIENH ", ierr);
-  if (!call.begin(iunt) || !checkEntityHeader(call, kPointResults, ielem, ilocal)) return;
+  if (!call.begin(iunt) || !checkEntityHeader(call, kResultsElementNodes, ielem, ilocal)) return;
   const int32_t k = call.unit();
 
   ierr = 0;
@@ -372,7 +369,7 @@ void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
 void DIECH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t nlayer,
            int32_t ilocal, const int32_t* /*notRead*/, int32_t& ierr, int32_t iunt) {
   RecordCall call("DIECH ", ierr);
-  if (!call.begin(iunt) || !checkEntityHeader(call, kLayerResults, ielem, ilocal)) return;
+  if (!call.begin(iunt) || !checkEntityHeader(call, kResultsLayers, ielem, ilocal)) return;
   const int32_t k = call.unit();
 
   ierr = 0;
@@ -385,7 +382,7 @@ void DIECH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
 void DIEGH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t npoint,
            int32_t nlayer, int32_t ilocal, int32_t igflag, int32_t& ierr, int32_t iunt) {
   RecordCall call("DIEGH ", ierr);
-  if (!call.begin(iunt) || !checkEntityHeader(call, kGaussResults, ielem, ilocal)) return;
+  if (!call.begin(iunt) || !checkEntityHeader(call, kResultsPoints, ielem, ilocal)) return;
   const int32_t k = call.unit();
 
   ierr = 0;

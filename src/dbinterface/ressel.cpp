@@ -12,6 +12,7 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/restyp.h"
 #include "runtime/iounit.h"
 #include "runtime/nxttkn.h"
 
@@ -218,7 +219,7 @@ void RAFIND(int32_t k, std::span<int32_t, kAttributeNameCodes> name, int32_t& ty
     bool found = false;
     if (k == 0) {
       found = stored == type && sameName(storedName, name);
-    } else if (k < 0 || stored == type || (type == 2 && stored == 1)) {
+    } else if (k < 0 || stored == type || (type == kResultsType2 && stored == kResultsNodal)) {
       found = ++matched == (k < 0 ? -int64_t{k} : k);
     }
     if (found) {

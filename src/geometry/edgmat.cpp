@@ -15,7 +15,7 @@ namespace kvr {
 namespace {
 
 // EDGMAT statuses.
-constexpr int32_t kDone = 0;
+constexpr int32_t kEdgmatDone = 0;
 constexpr int32_t kCountsDiffer = 1;
 constexpr int32_t kShortSegment = 2;
 constexpr int32_t kNoCoordinates = 3;
@@ -89,7 +89,7 @@ int32_t buildFrame(const Chain& chain, bool fromEnd, double tol, EndFrame& f) {
     f.normalAt = k;
     break;
   }
-  return kDone;
+  return kEdgmatDone;
 }
 
 Vec local(const EndFrame& f, const Vec& p) {
@@ -194,9 +194,9 @@ void EDGMAT(int32_t a, int32_t b, int32_t& reversed, int32_t& agreement,
 
   EndFrame f1, f2, f3;
   status = buildFrame(c1, false, tol, f1);
-  if (status == kDone) status = buildFrame(c2, false, tol, f2);
-  if (status == kDone) status = buildFrame(c2, true, tol, f3);
-  if (status != kDone) return;
+  if (status == kEdgmatDone) status = buildFrame(c2, false, tol, f2);
+  if (status == kEdgmatDone) status = buildFrame(c2, true, tol, f3);
+  if (status != kEdgmatDone) return;
 
   // The same-way candidate (F2) and the opposite-way one (F3) stand only when their
   // normal comes from the same place in the chain as F1's.

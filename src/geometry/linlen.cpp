@@ -31,7 +31,7 @@ constexpr int32_t kCurveSamples = 9;
 constexpr int32_t kGeoWordClosure = 18;
 constexpr int32_t kWrapsAbove = 300;
 
-constexpr int32_t kDone = 0;
+constexpr int32_t kLinlenDone = 0;
 constexpr int32_t kShort = 1;
 constexpr int32_t kChord = 2;
 constexpr int32_t kNoType = 3;
@@ -279,7 +279,7 @@ void LINLEN(const int32_t& line, float& length, int32_t& status) {
     status = kShort;
     return;
   }
-  status = kDone;
+  status = kLinlenDone;
   // A model size of 0 would divide by zero, and a huge ratio overflow the code.
   const float size = GEOSTA.real(kGeoModelSize);
   if (!(size >= tiny())) return;

@@ -68,9 +68,10 @@ constexpr int32_t kM819Unallocated = 819;
 
 // CoreCreate's result when memory ran out.
 constexpr int32_t kNoMemory = -2;
-// CoreExtend's and the copies' status for an array that is not registered.
+// CoreExtend's and the copies' statuses: an array that is not registered, and a range of
+// records the store does not hold.
 constexpr int32_t kNotRegistered = 1;
-constexpr int32_t kOutOfRange = 2;
+constexpr int32_t kRangeNotHeld = 2;
 
 // ----- Handle words -----------------------------------------------------------------
 
@@ -380,7 +381,7 @@ void ARRIO(RecordIo mode, ArrayNo array, int32_t i, int32_t n, int32_t type, std
     if (last > REGHED.ARRLEN(k)) {
       if (last > std::numeric_limits<int32_t>::max()) {
         // No record number reaches that far: the store could not hold the range.
-        status = kOutOfRange;
+        status = kRangeNotHeld;
       } else {
         int32_t first = 0;
         int32_t grown = 0;
@@ -402,10 +403,10 @@ void ARRIO(RecordIo mode, ArrayNo array, int32_t i, int32_t n, int32_t type, std
   if (status == 0) return;
   reportArray(mode == RecordIo::Write ? kM805Writing : kM806Reading, {n, k, i});
   MSGE1(kE2100Allocation);
-  MSGE1(status == kOutOfRange ? kE2150NotAllocated : kE2110NotRegistered);
+  MSGE1(status == kRangeNotHeld ? kE2150NotAllocated : kE2110NotRegistered);
   stopRun(dump, std::string(mode == RecordIo::Write ? "ARRIO: M805 writing " : "ARRIO: M806 reading ") +
                     number(n) + " records of array " + number(k) + " from record " + number(i) +
-                    (status == kOutOfRange ? ": memory not allocated" : ": array not registered"));
+                    (status == kRangeNotHeld ? ": memory not allocated" : ": array not registered"));
 }
 
 void NAWORD(RecordIo operation, ArrayNo k, int32_t index, int32_t& value) {

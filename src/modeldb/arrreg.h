@@ -20,6 +20,7 @@
 #include <span>
 
 #include "modeldb/arrayno.h"
+#include "modeldb/recordio.h"
 
 namespace kvr {
 
@@ -58,12 +59,6 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat);
 // Releases every array of the registry's store file (named arrays and UNDO copies) and
 // sets REGMOD to 0; the other words of the head keep their values.
 void ARRREL();
-
-// The direction of a move of named-array records (ARRIO, NAWORD, RECIO, ARRREA, ARRREC,
-// and PAGXFR's page buffer): Read copies out of the array into the caller's buffer, Write
-// from the buffer into the array. The values are the MODE words these routines take in the
-// model database's record layouts.
-enum class RecordIo : int32_t { Read = 1, Write = -1 };
 
 // Write moves N records of named array K from record I on, first growing the array
 // (ARRALC) up to record I + N - 1 when that lies beyond its allocated records; Read reads

@@ -154,12 +154,12 @@ void create(std::span<int32_t, 2> rval, int32_t type, int32_t id, int32_t count)
   writeLabel(r, {rval[0], rval[1]});
 }
 
-void record7(int32_t handle, int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4,
-             int32_t& b1, int32_t& b2, int32_t& b3) {
+void record7(int32_t handle, RecordIo direction, int32_t& a1, int32_t& a2, int32_t& a3,
+             int32_t& a4, int32_t& b1, int32_t& b2, int32_t& b3) {
   const int32_t k = APPSTA.ARRHND(handle);
   std::array<int32_t, kRecord7Words> r{};
   int32_t stat = 0;
-  if (mode == 1) {
+  if (direction == RecordIo::Write) {
     r = {a1, b1, a2, b2, a3, b3, a4};
     ARRIO(RecordIo::Write, ArrayNo{k}, 1, kRecord7Words, kIntegers, r, {}, stat);
     return;
@@ -449,14 +449,14 @@ void EQTERM(int32_t id, std::span<int32_t> list, int32_t maxl, int32_t& nlist, i
   if (nlist == 0) stat = 3;
 }
 
-void REC7A(int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
+void REC7A(RecordIo direction, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
            int32_t& b2, int32_t& b3) {
-  record7(kHandleRecord7A, mode, a1, a2, a3, a4, b1, b2, b3);
+  record7(kHandleRecord7A, direction, a1, a2, a3, a4, b1, b2, b3);
 }
 
-void REC7B(int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
+void REC7B(RecordIo direction, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
            int32_t& b2, int32_t& b3) {
-  record7(kHandleRecord7B, mode, a1, a2, a3, a4, b1, b2, b3);
+  record7(kHandleRecord7B, direction, a1, a2, a3, a4, b1, b2, b3);
 }
 
 void ITMNAM(int32_t mode, int32_t code, int32_t& out) {

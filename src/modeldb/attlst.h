@@ -25,6 +25,7 @@
 #include <span>
 
 #include "modeldb/arrayno.h"
+#include "modeldb/recordio.h"
 #include "runtime/ftextarray.h"
 
 namespace kvr {
@@ -48,10 +49,17 @@ int32_t attributeEntry(int32_t type, int32_t id);
 void attributeListChanged();
 
 // The MODE of the attribute routines ATTFND, ATTVAL, ATTVLR, ATTVLI and ATVAL1 (entnam.h),
-// a word of its own beside their entry types and ids: Read (1) and Write (-1); ATTFND also
-// takes ByLabel (2) and Delete (-2), the value routines Count (2). What each does, and
-// what another value does, is told with each routine.
-enum class AttributeMode : int32_t { Read = 1, Write = -1, ByLabel = 2, Count = 2, Delete = -2 };
+// a word of its own beside their entry types and ids: Read and Write, the direction of a
+// record transfer (recordio.h); ATTFND also takes ByLabel (2) and Delete (-2), the value
+// routines Count (2), so it is more than a direction. What each does, and what another
+// value does, is told with each routine.
+enum class AttributeMode : int32_t {
+  Read = static_cast<int32_t>(RecordIo::Read),
+  Write = static_cast<int32_t>(RecordIo::Write),
+  ByLabel = 2,
+  Count = 2,
+  Delete = -2
+};
 
 // Finds, creates, shrinks or deletes entry (TYPE, ID); RVAL is its label, COUNT its value
 // count. MODE 2, or ID 0, finds by label (the first label record equal to RVAL, found only
@@ -91,12 +99,12 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
 // LIST holds), the first ones in LIST.
 void EQTERM(int32_t id, std::span<int32_t> list, int32_t maxl, int32_t& nlist, int32_t& stat);
 
-// MODE 1 stores the seven-word record of handle word 13 (REC7A) or 14 (REC7B) as A1, B1,
-// A2, B2, A3, B3, A4; any other MODE fetches the arguments back (all 0 while the array
-// holds fewer than seven records).
-void REC7A(int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
+// Write stores the seven-word record of handle word 13 (REC7A) or 14 (REC7B) as A1, B1,
+// A2, B2, A3, B3, A4; Read fetches the arguments back (all 0 while the array holds fewer
+// than seven records).
+void REC7A(RecordIo direction, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
            int32_t& b2, int32_t& b3);
-void REC7B(int32_t mode, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
+void REC7B(RecordIo direction, int32_t& a1, int32_t& a2, int32_t& a3, int32_t& a4, int32_t& b1,
            int32_t& b2, int32_t& b3);
 
 // MODE 1 asks the material (ITMNAM) or property (ITMNA2) descriptor dispatch at level 0

@@ -306,7 +306,7 @@ int32_t headerTotal(int32_t j) {
 void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
             std::span<const int32_t, DbHead::kTitleCodes> title) {
   DBHEAD.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
-  if (mode == 1) RANDIO(DBHEAD.page, kHeaderPage, ps, 0, unit);
+  if (mode == 1) RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Read, unit);
   DBHEAD.word(kHeadValidity) = 0;
   DBHEAD.word(kHeadPageSize) = ps;
   DBHEAD.word(kHeadFormat) = DBPARM.formatCode;
@@ -322,7 +322,7 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
   for (int32_t j = 0; j < DbHead::kDisplayWords; ++j) {
     DBHEAD.word(kHeadDisplay + j) = DBHEAD.display[static_cast<size_t>(j)];
   }
-  RANDIO(DBHEAD.page, kHeaderPage, ps, 1, unit);
+  RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Write, unit);
 
   std::vector<int32_t> page(static_cast<size_t>(ps), 0);
   int32_t pageCounter = 2;
@@ -352,10 +352,10 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
       PAGXFR(unit, ps, page, pageCounter, position, width, RecordIo::Write, sign, iw, rw, io);
     }
   }
-  RANDIO(page, pageCounter, ps, 1, unit);
-  RANDIO(DBHEAD.page, kHeaderPage, ps, 0, unit);
+  RANDIO(page, pageCounter, ps, RecordIo::Write, unit);
+  RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Read, unit);
   DBHEAD.word(kHeadValidity) = 1;
-  RANDIO(DBHEAD.page, kHeaderPage, ps, 1, unit);
+  RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Write, unit);
 }
 
 int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {

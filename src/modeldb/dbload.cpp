@@ -105,7 +105,7 @@ int32_t clampedCount(int64_t c) {
 // Reads page 1 of UNIT into DBHEAD; false when it lies past the end of the file.
 bool readHeader(int32_t unit, int32_t ps) {
   DBHEAD.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
-  return RANDIO(DBHEAD.page, kHeaderPage, ps, 0, unit) != -1;
+  return RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Read, unit) != -1;
 }
 
 void refuseFormat(int32_t cause, bool warning, int32_t f) {
@@ -157,7 +157,7 @@ bool readRun(int32_t unit, int32_t ps, int64_t at, std::span<int32_t> words) {
   size_t done = 0;
   while (done < words.size()) {
     if (p > std::numeric_limits<int32_t>::max()) return false;
-    if (RANDIO(page, static_cast<int32_t>(p), ps, 0, unit) == -1) return false;
+    if (RANDIO(page, static_cast<int32_t>(p), ps, RecordIo::Read, unit) == -1) return false;
     const size_t take = std::min(page.size() - from, words.size() - done);
     std::copy_n(page.begin() + static_cast<std::ptrdiff_t>(from), take, words.begin() + static_cast<std::ptrdiff_t>(done));
     done += take;
@@ -665,12 +665,12 @@ void PAGXFR(int32_t unit, int32_t ps, std::span<int32_t> page, int32_t& pageCoun
     if (mode == RecordIo::Read) {
       ++pageCounter;
       position = 1;
-      if (RANDIO(page, pageCounter, ps, 0, unit) == -1) {
+      if (RANDIO(page, pageCounter, ps, RecordIo::Read, unit) == -1) {
         status = -1;
         return;
       }
     } else {
-      RANDIO(page, pageCounter, ps, 1, unit);
+      RANDIO(page, pageCounter, ps, RecordIo::Write, unit);
       std::fill(page.begin(), page.begin() + ps, 0);
       ++pageCounter;
       position = 1;

@@ -204,7 +204,7 @@ void DBLOLD(int32_t unit, int32_t& status) {
   const int32_t ps = DBPARM.modelPageSize();
   const int64_t pages = filePages(unit);
   std::vector<int32_t> index(static_cast<size_t>(std::max(ps, kIndexTableWord)), 0);
-  if (ps < kIndexTableWord || RANDIO(index, kHeaderPage, ps, 0, unit) == -1) {
+  if (ps < kIndexTableWord || RANDIO(index, kHeaderPage, ps, RecordIo::Read, unit) == -1) {
     return loadFailure(kE2180PageRange);
   }
   auto word = [&index](int64_t k) { return index[static_cast<size_t>(k - 1)]; };
@@ -280,7 +280,9 @@ void DBLOLD(int32_t unit, int32_t& status) {
       const int64_t position = x.first + q * spacing;
       const int32_t indexPage = indexPages[static_cast<size_t>((position - 1) / ps)];
       if (indexPage != heldIndex) {
-        if (RANDIO(index, indexPage, ps, 0, unit) == -1) return releasedFailure(kE2180PageRange);
+        if (RANDIO(index, indexPage, ps, RecordIo::Read, unit) == -1) {
+          return releasedFailure(kE2180PageRange);
+        }
         heldIndex = indexPage;
       }
       const int32_t p = index[static_cast<size_t>((position - 1) % ps)];
@@ -291,7 +293,9 @@ void DBLOLD(int32_t unit, int32_t& status) {
       } else {
         if (p > pages) return releasedFailure(kE2180PageRange);
         if (p != heldData) {
-          if (RANDIO(data, p, ps, 0, unit) == -1) return releasedFailure(kE2180PageRange);
+          if (RANDIO(data, p, ps, RecordIo::Read, unit) == -1) {
+            return releasedFailure(kE2180PageRange);
+          }
           heldData = p;
         }
         const auto from = static_cast<size_t>(x.start - 1 + r * x.stride);

@@ -53,8 +53,9 @@ std::span<int32_t> head(std::span<int32_t> buffer, int64_t n) {
       static_cast<size_t>(std::clamp<int64_t>(n, 0, static_cast<int64_t>(buffer.size()))));
 }
 
-int32_t transferOnce(std::span<int32_t> words, int64_t record, int32_t write, int32_t unit) {
-  return write == 0 ? io::readDirect(unit, record, words) : io::writeDirect(unit, record, words);
+int32_t transferOnce(std::span<int32_t> words, int64_t record, RecordIo direction, int32_t unit) {
+  return direction == RecordIo::Read ? io::readDirect(unit, record, words)
+                                      : io::writeDirect(unit, record, words);
 }
 
 // The default button of both boxes: Abort and OK on the console, Retry and Cancel on
@@ -62,10 +63,10 @@ int32_t transferOnce(std::span<int32_t> words, int64_t record, int32_t write, in
 int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 
 // The " ERROR 300" block of a page number of 0 or below, then the end of the run.
-[[noreturn]] void pageOutOfRange(int32_t page, int32_t unit, bool write) {
+[[noreturn]] void pageOutOfRange(int32_t page, int32_t unit, RecordIo direction) {
   const int32_t out = IOUNIT.slot(kSlotTerminalOutput);
   io::writeRecord(out, " ERROR 300 : DATA BASE ERROR :");
-  if (write) {
+  if (direction == RecordIo::Write) {
     io::writeRecord(out, " ATTEMPT TO WRITE A PAGE WHICH IS OUTSIDE");
     io::writeRecord(out, "  THE RANGE ASSIGNED TO THIS FILE");
   } else {
@@ -74,10 +75,11 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
   }
   io::writeRecord(out, fmt::format1("(' PAGE NUMBER =',I10,10X,'UNIT =',I4)", {page, unit}));
   io::writeRecord(out, " *** RUN TERMINATED ***");
-  noteStopCause(kTransferFailedCode, std::string(write ? "PAGWR" : "PAGRD") + ": page " +
-                                     std::to_string(page) + " outside the range of file " +
-                                     io::unitFileName(unit));
-  if (!write) {
+  noteStopCause(kTransferFailedCode,
+                std::string(direction == RecordIo::Write ? "PAGWR" : "PAGRD") + ": page " +
+                    std::to_string(page) + " outside the range of file " +
+                    io::unitFileName(unit));
+  if (direction == RecordIo::Read) {
     if (unit == DBFILES.slot(kIndexFileSlot).unit) {
       io::writeRecord(out, " DATA BASE INDEX FILE");
     } else if (unit == DBFILES.slot(kDataFileSlot).unit) {
@@ -89,31 +91,31 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
   processStop(1, true);
 }
 
-bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
+bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction,
                   const DbFileSlot& slot);
 void returnCopiedDraft(const int32_t* words) noexcept;
 void pagesBeforeNames();
 
-void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write) {
+void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction) {
   DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
-  if (page <= 0) pageOutOfRange(page, slot.unit, write != 0);
-  if (write != 0) {
+  if (page <= 0) pageOutOfRange(page, slot.unit, direction);
+  if (direction == RecordIo::Write) {
     slot.unsynced = true;
     // A page of the index file names data pages, and data page 1 counts them: the pages
     // go to the file before it.
     if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) pagesBeforeNames();
   }
-  if (PAGCLS(cls) == kDataFileSlot && heldTransfer(cls, page, buffer, write, slot)) return;
-  PAGDSP(buffer, page, slot.pageSize, write, slot.unit);
+  if (PAGCLS(cls) == kDataFileSlot && heldTransfer(cls, page, buffer, direction, slot)) return;
+  PAGDSP(buffer, page, slot.pageSize, direction, slot.unit);
 }
 
 // Runs ATTEMPT, a transfer of record RECORD (SIZE words) of UNIT, through the dialogue of
 // RANDIO until it succeeds: a failure inside a guest call stops, outside one the operator
 // may retry.
 template <class Attempt>
-int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32_t write,
+int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, RecordIo direction,
                      int32_t unit) {
-  FixedText title(kTitleLength, write == 0 ? "Read Error" : "Write Error");
+  FixedText title(kTitleLength, direction == RecordIo::Read ? "Read Error" : "Write Error");
   for (;;) {
     const int32_t status = attempt();
     if (status <= 0) return status;
@@ -127,8 +129,8 @@ int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32
     if (insideGuestCall()) {
       // A host's run has no operator to retry: the failed transfer ends the call.
       noteStopCause(kTransferFailedCode,
-                    std::string(write == 0 ? "PAGRD" : "PAGWR") + ": " + message.trimmed() +
-                        " (file " + io::unitFileName(unit) + ", page " +
+                    std::string(direction == RecordIo::Read ? "PAGRD" : "PAGWR") + ": " +
+                        message.trimmed() + " (file " + io::unitFileName(unit) + ", page " +
                         std::to_string(record) + ")");
       processStop(1, true);
     }
@@ -152,18 +154,18 @@ int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, int32
 
 // Transfers record RECORD through the dialogue of RANDIO; the pseudo-units come here
 // with their record numbers, which may pass the 32-bit range.
-int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, int32_t write,
+int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, RecordIo direction,
                        int32_t unit) {
   const std::span<int32_t> words = head(buffer, size);
-  return withDialogue([&] { return transferOnce(words, record, write, unit); }, record, size,
-                      write, unit);
+  return withDialogue([&] { return transferOnce(words, record, direction, unit); }, record, size,
+                      direction, unit);
 }
 
 }  // namespace
 
-int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,
+int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
                int32_t unit) {
-  return transferRecord(buffer, page, size, write, unit);
+  return transferRecord(buffer, page, size, direction, unit);
 }
 
 // The pseudo-units: logical pages kept as pieces of B words on three scratch files.
@@ -206,18 +208,18 @@ int64_t usedLength(std::span<const int32_t> buffer) {
   return buffer.size() >= static_cast<size_t>(kUsedLengthWord) ? buffer[kUsedLengthWord - 1] : 0;
 }
 
-int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int32_t unit,
+int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, RecordIo direction, int32_t unit,
                        int32_t b) {
   const int32_t file = scratchUnit(kStreamScratchType);
   const int64_t pieces = DBPARM.scratchSize2 / b;
   int32_t& start = unit == kStream4 ? PSUNIT.stream4Start : PSUNIT.stream8Start;
-  if (write != 0) {
+  if (direction == RecordIo::Write) {
     int32_t& h = streamHighWater();
     if (page <= 1) start = h;
     const int64_t used = usedLength(buffer);
     for (int64_t i = 1; i <= pieces && (i - 1) * b + 1 <= used; ++i) {
       ++h;
-      transferRecord(piece(buffer, i, b), h, b, write, file);
+      transferRecord(piece(buffer, i, b), h, b, direction, file);
     }
     return h;
   }
@@ -225,16 +227,16 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, i
   if (page <= 1) cursor = start;
   for (int64_t i = 1; i == 1 || (i <= pieces && (i - 1) * b + 1 <= usedLength(buffer)); ++i) {
     ++cursor;
-    transferRecord(piece(buffer, i, b), cursor, b, write, file);
+    transferRecord(piece(buffer, i, b), cursor, b, direction, file);
   }
   return cursor;
 }
 
 // Transfers the N2 pieces of block K (from 1) of records (k - 1) x N2 + 1 to k x N2.
-void blockTransfer(std::span<int32_t> buffer, int64_t k, int64_t n2, int32_t write, int32_t file,
-                   int32_t b) {
+void blockTransfer(std::span<int32_t> buffer, int64_t k, int64_t n2, RecordIo direction,
+                   int32_t file, int32_t b) {
   for (int64_t i = 1; i <= n2; ++i) {
-    transferRecord(piece(buffer, i, b), (k - 1) * n2 + i, b, write, file);
+    transferRecord(piece(buffer, i, b), (k - 1) * n2 + i, b, direction, file);
   }
 }
 
@@ -245,7 +247,7 @@ int32_t slotBase(int32_t unit) {
   return 0;
 }
 
-int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int32_t unit,
+int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, RecordIo direction, int32_t unit,
                      int32_t b) {
   const int32_t file = scratchUnit(kSlotScratchType);
   const int64_t n2 = (DBPARM.scratchSize1 / 2) / b;
@@ -254,17 +256,17 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, int32_t write, int
   const int64_t s = slotBase(unit) + 3 * (static_cast<int64_t>(page) - 1) + 1;
   int32_t& mark = slotHighWater();
   int32_t result = 0;
-  if (write != 0 && s > mark) {
+  if (direction == RecordIo::Write && s > mark) {
     for (int64_t t = static_cast<int64_t>(mark) + 1; t <= s; ++t) {
-      blockTransfer(buffer, t, n2, write, file, b);
+      blockTransfer(buffer, t, n2, direction, file, b);
     }
     mark = static_cast<int32_t>(s);
     result = mark;
   } else {
-    blockTransfer(buffer, s, n2, write, file, b);
+    blockTransfer(buffer, s, n2, direction, file, b);
     result = static_cast<int32_t>(n2);
   }
-  if (write != 0 && isSharedSlotUnit(unit)) {
+  if (direction == RecordIo::Write && isSharedSlotUnit(unit)) {
     for (int32_t k = 1; k <= static_cast<int32_t>(kSharedSlotUnits.size()); ++k) {
       if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) PSUNIT.marker(k) = 0;
     }
@@ -281,19 +283,19 @@ void resetPseudoUnits() {
   PSUNIT = {};
 }
 
-int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,
+int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
                int32_t unit) {
-  if (unit >= 0) return RANDIO(buffer, page, size, write, unit);
+  if (unit >= 0) return RANDIO(buffer, page, size, direction, unit);
   const int32_t b = DBPARM.recordLength;
   // Pieces of no words would divide by zero and move nothing.
   if (b < 1) return 0;
-  if (unit == kStream4 || unit == kStream8) return streamTransfer(buffer, page, write, unit, b);
+  if (unit == kStream4 || unit == kStream8) return streamTransfer(buffer, page, direction, unit, b);
   if (unit == kHalfBuffer) {
     const int64_t n2 = (DBPARM.scratchSize1 / 2) / b;
-    blockTransfer(buffer, page, n2, write, scratchUnit(kHalfBufferScratchType), b);
+    blockTransfer(buffer, page, n2, direction, scratchUnit(kHalfBufferScratchType), b);
     return static_cast<int32_t>(n2);
   }
-  return slotTransfer(buffer, page, write, unit, b);
+  return slotTransfer(buffer, page, direction, unit, b);
 }
 
 int32_t PAGSIZ(int32_t n) {
@@ -314,7 +316,7 @@ PageReadObserver& pageReadObserver() {
 
 void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   if (pageReadObserver()) pageReadObserver()(cls, page);
-  pageTransfer(cls, page, buffer, 0);
+  pageTransfer(cls, page, buffer, RecordIo::Read);
 }
 
 void setPageReadObserver(PageReadObserver o) { pageReadObserver() = std::move(o); }
@@ -325,7 +327,7 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
     const int32_t* words;
     ~DraftReturn() { returnCopiedDraft(words); }
   } draftReturn{buffer.data()};
-  pageTransfer(cls, page, buffer, 1);
+  pageTransfer(cls, page, buffer, RecordIo::Write);
 }
 
 
@@ -530,8 +532,8 @@ bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, 
   HeldPages& h = held();
   if (words.empty()) return true;
   if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk;
-  withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size, 1,
-               h.unit);
+  withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size,
+               RecordIo::Write, h.unit);
   return true;
 }
 
@@ -807,7 +809,7 @@ bool holdingServes(const DbFileSlot& slot) {
   return true;
 }
 
-bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t write,
+bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction,
                   const DbFileSlot& slot) {
   HeldPages& h = held();
   // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
@@ -817,7 +819,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     const auto composed = h.composable.find(page);
     if (composed != h.composable.end()) {
       // Composed when read; once written, the page is an ordinary one.
-      if (write == 0) {
+      if (direction == RecordIo::Read) {
         h.composer(page, head(buffer, h.size));
         return true;
       }
@@ -826,7 +828,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, int32_t 
     }
   }
   const auto found = h.pages.find(page);
-  if (write != 0) {
+  if (direction == RecordIo::Write) {
     // The page composed in place becomes the page held or gathered as it is.
     PageBuffer owned;
     if (h.draft && buffer.data() == h.draft.get() && h.draftNumber == page &&

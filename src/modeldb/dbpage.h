@@ -94,6 +94,8 @@
 #include <functional>
 #include <span>
 #include <vector>
+
+#include "modeldb/recordio.h"
 #include "platform/wordat.h"
 
 namespace kvr {
@@ -180,14 +182,13 @@ struct PseudoUnits {
 void resetPseudoUnits();
 
 // Transfers SIZE words (a negative size counts as 0; at most BUFFER's capacity) between
-// BUFFER and record PAGE of the direct-access unit UNIT: WRITE 0 reads, any other value
-// writes. A failed transfer writes the " !RANDIO Error:" line to the log file; inside a
-// call of an exported routine it then notes its cause and stops at once. Outside one it
-// asks Abort/Retry: Retry repeats the transfer, Abort asks for confirmation, and a
-// confirmed Abort ends the run (a cancelled one asks Abort/Retry again). Answers the
-// status of the transfer that ended it: 0, or -1 for a read past the end (the words
-// zero-filled).
-int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,
+// BUFFER and record PAGE of the direct-access unit UNIT in DIRECTION. A failed transfer
+// writes the " !RANDIO Error:" line to the log file; inside a call of an exported routine
+// it then notes its cause and stops at once. Outside one it asks Abort/Retry: Retry
+// repeats the transfer, Abort asks for confirmation, and a confirmed Abort ends the run (a
+// cancelled one asks Abort/Retry again). Answers the status of the transfer that ended it:
+// 0, or -1 for a read past the end (the words zero-filled).
+int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
                int32_t unit);
 
 // The page transfer dispatcher: a unit of 0 or more goes to RANDIO and its status is
@@ -209,7 +210,7 @@ int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t wr
 //    slot's N2 pieces are transferred and N2 is answered. A write through -5, -6, -9 or
 //    -10 clears the marker words of the three others and answers 0.
 // A record length B below 1 moves nothing and answers 0.
-int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, int32_t write,
+int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
                int32_t unit);
 
 // -1 (true) when N is a valid data-file page size (2040, 4080, 8160, 16320, 32640).

@@ -9,12 +9,13 @@
 #include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
+// FACSEL's own status beside done (qrystat.h): the shape or the sum has no entry.
 constexpr int32_t kNoEntry = 2;
 constexpr int32_t kEdgeCount = 2;
 
@@ -80,7 +81,7 @@ void FACSEL(std::span<const int32_t> nodes, int32_t n, ShapeCode shape, int32_t 
   if (a == n) {
     face = 0;
     orientation = 0;
-    status = kDone;
+    status = kQueryDone;
     return;
   }
   // 2. How many leading positions, and whether an edge of a solid is meant.
@@ -118,7 +119,7 @@ void FACSEL(std::span<const int32_t> nodes, int32_t n, ShapeCode shape, int32_t 
 
   // 5. The element's orientation.
   orientation = orientationOf(nodes, n, shape, c);
-  status = face == kNoFace ? kNoEntry : kDone;
+  status = face == kNoFace ? kNoEntry : kQueryDone;
 }
 
 }  // namespace kvr

@@ -14,16 +14,15 @@
 #include "modeldb/facsel.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 #include "modeldb/srflin.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
-constexpr int32_t kOutOfRange = 1;
+// CONMSH's own status beside those every query shares (qrystat.h).
 constexpr int32_t kNoElements = 3;
-constexpr int32_t kFull = 9;
 constexpr int32_t kLineKind = 2;
 constexpr int32_t kSurfaceKind = 3;
 constexpr int32_t kFirstInterfaceLine = 43;  // IL32 to IL55 list their ends first too
@@ -62,11 +61,11 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
             int32_t& status) {
   // 1. Nothing is written for a refused call.
   if (kind != kLineKind || !entityHeld(kArrLines, kLineWords, id, MODCNT.word(kCntLines))) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   if (capacity < kMeshCapacity) {
-    status = kFull;
+    status = kQueryTooSmall;
     return;
   }
   count = face = elements = 0;
@@ -84,7 +83,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
   ELRNGL(id, first, last, sub);
   if (first > 0) {
     if (int64_t{last} - first + 1 > room) {
-      status = kFull;
+      status = kQueryTooSmall;
       return;
     }
     for (int32_t e = first; e <= last; ++e) listed.push_back(e);
@@ -135,7 +134,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
       }
       if (on.size() < 2) continue;
       if (static_cast<int64_t>(listed.size()) == room) {
-        status = kFull;
+        status = kQueryTooSmall;
         return;
       }
       listed.push_back(e);
@@ -171,7 +170,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
   }
   for (size_t k = 0; k < listed.size(); ++k) list[k] = clampWord(int64_t{listed[k]} + elementOffset());
   elements = static_cast<int32_t>(listed.size());
-  status = kDone;
+  status = kQueryDone;
 }
 
 }  // namespace kvr

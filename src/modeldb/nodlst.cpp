@@ -16,6 +16,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "kvr7dbio.h"
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/linrec.h"
@@ -23,6 +24,7 @@
 #include "modeldb/nodcol.h"
 #include "modeldb/own/entrec.h"
 #include "modeldb/own/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
@@ -31,10 +33,10 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kTooSmall = 9;
-constexpr int32_t kBadKind = 1;
+// UNODEG's own statuses beside those every query shares (qrystat.h): the entity has more
+// nodes than a collection holds (a message names it), and no node.
 constexpr int32_t kMessagePosted = 2;
-constexpr int32_t kNoNode = 3;
+constexpr int32_t kNoNode = KVR_UNODEG_NO_NODE;
 constexpr int32_t kNoList = 99;     // the line type and surface type of a mesh-only entity
 constexpr int32_t kRangeLine = 4;   // the line type whose nodes are a range of numbers
 constexpr int32_t kTooManyNodes = 2025;
@@ -59,7 +61,7 @@ class NodeList {
         count_(count),
         status_(status) {
     count_ = 0;
-    status_ = 0;
+    status_ = kQueryDone;
   }
 
   // Appends NODE; false when it finds no room (status 9, count 0): the collection ends.
@@ -74,7 +76,7 @@ class NodeList {
       return true;
     }
     if (seen_.contains(node)) return true;
-    status_ = kTooSmall;
+    status_ = kQueryTooSmall;
     count_ = 0;
     return false;
   }
@@ -89,7 +91,7 @@ class NodeList {
   }
 
   int32_t count() const { return count_; }
-  bool failed() const { return status_ != 0; }
+  bool failed() const { return status_ != kQueryDone; }
   void fail(int32_t status) {
     status_ = status;
     count_ = 0;
@@ -270,10 +272,10 @@ void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
   // Status 2 reports a message of this collection only, not one posted before the call.
   clearMessageError();
   count = 0;
-  status = 0;
+  status = kQueryDone;
   // A number that is no entity of its kind is out of range.
   if (const int32_t highest = highestOfKind(kind); highest >= 0 && (number < 1 || number > highest)) {
-    status = kBadKind;
+    status = kQueryOutOfRange;
     clearMessageError();
     return;
   }
@@ -287,7 +289,7 @@ void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
       const int32_t n = highestNode();
       // Every node of the model must fit: nothing is written past the host's array.
       if (n > room) {
-        status = kTooSmall;
+        status = kQueryTooSmall;
         break;
       }
       count = std::max(n, 0);
@@ -297,10 +299,10 @@ void UNODEG(const int32_t& kind, const int32_t& number, int32_t& count,
       break;
     }
     default:
-      status = kBadKind;
+      status = kQueryOutOfRange;
       break;
   }
-  if (status != 0) {
+  if (status != kQueryDone) {
     count = 0;
     clearMessageError();
     return;

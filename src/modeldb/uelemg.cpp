@@ -12,16 +12,14 @@
 #include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/own/entrec.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
 namespace kvr {
 namespace {
 
-
-constexpr int32_t kDone = 0;
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
+// UELEMG's own statuses beside those every query shares (qrystat.h).
 constexpr int32_t kComposite = 3;
 constexpr int32_t kNotMeshed = 4;
 
@@ -85,24 +83,24 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
     first = clampWord(int64_t{offset} + 1);
     last = clampWord(int64_t{highestElement()} + offset);
     eltype = units = material = property = group = 0;
-    status = kDone;
+    status = kQueryDone;
     return;
   }
   units = 0;
   group = 0;
   if (kind < kPoint || kind > kBody) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
   if (number < 1 || number > MODCNT.word(w.countWord)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   // A record the store does not hold is no entity (reading it would end the run).
   if (!entityHeld(w.array, w.width, number, MODCNT.word(w.countWord)) ||
       ENTEXS(number, kind) == 0) {
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
   const std::span<int32_t> rec = buffer(kind);
@@ -138,7 +136,7 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
   material = word(w.materialProperty) / modulus;
   property = word(w.materialProperty) % modulus;
   group = groupWord / 100;
-  status = kDone;
+  status = kQueryDone;
 }
 
 }  // namespace kvr

@@ -5,37 +5,36 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
 constexpr int32_t kKindPoint = 1;
 
 }  // namespace
 
 void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
   if (node < 1 || node > MODCNT.word(kCntHighestNode) || !recordHeld(kArrNodeCoordinates, node)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
-  status = 0;
+  status = kQueryDone;
   ARRREC(RecordIo::Read, kArrNodeCoordinates, static_cast<int32_t>(node), xyz);
 }
 
 void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
   if (point < 1 || point > MODCNT.word(kCntPoints) || !recordHeld(kArrPointCoordinates, point)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   if (ENTEXS(point, kKindPoint) == 0) {
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
-  status = 0;
+  status = kQueryDone;
   ARRREC(RecordIo::Read, kArrPointCoordinates, point, xyz);
 }
 

@@ -10,6 +10,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
@@ -18,9 +19,8 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kMissing = 2;
+// USET2's own status beside those every query shares (qrystat.h).
 constexpr int32_t kNothing = 3;
-constexpr int32_t kTooSmall = 9;
 constexpr int32_t kNameWords = 2;
 constexpr int32_t kNameChars = 8;
 
@@ -43,11 +43,11 @@ void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_
     status = kNothing;
     return;
   }
-  status = 0;
+  status = kQueryDone;
   const int64_t s = int64_t{set} + 1;
   SetRec r;
   if (s < 1 || !setRecord(s, r)) {
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
   // The name, when its record is held as two words.
@@ -67,13 +67,13 @@ void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_
   walkSetMembers(r, [&](int32_t k, int32_t number) {
     if (pairKinds && k != kind) return true;
     if (count == room) {
-      status = kTooSmall;
+      status = kQueryTooSmall;
       return false;
     }
     members[static_cast<size_t>(count++)] = number;
     return true;
   });
-  if (status == 0 && count == 0) status = kNothing;
+  if (status == kQueryDone && count == 0) status = kNothing;
 }
 
 }  // namespace kvr

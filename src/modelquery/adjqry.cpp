@@ -13,6 +13,7 @@
 #include "modeldb/facsrc.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modeldb/setsrf.h"
@@ -25,7 +26,7 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kOutOfRange = 1;
+// UADJGE's own status beside those every query shares (qrystat.h).
 constexpr int32_t kNothingAdjacent = 2;
 constexpr int32_t kKindPoint = 1;
 constexpr int32_t kKindLine = 2;
@@ -330,29 +331,29 @@ void UADJGE(const int32_t& kind, const int32_t& number, const int32_t& rkind,
             const int32_t& rnumber, int32_t& nkind, int32_t& nnumber, std::span<int32_t> work,
             const int32_t& /*spare*/, const int32_t& mode, int32_t& status) {
   if (kind < kKindPoint || kind > kKindSurface || number < 1 || number > countOf(kind)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   int32_t count = 0;
   if (rnumber > 0) {
     if (rkind >= kKindPoint && rkind <= kKindBody) {
       if (rnumber > countOf(rkind)) {
-        status = kOutOfRange;
+        status = kQueryOutOfRange;
         return;
       }
       nkind = rkind;
       nnumber = rnumber;
-      status = 0;
+      status = kQueryDone;
       return;
     }
     if (rkind != kKindSet) {
       nnumber = rnumber;
-      status = kOutOfRange;
+      status = kQueryOutOfRange;
       return;
     }
     const int64_t stored = int64_t{rnumber} + 1;
     if (stored > MODCNT.word(kCntSets)) {
-      status = kOutOfRange;
+      status = kQueryOutOfRange;
       return;
     }
     nkind = kKindSet;
@@ -362,7 +363,7 @@ void UADJGE(const int32_t& kind, const int32_t& number, const int32_t& rkind,
     nnumber = 0;
   }
   ADJSRC(kind, number, nkind, nnumber, count, work, mode);
-  status = count > 0 ? 0 : kNothingAdjacent;
+  status = count > 0 ? kQueryDone : kNothingAdjacent;
 }
 
 }  // namespace kvr

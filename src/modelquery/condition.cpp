@@ -19,12 +19,12 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
+// The routines' own statuses beside those every query shares (qrystat.h): UPRESC's
+// for a condition of another type or one without a flag 1 to 16, and those of URBEAM and
+// UEQUA.
+constexpr int32_t kNotPrescribing = 2;
 constexpr int32_t kNoTerm = 3;
 constexpr int32_t kWrongType = 5;
-constexpr int32_t kTooSmall = 9;
 constexpr int32_t kSetKind = 7;
 constexpr int32_t kHeadForm = 2;
 constexpr int32_t kUpperHalfType = 4;  // a boundary record of type 4 keeps the upper flags
@@ -53,17 +53,17 @@ bool nodeCondition(int32_t node, int32_t& flags, int32_t& system) {
 int32_t ConditionRecord::word(int32_t k) const { return intOf(value(k)); }
 
 int32_t readCondition(int32_t number, ConditionRecord& r) {
-  if (number < 1 || number > MODCNT.word(kCntConditions)) return kConditionOutOfRange;
+  if (number < 1 || number > MODCNT.word(kCntConditions)) return kQueryOutOfRange;
   std::array<int32_t, 2> name{};
   int32_t key = number;
   int32_t count = 0;
   ATTFND(AttributeMode::Read, name, kConditionEntryType, key, count);
-  if (count == 0) return kConditionMissing;
+  if (count == 0) return kQueryMissing;
   r = {};
   r.name = name;
   int32_t want = kConditionRecordValues;
   ATTVLR(AttributeMode::Read, kConditionEntryType, number, 1, want, r.values);
-  return kConditionRead;
+  return kQueryDone;
 }
 
 int32_t setCorrected(int32_t code) {
@@ -102,7 +102,7 @@ int32_t entityNodes(int32_t kind, int32_t number, std::vector<int32_t>& nodes) {
   const int32_t room = std::max(highestNode(), 1);
   nodes.assign(static_cast<size_t>(room), 0);
   int32_t count = 0;
-  int32_t status = 0;
+  int32_t status = kQueryDone;
   UNODEG(kind, number, count, nodes, room, status);
   nodes.resize(static_cast<size_t>(std::clamp(count, 0, room)));
   return status;
@@ -114,25 +114,25 @@ void UCONE3(const int32_t& node, std::span<int32_t, 16> flags, int32_t& system,
             int32_t& status) {
   int32_t word = 0, s = 0;
   if (!nodeCondition(node, word, s)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   system = s;
   flagHalf(word, FlagSign::kUnsigned, FlagHalf::kUpper, flags);
-  status = kDone;
+  status = kQueryDone;
 }
 
 void UCONS3(const int32_t& node, std::span<int32_t, 16> flags, int32_t& system,
             int32_t& spare, int32_t& status) {
   int32_t word = 0, s = 0;
   if (!nodeCondition(node, word, s)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   system = s;
   flagHalf(word, FlagSign::kUnsigned, FlagHalf::kLower, flags);
   spare = 0;
-  status = kDone;
+  status = kQueryDone;
 }
 
 // ---- Prescribed values, rigid beams, equations, boundary records ----------------------
@@ -142,13 +142,13 @@ void UPRESC(const int32_t& number, FText name, int32_t& kind, int32_t& entity,
   kind = entity = dof = 0;
   value = 0.0f;
   ConditionRecord r;
-  if (readCondition(number, r) != kConditionRead) {
-    status = kOutOfRange;
+  if (readCondition(number, r) != kQueryDone) {
+    status = kQueryOutOfRange;
     return;
   }
   writeName(r.name, name);
   if (r.word(1) != kPrescribedType) {
-    status = kMissing;
+    status = kNotPrescribing;
     return;
   }
   const EntityTarget t = splitTarget(r.word(3));
@@ -160,17 +160,17 @@ void UPRESC(const int32_t& number, FText name, int32_t& kind, int32_t& entity,
   flagHalf(r.word(2), FlagSign::kUnsigned, FlagHalf::kLower, flags);
   const auto first = std::find(flags.begin(), flags.end(), 1);
   if (first == flags.end()) {
-    status = kMissing;
+    status = kNotPrescribing;
     return;
   }
   dof = static_cast<int32_t>(first - flags.begin()) + 1;
-  status = kDone;
+  status = kQueryDone;
 }
 
 void URBEAM(const int32_t& number, std::span<int32_t> list, const int32_t& size,
             std::span<int32_t, 16> flags, int32_t& status) {
   ConditionRecord r;
-  if (const int32_t s = readCondition(number, r); s != kConditionRead) {
+  if (const int32_t s = readCondition(number, r); s != kQueryDone) {
     status = s;
     return;
   }
@@ -193,7 +193,7 @@ void UEQUA(const int32_t& number, std::span<int32_t> list, const int32_t& size,
   terms = 0;
   const int32_t h = highestNode();
   ConditionRecord head;
-  if (const int32_t s = readCondition(number, head); s != kConditionRead) {
+  if (const int32_t s = readCondition(number, head); s != kQueryDone) {
     status = s;
     return;
   }
@@ -212,7 +212,7 @@ void UEQUA(const int32_t& number, std::span<int32_t> list, const int32_t& size,
 
   // 3. The dependent node: the first of its target's nodes.
   std::vector<int32_t> nodes;
-  if (entityNodes(dependent.kind, dependent.number, nodes) != 0 || nodes.empty()) {
+  if (entityNodes(dependent.kind, dependent.number, nodes) != kQueryDone || nodes.empty()) {
     status = kNoTerm;
     return;
   }
@@ -242,13 +242,13 @@ void UEQUA(const int32_t& number, std::span<int32_t> list, const int32_t& size,
     ConditionRecord term;
     readCondition(termList[static_cast<size_t>(j - 1)], term);
     const EntityTarget target = splitTarget(term.word(3));
-    if (const int32_t ns = entityNodes(target.kind, target.number, nodes); ns != 0) {
+    if (const int32_t ns = entityNodes(target.kind, target.number, nodes); ns != kQueryDone) {
       status = ns;
       return;
     }
     // The host's arrays hold 16 flags and a factor per term.
     if (static_cast<size_t>(16 * j) > termflags.size() || static_cast<size_t>(j) > factors.size()) {
-      status = kTooSmall;
+      status = kQueryTooSmall;
       return;
     }
     flagHalf(term.word(2), FlagSign::kSigned, FlagHalf::kLower,
@@ -257,7 +257,7 @@ void UEQUA(const int32_t& number, std::span<int32_t> list, const int32_t& size,
     std::erase(nodes, node);
     const auto count = static_cast<int32_t>(nodes.size());
     if (int64_t{t} + count > room) {
-      status = kTooSmall;
+      status = kQueryTooSmall;
       return;
     }
     list[static_cast<size_t>(t - 1)] = count;
@@ -265,11 +265,11 @@ void UEQUA(const int32_t& number, std::span<int32_t> list, const int32_t& size,
     t += 1 + count;
   }
   if (t > room) {
-    status = kTooSmall;
+    status = kQueryTooSmall;
     return;
   }
   list[static_cast<size_t>(t - 1)] = 0;
-  status = kDone;
+  status = kQueryDone;
 }
 
 void UBDRY3(const int32_t& number, FText name, int32_t& type, int32_t& code1,
@@ -278,7 +278,7 @@ void UBDRY3(const int32_t& number, FText name, int32_t& type, int32_t& code1,
   value = 0.0f;
   code1 = code2 = 0;
   ConditionRecord r;
-  if (const int32_t s = readCondition(number, r); s != kConditionRead) {
+  if (const int32_t s = readCondition(number, r); s != kQueryDone) {
     status = s;
     return;
   }
@@ -289,7 +289,7 @@ void UBDRY3(const int32_t& number, FText name, int32_t& type, int32_t& code1,
   code1 = setCorrected(r.word(3));
   code2 = setCorrected(r.word(5));
   value = r.value(6);
-  status = kDone;
+  status = kQueryDone;
   if (type > kLastBoundaryType) return;
   const FlagHalf half = type == kUpperHalfType ? FlagHalf::kUpper : FlagHalf::kLower;
   flagHalf(r.word(2), FlagSign::kSigned, half, flags1);

@@ -20,6 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "modeldb/qrystat.h"
+
 namespace kvr {
 
 inline constexpr int32_t kConditionEntryType = 5;
@@ -43,13 +45,9 @@ struct ConditionRecord {
   int32_t word(int32_t k) const;
 };
 
-// Statuses of the reader.
-inline constexpr int32_t kConditionRead = 0;
-inline constexpr int32_t kConditionOutOfRange = 1;
-inline constexpr int32_t kConditionMissing = 2;
-
-// Reads condition NUMBER into R: 0 done; 1 NUMBER outside 1..the condition count; 2 no
-// entry for it (R untouched on 1 and 2).
+// Reads condition NUMBER into R. The status: kQueryDone; kQueryOutOfRange for NUMBER
+// outside 1..the condition count; kQueryMissing when it has no entry (R untouched on
+// either).
 int32_t readCondition(int32_t number, ConditionRecord& r);
 
 // An entity code split into kind (code mod 10) and number (code div 10), a set's code

@@ -17,6 +17,7 @@
 #include "modeldb/geosta.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/condition.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -26,14 +27,13 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
+// The routines' own statuses beside those every query shares (qrystat.h).
 constexpr int32_t kMismatch = 1;     // CONLST: no fine and coarse pair
 constexpr int32_t kNoRoom = 2;       // CONLST: the list is too short
 constexpr int32_t kNoNodes = 3;
 constexpr int32_t kSidesDiffer = 4;  // CONNOD: counts differ, a side empty or degenerate
 constexpr int32_t kNotALineSide = 4; // CONLST: a side that is no line nor set of lines
 constexpr int32_t kWrongType = 5;
-constexpr int32_t kFull = 9;
 // UCONCT's own names for the pairing way's failures.
 constexpr int32_t kNotAConnection = 3;
 constexpr int32_t kSideWithoutNodes = 4;
@@ -104,7 +104,7 @@ Point scaled(const Point& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
 // The coordinates of external node NODE ((0, 0, 0) for a node without coordinates).
 Point coordinates(int32_t node) {
   std::array<float, 3> xyz{};
-  int32_t status = 0;
+  int32_t status = kQueryDone;
   UNODE(node, xyz, status);
   return {xyz[0], xyz[1], xyz[2]};
 }
@@ -118,7 +118,7 @@ Point centroid(const std::vector<Point>& points) {
 // LNCHAN's statuses as the chain way reports them.
 int32_t chainStatus(int32_t lnchan) {
   switch (lnchan) {
-    case 0: return kDone;
+    case 0: return kQueryDone;
     case 1: return kNotALineSide;
     case 3: return kNoNodes;
     default: return kNoRoom;
@@ -155,14 +155,14 @@ void CONLST(int32_t kind1, int32_t entity1, int32_t kind2, int32_t entity2,
   int32_t n1 = 0, o1 = 0, n2 = 0, o2 = 0, s = 0;
   LNCHAN(kind1, entity1, at(0, avail), static_cast<int32_t>(avail), n1, o1, lines, h, table,
          points, nodes, s);
-  if ((status = chainStatus(s)) != kDone) return;
+  if ((status = chainStatus(s)) != kQueryDone) return;
   if (avail - n1 <= 0) {
     status = kNoRoom;
     return;
   }
   LNCHAN(kind2, entity2, at(n1, avail - n1), static_cast<int32_t>(avail - n1), n2, o2, lines, h,
          table, points, nodes, s);
-  if ((status = chainStatus(s)) != kDone) return;
+  if ((status = chainStatus(s)) != kQueryDone) return;
 
   // 4. The fine side has 2c - 1 nodes when the coarse one has c.
   const bool oneFine = 2 * int64_t{n2} == int64_t{n1} + 1;
@@ -227,7 +227,7 @@ void CONLST(int32_t kind1, int32_t entity1, int32_t kind2, int32_t entity2,
   // A coarse chain of one node pairs nothing: the list is empty, not the chains left in
   // it (whose first word would read as an entry).
   if (nc <= 1) fits = out.close();
-  status = fits ? kDone : kNoRoom;
+  status = fits ? kQueryDone : kNoRoom;
 }
 
 void CONNOD(int32_t type, int32_t kind1, int32_t entity1, int32_t kind2, int32_t entity2,
@@ -247,22 +247,22 @@ void CONNOD(int32_t type, int32_t kind1, int32_t entity1, int32_t kind2, int32_t
 
   if (type == kRigidBeamType) {
     // The master is the first node of side 2; side 1's nodes follow it.
-    if ((status = entityNodes(kind2, entity2, side2)) != 0) return;
+    if ((status = entityNodes(kind2, entity2, side2)) != kQueryDone) return;
     const int32_t master = side2.front();
-    if ((status = entityNodes(kind1, entity1, side1)) != 0) return;
+    if ((status = entityNodes(kind1, entity1, side1)) != kQueryDone) return;
     for (const int32_t node : side1) {
       if (node != master && !out.append({node, 1, master})) {
-        status = kFull;
+        status = kQueryTooSmall;
         return;
       }
     }
-    status = out.close() ? kDone : kFull;
+    status = out.close() ? kQueryDone : kQueryTooSmall;
     return;
   }
 
   // 1. The two sides, of one node count.
-  if ((status = entityNodes(kind1, entity1, side1)) != 0) return;
-  if ((status = entityNodes(kind2, entity2, side2)) != 0) return;
+  if ((status = entityNodes(kind1, entity1, side1)) != kQueryDone) return;
+  if ((status = entityNodes(kind2, entity2, side2)) != kQueryDone) return;
   if (side1.size() != side2.size() || side1.empty()) {
     status = kSidesDiffer;
     return;
@@ -312,19 +312,19 @@ void CONNOD(int32_t type, int32_t kind1, int32_t entity1, int32_t kind2, int32_t
     if (chosen == side2.size()) continue;
     taken[chosen] = true;
     if (side2[chosen] != side1[j] && !out.append({side1[j], 1, side2[chosen]})) {
-      status = kFull;
+      status = kQueryTooSmall;
       return;
     }
   }
   // 4. The closing 0.
-  status = out.close() ? kDone : kFull;
+  status = out.close() ? kQueryDone : kQueryTooSmall;
 }
 
 void UCONCT(const int32_t& number, std::span<int32_t> list, const int32_t& size,
             std::span<int32_t, 16> flags, int32_t& status) {
   // 1. The connection record.
   ConditionRecord r;
-  if (const int32_t s = readCondition(number, r); s != kConditionRead) {
+  if (const int32_t s = readCondition(number, r); s != kQueryDone) {
     status = s;
     return;
   }
@@ -344,8 +344,8 @@ void UCONCT(const int32_t& number, std::span<int32_t> list, const int32_t& size,
   int32_t chain = 0;
   storeMode();
   CONLST(side1.kind, side1.number, side2.kind, side2.number, list, size, chain);
-  if (chain == kDone) {
-    status = kDone;
+  if (chain == kQueryDone) {
+    status = kQueryDone;
   } else {
     // 4. Pairing many nodes takes long: the user is told before it starts.
     std::vector<int32_t> a, b;
@@ -361,11 +361,11 @@ void UCONCT(const int32_t& number, std::span<int32_t> list, const int32_t& size,
     storeMode();
     CONNOD(kConnectionType, side1.kind, side1.number, side2.kind, side2.number, list, size,
            pairing);
-    if (pairing == kDone) {
-      status = kDone;
+    if (pairing == kQueryDone) {
+      status = kQueryDone;
     } else {
       status = chain;
-      if (chain == kNoRoom || pairing == kFull) status = kFull;
+      if (chain == kNoRoom || pairing == kQueryTooSmall) status = kQueryTooSmall;
       if (pairing == kNoNodes) status = kSideWithoutNodes;
       if (pairing == kSidesDiffer) status = kCountsDiffer;
       if (pairing == kWrongType) status = kNotAConnection;

@@ -16,6 +16,7 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/syspts.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -31,11 +32,8 @@ constexpr int32_t kSystemType = 8;     // attribute type of a coordinate system
 constexpr int32_t kSystemKind = 25;    // entity kind of a coordinate system
 constexpr int32_t kSystemValues = 4;
 
-constexpr int32_t kDone = 0;
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
+// UCSYS2's own status beside those every query shares (qrystat.h).
 constexpr int32_t kNoNode = 3;
-constexpr int32_t kTooSmall = 9;
 
 constexpr int32_t kGeoTolerance = 3;  // 0.001: a direction this near B is taken as B
 
@@ -66,11 +64,11 @@ void UCSYS2(const int32_t& number, int32_t& type, std::span<float, 6> axes, int3
             const int32_t& size, int32_t& status) {
   const int32_t n = highestNode();
   if (size < n) {
-    status = kTooSmall;
+    status = kQueryTooSmall;
     return;
   }
   if (number < 1 || number > MODCNT.word(kCntCoordSystems)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   int32_t t = 0;
@@ -78,7 +76,7 @@ void UCSYS2(const int32_t& number, int32_t& type, std::span<float, 6> axes, int3
   // A defining node outside the model is answered as a missing system: its coordinates
   // would be read from outside the node array.
   if (!systemDefinition(number, t, defining)) {
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
   type = t;
@@ -112,7 +110,7 @@ void UCSYS2(const int32_t& number, int32_t& type, std::span<float, 6> axes, int3
       ++count;
     }
   }
-  status = count == 0 ? kNoNode : kDone;
+  status = count == 0 ? kNoNode : kQueryDone;
 }
 
 void UCOCYL(const int32_t& type, std::span<const float, 6> axes, std::span<const float, 3> origin,

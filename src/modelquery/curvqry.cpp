@@ -14,6 +14,7 @@
 #include "geometry/vector3.h"
 #include "modeldb/attlst.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "runtime/machcn.h"
@@ -24,12 +25,12 @@ namespace {
 
 constexpr int32_t kCurveType = -7;
 
-// UCURVT statuses.
-constexpr int32_t kDone = 0;
+// UCURVT's own statuses beside those every query shares (qrystat.h), and CRVGEO's failed
+// fillet.
 constexpr int32_t kNoCurve = 1;
 constexpr int32_t kBadCurve = 3;
 constexpr int32_t kValuesTooSmall = 4;
-constexpr int32_t kNoRoom = 9;
+constexpr int32_t kFilletFailed = 1;
 
 // Curve record words.
 constexpr int32_t kWordType = 1;
@@ -135,24 +136,24 @@ int32_t roundCorners(Points& p, int64_t room, float factor) {
   // The new list never holds more than the old one and nine points a corner.
   const int64_t most = 2 * int64_t{n} + 2 * int64_t{kArcPoints} * n + 2;
   std::vector<float> w(static_cast<size_t>(std::clamp<int64_t>(room, 0, most)));
-  if (static_cast<int64_t>(w.size()) < 2 * int64_t{n}) return kNoRoom;
+  if (static_cast<int64_t>(w.size()) < 2 * int64_t{n}) return kQueryTooSmall;
   for (size_t k = 0; k < p.size(); ++k) {
     w[2 * k] = p[k][0];
     w[2 * k + 1] = p[k][1];
   }
   int32_t count = n;
-  int32_t status = 0;
+  int32_t status = kQueryDone;
   CRVGEO(w, static_cast<int32_t>(w.size()), count, factor, status);
-  if (status != 0) return status;
+  if (status != kQueryDone) return status;
   p.resize(static_cast<size_t>(count));
   for (size_t k = 0; k < p.size(); ++k) p[k] = {w[2 * k], w[2 * k + 1]};
-  return 0;
+  return kQueryDone;
 }
 
 }  // namespace
 
 void CRVGEO(std::span<float> w, int32_t size, int32_t& n, float factor, int32_t& status) {
-  status = 0;
+  status = kQueryDone;
   const int64_t room = std::min<int64_t>(size, static_cast<int64_t>(w.size()));
   if (n < 3 || 2 * int64_t{n} > room) return;
   const float eps = MACHCN.real(kMachEpsilon);
@@ -176,14 +177,14 @@ void CRVGEO(std::span<float> w, int32_t size, int32_t& n, float factor, int32_t&
     const float d2 = distance2(d[0], d[1], b[0], b[1]);
     const float r = std::fabs(factor) * std::min(d1, d2);
     if (r < eps) {
-      status = 1;
+      status = kFilletFailed;
       return;
     }
     float angle = 0.0f;
     ANGL3P(b, a, d, angle);
     if (angle < eps || angle > kStraightAngle) {
       if (!append(b[0], b[1])) {
-        status = kNoRoom;
+        status = kQueryTooSmall;
         return;
       }
       a = b;
@@ -198,7 +199,7 @@ void CRVGEO(std::span<float> w, int32_t size, int32_t& n, float factor, int32_t&
     if (st == 0) OFFTRF(b, d, b, kCurveLine, mid, r, qd1, qd2, unused, md, st);
     if (st == 0) CRVINT(qa1, qa2, qa1, kCurveLine, qd1, qd2, qd1, kCurveLine, mid, centre, st);
     if (st != 0) {
-      status = 1;
+      status = kFilletFailed;
       return;
     }
     // The centre moved back by each offset is the tangent point on that side.
@@ -212,7 +213,7 @@ void CRVGEO(std::span<float> w, int32_t size, int32_t& n, float factor, int32_t&
     const std::array<float, 3> t1 = {static_cast<float>(t1d[0]), static_cast<float>(t1d[1]), 0.0f};
     const std::array<float, 3> t2 = {static_cast<float>(t2d[0]), static_cast<float>(t2d[1]), 0.0f};
     if (distance2(t1[0], t1[1], b[0], b[1]) > d1 || distance2(t2[0], t2[1], b[0], b[1]) > d2) {
-      status = 1;
+      status = kFilletFailed;
       return;
     }
     for (int32_t k = 0; k < kArcPoints; ++k) {
@@ -220,18 +221,18 @@ void CRVGEO(std::span<float> w, int32_t size, int32_t& n, float factor, int32_t&
       int32_t sa = 0;
       ARCPNT(centre, t1, t2, static_cast<float>(k) * kArcStep, q, sa);
       if (sa != 0) {
-        status = 1;
+        status = kFilletFailed;
         return;
       }
       if (!append(q[0], q[1])) {
-        status = kNoRoom;
+        status = kQueryTooSmall;
         return;
       }
     }
     a = t2;
   }
   if (!append(at(2 * (n - 1)), at(2 * (n - 1) + 1))) {
-    status = kNoRoom;
+    status = kQueryTooSmall;
     return;
   }
   for (int64_t k = 0; k < 2 * m; ++k) at(k) = at(base + k);
@@ -254,7 +255,7 @@ void UCURVT(const int32_t& number, const int32_t& mode, FText name, int32_t& typ
     status = kBadCurve;
     return;
   }
-  status = kDone;
+  status = kQueryDone;
   std::array<int32_t, 2> label{};
   int32_t key = number;
   int32_t count = 0;
@@ -388,8 +389,8 @@ void UCURVT(const int32_t& number, const int32_t& mode, FText name, int32_t& typ
   }
   if (fillet > 0.0f && (type == kTable || type == kRamp)) {
     const int32_t st = roundCorners(pts, area, fillet);
-    if (st != 0) {
-      status = st == kNoRoom ? kNoRoom : kBadCurve;
+    if (st != kQueryDone) {
+      status = st == kQueryTooSmall ? kQueryTooSmall : kBadCurve;
       return;
     }
   }

@@ -10,17 +10,13 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/reghed.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 
 namespace kvr {
 namespace {
-
-
-// UGELEM's statuses, those of UELEMG.
-constexpr int32_t kDone = 0;
-constexpr int32_t kOutOfRange = 1;
 
 constexpr int32_t kPoint = 1;
 constexpr int32_t kBody = 4;
@@ -36,7 +32,7 @@ OwnerCache gOwner;
 // The answer of UELEMG for one entity, as the owner search reads it.
 struct Range {
   int32_t first = 0, last = 0, eltype = 0, units = 0, material = 0, property = 0, group = 0;
-  int32_t status = kOutOfRange;
+  int32_t status = kQueryOutOfRange;
 };
 
 Range elementRange(int32_t kind, int32_t number) {
@@ -119,13 +115,13 @@ void UGELEM(const int32_t& element, int32_t& kind, int32_t& number, int32_t& elt
             int32_t& units, int32_t& material, int32_t& property, int32_t& group,
             int32_t& status) {
   kind = number = eltype = units = material = property = group = 0;
-  status = kDone;
+  status = kQueryDone;
   std::array<int32_t, kElementNodes> nodes{};
   int32_t count = 0;
   int32_t stat = 0;
   UELEM(element, nodes, count, stat);
   if (stat != 0) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
 
@@ -152,7 +148,7 @@ void UGELEM(const int32_t& element, int32_t& kind, int32_t& number, int32_t& elt
         const int32_t n = ownersToWalk(k);
         for (int32_t i = k == fromKind ? fromNumber : 1; i <= n; ++i) {
           const Range r = elementRange(k, i);
-          if (r.status != kDone || element < r.first || element > r.last) continue;
+          if (r.status != kQueryDone || element < r.first || element > r.last) continue;
           gOwner = {true, k, i, r.eltype, r.units, r.material, r.property, r.group, r.first,
                     r.last};
           return true;

@@ -14,6 +14,7 @@
 #include "modeldb/elnord.h"
 #include "modeldb/entrec.h"
 #include "modeldb/loctop.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/nodeelem.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -30,10 +31,6 @@ constexpr int32_t kFacextUnreadable = 1;
 constexpr int32_t kFacextCornersOff = 2;
 constexpr int32_t kFacextNoFace = 3;
 constexpr int32_t kFacextToHost = KVR_UEFAC2_UNREADABLE - kFacextUnreadable;
-// UEFAC2's statuses as the host receives them (those of its neighbour search and node
-// lists pass through).
-constexpr int32_t kDone = KVR_QUERY_DONE;
-constexpr int32_t kFull = KVR_QUERY_TOO_SMALL;
 constexpr int32_t kCornersFirst = 2;  // the local topology's numbering of the stored order
 constexpr int32_t kNoPosition = 100;
 constexpr int32_t kKindSurface = 3;
@@ -458,7 +455,7 @@ void buildNeighbours(int32_t target, int32_t nkind, int32_t nnumber, std::span<i
     EDGFND(kListBuild, list, size - start - nodeCount, nodeCount, first, last, result);
   }
   if (result != 0) {
-    status = kFull;
+    status = kQueryTooSmall;
     return;
   }
   flag = 1;
@@ -722,7 +719,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
             std::span<int32_t, 6> faces, int32_t& faceCount, int32_t& status) {
   std::fill(faces.begin(), faces.end(), 0);
   faceCount = 0;
-  status = kDone;
+  status = kQueryDone;
   const FaceListsHeld call;
   // A call that writes the lists (the neighbour search and the build, or the node list
   // collected) has them compared again when they are next read, also within a span.
@@ -730,7 +727,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
   // The node list and everything after it stay within SIZE words.
   const auto held = static_cast<int32_t>(std::min<int64_t>(size, static_cast<int64_t>(work.size())));
   if (start < 0 || nodeCount < 0 || int64_t{start} + nodeCount > held) {
-    status = kFull;
+    status = kQueryTooSmall;
     return;
   }
   int32_t count = nodeCount;
@@ -740,7 +737,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
     UADJGE(kind, number, rkind, rnumber, nkind, nnumber,
            work.subspan(static_cast<size_t>(start + count), static_cast<size_t>(held - start - count)),
            0, 0, status);
-    if (status != kDone) return;
+    if (status != kQueryDone) return;
   }
   const std::span<int32_t> list = work.subspan(static_cast<size_t>(start), static_cast<size_t>(held - start));
   const int32_t internal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{element} - elementOffset(), 0, highestElement() + int64_t{1}));
@@ -751,7 +748,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
     case kTargetBeamEnd: {
       int32_t n = 0;
       NDPNT(number, n, list, held - start, status);
-      if (status != kDone) return;
+      if (status != kQueryDone) return;
       Element el;
       if (!readElement(internal, el)) {
         status = KVR_UEFAC2_UNREADABLE;
@@ -775,7 +772,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
         } else {
           NDLIN(number, count, list, held - start, status);
         }
-        if (status != kDone) return;
+        if (status != kQueryDone) return;
       }
       int32_t flag = savedListFlag;
       if (mode == 0) {
@@ -784,7 +781,7 @@ void UEFAC2(const int32_t& mode, const int32_t& element, const int32_t& shape,
                                                          : (shape == 11 || shape == 12 || shape == 13);
         if (listed) {
           buildNeighbours(target, nkind, nnumber, list, held, start, count, flag, status);
-          if (status != kDone) return;
+          if (status != kQueryDone) return;
         }
       }
       FaceList found{};

@@ -15,6 +15,7 @@
 #include "modeldb/linrec.h"
 #include "modeldb/loctop.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/setrec.h"
 #include "modeldb/srflin.h"
 #include "modelquery/adjqry.h"
@@ -29,10 +30,8 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kNoCarrier = 3;
-constexpr int32_t kFull = 9;
+// UFACG2's own status beside those every query shares (qrystat.h).
+constexpr int32_t kNoCarrier = KVR_UFACG2_NO_ELEMENT;
 constexpr int32_t kKindPoint = 1;
 constexpr int32_t kKindLine = 2;
 constexpr int32_t kKindSurface = 3;
@@ -316,7 +315,7 @@ bool takeRestriction(FaceSearch& s) {
   if (s.rnumber <= 0) return true;
   if (s.rkind >= kKindPoint && s.rkind <= kKindBody) {
     if (s.rnumber > countOf(s.rkind)) {
-      s.status = kOutOfRange;
+      s.status = kQueryOutOfRange;
       return false;
     }
     s.mode = Mode::kEntity;
@@ -327,7 +326,7 @@ bool takeRestriction(FaceSearch& s) {
   if (s.rkind == kKindSet) {
     const int64_t stored = int64_t{s.rnumber} + 1;
     if (stored < 2 || stored > MODCNT.word(kCntSets)) {
-      s.status = kOutOfRange;
+      s.status = kQueryOutOfRange;
       return false;
     }
     s.mode = Mode::kSet;
@@ -335,7 +334,7 @@ bool takeRestriction(FaceSearch& s) {
     s.id = static_cast<int32_t>(stored);
     return true;
   }
-  s.status = kOutOfRange;
+  s.status = kQueryOutOfRange;
   return false;
 }
 
@@ -344,7 +343,7 @@ bool takeRestriction(FaceSearch& s) {
 bool setCandidates(FaceSearch& s, Candidates& c) {
   const std::span<int32_t> scratch = s.scratch;
   if (SETNMB(s.id) > static_cast<int32_t>(scratch.size())) {
-    s.status = kFull;
+    s.status = kQueryTooSmall;
     return false;
   }
   int32_t mkind = 0, a = 0, b = 0;
@@ -405,7 +404,7 @@ Case findCarrier(FaceSearch& s, int32_t& carrierKind, int32_t& carrierNumber) {
 bool listFullRange(FaceSearch& s) {
   if (s.first <= 0) return false;
   if (int64_t{s.last} - s.first + 1 > s.limit) {
-    s.status = kFull;
+    s.status = kQueryTooSmall;
     return false;
   }
   for (int32_t e = s.first; e <= s.last; ++e) s.listed.push_back(e);
@@ -439,7 +438,7 @@ bool listLineEnds(FaceSearch& s) {
     const auto at = std::find(el.nodes.begin(), end, node);
     if (at == end) continue;
     if (static_cast<int32_t>(s.listed.size()) == s.limit) {
-      s.status = kFull;
+      s.status = kQueryTooSmall;
       return false;
     }
     if (s.listed.empty() && !s.faceNodes.empty()) {
@@ -591,7 +590,7 @@ bool listOnEntity(FaceSearch& s, Case how) {
   } else {
     NDLIN(s.number, count, scratch, static_cast<int32_t>(scratch.size()), s.status);
   }
-  if (s.status != kDone) return false;
+  if (s.status != kQueryDone) return false;
   if (count <= 0) {
     s.status = kNoCarrier;
     return false;
@@ -631,9 +630,9 @@ bool listOnEntity(FaceSearch& s, Case how) {
     UEFAC2(callMode, host, number(el.shape), s.kind, s.number, s.rkind, s.rnumber, target, count,
            s.work, s.room, kFaceSearchElements, faces, fc, st);
     callMode = 1;
-    if (st != kDone) continue;
+    if (st != kQueryDone) continue;
     if (static_cast<int32_t>(s.listed.size()) == s.limit) {
-      s.status = kFull;
+      s.status = kQueryTooSmall;
       return false;
     }
     s.listed.push_back(e);
@@ -666,12 +665,12 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
             const int32_t& size, int32_t& status) {
   // 1. The entity and the work array.
   if (kind < kKindPoint || kind > kKindSurface || number < 1 || number > countOf(kind)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   const auto room = static_cast<int32_t>(std::min<int64_t>(size, static_cast<int64_t>(work.size())));
   if (room < kFaceSearchWork) {
-    status = kFull;
+    status = kQueryTooSmall;
     return;
   }
   FaceSearch s(kind, number, rkind, rnumber, work, room, faceNodeCount, faceNodes, face,
@@ -686,14 +685,14 @@ void UFACG2(const int32_t& kind, const int32_t& number, const int32_t& rkind,
   face = 0;
   orientation = 1;
   std::fill_n(faceNodes.begin(), std::min<size_t>(kFaceNodesCleared, faceNodes.size()), 0);
-  status = kDone;
+  status = kQueryDone;
   if (s.mode != Mode::kSet) elementRange(s.carrier, s.id, s.first, s.last);
   s.scratch = work.subspan(kFaceSearchElements, static_cast<size_t>(room - kFaceSearchElements));
   // 4. The carrier and the way its elements are listed.
   const Case how = findCarrier(s, carrierKind, carrierNumber);
   if (how == Case::kNone) return;
   // 5. The element list and the face of its first element.
-  if (!listElements(s, how) || status != kDone) return;
+  if (!listElements(s, how) || status != kQueryDone) return;
   // 6. The elements in the host's numbering.
   if (s.listed.empty()) {
     status = kNoCarrier;

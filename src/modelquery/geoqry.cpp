@@ -13,14 +13,13 @@
 #include "modeldb/idpack.h"
 #include "modeldb/linrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
 constexpr int32_t kLineKind = 2;
 constexpr int32_t kSurfaceKind = 3;
 constexpr int32_t kBodyKind = 4;
@@ -53,12 +52,12 @@ void nameOf(ArrayNo k, int32_t number, FText name) {
   if (nameWords(k, number, words)) writeName(words, name);
 }
 
-// The range and existence tests of the entity queries: 0 to go on, else the status.
+// The range and existence tests of the entity queries: kQueryDone to go on, else the status.
 int32_t entityStatus(ArrayNo array, int32_t width, int32_t countWord, int32_t kind,
                      int32_t number) {
-  if (!entityHeld(array, width, number, MODCNT.word(countWord))) return kOutOfRange;
-  if (ENTEXS(number, kind) == 0) return kMissing;
-  return 0;
+  if (!entityHeld(array, width, number, MODCNT.word(countWord))) return kQueryOutOfRange;
+  if (ENTEXS(number, kind) == 0) return kQueryMissing;
+  return kQueryDone;
 }
 
 // |word 4 mod 100| of line L; 0 for a line the store does not hold.
@@ -73,7 +72,7 @@ int32_t divisionsOf(int32_t l) {
 void lineQuery(int32_t number, FText name, std::span<int32_t> out, float& length,
                int32_t& status, bool members) {
   status = entityStatus(kArrLines, kLineWords, kCntLines, kLineKind, number);
-  if (status != 0) return;
+  if (status != kQueryDone) return;
   nameOf(kArrLineNames, number, name);
   LinRec rec;
   RECIO(RecordIo::Read, kArrLines, number, rec.words);
@@ -146,7 +145,7 @@ void ULINE3(const int32_t& number, FText name, std::span<int32_t> desc, float& l
 
 void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
   status = entityStatus(kArrSurfaces, kSurfaceWords, kCntSurfaces, kSurfaceKind, number);
-  if (status != 0) return;
+  if (status != kQueryDone) return;
   nameOf(kArrSurfaceNames, number, name);
   std::array<int32_t, kSurfaceWords> rec{};
   RECIO(RecordIo::Read, kArrSurfaces, number, rec);
@@ -175,7 +174,7 @@ void USURF2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32
 
 void UBODY2(const int32_t& number, FText name, std::span<int32_t, 16> out, int32_t& status) {
   status = entityStatus(kArrBodies, kBodyWords, kCntBodies, kBodyKind, number);
-  if (status != 0) return;
+  if (status != kQueryDone) return;
   nameOf(kArrBodyNames, number, name);
   std::array<int32_t, kBodyWords> rec{};
   RECIO(RecordIo::Read, kArrBodies, number, rec);

@@ -11,6 +11,7 @@
 #include "geometry/frmaxn.h"
 #include "modeldb/attlst.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/syspts.h"
 #include "modelquery/coordsys.h"
 #include "modelquery/entpar.h"
@@ -28,10 +29,8 @@ constexpr int32_t kSystemType = 8;
 constexpr int32_t kSystemValues = 4;
 constexpr float kNodeRounding = 0.1f;  // integers held as reals: value + 0.1, truncated
 
-// ULEVAL statuses.
-constexpr int32_t kDone = 0;
+// ULEVAL's own status beside those every query shares (qrystat.h).
 constexpr int32_t kFailed = 1;
-constexpr int32_t kRecordTooLong = 9;
 
 constexpr int32_t kLine = 1;
 constexpr int32_t kSurface = 2;
@@ -317,7 +316,7 @@ bool readRecords(const int32_t& variation, int32_t& distribution, const int32_t&
     int32_t count = 0;
     ATTFND(AttributeMode::Read, label, kDistributionType, key, count);
     if (count > size || static_cast<int64_t>(count) > static_cast<int64_t>(record.size())) {
-      status = kRecordTooLong;
+      status = kQueryTooSmall;
       return false;
     }
     if (count <= 0) {
@@ -393,7 +392,7 @@ bool insideVariation(std::span<const float, 3> position, const F3& c, int32_t co
 
 void DSTFUN(std::span<const float, 3> parameters, std::span<const int32_t> record, int32_t size,
             float& value, int32_t& status) {
-  status = kDone;
+  status = kQueryDone;
   const Words r = limited(record, size);
   const float u = parameters[0], v = parameters[1], w = parameters[2];
   switch (r.word(kWordKind)) {
@@ -445,7 +444,7 @@ void VAREVL(std::span<float, 3> position, std::span<const int32_t> record, int32
     status = kFailed;
     return;
   }
-  status = kDone;
+  status = kQueryDone;
   std::array<float, 3> f = {1.0f, 1.0f, 1.0f};
   const int32_t number = r.word(kWordSystem);
   if (number != 0) {
@@ -513,7 +512,7 @@ void ULEVAL(int32_t& mode, const int32_t& variation, int32_t& distribution,
     status = kFailed;
     return;
   }
-  status = kDone;
+  status = kQueryDone;
   // Without a cache of this session every call reads the records afresh.
   int32_t flag = gLoad.valid ? mode : 0;
   if (flag == 0 && !readRecords(variation, distribution, system, record, size, status)) return;
@@ -572,7 +571,7 @@ void ULEVAL(int32_t& mode, const int32_t& variation, int32_t& distribution,
   } else {
     applies = 1;
   }
-  if (status != kDone) return;
+  if (status != kQueryDone) return;
 
   if (system != 0) {
     ColumnAxes out;

@@ -16,6 +16,7 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/adjqry.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
@@ -25,11 +26,10 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
+// ULOAD4's own statuses beside those every query shares (qrystat.h).
 constexpr int32_t kTypeRefused = 3;
 constexpr int32_t kNoFlag = 4;
-constexpr int32_t kTooSmall = 9;
+
 constexpr int32_t kLoadType = 9;
 constexpr int32_t kDescriptionType = -5;
 constexpr int32_t kHeaderValues = 10;
@@ -161,21 +161,21 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
             int32_t& word7, int32_t& word8, int32_t& word9, int32_t& word10, int32_t& kind,
             int32_t& entity, int32_t& kind2, int32_t& entity2, int32_t& count,
             std::span<float> values, const int32_t& size, int32_t& status) {
-  status = 0;
+  status = kQueryDone;
   if (number < 1 || number > MODCNT.word(kCntLoads)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   std::array<int32_t, 2> label{};
   const int32_t c = findEntry(kLoadType, number, label);
   if (c <= 0) {
     // No entry; a count below zero is none a model holds (a damaged attribute record).
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
   count = c - kHeaderValues;
   if (count > size) {
-    status = kTooSmall;
+    status = kQueryTooSmall;
     return;
   }
   writeName(label, name);
@@ -233,15 +233,15 @@ void ULOAD4(const int32_t& number, FText name, FText description, int32_t& word3
 }
 
 void ULOADP(const int32_t& number, int32_t& kind, int32_t& entity, int32_t& status) {
-  status = 0;
+  status = kQueryDone;
   if (number < 1 || number > MODCNT.word(kCntLoads)) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   std::array<int32_t, 2> label{};
   const int32_t c = findEntry(kLoadType, number, label);
   if (c == 0) {
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
   const std::array<float, kHeaderValues> v = loadHeader(number, c);
@@ -252,7 +252,7 @@ void ULOADP(const int32_t& number, int32_t& kind, int32_t& entity, int32_t& stat
 
 void ULOADE(const int32_t& record, int32_t& kind, int32_t& entity, int32_t& meshed,
             int32_t& status) {
-  status = 0;
+  status = kQueryDone;
   if (record == 0) {
     kind = entity = meshed = 0;
     return;
@@ -261,7 +261,7 @@ void ULOADE(const int32_t& record, int32_t& kind, int32_t& entity, int32_t& mesh
     // A number that is no target record reads nothing: the store would end the run.
     if (!targetRecord(record)) {
       kind = entity = meshed = 0;
-      status = 1;
+      status = kQueryOutOfRange;
       return;
     }
     const Target t = split(readTarget(record)[1]);

@@ -19,6 +19,7 @@
 #include "modeldb/attlst.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 #include "platform/fmtedit.h"
@@ -28,11 +29,11 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
+// The queries' own statuses beside those every query shares (qrystat.h): UMAT3's and
+// UPHYS4's descriptors in use, UMATE's and UPHYSE's values without items.
 constexpr int32_t kDescriptorsOpen = 3;
-constexpr int32_t kTooSmall = 9;
 constexpr int32_t kNoItem = 1;
+
 constexpr int32_t kSessionArrays = 2;  // ITMNAM, ITMNA2: the first word of the session array
 constexpr int32_t kMaterialType = 4;
 constexpr int32_t kPropertyType = 3;
@@ -92,7 +93,7 @@ void replacePoint(std::span<float> values, int32_t limit, int32_t at) {
 // The one routine behind UMATE and UPHYSE.
 void textLines(std::span<const float> values, const int32_t& max, int32_t& count,
                std::span<int32_t> lengths, FTextArray lines, int32_t& status) {
-  status = 0;
+  status = kQueryDone;
   count = 0;
   // Without room for a line nothing is written at all.
   if (max <= 0) return;
@@ -151,19 +152,19 @@ int32_t checkedEntry(int32_t open, int32_t type, int32_t highest, int32_t number
     return 0;
   }
   if (number < 1 || number > highest) {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return 0;
   }
   const int32_t c = findEntry(type, number, label);
   if (c <= 0) {
     // No entry; a count below zero is none a model holds (a damaged attribute record).
     count = -kHeaderValues;
-    status = kMissing;
+    status = kQueryMissing;
     return 0;
   }
   count = c - kHeaderValues;
   if (size < count) {
-    status = kTooSmall;
+    status = kQueryTooSmall;
     return 0;
   }
   return c;
@@ -182,13 +183,13 @@ std::size_t textItemsExtent(const float* values) {
 
 void UMAT3(const int32_t& number, FText name, FText name2, int32_t& word, int32_t& count,
            std::span<float> values, const int32_t& size, int32_t& status) {
-  status = 0;
+  status = kQueryDone;
   int32_t open = 0;
   ITMNAM(kSessionArrays, 0, open);
   std::array<int32_t, 2> label{};
   const int32_t c = checkedEntry(open, kMaterialType, MODCNT.word(kCntMaterials), number, size,
                                  label, count, status);
-  if (status != 0) return;
+  if (status != kQueryDone) return;
   writeName(label, name);
   // Values 1 and 2 in scratch of this routine: the caller's array may hold none.
   std::array<float, 2> head{};
@@ -207,13 +208,13 @@ void UPHYS4(const int32_t& number, FText name, FText name2, int32_t& w4, int32_t
             int32_t& count, std::span<float> values, const int32_t& size, int32_t& status) {
   name.fill(' ');
   name2.fill(' ');
-  status = 0;
+  status = kQueryDone;
   int32_t open = 0;
   ITMNA2(kSessionArrays, 0, open);
   std::array<int32_t, 2> label{};
   const int32_t c = checkedEntry(open, kPropertyType, MODCNT.word(kCntProperties), number, size,
                                  label, count, status);
-  if (status != 0) return;
+  if (status != kQueryDone) return;
   writeName(label, name);
   std::array<float, 4> head{};
   readHead<float>(kPropertyType, number, c, head);

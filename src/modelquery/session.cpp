@@ -295,7 +295,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
 
   // 9, 10. The header's status word alone, then the whole header check and the load.
   std::array<int32_t, 1> first{};
-  RANDIO(first, 1, 1, 0, unit);
+  RANDIO(first, 1, 1, RecordIo::Read, unit);
   if (first[0] != 1) {
     reportNotAModel(file, "its first word is not a model header's");
     status = KVR_USTRT2_NOT_A_MODEL;

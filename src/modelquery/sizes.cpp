@@ -12,6 +12,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/qrystat.h"
 #include "modeldb/setrec.h"
 #include "modeldb/unode.h"
 #include "modelquery/own/session.h"
@@ -24,8 +25,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kOutOfRange = 1;
-constexpr int32_t kMissing = 2;
 constexpr int32_t kNameChars = 8;
 
 // USZVEC positions 1-18: the MODCNT words they copy (9 is the stored set count less one).
@@ -88,7 +87,7 @@ void USIZ2(std::span<int32_t, 50> out) {
   ITMNAM(2, 0, first);
   if (first > 0) {
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, b1 = 0, b2 = 0, b3 = 0;
-    REC7A(2, a1, a2, a3, a4, b1, b2, b3);
+    REC7A(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);
     // Words 3, 5, 7 and 1 of the record.
     out[21] = a2;
     out[22] = a3;
@@ -98,7 +97,7 @@ void USIZ2(std::span<int32_t, 50> out) {
   ITMNA2(2, 0, first);
   if (first > 0) {
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, b1 = 0, b2 = 0, b3 = 0;
-    REC7B(2, a1, a2, a3, a4, b1, b2, b3);
+    REC7B(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);
     out[25] = a2;
     out[26] = a3;
     out[27] = a4;
@@ -111,7 +110,7 @@ void USIZ2(std::span<int32_t, 50> out) {
 
 void UPNT2(const int32_t& number, FText name, std::span<float, 3> xyz, int32_t& status) {
   pointCoordinates(number, xyz, status);
-  if (status != 0) return;
+  if (status != kQueryDone) return;
   std::array<int32_t, 2> label{};
   if (nameWords(kArrPointNames, number, label)) writeName(label, name);
 }
@@ -122,7 +121,7 @@ void UNODE(const int32_t& node, std::span<float, 3> xyz, int32_t& status) {
 
 void UELEM(const int32_t& element, std::span<int32_t> nodes, int32_t& count, int32_t& status) {
   count = 0;
-  status = kOutOfRange;
+  status = kQueryOutOfRange;
   const int64_t internal = int64_t{element} - elementOffset();
   if (internal < 1 || internal > highestElement()) return;
   std::array<int32_t, kElementNodes> stored{};
@@ -141,20 +140,20 @@ void UELEM(const int32_t& element, std::span<int32_t> nodes, int32_t& count, int
     nodes[static_cast<size_t>(i)] = clampWord(int64_t{ordered[static_cast<size_t>(i)]} + nodeOffset());
   }
   count = n;
-  status = 0;
+  status = kQueryDone;
 }
 
 void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& status) {
   std::array<int32_t, 2> words = {a4Word("????"), a4Word("????")};
   if (kind < 0) {
     writeName(words, name);
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
     return;
   }
   if (kind == 0) {
     // The model's name: the first codes of the model-name line.
     CODTXT(DSPSTA.state.title, kNameChars, name);
-    status = 0;
+    status = kQueryDone;
     return;
   }
   // Sets and entities of kind 46 are stored one number higher; the first of each is
@@ -163,18 +162,18 @@ void UNAMG2(const int32_t& kind, const int32_t& number, FText name, int32_t& sta
   const int32_t id = clampWord(int64_t{number} + (shifted ? 1 : 0));
   const int32_t exists = kind == 7 ? SETEXS(id) : kind == 46 ? K46EXS(id) : ENTEXS(id, kind);
   if (exists == 0) {
-    status = kMissing;
+    status = kQueryMissing;
     return;
   }
-  status = 0;
+  status = kQueryDone;
   if (const ArrayNo array = nameArrayOf(kind); array != ArrayNo{0}) {
-    if (!nameWords(array, id, words)) status = kOutOfRange;
+    if (!nameWords(array, id, words)) status = kQueryOutOfRange;
   } else if (const int32_t type = attributeTypeOf(kind); type != 0) {
     int32_t key = id;
     int32_t count = 0;
     ATTFND(AttributeMode::Read, words, type, key, count);
   } else {
-    status = kOutOfRange;
+    status = kQueryOutOfRange;
   }
   writeName(words, name);
 }

@@ -9,17 +9,18 @@
 #include "modeldb/elnord.h"
 #include "modeldb/facsel.h"
 #include "modeldb/loctop.h"
+#include "modeldb/qrystat.h"
 #include "modelquery/qrydata.h"
 #include "modelquery/queries.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kDone = 0;
-constexpr int32_t kBadElement = 4;
+// UEFACE's own statuses beside those every query shares (qrystat.h).
+constexpr int32_t kBadElement = KVR_UEFACE_OUT_OF_RANGE;
 constexpr int32_t kCountDiffers = 5;
 constexpr int32_t kNoMatch = 6;
-constexpr int32_t kTooSmall = 9;
+
 constexpr int32_t kEdgeTarget = 2;
 constexpr int32_t kFaceTarget = 4;
 
@@ -124,19 +125,19 @@ void UEFACE(const int32_t& element, const int32_t& shape, const int32_t& kind,
             std::span<int32_t> work, const int32_t& size, const int32_t& start, int32_t& face,
             int32_t& status) {
   // 1.
-  status = kDone;
+  status = kQueryDone;
   Marked marked{};
   Marked reordered{};
 
   // 2. The entity's nodes from word START + 1 of the work array on.
   const auto room = static_cast<int32_t>(std::clamp<int64_t>(size, 0, static_cast<int64_t>(work.size())));
   if (start < 0 || start > room) {
-    status = kTooSmall;
+    status = kQueryTooSmall;
     return;
   }
   int32_t count = 0;
   UNODEG(kind, number, count, work.subspan(static_cast<size_t>(start)), room - start, status);
-  if (status != kDone) return;
+  if (status != kQueryDone) return;
   const std::span<const int32_t> entity =
       work.subspan(static_cast<size_t>(start), static_cast<size_t>(std::clamp(count, 0, room - start)));
 
@@ -186,7 +187,7 @@ void UEFACE(const int32_t& element, const int32_t& shape, const int32_t& kind,
   int32_t f = 0, orientation = 0;
   FACSEL(std::span<const int32_t>(internal).first(static_cast<size_t>(n)), n, ShapeCode{shape}, faceNodes,
          reordered, f, orientation, s);
-  if (s != kDone) {
+  if (s != kQueryDone) {
     status = kNoMatch;
     return;
   }

@@ -58,15 +58,15 @@ class DefinitionFixture : public ModelFixture {
     int32_t state, headers, headerStart, texts, textStart, values, valueStart;
   };
   static void directory(Table t, Dir d) {
-    (t == kMat ? REC7A : REC7B)(1, d.state, d.headers, d.texts, d.values, d.headerStart,
-                                d.textStart, d.valueStart);
+    (t == kMat ? REC7A : REC7B)(RecordIo::Write, d.state, d.headers, d.texts, d.values,
+                                d.headerStart, d.textStart, d.valueStart);
   }
   static void setState(Table t, int32_t state) {
     int32_t a1, a2, a3, a4, b1, b2, b3;
     auto rec = t == kMat ? REC7A : REC7B;
-    rec(2, a1, a2, a3, a4, b1, b2, b3);
+    rec(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);
     a1 = state;
-    rec(1, a1, a2, a3, a4, b1, b2, b3);
+    rec(RecordIo::Write, a1, a2, a3, a4, b1, b2, b3);
   }
 
   static std::array<int32_t, kHeaderChildren> headerChildren(std::vector<int32_t> c) {

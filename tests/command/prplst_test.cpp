@@ -264,7 +264,7 @@ TEST_F(PropertyWords, MaterialAndPropertyWordsHandOverToTheDefinitionWalks) {
   // A material table with one header, STEEL, which answers 118 and 281 list.
   int32_t state = 3, headers = 1, texts = 0, values = 0, headerStart = 8, textStart = 44,
           valueStart = 44;
-  REC7A(1, state, headers, texts, values, headerStart, textStart, valueStart);
+  REC7A(RecordIo::Write, state, headers, texts, values, headerStart, textStart, valueStart);
   FixedText name(80, "STEEL"), code(8, "STEEL");
   std::array<int32_t, kHeaderChildren> children{};
   int32_t status = -1;

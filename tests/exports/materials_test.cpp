@@ -49,9 +49,9 @@ class Materials : public QuerySession {
   static void descriptorsInUse(bool material) {
     int32_t one = 1, z = 0;
     if (material) {
-      REC7A(1, one, z, z, z, z, z, z);
+      REC7A(RecordIo::Write, one, z, z, z, z, z, z);
     } else {
-      REC7B(1, one, z, z, z, z, z, z);
+      REC7B(RecordIo::Write, one, z, z, z, z, z, z);
     }
   }
 };

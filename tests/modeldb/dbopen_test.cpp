@@ -355,10 +355,10 @@ TEST_F(DbOpen, EachStartUpBeginsThePseudoUnitsAfresh) {
     gIoUnit.dbparm.scratchSize2 = 300;
     std::vector<int32_t> page(600, run);
     page[4] = 150;  // the used length: two stream records
-    EXPECT_EQ(PAGDSP(page, 1, 0, 1, -1), 1);
-    EXPECT_EQ(PAGDSP(page, 1, 0, 1, -4), 2);
+    EXPECT_EQ(PAGDSP(page, 1, 0, RecordIo::Write, -1), 1);
+    EXPECT_EQ(PAGDSP(page, 1, 0, RecordIo::Write, -4), 2);
     std::vector<int32_t> back(600, 0);
-    EXPECT_EQ(PAGDSP(back, 1, 0, 0, -1), 3);
+    EXPECT_EQ(PAGDSP(back, 1, 0, RecordIo::Read, -1), 3);
     EXPECT_EQ(back[299], run);
     // The end of the run closes the scratch files, which removes them.
     FILCLS(12);

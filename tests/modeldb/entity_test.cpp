@@ -309,13 +309,13 @@ TEST_F(Entities, SevenWordRecordsAndItemNames) {
   int32_t out = -1;
   ITMNAM(2, 0, out);
   EXPECT_EQ(out, 0);
-  REC7A(0, a1, a2, a3, a4, b1, b2, b3);  // nothing stored: all 0
+  REC7A(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);  // nothing stored: all 0
   EXPECT_EQ((std::array{a1, a2, a3, a4, b1, b2, b3}), (std::array{0, 0, 0, 0, 0, 0, 0}));
   a1 = 1, a2 = 2, a3 = 3, a4 = 4, b1 = 5, b2 = 6, b3 = 7;
-  REC7A(1, a1, a2, a3, a4, b1, b2, b3);
+  REC7A(RecordIo::Write, a1, a2, a3, a4, b1, b2, b3);
   EXPECT_EQ(get(APPSTA.ARRHND(13), 1, 7), (Words{1, 5, 2, 6, 3, 7, 4}));
   a1 = a2 = a3 = a4 = b1 = b2 = b3 = 0;
-  REC7A(2, a1, a2, a3, a4, b1, b2, b3);
+  REC7A(RecordIo::Read, a1, a2, a3, a4, b1, b2, b3);
   EXPECT_EQ((std::array{a1, a2, a3, a4, b1, b2, b3}), (std::array{1, 2, 3, 4, 5, 6, 7}));
   ITMNAM(2, 0, out);
   EXPECT_EQ(out, 1);

@@ -387,10 +387,10 @@ TEST_F(HeaderCheck, PageTransferCrossesPages) {
   EXPECT_EQ(counter, 8);
   EXPECT_EQ(position, 4);
   EXPECT_EQ(page, (std::vector<int32_t>{3, 4, 5, 0}));
-  RANDIO(page, counter, 4, 1, kModelUnit);
+  RANDIO(page, counter, 4, RecordIo::Write, kModelUnit);
 
   std::vector<int32_t> back(4, 0);
-  RANDIO(back, 7, 4, 0, kModelUnit);
+  RANDIO(back, 7, 4, RecordIo::Read, kModelUnit);
   counter = 7;
   position = 3;
   std::array<float, 5> out{};

@@ -325,7 +325,7 @@ TEST_F(PageLayer, ReadPastTheEndGivesZerosWithoutDialogue) {
   DbPage buffer = tagged(2040, 7);
   PAGRD(1, 9, buffer);
   EXPECT_TRUE(std::all_of(buffer.words().begin(), buffer.words().end(), isZero));
-  EXPECT_EQ(RANDIO(page, 9, 2040, 0, kDataUnit), -1);
+  EXPECT_EQ(RANDIO(page, 9, 2040, RecordIo::Read, kDataUnit), -1);
   EXPECT_TRUE(console().empty());
   EXPECT_TRUE(log().empty());
 }
@@ -335,10 +335,10 @@ TEST_F(PageLayer, TransferIsCutAtTheBuffer) {
   DbPage page = tagged(2040, 2);
   PAGWR(1, 1, page);
   std::vector<int32_t> small(10, -3);
-  EXPECT_EQ(RANDIO(small, 1, 2040, 0, kDataUnit), 0);
+  EXPECT_EQ(RANDIO(small, 1, 2040, RecordIo::Read, kDataUnit), 0);
   EXPECT_EQ(small[9], 2010);
   // A negative size moves no words: the record written is all zero.
-  EXPECT_EQ(RANDIO(page, 1, -4, 1, kDataUnit), 0);
+  EXPECT_EQ(RANDIO(page, 1, -4, RecordIo::Write, kDataUnit), 0);
   DbPage back = tagged(2040, 5);
   PAGRD(1, 1, back);
   EXPECT_EQ(back.word(1), 0);
@@ -377,13 +377,13 @@ std::vector<int32_t> range(int32_t first, int32_t last) {
 
 TEST_F(PseudoUnitTest, SlotsCountFromOneAndFillUpToTheSlotWritten) {
   std::vector<int32_t> buffer = counting(600);
-  EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -7), 2);
+  EXPECT_EQ(PAGDSP(buffer, 1, 0, RecordIo::Write, -7), 2);
   EXPECT_EQ(IOUNIT.openFlag(12), 1);
   for (int32_t r = 1; r <= 6; ++r) {
     EXPECT_EQ(record(12, r), range(100 * ((r - 1) % 3) + 1, 100 * ((r - 1) % 3) + 100)) << r;
   }
   std::vector<int32_t> read(600, 0);
-  EXPECT_EQ(PAGDSP(read, 1, 0, 0, -1), 3);
+  EXPECT_EQ(PAGDSP(read, 1, 0, RecordIo::Read, -1), 3);
   EXPECT_EQ(std::vector<int32_t>(read.begin(), read.begin() + 300), range(1, 300));
   EXPECT_EQ(read[300], 0);
   EXPECT_TRUE(console().empty());
@@ -391,49 +391,49 @@ TEST_F(PseudoUnitTest, SlotsCountFromOneAndFillUpToTheSlotWritten) {
   // Below the high-water mark a write moves the slot's pieces and answers N2; page 2 of
   // -1 is slot 4, above it.
   buffer = range(5001, 5600);
-  EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -3), 3);
+  EXPECT_EQ(PAGDSP(buffer, 1, 0, RecordIo::Write, -3), 3);
   EXPECT_EQ(record(12, 1)[0], 5001);
-  EXPECT_EQ(PAGDSP(buffer, 2, 0, 1, -1), 4);
+  EXPECT_EQ(PAGDSP(buffer, 2, 0, RecordIo::Write, -1), 4);
   EXPECT_EQ(record(12, 10)[0], 5001);
 }
 
 TEST_F(PseudoUnitTest, SharedSlotWritesClearTheOtherMarkers) {
   for (int32_t k = 1; k <= 4; ++k) PSUNIT.marker(k) = 7;
   std::vector<int32_t> buffer = counting(600);
-  EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -6), 0);
+  EXPECT_EQ(PAGDSP(buffer, 1, 0, RecordIo::Write, -6), 0);
   EXPECT_EQ(PSUNIT.marker(1), 0);
   EXPECT_EQ(PSUNIT.marker(2), 7);
   EXPECT_EQ(PSUNIT.marker(3), 0);
   EXPECT_EQ(PSUNIT.marker(4), 0);
   std::vector<int32_t> read(600, 0);
-  EXPECT_EQ(PAGDSP(read, 1, 0, 0, -10), 3);  // slot 3, records 7 to 9
+  EXPECT_EQ(PAGDSP(read, 1, 0, RecordIo::Read, -10), 3);  // slot 3, records 7 to 9
   EXPECT_EQ(read[299], 300);
 }
 
 TEST_F(PseudoUnitTest, StreamsAreReadBackInTheOrderWritten) {
   std::vector<int32_t> first = counting(300);
   first[4] = 150;
-  EXPECT_EQ(PAGDSP(first, 1, 0, 1, -4), 2);
+  EXPECT_EQ(PAGDSP(first, 1, 0, RecordIo::Write, -4), 2);
   std::vector<int32_t> second = range(7001, 7300);
   second[4] = 50;
-  EXPECT_EQ(PAGDSP(second, 1, 0, 1, -8), 3);
+  EXPECT_EQ(PAGDSP(second, 1, 0, RecordIo::Write, -8), 3);
   EXPECT_EQ(record(13, 2), range(101, 200));
   EXPECT_EQ(record(13, 3)[0], 7001);
 
   std::vector<int32_t> read(300, 0);
-  EXPECT_EQ(PAGDSP(read, 1, 0, 0, -4), 2);
+  EXPECT_EQ(PAGDSP(read, 1, 0, RecordIo::Read, -4), 2);
   std::vector<int32_t> expected = counting(200);
   expected[4] = 150;
   EXPECT_EQ(std::vector<int32_t>(read.begin(), read.begin() + 200), expected);
   EXPECT_EQ(read[200], 0);
   // The next page of the stream continues at the cursor: here the page of -8.
-  EXPECT_EQ(PAGDSP(read, 2, 0, 0, -4), 3);
+  EXPECT_EQ(PAGDSP(read, 2, 0, RecordIo::Read, -4), 3);
   EXPECT_EQ(read[0], 7001);
 }
 
 TEST_F(PseudoUnitTest, HalfBufferPagesAreBlocksOfN2Records) {
   std::vector<int32_t> buffer = counting(300);
-  EXPECT_EQ(PAGDSP(buffer, 2, 0, 1, -2), 3);
+  EXPECT_EQ(PAGDSP(buffer, 2, 0, RecordIo::Write, -2), 3);
   EXPECT_EQ(record(23, 4), range(1, 100));
   EXPECT_EQ(record(23, 6), range(201, 300));
 }
@@ -441,7 +441,7 @@ TEST_F(PseudoUnitTest, HalfBufferPagesAreBlocksOfN2Records) {
 TEST_F(PseudoUnitTest, NoRecordLengthMovesNothing) {
   gIoUnit.dbparm.recordLength = 0;
   std::vector<int32_t> buffer = counting(300);
-  EXPECT_EQ(PAGDSP(buffer, 1, 0, 1, -7), 0);
+  EXPECT_EQ(PAGDSP(buffer, 1, 0, RecordIo::Write, -7), 0);
   EXPECT_EQ(IOUNIT.openFlag(12), 0);
 }
 
