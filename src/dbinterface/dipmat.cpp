@@ -8,6 +8,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/ldsearch.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/tmpstream.h"
 #include "modeldb/dblevl.h"
@@ -40,7 +41,6 @@ static_assert(kTransformationWords == kMatrixWords + 2);
 
 // Beam loads.
 constexpr int32_t kHeaderUnreadable = 246;
-constexpr int32_t kElementMissing = 239;
 constexpr int32_t kPartUnreadable = 247;
 
 // The room of an empty page.
@@ -185,7 +185,7 @@ void DIPBL(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& lastTag
            !(element.elementId() == id && (filter <= 0 || element.elementType() == filter))) {
       element.next();
     }
-    if (!element.atEntry()) return reportLoaderError(ierr, kElementMissing, id);
+    if (!element.atEntry()) return reportLoaderError(ierr, kElementNotFound, id);
 
     if (pages.pageSize() - k - pages.lastUsed() <= 0) pages.startNewPage();
     const int32_t q = pages.store(k);

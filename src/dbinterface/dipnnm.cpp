@@ -9,6 +9,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/ldsearch.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dblevl.h"
@@ -22,7 +23,6 @@ constexpr int32_t kNameEntryWords = 10;   // id, sequence number, 8 name codes
 constexpr int32_t kNameMarkWord = 6;      // 1 on every page of a names dataset
 constexpr int32_t kNamesNotLoadable = 9100;
 
-constexpr int32_t kNodeNotFound = 238;
 constexpr int32_t kTopologyRequired = 127;
 constexpr int32_t kElementOutOfOrder = 233;
 constexpr int32_t kNoNodeName = 252;
