@@ -891,9 +891,8 @@ struct QuadPass {
   void putFacesAndEdges(int32_t q, bool inPlace, std::span<const int32_t> seqs,
                         const int32_t* found);
   void putEdge(std::span<const int32_t> seqs, int32_t j, std::size_t shared, const int32_t* keys);
-  void putEdgeWordByWord(std::span<const int32_t> seqs, std::span<const int32_t> locals,
-                         int32_t at, int32_t head, int64_t length, std::size_t shared,
-                         const int32_t* keys);
+  void putEdgeWordByWord(std::span<const int32_t> seqs, std::span<const int32_t> locals, int32_t at,
+                         int32_t head, int64_t length, std::size_t shared, const int32_t* keys);
   void holdFaceKeys(int32_t q, bool inPlace);
   void cutHeldFaces();
 
@@ -927,7 +926,8 @@ struct QuadPass {
 
 std::array<int32_t, ElShap::kEdgeNodes + 1> edgeHeadWords() {
   std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
-  for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m) headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
+  for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m)
+    headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
   return headWords;
 }
 
@@ -948,7 +948,8 @@ QuadPass::QuadPass(std::span<int32_t> ldpage, BuildModel& held, DrawnEdges* draw
       pages(pages),
       nodes(nodes),
       p(pages.pageSize()),
-      workWords(std::min<int64_t>(2 * int64_t{p}, static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p})),
+      workWords(
+          std::min<int64_t>(2 * int64_t{p}, static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p})),
       perNode(EDGLEN(1) - 3),
       headWords(edgeHeadWords()),
       longest(int64_t{p} - DBLEVL.pageHeaderWords),
@@ -978,10 +979,10 @@ void QuadPass::writeElement(EntryCursor& cursor, std::size_t e, const int32_t* f
   const std::span<const int32_t> seqs = held.nodesOf(e);
   // The entry's node words and face words, all in LDPAGE.
   const int64_t faceWordCount = std::max({shape.faces, shape.faceKeys, 0});
-  const bool inPlace = plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
-                       std::max(int64_t{q} + 2 * int64_t{n} + 6,
-                                int64_t{q} + shape.base + faceWordCount - 1) <=
-                           static_cast<int64_t>(ldpage.size());
+  const bool inPlace =
+      plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
+      std::max(int64_t{q} + 2 * int64_t{n} + 6, int64_t{q} + shape.base + faceWordCount - 1) <=
+          static_cast<int64_t>(ldpage.size());
   putNodeSequences(q, n, seqs, inPlace);
   cursor.markModified();
   if (found == nullptr) {
@@ -999,8 +1000,7 @@ void QuadPass::writeElement(EntryCursor& cursor, std::size_t e, const int32_t* f
 
 // The sequence numbers BLDTOP found for the N nodes of the entry at Q, as it put them in
 // the page, unless the words it reads them back from are not the ones it put.
-void QuadPass::putNodeSequences(int32_t q, int32_t n, std::span<const int32_t> seqs,
-                                bool inPlace) {
+void QuadPass::putNodeSequences(int32_t q, int32_t n, std::span<const int32_t> seqs, bool inPlace) {
   if (inPlace) {
     // Node k's sequence number in word Q + 2k + 6.
     int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
@@ -1072,10 +1072,12 @@ void QuadPass::putEdge(std::span<const int32_t> seqs, int32_t j, std::size_t sha
     record[1] = static_cast<int32_t>(length);
     record[2] = static_cast<int32_t>(shared);
     for (int32_t r = 0; r < m; ++r) {
-      record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+      record[3 + r * perNode] =
+          seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
     }
     copyShortRun(keys, shared, record + head);
-    if (drawn != nullptr) drawn->offer(std::span<const int32_t>(record, static_cast<std::size_t>(length)));
+    if (drawn != nullptr)
+      drawn->offer(std::span<const int32_t>(record, static_cast<std::size_t>(length)));
     return;
   }
   putEdgeWordByWord(seqs, locals, at, head, length, shared, keys);
@@ -1095,10 +1097,12 @@ void QuadPass::putEdgeWordByWord(std::span<const int32_t> seqs, std::span<const 
     pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
         seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
   }
-  for (std::size_t i = 0; i < shared; ++i) pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
+  for (std::size_t i = 0; i < shared; ++i)
+    pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
   if (drawn != nullptr) {
     offered.resize(static_cast<std::size_t>(length));
-    for (int32_t w = 0; w < static_cast<int32_t>(length); ++w) offered[static_cast<std::size_t>(w)] = pages.word(at + w);
+    for (int32_t w = 0; w < static_cast<int32_t>(length); ++w)
+      offered[static_cast<std::size_t>(w)] = pages.word(at + w);
     drawn->offer(offered);
   }
 }
@@ -1109,7 +1113,8 @@ void QuadPass::holdFaceKeys(int32_t q, bool inPlace) {
   if (shape.faceKeys < 0) {
     held.faceKeys[faceKeysUsed++] = 0;
   } else {
-    const int32_t* words = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
+    const int32_t* words =
+        inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
     for (int32_t j = 1; j <= shape.faceKeys; ++j) {
       const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(ldpage, q + shape.base, j);
       held.faceKeys[faceKeysUsed++] = across;
@@ -1166,8 +1171,8 @@ bool SearchAhead::start(const QuadPass& pass) {
   if (elements >= kFewElements || small) workers.emplace(kBuildWorkers);
   int32_t threads = workers ? workers->threads() : 0;
   // A smaller model has shorter runs: their results' room is memory the build holds.
-  runElements =
-      small ? kTestRunElements : std::clamp(elements / kRunsAtLeast, kRunElementsLeast, kRunElements);
+  runElements = small ? kTestRunElements
+                      : std::clamp(elements / kRunsAtLeast, kRunElementsLeast, kRunElements);
   if (threads > 0) {
     try {
       // Selecting a type leaves its rows in the shape tables; the walk selects each type
@@ -1175,7 +1180,8 @@ bool SearchAhead::start(const QuadPass& pass) {
       for (std::size_t e = 0; e < elements; ++e) {
         const int32_t t = held.type[e];
         if (!shapes.empty() && shapes.back().type == t) continue;
-        if (std::any_of(shapes.begin(), shapes.end(), [t](const TypeShape& s) { return s.type == t; })) {
+        if (std::any_of(shapes.begin(), shapes.end(),
+                        [t](const TypeShape& s) { return s.type == t; })) {
           continue;
         }
         shapes.emplace_back().select(t);
@@ -1219,7 +1225,8 @@ void SearchAhead::searchPart(QuadPass& pass, RunResults& run, std::size_t part, 
   // The held face arrays of these elements, touched ahead of the calling thread that
   // writes them: element e's keys lie below kMaxFaces (e + 1), and the calling thread
   // writes no further than the run it is on, before this one.
-  touchAhead(held.faceKeys, ElShap::kMaxFaces * (run.first + from), ElShap::kMaxFaces * (run.first + to));
+  touchAhead(held.faceKeys, ElShap::kMaxFaces * (run.first + from),
+             ElShap::kMaxFaces * (run.first + to));
   touchAhead(held.enclosed, run.first + from, run.first + to);
   touchAhead(held.firstFace, run.first + from + 1, run.first + to + 1);
   const std::size_t share = run.words.size() / parts;
@@ -1241,7 +1248,8 @@ void SearchAhead::searchPart(QuadPass& pass, RunResults& run, std::size_t part, 
       }
       s = &*it;
     }
-    const std::size_t n = searchElement(held, *s, e, nodes, workWords, *area, out + used, share - used);
+    const std::size_t n =
+        searchElement(held, *s, e, nodes, workWords, *area, out + used, share - used);
     if (n == 0) {
       full = true;
       continue;
@@ -1271,7 +1279,9 @@ void SearchAhead::writeAll(QuadPass& pass, EntryCursor& cursor) {
   const std::size_t elements = pass.elements;
   const std::size_t runCount = (elements + runElements - 1) / runElements;
   setRun(runs[0], 0, elements);
-  auto searchFirst = [&](std::size_t task, int32_t thread) { searchPart(pass, runs[0], task, thread); };
+  auto searchFirst = [&](std::size_t task, int32_t thread) {
+    searchPart(pass, runs[0], task, thread);
+  };
   workers->run(parts, searchFirst);
   for (std::size_t r = 0; r < runCount; ++r) {
     const RunResults& now = runs[r % 2];
