@@ -924,6 +924,7 @@ struct QuadPass {
   std::size_t elementsHeld = 0;
 };
 
+// The words of an edge record of m nodes before its keys, for m = 0..kEdgeNodes.
 std::array<int32_t, ElShap::kEdgeNodes + 1> edgeHeadWords() {
   std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
   for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m)
