@@ -878,35 +878,87 @@ struct RunResults {
   FlatVector<uint32_t> at;  // per element of the run: where its result begins, or kNotSearched
 };
 
-}  // namespace
+// The state of BLDQDR's walk over the element pages, and its steps for one element: the
+// sequence numbers and face words into its entry, its edge records into dataset 9 (and
+// offered to DRAWN), its face keys held. Only the calling thread writes through it.
+struct QuadPass {
+  QuadPass(std::span<int32_t> ldpage, BuildModel& held, DrawnEdges* drawn, LoaderPages& pages,
+           int32_t nodes);
 
-void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
-            DrawnEdges* drawn) {
-  const int32_t nodes = std::max(DICNT.nodeCount, 0);
-  LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
-  // Each page of dataset 9 is composed where the run holds it for BLDD4.
-  pages.composeInPlace();
-  const int32_t p = pages.pageSize();
+  void writeElement(EntryCursor& cursor, std::size_t e, const int32_t* found);
+  void putNodeSequences(int32_t q, int32_t n, std::span<const int32_t> seqs, bool inPlace);
+  void warnListsTooLong();
+  void putFacesAndEdges(int32_t q, bool inPlace, std::span<const int32_t> seqs,
+                        const int32_t* found);
+  void putEdge(std::span<const int32_t> seqs, int32_t j, std::size_t shared, const int32_t* keys);
+  void putEdgeWordByWord(std::span<const int32_t> seqs, std::span<const int32_t> locals, int32_t at,
+                         int32_t head, int64_t length, std::size_t shared, const int32_t* keys);
+  void holdFaceKeys(int32_t q, bool inPlace);
+  void cutHeldFaces();
+
+  std::span<int32_t> ldpage;
+  BuildModel& held;
+  DrawnEdges* drawn;
+  LoaderPages& pages;
+  const int32_t nodes;
+  const int32_t p;  // the page size
   // The lists of an element's nodes must fit in a work area of two page lengths.
-  const int64_t workWords = std::min<int64_t>(2 * int64_t{p},
-                                              static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p});
-  const int64_t perNode = EDGLEN(1) - 3;  // words of one node of an edge record
+  const int64_t workWords;
+  const int64_t perNode;  // words of one node of an edge record
   // Words of an edge record of m nodes before its keys, m = 0..kEdgeNodes.
-  std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
-  for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m) headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
-  const int64_t longest = int64_t{p} - DBLEVL.pageHeaderWords;  // the longest record a page holds
-  TypeShape shape;
-  const std::size_t elements = held.elements();
+  const std::array<int32_t, ElShap::kEdgeNodes + 1> headWords;
+  const int64_t longest;  // the longest record a page holds
+  TypeShape shape;        // of the element in hand
+  const std::size_t elements;
   // The keys of an edge's sharers: at most a whole list.
+  const std::size_t most;
+  SearchArea mine;
+  FlatVector<int32_t> result;
+  // Where the page answers its words as they are put (the short layout, no offsets) an
+  // entry whose words all lie in LDPAGE is read and written in place.
+  const bool plain;
+  // A record offered to DRAWN that does not lie whole in the page being built.
+  FlatVector<int32_t> offered;
+  bool warned = false;
+  std::size_t faceKeysUsed = 0;
+  std::size_t elementsHeld = 0;
+};
+
+// The words of an edge record of m nodes before its keys, for m = 0..kEdgeNodes.
+std::array<int32_t, ElShap::kEdgeNodes + 1> edgeHeadWords() {
+  std::array<int32_t, ElShap::kEdgeNodes + 1> headWords{};
+  for (int32_t m = 0; m <= ElShap::kEdgeNodes; ++m)
+    headWords[static_cast<std::size_t>(m)] = EDGLEN(m);
+  return headWords;
+}
+
+// The most elements in any node's list of HELD, at least 1.
+std::size_t mostInAnyList(const BuildModel& held) {
   int32_t mostInList = 0;
   for (int32_t s = 1; static_cast<std::size_t>(s) < held.listFirst.size(); ++s) {
     mostInList = std::max(mostInList, held.listCapacity(s));
   }
-  const auto most = static_cast<std::size_t>(std::max(mostInList, 1));
-  SearchArea mine(elements, most);
-  FlatVector<int32_t> result(mostResultWords(most));
-  bool warned = false;
+  return static_cast<std::size_t>(std::max(mostInList, 1));
+}
 
+QuadPass::QuadPass(std::span<int32_t> ldpage, BuildModel& held, DrawnEdges* drawn,
+                   LoaderPages& pages, int32_t nodes)
+    : ldpage(ldpage),
+      held(held),
+      drawn(drawn),
+      pages(pages),
+      nodes(nodes),
+      p(pages.pageSize()),
+      workWords(
+          std::min<int64_t>(2 * int64_t{p}, static_cast<int64_t>(ldpage.size()) - 2 * int64_t{p})),
+      perNode(EDGLEN(1) - 3),
+      headWords(edgeHeadWords()),
+      longest(int64_t{p} - DBLEVL.pageHeaderWords),
+      elements(held.elements()),
+      most(mostInAnyList(held)),
+      mine(elements, most),
+      result(mostResultWords(most)),
+      plain(sequencesReadAsPut()) {
   // The held face arrays are sized for the most an element can have and written in
   // place, element by element; they are cut to what was written at the end.
   held.faceKeys.clear();
@@ -916,160 +968,212 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   held.firstFace.clear();
   held.firstFace.resize(elements + 1);
   held.firstFace[0] = 0;
-  std::size_t faceKeysUsed = 0;
-  std::size_t elementsHeld = 0;
-  // Where the page answers its words as they are put (the short layout, no offsets) an
-  // entry whose words all lie in LDPAGE is read and written in place.
-  const bool plain = sequencesReadAsPut();
-  // The face keys of the element at Q, of the type in hand, as TOPARR would read them.
-  const auto holdFaceKeys = [&](int32_t q, bool inPlace) {
-    bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
-    if (shape.faceKeys < 0) {
-      held.faceKeys[faceKeysUsed++] = 0;
-    } else {
-      const int32_t* words = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
-      for (int32_t j = 1; j <= shape.faceKeys; ++j) {
-        const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(ldpage, q + shape.base, j);
-        held.faceKeys[faceKeysUsed++] = across;
-        enclosed = enclosed && across > 0;
-      }
-    }
-    held.enclosed[elementsHeld] = enclosed ? 1 : 0;
-    held.firstFace[++elementsHeld] = faceKeysUsed;
-    if (drawn != nullptr) drawn->facesHeld(elementsHeld);
-  };
+}
 
-  // A record offered to DRAWN that does not lie whole in the page being built.
-  FlatVector<int32_t> offered;
-  // The edge record of edge J of the element of sequence numbers SEQS, with the SHARED
-  // keys KEYS, into dataset 9 (and offered to DRAWN).
-  const auto putEdge = [&](std::span<const int32_t> seqs, int32_t j, std::size_t shared,
-                           const int32_t* keys) {
-    const std::span<const int32_t> locals = shape.locals(j);
-    const auto m = static_cast<int32_t>(locals.size());
-    const int32_t head = headWords[static_cast<std::size_t>(m)];
-    const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
-    if (length > longest) return;  // no page holds it
-    if (pages.lastUsed() + length > p) pages.startNewPage();
-    const int32_t at = pages.store(static_cast<int32_t>(length));
-    if (at >= 1 && int64_t{at} + length - 1 <= p) {
-      int32_t* record = &pages.area()[static_cast<std::size_t>(at - 1)];
-      // The words between the nodes' sequence numbers, in the long layout, are 0.
-      if (perNode != 1) std::fill_n(record, head, 0);
-      record[0] = m;
-      record[1] = static_cast<int32_t>(length);
-      record[2] = static_cast<int32_t>(shared);
-      for (int32_t r = 0; r < m; ++r) {
-        record[3 + r * perNode] = seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
-      }
-      copyShortRun(keys, shared, record + head);
-      if (drawn != nullptr) drawn->offer(std::span<const int32_t>(record, static_cast<std::size_t>(length)));
-      return;
+// Element E at the cursor's entry: the sequence numbers and face words into its entry,
+// its edge records into dataset 9, its face keys held. FOUND is its result when a worker
+// searched it, else null.
+void QuadPass::writeElement(EntryCursor& cursor, std::size_t e, const int32_t* found) {
+  const int32_t q = cursor.q();
+  if (held.type[e] != shape.type) shape.select(held.type[e]);
+  const int32_t n = shape.nodes;
+  const std::span<const int32_t> seqs = held.nodesOf(e);
+  // The entry's node words and face words, all in LDPAGE.
+  const int64_t faceWordCount = std::max({shape.faces, shape.faceKeys, 0});
+  const bool inPlace =
+      plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
+      std::max(int64_t{q} + 2 * int64_t{n} + 6, int64_t{q} + shape.base + faceWordCount - 1) <=
+          static_cast<int64_t>(ldpage.size());
+  putNodeSequences(q, n, seqs, inPlace);
+  cursor.markModified();
+  if (found == nullptr) {
+    searchElement(held, shape, e, nodes, workWords, mine, result.data(), result.size());
+    found = result.data();
+  }
+  if (found[0] == kListsTooLong) {
+    warnListsTooLong();
+    holdFaceKeys(q, inPlace);
+    return;
+  }
+  putFacesAndEdges(q, inPlace, seqs, found);
+  holdFaceKeys(q, inPlace);
+}
+
+// The sequence numbers BLDTOP found for the N nodes of the entry at Q, as it put them in
+// the page, unless the words it reads them back from are not the ones it put.
+void QuadPass::putNodeSequences(int32_t q, int32_t n, std::span<const int32_t> seqs, bool inPlace) {
+  if (inPlace) {
+    // Node k's sequence number in word Q + 2k + 6.
+    int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
+    const auto records = static_cast<int64_t>(held.nodeRecords);
+    const std::size_t count = std::min(seqs.size(), static_cast<std::size_t>(n));
+    for (std::size_t k = 1; k <= count; ++k) {
+      const int32_t v = seqs[k - 1];
+      if (v >= 1 && v <= records) words[2 * k + 6] = v;
     }
-    for (int32_t w = 0; w < head && perNode != 1; ++w) pages.word(at + w) = 0;
-    pages.word(at) = m;
-    pages.word(at + 1) = static_cast<int32_t>(length);
-    pages.word(at + 2) = static_cast<int32_t>(shared);
+  } else if (plain) {
+    SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
+            static_cast<int64_t>(held.nodeRecords));
+  } else {
+    putSequences(ldpage, q, n, held.nodeRecords);
+  }
+}
+
+// The three lines on the message unit for an element whose lists do not fit the work
+// area, the first time in the build.
+void QuadPass::warnListsTooLong() {
+  if (warned) return;
+  messageUnitLine(" ");
+  messageUnitLine(" ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA");
+  messageUnitLine(" DATABASE WILL BE INCOMPLETELY BUILT");
+  warned = true;
+}
+
+// Face j's word of the entry at Q and edge j's record, j by j, as the search FOUND them.
+void QuadPass::putFacesAndEdges(int32_t q, bool inPlace, std::span<const int32_t> seqs,
+                                const int32_t* found) {
+  int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
+  const int32_t faceMarks = found[1];
+  int32_t records = found[2];
+  const int32_t* record = found + kResultHead + std::max(shape.faces, 0);
+  for (int32_t j = 1; j <= shape.edges; ++j) {
+    if (j <= shape.faces && (faceMarks & (1 << (j - 1))) != 0) {
+      const int32_t across = found[kResultHead + static_cast<std::size_t>(j - 1)];
+      if (inPlace) {
+        faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
+      } else {
+        FACPUT(ldpage, q + shape.base, j, across);
+      }
+    }
+    if (records > 0 && record[0] == j) {
+      const auto shared = static_cast<std::size_t>(record[1]);
+      putEdge(seqs, j, shared, record + 2);
+      record += 2 + shared;
+      --records;
+    }
+  }
+}
+
+// The edge record of edge J of the element of sequence numbers SEQS, with the SHARED
+// keys KEYS, into dataset 9 (and offered to DRAWN).
+void QuadPass::putEdge(std::span<const int32_t> seqs, int32_t j, std::size_t shared,
+                       const int32_t* keys) {
+  const std::span<const int32_t> locals = shape.locals(j);
+  const auto m = static_cast<int32_t>(locals.size());
+  const int32_t head = headWords[static_cast<std::size_t>(m)];
+  const int64_t length = int64_t{head} + static_cast<int64_t>(shared);
+  if (length > longest) return;  // no page holds it
+  if (pages.lastUsed() + length > p) pages.startNewPage();
+  const int32_t at = pages.store(static_cast<int32_t>(length));
+  if (at >= 1 && int64_t{at} + length - 1 <= p) {
+    int32_t* record = &pages.area()[static_cast<std::size_t>(at - 1)];
+    // The words between the nodes' sequence numbers, in the long layout, are 0.
+    if (perNode != 1) std::fill_n(record, head, 0);
+    record[0] = m;
+    record[1] = static_cast<int32_t>(length);
+    record[2] = static_cast<int32_t>(shared);
     for (int32_t r = 0; r < m; ++r) {
-      pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
+      record[3 + r * perNode] =
           seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
     }
-    for (std::size_t i = 0; i < shared; ++i) pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
-    if (drawn != nullptr) {
-      offered.resize(static_cast<std::size_t>(length));
-      for (int32_t w = 0; w < static_cast<int32_t>(length); ++w) offered[static_cast<std::size_t>(w)] = pages.word(at + w);
-      drawn->offer(offered);
-    }
-  };
+    copyShortRun(keys, shared, record + head);
+    if (drawn != nullptr)
+      drawn->offer(std::span<const int32_t>(record, static_cast<std::size_t>(length)));
+    return;
+  }
+  putEdgeWordByWord(seqs, locals, at, head, length, shared, keys);
+}
 
-  dropSlotClaim();
-  EntryCursor cursor(ldpage, kElementDataset);
-  // The element pages are whole once the face words are in: each is written as the walk
-  // leaves it.
-  cursor.lastReader();
+// The edge record of putEdge stored at AT where it does not lie whole in the page being
+// built: word by word, each word past the page thrown away.
+void QuadPass::putEdgeWordByWord(std::span<const int32_t> seqs, std::span<const int32_t> locals,
+                                 int32_t at, int32_t head, int64_t length, std::size_t shared,
+                                 const int32_t* keys) {
+  const auto m = static_cast<int32_t>(locals.size());
+  for (int32_t w = 0; w < head && perNode != 1; ++w) pages.word(at + w) = 0;
+  pages.word(at) = m;
+  pages.word(at + 1) = static_cast<int32_t>(length);
+  pages.word(at + 2) = static_cast<int32_t>(shared);
+  for (int32_t r = 0; r < m; ++r) {
+    pages.word(static_cast<int32_t>(at + 3 + r * perNode)) =
+        seqs[static_cast<std::size_t>(locals[static_cast<std::size_t>(r)] - 1)];
+  }
+  for (std::size_t i = 0; i < shared; ++i)
+    pages.word(head + at + static_cast<int32_t>(i)) = keys[i];
+  if (drawn != nullptr) {
+    offered.resize(static_cast<std::size_t>(length));
+    for (int32_t w = 0; w < static_cast<int32_t>(length); ++w)
+      offered[static_cast<std::size_t>(w)] = pages.word(at + w);
+    drawn->offer(offered);
+  }
+}
 
-  // Element E at word Q of its page: the sequence numbers and face words into its entry,
-  // its edge records into dataset 9, its face keys held. FOUND is its result when a worker
-  // searched it, else null.
-  const auto writeElement = [&](std::size_t e, int32_t q, const int32_t* found) {
-    if (held.type[e] != shape.type) shape.select(held.type[e]);
-    const int32_t n = shape.nodes;
-    const std::span<const int32_t> seqs = held.nodesOf(e);
-    // The entry's node words and face words, all in LDPAGE.
-    const int64_t faceWordCount = std::max({shape.faces, shape.faceKeys, 0});
-    const bool inPlace = plain && q >= 1 && int64_t{q} + shape.base >= 1 &&
-                         std::max(int64_t{q} + 2 * int64_t{n} + 6,
-                                  int64_t{q} + shape.base + faceWordCount - 1) <=
-                             static_cast<int64_t>(ldpage.size());
-    // The sequence numbers BLDTOP found for the element's nodes, as it put them in the
-    // page, unless the words it reads them back from are not the ones it put.
-    if (inPlace) {
-      // Node k's sequence number in word Q + 2k + 6.
-      int32_t* words = &ldpage[static_cast<std::size_t>(q - 1)];
-      const auto records = static_cast<int64_t>(held.nodeRecords);
-      const std::size_t count = std::min(seqs.size(), static_cast<std::size_t>(n));
-      for (std::size_t k = 1; k <= count; ++k) {
-        const int32_t v = seqs[k - 1];
-        if (v >= 1 && v <= records) words[2 * k + 6] = v;
-      }
-    } else if (plain) {
-      SEQPUTS(ldpage, q, seqs.first(std::min(seqs.size(), static_cast<std::size_t>(n))),
-              static_cast<int64_t>(held.nodeRecords));
-    } else {
-      putSequences(ldpage, q, n, held.nodeRecords);
+// The face keys of the element at Q, of the type in hand, as TOPARR would read them.
+void QuadPass::holdFaceKeys(int32_t q, bool inPlace) {
+  bool enclosed = shape.solid && shape.faceKeys == ElShap::kMaxFaces;
+  if (shape.faceKeys < 0) {
+    held.faceKeys[faceKeysUsed++] = 0;
+  } else {
+    const int32_t* words =
+        inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
+    for (int32_t j = 1; j <= shape.faceKeys; ++j) {
+      const int32_t across = inPlace ? words[j - 1] / 2 : FACNGB(ldpage, q + shape.base, j);
+      held.faceKeys[faceKeysUsed++] = across;
+      enclosed = enclosed && across > 0;
     }
-    cursor.markModified();
-    if (found == nullptr) {
-      searchElement(held, shape, e, nodes, workWords, mine, result.data(), result.size());
-      found = result.data();
-    }
-    if (found[0] == kListsTooLong) {
-      if (!warned) {
-        messageUnitLine(" ");
-        messageUnitLine(" ERROR : INSUFFICIENT SPACE FOR CONNECTIVITY DATA");
-        messageUnitLine(" DATABASE WILL BE INCOMPLETELY BUILT");
-        warned = true;
-      }
-      holdFaceKeys(q, inPlace);
-      return;
-    }
-    // Face j's word and edge j's record, j by j, as the search found them.
-    int32_t* faceWords = inPlace ? &ldpage[static_cast<std::size_t>(q + shape.base - 1)] : nullptr;
-    const int32_t faceMarks = found[1];
-    int32_t records = found[2];
-    const int32_t* record = found + kResultHead + std::max(shape.faces, 0);
-    for (int32_t j = 1; j <= shape.edges; ++j) {
-      if (j <= shape.faces && (faceMarks & (1 << (j - 1))) != 0) {
-        const int32_t across = found[kResultHead + static_cast<std::size_t>(j - 1)];
-        if (inPlace) {
-          faceWords[j - 1] = static_cast<int32_t>(2 * int64_t{across});
-        } else {
-          FACPUT(ldpage, q + shape.base, j, across);
-        }
-      }
-      if (records > 0 && record[0] == j) {
-        const auto shared = static_cast<std::size_t>(record[1]);
-        putEdge(seqs, j, shared, record + 2);
-        record += 2 + shared;
-        --records;
-      }
-    }
-    holdFaceKeys(q, inPlace);
-  };
+  }
+  held.enclosed[elementsHeld] = enclosed ? 1 : 0;
+  held.firstFace[++elementsHeld] = faceKeysUsed;
+  if (drawn != nullptr) drawn->facesHeld(elementsHeld);
+}
 
-  // The workers, for a model large enough to pay for them; the areas they search in are
-  // made here, each cleared by the thread that uses it.
-  std::vector<TypeShape> shapes;  // of every type of the model, for the workers
+// The held face arrays cut to what the walk wrote.
+void QuadPass::cutHeldFaces() {
+  held.faceKeys.resize(faceKeysUsed);
+  held.enclosed.resize(elementsHeld);
+  held.firstFace.resize(elementsHeld + 1);
+}
+
+// Every element of the walk written by the calling thread alone, each searched as it
+// comes.
+void writeAlone(QuadPass& pass, EntryCursor& cursor) {
+  for (std::size_t e = 0; cursor.atEntry() && e < pass.elements; cursor.next(), ++e) {
+    pass.writeElement(cursor, e, nullptr);
+  }
+}
+
+// The workers of BLDQDR's walk and what they search with: the shapes of every type of
+// the model, an area per worker (made here, each cleared by the thread that uses it) and
+// the results of two runs of elements, one written by the calling thread while the
+// workers search the other.
+struct SearchAhead {
+  // Starts the workers, for a model large enough to pay for them, and makes what they
+  // search with; false when the calling thread is to search alone.
+  bool start(const QuadPass& pass);
+  // The walk, run by run: the calling thread writes one run while the workers search the
+  // next.
+  void writeAll(QuadPass& pass, EntryCursor& cursor);
+  void searchPart(QuadPass& pass, RunResults& run, std::size_t part, int32_t thread);
+  void setRun(RunResults& run, std::size_t index, std::size_t elements) const;
+
+  std::vector<TypeShape> shapes;
   std::vector<std::unique_ptr<SearchArea>> areas;
   std::array<bool, Workers::kMostThreads + 1> areaReady{};
   std::array<RunResults, 2> runs;
   std::optional<Workers> workers;
+  std::size_t runElements = 0;
+  std::size_t parts = 0;  // of a run: kPartsPerThread for each worker
+};
+
+bool SearchAhead::start(const QuadPass& pass) {
+  const BuildModel& held = pass.held;
+  const std::size_t elements = pass.elements;
   const bool small = shareSmallWork();
   if (elements >= kFewElements || small) workers.emplace(kBuildWorkers);
   int32_t threads = workers ? workers->threads() : 0;
   // A smaller model has shorter runs: their results' room is memory the build holds.
-  const std::size_t runElements =
-      small ? kTestRunElements : std::clamp(elements / kRunsAtLeast, kRunElementsLeast, kRunElements);
+  runElements = small ? kTestRunElements
+                      : std::clamp(elements / kRunsAtLeast, kRunElementsLeast, kRunElements);
   if (threads > 0) {
     try {
       // Selecting a type leaves its rows in the shape tables; the walk selects each type
@@ -1077,13 +1181,14 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       for (std::size_t e = 0; e < elements; ++e) {
         const int32_t t = held.type[e];
         if (!shapes.empty() && shapes.back().type == t) continue;
-        if (std::any_of(shapes.begin(), shapes.end(), [t](const TypeShape& s) { return s.type == t; })) {
+        if (std::any_of(shapes.begin(), shapes.end(),
+                        [t](const TypeShape& s) { return s.type == t; })) {
           continue;
         }
         shapes.emplace_back().select(t);
       }
       for (int32_t k = 0; k < threads; ++k) {
-        areas.push_back(std::make_unique<SearchArea>(elements, most, false));
+        areas.push_back(std::make_unique<SearchArea>(elements, pass.most, false));
       }
       for (RunResults& run : runs) {
         run.words.resize(runElements * (small ? kTestResultWordsEach : kResultWordsEach));
@@ -1097,101 +1202,132 @@ void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
       threads = 0;
     }
   }
-  if (threads == 0) {
-    for (std::size_t e = 0; cursor.atEntry() && e < elements; cursor.next(), ++e) {
-      writeElement(e, cursor.q(), nullptr);
+  parts = kPartsPerThread * static_cast<std::size_t>(threads);
+  return threads > 0;
+}
+
+// Part PART of the elements of RUN, searched by THREAD into its share of the run's
+// words; once the share is full the rest are left to the calling thread.
+void SearchAhead::searchPart(QuadPass& pass, RunResults& run, std::size_t part, int32_t thread) {
+  BuildModel& held = pass.held;
+  const int32_t nodes = pass.nodes;
+  const int64_t workWords = pass.workWords;
+  SearchArea* area = &pass.mine;
+  if (thread > 0) {
+    area = areas[static_cast<std::size_t>(thread - 1)].get();
+    if (!areaReady[static_cast<std::size_t>(thread)]) {
+      area->lists.clear();
+      areaReady[static_cast<std::size_t>(thread)] = true;
     }
+  }
+  const std::size_t each = (run.count + parts - 1) / parts;
+  const std::size_t from = std::min(run.count, part * each);
+  const std::size_t to = std::min(run.count, from + each);
+  // The held face arrays of these elements, touched ahead of the calling thread that
+  // writes them: element e's keys lie below kMaxFaces (e + 1), and the calling thread
+  // writes no further than the run it is on, before this one.
+  touchAhead(held.faceKeys, ElShap::kMaxFaces * (run.first + from),
+             ElShap::kMaxFaces * (run.first + to));
+  touchAhead(held.enclosed, run.first + from, run.first + to);
+  touchAhead(held.firstFace, run.first + from + 1, run.first + to + 1);
+  const std::size_t share = run.words.size() / parts;
+  int32_t* out = run.words.data() + part * share;
+  std::size_t used = 0;
+  const TypeShape* s = nullptr;
+  bool full = false;
+  for (std::size_t i = from; i < to; ++i) {
+    run.at[i] = kNotSearched;
+    if (full) continue;
+    const std::size_t e = run.first + i;
+    const int32_t t = held.type[e];
+    if (s == nullptr || s->type != t) {
+      const auto it = std::find_if(shapes.begin(), shapes.end(),
+                                   [t](const TypeShape& x) { return x.type == t; });
+      if (it == shapes.end()) {
+        full = true;
+        continue;
+      }
+      s = &*it;
+    }
+    const std::size_t n =
+        searchElement(held, *s, e, nodes, workWords, *area, out + used, share - used);
+    if (n == 0) {
+      full = true;
+      continue;
+    }
+    run.at[i] = static_cast<uint32_t>(part * share + used);
+    used += n;
+  }
+}
+
+void SearchAhead::setRun(RunResults& run, std::size_t index, std::size_t elements) const {
+  run.first = index * runElements;
+  run.count = std::min(runElements, elements - run.first);
+}
+
+// The elements of RUN written in walk order; false when the walk ended first.
+bool writeRun(QuadPass& pass, EntryCursor& cursor, const RunResults& run) {
+  for (std::size_t i = 0; i < run.count; ++i) {
+    if (!cursor.atEntry()) return false;
+    const uint32_t at = run.at[i];
+    pass.writeElement(cursor, run.first + i, at == kNotSearched ? nullptr : run.words.data() + at);
+    cursor.next();
+  }
+  return true;
+}
+
+void SearchAhead::writeAll(QuadPass& pass, EntryCursor& cursor) {
+  const std::size_t elements = pass.elements;
+  const std::size_t runCount = (elements + runElements - 1) / runElements;
+  setRun(runs[0], 0, elements);
+  auto searchFirst = [&](std::size_t task, int32_t thread) {
+    searchPart(pass, runs[0], task, thread);
+  };
+  workers->run(parts, searchFirst);
+  for (std::size_t r = 0; r < runCount; ++r) {
+    const RunResults& now = runs[r % 2];
+    RunResults& next = runs[(r + 1) % 2];
+    const bool more = r + 1 < runCount;
+    if (more) setRun(next, r + 1, elements);
+    bool walked = true;
+    // Task 0, the writing, is the calling thread's; the others search the next run.
+    auto step = [&](std::size_t task, int32_t thread) {
+      if (task == 0) {
+        walked = writeRun(pass, cursor, now);
+      } else {
+        searchPart(pass, next, task - 1, thread);
+      }
+    };
+    workers->run(more ? 1 + parts : 1, step);
+    if (!walked) break;
+  }
+}
+
+}  // namespace
+
+void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
+            DrawnEdges* drawn) {
+  const int32_t nodes = std::max(DICNT.nodeCount, 0);
+  LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
+  // Each page of dataset 9 is composed where the run holds it for BLDD4.
+  pages.composeInPlace();
+  QuadPass pass(ldpage, held, drawn, pages, nodes);
+
+  dropSlotClaim();
+  EntryCursor cursor(ldpage, kElementDataset);
+  // The element pages are whole once the face words are in: each is written as the walk
+  // leaves it.
+  cursor.lastReader();
+
+  SearchAhead ahead;
+  if (ahead.start(pass)) {
+    ahead.writeAll(pass, cursor);
   } else {
-    const std::size_t parts = kPartsPerThread * static_cast<std::size_t>(threads);
-    // Part PART of the elements of RUN, searched by THREAD into its share of the run's
-    // words; once the share is full the rest are left to the calling thread.
-    const auto searchPart = [&](RunResults& run, std::size_t part, int32_t thread) {
-      SearchArea* area = &mine;
-      if (thread > 0) {
-        area = areas[static_cast<std::size_t>(thread - 1)].get();
-        if (!areaReady[static_cast<std::size_t>(thread)]) {
-          area->lists.clear();
-          areaReady[static_cast<std::size_t>(thread)] = true;
-        }
-      }
-      const std::size_t each = (run.count + parts - 1) / parts;
-      const std::size_t from = std::min(run.count, part * each);
-      const std::size_t to = std::min(run.count, from + each);
-      // The held face arrays of these elements, touched ahead of the calling thread that
-      // writes them: element e's keys lie below kMaxFaces (e + 1), and the calling thread
-      // writes no further than the run it is on, before this one.
-      touchAhead(held.faceKeys, ElShap::kMaxFaces * (run.first + from), ElShap::kMaxFaces * (run.first + to));
-      touchAhead(held.enclosed, run.first + from, run.first + to);
-      touchAhead(held.firstFace, run.first + from + 1, run.first + to + 1);
-      const std::size_t share = run.words.size() / parts;
-      int32_t* out = run.words.data() + part * share;
-      std::size_t used = 0;
-      const TypeShape* s = nullptr;
-      bool full = false;
-      for (std::size_t i = from; i < to; ++i) {
-        run.at[i] = kNotSearched;
-        if (full) continue;
-        const std::size_t e = run.first + i;
-        const int32_t t = held.type[e];
-        if (s == nullptr || s->type != t) {
-          const auto it = std::find_if(shapes.begin(), shapes.end(),
-                                       [t](const TypeShape& x) { return x.type == t; });
-          if (it == shapes.end()) {
-            full = true;
-            continue;
-          }
-          s = &*it;
-        }
-        const std::size_t n = searchElement(held, *s, e, nodes, workWords, *area, out + used, share - used);
-        if (n == 0) {
-          full = true;
-          continue;
-        }
-        run.at[i] = static_cast<uint32_t>(part * share + used);
-        used += n;
-      }
-    };
-    const auto setRun = [&](RunResults& run, std::size_t index) {
-      run.first = index * runElements;
-      run.count = std::min(runElements, elements - run.first);
-    };
-    // The elements of RUN written in walk order; false when the walk ended first.
-    const auto writeRun = [&](const RunResults& run) {
-      for (std::size_t i = 0; i < run.count; ++i) {
-        if (!cursor.atEntry()) return false;
-        const uint32_t at = run.at[i];
-        writeElement(run.first + i, cursor.q(), at == kNotSearched ? nullptr : run.words.data() + at);
-        cursor.next();
-      }
-      return true;
-    };
-    const std::size_t runCount = (elements + runElements - 1) / runElements;
-    setRun(runs[0], 0);
-    auto searchFirst = [&](std::size_t task, int32_t thread) { searchPart(runs[0], task, thread); };
-    workers->run(parts, searchFirst);
-    for (std::size_t r = 0; r < runCount; ++r) {
-      const RunResults& now = runs[r % 2];
-      RunResults& next = runs[(r + 1) % 2];
-      const bool more = r + 1 < runCount;
-      if (more) setRun(next, r + 1);
-      bool walked = true;
-      // Task 0, the writing, is the calling thread's; the others search the next run.
-      auto step = [&](std::size_t task, int32_t thread) {
-        if (task == 0) {
-          walked = writeRun(now);
-        } else {
-          searchPart(next, task - 1, thread);
-        }
-      };
-      workers->run(more ? 1 + parts : 1, step);
-      if (!walked) break;
-    }
+    writeAlone(pass, cursor);
   }
   cursor.writeBack();
   dropSlotClaim();
-  held.faceKeys.resize(faceKeysUsed);
-  held.enclosed.resize(elementsHeld);
-  held.firstFace.resize(elementsHeld + 1);
+  pass.cutHeldFaces();
   pages.finish();
   pages.record();
 }

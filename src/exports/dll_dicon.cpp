@@ -8,6 +8,5 @@ extern "C" KVR_EXPORT void dll_dicon(int32_t* node, int32_t* idof, int32_t* isys
                                      int32_t* ierr, int32_t* iunt) {
   // A record that could not be finished is refused.
   kvr::forwardCall([&] { kvr::DICON(*node, *idof, *isys, *iedof, *ierr, *iunt); },
-                   [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+                   [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -13,6 +13,5 @@ extern "C" KVR_EXPORT void dll_diech(int32_t* ielem, int32_t* itype, int32_t* ie
         // NOTREAD is passed on as it came: it is never read, and may be a null pointer.
         kvr::DIECH(*ielem, *itype, *ieatt1, *ivar, *nlayer, *ilocal, notRead, *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

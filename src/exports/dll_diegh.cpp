@@ -13,6 +13,5 @@ extern "C" KVR_EXPORT void dll_diegh(int32_t* ielem, int32_t* itype, int32_t* ie
         kvr::DIEGH(*ielem, *itype, *ieatt1, *ivar, *npoint, *nlayer, *ilocal, *igflag, *ierr,
                    *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -15,6 +15,5 @@ extern "C" KVR_EXPORT void dll_diegr(int32_t* id, float* x, float* y, float* z, 
         const std::span<const float> list(values, static_cast<std::size_t>(std::max(*numres, 0)));
         kvr::DIEGR(*id, *x, *y, *z, list, *numres, *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -14,6 +14,5 @@ extern "C" KVR_EXPORT void dll_dienh(int32_t* ielem, int32_t* itype, int32_t* ie
         kvr::DIENH(*ielem, *itype, *ieatt1, *ivar, *npoint, *nlayer, *ilocal, notRead, *ierr,
                    *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -15,6 +15,5 @@ extern "C" KVR_EXPORT void dll_dienr(int32_t* id, float* values, int32_t* numres
         const std::span<const float> list(values, static_cast<std::size_t>(std::max(*numres, 0)));
         kvr::DIENR(*id, list, *numres, *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

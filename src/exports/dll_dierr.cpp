@@ -12,6 +12,5 @@ extern "C" KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iu
         const int32_t level = *ilevel;
         kvr::DIERR(level, *ierr, level == 2 ? 0 : *iunt);
       },
-      [&](int32_t code = KVR_IERR_NOT_DETECTED) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_NOT_DETECTED) { *ierr = code; }, kvr::kWritingRoad);
 }

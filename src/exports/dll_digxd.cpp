@@ -11,6 +11,5 @@ extern "C" KVR_EXPORT void dll_digxd(int32_t* id, float* axes, int32_t* ierr, in
         kvr::DIGXD(*id, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals), *ierr,
                    *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

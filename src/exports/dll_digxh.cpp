@@ -9,6 +9,5 @@ extern "C" KVR_EXPORT void dll_digxh(int32_t* ielem, int32_t* itype, int32_t* ie
                                      int32_t* iunt) {
   // A record that could not be finished is refused.
   kvr::forwardCall([&] { kvr::DIGXH(*ielem, *itype, *ieatt1, *npoint, *nlayer, *ierr, *iunt); },
-                   [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+                   [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

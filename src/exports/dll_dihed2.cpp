@@ -14,6 +14,5 @@ extern "C" KVR_EXPORT void dll_dihed2(int32_t* ikey, int32_t* iopcod, char* name
                     kvr::FText(htitle, KVR_DIHED2_HTITLE_LENGTH), *hflag,
                     kvr::FText(htext, KVR_DIHED2_HTEXT_LENGTH), *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

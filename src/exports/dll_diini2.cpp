@@ -53,6 +53,5 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
         // The run takes the one in-memory store over: a query session open is over.
         if (kvr::runOpen()) kvr::endSessionForRun();
       },
-      [&](int32_t code = KVR_IERR_NOT_STARTED) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_NOT_STARTED) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -12,6 +12,5 @@ extern "C" KVR_EXPORT void dll_dilxc(int32_t* isys, int32_t* idum, float* axes, 
         kvr::DILXC(*isys, *idum, std::span<const float, kvr::kAxesReals>(axes, kvr::kAxesReals),
                    *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -15,6 +15,5 @@ extern "C" KVR_EXPORT void dll_dinia(int32_t* node, float* values, int32_t* numr
         const std::span<const float> list(values, static_cast<std::size_t>(std::max(*numres, 0)));
         kvr::DINIA(*node, list, *numres, *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -12,6 +12,5 @@ extern "C" KVR_EXPORT void dll_dirha(char* attnam, int32_t* ncomps, int32_t* irt
         kvr::DIRHA(kvr::FText(attnam, KVR_DIRHA_ATTNAM_LENGTH), *ncomps, *irtype, *numvar, *ierr,
                    *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -14,6 +14,5 @@ extern "C" KVR_EXPORT void dll_dirhb(char* compnm, int32_t* inmenu, int32_t* cty
                    *index2, *iexist, kvr::FText(ncalc, KVR_DIRHB_NCALC_LENGTH),
                    kvr::FText(compn2, KVR_DIRHB_COMPN2_LENGTH), *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

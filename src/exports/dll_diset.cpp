@@ -16,6 +16,5 @@ extern "C" KVR_EXPORT void dll_diset(char* setnam, char* stitle, int32_t* ids, i
         kvr::DISET(kvr::FText(setnam, KVR_DISET_SETNAM_LENGTH),
                    kvr::FText(stitle, KVR_DISET_STITLE_LENGTH), list, *nids, *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_UNIT_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -17,6 +17,5 @@ extern "C" KVR_EXPORT void dll_ditop(int32_t* ielem, int32_t* itype, int32_t* ie
         const std::span<const int32_t> list(nodes, static_cast<std::size_t>(kvr::ELNCNT(kvr::ElementType{*itype})));
         kvr::DITOP(*ielem, *itype, *ieatt1, *ieatt2, list, *isys, *ierr, *iunt);
       },
-      [&](int32_t code = KVR_IERR_MODEL_WRITE) { *ierr = code; },
-                   kvr::kWritingRoad);
+      [&](int32_t code = KVR_IERR_MODEL_WRITE) { *ierr = code; }, kvr::kWritingRoad);
 }

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "../modeldb/damageddbfixture.h"
+#include "damageddbfixture.h"
 #include "modeldb/dbopen.h"
 
 namespace kvr {

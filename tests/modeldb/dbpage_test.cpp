@@ -23,7 +23,7 @@ namespace kvr {
 namespace {
 
 using PageLayer = test::DatabaseFixture;
-using Lines = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 // A page of P words 1000 x TAG + k.
 DbPage tagged(int32_t p, int32_t tag) {
@@ -34,7 +34,7 @@ DbPage tagged(int32_t p, int32_t tag) {
 
 bool isZero(int32_t w) { return w == 0; }
 
-size_t count(const Lines& lines, const std::string& text) {
+size_t count(const TextLines& lines, const std::string& text) {
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
     return l.find(text) != std::string::npos;
   }));
@@ -249,7 +249,7 @@ TEST_F(PageLayer, PageZeroOrBelowEndsTheRunWithoutTransfer) {
     EXPECT_TRUE(s.abort);
   }
   EXPECT_EQ(buffer.word(1), 4001);
-  EXPECT_EQ(console(), (Lines{" ERROR 300 : DATA BASE ERROR :",
+  EXPECT_EQ(console(), (TextLines{" ERROR 300 : DATA BASE ERROR :",
                               " ATTEMPT TO READ A PAGE WHICH IS OUTSIDE",
                               " THE RANGE ASSIGNED TO THIS FILE",
                               " PAGE NUMBER =         0          UNIT =   8",
@@ -260,7 +260,7 @@ TEST_F(PageLayer, PageBelowZeroWrittenEndsTheRunWithoutFileLine) {
   openDatabase(2040);
   DbPage buffer = tagged(2040, 4);
   EXPECT_THROW(PAGWR(1, -1, buffer), test::StopCalled);
-  EXPECT_EQ(console(), (Lines{" ERROR 300 : DATA BASE ERROR :",
+  EXPECT_EQ(console(), (TextLines{" ERROR 300 : DATA BASE ERROR :",
                               " ATTEMPT TO WRITE A PAGE WHICH IS OUTSIDE",
                               "  THE RANGE ASSIGNED TO THIS FILE",
                               " PAGE NUMBER =        -1          UNIT =   8",
@@ -272,7 +272,7 @@ TEST_F(PageLayer, IndexFilePageZeroNamesTheIndexFile) {
   openDatabase(2040);
   DbPage buffer(100);
   EXPECT_THROW(PAGRD(103, 0, buffer), test::StopCalled);
-  const Lines lines = console();
+  const TextLines lines = console();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[3], " PAGE NUMBER =         0          UNIT =   4");
   EXPECT_EQ(lines[5], " DATA BASE INDEX FILE");
@@ -294,8 +294,8 @@ TEST_F(PageLayer, FailedWriteAsksRetryThenConfirmsTheEnd) {
   const std::string line =
       " !RANDIO Error: LUN =    8 Page Number =        5 Page Size =     2040 Status Returned = "
       "      47";
-  EXPECT_EQ(log(), (Lines{line, line}));
-  const Lines out = console();
+  EXPECT_EQ(log(), (TextLines{line, line}));
+  const TextLines out = console();
   EXPECT_EQ(count(out, " QUESTION : Write Error "), 3u);
   EXPECT_EQ(count(out, "=   Write to READONLY file"), 3u);
   EXPECT_EQ(count(out, "> Abort/Retry ? [Abort] :"), 3u);
@@ -312,7 +312,7 @@ TEST_F(PageLayer, FailedTransferAtEndOfInputShowsEachBoxOnce) {
   openDirect(kDataUnit, "ro.V71", 2040, 4);
   DbPage buffer(2040);
   EXPECT_THROW(PAGWR(1, 5, buffer), test::StopCalled);
-  const Lines out = console();
+  const TextLines out = console();
   EXPECT_EQ(count(out, " QUESTION : Write Error "), 1u);
   EXPECT_EQ(count(out, " WARNING : Caution! "), 1u);
   EXPECT_EQ(log().size(), 1u);
@@ -577,7 +577,7 @@ TEST_F(HeldPageLayer, AFailedWriteOfThePagesBeforeAnIndexPageStopsBeforeIt) {
   EXPECT_THROW(PAGWR(101, 2, control), test::StopCalled);
   io::unitFlush(kIndexUnit);
   EXPECT_EQ(test::readFile(dir.file("db.M71")), index);
-  const Lines lines = log();
+  const TextLines lines = log();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("Page Number =        3 Page Size =     2040"), std::string::npos)
       << lines[0];
@@ -827,7 +827,7 @@ TEST_F(HeldPageLayer, AFailedWriteOfHeldPagesStopsAsAFailedPageWrite) {
   put(5, 3, 3);
   readsBack(5, 3);
   EXPECT_THROW(flushHeldPages(), test::StopCalled);
-  const Lines lines = log();
+  const TextLines lines = log();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("Page Number =        2 Page Size =     2040"), std::string::npos)
       << lines[0];

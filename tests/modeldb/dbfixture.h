@@ -2,8 +2,8 @@
 // A fixture for the database page layer and the file probes: a temporary directory as the
 // current directory, the process stop trapped, the terminal output (unit 6) on a file,
 // the operator's replies scripted on unit 5 (end of input after the last), the log file
-// on unit 7, and the console output mode entered. The database blocks start from their
-// load state with the default unit slots.
+// on unit 7, and the console output mode entered, its message boxes shown and answered
+// there. The database blocks start from their load state with the default unit slots.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,13 +24,15 @@
 #include "modeldb/own/dbpage.h"
 #include "modeldb/own/idxlay.h"
 #include "platform/unitio.h"
+#include "plot/alpbox.h"
+#include "plot/own/hooks.h"
 #include "plot/own/pltcap.h"
 #include "plot/own/pltdev.h"
 #include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
-#include "plot/pltdsp.h"
 #include "plot/pltpar.h"
+#include "runtime/console.h"
 #include "runtime/genopen.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
@@ -50,6 +52,7 @@ class DatabaseFixture : public ::testing::Test {
   static constexpr int32_t kDataUnit = 8;
 
   void SetUp() override {
+    savedBox = gConsoleHooks.messageBox;
     resetBlocks();
     setDefaultUnitSlots();
     int fd = ::open(dir.file("console.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -61,10 +64,16 @@ class DatabaseFixture : public ::testing::Test {
     log.file = dir.file("kvrlog.log");
     ASSERT_EQ(io::unitOpen(kLogUnit, log), io::kIosOk);
     gIoUnit.slot(kSlotLogFile) = kLogUnit;
-    PLTALP();
+    // The console output mode, as the plot output's console device enters it: the
+    // dialogues on unit 6, the replies read from unit 5.
+    setConsoleOutput(kOutputConsole, IOUNIT.slot(kSlotTerminalOutput));
+    PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
+    // The message box shown and answered on the console, as the console device shows it.
+    gConsoleHooks.messageBox = ALPBOX;
   }
 
   void TearDown() override {
+    gConsoleHooks.messageBox = savedBox;
     io::redirectStandardUnit(io::kStdinUnit, -1);
     io::redirectStandardUnit(io::kStdoutUnit, -1);
     io::closeAllUnits();
@@ -119,6 +128,7 @@ class DatabaseFixture : public ::testing::Test {
 
   TempDir dir;
   StopTrap stop;
+  decltype(ConsoleHooks::messageBox) savedBox = nullptr;
 };
 
 // The words of a file, read as little-endian 32-bit words.
