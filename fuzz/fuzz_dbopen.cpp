@@ -18,6 +18,8 @@
 #include "runtime/codtxt.h"
 #include "runtime/console.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iounit.h"
 #include "runtime/resget.h"
 #include "runtime/startup.h"
 
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   os::setProcessIdOverride(31337);
   setDefaultUnitSlots();
   connectToNull(7);
-  IOUNIT.slot(kSlotLogFile) = 7;
+  gIoUnit.slot(kSlotLogFile) = 7;
   CHRSET();
   INICON();
   GFXDEF();
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   installModelDbHooks();
   SETDEF();
   connectToNull(30);
-  CONSOLE.outputUnit = 30;
+  gConsole.outputUnit = 30;
   return 0;
 }
 
