@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,14 @@ struct Stopped {
   int32_t status;
 };
 
+// The working directory of this process, removed with what the inputs left in it when the
+// run ends (libFuzzer's own end is an exit): a smoke run leaves nothing under the
+// temporary directory. A crash leaves it, beside the artifact.
+inline std::string& workingDirectory() {
+  static std::string dir;
+  return dir;
+}
+
 // Makes a fresh directory under the temporary directory the current one, sends units 5
 // and 6 to /dev/null, fills the tables through which the floors below reach the floors both
 // roads share (as a road's start does) and, unless TRAP_STOPS is false, traps the process
@@ -32,6 +42,11 @@ inline void setUp(bool trapStops = true) {
   installSharedHooks();
   std::string dir = io::tempDirectory() + "/kvrfuzzXXXXXX";
   if (::mkdtemp(dir.data()) == nullptr || ::chdir(dir.c_str()) != 0) ::abort();
+  workingDirectory() = dir;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(workingDirectory(), ignored);
+  });
   int fd = ::open("/dev/null", O_RDWR);
   io::redirectStandardUnit(io::kStdinUnit, fd);
   io::redirectStandardUnit(io::kStdoutUnit, fd);
