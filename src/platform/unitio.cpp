@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -472,9 +473,11 @@ void closeAllUnits() {
 
 bool unitIsOpen(int32_t unit) { return find(unit) != nullptr; }
 
-std::string unitFileName(int32_t unit) {
+const std::string& unitFileName(int32_t unit) {
+  // Never destroyed: asked at the process end too.
+  static const std::string& none = *new std::string;
   const Unit* u = find(unit);
-  return u == nullptr ? std::string() : u->name;
+  return u == nullptr ? none : u->name;
 }
 
 bool unitIsShared(int32_t unit) {
@@ -748,7 +751,8 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
   }
   const size_t bytes = recl * 4;
   noteDirectWrite();
-  std::vector<iovec> parts(std::min(records.size(), kMostRecords));
+  // On the stack: a write at the close needs no memory.
+  std::array<iovec, kMostRecords> parts;
   size_t at = 0;
   while (at < records.size()) {
     const size_t n = std::min(records.size() - at, kMostRecords);
