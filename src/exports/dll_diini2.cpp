@@ -19,10 +19,14 @@ namespace {
 // ends the process. Not in a child of fork (the run is its parent's), and not when the
 // host ends from inside one of the library's calls (a callback of the host): that run is
 // broken off, and its load cases stay deleted as those of a stopped run do.
-void endRunAtExit() {
+void endRunAtExit() noexcept {
   if (!kvr::runOfThisProcess()) return;
   if (kvr::insideGuestCall()) {
-    kvr::abandonLoadCases();
+    try {
+      kvr::abandonLoadCases();
+    } catch (...) {
+      // A list that could not even be made holds none.
+    }
     return;
   }
   // The road's end without its owner check: whatever thread ends the process ends the run.

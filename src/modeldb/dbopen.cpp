@@ -25,6 +25,7 @@
 #include "modeldb/own/dblevl.h"
 #include "platform/fmtedit.h"
 #include "platform/fsys.h"
+#include "platform/lasting.h"
 #include "platform/procid.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -111,11 +112,9 @@ LevelName levelName(const char* literal) {
 
 // The write lock of the open database between processes: a lock of the index file, held
 // from the open or create that won it to DBCLOS. Never destroyed, so that an action at the
-// process end still finds it; the process end releases it in any case.
-io::FileLock& writeLock() {
-  static io::FileLock* lock = new io::FileLock;
-  return *lock;
-}
+// process end still finds it; the process end releases it in any case. In storage of its
+// own: a release when memory has run out finds it too.
+io::FileLock& writeLock() { return lasting<io::FileLock>(); }
 
 // How the open found the lock: held by this process (the file's lock won), not to be had
 // (the file system refuses record locks and the lock file cannot be had either: nothing

@@ -23,6 +23,7 @@
 #include "modeldb/own/dbpage.h"
 #include "modeldb/own/idxlay.h"
 #include "platform/fmtedit.h"
+#include "platform/lasting.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -454,10 +455,9 @@ struct PageArena {
   }
 };
 
-PageArena& arena() {
-  static PageArena& a = *new PageArena;
-  return a;
-}
+// Never destroyed, and in storage of its own: a force or a close when memory has run out
+// finds it.
+PageArena& arena() { return lasting<PageArena>(); }
 
 struct ToArena {
   void operator()(int32_t* p) const { arena().give(p); }
@@ -523,10 +523,8 @@ struct HeldPages {
   int32_t* runPage(int32_t page) { return run[static_cast<std::size_t>(page - runFirst)].get(); }
 };
 
-HeldPages& held() {
-  static HeldPages& pages = *new HeldPages;
-  return pages;
-}
+// As the arena: never destroyed, in storage of its own.
+HeldPages& held() { return lasting<HeldPages>(); }
 
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
 // A failure stops as PAGWR does, naming FIRST, unless QUIET. Answers false when the write

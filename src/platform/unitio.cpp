@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lasting.h"
 #include "platform/lockfile.h"
 #include "platform/stop.h"
 
@@ -99,6 +100,7 @@ struct UnitTable {
   Unit stdoutUnit;
   FILE* redirectedIn = nullptr;
   FILE* redirectedOut = nullptr;
+  const std::string noName;  // the name of a unit not connected
 
   UnitTable() {
     // A child of fork without exec must not write its parent's lines again nor keep its
@@ -125,11 +127,9 @@ UnitTable& table() {
   return t;
 }
 
-// The file locks held now, for the child of a fork. Never destroyed.
-std::vector<FileLock*>& heldLocks() {
-  static std::vector<FileLock*>& locks = *new std::vector<FileLock*>;
-  return locks;
-}
+// The file locks held now, for the child of a fork. Never destroyed, and in storage of its
+// own: a lock released when memory has run out finds it.
+std::vector<FileLock*>& heldLocks() { return lasting<std::vector<FileLock*>>(); }
 
 // No call is half done at the fork, and no line of the library's own files is still in a
 // buffer that both processes would write out.
@@ -474,10 +474,8 @@ void closeAllUnits() {
 bool unitIsOpen(int32_t unit) { return find(unit) != nullptr; }
 
 const std::string& unitFileName(int32_t unit) {
-  // Never destroyed: asked at the process end too.
-  static const std::string& none = *new std::string;
   const Unit* u = find(unit);
-  return u == nullptr ? none : u->name;
+  return u == nullptr ? table().noName : u->name;
 }
 
 bool unitIsShared(int32_t unit) {
@@ -1029,8 +1027,14 @@ int32_t FileLock::take(int32_t unit) {
     rc = ::fcntl(fd, F_OFD_SETLK, &lock);
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) {
+    // Listed first: a lock that cannot be listed is not kept.
+    try {
+      heldLocks().push_back(this);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
     fd_ = fd;
-    heldLocks().push_back(this);
     return kIosOk;
   }
   const int e = errno;
