@@ -21,21 +21,20 @@ namespace {
 // broken off, and its load cases stay deleted as those of a stopped run do.
 void endRunAtExit() noexcept {
   if (!kvr::runOfThisProcess()) return;
-  if (kvr::insideGuestCall()) {
-    try {
-      kvr::abandonLoadCases();
-    } catch (...) {
-      // A list that could not even be made holds none.
-    }
-    return;
-  }
+  // Asked before the call below, which is one of the library's own.
+  const bool brokenOff = kvr::insideGuestCall();
   // The road's end without its owner check: whatever thread ends the process ends the run.
+  // Whatever fails on the way ends in the call: nothing is thrown at the host's end.
   kvr::forwardCall(
-      [] {
+      [brokenOff] {
+        if (brokenOff) {
+          kvr::abandonLoadCases();
+          return;
+        }
         int32_t ierr = 0;
         kvr::endRunAtHostEnd(ierr);
       },
-      [] {}, kvr::CallRoad{kvr::Road::kNone, kvr::writingRoadEnd});
+      [] {}, kvr::CallRoad{kvr::Road::kNone, brokenOff ? nullptr : kvr::writingRoadEnd});
 }
 
 }  // namespace
