@@ -16,7 +16,13 @@
    create of the writing road (4 nodes, one QU4): every call returns, and once memory is
    there again the same process ends the run and creates a model whole. When the count
    of allocations is large, the points are sampled: every one of the first ones, then
-   evenly spread, the last one always. */
+   evenly spread, the last one always. Then memory stays short to the host's end: the
+   create with every allocation from points spread across it on failing, the host ending
+   after dll_distp or with the run still open, and a start with no memory at all; the host
+   returns a status of its own, and at every point that is its exit status, its own exit
+   handler (registered before the library's) has run and its buffered stream reached its
+   file. The start answers 298 (or 271) with a line in its message file saying memory ran
+   out. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
