@@ -157,15 +157,16 @@ bool roadLine(const OutLine& line) {
 void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            std::span<const int32_t> iunits, int32_t itfnum, int32_t ikeep, int32_t nform,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {
-  DIBLNK = blankCode();
-  CHRSET();
-
+  // The message units first: a start that stops (memory that is short from the first
+  // request on) says why in them.
   DICTL.luneu = luneu;
   DICTL.ludb8 = ludb8;
   DICTL.ludb7 = ludb7;
   DICTL.ikeep = ikeep;
   DICTL.lumsg1 = lumsg1;
   DICTL.lumsg2 = lumsg2;
+  DIBLNK = blankCode();
+  CHRSET();
   // An invalid option or unit count is never stored: a count above 10 would send every
   // unit loop past the per-unit tables, an option outside 1..3 would write nothing at all.
   if (validOption(luopt)) DICTL.luopt = luopt;

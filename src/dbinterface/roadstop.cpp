@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dbinterface/roadstop.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "dbinterface/dbside.h"
 #include "dbinterface/diblocks.h"
@@ -28,30 +29,42 @@ static_assert(kTransferFailedCode == KVR_IERR_NOT_DETECTED);
 // The longest routine name a cause may begin with ("PAGWR: ...").
 constexpr std::size_t kRoutineLength = 6;
 
+// The stop's line: its own storage, since a stop may be memory that ran out. A cause
+// longer than it (a path of the longest) is cut.
+constexpr std::size_t kStopLineLength = 8192;
+char gStopLine[kStopLineLength];
+
 // The stop's line, in the frame of the error lines: " DI299 : PAGWR : No space left on
 // device (file ..., page 12)". A cause that does not begin with a routine's name follows
-// the code alone; a stop that noted none is shown with its status.
-std::string stopLine(int32_t code, const std::string& cause, const GuestStop& stop) {
-  std::string routine;
-  std::string text = cause;
+// the code alone; a stop that noted none is shown with its status. Made in gStopLine
+// without memory; answers it.
+FText stopLine(int32_t code, std::string_view cause, const GuestStop& stop) {
+  std::string_view routine;
+  std::string_view text = cause;
   const std::size_t colon = cause.find(": ");
-  if (colon != std::string::npos && colon > 0 && colon <= kRoutineLength) {
+  if (colon != std::string_view::npos && colon > 0 && colon <= kRoutineLength) {
     routine = cause.substr(0, colon);
     text = cause.substr(colon + 2);
   }
-  if (text.empty()) text = "RUN STOPPED WITH STATUS " + std::to_string(stop.status);
-  routine.resize(kRoutineLength, ' ');
-  char head[16];
-  std::snprintf(head, sizeof head, " DI%03d : ", static_cast<int>(code));
-  return head + routine + ": " + text;
+  int n = 0;
+  if (text.empty()) {
+    n = std::snprintf(gStopLine, sizeof gStopLine, " DI%03d : %-6.*s: RUN STOPPED WITH STATUS %d",
+                      static_cast<int>(code), static_cast<int>(routine.size()), routine.data(),
+                      static_cast<int>(stop.status));
+  } else {
+    n = std::snprintf(gStopLine, sizeof gStopLine, " DI%03d : %-6.*s: %.*s", static_cast<int>(code),
+                      static_cast<int>(routine.size()), routine.data(),
+                      static_cast<int>(text.size()), text.data());
+  }
+  const auto length = std::clamp<int>(n, 0, static_cast<int>(sizeof gStopLine) - 1);
+  return FText(gStopLine, length);
 }
 
 // Written to both message units whatever their line counts: it is the one line that
-// says why the run stopped.
-void writeStopLine(const std::string& line) {
-  FixedText text(static_cast<int32_t>(line.size()), line);
-  if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
-  if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);
+// says why the run stopped. Takes no memory.
+void writeStopLine(FText line) {
+  if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(line, DICTL.lumsg1);
+  if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(line, DICTL.lumsg2);
 }
 
 void closeDatabase() {
@@ -66,14 +79,23 @@ void closeDatabase() {
 }  // namespace
 
 int32_t writingRoadStop(const GuestStop& stop) {
-  // A copy: the close below may note nothing more, but the line must not depend on it.
-  const StopCause cause = stopCause();
+  // The line is made before the close, which may note nothing more.
+  const StopCause& cause = stopCause();
   const int32_t code = cause.code != 0 ? cause.code : KVR_IERR_RUN_STOPPED;
   writeStopLine(stopLine(code, cause.line, stop));
-  // The load cases of a stopped run are not whole: the close must not mark them in use.
-  abandonLoadCases();
-  closeDatabase();
-  if (REGHED.mode == kRoadRegistry) ARRREL();
+  try {
+    // The load cases of a stopped run are not whole: the close must not mark them in use.
+    // A list that could not even be made holds none.
+    abandonLoadCases();
+  } catch (...) {
+  }
+  try {
+    closeDatabase();
+    if (REGHED.mode == kRoadRegistry) ARRREL();
+  } catch (...) {
+    // The clean-up met the failure again (memory that stays short): the run is stopped
+    // all the same, and the next start or end closes what stayed open.
+  }
   DISTAT.blockModel(code);
   DISTAT.databaseOpen = 0;
   DISTAT.displayBuildPending = 0;

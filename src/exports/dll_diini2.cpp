@@ -19,19 +19,22 @@ namespace {
 // ends the process. Not in a child of fork (the run is its parent's), and not when the
 // host ends from inside one of the library's calls (a callback of the host): that run is
 // broken off, and its load cases stay deleted as those of a stopped run do.
-void endRunAtExit() {
+void endRunAtExit() noexcept {
   if (!kvr::runOfThisProcess()) return;
-  if (kvr::insideGuestCall()) {
-    kvr::abandonLoadCases();
-    return;
-  }
+  // Asked before the call below, which is one of the library's own.
+  const bool brokenOff = kvr::insideGuestCall();
   // The road's end without its owner check: whatever thread ends the process ends the run.
+  // Whatever fails on the way ends in the call: nothing is thrown at the host's end.
   kvr::forwardCall(
-      [] {
+      [brokenOff] {
+        if (brokenOff) {
+          kvr::abandonLoadCases();
+          return;
+        }
         int32_t ierr = 0;
         kvr::endRunAtHostEnd(ierr);
       },
-      [] {}, kvr::CallRoad{kvr::Road::kNone, kvr::writingRoadEnd});
+      [] {}, kvr::CallRoad{kvr::Road::kNone, brokenOff ? nullptr : kvr::writingRoadEnd});
 }
 
 }  // namespace

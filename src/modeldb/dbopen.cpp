@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "modeldb/own/dblevl.h"
 #include "platform/fmtedit.h"
 #include "platform/fsys.h"
+#include "platform/lasting.h"
 #include "platform/procid.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -110,11 +112,9 @@ LevelName levelName(const char* literal) {
 
 // The write lock of the open database between processes: a lock of the index file, held
 // from the open or create that won it to DBCLOS. Never destroyed, so that an action at the
-// process end still finds it; the process end releases it in any case.
-io::FileLock& writeLock() {
-  static io::FileLock* lock = new io::FileLock;
-  return *lock;
-}
+// process end still finds it; the process end releases it in any case. In storage of its
+// own: a release when memory has run out finds it too.
+io::FileLock& writeLock() { return lasting<io::FileLock>(); }
 
 // How the open found the lock: held by this process (the file's lock won), not to be had
 // (the file system refuses record locks and the lock file cannot be had either: nothing
@@ -223,7 +223,7 @@ std::string forceMarksAndCreation() {
   const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
   if (!io::unitIsOpen(unit)) return {};
-  const std::string name = io::unitFileName(unit);
+  const std::string& name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
   if (createdHere() && !os::syncDirectoryOf(name)) {
     return "DBCLOS: the directory of " + name + " could not be forced to the disk";
@@ -267,13 +267,36 @@ std::string standingAfterMarks() {
   return loadCases.empty() ? "" : "; its " + loadCases + " stand in it, written whole";
 }
 
+// What a release that failed leaves, as a failed close does: the files as after a failed
+// write (load cases not marked whole stay deleted) and this process's id in the lock
+// word, which the next writer takes over once the file's lock is free. At the process
+// end (AT_EXIT) a line on standard error says so. Takes no memory.
+void leaveLockAfterFailure(bool atExit) noexcept {
+  if (atExit) {
+    const std::string& file = io::unitFileName(DBFILES.slot(kIndexFileSlot).unit);
+    std::fprintf(stderr,
+                 " *** Closing the database %s at the end of the run failed: it stands as "
+                 "after a failed write, its lock left for the next writer to take over\n",
+                 file.empty() ? "(index file)" : file.c_str());
+    std::fflush(stderr);
+  }
+  int32_t held = 0;
+  DBLOCK(kLockForget, held);
+  try {
+    writeLock().release();
+  } catch (...) {
+    // A lock file that cannot be removed now is taken over once this process is gone.
+  }
+  lockState() = LockState::None;
+}
+
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
 // the index file is closed or the lock is not this process's, and a failed transfer is
 // let go. The files are forced to the disk first, as a close does; at a normal end
 // (WHOLE) the load cases added are then marked in use too, when the disk took the pages,
 // while a stop leaves those of the run it broke off deleted. Afterwards the holder is forgotten: the files are about to
 // close.
-void releaseOwnLockOnce(bool whole) {
+void releaseOwnLock(bool whole) {
   const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
   if (!indexFileOpen() || !io::unitIsOpen(unit)) {
     writeLock().release();
@@ -302,10 +325,25 @@ void releaseOwnLockOnce(bool whole) {
   lockState() = LockState::None;
 }
 
+// The release of releaseOwnLock, which throws nothing: what fails on its way (memory
+// that ran out, a stop) leaves the database as a failed close does.
+void releaseOwnLockOnce(bool whole) noexcept {
+  try {
+    releaseOwnLock(whole);
+  } catch (...) {
+    leaveLockAfterFailure(whole);
+  }
+}
+
 // Registered with the process stop and the normal process end once a database is opened
-// or created: a host that ends without closing the database leaves no lock behind.
-void releaseLockAtStop() { releaseOwnLockOnce(false); }
-void releaseLockAtExit() { releaseOwnLockOnce(true); }
+// or created: a host that ends without closing the database leaves no lock behind. At
+// the end of the process a stop on the way throws back as inside a call, since the
+// library may neither end its host nor ask the console then.
+void releaseLockAtStop() noexcept { releaseOwnLockOnce(false); }
+void releaseLockAtExit() noexcept {
+  const GuestCall guest;
+  releaseOwnLockOnce(true);
+}
 void releaseLockAtEnds() {
   registerPreStop(releaseLockAtStop);
   registerExitAction(ExitStep::kReleaseLock, releaseLockAtExit);

@@ -23,6 +23,7 @@
 #include "modeldb/own/dbpage.h"
 #include "modeldb/own/idxlay.h"
 #include "platform/fmtedit.h"
+#include "platform/lasting.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -454,10 +455,9 @@ struct PageArena {
   }
 };
 
-PageArena& arena() {
-  static PageArena& a = *new PageArena;
-  return a;
-}
+// Never destroyed, and in storage of its own: a force or a close when memory has run out
+// finds it.
+PageArena& arena() { return lasting<PageArena>(); }
 
 struct ToArena {
   void operator()(int32_t* p) const { arena().give(p); }
@@ -479,6 +479,9 @@ struct HeldPages {
   std::string file;  // the unit's file when the holding began
   int32_t size = 0;  // words of a page
   std::unordered_map<int32_t, HeldPage> pages;
+  // Room for the numbers of every page held, taken as pages are held: the pages are
+  // written in page order without memory of their own (writeHeld).
+  std::vector<int32_t> order;
   // The pages held since the last write of pages before their names (pagesBeforeNames)
   // that the file may not hold yet, in the order they were first held.
   std::vector<int32_t> unwritten;
@@ -520,10 +523,8 @@ struct HeldPages {
   int32_t* runPage(int32_t page) { return run[static_cast<std::size_t>(page - runFirst)].get(); }
 };
 
-HeldPages& held() {
-  static HeldPages& pages = *new HeldPages;
-  return pages;
-}
+// As the arena: never destroyed, in storage of its own.
+HeldPages& held() { return lasting<HeldPages>(); }
 
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
 // A failure stops as PAGWR does, naming FIRST, unless QUIET. Answers false when the write
@@ -537,48 +538,78 @@ bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, 
   return true;
 }
 
+// The most pages of one write of pages collected (PageWrites).
+constexpr std::size_t kMostPagesAWrite = 256;
+
+// Pages collected for gathered writes, in page order, in storage of its own, so that the
+// writes of a force or a close take no memory: a page that does not follow those
+// collected, or one past the most, writes them first. A failure stops as PAGWR does,
+// unless QUIET.
+class PageWrites {
+ public:
+  explicit PageWrites(bool quiet) : quiet_(quiet) {}
+  void add(int32_t page, const int32_t* words) {
+    if (count_ > 0 && (int64_t{first_} + static_cast<int64_t>(count_) != page ||
+                       count_ == pages_.size())) {
+      write();
+    }
+    if (count_ == 0) first_ = page;
+    pages_[count_++] = {words, static_cast<std::size_t>(held().size)};
+  }
+  // Writes what is left; false when any of the writes failed.
+  bool finish() {
+    write();
+    return written_;
+  }
+
+ private:
+  void write() {
+    written_ = writePages(first_, std::span(pages_).first(count_), quiet_) && written_;
+    count_ = 0;
+  }
+  std::array<std::span<const int32_t>, kMostPagesAWrite> pages_;
+  std::size_t count_ = 0;
+  int32_t first_ = 0;
+  bool quiet_;
+  bool written_ = true;
+};
+
 bool flushRun(bool quiet) {
   HeldPages& h = held();
   if (h.runPages == 0) return true;
-  std::vector<std::span<const int32_t>> words;
-  words.reserve(static_cast<std::size_t>(h.runPages));
-  for (int32_t k = 0; k < h.runPages; ++k) {
-    words.emplace_back(h.runPage(h.runFirst + k), static_cast<std::size_t>(h.size));
-  }
   const int32_t first = h.runFirst;
+  const int32_t pages = h.runPages;
   h.runPages = 0;
-  const bool written = writePages(first, words, quiet);
+  PageWrites writes(quiet);
+  for (int32_t k = 0; k < pages; ++k) {
+    writes.add(first + k, h.run[static_cast<std::size_t>(k)].get());
+  }
+  const bool written = writes.finish();
   h.run.clear();
   return written;
 }
 
 // Writes the changed held pages that CHOOSE chooses, in page order, runs
 // of consecutive pages in one write each; with DROP every page it chooses is dropped.
+// Takes no memory: the numbers go to the room taken as the pages were held.
 template <class Choose>
 bool writeHeld(const Choose& choose, bool drop, bool quiet) {
   HeldPages& h = held();
-  std::vector<int32_t> numbers;
+  std::vector<int32_t>& numbers = h.order;
+  numbers.clear();
   for (const auto& [page, p] : h.pages) {
     if (choose(page, p)) numbers.push_back(page);
   }
   std::sort(numbers.begin(), numbers.end());
-  std::vector<std::span<const int32_t>> words;
-  int32_t first = 0;
-  bool written = true;
-  const auto write = [&] {
-    written = writePages(first, words, quiet) && written;
-    words.clear();
-  };
+  PageWrites writes(quiet);
   for (const int32_t page : numbers) {
-    HeldPage& p = h.pages[page];
+    HeldPage& p = h.pages.find(page)->second;
     if (!p.changed) continue;
-    if (!words.empty() && int64_t{first} + static_cast<int64_t>(words.size()) != page) write();
-    if (words.empty()) first = page;
-    words.emplace_back(p.words.get(), static_cast<std::size_t>(h.size));
+    writes.add(page, p.words.get());
     p.changed = false;
     p.inFile = true;
   }
-  write();
+  const bool written = writes.finish();
   if (drop) {
     for (const int32_t page : numbers) {
       const auto found = h.pages.find(page);
@@ -588,6 +619,13 @@ bool writeHeld(const Choose& choose, bool drop, bool quiet) {
     }
   }
   return written;
+}
+
+// A page of storage of its own, for a page that must go to the file when no memory can be
+// had for it: the close must not fail for want of memory. Used by one write at a time.
+int32_t* pageOfItsOwn() {
+  static std::array<int32_t, kLargestPageWords> words;
+  return words.data();
 }
 
 // The most pages composed for one write.
@@ -601,8 +639,7 @@ bool writeComposed(bool drop, bool quiet) {
   bool written = true;
   if (!h.composable.empty() && h.composer) {
     // A unit of the run's memory composes a run of pages; without it, a page at a time
-    // in a page of storage of its own: the close must not fail for want of memory.
-    static std::array<int32_t, kLargestPageWords> alone;
+    // in a page of storage of its own.
     const auto size = static_cast<std::size_t>(std::clamp(h.size, 1, kLargestPageWords));
     void* const unit = mem::takeRunMemory(mem::kRunUnitBytes);
     const std::size_t capacity =
@@ -610,7 +647,7 @@ bool writeComposed(bool drop, bool quiet) {
                         : std::min<std::size_t>({static_cast<std::size_t>(h.runCapacity()),
                                                  mem::kRunUnitBytes / (size * sizeof(int32_t)),
                                                  kMostComposedRun});
-    int32_t* const words = unit == nullptr ? alone.data() : static_cast<int32_t*>(unit);
+    int32_t* const words = unit == nullptr ? pageOfItsOwn() : static_cast<int32_t*>(unit);
     std::array<std::span<const int32_t>, kMostComposedRun> pages;
     std::size_t count = 0;
     int32_t first = 0;
@@ -648,6 +685,18 @@ bool writeAll(bool drop, bool quiet) {
   return writeHeld([](int32_t, const HeldPage&) { return true; }, drop, quiet) && run && composed;
 }
 
+// Room in the order of the pages held for one page more, grown by half again when it is
+// full; false when no memory can be had for it.
+bool roomForOrder(HeldPages& h) {
+  if (h.order.capacity() > h.pages.size()) return true;
+  try {
+    h.order.reserve(std::max<std::size_t>(64, h.order.capacity() + h.order.capacity() / 2 + 1));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 // A copy of PAGE held, made now in OWNED (a page buffer composed already) or in a buffer
 // of its own; null when holding it would pass the limit or no memory can be had, which
 // ends the holding of the run (OWNED then stays with the caller).
@@ -660,8 +709,10 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
     h.fellBack = true;
     return nullptr;
   }
-  PageBuffer words = owned ? std::move(owned) : h.buffer();
-  if (!words) {
+  const bool composed = static_cast<bool>(owned);
+  PageBuffer words = composed ? std::move(owned) : h.buffer();
+  if (!words || !roomForOrder(h)) {
+    if (composed) owned = std::move(words);
     writeAll(true, false);
     h.unwritten.clear();
     h.fellBack = true;
@@ -725,9 +776,9 @@ void gather(int32_t page, std::span<const int32_t> words,
       if (!owned) {
         // No memory for it: the page goes out alone.
         flushRun(false);
-        std::vector<int32_t> alone(static_cast<std::size_t>(h.size));
-        copyPage(words, alone.data(), h.size);
-        const std::span<const int32_t> one[] = {alone};
+        int32_t* const alone = pageOfItsOwn();
+        copyPage(words, alone, h.size);
+        const std::span<const int32_t> one[] = {{alone, static_cast<std::size_t>(h.size)}};
         writePages(page, one, false);
         return;
       }
@@ -765,27 +816,21 @@ void pagesBeforeNames() {
   // are still composed when read.
   if (h.composeOwed > 0) writeComposed(false, false);
   flushRun(false);
-  std::vector<int32_t> numbers;
-  numbers.swap(h.unwritten);
+  // Sorted where they are, and the list kept for the next pages: nothing is allocated.
+  std::vector<int32_t>& numbers = h.unwritten;
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  std::vector<std::span<const int32_t>> words;
-  int32_t first = 0;
-  const auto write = [&] {
-    writePages(first, words, false);
-    words.clear();
-  };
+  PageWrites writes(false);
   for (const int32_t page : numbers) {
     const auto found = h.pages.find(page);
     if (found == h.pages.end() || found->second.inFile) continue;
     HeldPage& p = found->second;
-    if (!words.empty() && int64_t{first} + static_cast<int64_t>(words.size()) != page) write();
-    if (words.empty()) first = page;
-    words.emplace_back(p.words.get(), static_cast<std::size_t>(h.size));
+    writes.add(page, p.words.get());
     p.changed = false;
     p.inFile = true;
   }
-  write();
+  writes.finish();
+  numbers.clear();
 }
 
 // The holding serves the file of SLOT, taken up now where it served another: false where

@@ -20,7 +20,7 @@ std::atomic<uint64_t> gOwner{kNone};
 
 // At the end of a thread that opened a session: its session, if it still holds one, is
 // nobody's. Nothing here allocates or takes a lock.
-void ownerThreadEnded(void* token) {
+void ownerThreadEnded(void* token) noexcept {
   uint64_t expected = reinterpret_cast<uintptr_t>(token);
   gOwner.compare_exchange_strong(expected, kEnded);
 }

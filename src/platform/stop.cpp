@@ -25,10 +25,18 @@ PreStopAction gExitActions[kExitSteps] = {};
 bool gExitRegistered = false;
 
 // The process end waits for a call another thread is in, then holds every later call off.
-void runExitActions() {
+// Nothing escapes a handler of the process end: the host's own handlers and its buffered
+// output come after it, and the host ends with its own status. An action answers its own
+// failure (the exit actions are noexcept); one that throws all the same is left off and
+// the next runs.
+void runExitActions() noexcept {
   gCallLock.lock();
   for (PreStopAction action : gExitActions) {
-    if (action != nullptr) action();
+    if (action == nullptr) continue;
+    try {
+      action();
+    } catch (...) {
+    }
   }
 }
 

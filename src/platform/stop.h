@@ -46,7 +46,10 @@ inline constexpr int kExitSteps = 2;
 
 // Puts ACTION at STEP (the same action again changes nothing). The actions run holding the
 // call lock (serialiseCall), after a call another thread is in has ended; what they use
-// must outlive them: no function-local static with a destructor.
+// must outlive them: no function-local static with a destructor. An action throws
+// nothing: it keeps within memory taken before, and answers any failure itself as a
+// failed close does (an exception that escapes all the same is dropped, never the end
+// of the host).
 void registerExitAction(ExitStep step, PreStopAction action);
 
 // The one lock of the exported routines: held for the whole of each call (and by the exit

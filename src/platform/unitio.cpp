@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lasting.h"
 #include "platform/lockfile.h"
 #include "platform/stop.h"
 
@@ -98,6 +100,7 @@ struct UnitTable {
   Unit stdoutUnit;
   FILE* redirectedIn = nullptr;
   FILE* redirectedOut = nullptr;
+  const std::string noName;  // the name of a unit not connected
 
   UnitTable() {
     // A child of fork without exec must not write its parent's lines again nor keep its
@@ -124,11 +127,9 @@ UnitTable& table() {
   return t;
 }
 
-// The file locks held now, for the child of a fork. Never destroyed.
-std::vector<FileLock*>& heldLocks() {
-  static std::vector<FileLock*>& locks = *new std::vector<FileLock*>;
-  return locks;
-}
+// The file locks held now, for the child of a fork. Never destroyed, and in storage of its
+// own: a lock released when memory has run out finds it.
+std::vector<FileLock*>& heldLocks() { return lasting<std::vector<FileLock*>>(); }
 
 // No call is half done at the fork, and no line of the library's own files is still in a
 // buffer that both processes would write out.
@@ -472,9 +473,9 @@ void closeAllUnits() {
 
 bool unitIsOpen(int32_t unit) { return find(unit) != nullptr; }
 
-std::string unitFileName(int32_t unit) {
+const std::string& unitFileName(int32_t unit) {
   const Unit* u = find(unit);
-  return u == nullptr ? std::string() : u->name;
+  return u == nullptr ? table().noName : u->name;
 }
 
 bool unitIsShared(int32_t unit) {
@@ -748,7 +749,8 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
   }
   const size_t bytes = recl * 4;
   noteDirectWrite();
-  std::vector<iovec> parts(std::min(records.size(), kMostRecords));
+  // On the stack: a write at the close needs no memory.
+  std::array<iovec, kMostRecords> parts;
   size_t at = 0;
   while (at < records.size()) {
     const size_t n = std::min(records.size() - at, kMostRecords);
@@ -1025,8 +1027,14 @@ int32_t FileLock::take(int32_t unit) {
     rc = ::fcntl(fd, F_OFD_SETLK, &lock);
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) {
+    // Listed first: a lock that cannot be listed is not kept.
+    try {
+      heldLocks().push_back(this);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
     fd_ = fd;
-    heldLocks().push_back(this);
     return kIosOk;
   }
   const int e = errno;

@@ -101,7 +101,9 @@ void closeAllUnits();
 
 // INQUIRE by unit and by name.
 bool unitIsOpen(int32_t unit);
-std::string unitFileName(int32_t unit);  // empty when not connected
+// The name of UNIT's file, empty when not connected: the unit's own text, valid while it
+// stays connected, so that asking takes no memory.
+const std::string& unitFileName(int32_t unit);
 bool unitIsShared(int32_t unit);
 // A mark of where UNIT stands: a number that no earlier state of any unit of the process
 // had, made anew by every open of UNIT, every unformatted record written to it or read

@@ -16,9 +16,16 @@
    create of the writing road (4 nodes, one QU4): every call returns, and once memory is
    there again the same process ends the run and creates a model whole. When the count
    of allocations is large, the points are sampled: every one of the first ones, then
-   evenly spread, the last one always. */
+   evenly spread, the last one always. Then memory stays short to the host's end: the
+   create with every allocation from points spread across it on failing, the host ending
+   after dll_distp or with the run still open, and a start with no memory at all; the host
+   returns a status of its own, and at every point that is its exit status, its own exit
+   handler (registered before the library's) has run and its buffered stream reached its
+   file. The start answers 298 (or 271) with a line in its message file saying memory ran
+   out. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -38,7 +45,8 @@ enum {
   MAX_POINTS = 1000,
   DENSE = 600,
   CREATE_POINTS = 200,
-  CREATE_DENSE = 100
+  CREATE_DENSE = 100,
+  HOST_END_POINTS = 24
 };
 
 typedef void (*ArmFn)(long n, int once);
@@ -227,6 +235,67 @@ static long stepCreate(long n, int once) {
   }
 }
 
+/* ---- memory short to the host's end -------------------------------------------------- */
+
+/* The exit status the host chooses for itself, which no handler of the library may
+   take from it. */
+enum { HOST_STATUS = 37 };
+
+/* The host's own exit handler, registered before its first call of the library, so that
+   it runs after every handler the library registers: its line goes out with write alone,
+   which takes no memory. */
+static int hostMarker = -1;
+static void hostExitHandler(void) {
+  static const char line[] = "the host's exit handler ran\n";
+  if (hostMarker >= 0 && write(hostMarker, line, sizeof line - 1) < 0) hostMarker = -1;
+}
+
+/* A create in the empty directory "create" with every allocation from the N-th on
+   failing to the end of the process: memory is never back. With WITHOUT_STOP the host
+   ends with the run still open, else after dll_distp. The answers go to a stdio stream
+   whose buffer was taken before, left unflushed for the process's end to write; then the
+   host returns its own status. */
+static int stepHostEnd(long n, int withoutStop) {
+  FILE* lines;
+  int32_t code;
+  if (chdir("create") != 0) return 2;
+  hostMarker = open("../hostend.marker", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  lines = fopen("../hostend.lines", "w");
+  if (hostMarker < 0 || lines == NULL || atexit(hostExitHandler) != 0) return 2;
+  /* The stream's buffer is taken by its first line. */
+  fprintf(lines, "allocation %ld on\n", n);
+  arm(n, 0);
+  code = kvwStart("create.msg", 1, "");
+  code = kvwFirst(code, kvwPlate("CREATED", 1, 1));
+  if (!withoutStop) code = kvwFirst(code, kvwStop(1));
+  fprintf(lines, "the host's stream flushed at its end (answered %d)\n", (int)code);
+  return HOST_STATUS;
+}
+
+/* The first message file a start with no memory leaves: the files are opened with
+   memory there, then every allocation fails from dll_diini2 on. It answers the run
+   stopped (298) or no memory (271), and its message file says memory ran out. Memory
+   stays short to the end, and the host ends with its own status. */
+static int stepShortStart(void) {
+  int32_t ludb8 = KVW_DB8, ludb7 = KVW_DB7, luneu = KVW_NEU, itfnum = 2, ikeep = 0, luopt = 1;
+  int32_t nform = 5, lumsg1 = KVW_MSG, lumsg2 = 99, ipgsiz = 2040, ierr = -1, iostat = -1;
+  FILE* lines;
+  if (chdir("create") != 0) return 2;
+  hostMarker = open("../hostend.marker", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  lines = fopen("../hostend.lines", "w");
+  if (hostMarker < 0 || lines == NULL || atexit(hostExitHandler) != 0) return 2;
+  fprintf(lines, "a start without memory\n");
+  if (kvwOpen(KVW_MSG, "start.msg", 1) != 0 || kvwOpen(kvwUnits[0], "", 1) != 0 ||
+      kvwOpen(kvwUnits[1], "", 1) != 0)
+    return 2;
+  arm(1, 0);
+  dll_diini2(&luopt, &ludb8, &ludb7, &luneu, kvwUnits, &itfnum, &ikeep, &nform, &lumsg1,
+             &lumsg2, &ipgsiz, &ierr);
+  dll_clstldbf(&lumsg1, &iostat);
+  fprintf(lines, "the host's stream flushed at its end (answered %d)\n", (int)ierr);
+  return HOST_STATUS;
+}
+
 /* ---- the parent ----------------------------------------------------------------------- */
 
 static char* self;
@@ -241,7 +310,8 @@ static int runStep(const char* what, long n, int once) {
   snprintf(onceText, sizeof onceText, "%d", once);
   /* A create starts in an empty directory: its files removed here (a directory that holds
      more than files goes through the shell). */
-  if (strcmp(what, "create") == 0) {
+  if (strcmp(what, "create") == 0 || strncmp(what, "hostend", 7) == 0 ||
+      strcmp(what, "shortstart") == 0) {
     removeDirectory("create");
     if (mkdir("create", 0755) != 0 && system("rm -rf create && mkdir create") != 0) return -1;
   }
@@ -317,6 +387,83 @@ static void sweep(const char* what, long dense, long most) {
   }
 }
 
+/* Whether the file NAME holds the text TEXT. */
+static int fileHolds(const char* name, const char* text) {
+  static char content[65536];
+  size_t n;
+  FILE* f = fopen(name, "rb");
+  if (f == NULL) return 0;
+  n = fread(content, 1, sizeof content - 1, f);
+  fclose(f);
+  content[n] = '\0';
+  return strstr(content, text) != NULL;
+}
+
+/* The answer the host wrote at its end, or -1000. */
+static int hostAnswer(void) {
+  static char content[4096];
+  const char* at;
+  int code = -1000;
+  size_t n;
+  FILE* f = fopen("hostend.lines", "rb");
+  if (f == NULL) return code;
+  n = fread(content, 1, sizeof content - 1, f);
+  fclose(f);
+  content[n] = '\0';
+  at = strstr(content, "(answered ");
+  if (at == NULL || sscanf(at, "(answered %d)", &code) != 1) code = -1000;
+  return code;
+}
+
+/* Whether the child's end was the host's own: its status, its exit handler, its stream. */
+static int endedAsHost(int end) {
+  return end == HOST_STATUS && fileHolds("hostend.marker", "the host's exit handler ran") &&
+         fileHolds("hostend.lines", "the host's stream flushed at its end");
+}
+
+/* A create with memory short from points spread across its allocations to the process's
+   end, the host ending after dll_distp or with the run still open: the host ends with its
+   own status, its exit handler run and its stream written, every time. */
+static void sweepHostEnd(long count) {
+  long k, signals = 0, wrong = 0, points = 0;
+  int withoutStop;
+  for (withoutStop = 0; withoutStop <= 1; ++withoutStop) {
+    for (k = 1; k <= HOST_END_POINTS; ++k) {
+      /* Spread across the create, the first allocation and the last among them. */
+      long n = 1 + (count - 1) * (k - 1) / (HOST_END_POINTS - 1);
+      int end;
+      remove("hostend.marker");
+      remove("hostend.lines");
+      end = runStep(withoutStop ? "hostend-open" : "hostend", n, 0);
+      ++points;
+      if (end >= 1000) {
+        if (signals++ < 3) printf("host end, allocation %ld on%s: signal %d\n", n,
+                                  withoutStop ? ", run open" : "", end - 1000);
+      } else if (!endedAsHost(end)) {
+        if (wrong++ < 5) printf("host end, allocation %ld on%s: status %d, handler %d, stream %d\n",
+                                n, withoutStop ? ", run open" : "", end,
+                                fileHolds("hostend.marker", "ran"),
+                                fileHolds("hostend.lines", "flushed"));
+      }
+    }
+  }
+  printf("host end: %ld points of %ld allocations, memory short to the end: %ld signals, "
+         "%ld ends not the host's\n", points, count, signals, wrong);
+  expect(signals == 0, "memory short to the host's end: no signal");
+  expect(wrong == 0, "memory short to the host's end: its status, exit handler and stream its own");
+  remove("hostend.marker");
+  remove("hostend.lines");
+  {
+    int end = runStep("shortstart", 1, 0), answer = hostAnswer();
+    printf("a start without memory: answered %d, step ended %d\n", answer, end);
+    expect(endedAsHost(end), "a start without memory: the host ends as its own");
+    expect(answer == KVR_IERR_RUN_STOPPED || answer == 271,
+           "a start without memory answers the run stopped (298) or no memory (271)");
+    expect(fileHolds("create/start.msg", "MEMORY") || fileHolds("create/start.msg", "memory"),
+           "a start without memory: its message file says memory ran out");
+  }
+}
+
 int main(int argc, char** argv) {
   const char* shim = getenv("KVR_ALLOCFAIL_SHIM");
   self = argv[0];
@@ -369,6 +516,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (strcmp(argv[2], "create") == 0) return (int)stepCreate(n, once);
+    if (strcmp(argv[2], "hostend") == 0) return stepHostEnd(n, 0);
+    if (strcmp(argv[2], "hostend-open") == 0) return stepHostEnd(n, 1);
+    if (strcmp(argv[2], "shortstart") == 0) return stepShortStart();
     end = strcmp(argv[2], "start") == 0 ? stepStart(n, once, &answered) : stepQueries(n, once);
     if (end != 0 && answered >= 0) printf("(dll_ustrt2 answered %d)\n", answered);
     return end;
@@ -386,6 +536,9 @@ int main(int argc, char** argv) {
   sweep("queries", DENSE, MAX_POINTS);
   /* A create writes and syncs its files at every step: fewer points, and once (with
      KVR_ALLOC_CREATE set), since it reads no model. */
-  if (getenv("KVR_ALLOC_CREATE") != NULL) sweep("create", CREATE_DENSE, CREATE_POINTS);
+  if (getenv("KVR_ALLOC_CREATE") != NULL) {
+    sweep("create", CREATE_DENSE, CREATE_POINTS);
+    sweepHostEnd(countOf("create"));
+  }
   return report();
 }
