@@ -3,7 +3,8 @@
    its argument at run time, as a plug-in host or an interpreter does (dlopen with
    RTLD_NOW), twice over, each time calling dll_vrpre from the loading thread and from a
    thread that was started before the load, checking the version it answers, and
-   unloading it again. A library whose block of thread storage is too big for the room
+   unloading it again, after which a fork and a thread's end must still run (no handler
+   of the unloaded library left behind). A library whose block of thread storage is too big for the room
    the loader keeps for it cannot be loaded so ("cannot allocate memory in static TLS
    block"): the library's block must stay within a few words, which the host reads from
    the loaded object's program headers. */
@@ -16,6 +17,8 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kvr7dbio.h"
 
@@ -63,6 +66,8 @@ static void* waitAndCall(void* arg) {
   if (w->fn != NULL) w->answered = answersVersion(w->fn);
   return NULL;
 }
+
+static void* idle(void* arg) { return arg; }
 
 /* The thread storage and its model of the loaded object that holds ADDRESS. */
 struct TlsOf {
@@ -132,7 +137,22 @@ int main(int argc, char** argv) {
     if (started) pthread_join(w.thread, NULL);
     if (w.fn != NULL) expect(w.answered, "dll_vrpre's answer in a thread older than the load");
     sem_destroy(&w.loaded);
-    if (library != NULL) expect(dlclose(library) == 0, "dlclose");
+    if (library != NULL) {
+      expect(dlclose(library) == 0, "dlclose");
+      /* Unloaded, the library has left nothing of its own for the process to call: a fork
+         runs no handler of it, and a thread's end no destructor of its thread storage. */
+      void* still = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD);
+      printf("round %d: %s\n", round, still == NULL ? "unloaded" : "still loaded");
+      if (still != NULL) dlclose(still);
+      const pid_t child = fork();
+      if (child == 0) _exit(0);
+      int status = -1;
+      expect(child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                 WEXITSTATUS(status) == 0,
+             "a fork after the unload");
+      pthread_t after;
+      if (pthread_create(&after, NULL, idle, NULL) == 0) pthread_join(after, NULL);
+    }
   }
   printf("%s\n", failed == 0 ? "passed" : "failed");
   return failed == 0 ? 0 : 1;
