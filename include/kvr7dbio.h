@@ -1092,14 +1092,15 @@ KVR_EXPORT void dll_ubdry3(int32_t* number, char* name, int32_t* type, int32_t* 
 KVR_EXPORT void dll_uconct(int32_t* number, int32_t* list, int32_t* size, int32_t* flags,
                            int32_t* status);
 
-/* The face of element ELEMENT (SHAPE its shape code, KVR_SHAPE_...) that the FACENODES of
-   its nodes on entity NUMBER of KIND (as dll_unodeg takes them) make up: FACE from 1 a face
-   of a solid or an edge of a plane element, from -1 an edge of a solid, 0 the whole element
-   or a side of an interface element. TARGET 2 (an edge) or 4 (a face) orders the nodes
-   corners first. The entity's nodes are put into WORK (SIZE words) behind its first START
-   words. STATUS 0; 4 ELEMENT out of range; 5 none of the element's nodes on the entity, or
-   not FACENODES of them; 6 no face matches (FACE not written); 9 START outside 0..SIZE;
-   else the status of the entity's node list, as dll_unodeg's. */
+/* The face of element ELEMENT (SHAPE its shape code, KVR_SHAPE_...) that its nodes on
+   the entity of KIND and NUMBER (as dll_unodeg takes them) make up. TARGET 2 (an edge) or
+   4 (a face) orders the nodes corners first; FACENODES is how many of the element's nodes
+   lie on the entity. The entity's nodes are put into WORK (SIZE words) behind its first
+   START words. FACE from 1 a face of a solid or an edge of a plane element, from -1
+   an edge of a solid, 0 the whole element or a side of an interface element. STATUS 0;
+   4 ELEMENT out of range; 5 none of the element's nodes on the entity, or not FACENODES
+   of them; 6 no face matches (FACE not written); 9 START outside 0..SIZE; else the
+   status of the entity's node list, as dll_unodeg's. */
 KVR_EXPORT void dll_ueface(int32_t* element, int32_t* shape, int32_t* kind, int32_t* number,
                            int32_t* target, int32_t* facenodes, int32_t* work, int32_t* size,
                            int32_t* start, int32_t* face, int32_t* status);

@@ -48,6 +48,7 @@
 #include "modelquery/sessionowner.h"
 #include "modelquery/setqry.h"
 #include "platform/fmtedit.h"
+#include "platform/lasting.h"
 #include "platform/unitio.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
@@ -205,10 +206,7 @@ struct HeldModelFile {
   int32_t unit = -1;
   std::string name;
 };
-HeldModelFile& heldModelFile() {
-  static HeldModelFile& held = *new HeldModelFile;
-  return held;
-}
+HeldModelFile& heldModelFile() { return lasting<HeldModelFile>(); }
 
 // The one line of a file that is no model this road can read: its name and why.
 void reportNotAModel(FixedText& file, const std::string& why) {

@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -319,14 +319,29 @@ int makeInPlace(const std::string& path, const std::string& text) {
   return error;
 }
 
-// A name beside PATH that no other process makes: PATH, this process's id and a random
-// part.
+// How many scratch names this process has drawn: a word of the process, not of a thread,
+// so that the library's block of thread storage stays one word (procid.h).
+std::atomic<uint64_t> gScratchCount{0};
+
+// A name beside PATH that no other process makes: PATH, this process's id and eight
+// characters mixed from the clock, the id and the count of names drawn (no two threads
+// draw the same count; a process of the same id in another PID namespace draws at
+// another time). The open that makes the file refuses a name taken, and draws again.
 std::string scratchName(const std::string& path) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  thread_local std::mt19937 pick(static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
-  std::string name = path + "." + std::to_string(::getpid()) + ".";
-  for (int k = 0; k < 8; ++k) name += kDigits[pick() % (sizeof kDigits - 1)];
+  const auto pid = static_cast<uint64_t>(::getpid());
+  const uint64_t count = gScratchCount.fetch_add(1, std::memory_order_relaxed);
+  uint64_t bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                  (pid << 32) ^ (count * 0x9E3779B97F4A7C15u);
+  // SplitMix64's finaliser: every bit of the three reaches every character.
+  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+  bits ^= bits >> 31;
+  std::string name = path + "." + std::to_string(pid) + ".";
+  for (int k = 0; k < 8; ++k) {
+    name += kDigits[bits % (sizeof kDigits - 1)];
+    bits /= sizeof kDigits - 1;
+  }
   return name;
 }
 

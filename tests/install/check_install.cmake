@@ -20,6 +20,9 @@
 #   with HARDENED=ON (an optimised build)
 #   the shared library calls the stack protector's __stack_chk_fail; the static library
 #   holds machine code and no intermediate code of link-time optimisation;
+# - the shared library's thread storage is a few words at most, so that a host loads it at
+#   run time: SOURCE/tests/hosts/dlopen_host.c compiled by CC loads it with dlopen and
+#   unloads it, twice over, and where python3 is present (not with FLAGS) ctypes loads it;
 # - the example host as installed (DOCDIR/examples/kvr7_demo.c) compiled by CC with the
 #   flags of "pkg-config --cflags --libs kvr7dbio" runs as check_demo.cmake wants it, linked to
 #   the shared library under its version node; compiled with "pkg-config --static" and
@@ -221,6 +224,16 @@ endif()
 if(output MATCHES "\\((RPATH|RUNPATH)\\)")
   message(FATAL_ERROR "the shared library carries a run path:\n${output}")
 endif()
+# Loadable at run time: a library of the static model of thread storage takes its block
+# from the little the loader keeps for libraries loaded later (dlopen, an interpreter's
+# ctypes), so its block must stay within a few words.
+if(output MATCHES "\n +TLS +0x[0-9a-f]+ +0x[0-9a-f]+ +0x[0-9a-f]+ +0x[0-9a-f]+ +0x([0-9a-f]+)")
+  math(EXPR tls "0x${CMAKE_MATCH_1}")
+  if(tls GREATER 64)
+    message(FATAL_ERROR "the shared library's thread storage is ${tls} bytes, more than a "
+                        "library loaded at run time may take:\n${output}")
+  endif()
+endif()
 # The static library holds machine code and no compiler's intermediate code, also when
 # it was built with link-time optimisation (from fat objects), so that any compiler and
 # linker can link it.
@@ -267,6 +280,26 @@ function(expect_static host)
     message(FATAL_ERROR "${host} is linked to the static library but needs ${needed}")
   endif()
 endfunction()
+
+# ---- The installed library loaded at run time ------------------------------------------------
+# The host that is not linked to the library loads it by its soname's path twice over
+# (SOURCE/tests/hosts/dlopen_host.c); Python's ctypes loads it and calls an export, where
+# python3 is present (not with FLAGS: a sanitizer's runtime must come first in the program).
+file(MAKE_DIRECTORY "${DIR}/dlopen")
+run("compiling the host that loads the library" ${CC} "${SOURCE}/tests/hosts/dlopen_host.c"
+    "-I${includedir}" ${flags} -pthread -ldl -o "${DIR}/dlopen/dlopen-host")
+run("loading the installed library with dlopen" "${DIR}/dlopen/dlopen-host"
+    "${libdir}/libKvr7dbio.so.${SOVERSION}")
+string(STRIP "${output}" output)
+string(REPLACE "\n" "; " output "${output}")
+message("dlopen: ${LIBDIR}/libKvr7dbio.so.${SOVERSION} loaded and unloaded twice (${output})")
+find_program(PYTHON3 python3)
+if(PYTHON3 AND NOT flags)
+  run("loading the installed library with ctypes" ${PYTHON3} "${SOURCE}/tests/hosts/ctypes_load.py"
+      "${libdir}/libKvr7dbio.so.${SOVERSION}" "${VERSION}")
+  string(STRIP "${output}" output)
+  message("ctypes: ${output}")
+endif()
 
 # Programs built against the prefix find the library there when they run.
 set(ENV{LD_LIBRARY_PATH} "${libdir}")
