@@ -378,8 +378,8 @@ int32_t lockWordOnDisk() {
 // Where a lock file stands for the file's lock, the process it names. Else word 18 (WORD
 // as last read), which the holder writes once it has the lock: an id not yet there (0,
 // or this process's own, which a process of another machine may carry) is read again for
-// a short while. 0 when neither names the holder: a record lock of an open file
-// description does not name its process.
+// a short while, and then taken as it stands. 0 when neither names the holder: a record
+// lock of an open file description does not name its process.
 int32_t busyHolder(int32_t word) {
   if (writeLock().holder() > 0) return writeLock().holder();
   constexpr int kTries = 50;
@@ -388,7 +388,7 @@ int32_t busyHolder(int32_t word) {
     std::this_thread::sleep_for(pause);
     word = lockWordOnDisk();
   }
-  return word == os::processId() ? 0 : word;
+  return word;
 }
 
 // Takes the lock for this process once the file's lock is won: this process's id into

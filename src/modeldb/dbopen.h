@@ -133,10 +133,9 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
 
 // MODE 1: RESULT = 1 when this process holds the lock, else minus the holder's process id
 // (0 when nobody holds it, or when another open holds it and neither a lock file nor
-// word 18 named that process within a short wait; TLBOPN never leaves this process's own
-// id there for another open's lock); a holder below 0, no process id, answers as it
-// stands, so it too reads as another process's lock. Any other MODE forgets the holder;
-// RESULT is not touched.
+// word 18 named that process within a short wait); a holder below 0, no process id,
+// answers as it stands, so it too reads as another process's lock. Any other MODE
+// forgets the holder; RESULT is not touched.
 void DBLOCK(int32_t mode, int32_t& result);
 
 // Clears word 18 of index page 1: with MODE 1 only when this process holds the lock.
