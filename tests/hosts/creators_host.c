@@ -353,7 +353,7 @@ static void runCase(const Case* c, int index, int lockFiles) {
   char dir[32], what[256], line[256];
   int32_t out[ANSWERS], made[ANSWERS];
   Bytes index0, data0, index1, data1;
-  Child writer, other;
+  Child writer, other = {-1, -1, -1, -1};
   long named;
   int k;
   snprintf(dir, sizeof dir, "case%d", index);
