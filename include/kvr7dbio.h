@@ -634,9 +634,10 @@ KVR_EXPORT void dll_distp(int32_t* ierr);
 /* Cleans up after an error: ILEVEL 1 (KVR_ABANDON_DATASET) abandons the dataset on
    temporary unit IUNT, which may then take a new dataset header; ILEVEL 2
    (KVR_ABANDON_MODEL) abandons the whole current model (IUNT is not read), deleting the
-   database files of a model being created or built. IERR 0, 211 for an unknown unit, 45
-   for another level, 46 when the unit needs level 2, 299 when the model's files could
-   not be deleted. */
+   database files of a model being created or built when a unit has an error pending
+   (with none, the files stay as those of a create that never finished, which the next
+   create of that name replaces). IERR 0, 211 for an unknown unit, 45 for another level,
+   46 when the unit needs level 2, 299 when the model's files could not be deleted. */
 enum { KVR_ABANDON_DATASET = 1, KVR_ABANDON_MODEL = 2 };
 KVR_EXPORT void dll_dierr(int32_t* ilevel, int32_t* ierr, int32_t* iunt);
 

@@ -13,6 +13,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/distp.h"
+#include "dbinterface/ldframe.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/tempunit.h"
@@ -84,6 +85,12 @@ class HeaderCall {
     FixedText line(kDiTextLength, text);
     FixedText shown(static_cast<int32_t>(name.size()), name);
     DIINF(routnm, line, kDiName, shown, 0);
+  }
+
+  // Refuses a create or build over a model whose files the live process WRITER writes
+  // (0 where it could not be named): 272 naming it, as an append is refused.
+  void refuseWritten(int32_t writer) {
+    reportLocked(ierr_, "DIHED2", writer > 0 ? -writer : writer);
   }
 
   // The call answers CODE, whose line was written already.
@@ -175,6 +182,9 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
     if (!exists && iopcod == kAppend) code = 37;
     if (exists && iopcod == kCreate) code = 38;
     if (exists && iopcod == kBuild) code = 39;
+    // Files a live process writes are not in the way of this create for good: that
+    // process is named, and nobody is told to remove what it writes.
+    if (exists && iopcod != kAppend && standing.written) code = KVR_IERR_DATABASE_LOCKED;
   }
   if (code == 0) return true;
   DISTAT.modelActive = 0;
@@ -184,8 +194,12 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
   } else {
     DICTL.modelName.words = call.nameCodes();
     DICTL.modelGiven.words = call.givenCodes();
-    call.refuseWithName(code);
-    noteStandingModel(call, standing);
+    if (code == KVR_IERR_DATABASE_LOCKED) {
+      call.refuseWritten(standing.writer);
+    } else {
+      call.refuseWithName(code);
+      noteStandingModel(call, standing);
+    }
   }
   return false;
 }

@@ -26,14 +26,16 @@ namespace kvr {
 // A model header needs its unit free. With database output it builds the display
 // datasets still due for the previous model, releases that model's database, and looks
 // for the model's files (named by the model-file-name rule): a blank name answers 36,
-// an append to a missing model 37, a create or a build over an existing one 38 or 39;
-// each of these leaves no model active and no database open, and no unit flag set.
+// an append to a missing model 37, a create or a build over an existing one 38 or 39,
+// or 272 naming the live process that holds its files' write lock (creating, building or
+// appending to it; "UNKNOWN" where it could not be named); each of these leaves no model
+// active and no database open, and no unit flag set.
 // Any other header needs a unit that holds no dataset or only a model header: two
 // datasets in one stream would be read back as one.
 //
 // IERR 0 when the header is accepted, else the code reported (211 unknown unit, every
 // unit's flag raised to 2; 112, 113, 111, 114-128, 193, 118 and 129 raise the unit's
-// flag to 1; 29, 32 and 36-39 raise none). A flag is never lowered.
+// flag to 1; 29, 32, 36-39 and 272 raise none). A flag is never lowered.
 void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnumbr,
             FText htitle, int32_t hflag, FText htext, int32_t& ierr, int32_t iunt);
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,7 +64,6 @@ constexpr int32_t kIncompleteDataset = 181;
 constexpr int32_t kUnknownUnit = 211;
 constexpr int32_t kStreamWriteFailed = 224;
 constexpr int32_t kNoMemory = 271;
-constexpr int32_t kLocked = 272;
 
 // Model open modes (the opcode of the accepted model header).
 constexpr int32_t kCreateMode = 1;
@@ -176,10 +174,6 @@ class Processing {
     reportLoaderError(ierr_, code);
     blockEveryUnit();
   }
-  void failWithNumber(int32_t code, int32_t number) {
-    reportLoaderError(ierr_, code, number);
-    blockEveryUnit();
-  }
 
   // ---- step 2: the end records, the flush
   bool closeStream() {
@@ -266,14 +260,9 @@ class Processing {
       DBLOCK(kLockQuery, held);
       // No lock to be had at all: refused, whatever the word says.
       if (held != 1 && !writeLockRefusal().empty()) return lockRefused();
-      // Anything but this process's own lock refuses: another open may hold the file's
-      // lock before its id is in word 18 (0).
-      if (held != 1) {
-        failWithNumber(kLocked, held == std::numeric_limits<int32_t>::min()
-                                    ? std::numeric_limits<int32_t>::max()
-                                    : -held);
-        return Opening::Failed;
-      }
+      // Anything but this process's own lock refuses: another open holds the file's lock
+      // (0 where it could not be named).
+      if (held != 1) return lockedByWriter(held);
       // The counter is read only once it agrees with the list.
       repairLoadCases(false);
       DBCTRW(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
@@ -292,12 +281,12 @@ class Processing {
       return Opening::Opened;
     }
 
-    if (exists) return modelFailed("FBCFIG");
+    if (exists) return createRefused();
     const bool build = h.letter == codeOf('B');
     const std::array<int32_t, 1> record = {build ? kBuiltModel : kCreatedModel};
     FBCFIG(LDPAGE, givenModelCodes(), record, h.title, status);
     if (status != 0 && !writeLockRefusal().empty()) return lockRefused();
-    if (status != 0) return modelFailed("FBCFIG");
+    if (status != 0) return createRefused();
     // A new database's summary starts from nothing; the counters of a model opened before
     // in the session must not reach it.
     DICNT = {};
@@ -350,6 +339,25 @@ class Processing {
     if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
     if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);
     return Opening::Failed;
+  }
+
+  // Another process holds the model's write lock: 272 naming it, every unit blocked.
+  Opening lockedByWriter(int32_t held) {
+    reportLocked(ierr_, kRoutine, held);
+    blockEveryUnit();
+    return Opening::Failed;
+  }
+
+  // A create or build whose model's files exist (made since its header was taken, or
+  // made meanwhile): a live process that writes them is named (272); else the files
+  // are refused as any that stand in the way.
+  Opening createRefused() {
+    int32_t writer = 0;
+    if (modelWrittenElsewhere(givenModelCodes(), writer)) {
+      // As DBLOCK answers: minus a process id, a word below 0 as it stands.
+      return lockedByWriter(writer > 0 ? -writer : writer);
+    }
+    return modelFailed("FBCFIG");
   }
 
   Opening modelFailed(std::string_view routine) {

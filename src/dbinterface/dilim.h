@@ -34,8 +34,10 @@ namespace kvr {
 //    299 with "TLBOPN" (the model to append to is missing or cannot be opened), "FBCFIG"
 //    (the model to create exists or cannot be created), "LCADD" (the load case cannot
 //    be added) or "LUNEU" (the neutral text file refused a line, or the flush that
-//    hands the dataset's lines to the file at its end); 272 the database's
-//    write lock is held by the process shown; 35 the model to append to has no nodes,
+//    hands the dataset's lines to the file at its end); 272 the database's write lock
+//    is held by the process shown ("UNKNOWN" where it could not be named), also for a
+//    create or build whose files a live process made and writes since its header was
+//    taken; 35 the model to append to has no nodes,
 //    no elements or no summary record; 271 with "ARRREG" (the named arrays cannot be set
 //    up); a loader's own code: every unit's flag raised to 2.
 // After a loader's failure with LUOPT 3 the neutral lines of the dataset are still written

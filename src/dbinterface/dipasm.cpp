@@ -14,6 +14,7 @@
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dipmat.h"
 #include "dbinterface/direcs.h"
+#include "dbinterface/ldframe.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/own/dicnt.h"
 #include "dbinterface/own/dipasm.h"
@@ -41,7 +42,6 @@ constexpr int32_t kComponentNotFound = 226;
 constexpr int32_t kIncompleteComponent = 227;
 constexpr int32_t kTransformationNotFound = 228;
 constexpr int32_t kTooManyTransformations = 234;
-constexpr int32_t kAssemblyLocked = 272;
 constexpr int32_t kAssemblyNotWritten = 274;
 
 constexpr int32_t kAddComponent = 1;
@@ -58,6 +58,8 @@ constexpr int32_t kListChainEnd = 0;
 constexpr int32_t kPlainEntryWords = kComponentNameCodes + 3;
 
 constexpr int32_t kLockHeld = 1;  // DBLOCK mode 1: this process holds the lock
+// The status of an assembly whose lock another open holds without naming itself.
+constexpr int32_t kHolderUnnamed = 2;
 
 using Matrix = std::array<double, kMatrixValues>;
 
@@ -74,8 +76,9 @@ std::span<int32_t> firstArea(std::span<int32_t> ldpage) {
 }
 
 // Reopens the assembly (the model the last model header named) and tells whether this
-// process may write it: 0 yes; minus the process id that holds its lock; 1 when it cannot
-// be opened.
+// process may write it: 0 yes; minus the process id that holds its lock; kHolderUnnamed
+// when another open holds it without naming itself; 1 when it cannot be opened, or its
+// lock cannot be had.
 int32_t reopenAssembly(std::span<int32_t> ldpage) {
   int32_t status = 1;
   TLBOPN(openArea(ldpage), DICTL.modelGiven.words, kComponentNameCodes, status);
@@ -83,6 +86,7 @@ int32_t reopenAssembly(std::span<int32_t> ldpage) {
   int32_t held = 0;
   DBLOCK(1, held);
   if (held == kLockHeld) return 0;
+  if (held == 0 && writeLockRefusal().empty()) return kHolderUnnamed;
   return held < 0 ? held : 1;
 }
 
@@ -315,13 +319,11 @@ bool compose(std::span<int32_t> ldpage, Component& c, int32_t& ierr) {
   return true;
 }
 
-// Reports a status of ASMCMP: 272 with the process id, or 274.
+// Reports a status of ASMCMP: 272 with the process id (or "UNKNOWN"), or 274.
 bool accepted(int32_t status, int32_t& ierr) {
   if (status == 0) return true;
-  if (status < 0) {
-    // A holder of -2^31 has no positive form; it is shown as it stands.
-    reportLoaderError(ierr, kAssemblyLocked,
-                      status == std::numeric_limits<int32_t>::min() ? status : -status);
+  if (status < 0 || status == kHolderUnnamed) {
+    reportLocked(ierr, kProcessingName, status < 0 ? status : 0);
   } else {
     reportLoaderError(ierr, kAssemblyNotWritten);
   }

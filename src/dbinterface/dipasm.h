@@ -65,8 +65,9 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr);
 // (the transformation in CMPTRF): its summary is the one in DICNT, its extents the box of
 // its eight corners moved by XFMPNT. MODE 2 finishes the assembly. The assembly's
 // database is opened again (DICTL.modelGiven) and its write lock taken. STATUS 0 done;
-// negative: minus the process id that holds the lock; positive: the summary record
-// exists already (mode 2), or the assembly cannot be opened again.
+// negative: minus the process id that holds the lock; 2: another open holds the lock
+// without naming itself; 1: the summary record exists already (mode 2), or the assembly
+// cannot be opened again.
 void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, int32_t n,
             std::span<const int32_t> name, int32_t nt, std::span<const int32_t> ids,
             int32_t flag, std::span<const float, kMatrixValues> matrix, int32_t& status);

@@ -8,8 +8,9 @@
 //
 // DIERR is the host's clean-up after an error. Level 1 abandons the dataset on one unit,
 // which is then free for a new dataset header; level 2 abandons the whole current model,
-// deleting the database files it was creating or building. A unit whose error flag is 2
-// can only be cleaned by level 2.
+// deleting the database files it was creating or building when an error is pending (with
+// none they stay, as a create that never finished). A unit whose error flag is 2 can only
+// be cleaned by level 2.
 #pragma once
 
 #include <cstdint>

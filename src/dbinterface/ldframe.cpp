@@ -71,6 +71,17 @@ void reportLoaderError(int32_t& ierr, int32_t code, int32_t value) {
   reportLoaderError(ierr, code, kProcessingName, kDiNumber, value);
 }
 
+void reportLocked(int32_t& ierr, std::string_view routine, int32_t held) {
+  if (held == 0) {
+    reportLoaderError(ierr, KVR_IERR_DATABASE_LOCKED, routine, kDiName, 0, "UNKNOWN");
+    return;
+  }
+  // A holder of -2^31 has no positive form: shown as the largest, which does not fit.
+  const int32_t holder =
+      held == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -held;
+  reportLoaderError(ierr, KVR_IERR_DATABASE_LOCKED, routine, kDiNumber, holder);
+}
+
 void reportStreamFault(int32_t& ierr) {
   reportLoaderError(ierr, kStreamReadFailed, kProcessingName, kDiNumber,
                     DICTL.tempUnit(DISTAT.currentUnit));

@@ -82,6 +82,11 @@ void reportLoaderError(int32_t& ierr, int32_t code, std::string_view routine, in
 void reportLoaderError(int32_t& ierr, int32_t code);
 void reportLoaderError(int32_t& ierr, int32_t code, int32_t value);
 
+// Reports 272 under ROUTINE (6 characters): another process holds the database's write
+// lock. HELD is what DBLOCK (mode 1) answered, minus the holder's process id, shown as
+// that number; 0 where the holder could not be named, shown as "UNKNOWN". IERR = 272.
+void reportLocked(int32_t& ierr, std::string_view routine, int32_t held);
+
 // Reports 225 under "DILIM " with the current temporary unit; IERR = 225. For a stream
 // whose records are out of step, as for one that cannot be read.
 void reportStreamFault(int32_t& ierr);

@@ -405,21 +405,28 @@ void askWriteLock() {
   }
 }
 
-// Another open holds the lock, which it takes before it writes its id: an id not yet in
-// word 18 (0, or this process's own, which a process of another machine may carry) is
-// read again for a short while, so that the refusal names the writer.
-void awaitHolderId() {
+// Word 18 of the open index file as the disk holds it; 0 when page 1 cannot be read.
+int32_t lockWordOnDisk() {
+  IndexPage page{};
+  if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
+  return page[kLockWord - 1];
+}
+
+// Another open holds the lock: the process that holds it, for the refusal that names it.
+// Where a lock file stands for the file's lock, the process it names. Else word 18 (WORD
+// as last read), which the holder writes once it has the lock: an id not yet there (0,
+// or this process's own, which a process of another machine may carry) is read again for
+// a short while, and then taken as it stands. 0 when neither names the holder: a record
+// lock of an open file description does not name its process.
+int32_t busyHolder(int32_t word) {
+  if (writeLock().holder() > 0) return writeLock().holder();
   constexpr int kTries = 50;
   const auto pause = std::chrono::milliseconds(1);
-  for (int k = 0; k < kTries; ++k) {
-    const int32_t holder = DBLEVL.lockHolder;
-    if (holder != 0 && holder != os::processId()) return;
+  for (int k = 0; k < kTries && (word == 0 || word == os::processId()); ++k) {
     std::this_thread::sleep_for(pause);
-    IndexPage page{};
-    if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) == io::kIosOk) {
-      gDbLevl.lockHolder = page[kLockWord - 1];
-    }
+    word = lockWordOnDisk();
   }
+  return word;
 }
 
 // Takes the lock for this process once the file's lock is won: this process's id into
@@ -435,7 +442,7 @@ bool takeFreeLock(const ModelName& model) {
   takenOverFrom() = 0;
   const int32_t holder = DBLEVL.lockHolder;
   if (lockState() == LockState::Busy) {
-    awaitHolderId();
+    gDbLevl.lockHolder = busyHolder(holder);
     return true;
   }
   if (lockState() == LockState::Refused) return true;
@@ -856,6 +863,10 @@ bool neverFinished(const ModelName& model, bool index, StandingModel* standing) 
     standing->finished = true;
     standing->loadCases = loadCasesInUse();
   }
+  if (standing != nullptr && lockState() == LockState::Busy) {
+    standing->written = true;
+    standing->writer = busyHolder(lockWordOnDisk());
+  }
   DBCLOS();
   CTLCLR(kFirstControlClass - 1);
   return unfinished;
@@ -867,6 +878,19 @@ ModelName modelOf(std::span<const int32_t> name) {
 }
 
 }  // namespace
+
+bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer) {
+  writer = 0;
+  const ModelName model = modelOf(name);
+  if (!fileExists(kIndexFile, model)) return false;
+  DBCLOS();
+  if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
+  askWriteLock();
+  const bool busy = lockState() == LockState::Busy;
+  if (busy) writer = busyHolder(lockWordOnDisk());
+  DBCLOS();
+  return busy;
+}
 
 bool modelNeverFinished(std::span<const int32_t> name) {
   const ModelName model = modelOf(name);

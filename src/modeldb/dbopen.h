@@ -93,12 +93,21 @@ const std::string& writeLockRefusal();
 // deleted. Nothing is reported; files of a finished model, or of a model another open
 // holds, are left as they are.
 // STANDING, when given, receives what the files of a finished model hold: FINISHED true,
-// and the load cases in use (their names, trailing blanks dropped) in list order.
+// and the load cases in use (their names, trailing blanks dropped) in list order; or,
+// when another open holds their lock (a live process creates, builds or appends to the
+// model), WRITTEN true and WRITER that process's id, 0 when it cannot be named.
 struct StandingModel {
   bool finished = false;
   std::vector<std::string> loadCases;
+  bool written = false;
+  int32_t writer = 0;
 };
 bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing = nullptr);
+
+// True when another open holds the lock of the files of the model NAME (20 codes): a live
+// process creates, builds or appends to it. WRITER receives that process's id, 0 when it
+// cannot be named. Nothing is reported or changed; false when there is no index file.
+bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer);
 
 // True when the files of the model NAME (20 codes) are those that replaceUnfinishedModel
 // would replace: no open holds their lock, and a create or build of them never finished
@@ -123,9 +132,10 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
             int32_t& status);
 
 // MODE 1: RESULT = 1 when this process holds the lock, else minus the holder's process id
-// (0 when nobody holds it); a holder below 0, no process id, answers as it stands, so it
-// too reads as another process's lock. Any other MODE forgets the holder; RESULT is not
-// touched.
+// (0 when nobody holds it, or when another open holds it and neither a lock file nor
+// word 18 named that process within a short wait); a holder below 0, no process id,
+// answers as it stands, so it too reads as another process's lock. Any other MODE
+// forgets the holder; RESULT is not touched.
 void DBLOCK(int32_t mode, int32_t& result);
 
 // Clears word 18 of index page 1: with MODE 1 only when this process holds the lock.

@@ -398,8 +398,9 @@ bool locksRefused(int error) {
 
 std::string lockFileOf(const std::string& path) { return path + ".lock"; }
 
-int32_t takeLockFile(const std::string& lockFile, std::string& refusal) {
+int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId) {
   refusal.clear();
+  holderId = 0;
   const std::string breaker = lockFile + ".break";
   const Identity me = self();
   const std::string text = holderText(me);
@@ -424,7 +425,10 @@ int32_t takeLockFile(const std::string& lockFile, std::string& refusal) {
       return kIosOpenError;
     }
     const Life life = holderLife(holder, me);
-    if (life == Life::Alive) return kIosLocked;
+    if (life == Life::Alive) {
+      holderId = static_cast<int32_t>(holder.who.pid);
+      return kIosLocked;
+    }
     if (life == Life::Unknown) {
       refusal = holderUnknown(lockFile, holder, me);
       return kIosOpenError;
@@ -444,8 +448,12 @@ int32_t takeLockFile(const std::string& lockFile, std::string& refusal) {
         refusal = namesNobody(breaker, other);
         return kIosOpenError;
       }
+      // The process that takes the dead holder's lock over is the writer to be.
       const Life breakerLife = holderLife(other, me);
-      if (breakerLife == Life::Alive) return kIosLocked;
+      if (breakerLife == Life::Alive) {
+        holderId = static_cast<int32_t>(other.who.pid);
+        return kIosLocked;
+      }
       if (breakerLife == Life::Unknown) {
         refusal = holderUnknown(breaker, other, me);
         return kIosOpenError;

@@ -46,11 +46,13 @@ bool locksRefused(int error);
 std::string lockFileOf(const std::string& path);
 
 // Takes the lock file LOCKFILE: kIosOk taken; kIosLocked when a live holder of this host
-// and PID namespace keeps it (or such a process is taking over a dead one's);
-// kIosOpenError when it cannot be had, with REFUSAL saying why and what clears it (the
-// lock file's name, the reason, the remedy): it cannot be made, something else than a
-// regular file has its name, its holder cannot be asked, or it names no holder.
-int32_t takeLockFile(const std::string& lockFile, std::string& refusal);
+// and PID namespace keeps it (or such a process is taking over a dead one's), HOLDERID
+// then that process's id (0 when the rounds ran out without one to name); kIosOpenError
+// when it cannot be had, with REFUSAL saying why and what clears it (the lock file's
+// name, the reason, the remedy): it cannot be made, something else than a regular file
+// has its name, its holder cannot be asked, or it names no holder. HOLDERID is 0 unless
+// the answer is kIosLocked.
+int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId);
 
 // Removes LOCKFILE when it names this very process as its holder.
 void releaseLockFile(const std::string& lockFile);

@@ -1009,6 +1009,7 @@ int32_t FileLock::take(int32_t unit) {
   // Held already, by this process: whoever asks again is another open, which must not be
   // admitted beside the first.
   refusal_.clear();
+  holder_ = 0;
   if (held()) return kIosLocked;
   const Unit* u = find(unit);
   if (u == nullptr || u->access != Access::Direct || u->fd < 0) return kIosNotConnected;
@@ -1042,7 +1043,7 @@ int32_t FileLock::take(int32_t unit) {
   if (locksRefused(e)) {
     // Without a lock two writers would both be admitted: the lock file decides.
     const std::string lockFile = lockFileOf(u->name);
-    const int32_t taken = takeLockFile(lockFile, refusal_);
+    const int32_t taken = takeLockFile(lockFile, refusal_, holder_);
     if (taken == kIosOk) {
       lockFile_ = lockFile;
       heldLocks().push_back(this);

@@ -234,6 +234,9 @@ class FileLock {
   // Why the last take could not have the lock (the file, the reason and what clears it);
   // empty after a take that had it or found it held.
   const std::string& refusal() const { return refusal_; }
+  // The process id of the holder the last take found, where a lock file named it; 0
+  // otherwise (a record lock of an open file description names no process).
+  int32_t holder() const { return holder_; }
   void release();
   // Closes this process's copy of the descriptor without unlocking (and forgets the lock
   // file without removing it): in a child of fork the lock stays its parent's, and goes
@@ -245,6 +248,7 @@ class FileLock {
   int fd_ = -1;
   std::string lockFile_;  // the lock file held, where the file system refuses locks
   std::string refusal_;
+  int32_t holder_ = 0;
 };
 
 // The temporary directory that scratch files are made in.

@@ -307,13 +307,20 @@ TEST_F(ModelFiles, FilesOfAModelNeverFinishedAreReplaced) {
   }
 }
 
+// A create or a build of a model another process is writing names that process (272) and
+// blocks no unit; here its lock names no process and its word 18 is not yet written, so
+// the line says so. An append is taken: its processing asks for the lock.
 TEST_F(ModelFiles, ExistingModel) {
   makeModel("BEAM");
-  EXPECT_EQ(header(1, 1, "BEAM", kA), 38);
-  EXPECT_EQ(messages().back(), errorLine(38, "DIHED2", "BEAM"));
+  const std::string unnamed =
+      " DI272 : DIHED2: DATABASE IS LOCKED. WRITE ACCESS HELD BY PROCESS   : (UNKNOWN"
+      "             )";
+  EXPECT_EQ(header(1, 1, "BEAM", kA), 272);
+  EXPECT_EQ(messages().back(), unnamed);
   EXPECT_EQ(flags(), (std::array<int32_t, 4>{0, 0, 0, 0}));
-  EXPECT_EQ(header(1, 3, "beam", kA), 39);
-  EXPECT_EQ(messages().back(), errorLine(39, "DIHED2", "BEAM"));
+  EXPECT_EQ(header(1, 3, "beam", kA), 272);
+  EXPECT_EQ(messages().back(), unnamed);
+  EXPECT_EQ(flags(), (std::array<int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(header(1, 2, "beam", kA), 0);
   EXPECT_EQ(messages().back(), infoLine("DIHED2", "MODEL OPENED TO APPEND", "BEAM"));
   EXPECT_EQ(DISTAT.displayBuildPending, 0);
@@ -396,7 +403,7 @@ TEST_F(ModelFiles, ReleaseClosesThePreviousDatabase) {
 // The files of a model are looked for by the name they are written under.
 TEST_F(ModelFiles, NameWithBlanks) {
   makeModel("MY-MODEL");
-  EXPECT_EQ(header(1, 1, "my model", kA), 38);
+  EXPECT_EQ(header(1, 1, "my model", kA), 272) << "found, and written by another process";
   test::writeFile(dir.file("MY.M71"), "");
   test::writeFile(dir.file("MY.V71"), "");
   std::remove(dir.file("MY-MODEL.V71").c_str());

@@ -15,7 +15,12 @@
      names only the unit whose dataset was refused: none for a header sent to a unit that
      is no temporary unit (211), also after another unit's dataset was processed; the
      unit of the refused results where they were (238, with the neutral file, which
-     completes the unit). */
+     completes the unit);
+   - a whole model that the host abandons with dll_dierr level 2 while no error is
+     pending: the call answers 0 and writes "WHOLE MODEL ABANDONED", dll_distp answers 0,
+     and the files stay, as those of a create that never finished: an append to them
+     answers 35 and says to create the model again, a create replaces them and
+     finishes, and the model made again takes an append. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -67,16 +72,20 @@ static int32_t stop(int32_t luopt) {
   return ierr;
 }
 
-static int32_t headerOn(int32_t key, const char* name, int32_t unit) {
+static int32_t headerWith(int32_t key, int32_t iopcod, const char* name, int32_t unit) {
   char hname[KVR_DIHED2_NAME_LENGTH], htitle[KVR_DIHED2_HTITLE_LENGTH];
   char htext[KVR_DIHED2_HTEXT_LENGTH];
-  int32_t iopcod = 1, hnumbr = key == KVR_DATASET_RESULTS ? 1 : 0, hflag = 0, ierr = -1;
+  int32_t hnumbr = key == KVR_DATASET_RESULTS ? 1 : 0, hflag = 0, ierr = -1;
   float hvalue = 0.0f;
   pad(hname, KVR_DIHED2_NAME_LENGTH, name);
   pad(htitle, KVR_DIHED2_HTITLE_LENGTH, "");
   pad(htext, KVR_DIHED2_HTEXT_LENGTH, "");
   dll_dihed2(&key, &iopcod, hname, &hvalue, &hnumbr, htitle, &hflag, htext, &ierr, &unit);
   return ierr;
+}
+
+static int32_t headerOn(int32_t key, const char* name, int32_t unit) {
+  return headerWith(key, KVR_OPCODE_CREATE, name, unit);
 }
 
 static int32_t header(int32_t key, const char* name, int k) { return headerOn(key, name, units[k]); }
@@ -193,6 +202,18 @@ static void refusedResults(void) {
   expect(resultsFor(1, 9) == 238, "results for node 9 answer 238");
 }
 
+/* A whole model and no refusal: the host drops it with dll_dierr level 2 all the same. */
+static void abandonedWithoutError(void) {
+  int32_t level = KVR_ABANDON_MODEL, ierr = -1;
+  expect(header(KVR_DATASET_MODEL, "NOTOPO", 0) == 0, "the model header");
+  square(0);
+  expect(process(0) == 0, "the coordinates processed");
+  quad(1, 1, 2, 3, 4);
+  expect(process(1) == 0, "the topology processed");
+  dll_dierr(&level, &ierr, &units[0]);
+  expect(ierr == 0, "dll_dierr level 2 with no error pending answers 0");
+}
+
 struct Case {
   const char* what;
   int32_t luopt;
@@ -228,6 +249,8 @@ static const struct Case cases[] = {
      unknownUnitAfterADataset, 211, 0, {kAbandoned, NULL}, 0},
     {"results refused on unit 32, neutral file too", KVR_OUTPUT_BOTH, refusedResults, 238, 0,
      {kAbandoned, NULL}, 32},
+    {"a whole model abandoned with no error pending", KVR_OUTPUT_DATABASE, abandonedWithoutError,
+     0, 1, {kAbandoned, NULL}, 0},
 };
 
 /* ---- the message file ---------------------------------------------------------------- */
@@ -266,6 +289,52 @@ static int errorFoundLines(int* first, int* same) {
   }
   if (f != NULL) fclose(f);
   return count;
+}
+
+/* True when a line of the message file holds TEXT. */
+static int saysSomewhere(const char* text) {
+  char buffer[256];
+  int found = 0;
+  FILE* f = fopen("run.msg", "r");
+  while (f != NULL && !found && fgets(buffer, sizeof buffer, f) != NULL) {
+    found = strstr(buffer, text) != NULL;
+  }
+  if (f != NULL) fclose(f);
+  return found;
+}
+
+/* The files a model abandoned with no error pending keeps are those of a create that
+   never finished: an append to it is refused with 35 and told to create it again, which
+   replaces them, and that create finishes whole. */
+static void afterAbandonedWithoutError(void) {
+  int32_t level = KVR_ABANDON_MODEL, ierr = -1;
+  start(KVR_OUTPUT_DATABASE);
+  expect(headerWith(KVR_DATASET_MODEL, KVR_OPCODE_APPEND, "NOTOPO", units[0]) == 0,
+         "the files kept: an append's header is taken");
+  expect(resultsFor(0, 1) == KVR_IERR_MODEL_NOT_FINISHED, "the files kept: the append answers 35");
+  dll_dierr(&level, &ierr, &units[0]);
+  expect(ierr == 0, "the files kept: the append is abandoned");
+  expect(stop(KVR_OUTPUT_DATABASE) == 0, "the files kept: the append's run ends");
+  expect(saysSomewhere("THE MODEL'S CREATE DID NOT FINISH: CREATE IT AGAIN"),
+         "the files kept: the append is told to create the model again");
+  expect(fileExists("NOTOPO.M71") && fileExists("NOTOPO.V71"),
+         "the files kept: the refused append deletes nothing");
+
+  start(KVR_OUTPUT_DATABASE);
+  expect(header(KVR_DATASET_MODEL, "NOTOPO", 0) == 0, "the files kept: a create is taken");
+  square(0);
+  expect(process(0) == 0, "the files kept: the create's coordinates processed");
+  quad(1, 1, 2, 3, 4);
+  expect(process(1) == 0, "the files kept: the create's topology processed");
+  expect(stop(KVR_OUTPUT_DATABASE) == 0, "the files kept: the create finishes");
+  expect(saysSomewhere("FILES OF A MODEL NEVER FINISHED REPLACED"),
+         "the files kept: the create says it replaced them");
+
+  start(KVR_OUTPUT_DATABASE);
+  expect(headerWith(KVR_DATASET_MODEL, KVR_OPCODE_APPEND, "NOTOPO", units[0]) == 0,
+         "the model made again: an append's header is taken");
+  expect(resultsFor(0, 1) == 0, "the model made again takes an append");
+  expect(stop(KVR_OUTPUT_DATABASE) == 0, "the model made again: the append ends");
 }
 
 /* The last line of the neutral file, trailing blanks not counted. */
@@ -321,6 +390,8 @@ static void runCase(const struct Case* c, int index) {
     snprintf(what, sizeof what, "%s: the neutral file ends with 9999", c->what);
     expect(strcmp(last, " 9999") == 0, what);
   }
+  /* Last: the runs that follow write the message file anew. */
+  if (c->send == abandonedWithoutError) afterAbandonedWithoutError();
   if (chdir("..") != 0) expect(0, "back from the case's directory");
 }
 
