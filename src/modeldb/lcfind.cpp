@@ -225,7 +225,7 @@ class LoadCaseIndex {
     const bool found = walkControlChain(kLoadCaseClass, from.page, last, [&](int32_t page,
                                                                              int32_t entry) {
       if (skipping) {
-        if (page == from.page && entry <= from.entry) return ChainStep::Next;
+        if (page == from.page && entry <= from.entry) return ChainStep::NextEntry;
         skipping = false;
       }
       const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
@@ -237,7 +237,7 @@ class LoadCaseIndex {
         byKey_[exactKey(storedName())].push_back(
             {{page, entry}, CTLREC.word(kLoadCaseClass, kNumberWord)});
       }
-      return ChainStep::Next;
+      return ChainStep::NextEntry;
     });
     if (!found) free_.reset();
     last_ = last;
@@ -391,12 +391,12 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
     ++position;
     const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
     if (endsList(state, page, entry)) return ChainStep::Stop;
-    if (!inUse(state, page, entry)) return ChainStep::Next;
+    if (!inUse(state, page, entry)) return ChainStep::NextEntry;
     int32_t r = -1;
     CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
-    if (r < 0) return ChainStep::Next;
+    if (r < 0) return ChainStep::NextEntry;
     if (number != kAnyLoadCaseNumber && CTLREC.word(kLoadCaseClass, kNumberWord) != number) {
-      return ChainStep::Next;
+      return ChainStep::NextEntry;
     }
     if (r == 0) {
       exact = true;
@@ -412,7 +412,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
     } else if (matched > 0 && !std::equal(stored.begin(), stored.end(), full.begin())) {
       matched = -matched;
     }
-    return ChainStep::Next;
+    return ChainStep::NextEntry;
   });
 
   if (exact) {
