@@ -121,12 +121,22 @@ struct PendingLoadCases {
   std::string committed;             // the names the last commit made visible
   std::string uncommitted;           // the names a commit that failed left out
   std::string failure;               // why that commit failed
+  // The first of the load cases forgotten without a commit (abandonLoadCases): its word
+  // 1, still 0, is written deleted (-1) by the next commit, as the later ones were, so
+  // that the list goes on past them as it went on past load cases abandoned ever since.
+  std::optional<LoadCasePlace> abandoned;
 
   static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
   // True when the next load case added is the run's first in the open database.
   bool none() const { return openings != databaseOpenings() || places.empty(); }
   void add(LoadCasePlace place, std::string name) {
-    if (openings != databaseOpenings()) *this = {databaseOpenings(), {}, {}, {}, false, {}, {}, {}};
+    if (openings != databaseOpenings()) {
+      *this = {databaseOpenings(), {}, {}, {}, false, {}, {}, {}, std::nullopt};
+    }
+    // The entry abandoned is taken again, with what lay past it cut.
+    if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
+      abandoned.reset();
+    }
     places.push_back(place);
     names.push_back(std::move(name));
     keys.insert(key(place.page, place.entry));
@@ -579,6 +589,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 void abandonLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
+  if (pending.openings == databaseOpenings() && !pending.places.empty()) {
+    pending.abandoned = pending.places.front();
+  }
   pending.places.clear();
   pending.names.clear();
   pending.keys.clear();
@@ -613,10 +626,12 @@ bool commitLoadCases() {
   pending.committed.clear();
   pending.uncommitted.clear();
   pending.failure.clear();
+  std::optional<LoadCasePlace> abandoned;
+  abandoned.swap(pending.abandoned);
   const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
-  if (!current || places.empty() || unit < 0 || !io::unitIsOpen(unit)) return true;
+  if (!current || unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
-  const LoadCasePlace first = places.front();
+  const LoadCasePlace first = places.empty() ? LoadCasePlace{} : places.front();
   const auto fail = [&](std::string why) {
     pending.failure = std::move(why);
     pending.uncommitted = joined(names);
@@ -629,20 +644,20 @@ bool commitLoadCases() {
     return word <= length && k >= 1 && k <= kIndexPageSize ? &page[static_cast<std::size_t>(k - 1)]
                                                            : nullptr;
   };
-  // Page PAGE as the commit leaves it into WORDS: every entry of the run on it in use,
-  // and kept at the host's end where it was; the first one's word 1 stays 0 unless
-  // FINAL. False when it could not be read.
-  const auto compose = [&](int32_t page, std::array<int32_t, kIndexPageSize>& words, bool final) {
+  // Page PAGE as the commit leaves it into WORDS: the run's load cases FROM to TO (not
+  // included) of PLACES, all on it, in use and kept at the host's end where they were;
+  // the first one's word 1 stays 0 unless FINAL. False when it could not be read.
+  const auto compose = [&](int32_t page, std::size_t from, std::size_t to,
+                           std::array<int32_t, kIndexPageSize>& words, bool final) {
     if (const int32_t rc = io::readDirect(unit, page, words); rc != io::kIosOk) {
       return fail(failedTransfer("PAGRD", rc, unit, page));
     }
-    for (const LoadCasePlace& place : places) {
-      if (place.page != page) continue;
-      const bool isFirst = place.page == first.page && place.entry == first.entry;
-      if (int32_t* state = at(words, place.entry, kStateWord); state && (final || !isFirst)) {
+    for (std::size_t k = from; k < to; ++k) {
+      const int32_t entry = places[k].entry;
+      if (int32_t* state = at(words, entry, kStateWord); state && (final || k != 0)) {
         *state = kInUse;
       }
-      if (int32_t* kept = at(words, place.entry, kKeptAtHostEndWord); kept && atHostEnd) *kept = 1;
+      if (int32_t* kept = at(words, entry, kKeptAtHostEndWord); kept && atHostEnd) *kept = 1;
     }
     return true;
   };
@@ -656,28 +671,37 @@ bool commitLoadCases() {
     return true;
   };
 
+  std::array<int32_t, kIndexPageSize> words{};
+  if (abandoned && abandoned->page > 0) {
+    if (const int32_t rc = io::readDirect(unit, abandoned->page, words); rc != io::kIosOk) {
+      return fail(failedTransfer("PAGRD", rc, unit, abandoned->page));
+    }
+    if (int32_t* state = at(words, abandoned->entry, kStateWord)) *state = kDeleted;
+    if (!write(abandoned->page, words)) return false;
+    if (gCtlRec.page(kLoadCaseClass) == abandoned->page &&
+        gCtlRec.entry(kLoadCaseClass) == abandoned->entry) {
+      gCtlRec.word(kLoadCaseClass, kStateWord) = kDeleted;
+    }
+  }
+  if (places.empty()) return true;
+
   // Every page of the run's load cases in its final form first, but for the word that
   // ends the list at the first of them, and to the disk: the list still ends before the
   // run's load cases, so a failure anywhere here leaves the list as it stood. The first
-  // write or force that fails ends the commit.
-  std::array<int32_t, kIndexPageSize> words{};
-  std::vector<int32_t> written;
+  // write or force that fails ends the commit. The run's load cases lie in list order,
+  // those of one page side by side.
+  const auto pageEnd = [&](std::size_t from) {
+    std::size_t to = from;
+    while (to < places.size() && places[to].page == places[from].page) ++to;
+    return to;
+  };
   bool wrote = false;
-  for (const LoadCasePlace& place : places) {
-    if (place.page <= 0 ||
-        std::find(written.begin(), written.end(), place.page) != written.end()) {
-      continue;
-    }
-    written.push_back(place.page);
-    const bool onlyFirst =
-        std::none_of(places.begin(), places.end(), [&](const LoadCasePlace& other) {
-          return other.page == place.page &&
-                 !(other.page == first.page && other.entry == first.entry);
-        });
+  for (std::size_t from = 0; from < places.size(); from = pageEnd(from)) {
+    const int32_t page = places[from].page;
     // A page that holds the first one alone changes at the commit only, unless it is
     // kept at the host's end.
-    if (onlyFirst && !atHostEnd) continue;
-    if (!compose(place.page, words, false) || !write(place.page, words)) return false;
+    if (page <= 0 || (from == 0 && pageEnd(0) == 1 && !atHostEnd)) continue;
+    if (!compose(page, from, pageEnd(from), words, false) || !write(page, words)) return false;
     wrote = true;
   }
   if (wrote && io::unitSync(unit) != io::kIosOk) {
@@ -685,7 +709,8 @@ bool commitLoadCases() {
   }
   // The one write that makes them all visible: word 1 of the first one, whose page holds
   // everything else already.
-  if (first.page <= 0 || !compose(first.page, words, true) || !write(first.page, words)) {
+  if (first.page <= 0 || !compose(first.page, 0, pageEnd(0), words, true) ||
+      !write(first.page, words)) {
     return false;
   }
   for (std::size_t k = 0; k < places.size(); ++k) {
