@@ -26,14 +26,26 @@
    files. The run admitted leaves a whole model: its load cases whole, equal in content to
    those of runs never struck, each listed once, and counted.
 
+   Runs of three load cases, each struck at every write and force of its dll_distp (the
+   create's display build and close, the append's close): a create of LOAD1-LOAD3, and an
+   append of LOAD2-LOAD4 to the model of LOAD1. The files left list exactly the load cases
+   before the run or all of the run's, in order, each whole; the counter counts at least
+   those listed; a close's 299 line says which stand, or that the run's are not listed.
+   The same run sent again, on a copy: the append stores what the failure dropped (235
+   only where all stand) and the create answers 0 where it never finished (38 where it
+   did); beside it, a create after the append is refused 38, and an append of LOAD4 after
+   the create answers as over the create of LOAD1. What these admit lists all of the
+   run's load cases, whole, and counts them.
+
    The forces answer at once without waiting for the disk (the shim's KVR_SYNC_SKIP):
    the points end processes, not the machine. The next runs run once for each state of
    the files that the points leave (the dates of the files aside). The points run in a
    worker process per core, at most 8 at once; where KVR_SWEEP_STRIDE asks for fewer
    write points, the subset of faultrun.h's sweepPoints, each write struck one of the
    three ways in turn, every force both ways. A run of the program with the arguments
-   "create CASE ANSWER" or "append CASE ANSWER" is one session: it writes the first code
-   that was not 0 to the file ANSWER. */
+   "create CASE ANSWER" or "append CASE ANSWER" is one session ("create3" and "append3":
+   of three load cases from CASE on): it writes the first code that was not 0 to the file
+   ANSWER. */
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
