@@ -925,8 +925,7 @@ void DBCLOS() {
       if (!failure.empty()) {
         failure = "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
       } else if (!commitLoadCases()) {
-        failure = "DBCLOS: the load cases written could not be listed, " +
-                  loadCaseCommitFailure() + standingWithoutMarks();
+        failure = loadCaseCommitFailure() + standingWithoutMarks();
       } else {
         failure = clearOwnLockWord();
         if (failure.empty()) failure = forceMarksAndCreation();

@@ -705,7 +705,7 @@ bool commitLoadCases() {
     wrote = true;
   }
   if (wrote && io::unitSync(unit) != io::kIosOk) {
-    return fail(io::unitFileName(unit) + " could not be forced to the disk");
+    return fail("DBCLOS: " + io::unitFileName(unit) + " could not be forced to the disk");
   }
   // The one write that makes them all visible: word 1 of the first one, whose page holds
   // everything else already.

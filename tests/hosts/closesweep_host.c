@@ -375,7 +375,7 @@ static void runSeveralPoint(const Point* p, const References* r) {
   if (a) check(caseAs(dir, "LOAD1", 1, &r->load1Exact) == 1, p, "LOAD1 word for word as before");
   if (s.model && s.whole) check(s.counter >= count, p, "the counter counts every load case listed");
   snprintf(msg, sizeof msg, "%s/%s_%s.msg", dir, kind, first);
-  if (code == 299 && fileHas(msg, "DBCLOS: ")) {
+  if (code == 299 && (a || fileHas(msg, "DBCLOS: "))) {
     check(fileHas(msg, stands ? kStand[a] : kNotListed[a]), p,
           "the close's 299 line says which load cases stand");
   }
