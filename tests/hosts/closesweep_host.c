@@ -585,14 +585,20 @@ static long pointsOf(int append, int several, const char* dir, long writes, long
                      long afterWrites, long afterSyncs, Point* points, long at) {
   static long group = 0;
   long* chosen = (long*)malloc((size_t)(writes > 0 ? writes : 1) * sizeof(long));
-  long n = chosen != NULL ? sweepPoints(in(dir, "writes.log"), writes, chosen) : 0, k;
+  long n = 0, k;
   const char* stride = getenv("KVR_SWEEP_STRIDE");
+  /* The few writes after the mark are struck every one, thinned or not: the writes of a
+     close are each of a kind of their own. */
+  if (chosen != NULL && afterWrites > 0) {
+    for (k = afterWrites + 1; k <= writes; ++k) chosen[n++] = k;
+  } else if (chosen != NULL) {
+    n = sweepPoints(in(dir, "writes.log"), writes, chosen);
+  }
   /* Where the sweep is thinned (a build whose processes take long), each write chosen
      is struck one way, the three ways in turn. */
   const int thinned = stride != NULL && atol(stride) > 1;
   int strike;
   for (k = 0; k < n; ++k) {
-    if (chosen[k] <= afterWrites) continue;
     for (strike = KILL_WRITE; strike <= EIO_WRITE; ++strike) {
       Point p;
       if (thinned && strike != (int)(k % 3)) continue;
