@@ -276,9 +276,9 @@ std::string standingAfterMarks() {
 std::string standingWithoutMarks() {
   const std::string cases = uncommittedLoadCases();
   if (cases.empty()) return {};
-  return "; its " + loadCasesNamed(cases) + (cases.find(',') == std::string::npos ? " is" : " are") +
-         " not listed in it: sent again, " + (cases.find(',') == std::string::npos ? "it is" : "they are") +
-         " stored";
+  const bool one = cases.find(',') == std::string::npos;
+  return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
+         " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
 }
 
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
@@ -923,7 +923,8 @@ void DBCLOS() {
       PGSAVE(kIndexHeaderClass);
       std::string failure = syncDatabaseFiles();
       if (!failure.empty()) {
-        failure = "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
+        failure =
+            "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
       } else if (!commitLoadCases()) {
         failure = loadCaseCommitFailure() + standingWithoutMarks();
       } else {

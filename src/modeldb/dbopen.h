@@ -89,9 +89,10 @@ const std::string& writeLockRefusal();
 // the index file holds no model with its summary record, or there is no index file), or
 // of a create that ended at its close (a plain model that lists no load case in use
 // though its summary record counts some, at least as many as it holds deleted: its run
-// added them and the write that lists them never reached the disk), both files are deleted, so that the model can be made again. Answers true when files were
-// deleted. Nothing is reported; files of a finished model, or of a model another open
-// holds, are left as they are.
+// added them and the write that lists them never reached the disk), both files are
+// deleted, so that the model can be made again. Answers true when files were deleted.
+// Nothing is reported; files of a finished model, or of a model another open holds, are
+// left as they are.
 // STANDING, when given, receives what the files of a finished model hold: FINISHED true,
 // and the load cases in use (their names, trailing blanks dropped) in list order.
 struct StandingModel {
