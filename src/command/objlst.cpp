@@ -356,7 +356,9 @@ void listLoadCases(int32_t type, Delivery& out) {
   int32_t lastPage = 0;
   walkControlChain(kLoadCaseClass, first, lastPage, [&](int32_t page, int32_t entry) {
     const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
-    if (state < 0 || state == 0) return ChainStep::Next;  // deleted, or a page's free end
+    // A free entry ends the list: what lies past it is a run's that never closed.
+    if (state == 0) return ChainStep::Stop;
+    if (state < 0) return ChainStep::Next;  // deleted
     if (state != kCaseInUse) return ChainStep::Stop;
     int32_t kind = 0;
     if (type != kLoadCaseType && type != 20) {

@@ -236,8 +236,9 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
     for (int32_t i = 1; i <= perPage; ++i) {
       CTLGET(cls, i);
       const int32_t state = CTLREC.word(cls, kStateWord);
-      if (visit(page, i) == ChainStep::Stop) return true;
-      if (state == 0) break;
+      const ChainStep step = visit(page, i);
+      if (step == ChainStep::Stop) return true;
+      if (state == 0 && step != ChainStep::NextEntry) break;
     }
     if (++steps == stepsToMove) {
       remembered = page;

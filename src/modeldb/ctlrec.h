@@ -104,8 +104,10 @@ int32_t recordLength(int32_t cls);
 int32_t entriesPerPage(int32_t cls);
 int32_t nameWords(int32_t cls);
 
-// What a chain walk does after an entry.
-enum class ChainStep { Next, Stop };
+// What a chain walk does after an entry: NEXT goes on (after a free entry with the page
+// in word 4), NEXT_ENTRY goes on with the page's next entry even after a free one (an
+// entry its walker takes as in use), STOP ends the walk.
+enum class ChainStep { Next, NextEntry, Stop };
 
 // Walks the chain of class CLS from page FIRST: every page is read into PGCUR and its
 // entries are loaded one by one into the record of CLS (CTLGET) and handed to VISIT,

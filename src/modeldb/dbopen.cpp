@@ -252,14 +252,17 @@ std::string clearOwnLockWord() {
          io::unitFileName(unit) + ", page " + std::to_string(kHeaderPage) + ")";
 }
 
-// What the files hold once the marks were written, for the line of a force that failed
-// after them: the model a create made and the load cases marked whole, which a retry
+// "load case NAME" or "load cases NAMES" for the names NAMES (", " between them).
+std::string loadCasesNamed(const std::string& names) {
+  return (names.find(',') == std::string::npos ? "load case " : "load cases ") + names;
+}
+
+// What the files hold once the run's load cases were made visible, for the line of a
+// failure after that write: the model a create made and the load cases, which a retry
 // finds standing. Empty when neither.
 std::string standingAfterMarks() {
   const std::string cases = committedLoadCases();
-  const std::string loadCases =
-      cases.empty() ? ""
-                    : (cases.find(',') == std::string::npos ? "load case " : "load cases ") + cases;
+  const std::string loadCases = cases.empty() ? "" : loadCasesNamed(cases);
   if (createdHere()) {
     return "; the model" + (loadCases.empty() ? std::string() : " and its " + loadCases) +
            " stand in it, written whole";
@@ -288,6 +291,17 @@ void leaveLockAfterFailure(bool atExit) noexcept {
     // A lock file that cannot be removed now is taken over once this process is gone.
   }
   lockState() = LockState::None;
+}
+
+// What the files hold after a failure before the write that makes the run's load cases
+// visible: the list as it stood before the run, without them; the run sent again stores
+// them. Empty when the run added none.
+std::string standingWithoutMarks() {
+  const std::string cases = uncommittedLoadCases();
+  if (cases.empty()) return {};
+  const bool one = cases.find(',') == std::string::npos;
+  return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
+         " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
 }
 
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
@@ -787,10 +801,11 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
   return value;
 }
 
-// True when the loaded model, a plain one, holds load cases and every one of them is
-// deleted, no more of them than its summary record counts: the run that created the model
-// added them all before its summary, and their marks never reached the disk (it ended at
-// its close). Such a model holds nothing the host has not to write again.
+// True when the loaded model, a plain one, has a load-case list with no load case in use
+// while its summary record counts load cases (at least as many as the list holds
+// deleted): the run that created the model added them before its summary, and the write
+// that lists them never reached the disk (it ended at its close). Such a model holds
+// nothing the host has not to write again.
 bool loadCasesNeverMarked(const ModelName& model, int32_t summary) {
   if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) return false;
   int32_t head = 0;
@@ -808,7 +823,10 @@ bool loadCasesNeverMarked(const ModelName& model, int32_t summary) {
     ++deleted;
     return ChainStep::Next;
   });
-  return !inUse && deleted > 0 && deleted <= dataFileWord(model, summary, kSummaryCounterWord);
+  // The create's load cases were never listed: the list ends before the first of them
+  // (or, as earlier releases wrote them, holds each deleted), and the summary counts them.
+  if (inUse) return false;
+  return std::max(deleted, 1) <= dataFileWord(model, summary, kSummaryCounterWord);
 }
 
 // The names of the load cases in use in the model whose record 103 is current, in list
@@ -967,10 +985,10 @@ void DBCLOS() {
       PGSAVE(kIndexHeaderClass);
       std::string failure = syncDatabaseFiles();
       if (!failure.empty()) {
-        failure = "DBCLOS: " + failure + " could not be forced to the disk";
+        failure =
+            "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
       } else if (!commitLoadCases()) {
-        failure = "DBCLOS: the load cases written could not be marked whole (index file " +
-                  io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) + ")";
+        failure = loadCaseCommitFailure() + standingWithoutMarks();
       } else {
         failure = clearOwnLockWord();
         if (failure.empty()) failure = forceMarksAndCreation();

@@ -14,8 +14,8 @@
 // refusal (272) that names it. A non-zero word under a free file lock names a writer that
 // ended without closing: the next open takes its lock over with a notice and puts right
 // what it left half done (repairLoadCases). DBLOCK tells whether this process holds the
-// lock; a close clears the word only when it is this process's, after the load cases it
-// added are marked whole and both files are forced to the disk. Every end of the run
+// lock; a close clears the word only when it is this process's, after both files are
+// forced to the disk and the load cases it added are listed. Every end of the run
 // releases this process's own lock while the index file is still open: DBENDS before it
 // closes the files, and a pre-stop action of the process stop for the ends that do not
 // pass through DBENDS. Those two releases make one attempt each: a transfer that fails is
@@ -87,11 +87,12 @@ const std::string& writeLockRefusal();
 // Before a create or a build of the model NAME (20 codes) over files that exist: when
 // they are those of a create or build that never finished (no open holds their lock, and
 // the index file holds no model with its summary record, or there is no index file), or
-// of a create that ended at its close (a plain model whose load cases are all deleted,
-// no more than its summary record counts: its run added them and their marks never
-// reached the disk), both files are deleted, so that the model can be made again. Answers true when files were
-// deleted. Nothing is reported; files of a finished model, or of a model another open
-// holds, are left as they are.
+// of a create that ended at its close (a plain model that lists no load case in use
+// though its summary record counts some, at least as many as it holds deleted: its run
+// added them and the write that lists them never reached the disk), both files are
+// deleted, so that the model can be made again. Answers true when files were deleted.
+// Nothing is reported; files of a finished model, or of a model another open holds, are
+// left as they are.
 // STANDING, when given, receives what the files of a finished model hold: FINISHED true,
 // and the load cases in use (their names, trailing blanks dropped) in list order; or,
 // when another open holds their lock (a live process creates, builds or appends to the
@@ -111,7 +112,7 @@ bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer);
 
 // True when the files of the model NAME (20 codes) are those that replaceUnfinishedModel
 // would replace: no open holds their lock, and a create or build of them never finished
-// (or ended at its close before its load cases were marked whole). An append to them is
+// (or ended at its close before its load cases were listed). An append to them is
 // refused, so that an append and a create done again never both take the model. Nothing
 // is reported or changed; false when neither file exists.
 bool modelNeverFinished(std::span<const int32_t> name);
@@ -145,12 +146,14 @@ void LOCKCL(int32_t mode);
 // 1 when a page was handed out since they were last (a reopening hands out no page
 // twice); when the index file is open and this process holds the lock, the index file's
 // words written to its page 1 and both files forced to the disk (fdatasync, when written
-// since they were opened), then the load cases it added marked whole (commitLoadCases)
-// and the lock word released (as LOCKCL(1)), then the index file forced again, and after
-// a create the directory that holds the files. A force that fails stops with 299 naming
-// the file, before any mark when it is the first: those load cases stay deleted; a
-// failure after the marks (of the lock word's write or of the force) names the model and
-// the load cases that stand in the file. Every data page is written before the first
+// since they were opened), then the load cases it added made visible (commitLoadCases:
+// their pages written and forced, then the one write that lists them all) and the lock
+// word released (as LOCKCL(1)), then the index file forced again, and after a create the
+// directory that holds the files. The first write or force that fails stops with 299,
+// writing nothing more of the list: before the write that lists them, the line says that
+// the load cases are not listed (the list stands as before the run, and the run sent
+// again stores them); after it (the lock word's write or the force), it names the model
+// and the load cases that stand in the file. Every data page is written before the first
 // index page the close writes, and a failure among them stops before it. Then
 // the index file closed, the holder forgotten and the file lock released; then the data
 // file closed.

@@ -106,21 +106,39 @@ struct LoadCasePlace {
   int32_t entry = 0;
 };
 
-// The load cases this process added to the open database. They are written deleted
-// (word 1 = -1), so that no reader, nor a later writer, takes a load case for one before
-// it is whole; this writer takes them as in use, and the close marks them in use in the
-// file (commitLoadCases). A writer that ends without closing leaves them deleted.
+// The load cases this process added to the open database, in list order. The first of
+// them keeps word 1 = 0 in the file, the free entry that ends every walk of the list, and
+// the later ones are written deleted (word 1 = -1): no reader, nor a later writer, takes
+// any of them for a load case before the close makes them all visible with one write, the
+// first one's word 1 (commitLoadCases). This writer takes them as in use meanwhile. A
+// writer that ends without closing leaves the list as it stood before its run.
 struct PendingLoadCases {
   uint64_t openings = 0;  // databaseOpenings() when they were added
   std::vector<LoadCasePlace> places;
+  std::vector<std::string> names;    // each one's name, trailing blanks dropped
   std::unordered_set<int64_t> keys;  // page x 4 + entry of each
   bool atHostEnd = false;            // marked as kept at the host's end
-  std::string committed;             // the names the last marking marked
+  std::string committed;             // the names the last commit made visible
+  std::string uncommitted;           // the names a commit that failed left out
+  std::string failure;               // why that commit failed
+  // The first of the load cases forgotten without a commit (abandonLoadCases): its word
+  // 1, still 0, is written deleted (-1) by the next commit, as the later ones were, so
+  // that the list goes on past them as it went on past load cases abandoned ever since.
+  std::optional<LoadCasePlace> abandoned;
 
   static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
-  void add(LoadCasePlace place) {
-    if (openings != databaseOpenings()) *this = {databaseOpenings(), {}, {}, false, {}};
+  // True when the next load case added is the run's first in the open database.
+  bool none() const { return openings != databaseOpenings() || places.empty(); }
+  void add(LoadCasePlace place, std::string name) {
+    if (openings != databaseOpenings()) {
+      *this = {databaseOpenings(), {}, {}, {}, false, {}, {}, {}, std::nullopt};
+    }
+    // The entry abandoned is taken again, with what lay past it cut.
+    if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
+      abandoned.reset();
+    }
     places.push_back(place);
+    names.push_back(std::move(name));
     keys.insert(key(place.page, place.entry));
   }
 };
@@ -133,7 +151,7 @@ PendingLoadCases& pendingLoadCases() {
 }
 
 // True when the entry (PAGE, ENTRY) is a load case this process added to the database
-// open now, still written deleted.
+// open now, not yet visible in the file.
 bool beingWritten(int32_t page, int32_t entry) {
   const PendingLoadCases& pending = pendingLoadCases();
   return pending.openings == databaseOpenings() &&
@@ -142,7 +160,13 @@ bool beingWritten(int32_t page, int32_t entry) {
 
 // An entry of STATE at (PAGE, ENTRY) is a load case in use for this writer.
 bool inUse(int32_t state, int32_t page, int32_t entry) {
-  return state > 0 || (state < 0 && beingWritten(page, entry));
+  return state > 0 || beingWritten(page, entry);
+}
+
+// An entry of STATE at (PAGE, ENTRY) ends the list for this writer: a free entry that is
+// not the first of the load cases it is adding.
+bool endsList(int32_t state, int32_t page, int32_t entry) {
+  return state == kFree && !beingWritten(page, entry);
 }
 
 // What the walks of the load-case list find, kept while the database stays open (that
@@ -211,11 +235,11 @@ class LoadCaseIndex {
     const bool found = walkControlChain(kLoadCaseClass, from.page, last, [&](int32_t page,
                                                                              int32_t entry) {
       if (skipping) {
-        if (page == from.page && entry <= from.entry) return ChainStep::Next;
+        if (page == from.page && entry <= from.entry) return ChainStep::NextEntry;
         skipping = false;
       }
       const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
-      if (state == kFree) {
+      if (endsList(state, page, entry)) {
         free_ = LoadCasePlace{page, entry};
         return ChainStep::Stop;
       }
@@ -223,7 +247,7 @@ class LoadCaseIndex {
         byKey_[exactKey(storedName())].push_back(
             {{page, entry}, CTLREC.word(kLoadCaseClass, kNumberWord)});
       }
-      return ChainStep::Next;
+      return ChainStep::NextEntry;
     });
     if (!found) free_.reset();
     last_ = last;
@@ -340,7 +364,7 @@ bool takeFreeEntry(LoadCaseIndex& index) {
     if (!place) return false;
     PAGRD(kLoadCaseClass, place->page, gPgCur.page());
     CTLGET(kLoadCaseClass, place->entry);
-    if (CTLREC.word(kLoadCaseClass, kStateWord) == kFree) return true;
+    if (endsList(CTLREC.word(kLoadCaseClass, kStateWord), place->page, place->entry)) return true;
     index.forget();
     index.refresh();
   }
@@ -376,13 +400,13 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   walkControlChain(kLoadCaseClass, head, lastPage, [&](int32_t page, int32_t entry) {
     ++position;
     const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
-    if (state < 0 && !beingWritten(page, entry)) return ChainStep::Next;
-    if (state == kFree) return ChainStep::Stop;
+    if (endsList(state, page, entry)) return ChainStep::Stop;
+    if (!inUse(state, page, entry)) return ChainStep::NextEntry;
     int32_t r = -1;
     CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
-    if (r < 0) return ChainStep::Next;
+    if (r < 0) return ChainStep::NextEntry;
     if (number != kAnyLoadCaseNumber && CTLREC.word(kLoadCaseClass, kNumberWord) != number) {
-      return ChainStep::Next;
+      return ChainStep::NextEntry;
     }
     if (r == 0) {
       exact = true;
@@ -398,7 +422,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
     } else if (matched > 0 && !std::equal(stored.begin(), stored.end(), full.begin())) {
       matched = -matched;
     }
-    return ChainStep::Next;
+    return ChainStep::NextEntry;
   });
 
   if (exact) {
@@ -467,13 +491,26 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
     PGINIT(kLoadCaseClass, place.page, gPgCur.page());
   } else {
     PAGRD(kLoadCaseClass, place.page, gPgCur.page());
+    // The list ends at the free entry taken: what lies beyond it (the later entries of
+    // its page, the pages its word 4 leads to) is what a run that never closed left, in
+    // no list. It is cut in the entry's own write, so that none of it comes back behind
+    // the load case added.
+    const int32_t length = recordLength(kLoadCaseClass);
+    for (int32_t later = place.entry + 1; later <= entriesPerPage(kLoadCaseClass); ++later) {
+      const int64_t word = int64_t{kEntryBase} + int64_t{length} * (later - 1) + kStateWord;
+      if (word <= kIndexPageSize) gPgCur.word(static_cast<int32_t>(word)) = kFree;
+    }
+    gPgCur.word(kClassChainWord) = 0;
   }
   SPAIRS(kLoadCaseClass, place.page, place.entry);
 
-  // The whole record is written: nothing of the entry loaded before stays in it.
+  // The whole record is written: nothing of the entry loaded before stays in it. The
+  // run's first load case keeps the list's end (word 1 = 0), the later ones are written
+  // deleted: the close makes them all visible at once (commitLoadCases).
+  PendingLoadCases& pending = pendingLoadCases();
   std::span<int32_t> record = gCtlRec.record(kLoadCaseClass);
   std::fill_n(record.begin(), recordLength(kLoadCaseClass), 0);
-  S104W1(kDeleted);
+  S104W1(pending.none() ? kFree : kDeleted);
   S104W2(sixCodes(name));
   S104WB(type, number, value1, value2);
   S104L1(list20);
@@ -496,7 +533,10 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   PGSAVE(kResultsClass);
   index.added(place, sixCodes(name), number, head);
 
-  pendingLoadCases().add(place);
+  std::string added;
+  for (const int32_t c : sixCodes(name)) added.push_back(charOf(c));
+  added.erase(added.find_last_not_of(' ') + 1);
+  pending.add(place, std::move(added));
 
   PAGRD(kResultsClass, attributes, gPgCur.page());
   CTLGET(kResultsClass, 1);
@@ -530,81 +570,158 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
 
 namespace {
 
-// Notes a failed page transfer of the marking as the cause of the stop that follows it.
-void noteFailedTransfer(const char* routine, int32_t status, int32_t unit, int32_t page) {
+// The text of a failed page transfer of the commit: the routine, the system's error, the
+// file and the page.
+std::string failedTransfer(const char* routine, int32_t status, int32_t unit, int32_t page) {
   FixedText message(80);
   IOSMSG(status, message);
-  noteStopCause(kTransferFailedCode, std::string(routine) + ": " + message.trimmed() + " (file " +
-                         io::unitFileName(unit) + ", page " + std::to_string(page) + ")");
+  return std::string(routine) + ": " + message.trimmed() + " (file " + io::unitFileName(unit) +
+         ", page " + std::to_string(page) + ")";
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
 }
 
 }  // namespace
 
 void abandonLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
+  if (pending.openings == databaseOpenings() && !pending.places.empty()) {
+    pending.abandoned = pending.places.front();
+  }
   pending.places.clear();
+  pending.names.clear();
   pending.keys.clear();
+  // The index took them as in use; the file's list ends before them again.
+  loadCaseIndex().forget();
 }
 
 void keepLoadCasesAtHostEnd() { pendingLoadCases().atHostEnd = true; }
 
 std::string committedLoadCases() { return pendingLoadCases().committed; }
 
+std::string uncommittedLoadCases() {
+  const PendingLoadCases& pending = pendingLoadCases();
+  if (!pending.uncommitted.empty() || pending.openings != databaseOpenings()) {
+    return pending.uncommitted;
+  }
+  return joined(pending.names);
+}
+
+std::string loadCaseCommitFailure() { return pendingLoadCases().failure; }
+
 bool commitLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
   const bool current = pending.openings == databaseOpenings();
   std::vector<LoadCasePlace> places;
   places.swap(pending.places);
+  std::vector<std::string> names;
+  names.swap(pending.names);
   pending.keys.clear();
   const bool atHostEnd = pending.atHostEnd;
   pending.atHostEnd = false;
   pending.committed.clear();
+  pending.uncommitted.clear();
+  pending.failure.clear();
+  std::optional<LoadCasePlace> abandoned;
+  abandoned.swap(pending.abandoned);
   const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
-  if (!current || places.empty() || unit < 0 || !io::unitIsOpen(unit)) return true;
+  if (!current || unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
-  std::array<int32_t, kIndexPageSize> page{};
-  bool whole = true;
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    const int32_t at = places[k].page;
-    if (at <= 0) continue;
-    if (const int32_t rc = io::readDirect(unit, at, page); rc != io::kIosOk) {
-      noteFailedTransfer("PAGRD", rc, unit, at);
-      whole = false;
-      continue;
+  const LoadCasePlace first = places.empty() ? LoadCasePlace{} : places.front();
+  const auto fail = [&](std::string why) {
+    pending.failure = std::move(why);
+    pending.uncommitted = joined(names);
+    return false;
+  };
+  // The words of entry ENTRY's record on PAGE.
+  const auto at = [length](std::array<int32_t, kIndexPageSize>& page, int32_t entry,
+                           int32_t word) -> int32_t* {
+    const int64_t k = int64_t{kEntryBase} + int64_t{length} * (entry - 1) + word;
+    return word <= length && k >= 1 && k <= kIndexPageSize ? &page[static_cast<std::size_t>(k - 1)]
+                                                           : nullptr;
+  };
+  // Page PAGE as the commit leaves it into WORDS: the run's load cases FROM to TO (not
+  // included) of PLACES, all on it, in use and kept at the host's end where they were;
+  // the first one's word 1 stays 0 unless FINAL. False when it could not be read.
+  const auto compose = [&](int32_t page, std::size_t from, std::size_t to,
+                           std::array<int32_t, kIndexPageSize>& words, bool final) {
+    if (const int32_t rc = io::readDirect(unit, page, words); rc != io::kIosOk) {
+      return fail(failedTransfer("PAGRD", rc, unit, page));
     }
-    // Both entries of a page are marked with one write.
-    for (std::size_t j = k; j < places.size(); ++j) {
-      if (places[j].page != at) continue;
-      const int32_t entry = places[j].entry;
-      const int64_t base = int64_t{kEntryBase} + int64_t{length} * (entry - 1);
-      const int64_t word = base + kStateWord;
-      if (word >= 1 && word <= kIndexPageSize) page[static_cast<std::size_t>(word - 1)] = kInUse;
-      const int64_t kept = base + kKeptAtHostEndWord;
-      if (atHostEnd && kKeptAtHostEndWord <= length && kept <= kIndexPageSize) {
-        page[static_cast<std::size_t>(kept - 1)] = 1;
+    for (std::size_t k = from; k < to; ++k) {
+      const int32_t entry = places[k].entry;
+      if (int32_t* state = at(words, entry, kStateWord); state && (final || k != 0)) {
+        *state = kInUse;
       }
-      if (gCtlRec.page(kLoadCaseClass) == at && gCtlRec.entry(kLoadCaseClass) == entry) {
-        gCtlRec.word(kLoadCaseClass, kStateWord) = kInUse;
-        if (atHostEnd) gCtlRec.word(kLoadCaseClass, kKeptAtHostEndWord) = 1;
-      }
-      std::string name;
-      for (int32_t c = 0; c < kNameCodes && base + kNameWord + c <= kIndexPageSize; ++c) {
-        name.push_back(charOf(page[static_cast<std::size_t>(base + kNameWord + c - 1)]));
-      }
-      name.erase(name.find_last_not_of(' ') + 1);
-      if (!pending.committed.empty()) pending.committed += ", ";
-      pending.committed += name;
-      places[j].page = 0;
+      if (int32_t* kept = at(words, entry, kKeptAtHostEndWord); kept && atHostEnd) *kept = 1;
     }
-    if (const int32_t rc = io::writeDirect(unit, at, page); rc != io::kIosOk) {
-      noteFailedTransfer("PAGWR", rc, unit, at);
-      whole = false;
+    return true;
+  };
+  const auto write = [&](int32_t page, std::array<int32_t, kIndexPageSize>& words) {
+    if (const int32_t rc = io::writeDirect(unit, page, words); rc != io::kIosOk) {
+      return fail(failedTransfer("PAGWR", rc, unit, page));
     }
-    if (gPgCur.word(kPageNumberWord) == at && gPgCur.word(kPageClassWord) == kLoadCaseClass) {
-      std::copy(page.begin(), page.end(), gPgCur.words.begin());
+    if (gPgCur.word(kPageNumberWord) == page && gPgCur.word(kPageClassWord) == kLoadCaseClass) {
+      std::copy(words.begin(), words.end(), gPgCur.words.begin());
+    }
+    return true;
+  };
+
+  std::array<int32_t, kIndexPageSize> words{};
+  if (abandoned && abandoned->page > 0) {
+    if (const int32_t rc = io::readDirect(unit, abandoned->page, words); rc != io::kIosOk) {
+      return fail(failedTransfer("PAGRD", rc, unit, abandoned->page));
+    }
+    if (int32_t* state = at(words, abandoned->entry, kStateWord)) *state = kDeleted;
+    if (!write(abandoned->page, words)) return false;
+    if (gCtlRec.page(kLoadCaseClass) == abandoned->page &&
+        gCtlRec.entry(kLoadCaseClass) == abandoned->entry) {
+      gCtlRec.word(kLoadCaseClass, kStateWord) = kDeleted;
     }
   }
-  return whole;
+  if (places.empty()) return true;
+
+  // Every page of the run's load cases in its final form first, but for the word that
+  // ends the list at the first of them, and to the disk: the list still ends before the
+  // run's load cases, so a failure anywhere here leaves the list as it stood. The first
+  // write or force that fails ends the commit. The run's load cases lie in list order,
+  // those of one page side by side.
+  const auto pageEnd = [&](std::size_t from) {
+    std::size_t to = from;
+    while (to < places.size() && places[to].page == places[from].page) ++to;
+    return to;
+  };
+  bool wrote = false;
+  for (std::size_t from = 0; from < places.size(); from = pageEnd(from)) {
+    const int32_t page = places[from].page;
+    // A page that holds the first one alone changes at the commit only, unless it is
+    // kept at the host's end.
+    if (page <= 0 || (from == 0 && pageEnd(0) == 1 && !atHostEnd)) continue;
+    if (!compose(page, from, pageEnd(from), words, false) || !write(page, words)) return false;
+    wrote = true;
+  }
+  if (wrote && io::unitSync(unit) != io::kIosOk) {
+    return fail("DBCLOS: " + io::unitFileName(unit) + " could not be forced to the disk");
+  }
+  // The one write that makes them all visible: word 1 of the first one, whose page holds
+  // everything else already.
+  if (first.page <= 0 || !compose(first.page, 0, pageEnd(0), words, true) ||
+      !write(first.page, words)) {
+    return false;
+  }
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    if (gCtlRec.page(kLoadCaseClass) == places[k].page &&
+        gCtlRec.entry(kLoadCaseClass) == places[k].entry) {
+      gCtlRec.word(kLoadCaseClass, kStateWord) = kInUse;
+      if (atHostEnd) gCtlRec.word(kLoadCaseClass, kKeptAtHostEndWord) = 1;
+    }
+  }
+  pending.committed = joined(names);
+  return true;
 }
 
 namespace {

@@ -52,14 +52,18 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
 // Adds the load case NAME (its first 6 codes) of TYPE and NUMBER with VALUE1, VALUE2, the
 // 20-word LIST20 and the 10-word LIST10 (replaced by the type's text for a type of 3 or
 // below) in the first free entry of the list, or in entry 1 of a new page linked behind
-// its last one; deleted entries are not reused. A new first attribute record (class 106,
+// its last one; deleted entries are not reused. A free entry taken is written with the
+// list cut behind it (the later entries of its page free, its word 4 0): what lies past
+// the list's end is a run's that never closed. A new first attribute record (class 106,
 // word 1 = 0) is allocated for it, and written before the entry that names it. The load
-// case becomes current. Until the database is closed it is written deleted (word 1 = -1):
-// no reader, nor a writer that comes after a kill, takes it for a load case before it is
-// whole; this process's finders take it as in use (commitLoadCases). WORK is a buffer of
-// at least one index page for the page allocation. STATUS 0 added; 1 not added, with
-// M012: 3801 when the model record is not in use (word 1 of record 104 then 0), 3802 when
-// a load case of that name and number exists.
+// case becomes current. Until the database is closed it is not visible in the file: the
+// run's first load case keeps word 1 = 0, the list's end, and the later ones are written
+// deleted (word 1 = -1), so that no reader, nor a writer that comes after a kill, takes
+// any of them for a load case before the close makes them visible together; this
+// process's finders take them as in use (commitLoadCases). WORK is a buffer of at least
+// one index page for the page allocation. STATUS 0 added; 1 not added, with M012: 3801
+// when the model record is not in use (word 1 of record 104 then 0), 3802 when a load
+// case of that name and number exists.
 void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1, float value2,
            int32_t type, int32_t number, std::span<const int32_t> list20,
            std::span<const int32_t> list10, int32_t& status);
@@ -74,10 +78,23 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
                       int32_t type, int32_t number, std::span<const int32_t> title,
                       std::span<const int32_t> text, int32_t& loadCases, int32_t& status);
 
-// Marks the load cases this process added to the open database in use (word 1 = 1),
-// with one attempt per page and no dialogue; DBCLOS and a normal end of the process call
-// it before they release the lock. False when a page could not be read or written.
+// Makes the load cases this process added to the open database visible, with one
+// attempt per transfer and no dialogue; DBCLOS and a normal end of the process call it
+// once the pages are forced, before they release the lock. Every page that holds one of
+// them is written first in its final form (the later ones in use, word 1 = 1, and with
+// word 45 where they are kept at the host's end) but for word 1 of the first one, which
+// still ends the list, and forced to the disk; then the page of the first one is written
+// with its word 1 = 1: that one write makes them all visible. The first transfer or force
+// that fails ends it, writing nothing more: false, the list standing as before the run
+// (loadCaseCommitFailure says why, uncommittedLoadCases which were left out).
 bool commitLoadCases();
+
+// What the last commitLoadCases that failed could not do (the routine, the system's
+// error, the file and the page, or the force), and the names of the load cases it left
+// out, separated by ", "; empty after one that did not fail. Before any commit of the
+// open database, uncommittedLoadCases names the load cases added and not yet visible.
+std::string loadCaseCommitFailure();
+std::string uncommittedLoadCases();
 
 // Word 45 of record 104: the load case was kept by a run its host ended without closing.
 inline constexpr int32_t kKeptAtHostEndWord = 45;
@@ -87,13 +104,13 @@ inline constexpr int32_t kKeptAtHostEndWord = 45;
 // without closing it, and may have meant to send more of them.
 void keepLoadCasesAtHostEnd();
 
-// The names (trailing blanks dropped) of the load cases the last commitLoadCases marked
-// in use, separated by ", "; empty when it marked none.
+// The names (trailing blanks dropped) of the load cases the last commitLoadCases made
+// visible, in list order, separated by ", "; empty when it made none.
 std::string committedLoadCases();
 
 // Forgets the load cases this process added to the open database without marking them:
-// a run that stopped leaves them deleted, as a killed one does, and the host writes them
-// again.
+// a run that stopped leaves the list as it stood before it, as a killed one does, and the
+// host writes them again.
 void abandonLoadCases();
 
 // Puts the load-case list of the loaded model right and its counter with it, each change

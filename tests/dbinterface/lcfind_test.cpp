@@ -157,7 +157,7 @@ TEST_F(LoadCaseList, AddStoresTheWholeRecordAndItsFirstAttributeRecord) {
   ASSERT_GT(page, 0);
   EXPECT_EQ(storedModel()[7], page) << "record 103 written back";
   const std::vector<int32_t> r = storedLoadCase(page, 1);
-  EXPECT_EQ(r[0], -1) << "written deleted until the database is closed";
+  EXPECT_EQ(r[0], 0) << "the run's first load case keeps the list's end until the close";
   EXPECT_EQ(std::vector<int32_t>(r.begin() + 1, r.begin() + 7), caseCodes("LOAD1"));
   EXPECT_EQ((std::vector<int32_t>{r[8], r[9], r[10], r[11], r[12], r[13]}),
             (std::vector<int32_t>{0, 0, 2, 4, std::bit_cast<int32_t>(1.5f), 0}));
@@ -212,7 +212,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   PAGRD(kLoadCaseClass, page, p);
   EXPECT_EQ(p.word(4), next) << "linked behind the last page";
   EXPECT_EQ(p.word(4 + 48 + 1), -1);
-  EXPECT_EQ(storedLoadCase(next, 1)[0], -1);
+  EXPECT_EQ(storedLoadCase(next, 1)[0], 0) << "the first since the close: the list's end";
   EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
   Found f = find("LOAD3");
   EXPECT_EQ(f.result, kLoadCaseExact);
@@ -300,15 +300,18 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   EXPECT_EQ(find("S3", 1).position, 11) << "behind the ten entries, the deleted one among them";
 }
 
-// The load cases added are written deleted until the close marks them in use, in the
-// file and in the record in memory; their writer finds them meanwhile.
+// The load cases added stay out of the file's list until the close: the first keeps the
+// list's end (word 1 = 0), the later ones are written deleted; the close marks them in
+// use, in the file and in the record in memory. Their writer finds them meanwhile.
 TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedInUse) {
   ASSERT_EQ(add("LOAD1"), 0);
   ASSERT_EQ(add("LOAD2"), 0);
   ASSERT_EQ(add("LOAD3"), 0);
   const int32_t page = firstLoadCasePage();
   const int32_t third = CTLREC.page(kLoadCaseClass);
-  EXPECT_EQ(storedLoadCase(page, 1)[0], -1);
+  EXPECT_EQ(storedLoadCase(page, 1)[0], 0);
+  EXPECT_EQ(storedLoadCase(page, 2)[0], -1);
+  EXPECT_EQ(storedLoadCase(third, 1)[0], -1);
   EXPECT_EQ(CTLREC.word(kLoadCaseClass, 1), -1);
   Found f = find("LOAD2");
   EXPECT_EQ(f.result, kLoadCaseExact);
@@ -326,6 +329,69 @@ TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedInUse) {
   EXPECT_EQ(find("LOAD2").result, kLoadCaseExact);
 
   EXPECT_TRUE(seen.empty());
+}
+
+// What a run that never closed left past the list's end, even marked in use (a close
+// that failed before the write that lists them), stays out of the list: the free entry
+// that ends it is taken with the later entries of its page and its link cut, and the
+// load cases added behind it take the places after it, not the pages it linked.
+TEST_F(LoadCaseList, WhatLiesPastTheListsEndIsCutWhenItsFreeEntryIsTaken) {
+  ASSERT_EQ(add("LOAD1"), 0);
+  ASSERT_TRUE(commitLoadCases());
+  for (const char* name : {"LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
+  const int32_t page = firstLoadCasePage();
+  const int32_t second = CTLREC.page(kLoadCaseClass);
+  ASSERT_NE(second, page);
+  // The run's close wrote LOAD3 and LOAD4 in use, then failed before LOAD2's word 1.
+  DbPage p(kIndexPageSize);
+  PAGRD(kLoadCaseClass, second, p);
+  p.word(4 + 1) = 1;
+  p.word(4 + 48 + 1) = 1;
+  PAGWR(kLoadCaseClass, second, p);
+  abandonLoadCases();
+  gPgCur = {};
+  EXPECT_EQ(find("LOAD3").result, kLoadCaseMissing) << "past the list's end";
+  EXPECT_EQ(find("LOAD2").result, kLoadCaseMissing);
+
+  ASSERT_EQ(add("LOAD5"), 0);
+  EXPECT_EQ(CTLREC.page(kLoadCaseClass), page);
+  EXPECT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  PAGRD(kLoadCaseClass, page, p);
+  EXPECT_EQ(p.word(4), 0) << "the link to what lay past the end cut";
+  ASSERT_EQ(add("LOAD6"), 0);
+  const int32_t third = CTLREC.page(kLoadCaseClass);
+  EXPECT_NE(third, second) << "a new page, not the one cut off";
+  ASSERT_TRUE(commitLoadCases());
+  EXPECT_EQ(find("LOAD3").result, kLoadCaseMissing);
+  EXPECT_EQ(find("LOAD6").position, 3);
+  PAGRD(kLoadCaseClass, third, p);
+  EXPECT_EQ(p.word(4 + 1), 1);
+  EXPECT_EQ(p.word(4 + 48 + 1), 0) << "the list ends behind LOAD6";
+
+  // A free entry 1 cuts entry 2 of its page too: LOAD7, the run's first, on entry 2 of
+  // the third page, LOAD8 on entry 1 of a fourth, LOAD9 on its entry 2, which the failed
+  // close wrote in use.
+  for (const char* name : {"LOAD7", "LOAD8", "LOAD9"}) ASSERT_EQ(add(name), 0);
+  ASSERT_TRUE(commitLoadCases());
+  for (const char* name : {"LOADA", "LOADB"}) ASSERT_EQ(add(name), 0);
+  const int32_t fifth = CTLREC.page(kLoadCaseClass);
+  ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  PAGRD(kLoadCaseClass, fifth, p);
+  EXPECT_EQ(p.word(4 + 1), 0);
+  p.word(4 + 48 + 1) = 1;
+  PAGWR(kLoadCaseClass, fifth, p);
+  abandonLoadCases();
+  gPgCur = {};
+  EXPECT_EQ(find("LOADB").result, kLoadCaseMissing);
+  ASSERT_EQ(add("LOADC"), 0);
+  EXPECT_EQ(CTLREC.page(kLoadCaseClass), fifth);
+  EXPECT_EQ(CTLREC.entry(kLoadCaseClass), 1);
+  EXPECT_EQ(storedLoadCase(fifth, 2)[0], 0) << "LOADB cut off";
+  ASSERT_EQ(add("LOADD"), 0);
+  EXPECT_EQ(CTLREC.entry(kLoadCaseClass), 2);
+  ASSERT_TRUE(commitLoadCases());
+  EXPECT_EQ(find("LOADB").result, kLoadCaseMissing);
+  EXPECT_EQ(find("LOADD").position, 8);
 }
 
 // What a writer that ended without closing left is put right by the next one: a load

@@ -611,6 +611,23 @@ TEST_F(ResultsObjects, LoadCases) {
   int32_t kind = -9;
   LCKIND(1, buffer, 0, kind);
   EXPECT_EQ(kind, 0);
+
+  // A run that never closed: LC7, its first load case, still free in the file, ends the
+  // list; LC8 and LC9 behind it, written in use by a close that failed before LC7's word
+  // 1, are in no list.
+  for (const char* name : {"LC7", "LC8", "LC9"}) {
+    registerLoadCase(test::codes(name, 20), LDSCR, 0.0f, 3, 1, title, text,
+                     DICNT.loadCaseCount, status);
+    ASSERT_EQ(status, 0) << name;
+    if (std::string(name) == "LC7") continue;
+    const int32_t at = CTLREC.page(kLoadCaseClass);
+    PAGRD(kLoadCaseClass, at, buffer);
+    buffer[static_cast<std::size_t>(4 + 48 * (CTLREC.entry(kLoadCaseClass) - 1))] = 1;
+    PAGWR(kLoadCaseClass, at, buffer);
+  }
+  abandonLoadCases();
+  EXPECT_EQ(list(11, context).entries, l.entries);
+  EXPECT_EQ(list(17, context).entries, (Entries{{-111, 5, "LC2 4"}, load}));
 }
 
 TEST_F(ResultsObjects, SelectionOfAMissingCaseIsCleared) {

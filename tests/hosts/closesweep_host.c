@@ -26,14 +26,26 @@
    files. The run admitted leaves a whole model: its load cases whole, equal in content to
    those of runs never struck, each listed once, and counted.
 
+   Runs of three load cases, each struck at every write and force of its dll_distp (the
+   create's display build and close, the append's close): a create of LOAD1-LOAD3, and an
+   append of LOAD2-LOAD4 to the model of LOAD1. The files left list exactly the load cases
+   before the run or all of the run's, in order, each whole; the counter counts at least
+   those listed; a close's 299 line says which stand, or that the run's are not listed.
+   The same run sent again, on a copy: the append stores what the failure dropped (235
+   only where all stand) and the create answers 0 where it never finished (38 where it
+   did); beside it, a create after the append is refused 38, and an append of LOAD4 after
+   the create answers as over the create of LOAD1. What these admit lists all of the
+   run's load cases, whole, and counts them.
+
    The forces answer at once without waiting for the disk (the shim's KVR_SYNC_SKIP):
    the points end processes, not the machine. The next runs run once for each state of
    the files that the points leave (the dates of the files aside). The points run in a
    worker process per core, at most 8 at once; where KVR_SWEEP_STRIDE asks for fewer
    write points, the subset of faultrun.h's sweepPoints, each write struck one of the
    three ways in turn, every force both ways. A run of the program with the arguments
-   "create CASE ANSWER" or "append CASE ANSWER" is one session: it writes the first code
-   that was not 0 to the file ANSWER. */
+   "create CASE ANSWER" or "append CASE ANSWER" is one session ("create3" and "append3":
+   of three load cases from CASE on): it writes the first code that was not 0 to the file
+   ANSWER. */
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,19 +66,50 @@ static const char* kRoot = "closesweep.run";
 
 /* ---- one session, in a process of its own ---------------------------------------- */
 
+/* The count that the shim keeps in the file named by the environment variable VARIABLE
+   (relative to the session's directory); 0 when there is none yet. */
+static long countSoFar(const char* variable) {
+  const char* file = getenv(variable);
+  long n = file != NULL ? readFaultCount(file) : -1;
+  return n > 0 ? n : 0;
+}
+
+/* The name of the K-th load case (from 0) of a run whose first is FIRST ("LOAD1"): the
+   digit counted on. */
+static void caseName(const char* first, int k, char* name, size_t n) {
+  size_t len = strlen(first);
+  snprintf(name, n, "%.*s%d", (int)(len > 0 ? len - 1 : 0), first,
+           (len > 0 ? first[len - 1] - '0' : 0) + k);
+}
+
 static int session(const char* kind, const char* loadCase, const char* answer) {
   char messages[64];
   int32_t code;
+  /* "create3" and "append3": three load cases from LOADCASE on, in one run. */
+  const int several = strchr(kind, '3') != NULL;
+  int k;
   snprintf(messages, sizeof messages, "%s_%s.msg", kind, loadCase);
   code = kvwStart(messages, 1, "");
-  if (strcmp(kind, "create") == 0) {
+  if (strncmp(kind, "create", 6) == 0) {
     code = kvwFirst(code, kvwPlate(kModel, NX, NY));
   } else {
     code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
   }
   /* One attribute: the sweep's points are the run's writes, and a second attribute adds
      writes of the kinds the first has already. */
-  code = kvwFirst(code, kvwAttribute(loadCase, "DISPL", 3, NODES));
+  for (k = 0; k < (several ? 3 : 1); ++k) {
+    char name[16];
+    caseName(loadCase, k, name, sizeof name);
+    code = kvwFirst(code, kvwAttribute(several ? name : loadCase, "DISPL", 3, NODES));
+  }
+  /* The writes and forces counted before dll_distp, for a sweep of those that follow. */
+  if (getenv("KVR_CLOSE_MARK") != NULL) {
+    FILE* f = fopen(getenv("KVR_CLOSE_MARK"), "w");
+    if (f != NULL) {
+      fprintf(f, "%ld %ld\n", countSoFar("KVR_FAULT_COUNT"), countSoFar("KVR_SYNC_COUNT"));
+      fclose(f);
+    }
+  }
   code = kvwFirst(code, kvwStop(1));
   kvwAnswer(answer, code);
   return 0;
@@ -80,7 +123,8 @@ static const char* kStrikeNames[STRIKES] = {"killed before write", "ENOSPC from 
                                             "EIO at force"};
 
 typedef struct {
-  int append; /* 1: the append of LOAD2, 0: the create of LOAD1 */
+  int append;  /* 1: the append of LOAD2, 0: the create of LOAD1 */
+  int several; /* 1: of three load cases in the run (LOAD1-LOAD3, LOAD2-LOAD4) */
   Strike strike;
   long n;     /* the write or force struck, from 1 */
   long group; /* the points of one write or force, which often leave the same files:
@@ -125,6 +169,7 @@ static int modelFileStands(const char* dir) {
 typedef struct {
   KvrWords load1Exact; /* LOAD1 as the base model holds it */
   KvrWords load1, load2, load3; /* by content, from runs never struck */
+  KvrWords several[4]; /* LOAD1-LOAD4 by content, from the runs of three never struck */
 } References;
 
 /* ---- the states the points leave ---------------------------------------------------- */
@@ -251,6 +296,133 @@ static int caseAs(const char* dir, const char* loadCase, int exact, const KvrWor
   return n;
 }
 
+/* ---- three load cases in one run ------------------------------------------------- */
+
+/* The load cases in use of the model in DIR, their names in list order joined by ", "
+   into NAMES; each whole and equal in content to its reference (WHOLE 0 when one is
+   not). Answers how many; -1 when no model stands. */
+static int listed(const char* dir, const References* r, char* names, size_t n, int* whole) {
+  KvrModel m;
+  KvrLoadCase all[16];
+  char base[1100];
+  int count = -1, k;
+  names[0] = '\0';
+  *whole = 1;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (kvrOpenModel(base, &m)) {
+    int walked = kvrLoadCases(&m, all, 16);
+    count = 0;
+    for (k = 0; k < walked && k < 16; ++k) {
+      KvrWords w = {0};
+      int which;
+      if (all[k].state <= 0) continue;
+      snprintf(names + strlen(names), n - strlen(names), "%s%s", count > 0 ? ", " : "",
+               all[k].name);
+      ++count;
+      which = strncmp(all[k].name, "LOAD", 4) == 0 ? all[k].name[4] - '1' : -1;
+      if (which < 0 || which > 3 || !kvrLoadCaseWords(&m, &all[k], 0, &w) ||
+          !kvrSameWords(&w, &r->several[which])) {
+        *whole = 0;
+      }
+      kvrFreeWords(&w);
+    }
+  }
+  kvrCloseModel(&m);
+  return count;
+}
+
+/* A point of a run of three load cases: the create of LOAD1-LOAD3, or the append of
+   LOAD2-LOAD4 to the base model. The files left list exactly the load cases before the
+   run or all of the run's, each whole, and a failure's line says which. Then, each on a
+   copy of its own: the same run sent again, and the other kind of run (an append of
+   LOAD4 after the create; the create after the append). */
+static void runSeveralPoint(const Point* p, const References* r) {
+  static const char* kBefore[2] = {"", "LOAD1"};
+  static const char* kAfter[2] = {"LOAD1, LOAD2, LOAD3", "LOAD1, LOAD2, LOAD3, LOAD4"};
+  static const char* kStand[2] = {"the model and its load cases LOAD1, LOAD2, LOAD3 stand in it",
+                                  "its load cases LOAD2, LOAD3, LOAD4 stand in it"};
+  static const char* kNotListed[2] = {"load cases LOAD1, LOAD2, LOAD3 are not listed in it",
+                                      "load cases LOAD2, LOAD3, LOAD4 are not listed in it"};
+  const int a = p->append;
+  const char* kind = a ? "append3" : "create3";
+  const char* first = a ? "LOAD2" : "LOAD1";
+  const Fault fault = faultOf(p);
+  const Fault clean = faultOf(NULL);
+  char dir[256], msg[1100], names[128];
+  int32_t code, again = 0, other = 0;
+  int count, whole, stands, known;
+  unsigned long long digest;
+  Standing s;
+  snprintf(dir, sizeof dir, "%s/%c3%d-%03ld", kRoot, a ? 'a' : 'c', (int)p->strike, p->n);
+  removeDir(dir);
+  if (a) {
+    copyModel(in(kRoot, "base"), dir);
+  } else {
+    mkdir(dir, 0755);
+  }
+  code = step(dir, kind, first, &fault);
+  check(code != -2000, p, "the run of three returns or is killed, never hangs");
+  check((p->strike == KILL_WRITE || p->strike == KILL_SYNC) ? code == -1000 : code == 299, p,
+        "a killed run of three leaves no answer, a failed one answers 299");
+
+  s = standing(dir);
+  check(!s.model || s.whole, p, s.why[0] != '\0' ? s.why : "every page the model names is its own");
+  count = listed(dir, r, names, sizeof names, &whole);
+  stands = strcmp(names, kAfter[a]) == 0;
+  check(whole, p, "every load case listed is whole");
+  check(stands || strcmp(names, kBefore[a]) == 0, p,
+        "the list holds the load cases before the run or all of the run's");
+  if (a) check(caseAs(dir, "LOAD1", 1, &r->load1Exact) == 1, p, "LOAD1 word for word as before");
+  if (s.model && s.whole) check(s.counter >= count, p, "the counter counts every load case listed");
+  snprintf(msg, sizeof msg, "%s/%s_%s.msg", dir, kind, first);
+  if (code == 299 && (a || fileHas(msg, "DBCLOS: "))) {
+    check(fileHas(msg, stands ? kStand[a] : kNotListed[a]), p,
+          "the close's 299 line says which load cases stand");
+  }
+  if (code == 299) {
+    check(!stands || fileHas(msg, kStand[a]), p, "a failed run whose load cases stand says so");
+  }
+
+  digest = stateDigest(dir) ^ (a ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull);
+  known = knownState(digest, &again, &other);
+  if (!known) {
+    ++gFollowed;
+    copyModel(dir, in(dir, "a"));
+    copyModel(dir, in(dir, "c"));
+    again = step(in(dir, "a"), kind, first, &clean);
+    other = a ? step(in(dir, "c"), "create3", "LOAD1", &clean)
+              : step(in(dir, "c"), "append", "LOAD4", &clean);
+  }
+  if (a) {
+    check(again == (stands ? 235 : 0), p,
+          "the append sent again stores what the failure dropped, and only that (235)");
+    check(other == 38, p, "a create over the model is refused 38");
+  } else if (stands) {
+    check(again == 38 && other == 0, p,
+          "over the model finished the create again is refused 38 and an append answers 0");
+  } else {
+    check(again == 0 && other == (modelFileStands(dir) ? 35 : 37), p,
+          "over a create never finished the create again answers 0 and an append is refused");
+  }
+  if (!known) {
+    const char* agained = in(dir, "a");
+    s = standing(agained);
+    count = listed(agained, r, names, sizeof names, &whole);
+    check(s.model && s.whole && whole, p, "the run sent again leaves its model whole");
+    check(strcmp(names, kAfter[a]) == 0, p, "the run sent again lists all of the run's load cases");
+    check(s.counter == count, p, "and counts them");
+    if (!a && stands) {
+      const char* appended = in(dir, "c");
+      s = standing(appended);
+      count = listed(appended, r, names, sizeof names, &whole);
+      check(s.model && s.whole && whole && strcmp(names, kAfter[1]) == 0 && s.counter == 4, p,
+            "the append of LOAD4 lists and counts four load cases, whole");
+    }
+  }
+  if (gFailed == 0) removeDir(dir);
+  if (gFailed == 0 && !known) keepState(digest, again, other);
+}
+
 static void runPoint(const Point* p, const References* r) {
   char dir[256], msg[1100], line[200];
   const char* kind = p->append ? "append" : "create";
@@ -262,6 +434,10 @@ static void runPoint(const Point* p, const References* r) {
   int stands, files, known;
   unsigned long long digest;
   Standing s;
+  if (p->several) {
+    runSeveralPoint(p, r);
+    return;
+  }
   snprintf(dir, sizeof dir, "%s/%c%d-%03ld", kRoot, p->append ? 'a' : 'c', (int)p->strike, p->n);
   removeDir(dir);
   if (p->append) {
@@ -402,14 +578,22 @@ static void sweep(const Point* points, long count, const References* r) {
   }
 }
 
-/* The points of the run KIND counted in DIR (its writes and its forces) into POINTS from
-   AT on; answers the new count. */
-static long pointsOf(int append, const char* dir, long writes, long syncs, Point* points,
-                     long at) {
+/* The points of the run KIND counted in DIR (its writes and its forces, those after the
+   first AFTER_WRITES writes and AFTER_SYNCS forces) into POINTS from AT on; answers the new
+   count. SEVERAL: of the run of three load cases. */
+static long pointsOf(int append, int several, const char* dir, long writes, long syncs,
+                     long afterWrites, long afterSyncs, Point* points, long at) {
   static long group = 0;
   long* chosen = (long*)malloc((size_t)(writes > 0 ? writes : 1) * sizeof(long));
-  long n = chosen != NULL ? sweepPoints(in(dir, "writes.log"), writes, chosen) : 0, k;
+  long n = 0, k;
   const char* stride = getenv("KVR_SWEEP_STRIDE");
+  /* The few writes after the mark are struck every one, thinned or not: the writes of a
+     close are each of a kind of their own. */
+  if (chosen != NULL && afterWrites > 0) {
+    for (k = afterWrites + 1; k <= writes; ++k) chosen[n++] = k;
+  } else if (chosen != NULL) {
+    n = sweepPoints(in(dir, "writes.log"), writes, chosen);
+  }
   /* Where the sweep is thinned (a build whose processes take long), each write chosen
      is struck one way, the three ways in turn. */
   const int thinned = stride != NULL && atol(stride) > 1;
@@ -419,6 +603,7 @@ static long pointsOf(int append, const char* dir, long writes, long syncs, Point
       Point p;
       if (thinned && strike != (int)(k % 3)) continue;
       p.append = append;
+      p.several = several;
       p.strike = (Strike)strike;
       p.n = chosen[k];
       p.group = group;
@@ -426,10 +611,11 @@ static long pointsOf(int append, const char* dir, long writes, long syncs, Point
     }
     ++group;
   }
-  for (k = 1; k <= syncs; ++k) {
+  for (k = afterSyncs + 1; k <= syncs; ++k) {
     for (strike = KILL_SYNC; strike <= EIO_SYNC; ++strike) {
       Point p;
       p.append = append;
+      p.several = several;
       p.strike = (Strike)strike;
       p.n = k;
       p.group = group;
@@ -442,16 +628,27 @@ static long pointsOf(int append, const char* dir, long writes, long syncs, Point
 }
 
 /* Runs session KIND of CASE in DIR never struck, counting its writes and forces into
-   WRITES and SYNCS; answers its code. */
+   WRITES and SYNCS, and those before its dll_distp into BEFORE_WRITES and BEFORE_SYNCS
+   (when not NULL); answers its code. */
 static int32_t counted(const char* dir, const char* kind, const char* loadCase, long* writes,
-                       long* syncs) {
+                       long* syncs, long* beforeWrites, long* beforeSyncs) {
   Fault counting = faultOf(NULL);
   char countFile[1100], syncFile[1100];
   int32_t code;
   counting.countFile = "count.txt";
   counting.logFile = "writes.log";
   counting.syncCountFile = "syncs.txt";
+  setenv("KVR_CLOSE_MARK", "mark.txt", 1);
   code = step(dir, kind, loadCase, &counting);
+  unsetenv("KVR_CLOSE_MARK");
+  if (beforeWrites != NULL && beforeSyncs != NULL) {
+    FILE* f = fopen(in(dir, "mark.txt"), "r");
+    *beforeWrites = *beforeSyncs = -1;
+    if (f == NULL || fscanf(f, "%ld %ld", beforeWrites, beforeSyncs) != 2) {
+      *beforeWrites = *beforeSyncs = -1;
+    }
+    if (f != NULL) fclose(f);
+  }
   snprintf(countFile, sizeof countFile, "%s", in(dir, "count.txt"));
   snprintf(syncFile, sizeof syncFile, "%s", in(dir, "syncs.txt"));
   *writes = readFaultCount(countFile);
@@ -463,6 +660,9 @@ int main(int argc, char** argv) {
   References r;
   const Fault clean = faultOf(NULL);
   long appendWrites = 0, appendSyncs = 0, createWrites = 0, createSyncs = 0, count = 0;
+  long create3Writes = 0, create3Syncs = 0, create3From = 0, create3SyncsFrom = 0;
+  long append3Writes = 0, append3Syncs = 0, append3From = 0, append3SyncsFrom = 0;
+  int k;
   Point* points;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);
   memset(&r, 0, sizeof r);
@@ -485,7 +685,8 @@ int main(int argc, char** argv) {
   }
   expect(r.load1.n > 0 && r.load1Exact.n > 0, "LOAD1 of the base model");
   copyModel(in(kRoot, "base"), in(kRoot, "aref"));
-  expect(counted(in(kRoot, "aref"), "append", "LOAD2", &appendWrites, &appendSyncs) == 0,
+  expect(counted(in(kRoot, "aref"), "append", "LOAD2", &appendWrites, &appendSyncs, NULL, NULL) ==
+             0,
          "the counted append");
   expect(step(in(kRoot, "aref"), "append", "LOAD3", &clean) == 0, "the reference LOAD3");
   {
@@ -501,19 +702,61 @@ int main(int argc, char** argv) {
   }
   expect(r.load2.n > 0 && r.load3.n > 0, "LOAD2 and LOAD3 by content");
   mkdir(in(kRoot, "cref"), 0755);
-  expect(counted(in(kRoot, "cref"), "create", "LOAD1", &createWrites, &createSyncs) == 0,
+  expect(counted(in(kRoot, "cref"), "create", "LOAD1", &createWrites, &createSyncs, NULL, NULL) ==
+             0,
          "the counted create");
   printf("create: %ld writes, %ld forces; append: %ld writes, %ld forces\n", createWrites,
          createSyncs, appendWrites, appendSyncs);
   expect(appendWrites > 5 && createWrites > appendWrites && appendSyncs >= 2 && createSyncs >= 2,
          "runs of several writes and forces");
 
-  points = (Point*)malloc((size_t)(3 * (appendWrites + createWrites) +
-                                   2 * (appendSyncs + createSyncs) + 1) *
+  /* The runs of three load cases: their references, and the writes and forces of their
+     dll_distp (for the create, its display build and its close; for the append, its
+     close), which their points strike. */
+  mkdir(in(kRoot, "c3ref"), 0755);
+  expect(counted(in(kRoot, "c3ref"), "create3", "LOAD1", &create3Writes, &create3Syncs,
+                 &create3From, &create3SyncsFrom) == 0,
+         "the counted create of three load cases");
+  copyModel(in(kRoot, "base"), in(kRoot, "a3ref"));
+  expect(counted(in(kRoot, "a3ref"), "append3", "LOAD2", &append3Writes, &append3Syncs,
+                 &append3From, &append3SyncsFrom) == 0,
+         "the counted append of three load cases");
+  {
+    KvrModel m;
+    KvrLoadCase c;
+    char base[1100], name[8];
+    int k;
+    for (k = 0; k < 4; ++k) {
+      snprintf(base, sizeof base, "%s/%s/%s", kRoot, k == 0 ? "c3ref" : "a3ref", kModel);
+      snprintf(name, sizeof name, "LOAD%d", k + 1);
+      if (kvrOpenModel(base, &m) && kvrFindLoadCase(&m, name, &c) == 1) {
+        kvrLoadCaseWords(&m, &c, 0, &r.several[k]);
+      }
+      kvrCloseModel(&m);
+      expect(r.several[k].n > 0, "the load cases of the runs of three by content");
+    }
+  }
+  printf("create of three: %ld writes, %ld forces from its dll_distp on; append of three: %ld "
+         "writes, %ld forces from its dll_distp on\n",
+         create3Writes - create3From, create3Syncs - create3SyncsFrom,
+         append3Writes - append3From, append3Syncs - append3SyncsFrom);
+  expect(create3From > 0 && create3Writes > create3From && append3From > 0 &&
+             append3Writes > append3From && append3Syncs > append3SyncsFrom &&
+             append3SyncsFrom >= 0,
+         "runs of three whose dll_distp writes and forces");
+
+  points = (Point*)malloc((size_t)(3 * (appendWrites + createWrites + create3Writes +
+                                        append3Writes) +
+                                   2 * (appendSyncs + createSyncs + create3Syncs + append3Syncs) +
+                                   1) *
                           sizeof(Point));
   if (failed == 0 && points != NULL) {
-    count = pointsOf(0, in(kRoot, "cref"), createWrites, createSyncs, points, 0);
-    count = pointsOf(1, in(kRoot, "aref"), appendWrites, appendSyncs, points, count);
+    count = pointsOf(0, 0, in(kRoot, "cref"), createWrites, createSyncs, 0, 0, points, 0);
+    count = pointsOf(1, 0, in(kRoot, "aref"), appendWrites, appendSyncs, 0, 0, points, count);
+    count = pointsOf(0, 1, in(kRoot, "c3ref"), create3Writes, create3Syncs, create3From,
+                     create3SyncsFrom, points, count);
+    count = pointsOf(1, 1, in(kRoot, "a3ref"), append3Writes, append3Syncs, append3From,
+                     append3SyncsFrom, points, count);
     mkdir(in(kRoot, "states"), 0755);
     sweep(points, count, &r);
     printf("points: %ld, of %d states the next runs were run over\n", count, gFollowed);
@@ -523,6 +766,7 @@ int main(int argc, char** argv) {
   kvrFreeWords(&r.load1);
   kvrFreeWords(&r.load2);
   kvrFreeWords(&r.load3);
+  for (k = 0; k < 4; ++k) kvrFreeWords(&r.several[k]);
   if (failed == 0) removeDir(kRoot);
   return report();
 }
