@@ -654,15 +654,18 @@ bool writeAll(bool drop, bool quiet) {
 HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   HeldPages& h = held();
   const int64_t limit = h.limit > 0 ? h.limit : kHeldPageLimitBytes;
+  // Past the limit the pages held stay held, for the walks that read them again, and no
+  // other is held. The pages left to compose stay so in any case: they take no page of
+  // memory, and the road's walks read them from what it keeps.
   if (h.heldBytes + h.pageBytes() > limit) {
-    writeAll(true, false);
-    h.unwritten.clear();
     h.fellBack = true;
     return nullptr;
   }
   PageBuffer words = owned ? std::move(owned) : h.buffer();
   if (!words) {
-    writeAll(true, false);
+    // Without memory what is held goes to the file, and its memory back to the run.
+    flushRun(false);
+    writeHeld([](int32_t, const HeldPage&) { return true; }, true, false);
     h.unwritten.clear();
     h.fellBack = true;
     return nullptr;
@@ -914,8 +917,8 @@ bool composePages(int32_t cls, PageComposer composer, std::function<void()> rele
   h.composable.clear();
   h.composeOwed = 0;
   if (const std::function<void()> before = std::exchange(h.composedRelease, nullptr)) before();
-  // A run that holds no pages, or no more, composes none.
-  if (!h.active || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot))) {
+  // A run that holds no pages composes none; one past the limit still does.
+  if (!h.active || !holdingServes(DBFILES.slot(kDataFileSlot))) {
     h.composer = nullptr;
     return false;
   }
@@ -927,7 +930,7 @@ bool composePages(int32_t cls, PageComposer composer, std::function<void()> rele
 
 bool composeLater(int32_t page) {
   HeldPages& h = held();
-  if (page <= kHeaderPage || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot)) || !h.composer) {
+  if (page <= kHeaderPage || !holdingServes(DBFILES.slot(kDataFileSlot)) || !h.composer) {
     return false;
   }
   const auto [at, added] = h.composable.try_emplace(page, false);

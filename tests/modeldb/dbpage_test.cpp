@@ -748,18 +748,25 @@ TEST_F(HeldPageLayer, PagesNoLongerHeldGiveTheirMemoryToTheNextPages) {
   EXPECT_EQ(mem::runMemoryStatistics().mappedBytes, holding.mappedBytes);
 }
 
-TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
+TEST_F(HeldPageLayer, PassingTheLimitKeepsWhatIsHeldAndHoldsNoMore) {
   setHeldPageLimit(3 * kPageBytes);
   for (int32_t p = 2; p <= 4; ++p) put(5, p, p);
   EXPECT_FALSE(heldPageStatistics().fellBack);
   EXPECT_EQ(fileBytes(), 0);
-  put(5, 5, 5);
+  put(5, 5, 5);   // past the limit: gathered for its write
   put(6, 6, 6);
-  put(5, 3, 33);
+  put(5, 3, 33);  // held: the copy changes
   EXPECT_TRUE(heldPageStatistics().fellBack);
-  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
-  EXPECT_GE(fileBytes(), 4 * kPageBytes);
-  for (int32_t p = 2; p <= 6; ++p) readsBack(5, p);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 3 * kPageBytes);
+  ASSERT_FALSE(heldPageWords(5, 3).empty());
+  EXPECT_EQ(heldPageWords(5, 3).front(), 33001);
+  EXPECT_TRUE(heldPageWords(5, 5).empty());
+  // A page retired leaves room that no page takes again.
+  retireHeldPage(2);
+  put(5, 7, 7);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 2 * kPageBytes);
+  EXPECT_TRUE(heldPageWords(5, 7).empty());
+  for (int32_t p = 2; p <= 7; ++p) readsBack(5, p);
   ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
 }
@@ -788,11 +795,12 @@ TEST_F(HeldPageLayer, AHeldPageIsAnsweredWhereItIsHeldAndNoOtherIs) {
   // A write of the page held changes the words answered in place.
   put(5, 2, 5);
   EXPECT_EQ(heldPageWords(5, 2).front(), 5001);
-  // Past the limit the run holds no page, and none is answered in place.
+  // Past the limit the page held is still answered in place, and no page held anew.
   setHeldPageLimit(kPageBytes);
   put(6, 6, 6);
   EXPECT_TRUE(heldPageStatistics().fellBack);
-  EXPECT_TRUE(heldPageWords(5, 2).empty());
+  ASSERT_FALSE(heldPageWords(5, 2).empty());
+  EXPECT_EQ(heldPageWords(5, 2).front(), 5001);
   EXPECT_TRUE(heldPageWords(6, 6).empty());
   for (int32_t p : {2, 3, 4, 6}) readsBack(5, p);
   ASSERT_TRUE(flushHeldPages());
@@ -869,7 +877,7 @@ TEST_F(HeldPageLayer, PagesComposedInPlaceAreWrittenAsComposedAnywhere) {
       {Op::Compose, 7, afterRun, 17, true, 0},
       {Op::Limit, 5, afterRun + 1, 18, true, 0},  // the limit passed at its write: gathered
       {Op::Compose, 5, afterRun + 2, 19, true, 0},
-      {Op::Compose, 5, 2, 20, true, 0},           // no longer held: gathered
+      {Op::Compose, 5, 2, 20, false, 0},          // still held: composed by the caller
   };
   for (const Step& s : steps) {
     SCOPED_TRACE("page " + std::to_string(s.page) + " tag " + std::to_string(s.tag));
