@@ -298,18 +298,20 @@ bool endHeldPages(bool quiet);
 // yet in it are composed and written, a gathered run's worth at a time, and are still
 // composed when read; a write of it (PAGWR) makes it an ordinary page from then on, and
 // giveBackDataPages forgets those it gives back. RELEASE is called once none is left to
-// compose: when the holding of the file ends, or when another composer takes over (the
-// pages of the one before written first). composePages answers false, and takes no
+// compose: when the holding of the file ends, or when another composer of the class takes
+// over (the pages of the one before written first). composePages answers false, and takes no
 // composer, where no run holds pages; a page that cannot be named so
 // (the same, page 1) answers false, and the road writes it itself.
 using PageComposer = std::function<void(int32_t page, std::span<int32_t> words)>;
+// Each class has a composer of its own; composeLater names a page of class CLS, or of the
+// class of the last composePages that took a composer where CLS is 0.
 bool composePages(int32_t cls, PageComposer composer, std::function<void()> release);
-bool composeLater(int32_t page);
-// The pages named and not yet written (for the road and the tests).
-int64_t pagesToCompose();
-// Every page left to compose is composed and written, an ordinary page from then on; the
-// composer is released.
-void writeComposedPages();
+bool composeLater(int32_t page, int32_t cls = 0);
+// The pages named of class CLS (0: of every class), for the road and the tests.
+int64_t pagesToCompose(int32_t cls = 0);
+// Every page left to compose of class CLS (0: of every class) is composed and written, an
+// ordinary page from then on; its composer is released.
+void writeComposedPages(int32_t cls = 0);
 
 // A page composed in place. While a run holds pages, draftPage answers a buffer of the
 // page size for page PAGE of class CLS of the data file, which the caller composes (its
