@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The road past the limit of the pages it holds in memory: a block of HE8 elements whose
-// node pages pass a limit of 1 MB set for the test. The files are byte for byte those of
-// a run under the limit, and the pages the road wrote are read back from what it keeps
-// (the pages held up to the limit, the elements composed from its model, the records its
-// reads took ahead) rather than from the file: what it reads of its files is a small part
-// of their bytes. Its floor: the walks over the nodes (the results' node ids, the node
-// index, the node lists' words) read the node pages held past the limit once each.
+// The road past the limit of the pages it holds in memory: a block of HE8 elements
+// written by a run whose limit is less than a page, so that it holds none. The files are
+// byte for byte those of a run under the limit, and the pages the road wrote are read
+// back from what it keeps (the nodes and the elements it composes its pages from, the
+// records its reads took ahead) rather than from the file: at most 5 % of the files'
+// bytes, where every page came back from the file some ten times over before.
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -77,6 +77,8 @@ class HoldLimit : public test::SessionFixture {
 
 TEST_F(HoldLimit, PastItTheRoadReadsBackLittleAndWritesTheSameBytes) {
   constexpr int32_t kSide = 40;
+  // Less than a page: the run holds none.
+  constexpr int64_t kBelowAPage = 4;
   struct Run {
     int64_t readBytes = 0;
     std::string m71, v71;
@@ -98,7 +100,7 @@ TEST_F(HoldLimit, PastItTheRoadReadsBackLittleAndWritesTheSameBytes) {
   };
   const Run under = run(0);
   ASSERT_FALSE(HasFatalFailure());
-  const Run past = run(int64_t{1} << 20);
+  const Run past = run(kBelowAPage);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_FALSE(under.fellBack);
   EXPECT_TRUE(past.fellBack);
@@ -106,11 +108,8 @@ TEST_F(HoldLimit, PastItTheRoadReadsBackLittleAndWritesTheSameBytes) {
   EXPECT_TRUE(past.v71 == under.v71) << "BLOCK.V71 differs";
   const auto files = static_cast<int64_t>(under.m71.size() + under.v71.size());
   ASSERT_GT(files, int64_t{20} << 20);
-  // Under the limit nearly nothing is read back; past it the nodes not held are read by
-  // three walks: about 10 % of the files here, where every page came back from the file
-  // some ten times over before.
   EXPECT_LT(under.readBytes, files / 100) << under.readBytes << " of " << files;
-  EXPECT_LT(past.readBytes, files / 8) << past.readBytes << " of " << files;
+  EXPECT_LE(past.readBytes, files / 20) << past.readBytes << " of " << files;
 }
 
 }  // namespace
