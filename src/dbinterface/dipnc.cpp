@@ -52,6 +52,7 @@ constexpr int32_t kPointDimension = 4;
 // display build writes each page whole.
 struct KeptNodes {
   int32_t wordsPerReal = 1;
+  int32_t firstId = -1;         // with consecutive ids, the first, and IDS is empty
   std::vector<int32_t> ids;
   std::vector<int32_t> isys;    // empty while every ISYS is 0
   std::vector<int32_t> coords;  // 3w words a node
@@ -68,6 +69,11 @@ struct KeptNodes {
     std::vector<int32_t>().swap(coords);
     pages.clear();
     laidOut = 0;
+    firstId = -1;
+  }
+  std::size_t count() const { return coords.size() / static_cast<std::size_t>(3 * wordsPerReal); }
+  int32_t idOf(std::size_t i) const {
+    return firstId != -1 ? static_cast<int32_t>(firstId + static_cast<int64_t>(i)) : ids[i];
   }
 };
 
@@ -85,11 +91,11 @@ void composeNodePage(int32_t page, std::span<int32_t> words) {
   const auto coordWords = static_cast<std::size_t>(3 * n.wordsPerReal);
   const auto size = static_cast<int64_t>(words.size());
   int64_t q = DBLEVL.pageHeaderWords + 1;
-  const std::size_t last = std::min(p.first + p.count, n.ids.size());
+  const std::size_t last = std::min(p.first + p.count, n.count());
   for (std::size_t i = p.first; i < last; ++i) {
     if (entryWords < 4 + static_cast<int32_t>(coordWords) || q + entryWords - 1 > size) break;
     int32_t* entry = &words[static_cast<std::size_t>(q - 1)];
-    entry[1] = n.ids[i];
+    entry[1] = n.idOf(i);
     entry[2] = static_cast<int32_t>(i + 1);
     entry[3] = n.isys.empty() ? 0 : n.isys[i];
     std::copy_n(n.coords.begin() + static_cast<std::ptrdiff_t>(i * coordWords), coordWords, entry + 4);
@@ -191,6 +197,11 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   }
 
   pages.finish();
+  // Consecutive ids are kept as the first.
+  if (kept && DICNT.firstNodeId != -1 && count > 0) {
+    keep.firstId = DICNT.firstNodeId;
+    std::vector<int32_t>().swap(keep.ids);
+  }
   if (count == 0) return reportNotDetected(ierr, kNodeLoader, kNoNode);
   DICNT.coordinatesLoaded = 1;
   DICNT.nodeCount = count;
