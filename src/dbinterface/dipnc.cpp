@@ -8,8 +8,9 @@
 #include <bit>
 #include <cstddef>
 #include <map>
-#include <vector>
+#include <new>
 
+#include "dbinterface/bldhold.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/eltpages.h"
@@ -53,9 +54,9 @@ constexpr int32_t kPointDimension = 4;
 struct KeptNodes {
   int32_t wordsPerReal = 1;
   int32_t firstId = -1;         // with consecutive ids, the first, and IDS is empty
-  std::vector<int32_t> ids;
-  std::vector<int32_t> isys;    // empty while every ISYS is 0
-  std::vector<int32_t> coords;  // 3w words a node
+  FlatVector<int32_t> ids;
+  FlatVector<int32_t> isys;    // empty while every ISYS is 0
+  FlatVector<int32_t> coords;  // 3w words a node
   std::size_t laidOut = 0;      // the nodes of the pages laid out
   struct Page {
     int32_t freeHead, next, lastUsed;
@@ -64,9 +65,9 @@ struct KeptNodes {
   std::map<int32_t, Page> pages;
 
   void forget() {
-    std::vector<int32_t>().swap(ids);
-    std::vector<int32_t>().swap(isys);
-    std::vector<int32_t>().swap(coords);
+    FlatVector<int32_t>().swap(ids);
+    FlatVector<int32_t>().swap(isys);
+    FlatVector<int32_t>().swap(coords);
     pages.clear();
     laidOut = 0;
     firstId = -1;
@@ -104,18 +105,31 @@ void composeNodePage(int32_t page, std::span<int32_t> words) {
 }
 
 // DIPNC's start: true when the nodes are to be kept for pages composed from them (the
-// pages composed from an earlier load written first); false where the run holds no
-// pages.
-bool keepNodesForPages(int32_t wordsPerReal) {
+// pages composed from an earlier load written first, room made for the EXPECTED nodes
+// entered); false where the run holds no pages.
+bool keepNodesForPages(int32_t wordsPerReal, int32_t expected) {
   const bool composing =
       composePages(kNodeDataset, composeNodePage, [] { keptNodes().forget(); });
   KeptNodes& n = keptNodes();
   n.forget();
   n.wordsPerReal = wordsPerReal;
+  if (composing) {
+    const auto count = static_cast<std::size_t>(std::max(expected, 0));
+    try {
+      n.ids.reserve(count);
+      n.coords.reserve(count * static_cast<std::size_t>(3 * wordsPerReal));
+    } catch (const std::bad_alloc&) {
+      // The arrays grow as the nodes come.
+    }
+  }
   return composing;
 }
 
 }  // namespace
+
+void forgetKeptNodes() {
+  if (pagesToCompose(kNodeDataset) == 0) keptNodes().forget();
+}
 
 void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
@@ -125,7 +139,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   std::array<int32_t, 3 + 3 * kMaxWordsPerReal> r{};
   const std::span<int32_t> record(r.data(), static_cast<std::size_t>(recordWords));
   LoaderPages pages(ldpage, ldscr, kNodeDataset);
-  const bool kept = keepNodesForPages(w);
+  const bool kept = keepNodesForPages(w, DICTL.nodeCount);
   KeptNodes& keep = keptNodes();
   if (kept) {
     const int32_t header = DBLEVL.pageHeaderWords;
@@ -200,7 +214,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   // Consecutive ids are kept as the first.
   if (kept && DICNT.firstNodeId != -1 && count > 0) {
     keep.firstId = DICNT.firstNodeId;
-    std::vector<int32_t>().swap(keep.ids);
+    FlatVector<int32_t>().swap(keep.ids);
   }
   if (count == 0) return reportNotDetected(ierr, kNodeLoader, kNoNode);
   DICNT.coordinatesLoaded = 1;
