@@ -671,6 +671,49 @@ TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
   fileHoldsTheLastWrites();
 }
 
+// Two classes composed at once, each by its own composer: a page is answered by the
+// composer of its class, a composer taking over writes and releases only its class's
+// pages, and the limit passed meanwhile leaves them composed.
+TEST_F(HeldPageLayer, EachClassComposedHasAComposerOfItsOwn) {
+  const auto composeTag = [](int32_t base) {
+    return [base](int32_t page, std::span<int32_t> words) {
+      const DbPage t = tagged(kPage, base + page);
+      std::copy(t.words().begin(), t.words().end(), words.begin());
+    };
+  };
+  int32_t nodesReleased = 0;
+  int32_t elementsReleased = 0;
+  ASSERT_TRUE(composePages(5, composeTag(500), [&] { ++nodesReleased; }));
+  ASSERT_TRUE(composeLater(2, 5));
+  ASSERT_TRUE(composeLater(3, 5));
+  ASSERT_TRUE(composePages(6, composeTag(600), [&] { ++elementsReleased; }));
+  ASSERT_TRUE(composeLater(4));  // of the class composed last
+  ASSERT_TRUE(composeLater(5, 6));
+  EXPECT_FALSE(composeLater(6, 9)) << "no composer for the class";
+  EXPECT_EQ(pagesToCompose(5), 2);
+  EXPECT_EQ(pagesToCompose(6), 2);
+  EXPECT_EQ(pagesToCompose(), 4);
+  expected = {{2, 502}, {3, 503}, {4, 604}, {5, 605}};
+  setHeldPageLimit(1);
+  put(9, 7, 7);  // past the limit: the pages composed stay so
+  expected[7] = 7;
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  for (const auto& [page, tag] : expected) readsBack(page <= 3 ? 5 : page == 7 ? 9 : 6, page);
+  EXPECT_EQ(fileBytes(), 0);
+  // Another composer of the elements: their pages are written, the nodes' stay.
+  ASSERT_TRUE(composePages(6, composeTag(900), [&] { ++elementsReleased; }));
+  EXPECT_EQ(elementsReleased, 1);
+  EXPECT_EQ(nodesReleased, 0);
+  EXPECT_EQ(pagesToCompose(6), 0);
+  EXPECT_EQ(pagesToCompose(5), 2);
+  put(5, 3, 33);  // an ordinary page from now on
+  writeComposedPages(5);
+  EXPECT_EQ(nodesReleased, 1);
+  expected[3] = 33;
+  ASSERT_TRUE(flushHeldPages());
+  fileHoldsTheLastWrites();
+}
+
 // A page left to compose is in the file before an index page or page 1 that may name it,
 // composed once for that; it is still composed when read, and written again only once
 // written as an ordinary page.
