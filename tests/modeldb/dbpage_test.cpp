@@ -498,6 +498,14 @@ class HeldPageLayer : public PageLayer {
     }
   }
 
+  // A composer of page P as written tagged BASE + P.
+  static PageComposer composeTag(int32_t base) {
+    return [base](int32_t page, std::span<int32_t> words) {
+      const DbPage t = tagged(kPage, base + page);
+      std::copy(t.words().begin(), t.words().end(), words.begin());
+    };
+  }
+
   std::map<int32_t, int32_t> expected;  // page: tag of its last write
 };
 
@@ -648,12 +656,6 @@ TEST_F(HeldPageLayer, ComposedPagesAreReadAsComposedAndWrittenOnce) {
 // The pages of one composer left when another takes over, or when the road writes them
 // all, are written composed before the composer goes.
 TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
-  const auto composeTag = [](int32_t base) {
-    return [base](int32_t page, std::span<int32_t> words) {
-      const DbPage t = tagged(kPage, base + page);
-      std::copy(t.words().begin(), t.words().end(), words.begin());
-    };
-  };
   int32_t released = 0;
   composePages(6, composeTag(100), [&] { ++released; });
   ASSERT_TRUE(composeLater(2));
@@ -675,12 +677,6 @@ TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
 // composer of its class, a composer taking over writes and releases only its class's
 // pages, and the limit passed meanwhile leaves them composed.
 TEST_F(HeldPageLayer, EachClassComposedHasAComposerOfItsOwn) {
-  const auto composeTag = [](int32_t base) {
-    return [base](int32_t page, std::span<int32_t> words) {
-      const DbPage t = tagged(kPage, base + page);
-      std::copy(t.words().begin(), t.words().end(), words.begin());
-    };
-  };
   int32_t nodesReleased = 0;
   int32_t elementsReleased = 0;
   ASSERT_TRUE(composePages(5, composeTag(500), [&] { ++nodesReleased; }));
