@@ -47,6 +47,7 @@
 #include "dbinterface/bldmsg.h"
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dibld.h"
+#include "dbinterface/dipnc.h"
 #include "dbinterface/eltacc.h"
 #include "dbinterface/eltpages.h"
 #include "dbinterface/ldframe.h"
@@ -650,6 +651,8 @@ void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) 
   if (coordinates) coordinates->flush();
   cursor.writeBack();
   dropSlotClaim();
+  // Every node page is written whole: the nodes kept to compose them go.
+  forgetKeptNodes();
 }
 
 void BLDNEL(BuildModel& held, int32_t& status) {

@@ -7,7 +7,10 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <map>
+#include <new>
 
+#include "dbinterface/bldhold.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/eltpages.h"
@@ -20,8 +23,11 @@
 #include "dbinterface/topcheck.h"
 #include "dbinterface/topent.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/dbpage.h"
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
+#include "modeldb/recwords.h"
+#include "platform/lasting.h"
 
 namespace kvr {
 namespace {
@@ -40,7 +46,90 @@ constexpr int32_t kNoElement = 550;
 constexpr int32_t kElementHeaderWords = 7;
 constexpr int32_t kPointDimension = 4;
 
+// The nodes of dataset 5 kept by DIPNC where the run holds pages, its pages composed
+// from them when read or written (modeldb/dbpage.h, composePages): id, ISYS and the 3w
+// coordinate words of each node, about half the words of its entry. Every walk over the
+// nodes then reads them from here, also past the limit of the pages held, until the
+// display build writes each page whole.
+struct KeptNodes {
+  int32_t wordsPerReal = 1;
+  int32_t firstId = -1;         // with consecutive ids, the first, and IDS is empty
+  FlatVector<int32_t> ids;
+  FlatVector<int32_t> isys;    // empty while every ISYS is 0
+  FlatVector<int32_t> coords;  // 3w words a node
+  std::size_t laidOut = 0;      // the nodes of the pages laid out
+  struct Page {
+    int32_t freeHead, next, lastUsed;
+    std::size_t first, count;
+  };
+  std::map<int32_t, Page> pages;
+
+  void forget() {
+    FlatVector<int32_t>().swap(ids);
+    FlatVector<int32_t>().swap(isys);
+    FlatVector<int32_t>().swap(coords);
+    pages.clear();
+    laidOut = 0;
+    firstId = -1;
+  }
+  std::size_t count() const { return coords.size() / static_cast<std::size_t>(3 * wordsPerReal); }
+  int32_t idOf(std::size_t i) const {
+    return firstId != -1 ? static_cast<int32_t>(firstId + static_cast<int64_t>(i)) : ids[i];
+  }
+};
+
+KeptNodes& keptNodes() { return lasting<KeptNodes>(); }
+
+// Page PAGE of dataset 5 as DIPNC would have built it.
+void composeNodePage(int32_t page, std::span<int32_t> words) {
+  std::fill(words.begin(), words.end(), 0);
+  const KeptNodes& n = keptNodes();
+  const auto found = n.pages.find(page);
+  if (found == n.pages.end()) return;
+  const KeptNodes::Page& p = found->second;
+  RECPK5(words, 1, page, kNodeDataset, p.lastUsed, p.next, p.freeHead);
+  const int32_t entryWords = DBLEVL.nodeEntryWords;
+  const auto coordWords = static_cast<std::size_t>(3 * n.wordsPerReal);
+  const auto size = static_cast<int64_t>(words.size());
+  int64_t q = DBLEVL.pageHeaderWords + 1;
+  const std::size_t last = std::min(p.first + p.count, n.count());
+  for (std::size_t i = p.first; i < last; ++i) {
+    if (entryWords < 4 + static_cast<int32_t>(coordWords) || q + entryWords - 1 > size) break;
+    int32_t* entry = &words[static_cast<std::size_t>(q - 1)];
+    entry[1] = n.idOf(i);
+    entry[2] = static_cast<int32_t>(i + 1);
+    entry[3] = n.isys.empty() ? 0 : n.isys[i];
+    std::copy_n(n.coords.begin() + static_cast<std::ptrdiff_t>(i * coordWords), coordWords, entry + 4);
+    q += entryWords;
+  }
+}
+
+// DIPNC's start: true when the nodes are to be kept for pages composed from them (the
+// pages composed from an earlier load written first, room made for the EXPECTED nodes
+// entered); false where the run holds no pages.
+bool keepNodesForPages(int32_t wordsPerReal, int32_t expected) {
+  const bool composing =
+      composePages(kNodeDataset, composeNodePage, [] { keptNodes().forget(); });
+  KeptNodes& n = keptNodes();
+  n.forget();
+  n.wordsPerReal = wordsPerReal;
+  if (composing) {
+    const auto count = static_cast<std::size_t>(std::max(expected, 0));
+    try {
+      n.ids.reserve(count);
+      n.coords.reserve(count * static_cast<std::size_t>(3 * wordsPerReal));
+    } catch (const std::bad_alloc&) {
+      // The arrays grow as the nodes come.
+    }
+  }
+  return composing;
+}
+
 }  // namespace
+
+void forgetKeptNodes() {
+  if (pagesToCompose(kNodeDataset) == 0) keptNodes().forget();
+}
 
 void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
@@ -50,7 +139,22 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   std::array<int32_t, 3 + 3 * kMaxWordsPerReal> r{};
   const std::span<int32_t> record(r.data(), static_cast<std::size_t>(recordWords));
   LoaderPages pages(ldpage, ldscr, kNodeDataset);
-  pages.composeInPlace();
+  const bool kept = keepNodesForPages(w, DICTL.nodeCount);
+  KeptNodes& keep = keptNodes();
+  if (kept) {
+    const int32_t header = DBLEVL.pageHeaderWords;
+    pages.layOutOnly(
+        [&keep, header, entryWords](int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
+          const std::size_t count =
+              entryWords > 0 ? static_cast<std::size_t>(std::max(lastUsed - header, 0) / entryWords) : 0;
+          keep.pages[page] = {freeHead, next, lastUsed, keep.laidOut, count};
+          keep.laidOut += count;
+          return composeLater(page, kNodeDataset);
+        },
+        composeNodePage);
+  } else {
+    pages.composeInPlace();
+  }
 
   int32_t count = 0;
   int32_t previous = 0;
@@ -90,15 +194,28 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     if (pages.pageSize() - pages.lastUsed() - entryWords < 0) pages.startNewPage();
     ++count;
     const int32_t q = pages.store(entryWords);
-    pages.word(q) = 0;
-    pages.word(q + 1) = id;
-    pages.word(q + 2) = count;
-    pages.word(q + 3) = rec[recordWords - 1];  // ISYS
-    std::copy_n(rec + 2, 3 * w, &pages.word(q + 4));
+    const int32_t isys = rec[recordWords - 1];
+    if (kept) {
+      keep.ids.push_back(id);
+      if (isys != 0 && keep.isys.empty()) keep.isys.assign(keep.ids.size() - 1, 0);
+      if (!keep.isys.empty()) keep.isys.push_back(isys);
+      keep.coords.insert(keep.coords.end(), rec + 2, rec + 2 + 3 * w);
+    } else {
+      pages.word(q) = 0;
+      pages.word(q + 1) = id;
+      pages.word(q + 2) = count;
+      pages.word(q + 3) = isys;
+      std::copy_n(rec + 2, 3 * w, &pages.word(q + 4));
+    }
     previous = id;
   }
 
   pages.finish();
+  // Consecutive ids are kept as the first.
+  if (kept && DICNT.firstNodeId != -1 && count > 0) {
+    keep.firstId = DICNT.firstNodeId;
+    FlatVector<int32_t>().swap(keep.ids);
+  }
   if (count == 0) return reportNotDetected(ierr, kNodeLoader, kNoNode);
   DICNT.coordinatesLoaded = 1;
   DICNT.nodeCount = count;

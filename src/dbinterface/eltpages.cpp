@@ -118,14 +118,14 @@ void keptElementsLoaded(int32_t firstId) {
 bool elementPageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed,
                         std::size_t first, std::size_t count) {
   elementPages().pages[page] = {freeHead, next, lastUsed, first, count};
-  return composeLater(page);
+  return composeLater(page, kElementDataset);
 }
 
 bool keptElementsStand() {
   const BuildModel& m = roadModel();
   if (!m.composed || m.sequences) return false;
-  if (pagesToCompose() == static_cast<int64_t>(elementPages().pages.size())) return true;
-  writeComposedPages();
+  if (pagesToCompose(kElementDataset) == static_cast<int64_t>(elementPages().pages.size())) return true;
+  writeComposedPages(kElementDataset);
   return false;
 }
 
@@ -167,7 +167,7 @@ ModelInUse::ModelInUse() { elementPages().inUse = true; }
 ModelInUse::~ModelInUse() {
   elementPages().inUse = false;
   BuildModel& m = roadModel();
-  if (pagesToCompose() == 0 || !m.composed) {
+  if (pagesToCompose(kElementDataset) == 0 || !m.composed) {
     m.forget();
     elementPages().pages.clear();
     return;

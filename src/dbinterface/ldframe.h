@@ -166,7 +166,9 @@ class LoaderPages {
 // Holds in memory the data-file pages that the road reads again (the nodes, the elements,
 // the quick-draw edges: modeldb/dbpage.h) from the next model opened until the database
 // closes: each of them is written to the file once, when the display build is done with
-// it or at the close, and read from memory until then.
+// it or at the close, and read from memory until then. The loaders of the nodes and the
+// elements keep them in a form of their own and leave their pages to be composed from it
+// (dipnc.h, eltpages.h): those pages take no held memory, past the limit too.
 void holdRoadPages();
 
 // Drops the claim of page-buffer slot 2 on a page it holds unmodified. The page a slot

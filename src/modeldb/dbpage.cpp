@@ -500,11 +500,25 @@ struct HeldPages {
   int32_t draftClass = 0;
   // The pages of class COMPOSEDCLASS that the road composes when they are wanted
   // (composePages), each with whether the file has had it.
-  int32_t composedClass = 0;
-  PageComposer composer;
-  std::function<void()> composedRelease;
-  std::map<int32_t, bool> composable;
+  struct Composer {
+    int32_t cls = 0;
+    PageComposer compose;
+    std::function<void()> release;
+  };
+  std::vector<Composer> composers;  // one a class
+  int32_t lastComposed = 0;         // the class of the last composePages that took one
+  struct Composable {
+    int32_t cls = 0;
+    bool inFile = false;
+  };
+  std::map<int32_t, Composable> composable;
   int64_t composeOwed = 0;  // of them, the pages the file has not had
+  Composer* composerOf(int32_t cls) {
+    for (Composer& c : composers) {
+      if (c.cls == cls) return &c;
+    }
+    return nullptr;
+  }
   // A page buffer (null when no memory can be had); one given back serves the next page.
   static PageBuffer buffer() { return PageBuffer(arena().take()); }
   static void recycle(PageBuffer b) { b.reset(); }
@@ -631,13 +645,38 @@ int32_t* pageOfItsOwn() {
 // The most pages composed for one write.
 constexpr std::size_t kMostComposedRun = 256;
 
-// Writes the pages left to compose that the file has not had, composed a gathered run's
-// worth at a time, in page order, consecutive pages in one write; with DROP none is left
-// to compose afterwards.
-bool writeComposed(bool drop, bool quiet) {
+// Forgets the pages left to compose of class CLS (0: of every class) and releases its
+// composer.
+void dropComposers(int32_t cls) {
+  HeldPages& h = held();
+  for (auto it = h.composable.begin(); it != h.composable.end();) {
+    if (cls != 0 && it->second.cls != cls) {
+      ++it;
+      continue;
+    }
+    if (!it->second.inFile) --h.composeOwed;
+    it = h.composable.erase(it);
+  }
+  if (cls == 0 || cls == h.lastComposed) h.lastComposed = 0;
+  // One composer at a time, each forgotten before its release runs: the close takes no
+  // memory for the list of releases.
+  for (;;) {
+    const auto it = std::find_if(h.composers.begin(), h.composers.end(),
+                                 [cls](const auto& c) { return cls == 0 || c.cls == cls; });
+    if (it == h.composers.end()) break;
+    const std::function<void()> release = std::move(it->release);
+    h.composers.erase(it);
+    if (release) release();
+  }
+}
+
+// Writes the pages left to compose of class CLS (0: of every class) that the file has not
+// had, composed a gathered run's worth at a time, in page order, consecutive pages in one
+// write; with DROP none of them is left to compose afterwards.
+bool writeComposed(int32_t cls, bool drop, bool quiet) {
   HeldPages& h = held();
   bool written = true;
-  if (!h.composable.empty() && h.composer) {
+  if (h.composeOwed > 0) {
     // A unit of the run's memory composes a run of pages; without it, a page at a time
     // in a page of storage of its own.
     const auto size = static_cast<std::size_t>(std::clamp(h.size, 1, kLargestPageWords));
@@ -655,32 +694,29 @@ bool writeComposed(bool drop, bool quiet) {
       written = writePages(first, std::span(pages).first(count), quiet) && written;
       count = 0;
     };
-    for (auto& [page, inFile] : h.composable) {
-      if (inFile) continue;
+    for (auto& [page, c] : h.composable) {
+      if (c.inFile || (cls != 0 && c.cls != cls)) continue;
+      const HeldPages::Composer* composer = h.composerOf(c.cls);
+      if (composer == nullptr) continue;
       if (count > 0 && (int64_t{first} + static_cast<int64_t>(count) != page || count == capacity)) {
         write();
       }
       if (count == 0) first = page;
       const std::span<int32_t> into(words + count * size, size);
-      h.composer(page, into);
+      composer->compose(page, into);
       pages[count++] = into;
-      inFile = true;
+      c.inFile = true;
       --h.composeOwed;
     }
     write();
     mem::giveRunMemory(unit, mem::kRunUnitBytes);
   }
-  if (drop) {
-    h.composable.clear();
-    h.composeOwed = 0;
-    h.composer = nullptr;
-    if (const std::function<void()> release = std::exchange(h.composedRelease, nullptr)) release();
-  }
+  if (drop) dropComposers(cls);
   return written;
 }
 
 bool writeAll(bool drop, bool quiet) {
-  const bool composed = writeComposed(drop, quiet);
+  const bool composed = writeComposed(0, drop, quiet);
   const bool run = flushRun(quiet);
   return writeHeld([](int32_t, const HeldPage&) { return true; }, drop, quiet) && run && composed;
 }
@@ -703,9 +739,10 @@ bool roomForOrder(HeldPages& h) {
 HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   HeldPages& h = held();
   const int64_t limit = h.limit > 0 ? h.limit : kHeldPageLimitBytes;
+  // Past the limit the pages held stay held, for the walks that read them again, and no
+  // other is held. The pages left to compose stay so in any case: they take no page of
+  // memory, and the road's walks read them from what it keeps.
   if (h.heldBytes + h.pageBytes() > limit) {
-    writeAll(true, false);
-    h.unwritten.clear();
     h.fellBack = true;
     return nullptr;
   }
@@ -713,7 +750,10 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   PageBuffer words = composed ? std::move(owned) : h.buffer();
   if (!words || !roomForOrder(h)) {
     if (composed) owned = std::move(words);
-    writeAll(true, false);
+    // Without memory what is held goes to the file, and its memory back to the run; the
+    // pages left to compose stay so.
+    flushRun(false);
+    writeHeld([](int32_t, const HeldPage&) { return true; }, true, false);
     h.unwritten.clear();
     h.fellBack = true;
     return nullptr;
@@ -743,10 +783,7 @@ void readPage(const int32_t* source, std::span<int32_t> buffer, int32_t size) {
 // Drops what is held without writing it.
 void dropHeld() {
   HeldPages& h = held();
-  h.composable.clear();
-  h.composeOwed = 0;
-  h.composer = nullptr;
-  if (const std::function<void()> release = std::exchange(h.composedRelease, nullptr)) release();
+  dropComposers(0);
   h.pages.clear();
   h.unwritten.clear();
   h.heldBytes = 0;
@@ -814,7 +851,7 @@ void pagesBeforeNames() {
   }
   // The pages left to compose that the file has not had are composed and written; they
   // are still composed when read.
-  if (h.composeOwed > 0) writeComposed(false, false);
+  if (h.composeOwed > 0) writeComposed(0, false, false);
   flushRun(false);
   // Sorted where they are, and the list kept for the next pages: nothing is allocated.
   std::vector<int32_t>& numbers = h.unwritten;
@@ -860,16 +897,19 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
   // Page 1 goes to the file at once: it names the file's kind and the pages handed out,
   // which a run that is killed leaves for the next to find.
   if (page == kHeaderPage || !holdingServes(slot)) return false;
-  if (cls == h.composedClass && !h.composable.empty()) {
+  if (!h.composable.empty()) {
     const auto composed = h.composable.find(page);
-    if (composed != h.composable.end()) {
+    if (composed != h.composable.end() && composed->second.cls == cls) {
       // Composed when read; once written, the page is an ordinary one.
       if (direction == RecordIo::Read) {
-        h.composer(page, head(buffer, h.size));
-        return true;
+        if (const HeldPages::Composer* composer = h.composerOf(cls)) {
+          composer->compose(page, head(buffer, h.size));
+          return true;
+        }
+      } else {
+        if (!composed->second.inFile) --h.composeOwed;
+        h.composable.erase(composed);
       }
-      if (!composed->second) --h.composeOwed;
-      h.composable.erase(composed);
     }
   }
   const auto found = h.pages.find(page);
@@ -951,48 +991,52 @@ void stopHoldingClass(int32_t cls) {
 
 bool composePages(int32_t cls, PageComposer composer, std::function<void()> release) {
   HeldPages& h = held();
-  // Pages left of an earlier composer are written while it can still compose them.
-  if (!h.composable.empty() && sameFile()) writeComposed(true, false);
+  // Pages left of an earlier composer of the class are written while it can still
+  // compose them.
+  if (h.composerOf(cls) != nullptr && sameFile()) writeComposed(cls, true, false);
   // The holding takes up the open data file now: taken up later, it would drop what is
   // set here as the holding of another file.
   holdingServes(DBFILES.slot(kDataFileSlot));
-  h.composable.clear();
-  h.composeOwed = 0;
-  if (const std::function<void()> before = std::exchange(h.composedRelease, nullptr)) before();
-  // A run that holds no pages, or no more, composes none.
-  if (!h.active || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot))) {
-    h.composer = nullptr;
+  dropComposers(cls);
+  // A run that holds no pages composes none; one past the limit still does.
+  if (!h.active || !holdingServes(DBFILES.slot(kDataFileSlot))) {
+    h.lastComposed = 0;
     return false;
   }
-  h.composedClass = cls;
-  h.composer = std::move(composer);
-  h.composedRelease = std::move(release);
+  h.composers.push_back({cls, std::move(composer), std::move(release)});
+  h.lastComposed = cls;
   return true;
 }
 
-bool composeLater(int32_t page) {
+bool composeLater(int32_t page, int32_t cls) {
   HeldPages& h = held();
-  if (page <= kHeaderPage || h.fellBack || !holdingServes(DBFILES.slot(kDataFileSlot)) || !h.composer) {
+  if (cls == 0) cls = h.lastComposed;
+  if (page <= kHeaderPage || !holdingServes(DBFILES.slot(kDataFileSlot)) ||
+      h.composerOf(cls) == nullptr) {
     return false;
   }
-  const auto [at, added] = h.composable.try_emplace(page, false);
-  if (added || at->second) ++h.composeOwed;
-  at->second = false;
+  const auto [at, added] = h.composable.try_emplace(page, HeldPages::Composable{cls, false});
+  if (added || at->second.inFile) ++h.composeOwed;
+  at->second = {cls, false};
   return true;
 }
 
-int64_t pagesToCompose() { return static_cast<int64_t>(held().composable.size()); }
+int64_t pagesToCompose(int32_t cls) {
+  const HeldPages& h = held();
+  if (cls == 0) return static_cast<int64_t>(h.composable.size());
+  return std::count_if(h.composable.begin(), h.composable.end(),
+                       [cls](const auto& c) { return c.second.cls == cls; });
+}
 
-void writeComposedPages() {
-  HeldPages& h = held();
-  if (h.composable.empty()) return;
+void writeComposedPages(int32_t cls) {
+  if (pagesToCompose(cls) == 0) return;
   // Another file (the one composed for was closed, and its pages written then): nothing
   // is left to write.
   if (!sameFile()) {
-    h.composable.clear();
-    h.composeOwed = 0;
+    dropComposers(cls);
+    return;
   }
-  writeComposed(true, false);
+  writeComposed(cls, true, false);
 }
 
 void retireHeldPage(int32_t page) {
@@ -1114,7 +1158,7 @@ bool giveBackDataPages(const DataPageMark& mark) {
     }
     // Pages left to compose among them are no longer the road's.
     for (auto it = h.composable.lower_bound(first); it != h.composable.end();) {
-      if (!it->second) --h.composeOwed;
+      if (!it->second.inFile) --h.composeOwed;
       it = h.composable.erase(it);
     }
     if (h.runPages > 0 && int64_t{h.runFirst} + h.runPages > first) {

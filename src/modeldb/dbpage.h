@@ -33,9 +33,10 @@
 //   NOT HOLDING  every page goes to the file at its PAGWR and comes from it at its PAGRD.
 //   HOLDING      the classes named are held; the holding serves one unit, its file as it
 //                was when the holding took it up, and one page size.
-//   FELL BACK    a held page would have passed the limit, or no memory was had: every
-//                held page was written and dropped, and none is held again; pages are
-//                still gathered for their writes.
+//   FELL BACK    a held page would have passed the limit: the pages held stay held until
+//                retired, released or closed, and none is held anew; or no memory was
+//                had: every held page was written and dropped. Pages are still gathered
+//                for their writes, and pages to compose stay so.
 // Moves of the run: holdDataPages, NOT HOLDING -> HOLDING (FELL BACK -> HOLDING too);
 // holdPage, HOLDING -> FELL BACK; endHeldPages (or holdDataPages of no class), any ->
 // NOT HOLDING, what is held and gathered written first. A change of the data file's unit,
@@ -61,7 +62,8 @@
 //                                  or of page 1;
 //   HELD * -> HELD CLEAN           flushHeldPages (each force of the database);
 //   HELD * -> IN FILE              releaseHeldPages, stopHoldingClass, closeHeldPages,
-//                                  endHeldPages, the fall back: written if changed, dropped;
+//                                  endHeldPages, the fall back for want of memory:
+//                                  written if changed, dropped;
 //   HELD * -> GATHERED / IN FILE   retireHeldPage: a changed copy joins the run, a clean
 //                                  one is dropped;
 //   GATHERED -> HELD DIRTY         PAGWR of the page for a held class: the run is written
@@ -77,12 +79,12 @@
 //                                  still TO COMPOSE;
 //   TO COMPOSE -> HELD / GATHERED  PAGWR of the page: an ordinary page from then on;
 //   TO COMPOSE -> IN FILE          writeComposedPages, closeHeldPages, endHeldPages and
-//                                  the fall back (writeAll), a composer taking over:
+//                                  a composer taking over:
 //                                  written if owed, forgotten, the composer released.
 // Invariants: a page is at most one of held, gathered, to compose and the draft, and the
 // draft is of a page neither held nor gathered; page 1 and the index file's pages are never held or
 // gathered, and before either is written no page is GATHERED or HELD DIRTY; in FELL BACK
-// nothing is held; the bytes held never pass the limit; a read of a held or gathered page
+// no page is newly held; the bytes held never pass the limit; a read of a held or gathered page
 // is answered from memory, of any other from the file; the bytes a page has on the disk
 // after a flush are those of its last PAGWR, or those its composer gives. The calling thread makes every move: the page
 // layer has no thread of its own.
@@ -255,9 +257,10 @@ void setPageReadObserver(PageReadObserver observer);
 // held or gathered leaves it to the next pages, and a unit of it with no page in use goes
 // back to the run's memory, for the streams and the display build's arrays; none goes back
 // to the system before the run ends. When the pages held would pass the limit (kHeldPageLimitBytes, or what
-// setHeldPageLimit set), every page held is written and the run holds no more: its pages
-// then go to the file as they come, and its reads to the disk, the way of a run that holds
-// none. Held and gathered pages are written by the calling thread when they go out, each
+// setHeldPageLimit set), the run holds no more pages: those held stay held for the reads
+// that come (until retired, released or closed), the others go to the file as they come
+// and are read from it; the pages composed when wanted stay so. Where no memory can be
+// had, every page held is written and dropped. Held and gathered pages are written by the calling thread when they go out, each
 // run of consecutive pages in one gathered write (io::writeDirectRecords); a failed write
 // of them fails there as PAGWR does, naming the first page of the write.
 inline constexpr int64_t kGatheredRunBytes = int64_t{1} << 20;
@@ -295,18 +298,20 @@ bool endHeldPages(bool quiet);
 // yet in it are composed and written, a gathered run's worth at a time, and are still
 // composed when read; a write of it (PAGWR) makes it an ordinary page from then on, and
 // giveBackDataPages forgets those it gives back. RELEASE is called once none is left to
-// compose: when the holding of the file ends, or when another composer takes over (the
-// pages of the one before written first). composePages answers false, and takes no
-// composer, where no run holds pages or the run fell back; a page that cannot be named so
+// compose: when the holding of the file ends, or when another composer of the class takes
+// over (the pages of the one before written first). composePages answers false, and takes no
+// composer, where no run holds pages; a page that cannot be named so
 // (the same, page 1) answers false, and the road writes it itself.
 using PageComposer = std::function<void(int32_t page, std::span<int32_t> words)>;
+// Each class has a composer of its own; composeLater names a page of class CLS, or of the
+// class of the last composePages that took a composer where CLS is 0.
 bool composePages(int32_t cls, PageComposer composer, std::function<void()> release);
-bool composeLater(int32_t page);
-// The pages named and not yet written (for the road and the tests).
-int64_t pagesToCompose();
-// Every page left to compose is composed and written, an ordinary page from then on; the
-// composer is released.
-void writeComposedPages();
+bool composeLater(int32_t page, int32_t cls = 0);
+// The pages named of class CLS (0: of every class), for the road and the tests.
+int64_t pagesToCompose(int32_t cls = 0);
+// Every page left to compose of class CLS (0: of every class) is composed and written, an
+// ordinary page from then on; its composer is released.
+void writeComposedPages(int32_t cls = 0);
 
 // A page composed in place. While a run holds pages, draftPage answers a buffer of the
 // page size for page PAGE of class CLS of the data file, which the caller composes (its
@@ -329,7 +334,7 @@ void dropDraft(std::span<const int32_t> draft);
 // read in place of a PAGRD into a buffer of its own; the page read observer counts it as
 // a read. The answer stays valid until the page is written, retired or released, or the
 // holding of the file ends; the caller changes nothing through it. Empty where the page
-// is not held (not a held class, page 1, gathered for its write, the run fell back, the
+// is not held (not a held class, page 1, gathered for its write, the run had no memory, the
 // file changed): the caller then reads it with PAGRD.
 std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
 

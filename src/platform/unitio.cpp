@@ -174,6 +174,9 @@ void newMark(Unit& u) {
 constexpr int64_t kReadAheadRecords = 32;
 std::atomic<uint64_t> gDirectWrites{0};
 void noteDirectWrite() { gDirectWrites.fetch_add(1, std::memory_order_relaxed); }
+// The bytes direct-access reads took from their files.
+std::atomic<int64_t> gDirectReadBytes{0};
+void noteDirectRead(ssize_t bytes) { gDirectReadBytes.fetch_add(bytes, std::memory_order_relaxed); }
 
 // UNIT's connection, or null when it is not connected.
 Unit* find(int32_t unit) {
@@ -186,6 +189,30 @@ Unit* find(int32_t unit) {
   t.lastNumber = unit;
   t.last = it->second.get();
   return t.last;
+}
+
+// A direct write of COUNT records from FIRST through U, record k's bytes at BYTES(k) (as
+// the file receives them). The window of another unit, which may read the same file, is
+// read again; U's own takes the records written that it holds, and is read again only
+// where the write reaches records past the file's end as it was read.
+template <class Bytes>
+void noteDirectWrite(Unit& u, int64_t first, int64_t count, const Bytes& bytes) {
+  auto& w = u.ahead;
+  const uint64_t before = gDirectWrites.fetch_add(1, std::memory_order_relaxed);
+  if (w.first == 0 || w.writes != before || u.recl <= 0) return;
+  const auto recordBytes = static_cast<std::size_t>(u.recl) * 4;
+  const int64_t whole = static_cast<int64_t>(w.valid / recordBytes);
+  const int64_t from = std::max(first, w.first);
+  const int64_t to = std::min(first + count, w.first + kReadAheadRecords);
+  if (from < to && to > w.first + whole) {
+    w.first = 0;
+    return;
+  }
+  for (int64_t r = from; r < to; ++r) {
+    std::memcpy(w.bytes.get() + static_cast<std::size_t>(r - w.first) * recordBytes,
+                bytes(r - first), recordBytes);
+  }
+  w.writes = before + 1;
 }
 
 int32_t openErrno(int e) {
@@ -713,15 +740,16 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
     bytes = buf.get();
   }
   off_t offset = static_cast<off_t>(record - 1) * static_cast<off_t>(recl) * 4;
-  noteDirectWrite();
+  noteDirectWrite(*u, record, 1, [bytes](int64_t) { return bytes; });
   size_t done = 0;
   while (done < recl * 4) {
     ssize_t w = ::pwrite(u->fd, bytes + done, recl * 4 - done, offset + static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return writeErrno(errno);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      // What the file holds now is not known: the window is read again.
+      u->ahead.first = 0;
+      return w < 0 ? writeErrno(errno) : kIosWriteError;
     }
-    if (w == 0) return kIosWriteError;
     done += static_cast<size_t>(w);
   }
   if (writeBackDue(*u, static_cast<int64_t>(done))) {
@@ -748,7 +776,9 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
     return kIosOk;
   }
   const size_t bytes = recl * 4;
-  noteDirectWrite();
+  noteDirectWrite(*u, first, static_cast<int64_t>(records.size()), [records](int64_t k) {
+    return reinterpret_cast<const unsigned char*>(records[static_cast<std::size_t>(k)].data());
+  });
   // On the stack: a write at the close needs no memory.
   std::array<iovec, kMostRecords> parts;
   size_t at = 0;
@@ -763,6 +793,7 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
                          static_cast<off_t>(bytes);
     const size_t total = n * bytes;
     if (const int32_t rc = writeParts(u->fd, parts.data(), static_cast<int>(n), offset, total)) {
+      u->ahead.first = 0;
       return rc;
     }
     at += n;
@@ -801,6 +832,7 @@ int32_t readAhead(Unit& u, int64_t record, int64_t previous) {
       return kIosReadError;
     }
     if (r == 0) break;
+    noteDirectRead(r);
     done += static_cast<size_t>(r);
   }
   if (done == 0) return kIosEnd;
@@ -875,6 +907,7 @@ int32_t readDirect(int32_t unit, int64_t record, std::span<int32_t> words) {
       }
       break;  // the record runs past the end: the rest stays zero
     }
+    noteDirectRead(r);
     done += static_cast<size_t>(r);
   }
   if (!kLittleEndian) {
@@ -901,6 +934,7 @@ int32_t readDirectWords(int32_t unit, int64_t first, std::span<int32_t> words) {
       return kIosReadError;
     }
     if (r == 0) break;
+    noteDirectRead(r);
     done += static_cast<size_t>(r);
   }
   std::fill(bytes + done, bytes + total, static_cast<unsigned char>(0));
@@ -1004,6 +1038,8 @@ int32_t unitSync(int32_t unit) {
 }
 
 SyncStatistics syncStatistics() { return syncCounts(); }
+
+int64_t directReadBytes() { return gDirectReadBytes.load(std::memory_order_relaxed); }
 
 int32_t FileLock::take(int32_t unit) {
   // Held already, by this process: whoever asks again is another open, which must not be

@@ -209,6 +209,10 @@ struct SyncStatistics {
 };
 SyncStatistics syncStatistics();
 
+// The bytes the direct-access reads of the process have taken from their files so far
+// (read ahead included), for the tests and the benchmarks.
+int64_t directReadBytes();
+
 // A write lock between processes on the file of a direct-access unit: a lock of the open
 // file description (fcntl F_OFD_SETLK) over the whole file, taken through a descriptor of
 // its own that shares the unit's open file description. It therefore holds while the unit

@@ -136,12 +136,12 @@ TEST_P(BlockFiles, SameBytesAsEver) {
   EXPECT_EQ(v71.size(), b.v71Bytes);
 }
 
-// The same files from a run whose pages held in memory pass the limit early (a few
-// pages), so that most of its pages go to the file as they come and are read back from
-// it; and from one that holds them all.
+// The same files from a run whose pages held in memory pass the limit at once (less than
+// a page), so that its pages go to the file as they come and are read back from it, but
+// for those composed from what the road keeps; and from one that holds them all.
 TEST_P(BlockFiles, SameBytesWhateverThePagesHeld) {
   const Block& b = GetParam();
-  for (const int64_t limit : {int64_t{5} * 8160, int64_t{0}}) {
+  for (const int64_t limit : {int64_t{4}, int64_t{0}}) {
     SCOPED_TRACE(limit);
     setHeldPageLimit(limit);
     std::remove(dir.file("BLOCK.M71").c_str());
@@ -151,7 +151,7 @@ TEST_P(BlockFiles, SameBytesWhateverThePagesHeld) {
     const HeldPageStatistics held = heldPageStatistics();
     setHeldPageLimit(0);
     EXPECT_EQ(held.fellBack, limit > 0);
-    EXPECT_GT(held.peakHeldBytes, limit > 0 ? 0 : 5 * 8160);
+    EXPECT_EQ(held.peakHeldBytes > 0, limit == 0);
     EXPECT_EQ(held.heldBytes, 0) << "nothing held after the stop";
     EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.M71"))), b.m71Sum);
     EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.V71"))), b.v71Sum);

@@ -12,6 +12,7 @@
 #include "dbinterface/own/ldframe.h"
 #include "dbinterface/topent.h"
 #include "loaderfixture.h"
+#include "modeldb/dbpage.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/recwords.h"
 #include "runtime/setget.h"
@@ -143,6 +144,12 @@ TEST_F(NodeLoader, AWalkReadingInPlaceTakesItsPageIntoTheSlotWhenAsked) {
   std::vector<int32_t> ids(kNodes);
   for (int32_t k = 0; k < kNodes; ++k) ids[static_cast<std::size_t>(k)] = k + 1;
   ASSERT_EQ(loadNodes(ids), 0);
+  // The loader's pages are composed from its nodes when read: each written once is held.
+  for (int32_t page = 2; page <= 4; ++page) {
+    DbPage words(DBLEVL.dataPageSize);
+    PAGRD(kNodeDataset, page, words);
+    PAGWR(kNodeDataset, page, words);
+  }
   struct Case {
     EntryCursor::Reading reading;
     int32_t reads;  // pages read: three, and one more for the page taken into the slot

@@ -498,6 +498,14 @@ class HeldPageLayer : public PageLayer {
     }
   }
 
+  // A composer of page P as written tagged BASE + P.
+  static PageComposer composeTag(int32_t base) {
+    return [base](int32_t page, std::span<int32_t> words) {
+      const DbPage t = tagged(kPage, base + page);
+      std::copy(t.words().begin(), t.words().end(), words.begin());
+    };
+  }
+
   std::map<int32_t, int32_t> expected;  // page: tag of its last write
 };
 
@@ -648,12 +656,6 @@ TEST_F(HeldPageLayer, ComposedPagesAreReadAsComposedAndWrittenOnce) {
 // The pages of one composer left when another takes over, or when the road writes them
 // all, are written composed before the composer goes.
 TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
-  const auto composeTag = [](int32_t base) {
-    return [base](int32_t page, std::span<int32_t> words) {
-      const DbPage t = tagged(kPage, base + page);
-      std::copy(t.words().begin(), t.words().end(), words.begin());
-    };
-  };
   int32_t released = 0;
   composePages(6, composeTag(100), [&] { ++released; });
   ASSERT_TRUE(composeLater(2));
@@ -668,6 +670,43 @@ TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
   writeComposedPages();
   EXPECT_EQ(released, 2);
   EXPECT_EQ(pagesToCompose(), 0);
+  fileHoldsTheLastWrites();
+}
+
+// Two classes composed at once, each by its own composer: a page is answered by the
+// composer of its class, a composer taking over writes and releases only its class's
+// pages, and the limit passed meanwhile leaves them composed.
+TEST_F(HeldPageLayer, EachClassComposedHasAComposerOfItsOwn) {
+  int32_t nodesReleased = 0;
+  int32_t elementsReleased = 0;
+  ASSERT_TRUE(composePages(5, composeTag(500), [&] { ++nodesReleased; }));
+  ASSERT_TRUE(composeLater(2, 5));
+  ASSERT_TRUE(composeLater(3, 5));
+  ASSERT_TRUE(composePages(6, composeTag(600), [&] { ++elementsReleased; }));
+  ASSERT_TRUE(composeLater(4));  // of the class composed last
+  ASSERT_TRUE(composeLater(5, 6));
+  EXPECT_FALSE(composeLater(6, 9)) << "no composer for the class";
+  EXPECT_EQ(pagesToCompose(5), 2);
+  EXPECT_EQ(pagesToCompose(6), 2);
+  EXPECT_EQ(pagesToCompose(), 4);
+  expected = {{2, 502}, {3, 503}, {4, 604}, {5, 605}};
+  setHeldPageLimit(1);
+  put(9, 7, 7);  // past the limit: the pages composed stay so
+  expected[7] = 7;
+  EXPECT_TRUE(heldPageStatistics().fellBack);
+  for (const auto& [page, tag] : expected) readsBack(page <= 3 ? 5 : page == 7 ? 9 : 6, page);
+  EXPECT_EQ(fileBytes(), 0);
+  // Another composer of the elements: their pages are written, the nodes' stay.
+  ASSERT_TRUE(composePages(6, composeTag(900), [&] { ++elementsReleased; }));
+  EXPECT_EQ(elementsReleased, 1);
+  EXPECT_EQ(nodesReleased, 0);
+  EXPECT_EQ(pagesToCompose(6), 0);
+  EXPECT_EQ(pagesToCompose(5), 2);
+  put(5, 3, 33);  // an ordinary page from now on
+  writeComposedPages(5);
+  EXPECT_EQ(nodesReleased, 1);
+  expected[3] = 33;
+  ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
 }
 
@@ -748,18 +787,25 @@ TEST_F(HeldPageLayer, PagesNoLongerHeldGiveTheirMemoryToTheNextPages) {
   EXPECT_EQ(mem::runMemoryStatistics().mappedBytes, holding.mappedBytes);
 }
 
-TEST_F(HeldPageLayer, PassingTheLimitWritesEverythingHeldAndHoldsNoMore) {
+TEST_F(HeldPageLayer, PassingTheLimitKeepsWhatIsHeldAndHoldsNoMore) {
   setHeldPageLimit(3 * kPageBytes);
   for (int32_t p = 2; p <= 4; ++p) put(5, p, p);
   EXPECT_FALSE(heldPageStatistics().fellBack);
   EXPECT_EQ(fileBytes(), 0);
-  put(5, 5, 5);
+  put(5, 5, 5);   // past the limit: gathered for its write
   put(6, 6, 6);
-  put(5, 3, 33);
+  put(5, 3, 33);  // held: the copy changes
   EXPECT_TRUE(heldPageStatistics().fellBack);
-  EXPECT_EQ(heldPageStatistics().heldBytes, 0);
-  EXPECT_GE(fileBytes(), 4 * kPageBytes);
-  for (int32_t p = 2; p <= 6; ++p) readsBack(5, p);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 3 * kPageBytes);
+  ASSERT_FALSE(heldPageWords(5, 3).empty());
+  EXPECT_EQ(heldPageWords(5, 3).front(), 33001);
+  EXPECT_TRUE(heldPageWords(5, 5).empty());
+  // A page retired leaves room that no page takes again.
+  retireHeldPage(2);
+  put(5, 7, 7);
+  EXPECT_EQ(heldPageStatistics().heldBytes, 2 * kPageBytes);
+  EXPECT_TRUE(heldPageWords(5, 7).empty());
+  for (int32_t p = 2; p <= 7; ++p) readsBack(5, p);
   ASSERT_TRUE(flushHeldPages());
   fileHoldsTheLastWrites();
 }
@@ -788,11 +834,12 @@ TEST_F(HeldPageLayer, AHeldPageIsAnsweredWhereItIsHeldAndNoOtherIs) {
   // A write of the page held changes the words answered in place.
   put(5, 2, 5);
   EXPECT_EQ(heldPageWords(5, 2).front(), 5001);
-  // Past the limit the run holds no page, and none is answered in place.
+  // Past the limit the page held is still answered in place, and no page held anew.
   setHeldPageLimit(kPageBytes);
   put(6, 6, 6);
   EXPECT_TRUE(heldPageStatistics().fellBack);
-  EXPECT_TRUE(heldPageWords(5, 2).empty());
+  ASSERT_FALSE(heldPageWords(5, 2).empty());
+  EXPECT_EQ(heldPageWords(5, 2).front(), 5001);
   EXPECT_TRUE(heldPageWords(6, 6).empty());
   for (int32_t p : {2, 3, 4, 6}) readsBack(5, p);
   ASSERT_TRUE(flushHeldPages());
@@ -869,7 +916,7 @@ TEST_F(HeldPageLayer, PagesComposedInPlaceAreWrittenAsComposedAnywhere) {
       {Op::Compose, 7, afterRun, 17, true, 0},
       {Op::Limit, 5, afterRun + 1, 18, true, 0},  // the limit passed at its write: gathered
       {Op::Compose, 5, afterRun + 2, 19, true, 0},
-      {Op::Compose, 5, 2, 20, true, 0},           // no longer held: gathered
+      {Op::Compose, 5, 2, 20, false, 0},          // still held: composed by the caller
   };
   for (const Step& s : steps) {
     SCOPED_TRACE("page " + std::to_string(s.page) + " tag " + std::to_string(s.tag));

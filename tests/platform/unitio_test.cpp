@@ -235,11 +235,17 @@ TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
     int32_t changed;  // the record changed after records 1..5 were read in order
     bool otherUnit;   // written through a second unit on the same file
     bool cut;         // the file cut to CHANGED - 1 records instead
+    int32_t count = 1;  // records changed from CHANGED on, in one gathered write when above 1
   };
   const Case cases[] = {
       {"a record ahead, written through the unit", 7, false, false},
       {"a record ahead, written through another unit", 9, true, false},
       {"the file cut short of the records ahead", 8, false, true},
+      {"records behind and ahead, one gathered write through the unit", 4, false, false, 5},
+      {"a record past the records read ahead, written through the unit", 60, false, false},
+  };
+  const auto changedRecord = [](const Case& c, int32_t r) {
+    return !c.cut && r >= c.changed && r < c.changed + c.count;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -258,10 +264,21 @@ TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
       ASSERT_EQ(unitOpen(43, want("ahead.dat", Form::Unformatted, Access::Direct, Status::Old, kRecl)), kIosOk);
       ASSERT_EQ(writeDirect(43, c.changed, record(c.changed, 2)), kIosOk);
       unitClose(43);
+    } else if (c.count > 1) {
+      std::vector<std::vector<int32_t>> changed;
+      for (int32_t r = c.changed; r < c.changed + c.count; ++r) changed.push_back(record(r, 2));
+      const std::vector<std::span<const int32_t>> records(changed.begin(), changed.end());
+      ASSERT_EQ(writeDirectRecords(42, c.changed, records), kIosOk);
     } else {
       ASSERT_EQ(writeDirect(42, c.changed, record(c.changed, 2)), kIosOk);
     }
+    // A write through the unit leaves the records it read ahead in memory: the next ones
+    // are answered without a read of the file.
+    const int64_t readBefore = directReadBytes();
     for (int32_t r = 6; r <= kRecords + 1; ++r) {
+      if (r == 10 && !c.otherUnit && !c.cut) {
+        EXPECT_EQ(directReadBytes(), readBefore);
+      }
       back.assign(kRecl, -1);
       const int32_t rc = readDirect(42, r, back);
       if (r > kRecords || (c.cut && r >= c.changed)) {
@@ -269,7 +286,7 @@ TEST_F(UnitIo, DirectRecordsReadInOrderAnswerTheFileAsWritten) {
         EXPECT_EQ(back, std::vector<int32_t>(kRecl, 0)) << r;
       } else {
         EXPECT_EQ(rc, kIosOk) << r;
-        EXPECT_EQ(back, record(r, r == c.changed ? 2 : 1)) << r;
+        EXPECT_EQ(back, record(r, changedRecord(c, r) ? 2 : 1)) << r;
       }
     }
     unitClose(42);
