@@ -86,54 +86,41 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "the owner's writes compile")
 
-# Each write through a read-only name, compiled alone: refused on its line (4).
+# Each write through a read-only name, and each cast round one (a C-style cast, one through
+# an alias, a reinterpret_cast), compiled alone: refused on its line (4), the compiler
+# naming the cast where there is one. A case: name, header, the function's parameter ("-"
+# none), the statement.
+set(alias "const kvr::ModCnt& alias = kvr::MODCNT")
 set(writes
-  "member|modeldb/dblevl.h|kvr::DBLEVL.dataPageSize = 0"
-  "accessor|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
-  "library_routine|runtime/iounit.h|std::fill(kvr::IOUNIT.slots.begin(), kvr::IOUNIT.slots.end(), 0)"
-  "pointer|runtime/iounit.h|int32_t* factor = &kvr::DBPARM.pageFactor1"
-  "whole_block|command/cmdlin.h|kvr::CMDLIN = {}")
+  "member|modeldb/dblevl.h|-|kvr::DBLEVL.dataPageSize = 0"
+  "accessor|modeldb/modcnt.h|-|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
+  "library_routine|runtime/iounit.h|-|std::fill(kvr::IOUNIT.slots.begin(), kvr::IOUNIT.slots.end(), 0)"
+  "pointer|runtime/iounit.h|-|int32_t* factor = &kvr::DBPARM.pageFactor1"
+  "whole_block|command/cmdlin.h|-|kvr::CMDLIN = {}"
+  "c_style_cast|modeldb/modcnt.h|-|((kvr::ModCnt&)kvr::MODCNT).word(kvr::kCntMeshOpen) = 0"
+  "alias_cast|modeldb/modcnt.h|${alias}|((kvr::ModCnt&)alias).word(1) = 0"
+  "reinterpret_cast|modeldb/modcnt.h|-|reinterpret_cast<kvr::ModCnt*>(&kvr::MODCNT)->word(1) = 0"
+  "pointer_cast|modeldb/modcnt.h|-|*(int32_t*)&kvr::MODCNT.word(1) = 0")
 foreach(case ${writes})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields 1 header)
-  list(GET fields 2 write)
-  file(WRITE ${DIR}/${name}.cpp "#include <algorithm>\n#include \"${header}\"\nvoid write() {\n"
-       "  ${write};\n}\n")
+  list(GET fields 2 parameter)
+  list(GET fields 3 write)
+  if(parameter STREQUAL "-")
+    set(parameter "")
+  endif()
+  file(WRITE ${DIR}/${name}.cpp "#include <algorithm>\n#include \"${header}\"\n"
+       "void write(${parameter}) {\n  ${write};\n}\n")
   compile(${DIR}/${name}.cpp status err)
   if(status EQUAL 0)
     message(FATAL_ERROR "${name}: another floor writes a block: ${write}")
   endif()
   string(FIND "${err}" "${name}.cpp:4:" at)
-  if(at EQUAL -1)
+  if(at EQUAL -1 OR (name MATCHES "_cast$" AND NOT err MATCHES "cast[^\n]*(qualifier|const)"))
     message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
   endif()
   message(STATUS "${name}: refused to another floor")
-endforeach()
-
-# Each cast round a read-only name, compiled alone: refused on its line (4), the compiler
-# naming the cast.
-set(casts
-  "c_style_cast|((kvr::ModCnt&)kvr::MODCNT).word(kvr::kCntMeshOpen) = 0"
-  "alias_cast|((kvr::ModCnt&)alias).word(1) = 0"
-  "reinterpret_cast|reinterpret_cast<kvr::ModCnt*>(&kvr::MODCNT)->word(1) = 0"
-  "pointer_cast|*(int32_t*)&kvr::MODCNT.word(1) = 0")
-foreach(case ${casts})
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 name)
-  list(GET fields 1 cast)
-  file(WRITE ${DIR}/${name}.cpp "#include <cstdint>\n#include \"modeldb/modcnt.h\"\n"
-       "void cast([[maybe_unused]] const kvr::ModCnt& alias = kvr::MODCNT) {\n"
-       "  ${cast};\n}\n")
-  compile(${DIR}/${name}.cpp status err)
-  if(status EQUAL 0)
-    message(FATAL_ERROR "${name}: a cast drops a block's const: ${cast}")
-  endif()
-  string(FIND "${err}" "${name}.cpp:4:" at)
-  if(at EQUAL -1 OR NOT err MATCHES "cast[^\n]*(qualifier|const)")
-    message(FATAL_ERROR "${name}: refused, but not at the cast:\n${err}")
-  endif()
-  message(STATUS "${name}: refused")
 endforeach()
 
 # The scan: a copy of src/ with the ways round the compiler planted in one file of the
