@@ -72,7 +72,8 @@ string(REPLACE "\n" " " listed "${listed}")
 message("the append: exit 0, the files\n${output}and the load cases ${listed}")
 
 # Refusals: the load case is already there; there is no model.
-foreach(case "again|${work}|dll_dilim answered IERR 235" "no model|${top}/empty|dll_dihed2 answered IERR 37")
+foreach(case "again|${work}|dll_dilim answered IERR 235"
+             "no model|${top}/empty|dll_dihed2 answered IERR 37")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 what)
   list(GET fields 1 where)

@@ -469,7 +469,8 @@ if(FC)
   run("the installed kvr7_read.f90" ${CMAKE_COMMAND} "-DREAD=${reader}" "-DSOURCE=${docdir}"
       "-DDIR=${DIR}/fortran/examples/read" -P "${SOURCE}/examples/check_read.cmake")
   message("${DOCDIR}/examples: the Fortran writing example built by the README's line wrote "
-          "its two load cases and the append example a third; the Fortran reading example built through pkg-config read the "
+          "its two load cases and the append example a third; the Fortran reading example "
+          "built through pkg-config read the "
           "sample model as the README shows")
 endif()
 
