@@ -102,6 +102,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PR
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kvr7dbio.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 install(FILES ${kvr_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/kvr7_demo.c ${PROJECT_SOURCE_DIR}/examples/kvr7_read.c
+              ${PROJECT_SOURCE_DIR}/examples/kvr7_append.c
               ${PROJECT_SOURCE_DIR}/examples/kvr7_demo.f90 ${PROJECT_SOURCE_DIR}/examples/kvr7_read.f90
+              ${PROJECT_SOURCE_DIR}/examples/kvr7_append.f90
               ${PROJECT_SOURCE_DIR}/examples/block.DMP
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -26,26 +26,21 @@ void clearUnitDataset(int32_t k) {
   DICTL.unitModelGiven(k).words.fill(DIBLNK);
 }
 
-void clearWritingState() {
-  Distat& s = DISTAT;
-  s.modelActive = 0;
-  s.modelState = 0;
-  s.displayBuildPending = 0;
-  s.coordinatesState = 0;
-  s.topologyState = 0;
-  s.databaseReady = 0;
-  s.modelFailure = 0;
-  s.failedUnit = 0;
-  s.stopCode = 0;
-  for (int32_t k = 1; k <= kMaxTempUnits; ++k) {
-    s.messageCount(k) = 0;
-    s.clearErrorFlag(k);
-    clearUnitDataset(k);
-  }
+void clearModelState() {
+  Distat fresh;
+  fresh.initialised = DISTAT.initialised;
+  fresh.currentUnit = DISTAT.currentUnit;
+  fresh.databaseOpen = DISTAT.databaseOpen;
+  fresh.openedMode = DISTAT.openedMode;
+  DISTAT = fresh;
+  for (int32_t k = 1; k <= kMaxTempUnits; ++k) clearUnitDataset(k);
+  DICTL.nodeCount = 0;
+  DICTL.elementCount = 0;
+}
 
+void clearWritingState() {
+  clearModelState();
   Dictl& c = DICTL;
-  c.nodeCount = 0;
-  c.elementCount = 0;
   c.processing = {};
   c.modelName.words.fill(DIBLNK);
   c.modelGiven.words.fill(DIBLNK);

@@ -52,6 +52,7 @@ class PerUnit {
     return values_[static_cast<std::size_t>(k - 1)];
   }
   void fill(const T& value) { values_.fill(value); }
+  bool operator==(const PerUnit&) const = default;
 
  private:
   std::array<T, kMaxTempUnits> values_{};
@@ -63,6 +64,7 @@ struct WordRow {
   std::array<int32_t, N> words{};
   int32_t& word(int32_t k) { return wordOfBlock(words, k); }
   const int32_t& word(int32_t k) const { return wordOfBlock(words, k); }
+  bool operator==(const WordRow&) const = default;
 };
 
 // DICTL: the host's choices and the current model.
@@ -113,6 +115,7 @@ struct ResultsState {
   int32_t variantsComplete = 0;
   int32_t componentsExpected = 0;
   int32_t variantsExpected = 0;
+  bool operator==(const ResultsState&) const = default;
 };
 
 // DISTAT: the state of the session, of the current model and of each unit.
@@ -149,6 +152,8 @@ class Distat {
   PerUnit<int32_t> localAxisHeaderEntered;
   PerUnit<int32_t> localAxisRepeats;
   PerUnit<WordRow<2>> processing2;   // further words of the dataset processing
+
+  bool operator==(const Distat&) const = default;
 
   int32_t errorFlag(int32_t k) const { return errorFlag_(k); }
   // Raises the flag of unit K to FLAG. A flag is never lowered: a unit whose whole model
@@ -206,11 +211,16 @@ constexpr bool isDatasetKey(int32_t key) {
 // dataset writes its own set header).
 void clearUnitDataset(int32_t k);
 
+// Sets DISTAT to its start value but for the words that outlive a model: the session's
+// (initialised, the current unit) and those of the database still open (databaseOpen,
+// openedMode). Every unit's dataset words are cleared (clearUnitDataset) and the model's
+// node and element counts set to 0. The clear of the whole state and the abandon of a
+// model both start from it, so a word added to DISTAT is cleared by both.
+void clearModelState();
+
 // Clears the state of every unit (1 to 10), of the current model and of the session's
-// datasets: the flags, counts and states of DISTAT but the initialised flag, the current
-// unit and the database-open flag, the counts, processing words, attribute shapes and
-// component marks, and the model name (filled with the blank code). The host's choices
-// stay.
+// datasets: clearModelState, and DICTL's processing words and the model name (filled with
+// the blank code). The host's choices stay.
 void clearWritingState();
 
 }  // namespace kvr

@@ -129,20 +129,14 @@ void abandonModel(int32_t& ierr) {
   // model must not mark them in use.
   abandonLoadCases();
 
-  DISTAT.modelActive = 0;
-  DISTAT.modelFailure = 0;
-  DISTAT.failedUnit = 0;
-  DISTAT.displayBuildPending = 0;
-  DISTAT.coordinatesState = 0;
-  DISTAT.topologyState = 0;
-  DICTL.nodeCount = 0;
-  DICTL.elementCount = 0;
-  // Units 1 to 10: the refusals that block every unit raise all ten flags.
-  for (int32_t k = 1; k <= kMaxTempUnits; ++k) {
-    DISTAT.messageCount(k) = 0;
-    clearUnitDataset(k);
-    DISTAT.clearErrorFlag(k);
-  }
+  // The header the model was accepted under and the database session stay: the database
+  // may still be open (an append, or no unit in error), and the next header releases it and
+  // needs the session DIDBI opened. The model's name stays for the line below.
+  const int32_t header = DISTAT.modelState;
+  const int32_t ready = DISTAT.databaseReady;
+  clearModelState();
+  DISTAT.modelState = header;
+  DISTAT.databaseReady = ready;
   restartStreams();
   FixedText name(Dictl::kModelNameCodes);
   CODTXT(DICTL.modelName.words, Dictl::kModelNameCodes, name);

@@ -108,6 +108,33 @@ TEST_F(StopAndCleanUp, LevelTwoDeletesACreatedModel) {
   EXPECT_TRUE(stdoutLines().empty()) << "no dialogue";
 }
 
+// The abandon of a model and the end of a session leave every word of DISTAT at its start
+// value but those that outlive them: the session's, the open database's and, after an
+// abandon, the header and the database session the next header needs.
+TEST_F(StopAndCleanUp, ClearsLeaveTheStateAtItsStart) {
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  createSquare("my model");
+  constraintOnNode99(kB);
+  ASSERT_EQ(dilim(kB), 238);
+  ASSERT_NE(DISTAT.modelFailure, 0);
+  Distat afterAbandon;
+  afterAbandon.initialised = 1;
+  afterAbandon.currentUnit = DISTAT.currentUnit;
+  afterAbandon.openedMode = DISTAT.openedMode;
+  afterAbandon.modelState = DISTAT.modelState;
+  afterAbandon.databaseReady = 1;
+  afterAbandon.currentMessageCount() = 1;  // the line that says the model was abandoned
+  ASSERT_EQ(dierr(2, 0), 0);
+  EXPECT_TRUE(DISTAT == afterAbandon) << "a word of the abandoned model stays";
+
+  createSquare("my model");
+  Distat afterEnd;
+  afterEnd.currentUnit = DISTAT.currentUnit;
+  afterEnd.openedMode = DISTAT.openedMode;
+  ASSERT_EQ(distp(), 0);
+  EXPECT_TRUE(DISTAT == afterEnd) << "a word of the ended session stays";
+}
+
 // After a failure in an appended model nothing is deleted.
 TEST_F(StopAndCleanUp, LevelTwoKeepsAnAppendedModel) {
   ASSERT_EQ(begin(kOutputDatabase), 0);

@@ -5,20 +5,23 @@
 # of another floor (a unit that includes the public headers alone): reads of every kind
 # compile (a changed local copy of a word, std::max of one, a range-for over a block's
 # array), and a write is refused by the compiler on the line that writes, with GCC and with
-# Clang alike; the owner's write through its object compiles. What the compiler cannot
-# see, a const_cast of the read-only name or the object named from another floor (or its
-# own/ header included there), the floors script (.ci/floors) refuses: run over a copy of
-# src/ with such lines planted in it, it lists each of them and nothing else.
-# Arguments: CXX (the compiler), SRC (the project's src/), FLOORS (.ci/floors), DIR (a
-# scratch directory).
+# Clang alike, and so is a cast that drops the name's const (a C-style cast, one through an
+# alias, a reinterpret_cast) under the project's warnings; the owner's write through its
+# object compiles. What the compiler cannot see, a const_cast of the read-only name (on one
+# line or split over two) or the object named from another floor (or its own/ header
+# included there), the floors script (.ci/floors) refuses: run over a copy of src/ with
+# such lines planted in it, it lists each of them and nothing else.
+# Arguments: CXX (the compiler), WARNINGS (the project's warning flags for C++), SRC (the
+# project's src/), FLOORS (.ci/floors), DIR (a scratch directory).
 cmake_policy(SET CMP0054 NEW)
-foreach(var CXX SRC FLOORS DIR)
+foreach(var CXX WARNINGS SRC FLOORS DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_foreign_write.cmake: ${var} not given")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
+separate_arguments(warnings UNIX_COMMAND "${WARNINGS}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/standard_headers.cmake)
 precompile_standard_headers(${CXX} ${DIR} take_first)
@@ -30,7 +33,7 @@ endif()
 
 # Compiles SOURCE; its status into RESULT, its diagnostics into ERRORS.
 function(compile source result errors)
-  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -Wall -Wextra -Werror ${limit}
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${warnings} -Werror ${limit}
                           ${take_first} -I${SRC} -I${SRC}/../include ${source}
                   RESULT_VARIABLE status ERROR_VARIABLE err)
   set(${result} ${status} PARENT_SCOPE)
@@ -83,26 +86,38 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "the owner's writes compile")
 
-# Each write through a read-only name, compiled alone: refused on its line (4).
+# Each write through a read-only name, and each cast round one (a C-style cast, one through
+# an alias, a reinterpret_cast), compiled alone: refused on its line (4), the compiler
+# naming the cast where there is one. A case: name, header, the function's parameter ("-"
+# none), the statement.
+set(alias "const kvr::ModCnt& alias = kvr::MODCNT")
 set(writes
-  "member|modeldb/dblevl.h|kvr::DBLEVL.dataPageSize = 0"
-  "accessor|modeldb/modcnt.h|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
-  "library_routine|runtime/iounit.h|std::fill(kvr::IOUNIT.slots.begin(), kvr::IOUNIT.slots.end(), 0)"
-  "pointer|runtime/iounit.h|int32_t* factor = &kvr::DBPARM.pageFactor1"
-  "whole_block|command/cmdlin.h|kvr::CMDLIN = {}")
+  "member|modeldb/dblevl.h|-|kvr::DBLEVL.dataPageSize = 0"
+  "accessor|modeldb/modcnt.h|-|kvr::MODCNT.word(kvr::kCntMeshOpen) = 0"
+  "library_routine|runtime/iounit.h|-|std::fill(kvr::IOUNIT.slots.begin(), kvr::IOUNIT.slots.end(), 0)"
+  "pointer|runtime/iounit.h|-|int32_t* factor = &kvr::DBPARM.pageFactor1"
+  "whole_block|command/cmdlin.h|-|kvr::CMDLIN = {}"
+  "c_style_cast|modeldb/modcnt.h|-|((kvr::ModCnt&)kvr::MODCNT).word(kvr::kCntMeshOpen) = 0"
+  "alias_cast|modeldb/modcnt.h|${alias}|((kvr::ModCnt&)alias).word(1) = 0"
+  "reinterpret_cast|modeldb/modcnt.h|-|reinterpret_cast<kvr::ModCnt*>(&kvr::MODCNT)->word(1) = 0"
+  "pointer_cast|modeldb/modcnt.h|-|*(int32_t*)&kvr::MODCNT.word(1) = 0")
 foreach(case ${writes})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields 1 header)
-  list(GET fields 2 write)
-  file(WRITE ${DIR}/${name}.cpp "#include <algorithm>\n#include \"${header}\"\nvoid write() {\n"
-       "  ${write};\n}\n")
+  list(GET fields 2 parameter)
+  list(GET fields 3 write)
+  if(parameter STREQUAL "-")
+    set(parameter "")
+  endif()
+  file(WRITE ${DIR}/${name}.cpp "#include <algorithm>\n#include \"${header}\"\n"
+       "void write(${parameter}) {\n  ${write};\n}\n")
   compile(${DIR}/${name}.cpp status err)
   if(status EQUAL 0)
     message(FATAL_ERROR "${name}: another floor writes a block: ${write}")
   endif()
   string(FIND "${err}" "${name}.cpp:4:" at)
-  if(at EQUAL -1)
+  if(at EQUAL -1 OR (name MATCHES "_cast$" AND NOT err MATCHES "cast[^\n]*(qualifier|const)"))
     message(FATAL_ERROR "${name}: refused, but not at the write:\n${err}")
   endif()
   message(STATUS "${name}: refused to another floor")
@@ -121,6 +136,12 @@ void planted() {
   const_cast<DbLevl&>(DBLEVL).levelMode = 2;
   *const_cast<int32_t*>(&kvr::DBLEVL.nodeOffset) = 0;
   DSPSEL.itemCount = 0;  // gDbLevl named in a comment is no write
+  const_cast<DbLevl&>(
+      DBLEVL).levelMode = 3;
+  const_cast<int32_t*>
+      (&kvr::DBLEVL.nodeOffset)[0] = 1;
+  char* text = const_cast<char*>(name);  // a cast of another name, DBLEVL read next
+  int32_t mode = DBLEVL.levelMode;
 }
 }  // namespace kvr
 ]=])
@@ -133,7 +154,9 @@ foreach(expected
     "src/command/planted.cpp:5: command names gDbLevl of modeldb"
     "src/command/planted.cpp:6: casts DBLEVL's const away"
     "src/command/planted.cpp:7: casts DBLEVL's const away"
-    "src/command/planted.cpp:8: command names DSPSEL of runtime")
+    "src/command/planted.cpp:8: command names DSPSEL of runtime"
+    "src/command/planted.cpp:9: casts DBLEVL's const away"
+    "src/command/planted.cpp:11: casts DBLEVL's const away")
   string(FIND "${out}" "${expected}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the floors script misses \"${expected}\":\n${out}")
@@ -141,7 +164,7 @@ foreach(expected
 endforeach()
 string(REGEX MATCHALL "\n" lines "${out}")
 list(LENGTH lines count)
-if(NOT count EQUAL 6)
+if(NOT count EQUAL 8)
   message(FATAL_ERROR "the floors script lists more than the planted lines:\n${out}")
 endif()
 message(STATUS "the floors script lists each planted line and nothing else")

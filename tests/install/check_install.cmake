@@ -28,6 +28,9 @@
 #   the shared library under its version node; compiled with "pkg-config --static" and
 #   -static (not with FLAGS: a sanitizer's runtime cannot be linked so), it runs the
 #   same with no shared library of ours;
+# - the append example as installed (DOCDIR/examples/kvr7_append.c), built the same way,
+#   appends a load case to that example's model as check_append.cmake wants it (the load
+#   cases counted by SOURCE/tests/install/loadcases.c);
 # - the CMake project consumer/ builds the same host with find_package(Kvr7dbio), once
 #   with Kvr7dbio::Kvr7dbio and once with Kvr7dbio::static, the prefix given as
 #   CMAKE_PREFIX_PATH (and Kvr7dbio_DIR for a package outside lib/), and both run the same;
@@ -40,7 +43,9 @@
 #   Kvr7dbio::fortran_static; each writes its model with every status 0, its files as
 #   check_plate_files.cmake wants them;
 # - the Fortran examples as installed in DOCDIR: the writing example built by the
-#   README's gfortran line runs as check_demo_fortran.cmake wants it, the reading example
+#   README's gfortran line runs as check_demo_fortran.cmake wants it, the append example
+#   built so appends its load case to that model as check_append.cmake wants it, the
+#   reading example
 #   built through "pkg-config kvr7dbio-fortran" prints what the installed README shows
 #   (check_read.cmake);
 # - the pkg-config files of an install to /usr, staged under DESTDIR and read with
@@ -113,7 +118,8 @@ list(APPEND expected ${MANDIR}/man3/kvr7dbio.3)
 # The documents: each where the source tree has it, under DOCDIR.
 file(GLOB pages RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
 set(documents README.md NEWS.md LICENSE ${pages} examples/kvr7_demo.c examples/kvr7_read.c
-    examples/kvr7_demo.f90 examples/kvr7_read.f90 examples/block.DMP)
+    examples/kvr7_append.c examples/kvr7_demo.f90 examples/kvr7_read.f90
+    examples/kvr7_append.f90 examples/block.DMP)
 foreach(file ${documents})
   list(APPEND expected ${DOCDIR}/${file})
 endforeach()
@@ -321,6 +327,19 @@ run("the example built with pkg-config" ${CMAKE_COMMAND} "-DDEMO=${DIR}/pkg-conf
     "-DDIR=${DIR}/pkg-config/run" -P "${SOURCE}/examples/check_demo.cmake")
 message("pkg-config: ${pc_output}: the example built, linked to the shared library, and ran")
 
+# The append example, a second run over the writing example's model; the lister that
+# counts the model's load cases.
+run("compiling the installed append example" ${CC} "${docdir}/examples/kvr7_append.c"
+    ${pc_flags} ${flags} -o "${DIR}/pkg-config/kvr7-append")
+expect_shared("${DIR}/pkg-config/kvr7-append")
+set(loadcases "${DIR}/pkg-config/kvr7-loadcases")
+run("compiling the load-case lister" ${CC} "${SOURCE}/tests/install/loadcases.c" ${pc_flags}
+    ${flags} -o "${loadcases}")
+run("the installed append example" ${CMAKE_COMMAND} "-DDEMO=${DIR}/pkg-config/kvr7-demo"
+    "-DAPPEND=${DIR}/pkg-config/kvr7-append" "-DLOADCASES=${loadcases}"
+    "-DDIR=${DIR}/pkg-config/append" -P "${SOURCE}/examples/check_append.cmake")
+message("${DOCDIR}/examples: the append example added its load case to the writing example's model")
+
 if(NOT flags)
   run("pkg-config --static" ${PKG_CONFIG} --static --cflags --libs kvr7dbio)
   string(STRIP "${output}" pc_static_output)
@@ -435,6 +454,14 @@ if(FC)
   expect_shared("${demo}")
   run("the installed kvr7_demo.f90" ${CMAKE_COMMAND} "-DDEMO=${demo}"
       "-DDIR=${DIR}/fortran/examples/demo" -P "${SOURCE}/examples/check_demo_fortran.cmake")
+  set(appender "${DIR}/fortran/examples/kvr7-append-fortran")
+  run("compiling the installed kvr7_append.f90 as the README does" ${FC} "-I${prefix}/${FMODDIR}"
+      "${docdir}/examples/kvr7_append.f90" "-L${libdir}" -lKvr7dbio_fortran -lKvr7dbio ${flags}
+      -o "${appender}")
+  expect_shared("${appender}")
+  run("the installed kvr7_append.f90" ${CMAKE_COMMAND} "-DDEMO=${demo}" "-DAPPEND=${appender}"
+      -DFORTRAN=ON "-DLOADCASES=${loadcases}" "-DDIR=${DIR}/fortran/examples/append"
+      -P "${SOURCE}/examples/check_append.cmake")
   set(reader "${DIR}/fortran/examples/kvr7-read-fortran")
   run("compiling the installed kvr7_read.f90 with pkg-config" ${FC} "${docdir}/examples/kvr7_read.f90"
       ${pcf_flags} ${flags} -o "${reader}")
@@ -442,7 +469,8 @@ if(FC)
   run("the installed kvr7_read.f90" ${CMAKE_COMMAND} "-DREAD=${reader}" "-DSOURCE=${docdir}"
       "-DDIR=${DIR}/fortran/examples/read" -P "${SOURCE}/examples/check_read.cmake")
   message("${DOCDIR}/examples: the Fortran writing example built by the README's line wrote "
-          "its two load cases; the Fortran reading example built through pkg-config read the "
+          "its two load cases and the append example a third; the Fortran reading example "
+          "built through pkg-config read the "
           "sample model as the README shows")
 endif()
 
