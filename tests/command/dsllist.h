@@ -90,7 +90,7 @@ class DisplayListFixture : public MessageFixture {
     gDspSta = {};
     gDspOpt = {};
     gDspSl2 = {};
-    GFXDFS = {};
+    gGfxDfs = {};
     PLTCAP = {};
     attributeListChanged();
   }

@@ -18,7 +18,7 @@ namespace {
 class Placeholders : public test::CommandFixture {
  protected:
   void TearDown() override {
-    APPMOD = 0;
+    gAppMod = 0;
     test::CommandFixture::TearDown();
   }
 
@@ -110,7 +110,7 @@ TEST_F(Placeholders, KindsWithoutPlaceholderRefuse) {
 }
 
 TEST_F(Placeholders, GridVocabularyKeywords) {
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   EXPECT_EQ(check(14, "'NODE-OLD'").check.status, -1);
   const Result r = check(14, "'VERTEX-OLD'");
   EXPECT_EQ(r.check.status, 0);

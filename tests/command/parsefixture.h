@@ -84,8 +84,8 @@ class ParseFixture : public CommandFixture {
     CMDFIL = {};
     gReplyB = {};
     gVwDflt = {};
-    INTRPT.flag = 0;
-    INTRPT.endedInput = 0;
+    gIntrpt.flag = 0;
+    gIntrpt.endedInput = 0;
   }
 
   // Parses LINE (blank-padded to 255) in menu MENU with input mode MODE; answers the link.

@@ -57,7 +57,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     gArrDsc = {};
     gCmdLin = {};
     MNUCTL = {};
-    APPMOD = 0;
+    gAppMod = 0;
     test::ResultsFixture::TearDown();
   }
 
@@ -588,9 +588,9 @@ TEST_F(ResultsObjects, LoadCases) {
   EXPECT_EQ(list(21, context).entries,
             (Entries{{-111, 5, "LOAD1"}, {-111, 5, "LC4 0"}, {-111, 5, "LC6 0"}, load}));
   EXPECT_EQ(list(11, context, 2).entries, (Entries{{-111, 5, "LOAD1"}, load}));
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   EXPECT_EQ(list(17, context).entries.back(), (Entry{5, 6, "'case'"}));
-  APPMOD = 0;
+  gAppMod = 0;
 
   // The load-case kinds from the type words 3, -2, -41, -4, -3 (LOAD1 is type 0).
   std::map<std::string, int32_t> kinds;

@@ -121,16 +121,16 @@ TEST(Vrpre, TheEncodingOfNumbersAndLetters) {
 TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
   struct sigaction previous {};
   ::sigaction(SIGINT, nullptr, &previous);
-  INTRPT.flag = 3;
-  INTRPT.value = 7;
+  gIntrpt.flag = 3;
+  gIntrpt.value = 7;
   SIGSET();
-  EXPECT_EQ(INTRPT.flag, 0);
+  EXPECT_EQ(gIntrpt.flag, 0);
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
+  EXPECT_EQ(gIntrpt.flag, 7);
   // The handler stays installed for the next interrupt.
-  INTRPT.flag = 0;
+  gIntrpt.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
+  EXPECT_EQ(gIntrpt.flag, 7);
   ::sigaction(SIGINT, &previous, nullptr);
   resetInterrupt();
 }
@@ -170,18 +170,18 @@ TEST(Setdef, IndexPageSize) {
 
 TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   test::TempDir dir;
-  VWPTAB = {};
+  gVwpTab = {};
   for (int32_t k = 0; k < 50; ++k)
     gDspSta.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
   VWPSET(3, 2, 0);
-  Viewport& p = VWPTAB.viewport(2);
+  Viewport& p = gVwpTab.viewport(2);
   EXPECT_EQ(p.status, 1);
   EXPECT_EQ(p.name[0], codeOf('a'));
   EXPECT_EQ(p.name[19], codeOf('t'));
   EXPECT_EQ(p.directoryText().trimmed(), dir.path().string());
   VWPSET(4, 0, 2);
-  EXPECT_EQ(VWPTAB.viewport(0).status, 1);
-  EXPECT_EQ(VWPTAB.viewport(0).name, p.name);
+  EXPECT_EQ(gVwpTab.viewport(0).status, 1);
+  EXPECT_EQ(gVwpTab.viewport(0).name, p.name);
   VWPSET(1, 2, 0);
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.name[0], kBlankCode);
@@ -193,8 +193,8 @@ TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   EXPECT_EQ(p.status, 4);
   VWPSET(2, 5, 0);   // no viewport 5
   VWPSET(4, 1, -1);  // nor a source -1
-  EXPECT_EQ(VWPTAB.viewport(1).status, 0);
-  VWPTAB = {};
+  EXPECT_EQ(gVwpTab.viewport(1).status, 0);
+  gVwpTab = {};
   gDspSta = {};
 }
 
@@ -287,7 +287,7 @@ TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   DSPRST(3, 5);
   gDspSta.state.windowDefaults = {1, 1, 1};
   gDspSta.state.title[3] = codeOf('X');
-  DSPSEL.counts[4] = 9;
+  gDspSel.counts[4] = 9;
   gDspSl2.count = 1;
   gDspSl2.setNumber(1) = 3;
   gDspSta.state.workText(2).assign("work");
@@ -298,7 +298,7 @@ TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   EXPECT_EQ(SLTTAB.companion, 1);
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
   EXPECT_EQ(DSPSTA.state.title[3], kBlankCode);
-  EXPECT_EQ(DSPSEL.counts[4], 0);
+  EXPECT_EQ(gDspSel.counts[4], 0);
   EXPECT_EQ(DSPSL2.count, 0);
   EXPECT_EQ(DSPSL2.setNumber(1), 0);
   EXPECT_TRUE(gDspSta.state.workText(2).isBlank());
@@ -409,26 +409,26 @@ TEST_F(StartupSettings, MdlconSetsTheRuntimeStartWords) {
   EXPECT_EQ(DSPSTA.state.title[49], kBlankCode);
   EXPECT_EQ(MACHCN.word(14), 15000);
   EXPECT_EQ(MACHCN.word(15), 9);
-  EXPECT_EQ(ELTNAM.count, 31);
-  EXPECT_EQ(DSPSEL.itemCount, 31);
+  EXPECT_EQ(gEltNam.count, 31);
+  EXPECT_EQ(gDspSel.itemCount, 31);
   EXPECT_EQ(DSPSL2.count, 0);
-  EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
+  EXPECT_EQ(gEltNam.splineAngleTolerance, 0.0f);
 }
 
 TEST_F(StartupSettings, MdlconPacksTheElementNamesListByList) {
   MDLCON();
   FixedText names(4 * EltNam::kNameWords);
-  A4TXT(ELTNAM.names, 4 * EltNam::kNameWords, names);
+  A4TXT(gEltNam.names, 4 * EltNam::kNameWords, names);
   EXPECT_EQ(std::string(names.view()),
             "BE2 BE3 BE4 BE5 P-ELTR3 ----QU4 ----TR6 QU7 QU8 QU9 PE6 TE4 HE8 PE15HE16TE10HE20"
             "HE27TR9 QU12TR12QU16TR15    TE16PE24HE32IP11IL22IL32IL33IL44IL55IS33IS44IS84"
             "IS66IS88SP8  SP10   ALL     SUP ");
   FixedText kinds(4 * EltNam::kKindCodes);
-  A4TXT(ELTNAM.kindCodes, 4 * EltNam::kKindCodes, kinds);
+  A4TXT(gEltNam.kindCodes, 4 * EltNam::kKindCodes, kinds);
   EXPECT_EQ(std::string(kinds.view()),
             "T   G   M   P   L   S   B   SH  E   N   CS  LO  MA  "
             "CO  PH  SE  ET  FE  D   ME  xxxxEQ  AX  PA  xxxx");
-  EXPECT_EQ(ELTNAM.blank, kBlankCode);
+  EXPECT_EQ(gEltNam.blank, kBlankCode);
 }
 
 TEST_F(StartupSettings, DatabaseStartValuesFollowTheUnitSlots) {
@@ -444,11 +444,11 @@ TEST_F(StartupSettings, DatabaseStartValuesFollowTheUnitSlots) {
 
 TEST_F(StartupSettings, SplineTolerancesComeFromTheMeshSettings) {
   // The host's resource reader answers nothing here, so both keep their default.
-  ELTNAM.splineAngleTolerance = 5.0f;
-  ELTNAM.splineWarpTolerance = 5.0f;
+  gEltNam.splineAngleTolerance = 5.0f;
+  gEltNam.splineWarpTolerance = 5.0f;
   MDLCON();
-  EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
-  EXPECT_EQ(ELTNAM.splineWarpTolerance, 0.0f);
+  EXPECT_EQ(gEltNam.splineAngleTolerance, 0.0f);
+  EXPECT_EQ(gEltNam.splineWarpTolerance, 0.0f);
 }
 
 TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
@@ -479,8 +479,8 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   gIoMode.inputMode = 1;
   PLTDEV.openState1 = 2;
   gConsole.outputMode = kOutputConsole;
-  INTRPT.value = 4;
-  INTRPT.flag = 4;
+  gIntrpt.value = 4;
+  gIntrpt.flag = 4;
   gDbLevl.lockHolder = 1234;
   const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
   gMachCn.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
@@ -504,11 +504,11 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(PLTDEV.plotFileDevice, 1);
   EXPECT_EQ(CONSOLE.device, 10);
   EXPECT_EQ(DSPSTA.pathTracking, 2);
-  EXPECT_EQ(INTRPT.value, 0);
-  EXPECT_EQ(INTRPT.flag, 0);
+  EXPECT_EQ(gIntrpt.value, 0);
+  EXPECT_EQ(gIntrpt.flag, 0);
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
   EXPECT_EQ(DSPSTA.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
-  EXPECT_EQ(VIEWDF.angle, 30.0f);
+  EXPECT_EQ(gViewDf.angle, 30.0f);
   int32_t holder = 0;
   DBLOCK(1, holder);
   EXPECT_EQ(holder, 0) << "the lock holder is forgotten";
@@ -517,12 +517,12 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
   gMachCn.word(kMachWordsPerReal) = wordsPerReal;
 
-  INTRPT.value = 7;
+  gIntrpt.value = 7;
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
-  INTRPT.flag = 0;
+  EXPECT_EQ(gIntrpt.flag, 7);
+  gIntrpt.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
+  EXPECT_EQ(gIntrpt.flag, 7);
 }
 
 TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {

@@ -528,7 +528,7 @@ TEST_F(Entities, StateWordsAndCatalogueTexts) {
     int32_t state, code;
   } cases[] = {{1, 3}, {-1, 2}, {4, 4}, {-2, 1}, {0, 1}};
   for (const Case& c : cases) {
-    GFXDFS.state(0) = c.state;
+    gGfxDfs.state(0) = c.state;
     EXPECT_EQ(VWSCOD(), c.code) << c.state;
   }
   FixedText twenty(20, "X"), ten(10, "X");

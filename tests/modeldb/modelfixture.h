@@ -83,7 +83,7 @@ class ModelFixture : public ::testing::Test {
     INCFTB = {};
     gModCnt = {};
     gMsgArg = {};
-    GFXDFS = {};
+    gGfxDfs = {};
     gIoMode = {};
     gNapBlk = {};
   }

@@ -114,7 +114,7 @@ class QuerySession : public SettingsFixture {
     gSetCnt = {};
     gEntBuf = {};
     gIdPack = {};
-    APPMOD = 0;
+    gAppMod = 0;
   }
 
   // USTRT2 on NAME with a work array of SIZE words; answers the status.

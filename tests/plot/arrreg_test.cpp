@@ -77,7 +77,7 @@ class NamedArrays : public test::ConsoleFixture {
     gAppSta = {};
     gWinSta.undoArrays = {};
     gWinSta.undoOn = 0;
-    GFXDFS = {};
+    gGfxDfs = {};
     gDspSta.currentWindow = 0;
     gSltTab = {};
     INCFTB = {};
@@ -441,7 +441,7 @@ TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
     int32_t stat = 0;
     ARRALC(ArrayNo{5}, 20, first, stat);  // width 2
     fresh();
-    GFXDFS.state(0) = c.viewState;
+    gGfxDfs.state(0) = c.viewState;
     std::vector<int32_t> ibuf(40);
     const test::StopCalled stop = stopOf([&] { ARRIO(c.mode, ArrayNo{c.k}, c.i, c.n, -1, ibuf, {}, stat); });
     EXPECT_TRUE(stop.abort) << c.what;
@@ -554,7 +554,7 @@ TEST_F(Arralc, ShortageShowsTheBoxAndAbortStopsAtOnce) {
   };
   for (const Case& c : cases) {
     fresh(c.replyText);
-    GFXDFS.state(0) = c.viewState;
+    gGfxDfs.state(0) = c.viewState;
     const bool dump = c.viewState != 0;
     mem::ScopedHook hook;
     hook.failAll();
@@ -661,7 +661,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
 
 TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
   gWinSta.undoOn = 1;
-  GFXDFS.state(0) = -1;
+  gGfxDfs.state(0) = -1;
   fresh("r\nr\n");
   mem::ScopedHook hook;
   hook.failNth(1);
@@ -709,7 +709,7 @@ TEST_F(Arralc, AnUnregisteredArrayStopsWithoutABox) {
     fullModel();
     if (c.k == 5) CoreFreeFile(REGHED.file);
     fresh("r\n");
-    GFXDFS.state(0) = c.viewState;
+    gGfxDfs.state(0) = c.viewState;
     int32_t first = 0;
     int32_t stat = 0;
     const test::StopCalled stop = stopOf([&] { ARRALC(ArrayNo{c.k}, 60, first, stat); });

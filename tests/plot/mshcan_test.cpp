@@ -145,7 +145,7 @@ TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
   EXPECT_EQ(MODCNT.word(kCntMeshStamp), 5);
   EXPECT_EQ(MODCNT.word(kCntMeshOpen), 0);
   EXPECT_EQ(MODCNT.word(kCntMeshState), 0);
-  EXPECT_EQ(GFXDFS.state(kWindow), 1);
+  EXPECT_EQ(gGfxDfs.state(kWindow), 1);
 
   EXPECT_EQ(get(4, 1, 16)[7], 0);  // type 3 divided after the stamp: words 8 and 9 cleared
   EXPECT_EQ(get(4, 1, 16)[8], 0);
@@ -168,7 +168,7 @@ TEST_F(MeshCancel, AClosedRunChangesNothing) {
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
   EXPECT_EQ(DSLSTA.count, 4);
   EXPECT_EQ(get(4, 1, 16)[7], 11);
-  EXPECT_EQ(GFXDFS.state(kWindow), 0);
+  EXPECT_EQ(gGfxDfs.state(kWindow), 0);
 }
 
 TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
@@ -184,7 +184,7 @@ TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
   EXPECT_EQ(MODCNT.word(kCntMeshStamp), 5);
   EXPECT_EQ(MODCNT.word(kCntMeshOpen), 0);
   EXPECT_EQ(MODCNT.word(kCntMeshState), 0);
-  EXPECT_EQ(GFXDFS.state(kWindow), 1);
+  EXPECT_EQ(gGfxDfs.state(kWindow), 1);
   EXPECT_EQ(get(4, 1, 16)[7], 0);
   EXPECT_EQ(get(6, 1, 14)[6], 0);
 }

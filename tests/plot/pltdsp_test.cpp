@@ -44,7 +44,7 @@ class Dispatcher : public ::testing::Test {
     PLTDEV = {};
     gConsole = {};
     gIoUnit = {};
-    APPMOD = 0;
+    gAppMod = 0;
   }
   static void setText(const std::string& s, int32_t count) {
     for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
@@ -95,7 +95,7 @@ TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
 }
 
 TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   setText("NODES", -5);
   PLTDSP(kOpText);
   EXPECT_EQ(PLTPAR.textCount, -8);

@@ -59,7 +59,7 @@ class MessageFixture : public ::testing::Test {
 
   static void resetBlocks() {
     gMsgArg = {};
-    MSGCNT = {};
+    gMsgCnt = {};
     gJrnFlg = {};
     gIoUnit = {};
     gIoMode = {};
