@@ -366,27 +366,27 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
 TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots) {
   const auto modcon = MODCON;
   const auto geocon = GEOCON;
-  const IdxLay idxlay = IDXLAY;
+  const IdxLay idxlay = gIdxLay;
   gModCon.word(1) = 77;
   gGeoCon.word(1) = 78;
-  IDXLAY.word(39) = 79;
+  gIdxLay.word(39) = 79;
   MDLCON();
   SETDEF();
   EXPECT_EQ(MODCON.word(1), 77);
   EXPECT_EQ(GEOCON.word(1), 78);
-  EXPECT_EQ(IDXLAY.word(39), 79);
+  EXPECT_EQ(gIdxLay.word(39), 79);
   gModCon = modcon;
   gGeoCon = geocon;
-  IDXLAY = idxlay;
+  gIdxLay = idxlay;
   gRegHed.file = 41;
   saveWindow(7);
   gRegHed.file = 42;
   saveWindow(8);
   gRegHed.file = 43;
   saveWindow(7);
-  EXPECT_EQ(INCFTB.storeFile(1), 43) << "key 7 keeps its slot";
-  EXPECT_EQ(INCFTB.storeFile(2), 42);
-  EXPECT_EQ(INCFTB.storeFile(3), 0);
+  EXPECT_EQ(gIncFtb.storeFile(1), 43) << "key 7 keeps its slot";
+  EXPECT_EQ(gIncFtb.storeFile(2), 42);
+  EXPECT_EQ(gIncFtb.storeFile(3), 0);
   restoreWindow(8);
   EXPECT_EQ(REGHED.file, 42);
   gRegHed.file = 44;
@@ -396,8 +396,8 @@ TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots)
   DSPRST(2, 0);
   DSPRST(1, 0);
   EXPECT_EQ(REGHED.file, 44) << "a reset restores nothing";
-  EXPECT_EQ(INCFTB.storeFile(1), 43) << "a reset saves nothing";
-  EXPECT_EQ(INCFTB.storeFile(2), 42);
+  EXPECT_EQ(gIncFtb.storeFile(1), 43) << "a reset saves nothing";
+  EXPECT_EQ(gIncFtb.storeFile(2), 42);
   gIoUnit = {};
 }
 

@@ -89,8 +89,8 @@ class DatabaseFixture : public ::testing::Test {
     PLTCAP = {};
     gReplyB = {};
     gDbLevl = {};
-    PSUNIT = {};
-    IDXLAY = {};
+    gPsUnit = {};
+    gIdxLay = {};
   }
 
   // The lines the operator types, each ended by a new line; the input ends after them.

@@ -140,7 +140,7 @@ class DbOpenFixture : public ::testing::Test {
     gReplyB = {};
     gMsgArg = {};
     gDbLevl = {};
-    IDXLAY = {};
+    gIdxLay = {};
     gPgCur = {};
     gCtlRec = {};
     gEltTab.clear();

@@ -209,7 +209,7 @@ TEST_F(Entities, AttfndCreatesDeletesAndCreatesAgain) {
   ATTFND(AttributeMode::Read, back, 4, id, count);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(back, nameOf("IRON"));
-  EXPECT_EQ(ATTCUR.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
+  EXPECT_EQ(gAttCur.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
   ATTVAL(AttributeMode::Count, 4, 12, 1, count, {}, {}, id);
   EXPECT_EQ(count, 5);
 

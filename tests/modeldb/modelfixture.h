@@ -80,7 +80,7 @@ class ModelFixture : public ::testing::Test {
     gRegHed = {};
     gAppSta = {};
     gSltTab = {};
-    INCFTB = {};
+    gIncFtb = {};
     gModCnt = {};
     gMsgArg = {};
     gGfxDfs = {};

@@ -103,9 +103,9 @@ class QuerySession : public SettingsFixture {
     gArrDsc = {};
     gAppSta = {};
     gModCnt = {};
-    MODSTA = {};
+    gModSta = {};
     gGeoSta = {};
-    DBHEAD = {};
+    gDbHead = {};
     gMdlFil = {};
     gDspSta = {};
     gMsgArg = {};

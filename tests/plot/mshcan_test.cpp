@@ -50,7 +50,7 @@ class MeshCancel : public test::DisplayListFixture {
     DisplayListFixture::SetUp();
     gConsole.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
     setCommandEcho(1);
-    DBHEAD.format = kFormatCurrent;
+    gDbHead.format = kFormatCurrent;
 
     gModCnt.word(kCntLines) = 3;
     line(1, 3, 6);
@@ -275,12 +275,12 @@ TEST_F(SetDeletion, ADamagedChainOrNoChainFreesNoBlock) {
 }
 
 TEST_F(SetDeletion, AnOldFormatHeadHoldsTheBlockInItsLowBits) {
-  DBHEAD.format = 9031;
+  gDbHead.format = 9031;
   set(3, -4103);  // 4103 = 0x1007
   SETDEL(3);
   EXPECT_EQ(head(1), 7);
   EXPECT_EQ(link(9), 4);
-  DBHEAD.format = 9033;  // a later format holds the number itself: -4103 is no block
+  gDbHead.format = 9033;  // a later format holds the number itself: -4103 is no block
   set(2, -4103);
   SETDEL(2);
   EXPECT_EQ(head(1), 7);

@@ -78,7 +78,7 @@ class PostScriptFixture : public PlotFixture {
     gIoMode = {};
     gDbLevl = {};
     gCtlRec = {};
-    IDXLAY = {};
+    gIdxLay = {};
     gCmdLin = {};
     LASSTA = {};
     PSCSAV = {};
