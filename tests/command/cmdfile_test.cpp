@@ -76,7 +76,7 @@ TEST_F(CommandFile, CommentsAndBlankLinesAreSkippedForARequiredAnswer) {
   open("   ! note\n\nX1\n");
   EXPECT_EQ(ask(50), kInputGiven);
   EXPECT_EQ(answer_, "X1");
-  EXPECT_EQ(CMDFIL.lineCounter, 3);
+  EXPECT_EQ(gCmdFil.lineCounter, 3);
   EXPECT_EQ(IOMODE.inputMode, kInputCommandFile);
 }
 

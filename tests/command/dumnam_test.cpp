@@ -123,7 +123,7 @@ TEST_F(Placeholders, GridVocabularyKeywords) {
 
 TEST_F(Placeholders, DefinitionKindsFollowAnswer3) {
   EXPECT_EQ(check(67, "'POINT-OLD'").check.status, 0);  // fewer than three answers
-  MNUCTL.answerCount = 3;
+  gMnuCtl.answerCount = 3;
   int32_t status = -1;
   for (int32_t a3 : {432, 434, -8, -9}) {
     P4ITEM(3, a3, status);

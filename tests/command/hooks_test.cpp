@@ -24,7 +24,7 @@ class CommandState : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override { reset(); }
   static void reset() {
     installCommandHooks();
-    SYNSTA = {};
+    gSynSta = {};
     setCommandEcho(0);
     gAppMod = 0;
   }

@@ -75,13 +75,13 @@ class ParseFixture : public CommandFixture {
   }
 
   static void clearParseBlocks() {
-    ECHLIN = {};
-    CMDLOG = {};
-    PCKCNT = {};
-    PCKMEM = {};
-    LSTVAL = {};
-    PRSSWT = {};
-    CMDFIL = {};
+    gEchLin = {};
+    gCmdLog = {};
+    gPckCnt = {};
+    gPckMem = {};
+    gLstVal = {};
+    gPrsSwt = {};
+    gCmdFil = {};
     gReplyB = {};
     gVwDflt = {};
     gIntrpt.flag = 0;
@@ -108,8 +108,8 @@ class ParseFixture : public CommandFixture {
     ASSERT_EQ(IOMODE.inputMode, kInputCommandFile);
   }
 
-  static std::string echo() { return chars(ECHLIN.codes, 1, ECHLIN.length); }
-  static std::string log() { return chars(CMDLOG.codes, 1, CMDLOG.length); }
+  static std::string echo() { return chars(gEchLin.codes, 1, gEchLin.length); }
+  static std::string log() { return chars(gCmdLog.codes, 1, gCmdLog.length); }
 
   // The text of answer record I.
   static std::string answerText(int32_t i) {

@@ -45,7 +45,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     test::ResultsFixture::SetUp();
     CHRSET();
     gCmdLin = {};
-    MNUCTL = {};
+    gMnuCtl = {};
     gArrDsc = {};
     int32_t status = -1;
     ARRREG(4, 0, status);
@@ -56,7 +56,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     CoreFreeFile(1);
     gArrDsc = {};
     gCmdLin = {};
-    MNUCTL = {};
+    gMnuCtl = {};
     gAppMod = 0;
     test::ResultsFixture::TearDown();
   }

@@ -166,7 +166,7 @@ TEST_F(MeshCancel, AClosedRunChangesNothing) {
   EXPECT_EQ(MODCNT.words, before.words);
   EXPECT_EQ(messages(), Lines{});
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
-  EXPECT_EQ(DSLSTA.count, 4);
+  EXPECT_EQ(gDslSta.count, 4);
   EXPECT_EQ(get(4, 1, 16)[7], 11);
   EXPECT_EQ(gGfxDfs.state(kWindow), 0);
 }
@@ -176,7 +176,7 @@ TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
   MSHCAN();
   EXPECT_EQ(messages(), Lines{});
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
-  EXPECT_EQ(DSLSTA.count, 4);
+  EXPECT_EQ(gDslSta.count, 4);
   EXPECT_EQ(setName(3), (MeshWords{a4Word("BIN1"), kBlankWord}));
   EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
   EXPECT_EQ(MODCNT.word(kCntHighestNode), 10);
