@@ -113,8 +113,8 @@ TEST_F(EchoAndLog, ANumberThatDoesNotFitFlushesTheLine) {
   EXPECT_EQ(gEchLin.codes[2], kBlankCode);
   EXPECT_EQ(gEchLin.codes[254], kBlankCode);
   EXPECT_EQ(messages(), Lines{" " + std::string(248, 'E')});
-  EXPECT_EQ(PLTPAR.objectKind, 4);
-  EXPECT_EQ(PLTPAR.colour, 1);
+  EXPECT_EQ(gPltPar.objectKind, 4);
+  EXPECT_EQ(gPltPar.colour, 1);
   EXPECT_EQ(log(), " " + std::string(248, 'E'));
 
   // With room for nine codes the number is appended.

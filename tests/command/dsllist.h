@@ -91,7 +91,7 @@ class DisplayListFixture : public MessageFixture {
     gDspOpt = {};
     gDspSl2 = {};
     gGfxDfs = {};
-    PLTCAP = {};
+    gPltCap = {};
     attributeListChanged();
   }
 

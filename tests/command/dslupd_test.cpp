@@ -304,21 +304,21 @@ TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
 }
 
 TEST_F(DisplayList, DrawingItemsAreClearedAndMarkedWhereTheyAreHeld) {
-  PLTCAP.word(8) = 1;
+  gPltCap.word(8) = 1;
   DRWCLR(25, 1);
   EXPECT_EQ(*DSPOPT.DRWFLG(1, 0, 25), 0);
   EXPECT_EQ(*DSPOPT.DRWFLG(1, kWindow, 25), 1);
-  EXPECT_EQ(PLTPAR.status, 10025);
+  EXPECT_EQ(gPltPar.status, 10025);
   DRWCLR(40, 1);
   EXPECT_EQ(*DSPOPT.DRWFLG(1, kWindow, 40), 0);
-  EXPECT_EQ(PLTPAR.status, 10340);
-  PLTPAR.status = 77;
+  EXPECT_EQ(gPltPar.status, 10340);
+  gPltPar.status = 77;
   DRWCLR(40, 1);  // already clear: nothing is sent
-  EXPECT_EQ(PLTPAR.status, 77);
-  PLTCAP.word(8) = 0;
+  EXPECT_EQ(gPltPar.status, 77);
+  gPltCap.word(8) = 0;
   DRWCLR(26, 2);
   EXPECT_EQ(*DSPOPT.DRWFLG(2, 0, 26), 0);
-  EXPECT_EQ(PLTPAR.status, 77);
+  EXPECT_EQ(gPltPar.status, 77);
   DRWCLR(1, 3);  // item 1 lives in group 0
   EXPECT_EQ(*DSPOPT.DRWFLG(0, 0, 1), 0);
   EXPECT_EQ(*DSPOPT.DRWFLG(3, 0, 1), 1);

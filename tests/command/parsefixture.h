@@ -59,7 +59,7 @@ class ParseFixture : public CommandFixture {
     gIoUnit.slot(kSlotLogFile) = kLogUnit;
     clearParseBlocks();
     setCommandEcho(1);
-    PLTPAR.inUnit = io::kStdinUnit;
+    gPltPar.inUnit = io::kStdinUnit;
     gHostCalls.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t, FText first,
                               FText second, FText) {

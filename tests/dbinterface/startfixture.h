@@ -60,7 +60,7 @@ class StartFixture : public SettingsFixture {
     io::closeAllUnits();
     io::redirectStandardUnit(io::kStdoutUnit, -1);
     resetBlocks();
-    PLTOPT = {};
+    gPltOpt = {};
     ::sigaction(SIGINT, &previousInterrupt_, nullptr);
     SettingsFixture::TearDown();
   }

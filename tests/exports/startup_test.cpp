@@ -201,17 +201,17 @@ TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
 using Logopn = test::ConsoleFixture;
 
 TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
-  PLTPAR = {};
+  gPltPar = {};
   gConsole = {};
   LOGOPN(1, 1);
   EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
-  EXPECT_EQ(PLTPAR.inUnit, 5);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha");
-  EXPECT_EQ(PLTCAP.xMax, 679.0f);
-  EXPECT_EQ(PLTCAP.yMax, 480.0f);
-  EXPECT_EQ(PLTDEV.cellsAcross, 96);
-  EXPECT_EQ(PLTDEV.cellsDown, 53);
+  EXPECT_EQ(gPltPar.inUnit, 5);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Alpha");
+  EXPECT_EQ(gPltCap.xMax, 679.0f);
+  EXPECT_EQ(gPltCap.yMax, 480.0f);
+  EXPECT_EQ(gPltDev.cellsAcross, 96);
+  EXPECT_EQ(gPltDev.cellsDown, 53);
 }
 
 // A close request reaches the console only where it is sent: a console record while the
@@ -318,7 +318,7 @@ class StartupSettings : public test::SettingsFixture {
     struct sigaction dflt {};
     dflt.sa_handler = SIG_DFL;
     ::sigaction(SIGINT, &dflt, nullptr);
-    PLTOPT = {};
+    gPltOpt = {};
     gIoMode = {};
     gDspSta = {};
     SettingsFixture::TearDown();
@@ -464,11 +464,11 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
   };
   for (const Case& c : cases) {
     settings(c.value.empty() ? "" : "Quorin.*.PLOTS.DefaultPlotter: " + c.value + "\n");
-    PLTOPT.word(kOptHpgl2Colour) = 5;
+    gPltOpt.word(kOptHpgl2Colour) = 5;
     int32_t device = -1;
     PLTFMT(device);
     EXPECT_EQ(device, c.device) << c.value;
-    EXPECT_EQ(PLTOPT.word(kOptHpgl2Colour), c.colour) << c.value;
+    EXPECT_EQ(gPltOpt.word(kOptHpgl2Colour), c.colour) << c.value;
   }
 }
 
@@ -477,7 +477,7 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
 TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   gIoMode.inputUnit = 12;
   gIoMode.inputMode = 1;
-  PLTDEV.openState1 = 2;
+  gPltDev.openState1 = 2;
   gConsole.outputMode = kOutputConsole;
   gIntrpt.value = 4;
   gIntrpt.flag = 4;
@@ -490,18 +490,18 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   resetPlotDefaults();
   EXPECT_EQ(IOMODE.inputUnit, 5);
   EXPECT_EQ(IOMODE.inputMode, 0);
-  EXPECT_EQ(PLTOPT.word(1), -1);
-  EXPECT_EQ(PLTOPT.word(2), 1);
-  EXPECT_EQ(PLTOPT.word(3), 4);
-  EXPECT_EQ(PLTOPT.word(4), 120);
-  EXPECT_EQ(PLTOPT.word(15), 1);
-  EXPECT_EQ(PLTOPT.word(17), 100);
-  EXPECT_EQ(PLTOPT.word(19), 5001);
-  EXPECT_EQ(PLTOPT.word(33), 2000);
-  EXPECT_EQ(PLTDEV.openState1, 1);
-  EXPECT_EQ(PLTDEV.openState2, 1);
+  EXPECT_EQ(gPltOpt.word(1), -1);
+  EXPECT_EQ(gPltOpt.word(2), 1);
+  EXPECT_EQ(gPltOpt.word(3), 4);
+  EXPECT_EQ(gPltOpt.word(4), 120);
+  EXPECT_EQ(gPltOpt.word(15), 1);
+  EXPECT_EQ(gPltOpt.word(17), 100);
+  EXPECT_EQ(gPltOpt.word(19), 5001);
+  EXPECT_EQ(gPltOpt.word(33), 2000);
+  EXPECT_EQ(gPltDev.openState1, 1);
+  EXPECT_EQ(gPltDev.openState2, 1);
   EXPECT_EQ(CONSOLE.outputMode, 0);
-  EXPECT_EQ(PLTDEV.plotFileDevice, 1);
+  EXPECT_EQ(gPltDev.plotFileDevice, 1);
   EXPECT_EQ(CONSOLE.device, 10);
   EXPECT_EQ(DSPSTA.pathTracking, 2);
   EXPECT_EQ(gIntrpt.value, 0);
@@ -526,8 +526,8 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
 }
 
 TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
-  PLTDEV.window = {1.0f, 679.0f, 1.0f, 480.0f};
-  PLTDEV.coordMax = 32767.0f;
+  gPltDev.window = {1.0f, 679.0f, 1.0f, 480.0f};
+  gPltDev.coordMax = 32767.0f;
   GFXDEF();
   resetPlotDefaults();
   EXPECT_EQ(DSPSTA.state.view.centreX, 340.0f);
@@ -557,8 +557,8 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
     CHRSET();
     int32_t status = -1;
     if (road == 1) {
-      PLTDEV.openState1 = 2;  // left by an earlier session: the writing road resets it
-      PLTDEV.openState2 = 2;
+      gPltDev.openState1 = 2;  // left by an earlier session: the writing road resets it
+      gPltDev.openState2 = 2;
       INICON();
       GFXDEF();
       resetPlotDefaults();
@@ -575,13 +575,13 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
       EXPECT_EQ(IOUNIT.openFlag(1), 1);
     }
     EXPECT_EQ(CONSOLE.outputMode, kOutputConsole) << road;
-    EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha") << road;
+    EXPECT_EQ(gPltCap.deviceName().trimmed(), "Alpha") << road;
     replies("y\n");
     EXPECT_EQ(MSGBOX(FixedText(4, "Road"), FixedText(8, "Go on?"), 3, 3, 2), 1) << road;
     EXPECT_NE(output().find(" > Yes/No ? [No] : "), std::string::npos) << road;
   }
   ::sigaction(SIGINT, &previous, nullptr);
-  PLTOPT = {};
+  gPltOpt = {};
 }
 
 }  // namespace

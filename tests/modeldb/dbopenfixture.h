@@ -133,10 +133,10 @@ class DbOpenFixture : public ::testing::Test {
   static void resetBlocks() {
     gIoUnit = {};
     gIoMode = {};
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
-    PLTCAP = {};
+    gPltCap = {};
     gReplyB = {};
     gMsgArg = {};
     gDbLevl = {};

@@ -53,7 +53,7 @@ class Dump : public ModelFileFixture {
     fill(20, 1, 2000);
     // The console prompt reads the operator's replies from unit 5; the reply is parsed in
     // the menu table with the answer store, as after a model opening.
-    PLTPAR.inUnit = io::kStdinUnit;
+    gPltPar.inUnit = io::kStdinUnit;
     int32_t status = -1;
     ARRREG(4, 0, status);
     ASSERT_EQ(status, 0);

@@ -65,10 +65,10 @@ class Synonyms : public test::ParseFixture {
     // device opened once.
     gConsole.outputMode = kOutputConsole;
     gConsole.outputUnit = gIoUnit.slot(kSlotTerminalOutput);
-    PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
-    if (PLTDEV.openState1 != kConsoleOpen || PLTDEV.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
-    PLTDEV.openState1 = kConsoleOpen;
-    PLTDEV.openState2 = kOutputConsole;
+    gPltPar.inUnit = IOUNIT.slot(kSlotTerminalInput);
+    if (gPltDev.openState1 != kConsoleOpen || gPltDev.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
+    gPltDev.openState1 = kConsoleOpen;
+    gPltDev.openState2 = kOutputConsole;
     enableJournals();
     gWarnings.clear();
     setLineWriterObserver([](LineWriter writer, int32_t, FText text) {

@@ -63,8 +63,8 @@ class MessageFixture : public ::testing::Test {
     gJrnFlg = {};
     gIoUnit = {};
     gIoMode = {};
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
   }
 
