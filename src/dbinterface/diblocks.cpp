@@ -5,7 +5,7 @@
 namespace kvr {
 
 void clearUnitDataset(int32_t k) {
-  Distat& s = DISTAT;
+  Distat& s = gDistat;
   s.datasetKey(k) = 0;
   s.datasetComplete(k) = 0;
   s.lastId(k) = 0;
@@ -18,16 +18,16 @@ void clearUnitDataset(int32_t k) {
   s.localAxisHeaderEntered(k) = 0;
   s.localAxisRepeats(k) = 0;
   s.processing2(k) = {};
-  DICTL.ncomps(k) = 0;
-  DICTL.numvar(k) = 0;
-  DICTL.variants(k) = {};
-  DIUNIT.components(k) = {};
-  DICTL.unitModelName(k).words.fill(DIBLNK);
-  DICTL.unitModelGiven(k).words.fill(DIBLNK);
+  gDictl.ncomps(k) = 0;
+  gDictl.numvar(k) = 0;
+  gDictl.variants(k) = {};
+  gDiunit.components(k) = {};
+  gDictl.unitModelName(k).words.fill(gDiblnk);
+  gDictl.unitModelGiven(k).words.fill(gDiblnk);
 }
 
 void clearWritingState() {
-  Distat& s = DISTAT;
+  Distat& s = gDistat;
   s.modelActive = 0;
   s.modelState = 0;
   s.displayBuildPending = 0;
@@ -43,12 +43,12 @@ void clearWritingState() {
     clearUnitDataset(k);
   }
 
-  Dictl& c = DICTL;
+  Dictl& c = gDictl;
   c.nodeCount = 0;
   c.elementCount = 0;
   c.processing = {};
-  c.modelName.words.fill(DIBLNK);
-  c.modelGiven.words.fill(DIBLNK);
+  c.modelName.words.fill(gDiblnk);
+  c.modelGiven.words.fill(gDiblnk);
 }
 
 }  // namespace kvr

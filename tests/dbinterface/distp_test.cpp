@@ -79,8 +79,8 @@ TEST_F(StopAndCleanUp, LevelOneOnAUnitWithoutError) {
             (std::vector<std::string>{
                 infoLine("DIERR", "NO ERROR ON UNIT (IUNT)", su(kA)),
                 infoLine("DIERR", "ABANDONED DATASET AND ERROR CLEANUP ON UNIT (IUNT)", su(kA))}));
-  EXPECT_EQ(DISTAT.datasetKey(kA), 0);
-  EXPECT_EQ(DICTL.nodeCount, 0);
+  EXPECT_EQ(gDistat.datasetKey(kA), 0);
+  EXPECT_EQ(gDictl.nodeCount, 0);
   EXPECT_EQ(header(1, 1, "beam", kA), 0) << "the unit is free";
 }
 
@@ -99,8 +99,8 @@ TEST_F(StopAndCleanUp, LevelTwoDeletesACreatedModel) {
   EXPECT_FALSE(exists("MY-MODEL.M71"));
   EXPECT_FALSE(exists("MY-MODEL.V71"));
   EXPECT_EQ(allFlags(), flagsAt(0));
-  EXPECT_EQ(DISTAT.databaseOpen, 0);
-  EXPECT_EQ(DISTAT.modelActive, 0);
+  EXPECT_EQ(gDistat.databaseOpen, 0);
+  EXPECT_EQ(gDistat.modelActive, 0);
 
   createSquare("my model");
   EXPECT_TRUE(exists("MY-MODEL.M71"));
@@ -136,7 +136,7 @@ TEST_F(StopAndCleanUp, LevelTwoInAReadOnlyDirectory) {
   EXPECT_EQ(dierr(2, 0), 299);
   EXPECT_EQ(messages().back(), errorLine(299, "DIERR", "FOUVRE"));
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.modelActive, 1);
+  EXPECT_EQ(gDistat.modelActive, 1);
   EXPECT_TRUE(exists("ro/BEAM.M71"));
   EXPECT_TRUE(exists("ro/BEAM.V71"));
   ASSERT_EQ(::chmod(dir.file("ro").c_str(), 0755), 0);
@@ -190,7 +190,7 @@ TEST_F(StopAndCleanUp, UnitInErrorAbandonsTheModel) {
             lines.end());
   EXPECT_EQ(lines.back(), infoLine("DIERR", "WHOLE MODEL ABANDONED", "BEAM"));
   EXPECT_FALSE(exists("BEAM.M71"));
-  EXPECT_EQ(DISTAT.initialised, 0);
+  EXPECT_EQ(gDistat.initialised, 0);
   EXPECT_EQ(allFlags(), flagsAt(0));
 }
 

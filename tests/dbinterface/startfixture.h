@@ -66,12 +66,12 @@ class StartFixture : public SettingsFixture {
   }
 
   static void resetBlocks() {
-    DICTL = {};
-    DIUNIT = {};
-    DISTAT = {};
-    TMPBUF = {};
+    gDictl = {};
+    gDiunit = {};
+    gDistat = {};
+    gTmpBuf = {};
     gDbLevl = {};
-    DIBLNK = kBlankCode;
+    gDiblnk = kBlankCode;
   }
 
   // DIINI with the six units, message file and number format 5; IERR is answered.
