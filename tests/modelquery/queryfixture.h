@@ -110,7 +110,7 @@ class QuerySession : public SettingsFixture {
     gDspSta = {};
     gMsgArg = {};
     resetOwnerCache();
-    SESCNT = {};
+    gSesCnt = {};
     gSetCnt = {};
     gEntBuf = {};
     gIdPack = {};
