@@ -13,7 +13,6 @@
 #include "dbinterface/dipnr.h"
 #include "dbinterface/direcs.h"
 #include "dbinterface/ldframe.h"
-#include "dbinterface/own/diblocks.h"
 #include "dbinterface/own/ressel.h"
 #include "dbinterface/ressel.h"
 #include "messages/catalog.h"

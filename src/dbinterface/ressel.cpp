@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The results selection: the attribute search RAFIND, the choice of component and
 // operator RESPRS, and its two entry points.
-#include "dbinterface/own/diblocks.h"
 #include "dbinterface/ressel.h"
 
 #include <algorithm>

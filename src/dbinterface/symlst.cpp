@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SYMLST, SYMMRU, RNGTXT and LSTLIN: the packed symbol-set block and its listing.
 
-#include "dbinterface/own/diblocks.h"
 #include "dbinterface/symlst.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The symbol set's reset.
-#include "dbinterface/own/diblocks.h"
 #include "dbinterface/symset.h"
 
 #include "dbinterface/own/symset.h"
