@@ -120,7 +120,7 @@ void planted() {
   gDbLevl.dataPageSize = 0;
   const_cast<DbLevl&>(DBLEVL).levelMode = 2;
   *const_cast<int32_t*>(&kvr::DBLEVL.nodeOffset) = 0;
-  DSPSEL.itemCount = 0;  // gDbLevl named in a comment is no write
+  gDspSel.itemCount = 0;  // gDbLevl named in a comment is no write
 }
 }  // namespace kvr
 ]=])
@@ -133,7 +133,7 @@ foreach(expected
     "src/command/planted.cpp:5: command names gDbLevl of modeldb"
     "src/command/planted.cpp:6: casts DBLEVL's const away"
     "src/command/planted.cpp:7: casts DBLEVL's const away"
-    "src/command/planted.cpp:8: command names DSPSEL of runtime")
+    "src/command/planted.cpp:8: command names gDspSel of runtime")
   string(FIND "${out}" "${expected}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the floors script misses \"${expected}\":\n${out}")
