@@ -73,7 +73,6 @@ constexpr int32_t kBuildMode = 3;
 // Model-record word 1 of a new database: 1 for a model created, 2 for an assembly built.
 constexpr int32_t kCreatedModel = 1;
 constexpr int32_t kBuiltModel = 2;
-constexpr int32_t kModelKindWord = 1;
 
 // The data file, and the registry layout and handle words of the writing road.
 constexpr int32_t kDataFileType = 8;
@@ -255,7 +254,7 @@ class Processing {
       if (status != 0) return modelFailed("TLBOPN");
       // The model's own record says whether it is walked as an assembly, as the create
       // or the build of it said: not whatever model was created or built last.
-      setNumberingMode(CTLREC.word(kModelClass, kModelKindWord));
+      takeModelNumberingMode();
       int32_t held = 0;
       DBLOCK(kLockQuery, held);
       // No lock to be had at all: refused, whatever the word says.

@@ -302,16 +302,13 @@ void EntryCursor::intoSlot() {
   q_ += offset_ - from;
 }
 
-void EntryCursor::markModified() {
-  const int32_t held = DBLEVL.heldPage(2);
-  if (held > 0) setHeldPage(2, -held);
-}
+void EntryCursor::markModified() { markHeldPageModified(2); }
 
 void EntryCursor::writeBack() {
   const int32_t modified = DBLEVL.heldPage(2);
   if (modified >= 0 || offset_ < 1 || static_cast<std::size_t>(offset_) > ldpage_.size()) return;
   const int32_t held = -modified;
-  setHeldPage(2, held);
+  markHeldPageWritten(2);
   PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
   if (lastReader_ && page_ == held) retireHeldPage(held);
 }

@@ -9,11 +9,13 @@
 
 #include "modeldb/codcmp.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
 #include "modeldb/own/idxlay.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -514,6 +516,10 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
       CRPUT(kDirectoryClass);
       break;
   }
+}
+
+void takeModelNumberingMode() {
+  gDbLevl.numberingMode = gCtlRec.word(kModelClass, kModelKindWord);
 }
 
 }  // namespace kvr

@@ -1173,7 +1173,8 @@ bool giveBackDataPages(const DataPageMark& mark) {
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
     const int64_t page = gDbLevl.heldPage(s);
     if ((page >= first || -page >= first) && gDbLevl.heldClass(s) <= kLastDataClass) {
-      releaseHeldPage(s);
+      gDbLevl.heldPage(s) = 0;
+      gDbLevl.heldClass(s) = 0;
     }
   }
   slot.nextPage = first;
@@ -1238,15 +1239,19 @@ void markLevelsOpen() {
   gDbLevl.projectLevelOpen = 1;
 }
 
-void setNumberingMode(int32_t mode) { gDbLevl.numberingMode = mode; }
-
 void setNumberingOffsets(int32_t node, int32_t element) {
   gDbLevl.nodeOffset = node;
   gDbLevl.elementOffset = element;
 }
 
-void setHeldPage(int32_t s, int32_t page) {
-  gDbLevl.heldPages[static_cast<size_t>(s - 1)] = page;
+void markHeldPageModified(int32_t s) {
+  int32_t& held = gDbLevl.heldPage(s);
+  if (held > 0) held = -held;
+}
+
+void markHeldPageWritten(int32_t s) {
+  int32_t& held = gDbLevl.heldPage(s);
+  if (held < 0) held = -held;
 }
 
 void releaseHeldPage(int32_t s) {
