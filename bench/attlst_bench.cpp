@@ -24,7 +24,7 @@ void fill(int32_t n) {
   CoreFreeFile(-1);
   gRegHed = {};
   gSltTab = {};
-  INCFTB = {};
+  gIncFtb = {};
   gModCon.word(kModFirstCode) = 0x20202020;
   gModCon.word(kModDeletedMarker) = 0x2020202A;
   gModCon.word(kModWordsPerValue) = 1;

@@ -152,11 +152,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   io::closeAllUnits();
-  DICTL = {};
-  DIUNIT = {};
-  DISTAT = {};
-  TMPBUF = {};
-  DIBLNK = kBlankCode;
+  gDictl = {};
+  gDiunit = {};
+  gDistat = {};
+  gTmpBuf = {};
+  gDiblnk = kBlankCode;
   if (open(kMessageUnit, "/dev/null", 1, 2) != 0 || open(kNeutralUnit, "/dev/null", 1, 2) != 0) {
     std::abort();
   }

@@ -62,16 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile("stream.tmp", framed(words));
   }
 
-  DICTL = {};
-  DIUNIT = {};
-  DISTAT = {};
-  TMPBUF = {};
-  DIBLNK = kBlankCode;
-  DICTL.luopt = kOutputNeutral;
-  DICTL.numberFormat = format;
-  DICTL.itfnum = 1;
-  DICTL.tempUnit(1) = kTempUnit;
-  DICTL.luneu = kNeutralUnit;
+  gDictl = {};
+  gDiunit = {};
+  gDistat = {};
+  gTmpBuf = {};
+  gDiblnk = kBlankCode;
+  gDictl.luopt = kOutputNeutral;
+  gDictl.numberFormat = format;
+  gDictl.itfnum = 1;
+  gDictl.tempUnit(1) = kTempUnit;
+  gDictl.luneu = kNeutralUnit;
   io::OpenSpec want;
   want.file = "stream.tmp";
   want.form = io::Form::Unformatted;

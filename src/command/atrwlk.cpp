@@ -427,7 +427,7 @@ bool headerInUse(const Twin& t, int32_t h) {
 }
 
 void listWalk(const Twin& t, int32_t kind, ValueList& list, int32_t& status) {
-  const int32_t count = MNUCTL.answerCount;
+  const int32_t count = gMnuCtl.answerCount;
   const bool allHeaders = kind == kAllHeadersKind;
   const Walk w = allHeaders ? Walk{} : countWalk(t, count, true);
   const Position p = positionOf(t, w, allHeaders);
@@ -470,9 +470,9 @@ void listWalk(const Twin& t, int32_t kind, ValueList& list, int32_t& status) {
 void listFor(const Twin& t, int32_t kind, ValueList& list, int32_t& status) {
   status = kListDone;
   if (kind == kHeadersInUseKind) {
-    listHeadersInUse(t, kind, MNUCTL.answerCount, list, status);
+    listHeadersInUse(t, kind, gMnuCtl.answerCount, list, status);
   } else if (kind == kReferringKind) {
-    listReferringFields(t, kind, MNUCTL.answerCount, list, status);
+    listReferringFields(t, kind, gMnuCtl.answerCount, list, status);
   } else {
     listWalk(t, kind, list, status);
   }
@@ -488,7 +488,7 @@ struct Token {
 
 // Kind 69: the token against the codes of the headers the property uses.
 void checkHeaderInUse(const Twin& t, const Token& token, ArgumentCheck& check) {
-  const int32_t named = findAnswer(t.entityItem, MNUCTL.answerCount - 1);
+  const int32_t named = findAnswer(t.entityItem, gMnuCtl.answerCount - 1);
   const int32_t entity = named == 0 ? 0 : MMULST(named);
   if (named == 0 || !hasAttribute(t, entity)) return;
   Match m;
@@ -509,7 +509,7 @@ int32_t referenceMenu(const Refs& r) { return kvr::referenceMenu(r.curve, r.kind
 
 // Kind 68: the token against the codes of the chosen option's fields.
 void checkReferringField(const Twin& t, const Token& token, ArgumentCheck& check) {
-  const int32_t before = MNUCTL.answerCount - 1;
+  const int32_t before = gMnuCtl.answerCount - 1;
   const int32_t named = findAnswer(t.entityItem, before);
   const int32_t headerAnswer = findHeaderAnswer(-kHeadersInUseKind, before);
   if (named == 0 || headerAnswer == 0) return;
@@ -588,7 +588,7 @@ void flagMenu(const Twin& t, int32_t& menu) {
 }
 
 void checkWalk(const Twin& t, int32_t kind, const Token& token, ArgumentCheck& check) {
-  const int32_t count = MNUCTL.answerCount;
+  const int32_t count = gMnuCtl.answerCount;
   const bool allHeaders = kind == kAllHeadersKind;
   const Walk w = allHeaders ? Walk{} : countWalk(t, count - 1, false);
   const Position p = positionOf(t, w, allHeaders);

@@ -51,7 +51,7 @@ void CMFRD(int32_t optional, FText line, int32_t& status) {
       status = kFileEnded;
       return;
     }
-    const int32_t counter = ++CMDFIL.lineCounter;
+    const int32_t counter = ++gCmdFil.lineCounter;
     if (switchesSaved()) {
       if (counter == 1) message(std::string(kSilentStart));
       if (counter % kProgressLines == 0) {

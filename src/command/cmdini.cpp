@@ -21,23 +21,23 @@ constexpr int32_t kSettingTextLength = 255;
 }  // namespace
 
 void CMDINI(int32_t& status) {
-  MNUCTL.menuLevel = kMenuLevel;
-  MNUCTL.answerCount = 0;
+  gMnuCtl.menuLevel = kMenuLevel;
+  gMnuCtl.answerCount = 0;
   status = 0;
 
   gCmdLin.pending = 0;
   gCmdLin.continuations = 0;
-  MNUCTL.charsPerWord = 1;
+  gMnuCtl.charsPerWord = 1;
 
   int32_t expert = 0;
   float real = 0.0f;
   FixedText text(kSettingTextLength);
   SETGET(kExpertMenusSetting, expert, real, text);
-  if (expert == 1) MNUCTL.menuLevel = kExpertMenuLevel;
+  if (expert == 1) gMnuCtl.menuLevel = kExpertMenuLevel;
 
-  LSTVAL = {};
+  gLstVal = {};
   setCommandEcho(1);
-  SYNSTA.active = 0;
+  gSynSta.active = 0;
 
   int32_t synonymStatus = 0;
   FixedText none(0);

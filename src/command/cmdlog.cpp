@@ -101,13 +101,13 @@ bool clampRange(std::span<const int32_t> line, int32_t& f, int32_t& l) {
 // log has fewer tokens.
 bool logToken(int32_t k, int32_t& first, int32_t& last) {
   const std::span<const int32_t> log =
-      std::span<const int32_t>(CMDLOG.codes).first(static_cast<std::size_t>(CMDLOG.length));
+      std::span<const int32_t>(gCmdLog.codes).first(static_cast<std::size_t>(gCmdLog.length));
   int32_t position = 1;
   for (int32_t n = 1; n <= k; ++n) {
     int32_t kind = kTokenNone;
     int32_t ivalue = 0;
     float rvalue = 0.0f;
-    NXTTKN(log, position, CMDLOG.length, kLexName, kind, first, last, ivalue, rvalue);
+    NXTTKN(log, position, gCmdLog.length, kLexName, kind, first, last, ivalue, rvalue);
     if (kind == kTokenNone) return false;
     position = last + 1;
   }
@@ -116,7 +116,7 @@ bool logToken(int32_t k, int32_t& first, int32_t& last) {
 
 void append(int32_t first, int32_t last, std::span<const int32_t> line, int32_t& status) {
   const int32_t n = clampRange(line, first, last) ? last - first + 1 : 0;
-  CommandLog& log = CMDLOG;
+  CommandLog& log = gCmdLog;
   if (log.length + 1 + n > kLogCodes) {
     status = 1;
     return;
@@ -128,7 +128,7 @@ void append(int32_t first, int32_t last, std::span<const int32_t> line, int32_t&
 
 void insert(int32_t k, int32_t first, int32_t last, std::span<const int32_t> line,
             int32_t& status) {
-  CommandLog& log = CMDLOG;
+  CommandLog& log = gCmdLog;
   status = 1;
   if (log.length + (static_cast<int64_t>(last) - first) + 2 > kLogCodes ||
       !clampRange(line, first, last)) {
@@ -154,7 +154,7 @@ void insert(int32_t k, int32_t first, int32_t last, std::span<const int32_t> lin
 
 void spillLine(int32_t first, int32_t last, std::span<const int32_t> line, int32_t& status) {
   const int32_t n = clampRange(line, first, last) ? last - first + 1 : 0;
-  const int32_t at = CMDLOG.spillWords + 1;
+  const int32_t at = gCmdLog.spillWords + 1;
   std::array<int32_t, 1> lengthWord{n};
   int32_t failure = spill(RecordIo::Write, at, lengthWord);
   if (failure == kAnswerDone && n > 0) {
@@ -166,7 +166,7 @@ void spillLine(int32_t first, int32_t last, std::span<const int32_t> line, int32
     status = 1;
     return;
   }
-  CMDLOG.spillWords += n + 1;
+  gCmdLog.spillWords += n + 1;
 }
 
 // Codes 1..L of LINE as one record of the channels of MODE: the log file (2, 4), then the
@@ -182,7 +182,7 @@ void writeLine(int32_t mode, std::span<const int32_t> line, int32_t l) {
 // and the token begins the next. A token too long even for an empty line takes a line of
 // its own, cut so that with its "=" it stays within the 255 codes of the output line.
 void writeSplit(int32_t mode) {
-  CommandLog& log = CMDLOG;
+  CommandLog& log = gCmdLog;
   const std::span<const int32_t> codes =
       std::span<const int32_t>(log.codes).first(static_cast<std::size_t>(log.length));
   std::span<int32_t> out = log.line;
@@ -221,7 +221,7 @@ void writeSplit(int32_t mode) {
 
 // The spill area entry by entry, each as one line of at most 255 codes.
 void writeSpill(int32_t mode, int32_t& status) {
-  CommandLog& log = CMDLOG;
+  CommandLog& log = gCmdLog;
   std::span<int32_t> out = log.line;
   int64_t w = 1;
   while (w <= log.spillWords) {
@@ -255,7 +255,7 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
             std::span<int32_t> echo) {
   echo = echo.first(std::min(echo.size(), static_cast<std::size_t>(kEchoCodes)));
   length = std::clamp(length, 0, codeCount(echo));
-  const int32_t answer = MNUCTL.answerCount;
+  const int32_t answer = gMnuCtl.answerCount;
   switch (matchKind) {
     case kMatchText: {
       // A text is not flushed for: what would run past position 255 is left out.
@@ -270,20 +270,20 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
     case kMatchInteger: {
       makeRoom(kNumberRoom, length, echo);
       int32_t end = length;
-      INTCOD(INTS(MNUCTL.integerCount), length + 1, echo, end);
+      INTCOD(INTS(gMnuCtl.integerCount), length + 1, echo, end);
       length = std::max(length, end);
       break;
     }
     case kMatchReal: {
       makeRoom(kNumberRoom, length, echo);
       int32_t end = length;
-      REALTX(REALS(MNUCTL.realCount), kRealDigits, length + 1, echo, end);
+      REALTX(REALS(gMnuCtl.realCount), kRealDigits, length + 1, echo, end);
       length = std::max(length, end);
       break;
     }
     case kMatchKeyword: {
       const int32_t oper = MMOPER(answer);
-      const int32_t entry = mnuWord(CMDLIN.currentMenu + 2 * MENOFF(answer));
+      const int32_t entry = mnuWord(gCmdLin.currentMenu + 2 * MENOFF(answer));
       const int32_t header = mnuWord(entry);
       const int32_t count = std::max(header % kKeywordHeaderBase, 0);
       makeRoom(count + 2, length, echo);
@@ -291,8 +291,8 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
       if (oper == kMinusOperator) appendCodes(std::array{codeOf('-')}, length, echo);
       for (int32_t k = 1; k <= count; ++k) appendCodes(std::array{mnuWord(entry + k)}, length, echo);
       const int32_t number = header / kKeywordHeaderBase;
-      if (std::ranges::find(kFourPicks, number) != kFourPicks.end()) PCKCNT.pickCount = 4;
-      if (std::ranges::find(kThreePicks, number) != kThreePicks.end()) PCKCNT.pickCount = 3;
+      if (std::ranges::find(kFourPicks, number) != kFourPicks.end()) gPckCnt.pickCount = 4;
+      if (std::ranges::find(kThreePicks, number) != kThreePicks.end()) gPckCnt.pickCount = 3;
       break;
     }
     case kMatchTyped: {
@@ -301,7 +301,7 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
       if (MMUTYP(answer) != kUntouchedType) UPCCOD(gCmdLin.lineCodes, f, l);
       makeRoom(l - f + 2, length, echo);
       if (f <= l) {
-        appendCodes(std::span<const int32_t>(CMDLIN.lineCodes)
+        appendCodes(std::span<const int32_t>(gCmdLin.lineCodes)
                         .subspan(static_cast<std::size_t>(f - 1), static_cast<std::size_t>(l - f + 1)),
                     length, echo);
       }
@@ -315,7 +315,7 @@ void ANSSET(int32_t matchKind, int32_t first, int32_t last, int32_t& length,
 void LOGTKN(int32_t mode, int32_t first, int32_t last, std::span<const int32_t> line,
             int32_t& status) {
   status = 0;
-  CommandLog& log = CMDLOG;
+  CommandLog& log = gCmdLog;
   if (mode < 0) {
     insert(magnitude(mode), first, last, line, status);
     return;

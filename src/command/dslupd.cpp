@@ -84,7 +84,7 @@ int32_t group() { return DSPSTA.currentGroup; }
 
 // Marks the items of entries 1..count.
 void markEntries() {
-  for (int32_t i = 1; i <= DSLSTA.count; ++i) DRWMRK(i + kFirstEntryItem, group());
+  for (int32_t i = 1; i <= gDslSta.count; ++i) DRWMRK(i + kFirstEntryItem, group());
 }
 
 // ----- Entries --------------------------------------------------------------------------
@@ -122,23 +122,23 @@ void writeEntry(int32_t i, const Entry& e) {
 // Appends E (the count below 68); an entry of code -22 sets the flag that waits for
 // item 24.
 void append(const Entry& e) {
-  ++DSLSTA.count;
-  writeEntry(DSLSTA.count, e);
-  if (e.code == kCode22) DSLSTA.code22 = 1;
+  ++gDslSta.count;
+  writeEntry(gDslSta.count, e);
+  if (e.code == kCode22) gDslSta.code22 = 1;
 }
 
 // Removes entry I: its last item is marked, item 24 when it was the entry of code -22
 // that the flag waits for, and the entries above move down.
 void removeEntry(int32_t i, const Entry& e) {
-  DRWMRK(DSLSTA.count + kFirstEntryItem, group());
-  if (e.code == kCode22 && DSLSTA.code22 != 0) {
+  DRWMRK(gDslSta.count + kFirstEntryItem, group());
+  if (e.code == kCode22 && gDslSta.code22 != 0) {
     DRWMRK(kItemCode22, group());
-    DSLSTA.code22 = 0;
+    gDslSta.code22 = 0;
   }
-  DSLSTA.changed = 1;
-  DSLSTA.current = 1;
-  for (int32_t k = i + 1; k <= DSLSTA.count; ++k) writeEntry(k - 1, readEntry(k));
-  --DSLSTA.count;
+  gDslSta.changed = 1;
+  gDslSta.current = 1;
+  for (int32_t k = i + 1; k <= gDslSta.count; ++k) writeEntry(k - 1, readEntry(k));
+  --gDslSta.count;
 }
 
 void listFull() { MSGW1(kW1640ListFull); }
@@ -164,12 +164,12 @@ bool removedBy(int32_t p, int32_t d, const Entry& e) {
 }
 
 void removeByRule(int32_t p, int32_t d) {
-  DSLSTA.markState = 0;
-  for (int32_t i = DSLSTA.count; i >= 1; --i) {
+  gDslSta.markState = 0;
+  for (int32_t i = gDslSta.count; i >= 1; --i) {
     const Entry e = readEntry(i);
     if (!removedBy(p, d, e)) continue;
     if (p == -4 || p == -3) {
-      DSLSTA.markState = kMarkState;
+      gDslSta.markState = kMarkState;
       MRKCLR(p == -4 ? 2 : 1);
     }
     removeEntry(i, e);
@@ -178,35 +178,35 @@ void removeByRule(int32_t p, int32_t d) {
 }
 
 void newList(int32_t d, int32_t q, int32_t r, int32_t v) {
-  DSLSTA.markState = 0;
+  gDslSta.markState = 0;
   MRKCLR(0);
-  if (DSLSTA.count > 0) {
-    DSLSTA.changed = 1;
+  if (gDslSta.count > 0) {
+    gDslSta.changed = 1;
     markEntries();
-    if (DSLSTA.code22 == 1) {
+    if (gDslSta.code22 == 1) {
       DRWMRK(kItemCode22, group());
-      DSLSTA.code22 = 0;
+      gDslSta.code22 = 0;
     }
   }
   if (q != kRetype) {
     writeEntry(1, {d, r, q, v});
-    DSLSTA.current = 1;
-    DSLSTA.count = 1;
+    gDslSta.current = 1;
+    gDslSta.count = 1;
     return;
   }
   // Re-type the old entries into a new list; every copy lands at or below the entry it
   // was read from.
-  DSLSTA.current = 0;
-  const int32_t n = DSLSTA.count;
-  DSLSTA.count = 0;
+  gDslSta.current = 0;
+  const int32_t n = gDslSta.count;
+  gDslSta.count = 0;
   for (int32_t k = 1; k <= n; ++k) {
     const Entry e = readEntry(k);
     const bool codeKept = e.code == 29 ? d == 8 : e.code == 8 ? d == 29 : true;
     const bool kindKept = e.kind <= 4 || e.kind == 7 || e.kind == kAnyKind;
     if (!codeKept || !kindKept) continue;
-    ++DSLSTA.count;
-    writeEntry(DSLSTA.count, {d, e.kind, e.id, v});
-    if (DSLSTA.current == 0) DSLSTA.current = DSLSTA.count;
+    ++gDslSta.count;
+    writeEntry(gDslSta.count, {d, e.kind, e.id, v});
+    if (gDslSta.current == 0) gDslSta.current = gDslSta.count;
     if (e.id == kAnyId) return;
   }
 }
@@ -229,13 +229,13 @@ bool passedOver(int32_t d, int32_t r, int32_t v, const Entry& e) {
 
 // Re-types a copy of the list's entries under code D and value V (mode 1, id -2).
 void copyList(int32_t d, int32_t r, int32_t v) {
-  DSLSTA.current = 0;
-  const int32_t n = DSLSTA.count;
+  gDslSta.current = 0;
+  const int32_t n = gDslSta.count;
   for (int32_t k = 1; k <= n; ++k) {
     const Entry e = readEntry(k);
     if (passedOver(d, r, v, e)) continue;
     bool duplicate = false;
-    for (int32_t i = 1; i <= DSLSTA.count && !duplicate; ++i) {
+    for (int32_t i = 1; i <= gDslSta.count && !duplicate; ++i) {
       if (i == k) continue;
       const Entry o = readEntry(i);
       duplicate = o.code == d && o.value == v && o.kind == e.kind && o.id == e.id;
@@ -248,32 +248,32 @@ void copyList(int32_t d, int32_t r, int32_t v) {
         return;
       }
       writeEntry(n + 1, {d, r == 42 ? 42 : e.kind, kAnyId, v});
-      DSLSTA.count = n + 1;
-      DSLSTA.current = n + 1;
-      if (d == kCode22) DSLSTA.code22 = 1;
+      gDslSta.count = n + 1;
+      gDslSta.current = n + 1;
+      if (d == kCode22) gDslSta.code22 = 1;
       return;
     }
     if (d >= 4 && d <= 7 && !oneOf(e.kind, {1, 2, 3, 4, 7, kAnyKind})) continue;
-    if (DSLSTA.count >= DslSta::kMaxEntries) {
+    if (gDslSta.count >= DslSta::kMaxEntries) {
       listFull();
       return;
     }
     const int32_t kind = e.kind == 65 ? 42 : e.kind == 20 ? 46 : e.kind;
     append({d, kind, e.id, v});
-    if (DSLSTA.current == 0) DSLSTA.current = DSLSTA.count;
+    if (gDslSta.current == 0) gDslSta.current = gDslSta.count;
   }
 }
 
 void addEntry(int32_t d, int32_t q, int32_t r, int32_t v) {
-  DSLSTA.markState = 0;
-  for (int32_t i = 1; i <= DSLSTA.count; ++i) {
+  gDslSta.markState = 0;
+  for (int32_t i = 1; i <= gDslSta.count; ++i) {
     Entry e = readEntry(i);
     if (e.code != d) continue;
     if (e.kind == r && e.id == q) {
       if (e.value != v) {
         e.value = v;
         writeEntry(i, e);
-        DSLSTA.changed = -1;
+        gDslSta.changed = -1;
       }
       DRWMRK(i + kFirstEntryItem, group());
       return;
@@ -284,9 +284,9 @@ void addEntry(int32_t d, int32_t q, int32_t r, int32_t v) {
     if (e.id == kAnyId && e.value == v) return;
     if (q == kAnyId && e.value == v) {
       writeEntry(i, {d, r, kAnyId, v});
-      DSLSTA.current = i;
-      DSLSTA.changed = 1;
-      if (d == kCode22) DSLSTA.code22 = 1;
+      gDslSta.current = i;
+      gDslSta.changed = 1;
+      if (d == kCode22) gDslSta.code22 = 1;
       markEntries();
       return;
     }
@@ -295,17 +295,17 @@ void addEntry(int32_t d, int32_t q, int32_t r, int32_t v) {
     copyList(d, r, v);
     return;
   }
-  if (DSLSTA.count >= DslSta::kMaxEntries) {
+  if (gDslSta.count >= DslSta::kMaxEntries) {
     listFull();
     return;
   }
   append({d, r, q, v});
-  DSLSTA.current = DSLSTA.count;
+  gDslSta.current = gDslSta.count;
 }
 
 void removeMatching(int32_t d, int32_t q, int32_t r, int32_t& status) {
   bool removed = false;
-  for (int32_t i = DSLSTA.count; i >= 1; --i) {
+  for (int32_t i = gDslSta.count; i >= 1; --i) {
     const Entry e = readEntry(i);
     const bool kindMatches = e.kind == 42   ? r == 42
                              : e.kind == 46 ? r == 46
@@ -313,7 +313,7 @@ void removeMatching(int32_t d, int32_t q, int32_t r, int32_t& status) {
     if (!codeMatches(d, e.code) || !kindMatches || (q != kAnyId && q != e.id)) continue;
     removeEntry(i, e);
     removed = true;
-    if (DSLSTA.count == 0) break;
+    if (gDslSta.count == 0) break;
     if (q != kAnyId && d != 0) break;
   }
   if (!removed && ENTEXS(q, r) != 0) {
@@ -321,42 +321,42 @@ void removeMatching(int32_t d, int32_t q, int32_t r, int32_t& status) {
     status = 100;
     return;
   }
-  if (DSLSTA.changed == 1) markEntries();
+  if (gDslSta.changed == 1) markEntries();
   if (d == 2 || d == 3) {
-    DSLSTA.markState = 0;
+    gDslSta.markState = 0;
     MRKCLR(0);
   }
 }
 
 void markMatching(int32_t d, int32_t q, int32_t r) {
-  for (int32_t i = DSLSTA.count; i >= 1; --i) {
+  for (int32_t i = gDslSta.count; i >= 1; --i) {
     const Entry e = readEntry(i);
     if (!codeMatches(d, e.code) || (r != kAnyKind && r != e.kind) || (q != kAnyId && q != e.id)) {
       continue;
     }
-    DSLSTA.changed = 1;
+    gDslSta.changed = 1;
     if (e.code == kCode22) DRWMRK(kItemCode22, group());
     if (q != kAnyId && d != 0) break;
   }
-  if (DSLSTA.changed == 1) markEntries();
+  if (gDslSta.changed == 1) markEntries();
 }
 
 // Removes the entries of code -99, keeping the order of the rest; no item is marked for
 // the removals.
 void compact() {
-  if (DSLSTA.count > 0) {
-    DSLSTA.changed = 1;
+  if (gDslSta.count > 0) {
+    gDslSta.changed = 1;
     markEntries();
-    if (DSLSTA.code22 != 0) DRWMRK(kItemCode22, group());
+    if (gDslSta.code22 != 0) DRWMRK(kItemCode22, group());
   }
   int32_t kept = 0;
-  for (int32_t i = 1; i <= DSLSTA.count; ++i) {
+  for (int32_t i = 1; i <= gDslSta.count; ++i) {
     const Entry e = readEntry(i);
     if (e.code == kCodeDeleted) continue;
     ++kept;
     if (kept != i) writeEntry(kept, e);
   }
-  DSLSTA.count = kept;
+  gDslSta.count = kept;
 }
 
 // ----- Mark bits ------------------------------------------------------------------------

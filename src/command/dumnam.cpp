@@ -150,7 +150,7 @@ constexpr std::array<int32_t, 4> kTableAnswers = {432, 434, -8, -9};
 constexpr int32_t kTableAnswer = 3;
 
 bool answer3ChoosesTable() {
-  if (MNUCTL.answerCount < kTableAnswer) return false;
+  if (gMnuCtl.answerCount < kTableAnswer) return false;
   const int32_t a3 = ITEM(kTableAnswer);
   return std::find(kTableAnswers.begin(), kTableAnswers.end(), a3) != kTableAnswers.end();
 }

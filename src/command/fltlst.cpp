@@ -86,7 +86,7 @@ int32_t optionProgram() {
   // Only answers of the command being read count: a record past them belongs to an
   // earlier command, and a read past the store would show a store failure.
   for (int32_t i : {kProgramAnswerFirst, kProgramAnswerSecond}) {
-    if (i <= MNUCTL.answerCount && ITEM(i) == -kProgramOptionsKind) return MMULST(i);
+    if (i <= gMnuCtl.answerCount && ITEM(i) == -kProgramOptionsKind) return MMULST(i);
   }
   return MODCNT.word(kCntAnalysisProgram);
 }

@@ -157,7 +157,7 @@ bool askKeyboard(int32_t echo, int32_t listMode, int32_t menuId, FText title,
 
     int32_t link = 0;
     PRSLIN(context, menuId, FText(line), kParseKeyboard, link);
-    state = MNUCTL.inputState;
+    state = gMnuCtl.inputState;
     if (state == kStateRejected || state == kStateGraphics) continue;
     if (link < 1 && state != kStateEquals) return true;
 
@@ -186,7 +186,7 @@ bool readCommandFile(int32_t menuId, std::span<int32_t> context) {
     if (cls == kLineCancel) return false;
     int32_t link = 0;
     PRSLIN(context, menuId, FText(line), kParsePending, link);
-    return MNUCTL.inputState <= kStateComplete;
+    return gMnuCtl.inputState <= kStateComplete;
   }
 }
 
@@ -195,19 +195,19 @@ bool parsePending(int32_t menuId, std::span<int32_t> context) {
   std::string unused(kLineLength, ' ');
   int32_t link = 0;
   PRSLIN(context, menuId, FText(unused), kParsePending, link);
-  return MNUCTL.inputState == kStateMorePending || MNUCTL.inputState == kStateComplete;
+  return gMnuCtl.inputState == kStateMorePending || gMnuCtl.inputState == kStateComplete;
 }
 
 // The answer from the echo line: RESULT 1 and its text, or 0 for an empty line or one that
 // begins with ";".
 void takeAnswer(int32_t upcase, std::span<int32_t> answer, int32_t room, int32_t& result) {
-  const int32_t length = std::clamp(ECHLIN.length, 0, EchoLine::kCodes);
+  const int32_t length = std::clamp(gEchLin.length, 0, EchoLine::kCodes);
   int32_t kind = kTokenNone;
   int32_t first = 1;
   int32_t last = 0;
   int32_t ivalue = 0;
   float rvalue = 0.0f;
-  NXTTKN(std::span<const int32_t>(ECHLIN.codes).first(static_cast<std::size_t>(length)), 1,
+  NXTTKN(std::span<const int32_t>(gEchLin.codes).first(static_cast<std::size_t>(length)), 1,
          length, kLexRest, kind, first, last, ivalue, rvalue);
   if (kind == kTokenNone || kind == kTokenSemicolon) {
     result = kInputEmpty;
@@ -215,10 +215,10 @@ void takeAnswer(int32_t upcase, std::span<int32_t> answer, int32_t room, int32_t
   }
   // The answer runs to the last non-blank, also when it begins with a separator of its
   // own to the lexer ("," or "$" taken by a text or file argument).
-  const std::span<const int32_t> echo(ECHLIN.codes.data(), static_cast<std::size_t>(length));
+  const std::span<const int32_t> echo(gEchLin.codes.data(), static_cast<std::size_t>(length));
   last = std::max(last, static_cast<int32_t>(trimmed(echo).size()));
   const int32_t n = std::clamp(last - first + 1, 0, room);
-  std::copy_n(ECHLIN.codes.begin() + (first - 1), n, answer.begin());
+  std::copy_n(gEchLin.codes.begin() + (first - 1), n, answer.begin());
   if (upcase == 1) UPCCOD(answer, 1, n);
   result = kInputGiven;
 }
@@ -235,16 +235,16 @@ void GETINP(int32_t echo, int32_t journal2, int32_t journal1, int32_t listMode,
   const Journals journals{{journal1, journal2}};
   journals.prompt(trimmed(promptCodes));
 
-  const int32_t savedActive = SYNSTA.active;
-  SYNSTA.active = 0;
-  const ParseSwitches savedSwitches = PRSSWT;
-  PRSSWT.freeTextAsTyped = upcase == 1 ? 0 : 1;
+  const int32_t savedActive = gSynSta.active;
+  gSynSta.active = 0;
+  const ParseSwitches savedSwitches = gPrsSwt;
+  gPrsSwt.freeTextAsTyped = upcase == 1 ? 0 : 1;
 
   const int32_t room = std::clamp(answerMax, 0, static_cast<int32_t>(answer.size()));
   std::fill_n(answer.begin(), room, kBlankCode);
 
   bool taken = false;
-  if (CMDLIN.pending >= 1) {
+  if (gCmdLin.pending >= 1) {
     taken = parsePending(menuId, answer);
   } else if (IOMODE.inputMode != kInputTerminal) {
     taken = readCommandFile(menuId, answer);
@@ -260,8 +260,8 @@ void GETINP(int32_t echo, int32_t journal2, int32_t journal1, int32_t listMode,
     result = kInputCancelled;
     journals.cancel();
   }
-  PRSSWT = savedSwitches;
-  SYNSTA.active = savedActive;
+  gPrsSwt = savedSwitches;
+  gSynSta.active = savedActive;
 }
 
 }  // namespace kvr

@@ -24,12 +24,12 @@ constexpr int32_t kRestoreSwitches = 0;
 
 void toTerminal() {
   setCommandInput(IOUNIT.slot(kSlotTerminalInput), kInputTerminal);
-  if (CMDFIL.nameMapInUse == 1) {
+  if (gCmdFil.nameMapInUse == 1) {
     NameMapFree();
-    CMDFIL.nameMapInUse = 0;
+    gCmdFil.nameMapInUse = 0;
   }
   if (VWDFLT.word(kVwSwitchesSaved) == 1) DSPSAV(kRestoreSwitches);
-  CMDFIL.translation = 0;
+  gCmdFil.translation = 0;
 }
 
 void failed() {
@@ -69,7 +69,7 @@ void INPSRC(std::span<const int32_t> name, int32_t n) {
     failed();
     return;
   }
-  CMDFIL.lineCounter = 0;
+  gCmdFil.lineCounter = 0;
   setCommandInput(IOUNIT.slot(fileTypeRow(kCommandFileType)->openSlot), kInputCommandFile);
 }
 

@@ -62,7 +62,7 @@ bool readHeaderNames(FText fileName, bool upperCase, const HeaderNameVisit& visi
 
 bool answerFileName(int32_t answer, FText fileName) {
   fileName.fill(' ');
-  if (answer < 1 || answer > MNUCTL.answerCount) return false;
+  if (answer < 1 || answer > gMnuCtl.answerCount) return false;
   std::array<int32_t, kListFileNameChars> codes{};
   int32_t count = 0;
   int32_t length = 0;

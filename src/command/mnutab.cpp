@@ -36,12 +36,12 @@ void buildTable(std::string_view vocabulary) {
         k.number == mnu::kVocabularyKeyword ? vocabulary : k.spelling;
     const auto count = static_cast<int32_t>(std::max<std::size_t>(spelling.size(), 1));
     keywordIndex[static_cast<std::size_t>(k.number)] = w;
-    MNUTAB.word(w) = k.number * kKeywordHeaderBase + count;
+    gMnuTab.word(w) = k.number * kKeywordHeaderBase + count;
     if (spelling.empty()) {
-      MNUTAB.word(w + 1) = k.number;  // a token class: its code
+      gMnuTab.word(w + 1) = k.number;  // a token class: its code
     } else {
       for (int32_t j = 1; j <= count; ++j) {
-        MNUTAB.word(w + j) = static_cast<unsigned char>(spelling[static_cast<std::size_t>(j - 1)]);
+        gMnuTab.word(w + j) = static_cast<unsigned char>(spelling[static_cast<std::size_t>(j - 1)]);
       }
     }
     w += 1 + count;
@@ -69,28 +69,28 @@ void buildTable(std::string_view vocabulary) {
   for (const mnu::MenuRow& row : mnu::kMenus) {
     if (row.row == mnu::Row::Menu) {
       head = w;
-      MNUTAB.word(head) = row.value;
-      MNUTAB.word(head + 1) = 0;
+      gMnuTab.word(head) = row.value;
+      gMnuTab.word(head + 1) = 0;
     } else {
-      ++MNUTAB.word(head + 1);
+      ++gMnuTab.word(head + 1);
       int32_t item = 0;
       if (row.row == mnu::Row::Keyword) item = keywordIndex[static_cast<std::size_t>(row.value)];
       if (row.row == mnu::Row::Typed) item = -row.value;
       int32_t link = 0;
       if (row.next > 0) link = recordOf(row.next);
       if (row.next < 0) link = -recordOf(-row.next);
-      MNUTAB.word(w) = item;
-      MNUTAB.word(w + 1) = link;
+      gMnuTab.word(w) = item;
+      gMnuTab.word(w + 1) = link;
     }
     w += 2;
   }
 
-  MNUCTL.capacity = MnuTab::kWords;
-  MNUCTL.charsPerWord = kCharsPerWord;
-  MNUCTL.menuStart = menuStart;
-  MNUCTL.menuCount = mnu::kMenuCount;
-  MNUCTL.menuEnd = menuEnd;
-  MNUCTL.trailingCount = 0;
+  gMnuCtl.capacity = MnuTab::kWords;
+  gMnuCtl.charsPerWord = kCharsPerWord;
+  gMnuCtl.menuStart = menuStart;
+  gMnuCtl.menuCount = mnu::kMenuCount;
+  gMnuCtl.menuEnd = menuEnd;
+  gMnuCtl.trailingCount = 0;
 }
 
 // The character count of a keyword entry's header; never negative, so that a walk over
@@ -100,19 +100,19 @@ int32_t countOf(int32_t header) { return std::max(header % kKeywordHeaderBase, 0
 // Converts the COUNT characters of the entry at word I, unless it is a token class.
 // Answers false at a value outside 40..90.
 bool convertEntry(int32_t i, int32_t count) {
-  if (i + 1 > MnuTab::kWords || MNUTAB.word(i + 1) <= kClassWordLimit) return true;
+  if (i + 1 > MnuTab::kWords || gMnuTab.word(i + 1) <= kClassWordLimit) return true;
   const int32_t last = std::min(i + count, MnuTab::kWords);
   for (int32_t k = i + 1; k <= last; ++k) {
-    const int32_t value = MNUTAB.word(k);
+    const int32_t value = gMnuTab.word(k);
     if (value < kFirstValue || value > kLastValue) return false;
-    MNUTAB.word(k) = CHRTAB.word(value - kChrtabOffset);
+    gMnuTab.word(k) = CHRTAB.word(value - kChrtabOffset);
   }
   return true;
 }
 
 }  // namespace
 
-int32_t mnuWord(int32_t k) { return k >= 1 && k <= MnuTab::kWords ? MNUTAB.word(k) : 0; }
+int32_t mnuWord(int32_t k) { return k >= 1 && k <= MnuTab::kWords ? gMnuTab.word(k) : 0; }
 
 void MNUTBA() { buildTable(mnu::kOrdinarySpelling); }
 
@@ -120,17 +120,17 @@ void MNUTBB() { buildTable(mnu::kGridSpelling); }
 
 void MNUCNV(int32_t& status) {
   status = 1;
-  const int32_t stop = std::clamp(MNUCTL.menuStart, 1, MnuTab::kWords + 1);
+  const int32_t stop = std::clamp(gMnuCtl.menuStart, 1, MnuTab::kWords + 1);
   for (int32_t i = 1; i < stop;) {
-    const int32_t count = countOf(MNUTAB.word(i));
+    const int32_t count = countOf(gMnuTab.word(i));
     if (!convertEntry(i, count)) return;
     i += 1 + count;
   }
   // The trailing list: entry headers h, each entry h div 64 + h mod 64 words long.
-  int32_t i = MNUCTL.menuEnd;
-  for (int32_t n = 1; n <= MNUCTL.trailingCount; ++n) {
+  int32_t i = gMnuCtl.menuEnd;
+  for (int32_t n = 1; n <= gMnuCtl.trailingCount; ++n) {
     if (i < 1 || i > MnuTab::kWords) break;
-    const int32_t header = MNUTAB.word(i);
+    const int32_t header = gMnuTab.word(i);
     if (!convertEntry(i, countOf(header))) return;
     const int32_t step = header / kKeywordHeaderBase + countOf(header);
     // A step below one word would walk on the spot for ever.

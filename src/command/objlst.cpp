@@ -220,7 +220,7 @@ std::vector<ResultsAttribute> attributesOfKind(int32_t kind, bool exact) {
 // The attribute whose components type 3 or 7 lists: the one at the list value of answer
 // LATEST among the attributes of KIND. False when there is none.
 bool chosenAttribute(int32_t kind, bool exact, int32_t latest, ResultsAttribute& chosen) {
-  if (latest < 1 || latest > MNUCTL.answerCount) return false;
+  if (latest < 1 || latest > gMnuCtl.answerCount) return false;
   const int32_t position = MMULST(latest);
   const std::vector<ResultsAttribute> all = attributesOfKind(kind, exact);
   if (position < 1 || position > static_cast<int32_t>(all.size())) return false;
@@ -237,7 +237,7 @@ void listResults(int32_t type, Delivery& out, int32_t& status) {
   if (type == kNoListType) return;
   const int32_t code = kTypeBase + type;
   bool exact = false;
-  const int32_t kind = attributeKind(type, MNUCTL.answerCount, exact);
+  const int32_t kind = attributeKind(type, gMnuCtl.answerCount, exact);
   if (kind == 0) {
     out.placeholder(code);
     status = out.status();
@@ -246,7 +246,7 @@ void listResults(int32_t type, Delivery& out, int32_t& status) {
   const int32_t entryKind = -code;
   if (type == kComponentType || type == kKindOneComponentType) {
     ResultsAttribute chosen;
-    if (!chosenAttribute(kind, exact, MNUCTL.answerCount, chosen)) {
+    if (!chosenAttribute(kind, exact, gMnuCtl.answerCount, chosen)) {
       MSGE3(kE3400);
       status = kNothingOffered;
       return;
@@ -464,7 +464,7 @@ void listElementTypes(Delivery& out) {
 
 void listHeaderNames(Delivery& out, ValueList& list, int32_t& status) {
   FixedText fileName(kListFileNameChars);
-  answerFileName(MNUCTL.answerCount, fileName);
+  answerFileName(gMnuCtl.answerCount, fileName);
   const bool opened = readHeaderNames(fileName, false, [&](std::span<const int32_t> name) {
     return !out.offer(-(kTypeBase + kHeaderType), static_cast<int32_t>(name.size()), textOf(name),
                       true);
@@ -580,7 +580,7 @@ void checkHeaderName(std::span<const int32_t> line, Word w, ArgumentCheck& check
   const int32_t n = std::min(w.length(), kHeaderNameCodes);
   for (int32_t k = 0; k < n; ++k) name[static_cast<std::size_t>(k)] = codeAt(line, w.first + k);
   int32_t seen = 0, status = 1;
-  LSTFND(MNUCTL.answerCount - 1, name, n, seen, status);
+  LSTFND(gMnuCtl.answerCount - 1, name, n, seen, status);
   if (status != 0) return;
   check.status = kCheckExact;
   check.valueCode = kListValueCode;
@@ -605,7 +605,7 @@ void checkNumber(int32_t type, std::span<const int32_t> line, Word w, ArgumentCh
 
 void checkResults(int32_t type, std::span<const int32_t> line, Word w, ArgumentCheck& check) {
   if (!caseSelected() || type == kNoListType || w.length() < 1) return;
-  const int32_t latest = MNUCTL.answerCount - 1;
+  const int32_t latest = gMnuCtl.answerCount - 1;
   bool exact = false;
   const int32_t kind = attributeKind(type, latest, exact);
   if (kind == 0) return;

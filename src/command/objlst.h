@@ -55,7 +55,8 @@ void OBJLST(std::span<int32_t> context, int32_t type, int32_t mode, int32_t firs
 // position); a node or element number must lie in 1 to the model's count (value code 2);
 // a results name is matched, or abbreviated, among those the list would show (its
 // position). Texts are copied into the check's text, cut to the room left, the number of
-// codes copied being the list value.
+// codes copied being the list value. The token's own answer is already counted while it
+// runs: the answers that choose a kind are one further back than for OBJLST.
 void OBJCHK(std::span<int32_t> context, int32_t type, std::span<const int32_t> line,
             int32_t first, int32_t last, int32_t inputMode, ArgumentCheck& check);
 

@@ -95,7 +95,7 @@ std::vector<ResultsAttribute> resultsAttributes() {
 }
 
 int32_t chosenAttributeKind(int32_t answer) {
-  if (answer < 1 || answer > MNUCTL.answerCount) return 0;
+  if (answer < 1 || answer > gMnuCtl.answerCount) return 0;
   const int32_t keyword = ITEM(answer);
   for (const KindKeyword& k : kKindKeywords) {
     if (k.keyword == keyword) return k.kind;

@@ -82,7 +82,7 @@ void hostText(int32_t f, int32_t l, FText text) {
   l = std::min(l, kLineCodes);
   text.fill(' ');
   if (f <= l) {
-    CODTXT(std::span<const int32_t>(CMDLIN.lineCodes).subspan(static_cast<std::size_t>(f - 1)),
+    CODTXT(std::span<const int32_t>(gCmdLin.lineCodes).subspan(static_cast<std::size_t>(f - 1)),
            l - f + 1, text);
   }
   terminate(text);
@@ -96,8 +96,8 @@ void restOfLine(int32_t mode, FText text) {
   int32_t last = 0;
   int32_t ivalue = 0;
   float rvalue = 0.0f;
-  if (CMDLIN.pending >= 1) {
-    NXTTKN(CMDLIN.lineCodes, CMDLIN.pending, kLineCodes, mode, kind, first, last, ivalue, rvalue);
+  if (gCmdLin.pending >= 1) {
+    NXTTKN(gCmdLin.lineCodes, gCmdLin.pending, kLineCodes, mode, kind, first, last, ivalue, rvalue);
   }
   if (kind == kTokenNone) {
     hostText(1, 0, text);
@@ -112,7 +112,7 @@ void PCKPRM(int32_t nextLink, int32_t pickType, int32_t& found) {
   found = 0;
   const int32_t record = std::abs(nextLink);
   gCmdLin.currentMenu = record;
-  const int32_t position = MNUCTL.answerCount + (pickType < 0 ? 1 : 0);
+  const int32_t position = gMnuCtl.answerCount + (pickType < 0 ? 1 : 0);
 
   int32_t number = 0;
   const int32_t items = mnuWord(record + 1) % kMenuCountBase;
@@ -138,7 +138,7 @@ void PCKPRM(int32_t nextLink, int32_t pickType, int32_t& found) {
 
   FixedText command(kLineCodes);
   FixedText rest(kLineCodes);
-  hostText(CMDLIN.parseStart, CMDLIN.pending - 1, command);
+  hostText(gCmdLin.parseStart, gCmdLin.pending - 1, command);
   if (pickType > 0) {
     restOfLine(kLexName, rest);
   } else {
@@ -155,7 +155,7 @@ void PCKPRM(int32_t nextLink, int32_t pickType, int32_t& found) {
 void PCKDLG(int32_t keyword, int32_t answerCount) {
   FixedText command(kLineCodes);
   FixedText rest(kLineCodes);
-  hostText(CMDLIN.parseStart, CMDLIN.pending, command);
+  hostText(gCmdLin.parseStart, gCmdLin.pending, command);
   restOfLine(kLexWord, rest);
   int32_t code = 0;
   FixedText pick(kPickTextLength);
@@ -166,7 +166,7 @@ void PCKDLG(int32_t keyword, int32_t answerCount) {
   PCKRST(kPickPending, answerCount, keyword, ignored, ignored);
 }
 
-void PCKLBL(int32_t keyword) { PCKTXT(keyword, PCKLAB.code, PCKLAB.text()); }
+void PCKLBL(int32_t keyword) { PCKTXT(keyword, gPckLab.code, gPckLab.text()); }
 
 void PCKTXT(int32_t keyword, int32_t& code, FText text) {
   code = 0;
@@ -183,14 +183,14 @@ void PCKTXT(int32_t keyword, int32_t& code, FText text) {
 void PCKRST(int32_t mode, int32_t position, int32_t value, int32_t& found, int32_t& remembered) {
   found = 0;
   remembered = 0;
-  PickMemory& m = PCKMEM;
+  PickMemory& m = gPckMem;
   const bool inMemory = position >= 1 && position <= PickMemory::kPositions;
   switch (mode) {
     case kPickForget:
       m = {};
       break;
     case kPickRemember: {
-      m.remembered = std::clamp(MNUCTL.answerCount, 0, PickMemory::kPositions);
+      m.remembered = std::clamp(gMnuCtl.answerCount, 0, PickMemory::kPositions);
       for (int32_t k = 1; k <= m.remembered; ++k) {
         m.keyword(k) = ITEM(k);
         m.value(k) = m.pendingValue(k);
@@ -201,7 +201,7 @@ void PCKRST(int32_t mode, int32_t position, int32_t value, int32_t& found, int32
       break;
     }
     case kPickAsk: {
-      const int32_t answers = MNUCTL.answerCount;
+      const int32_t answers = gMnuCtl.answerCount;
       if (answers < 0 || answers >= m.remembered) break;
       for (int32_t k = 1; k <= answers; ++k) {
         if (ITEM(k) != m.keyword(k)) return;
@@ -229,9 +229,9 @@ void PCKRST(int32_t mode, int32_t position, int32_t value, int32_t& found, int32
 
 void RPTCNT(int32_t& nextLink, int32_t& verdict) {
   verdict = 0;
-  PickCounters& c = PCKCNT;
+  PickCounters& c = gPckCnt;
   if (c.pickCount <= 0) return;
-  const int32_t answer = MNUCTL.answerCount;
+  const int32_t answer = gMnuCtl.answerCount;
   const int32_t item = ITEM(answer);
   if (item != -1 && item != -2) return;
   if (MMOPER(answer) == 1) {

@@ -68,11 +68,11 @@ Entry keywordEntry(int32_t index, std::array<char, kPromptTextLength>& keywordTe
   }
   std::array<int32_t, kPromptTextLength> codes{};
   codes.fill(kBlankCode);
-  const int32_t count = std::min(header % kKeywordHeaderBase * MNUCTL.charsPerWord,
+  const int32_t count = std::min(header % kKeywordHeaderBase * gMnuCtl.charsPerWord,
                                  kPromptTextLength);
   std::span<const int32_t> source;
   if (index >= 1 && index < MnuTab::kWords) {
-    source = std::span<const int32_t>(MNUTAB.words).subspan(static_cast<std::size_t>(index));
+    source = std::span<const int32_t>(gMnuTab.words).subspan(static_cast<std::size_t>(index));
   }
   int32_t length = 0;
   CODAPP(source, count, codes, length);
@@ -124,7 +124,7 @@ void PRMTYP(int32_t record, std::span<int32_t> context, int32_t& stop) {
     Entry entry{kShowPlaceholder, kFreeText.value, kFreeText.text};
     if (item > 0) {
       if (mnuWord(item) / kKeywordHeaderBase == kTerminatorKeyword) {
-        if (MNUCTL.menuLevel == kMenuLevel) break;
+        if (gMnuCtl.menuLevel == kMenuLevel) break;
         entry = {kShowBlank, 1, {}};
       } else {
         entry = keywordEntry(item, keywordText);
@@ -141,7 +141,7 @@ void PRMTYP(int32_t record, std::span<int32_t> context, int32_t& stop) {
 
 void PRMDSP(ValueList& list) {
   gPrmLst.count = std::clamp(list.count, 0, PrmLst::kMaxEntries);
-  for (int32_t k = 1; k <= PRMLST.count; ++k) {
+  for (int32_t k = 1; k <= gPrmLst.count; ++k) {
     const FText shown = gPrmLst.text(k);
     shown.fill(' ');
     const int32_t n = std::clamp(list.value(k), 0, std::min(PrmLst::kEntryLength, list.textLength()));

@@ -137,7 +137,7 @@ bool untranslated(int32_t program) {
 bool tablePresent(DefinitionTable t) { return tableState(t) > 0; }
 
 // The expected answer: the magnitude of entry p; 0 when p lies outside 1..100.
-int32_t expectedAnswer() { return magnitude(PRPSEQ.expected()); }
+int32_t expectedAnswer() { return magnitude(gPrpSeq.expected()); }
 
 int32_t codeAt(std::span<const int32_t> line, int32_t k) {
   return k >= 1 && k <= static_cast<int32_t>(line.size()) ? line[static_cast<std::size_t>(k - 1)]
@@ -236,13 +236,13 @@ Lexed lex(std::span<const int32_t> line, int32_t first, int32_t last, int32_t mo
 // Moves the sequence on after an accepted token: p + 1, refused past entry 100 (p then
 // stays); the new entry decides the next menu (0 ends the command) or the sign.
 void advance(ArgumentCheck& check) {
-  if (PRPSEQ.position >= PrpSeq::kEntries) {
+  if (gPrpSeq.position >= PrpSeq::kEntries) {
     check.status = kCheckNoMatch;
     return;
   }
-  ++PRPSEQ.position;
+  ++gPrpSeq.position;
   check.status = kCheckExact;
-  const int32_t next = PRPSEQ.expected();
+  const int32_t next = gPrpSeq.expected();
   if (next == 0) {
     check.nextMenu = kCommandEnds;
   } else {
@@ -306,7 +306,7 @@ void listPropertyWord(ValueList& list, int32_t& status) {
     return;
   }
   const TypeFlags flags = typeFlags();
-  const int32_t count = MNUCTL.answerCount;
+  const int32_t count = gMnuCtl.answerCount;
   if (count == 3 || (count == 4 && MENOFF(kOptionAnswer) != kOptionsDone &&
                      ITEM(kOptionAnswer) != -kPropertyWord)) {
     if (flags.orientate == 1 && !add(list, -kPropertyWord, kOrientate, status)) return;
@@ -330,7 +330,7 @@ void listDirectionWord(ValueList& list, int32_t& status) {
     case kExpectDirection:
       if (!add(list, -kDirectionWord, kNormal, status)) return;
       for (int32_t i = 1; i <= kDirectionDofs; ++i) {
-        if (!add(list, -kDirectionWord, kDofChars, a4Text(DOFNAM.name(i)), status)) return;
+        if (!add(list, -kDirectionWord, kDofChars, a4Text(gDofNam.name(i)), status)) return;
       }
       add(list, kDofEntryKind, kDofEntry, status);
       break;
@@ -375,17 +375,17 @@ DofSet dofSet() {
   return s;
 }
 int32_t listCount(bool second) {
-  return std::clamp(second ? DOFNAM.countB : DOFNAM.countA, 0, DofNam::kListNames);
+  return std::clamp(second ? gDofNam.countB : gDofNam.countA, 0, DofNam::kListNames);
 }
 std::span<int32_t, DofNam::kNameWords> listName(bool second, int32_t k) {
-  return second ? DOFNAM.nameB(k) : DOFNAM.nameA(k);
+  return second ? gDofNam.nameB(k) : gDofNam.nameA(k);
 }
 
 void listDofNames(ValueList& list, int32_t& status) {
   const DofSet s = dofSet();
   for (int32_t i = s.first; i <= s.shownLast; ++i) {
-    if (blankName(DOFNAM.name(i))) continue;
-    const std::string text = a4Text(DOFNAM.name(i));
+    if (blankName(gDofNam.name(i))) continue;
+    const std::string text = a4Text(gDofNam.name(i));
     FixedText t(kDofChars, text);
     int32_t n = kDofChars;
     STRIPB(t, n);
@@ -445,7 +445,7 @@ void checkMaterialWord(std::span<const int32_t> line, int32_t first, int32_t las
     ATRWL2(kMaterialWord, line, first, last, check);
     return;
   }
-  if (PRPSEQ.position < 1 || PRPSEQ.position > PrpSeq::kEntries) return;
+  if (gPrpSeq.position < 1 || gPrpSeq.position > PrpSeq::kEntries) return;
   const Lexed t = lex(line, first, last, expectedAnswer());
   if (t.kind < 0) return;
   if (t.kind == kTokenReal) {
@@ -465,7 +465,7 @@ constexpr std::array<int32_t, 7> kOffsetSequence = {5, -5, -3, -5, -3, -3, 0};
 
 template <std::size_t N>
 void setOptionSequence(const std::array<int32_t, N>& entries) {
-  for (std::size_t k = 0; k < N; ++k) PRPSEQ.entry(static_cast<int32_t>(k) + 1) = entries[k];
+  for (std::size_t k = 0; k < N; ++k) gPrpSeq.entry(static_cast<int32_t>(k) + 1) = entries[k];
 }
 
 // The options against the token. True when the check ends here (an option accepted).
@@ -513,11 +513,11 @@ void checkPropertyWord(std::span<const int32_t> line, int32_t first, int32_t las
     return;
   }
   const TypeFlags flags = typeFlags();
-  const int32_t count = MNUCTL.answerCount;
+  const int32_t count = gMnuCtl.answerCount;
   if (count == 4 || (count == 5 && MENOFF(kOptionAnswer) != kOptionsDone)) {
     if (checkOptions(flags, line, first, last, check)) return;
   }
-  if (PRPSEQ.position < 1 || PRPSEQ.position > PrpSeq::kEntries) return;
+  if (gPrpSeq.position < 1 || gPrpSeq.position > PrpSeq::kEntries) return;
   switch (expectedAnswer()) {
     case kExpectValue: {
       const Lexed t = lex(line, first, last, kLexNumber);
@@ -577,7 +577,7 @@ bool checkDirection(std::span<const int32_t> line, int32_t first, int32_t last,
   offer(compareWord(kNormal.text, line, first, last), 0);
   for (int32_t i = 1; i <= kDirectionDofs && !exact; ++i) {
     // The name's first word, as the lexer finds it in its 12 characters.
-    const std::array<int32_t, kDofChars> name = codesOf<kDofChars>(a4Text(DOFNAM.name(i)));
+    const std::array<int32_t, kDofChars> name = codesOf<kDofChars>(a4Text(gDofNam.name(i)));
     const Lexed w = lex(name, 1, kDofChars, kLexName);
     if (w.kind == kTokenNone) continue;  // a blank name matches nothing
     int32_t result = kCheckNoMatch;
@@ -596,7 +596,7 @@ bool checkDirection(std::span<const int32_t> line, int32_t first, int32_t last,
 
 void checkDirectionWord(std::span<const int32_t> line, int32_t first, int32_t last,
                         ArgumentCheck& check) {
-  if (PRPSEQ.position < 1 || PRPSEQ.position > PrpSeq::kEntries) return;
+  if (gPrpSeq.position < 1 || gPrpSeq.position > PrpSeq::kEntries) return;
   switch (expectedAnswer()) {
     case kExpectPoint: {
       const int32_t point = pointNamed(line, first, last);
@@ -640,9 +640,9 @@ void checkPositionWord(std::span<const int32_t> line, int32_t first, int32_t las
   const int32_t n = t.ivalue;
   check.valueCode = kCodeText;
   copyText(line, first, last, check);
-  PRPSEQ.position = n;
+  gPrpSeq.position = n;
   for (int32_t k = n + 1; k <= PrpSeq::kEntries; ++k) {
-    int32_t& e = PRPSEQ.entry(k);
+    int32_t& e = gPrpSeq.entry(k);
     if (e == 0) {
       check.status = kCheckExact;
       return;
@@ -683,7 +683,7 @@ void checkDofNames(std::span<const int32_t> line, int32_t first, int32_t last,
     return true;
   };
   for (int32_t i = s.first; i <= s.last; ++i) {
-    if (take(a4Text(DOFNAM.name(i)).substr(0, kNameChars))) return;
+    if (take(a4Text(gDofNam.name(i)).substr(0, kNameChars))) return;
   }
   for (int32_t k = 1; k <= listCount(s.second); ++k) {
     if (take(a4Text(listName(s.second, k)))) return;

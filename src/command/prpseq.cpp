@@ -7,10 +7,10 @@
 
 namespace kvr {
 
-SequenceWriter::SequenceWriter() { PRPSEQ.position = 1; }
+SequenceWriter::SequenceWriter() { gPrpSeq.position = 1; }
 
 void SequenceWriter::add(int32_t code, int32_t times) {
-  for (int32_t t = 0; t < times && next_ <= PrpSeq::kEntries; ++t) PRPSEQ.entry(next_++) = code;
+  for (int32_t t = 0; t < times && next_ <= PrpSeq::kEntries; ++t) gPrpSeq.entry(next_++) = code;
 }
 
 namespace {

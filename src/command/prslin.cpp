@@ -136,7 +136,7 @@ Token readToken(int32_t start, int32_t mode) {
   Token t;
   t.first = start;
   t.last = start - 1;
-  NXTTKN(CMDLIN.lineCodes, start, kLineCodes, mode, t.kind, t.first, t.last, t.ivalue, t.rvalue);
+  NXTTKN(gCmdLin.lineCodes, start, kLineCodes, mode, t.kind, t.first, t.last, t.ivalue, t.rvalue);
   return t;
 }
 
@@ -163,8 +163,8 @@ int32_t itemCount(int32_t record) {
 // The echo line as a text for the host callbacks, with SUFFIX after it.
 std::string echoText(std::string_view suffix = {}) {
   std::string s;
-  const int32_t n = std::clamp(ECHLIN.length, 0, kEchoCodes);
-  for (int32_t k = 0; k < n; ++k) s.push_back(charOf(ECHLIN.codes[static_cast<std::size_t>(k)]));
+  const int32_t n = std::clamp(gEchLin.length, 0, kEchoCodes);
+  for (int32_t k = 0; k < n; ++k) s.push_back(charOf(gEchLin.codes[static_cast<std::size_t>(k)]));
   s.append(suffix);
   return s;
 }
@@ -172,20 +172,20 @@ std::string echoText(std::string_view suffix = {}) {
 // The command line as a text of its 255 characters.
 std::string lineText() {
   std::string s;
-  for (int32_t code : CMDLIN.lineCodes) s.push_back(charOf(code));
+  for (int32_t code : gCmdLin.lineCodes) s.push_back(charOf(code));
   return s;
 }
 
 void appendEcho(char c) {
-  if (ECHLIN.length >= 0 && ECHLIN.length < kEchoCodes) {
-    ECHLIN.codes[static_cast<std::size_t>(ECHLIN.length++)] = codeOf(c);
+  if (gEchLin.length >= 0 && gEchLin.length < kEchoCodes) {
+    gEchLin.codes[static_cast<std::size_t>(gEchLin.length++)] = codeOf(c);
   }
 }
 
 // Copies CODES into the answer text store from its next free position, cut to the room
 // left, and answers the text reference of what was copied.
 int32_t storeText(std::span<const int32_t> codes) {
-  const int32_t fill = std::clamp(CMDLIN.textFill, 0, kTextCodes);
+  const int32_t fill = std::clamp(gCmdLin.textFill, 0, kTextCodes);
   const int32_t n = std::min(static_cast<int32_t>(codes.size()), kTextCodes - fill);
   std::copy_n(codes.begin(), n, gCmdLin.textCodes.begin() + fill);
   gCmdLin.textFill = fill + n;
@@ -195,7 +195,7 @@ int32_t storeText(std::span<const int32_t> codes) {
 // The reference of the next COUNT codes of the answer text store, which a typed-argument
 // check has copied there; the fill position moves past them.
 int32_t takeCheckedText(int32_t count) {
-  const int32_t fill = std::clamp(CMDLIN.textFill, 0, kTextCodes);
+  const int32_t fill = std::clamp(gCmdLin.textFill, 0, kTextCodes);
   const int32_t n = std::clamp(count, 0, kTextCodes - fill);
   gCmdLin.textFill = fill + n;
   return textReference(fill + 1, n);
@@ -206,7 +206,7 @@ int32_t takeCheckedText(int32_t count) {
 // a record could not be cleared (the store has failed; M830 was written).
 bool startCommand(int32_t menuId) {
   MNUFND(menuId, gCmdLin.currentMenu);
-  const int32_t rows = std::max(kClearedRecords, MNUCTL.answerCount);
+  const int32_t rows = std::max(kClearedRecords, gMnuCtl.answerCount);
   for (int32_t i = 1; i <= rows; ++i) {
     int32_t status = 0;
     for (auto put : {P4ITEM, P4MNOF, P4ULST, P4OPER, P4ULS2}) {
@@ -214,12 +214,12 @@ bool startCommand(int32_t menuId) {
       if (status != 0) return false;
     }
   }
-  MNUCTL.answerCount = 0;
-  MNUCTL.integerCount = 0;
-  MNUCTL.realCount = 0;
+  gMnuCtl.answerCount = 0;
+  gMnuCtl.integerCount = 0;
+  gMnuCtl.realCount = 0;
   gCmdLin.textFill = 0;
   gCmdLin.textCodes.fill(kBlankCode);
-  PCKCNT = {};
+  gPckCnt = {};
   gCmdLin.continuations = 0;
   int32_t status = 0;
   LOGTKN(kLogReset, 0, 0, {}, status);
@@ -228,7 +228,7 @@ bool startCommand(int32_t menuId) {
 
 // Ends the parse with the line rejected: state 2, nothing pending.
 void reject() {
-  MNUCTL.inputState = kStateRejected;
+  gMnuCtl.inputState = kStateRejected;
   gCmdLin.pending = 0;
 }
 
@@ -269,15 +269,15 @@ void reportIncorrect(int32_t inputMode, int32_t first) {
     const int32_t type = placeholderType(offending.first, offending.last);
     if (type != 0) {
       int32_t found = 0;
-      PCKPRM(CMDLIN.currentMenu, type, found);
+      PCKPRM(gCmdLin.currentMenu, type, found);
       if (found == 1) return;
     }
   }
-  const int32_t start = std::clamp(CMDLIN.parseStart, 1, kLineCodes);
+  const int32_t start = std::clamp(gCmdLin.parseStart, 1, kLineCodes);
   const int32_t n = std::max(lineEnd() - start + 1, 0);
   const std::array<int32_t, 2> marks = {offending.first - start + 1, offending.last - start + 1};
   const std::array<int32_t, 1> length = {n};
-  MSGM(kM824, marks, {}, std::span<const int32_t>(CMDLIN.lineCodes).subspan(static_cast<std::size_t>(start - 1)),
+  MSGM(kM824, marks, {}, std::span<const int32_t>(gCmdLin.lineCodes).subspan(static_cast<std::size_t>(start - 1)),
        length);
   showRejected(offending.first);
 }
@@ -286,7 +286,7 @@ void reportIncorrect(int32_t inputMode, int32_t first) {
 // of a command on.
 void logEcho(int32_t mode) {
   int32_t status = 0;
-  LOGTKN(mode, 1, ECHLIN.length, ECHLIN.codes, status);
+  LOGTKN(mode, 1, gEchLin.length, gEchLin.codes, status);
 }
 
 void buildPrompt(std::span<int32_t> context, int32_t link) {
@@ -296,7 +296,7 @@ void buildPrompt(std::span<int32_t> context, int32_t link) {
 
 // Codes FIRST..LAST of the command line.
 std::span<const int32_t> lineCodes(int32_t first, int32_t last) {
-  return std::span<const int32_t>(CMDLIN.lineCodes)
+  return std::span<const int32_t>(gCmdLin.lineCodes)
       .subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
@@ -351,7 +351,7 @@ void refuse(Match& m) {
   m.put(P4ITEM, 0);
   m.put(P4MNOF, 0);
   m.put(P4OPER, 0);
-  --MNUCTL.answerCount;
+  --gMnuCtl.answerCount;
   m.link = 0;
   m.result = kTokenRefused;
   m.ended = true;
@@ -380,9 +380,9 @@ void matchKeyword(Match& m, int32_t entry, int32_t position, int32_t link) {
       from = 2;
     }
   }
-  const int32_t count = header % kKeywordHeaderBase * std::max(MNUCTL.charsPerWord, 1);
+  const int32_t count = header % kKeywordHeaderBase * std::max(gMnuCtl.charsPerWord, 1);
   int32_t compared = -1;
-  CODCMP(MNUTAB.words, entry + 1, entry + count, m.work, from, m.length, compared);
+  CODCMP(gMnuTab.words, entry + 1, entry + count, m.work, from, m.length, compared);
   if (compared < 0) return;
   if (compared > 0 && m.kind != kMatchNone) {
     ambiguous(m);
@@ -403,14 +403,14 @@ void matchClass(Match& m, int32_t tokenClass, int32_t position, int32_t link, in
   const bool comma = tokenKind == kTokenComma;
   const bool integer = tokenKind == kTokenInteger;
   const bool number = integer || tokenKind == kTokenReal;
-  LastValues& lastValues = LSTVAL;
+  LastValues& lastValues = gLstVal;
 
   switch (tokenClass) {
     case kClassInteger: {
       if (!integer && !comma) return;
       const int32_t value = comma ? lastValues.integer : ivalue;
       lastValues.integer = value;
-      m.putInt(++MNUCTL.integerCount, value);
+      m.putInt(++gMnuCtl.integerCount, value);
       m.kind = kMatchInteger;
       break;
     }
@@ -429,7 +429,7 @@ void matchClass(Match& m, int32_t tokenClass, int32_t position, int32_t link, in
       }
       const float value = comma ? *remembered : rvalue;
       *remembered = value;
-      const int32_t row = ++MNUCTL.realCount;
+      const int32_t row = ++gMnuCtl.realCount;
       m.putReal(row, value);
       // The first of a pair or a triple clears the reals that follow it.
       const int32_t cleared = tokenClass == kClassNdcFirst ? 1 : tokenClass == kClassX ? 2 : 0;
@@ -468,7 +468,7 @@ void matchClass(Match& m, int32_t tokenClass, int32_t position, int32_t link, in
 void matchFreeText(Match& m, int32_t first, int32_t& last, int32_t position, int32_t link) {
   if (m.kind != kMatchNone) return;
   std::span<const int32_t> codes;
-  if (PRSSWT.freeTextAsTyped == 1) {
+  if (gPrsSwt.freeTextAsTyped == 1) {
     Token word;
     if (!wholeText(first, kLexWord, word)) return;
     last = word.last;
@@ -501,14 +501,14 @@ void storeChecked(Match& m, int32_t kind, const ArgumentCheck& check) {
     case 2:
     case 6:
       m.put(P4UTYP, kTypeInteger);
-      m.putInt(++MNUCTL.integerCount, code == 2 ? check.listValue : intOf(check.real));
+      m.putInt(++gMnuCtl.integerCount, code == 2 ? check.listValue : intOf(check.real));
       if (code == 6) m.put(P4ULST, check.listValue);
       m.put(P4OPER, 0);
       break;
     case 3:
     case 7:
       m.put(P4UTYP, kTypeReal);
-      m.putReal(++MNUCTL.realCount, check.real);
+      m.putReal(++gMnuCtl.realCount, check.real);
       if (code == 7) m.put(P4ULST, check.listValue);
       m.put(P4OPER, 0);
       break;
@@ -560,11 +560,11 @@ void checkFailed(Match& m, int32_t status) {
 void matchTyped(Match& m, std::span<int32_t> context, int32_t inputMode, int32_t kind,
                 int32_t first, int32_t last, int32_t position, int32_t link) {
   ArgumentCheck check;
-  const int32_t fill = std::clamp(CMDLIN.textFill, 0, kTextCodes);
+  const int32_t fill = std::clamp(gCmdLin.textFill, 0, kTextCodes);
   check.text = std::span<int32_t>(gCmdLin.textCodes).subspan(static_cast<std::size_t>(fill));
   check.nextMenu = link == 0 ? 0 : mnuWord(magnitude(link));
   check.sign = link < 0 ? -1 : 1;
-  VALCHK(context, kind, CMDLIN.lineCodes, first, last, inputMode, check);
+  VALCHK(context, kind, gCmdLin.lineCodes, first, last, inputMode, check);
   if (check.status == kCheckNoMatch) return;
   if (check.status == kCheckAmbiguous) {
     ambiguous(m);
@@ -598,7 +598,7 @@ void matchTyped(Match& m, std::span<int32_t> context, int32_t inputMode, int32_t
 
 // The menus that depend on the material and property definitions of the model.
 void fixedSwitches(int32_t& link) {
-  const int32_t n = MNUCTL.answerCount;
+  const int32_t n = gMnuCtl.answerCount;
   if (n != 2 && n != 3) return;
   const int32_t a1 = ITEM(1);
   const int32_t a2 = ITEM(2);
@@ -646,7 +646,7 @@ void afterMatch(Match& m, int32_t inputMode) {
       return;
     }
     if (inputMode == kParsePending) {
-      PCKDLG(number, MNUCTL.answerCount);
+      PCKDLG(number, gMnuCtl.answerCount);
     } else {
       PCKLBL(number);
     }
@@ -678,7 +678,7 @@ void MNUMAT(int32_t inputMode, std::span<int32_t> context, int32_t tokenKind, in
   matchKind = kMatchNone;
   nextLink = 0;
   result = kTokenTaken;
-  const int32_t record = CMDLIN.currentMenu;
+  const int32_t record = gCmdLin.currentMenu;
   if (record == 0) return;
   first = std::clamp(first, 1, kLineCodes);
   last = std::clamp(last, first, kLineCodes);
@@ -686,9 +686,9 @@ void MNUMAT(int32_t inputMode, std::span<int32_t> context, int32_t tokenKind, in
   Match m;
   m.work.fill(kBlankCode);
   m.length = last - first + 1;
-  std::copy_n(CMDLIN.lineCodes.begin() + (first - 1), m.length, m.work.begin());
+  std::copy_n(gCmdLin.lineCodes.begin() + (first - 1), m.length, m.work.begin());
   UPCCOD(m.work, 1, m.length);
-  m.answer = ++MNUCTL.answerCount;
+  m.answer = ++gMnuCtl.answerCount;
 
   const int32_t items = itemCount(record);
   for (int32_t k = 1; k <= items && !m.ended; ++k) {
@@ -718,9 +718,9 @@ void MNUMAT(int32_t inputMode, std::span<int32_t> context, int32_t tokenKind, in
 
 void MNUFND(int32_t menuId, int32_t& record) {
   const int32_t id = magnitude(menuId);
-  const int32_t start = MNUCTL.menuStart;
+  const int32_t start = gMnuCtl.menuStart;
   // Every record takes two words or more, so the walk ends within the menu area.
-  for (int32_t r = start; r >= 1 && r < MNUCTL.menuEnd; r += 2 + 2 * itemCount(r)) {
+  for (int32_t r = start; r >= 1 && r < gMnuCtl.menuEnd; r += 2 + 2 * itemCount(r)) {
     if (mnuWord(r) == id) {
       record = r;
       return;
@@ -757,8 +757,8 @@ void MNUCHK(int32_t menuId, std::span<const int32_t> line, int32_t first, int32_
           (number >= kFirstSkippedKeyword && number <= kLastSkippedKeyword)) {
         continue;
       }
-      const int32_t count = header % kKeywordHeaderBase * std::max(MNUCTL.charsPerWord, 1);
-      CODCMP(MNUTAB.words, item + 1, item + count, work, 1, length, compared);
+      const int32_t count = header % kKeywordHeaderBase * std::max(gMnuCtl.charsPerWord, 1);
+      CODCMP(gMnuTab.words, item + 1, item + count, work, 1, length, compared);
     } else if (item <= -kFirstNameKind && item >= -kLastNameKind) {
       const auto& slot = IOMODE.nameSlot(-item - kNameSlotBase);
       const int32_t used = std::clamp(slot.count, 0, IoMode::kNameSlotCodes);
@@ -792,9 +792,9 @@ bool beginLine(int32_t menuId, FText text, int32_t inputMode, bool fromFile, int
     return false;
   }
 
-  ECHLIN.codes.fill(kBlankCode);
-  ECHLIN.length = 0;
-  if (CMDLIN.pending < 1 || CMDLIN.pending > kLineCodes || (fromFile && state == kStateEquals)) {
+  gEchLin.codes.fill(kBlankCode);
+  gEchLin.length = 0;
+  if (gCmdLin.pending < 1 || gCmdLin.pending > kLineCodes || (fromFile && state == kStateEquals)) {
     gCmdLin.lineCodes.fill(kBlankCode);
     int32_t last = 0;
     TXTCOD(text, 1, gCmdLin.lineCodes, last);
@@ -849,11 +849,11 @@ bool matchTokens(std::span<int32_t> context, int32_t inputMode, Token& t, bool& 
     MNUMAT(inputMode, context, t.kind, t.first, last, t.ivalue, t.rvalue, matchKind, link, result);
     if (!tokenTaken(result, matchKind, inputMode, t)) return false;
     if (matchKind == kMatchPick || matchKind == kMatchCursor || matchKind == kMatchGraphics) {
-      MNUCTL.inputState = kStateGraphics;
+      gMnuCtl.inputState = kStateGraphics;
       nextLink = link;
       return false;
     }
-    ANSSET(matchKind, t.first, last, ECHLIN.length, ECHLIN.codes);
+    ANSSET(matchKind, t.first, last, gEchLin.length, gEchLin.codes);
     last = std::max(last, t.first);
     // A text between double quotes: the parse goes on after the closing quote. Only
     // positions inside the line are looked at; the line has nothing before 1 or past 255.
@@ -942,7 +942,7 @@ void afterLine(std::span<int32_t> context, int32_t inputMode, bool fromFile, int
       int32_t found = 0;
       int32_t remembered = 0;
       PCKRST(kPickRemember, 0, 0, found, remembered);
-      logEcho(CMDLIN.continuations < 2 ? kLogAppend : kLogSpill);
+      logEcho(gCmdLin.continuations < 2 ? kLogAppend : kLogSpill);
     }
   } else if (newState == kStateNeedsMore || newState == kStateEquals) {
     if (inputMode == kParseKeyboard) {
@@ -972,16 +972,16 @@ void PRSLIN(std::span<int32_t> context, int32_t menuId, FText text, int32_t inpu
   nextLink = 0;
   if (inputMode == kParseKeyboard) gCmdLin.pending = 0;
   const bool fromFile = IOMODE.inputMode != kInputTerminal;
-  if (!beginLine(menuId, text, inputMode, fromFile, MNUCTL.inputState)) return;
+  if (!beginLine(menuId, text, inputMode, fromFile, gMnuCtl.inputState)) return;
 
-  Token t = readToken(CMDLIN.pending, kLexPick);
+  Token t = readToken(gCmdLin.pending, kLexPick);
   bool taken = false;
   int32_t link = 0;
   if (!matchTokens(context, inputMode, t, taken, link, nextLink)) return;
   if (!taken && !nothingTakenAccepted(menuId, inputMode, t)) return;
 
   const int32_t newState = endState(t, link);
-  MNUCTL.inputState = newState;
+  gMnuCtl.inputState = newState;
   afterLine(context, inputMode, fromFile, newState, link);
   nextLink = link;
 }

@@ -264,7 +264,7 @@ bool refersToLiveObject(int32_t i, bool property) {
 void listMaterialsOrProperties(int32_t kind, ValueList& list, int32_t& status) {
   const bool property = kind == kPropertyKind;
   if ((property ? LIVPHY() : LIVMAT()) <= 0) return;
-  const bool referring = MNUCTL.answerCount == 2 && ITEM(1) == kListKeyword &&
+  const bool referring = gMnuCtl.answerCount == 2 && ITEM(1) == kListKeyword &&
                          ITEM(2) == kReferenceKeyword;
   if (referring && LIVCRV() <= 0 && LIVK40() <= 0 && LIVK47() <= 0) return;
   listNames(kind, property ? kPropertyType : kMaterialType, property ? CNTPHY() : CNTMAT(), list,
@@ -404,8 +404,8 @@ void fail(int32_t e, ArgumentCheck& check) { check.status = kFailure - e; }
 
 // The translated answer text: CODES, cut or blank-padded to eight.
 void setTranslatedText(std::span<const int32_t> codes) {
-  XLTSTA.text.fill(kBlankCode);
-  std::copy_n(codes.begin(), std::min(codes.size(), XLTSTA.text.size()), XLTSTA.text.begin());
+  gXltSta.text.fill(kBlankCode);
+  std::copy_n(codes.begin(), std::min(codes.size(), gXltSta.text.size()), gXltSta.text.begin());
 }
 
 // The code line of the eight characters of a name.
@@ -439,7 +439,7 @@ void checkAll(const Token& t, ArgumentCheck& check) {
   CODCMP(kAll, 1, 3, t.work, t.start, t.end(), result);
   if (result < 0) return;
   acceptObject(1, check);
-  const int32_t count = MNUCTL.answerCount;
+  const int32_t count = gMnuCtl.answerCount;
   if (count < kFirstAnswers) return;
   const bool material = ITEM(1) == kListKeyword && ITEM(2) == kReferenceKeyword &&
                         ITEM(3) == -kMaterialKind;
@@ -472,11 +472,11 @@ void checkAll(const Token& t, ArgumentCheck& check) {
 void checkNumber(int32_t kind, const Token& t, ArgumentCheck& check) {
   const bool node = kind == kNodeKind || kind == kNewNodeKind;
   if (translating()) {
-    if (XLTSTA.meshLock > 0) {
+    if (gXltSta.meshLock > 0) {
       fail(kFailureMeshLock, check);
       return;
     }
-    if (XLTSTA.nodeBase < CNTNDS()) MSHCAN();
+    if (gXltSta.nodeBase < CNTNDS()) MSHCAN();
   }
   int32_t from = t.start;
   if (t.n > 0 && t.at(from) == codeOf(node ? 'N' : 'E')) ++from;
@@ -487,7 +487,7 @@ void checkNumber(int32_t kind, const Token& t, ArgumentCheck& check) {
   if (kindOut != kTokenInteger || f != from || l != t.end()) return;
   int64_t v = value;
   if (translating()) {
-    v += node ? XLTSTA.nodeBase : XLTSTA.elementBase;
+    v += node ? gXltSta.nodeBase : gXltSta.elementBase;
     v = std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
     std::array<int32_t, 12> digits{};
     digits.fill(kBlankCode);
@@ -543,11 +543,11 @@ void checkNewName(int32_t kind, const Token& t, ArgumentCheck& check) {
     return;
   }
   if (const int32_t index = flagIndex(kind); index != 0) {
-    if (XLTSTA.kindFlag(index) == 1) {
+    if (gXltSta.kindFlag(index) == 1) {
       fail(kFailureForbidden, check);
       return;
     }
-    if (XLTSTA.kindFlag(index) == -1) XLTSTA.kindFlag(index) = 0;
+    if (gXltSta.kindFlag(index) == -1) gXltSta.kindFlag(index) = 0;
   }
   // A kind of no class has no sequence to draw a name from: the typed name stays.
   if (code == 0) {
@@ -573,12 +573,12 @@ void checkNewName(int32_t kind, const Token& t, ArgumentCheck& check) {
 // ----- Step 9: names that clash with the command words --------------------------------------
 
 bool isSynonym(const Token& t) {
-  if (SYNSTA.active != 1) return false;
-  const int32_t count = std::clamp(SYNSTA.count, 0, SynSta::kMaxSynonyms);
+  if (gSynSta.active != 1) return false;
+  const int32_t count = std::clamp(gSynSta.count, 0, SynSta::kMaxSynonyms);
   for (int32_t i = 1; i <= count; ++i) {
     int32_t r = kCheckNoMatch;
-    CODCMP(SYNSTA.name(i), 1, SynSta::kNameCodes, t.work, t.start, t.end(), r);
-    if (r == kCheckExact || (r > 0 && r >= SYNSTA.searchNumber(i))) return true;
+    CODCMP(gSynSta.name(i), 1, SynSta::kNameCodes, t.work, t.start, t.end(), r);
+    if (r == kCheckExact || (r > 0 && r >= gSynSta.searchNumber(i))) return true;
   }
   return false;
 }
@@ -599,7 +599,7 @@ bool isRootKeyword(const Token& t) {
     }
     const int32_t count = header % kKeywordHeaderBase;
     int32_t r = kCheckNoMatch;
-    CODCMP(MNUTAB.words, item + 1, item + count, t.work, t.start, t.end(), r);
+    CODCMP(gMnuTab.words, item + 1, item + count, t.work, t.start, t.end(), r);
     if (r == kCheckExact || r >= kKeywordAbbreviation) return true;
   }
   return false;
@@ -890,7 +890,7 @@ void SPCCHK(int32_t kind, std::span<const int32_t> line, int32_t first, int32_t 
       }
       t.n = length;
       while (t.n > 0 && t.at(t.end()) == kBlankCode) --t.n;
-      if (const int32_t index = flagIndex(kind); index != 0) XLTSTA.kindFlag(index) = -1;
+      if (const int32_t index = flagIndex(kind); index != 0) gXltSta.kindFlag(index) = -1;
     }
     setTranslatedText(t.text().first(std::min<std::size_t>(t.n, kNameChars)));
   }

@@ -45,7 +45,9 @@ void SPCLST(int32_t kind, ValueList& list, int32_t& status);
 // length of an abbreviation of a definition's name), -1 refused, -1000 - e a failure e
 // the parse loop reports: 10 kind 40 without the material or property answers it needs,
 // 20 a "#" name the translation forbids, 30 a number under the mesh lock, or a status of
-// the name map or name translation.
+// the name map or name translation. With eight-character names it trusts SEQNOT: a
+// numbered name above its sequence's highest number is refused unsearched, so SEQSCN must
+// keep the sequences in step.
 void SPCCHK(int32_t kind, std::span<const int32_t> line, int32_t first, int32_t last,
             int32_t inputMode, ArgumentCheck& check);
 

@@ -118,7 +118,7 @@ int32_t lastNonBlank(std::span<const int32_t> codes) {
 // the word is the first n characters of the name, -1 otherwise.
 int32_t compare(int32_t i, std::span<const int32_t> word, int32_t first, int32_t last) {
   int32_t result = -1;
-  CODCMP(SYNSTA.name(i), 1, SynSta::kNameCodes, word, first, last, result);
+  CODCMP(gSynSta.name(i), 1, SynSta::kNameCodes, word, first, last, result);
   return result;
 }
 
@@ -126,10 +126,10 @@ int32_t compare(int32_t i, std::span<const int32_t> word, int32_t first, int32_t
 // entry's search number of characters.
 bool finds(int32_t i, std::span<const int32_t> word, int32_t first, int32_t last) {
   const int32_t r = compare(i, word, first, last);
-  return r == 0 || (r > 0 && r >= SYNSTA.searchNumber(i));
+  return r == 0 || (r > 0 && r >= gSynSta.searchNumber(i));
 }
 
-bool isPriority(int32_t i) { return SYNSTA.searchNumber(i) == SynSta::kPriority; }
+bool isPriority(int32_t i) { return gSynSta.searchNumber(i) == SynSta::kPriority; }
 
 // The text of answer I, cut to MAXIMUM codes and upper-cased, into LINE; answers its count.
 int32_t upperAnswer(int32_t i, int32_t maximum, std::span<int32_t> line) {
@@ -147,9 +147,9 @@ void countReport() {
   CodeLine line = blankLine();
   int32_t last = 0;
   append(line, last, "Number of synonyms is now : ");
-  INTCOD(SYNSTA.count, last + 1, line, last);
+  INTCOD(gSynSta.count, last + 1, line, last);
   CODPRT(line, last);
-  if (SynSta::kMaxSynonyms - SYNSTA.count > kReportRoom) return;
+  if (SynSta::kMaxSynonyms - gSynSta.count > kReportRoom) return;
   line = blankLine();
   last = 0;
   append(line, last, "Maximum number of synonyms : ");
@@ -214,7 +214,7 @@ int32_t readSynonym(const FileLine& line, const Word& firstWord, int32_t i) {
 
   w = nextWord(line, w.last + 1, kLexName);
   if (w.kind == kTokenNone) return positionOf(w);
-  std::span<int32_t> name = SYNSTA.name(i);
+  std::span<int32_t> name = gSynSta.name(i);
   std::fill(name.begin(), name.end(), kBlankCode);
   // A word longer than the name field is cut to it, as ADD cuts a name; copied whole it
   // would run past the entry.
@@ -223,9 +223,9 @@ int32_t readSynonym(const FileLine& line, const Word& firstWord, int32_t i) {
 
   w = nextWord(line, w.last + 1, kLexInteger);
   if (w.kind != kTokenInteger || w.value < 1 || w.value > SynSta::kPriority) return positionOf(w);
-  SYNSTA.searchNumber(i) = w.value;
+  gSynSta.searchNumber(i) = w.value;
 
-  std::span<int32_t> substitution = SYNSTA.substitution(i);
+  std::span<int32_t> substitution = gSynSta.substitution(i);
   std::fill(substitution.begin(), substitution.end(), kBlankCode);
   w = nextWord(line, w.last + 1, kLexRest);
   if (w.kind != kTokenNone) {
@@ -263,7 +263,7 @@ void add() {
   const int32_t n = std::min(upperAnswer(kNameAnswer, kLineCodes, name), SynSta::kNameCodes);
 
   int32_t target = 0;
-  for (int32_t i = 1; i <= SYNSTA.count; ++i) {
+  for (int32_t i = 1; i <= gSynSta.count; ++i) {
     const int32_t r = compare(i, name, 1, n);
     if (r == 0) {
       if (isPriority(i)) {
@@ -274,29 +274,29 @@ void add() {
       target = i;
       break;
     }
-    if (r > 0 && r >= SYNSTA.searchNumber(i)) return;
+    if (r > 0 && r >= gSynSta.searchNumber(i)) return;
   }
   const bool replacing = target != 0;
 
-  if (SYNSTA.active == 0) {
+  if (gSynSta.active == 0) {
     PLTCOL(kColourWarning);
     PLTOBJ(kObjectReport);
-    SYNSTA.active = 1;
+    gSynSta.active = 1;
     message("Synonyms activated");
   }
   if (!replacing) {
-    if (SYNSTA.count >= SynSta::kMaxSynonyms) {
+    if (gSynSta.count >= SynSta::kMaxSynonyms) {
       MSGW3(kTableFull);
       return;
     }
-    target = ++SYNSTA.count;
+    target = ++gSynSta.count;
   }
 
-  SYNSTA.searchNumber(target) = searchNumber;
-  std::span<int32_t> stored = SYNSTA.name(target);
+  gSynSta.searchNumber(target) = searchNumber;
+  std::span<int32_t> stored = gSynSta.name(target);
   std::fill(stored.begin(), stored.end(), kBlankCode);
   std::copy_n(name.begin(), SynSta::kNameCodes, stored.begin());
-  upperAnswer(kSubstitutionAnswer, SynSta::kSubstitutionCodes, SYNSTA.substitution(target));
+  upperAnswer(kSubstitutionAnswer, SynSta::kSubstitutionCodes, gSynSta.substitution(target));
 
   if (commandEcho() != 1) return;
   SYNLST(target);
@@ -310,18 +310,18 @@ void add() {
 }
 
 void list(int32_t& status) {
-  if (MNUCTL.answerCount == kKeywordAnswers) {
-    for (int32_t i = 1; i <= SYNSTA.count; ++i) SYNLST(i);
+  if (gMnuCtl.answerCount == kKeywordAnswers) {
+    for (int32_t i = 1; i <= gSynSta.count; ++i) SYNLST(i);
     return;
   }
-  if (SYNSTA.count == 0) {
+  if (gSynSta.count == 0) {
     status = 1;
     return;
   }
   CodeLine text = blankLine();
   const int32_t n = upperAnswer(kNameAnswer, kLineCodes, text);
   bool any = false;
-  for (int32_t i = 1; i <= SYNSTA.count; ++i) {
+  for (int32_t i = 1; i <= gSynSta.count; ++i) {
     if (compare(i, text, 1, n) < 0) continue;
     SYNLST(i);
     any = true;
@@ -333,13 +333,13 @@ void list(int32_t& status) {
 }
 
 void remove(int32_t& status) {
-  if (SYNSTA.count == 0) {
+  if (gSynSta.count == 0) {
     status = 1;
     return;
   }
   CodeLine text = blankLine();
   const int32_t n = upperAnswer(kNameAnswer, kLineCodes, text);
-  for (int32_t i = 1; i <= SYNSTA.count; ++i) {
+  for (int32_t i = 1; i <= gSynSta.count; ++i) {
     if (compare(i, text, 1, n) != 0) continue;
     if (isPriority(i)) {
       PLTOBJ(kObjectMessage);
@@ -347,12 +347,12 @@ void remove(int32_t& status) {
       message("Warning : Priority synonym cannot be deleted");
       return;
     }
-    for (int32_t k = i; k < SYNSTA.count; ++k) {
-      std::ranges::copy(SYNSTA.name(k + 1), SYNSTA.name(k).begin());
-      SYNSTA.searchNumber(k) = SYNSTA.searchNumber(k + 1);
-      std::ranges::copy(SYNSTA.substitution(k + 1), SYNSTA.substitution(k).begin());
+    for (int32_t k = i; k < gSynSta.count; ++k) {
+      std::ranges::copy(gSynSta.name(k + 1), gSynSta.name(k).begin());
+      gSynSta.searchNumber(k) = gSynSta.searchNumber(k + 1);
+      std::ranges::copy(gSynSta.substitution(k + 1), gSynSta.substitution(k).begin());
     }
-    --SYNSTA.count;
+    --gSynSta.count;
     PLTCOL(kColourNotice);
     PLTOBJ(kObjectMessage);
     message("Synonym deleted");
@@ -365,7 +365,7 @@ void remove(int32_t& status) {
 int32_t synonymUnit() { return IOUNIT.slot(fileTypeRow(kSynonymFileType)->openSlot); }
 
 void save() {
-  if (SYNSTA.count == 0) return;
+  if (gSynSta.count == 0) return;
   CodeLine name = blankLine();
   int32_t count = 0;
   int32_t length = 0;
@@ -377,17 +377,17 @@ void save() {
     return;
   }
   const int32_t unit = synonymUnit();
-  for (int32_t i = 1; i <= SYNSTA.count; ++i) {
+  for (int32_t i = 1; i <= gSynSta.count; ++i) {
     CodeLine line = blankLine();
     int32_t last = 0;
     append(line, last, kSavedPrefix);
     append(line, last, " ");
-    std::span<const int32_t> word = SYNSTA.name(i);
+    std::span<const int32_t> word = gSynSta.name(i);
     const auto blank = std::ranges::find(word, kBlankCode);
     appendCodes(line, last, word, 1, static_cast<int32_t>(blank - word.begin()));
     append(line, last, " ");
-    INTCOD(SYNSTA.searchNumber(i), last + 1, line, last);
-    std::span<const int32_t> substitution = SYNSTA.substitution(i);
+    INTCOD(gSynSta.searchNumber(i), last + 1, line, last);
+    std::span<const int32_t> substitution = gSynSta.substitution(i);
     const int32_t end = lastNonBlank(substitution);
     if (end > 0) {
       const auto start = std::ranges::find_if(substitution, [](int32_t c) { return c != kBlankCode; });
@@ -464,7 +464,7 @@ int32_t askParameter(int32_t n, CodeLine& answer) {
 
 void expand(FText text, int32_t& status) {
   status = 1;
-  if (SYNSTA.count == 0) return;
+  if (gSynSta.count == 0) return;
   CodeLine typed = blankLine();
   int32_t filled = 0;
   TXTCOD(text, 1, typed, filled);
@@ -478,7 +478,7 @@ void expand(FText text, int32_t& status) {
   if (kind == kTokenNone) return;
   UPCCOD(typed, first, last);
   int32_t entry = 0;
-  for (int32_t i = 1; i <= SYNSTA.count && entry == 0; ++i) {
+  for (int32_t i = 1; i <= gSynSta.count && entry == 0; ++i) {
     if (finds(i, typed, first, last)) entry = i;
   }
   if (entry == 0) return;
@@ -487,7 +487,7 @@ void expand(FText text, int32_t& status) {
   const int32_t synonymEnd = last;
   int32_t consumed = synonymEnd;
 
-  std::span<const int32_t> substitution = SYNSTA.substitution(entry);
+  std::span<const int32_t> substitution = gSynSta.substitution(entry);
   constexpr int32_t kEnd = SynSta::kSubstitutionCodes;
   const int32_t quote = codeOf('"');
   Expansion out;
@@ -567,7 +567,7 @@ void SYNCMD(int32_t subcommand, FText text, int32_t& status) {
 void SYNRD(int32_t& status) {
   status = 0;
   PLTOBJ(kObjectMessage);
-  SYNSTA.count = 0;
+  gSynSta.count = 0;
   int32_t open = 0;
   FOUVRE(kSynonymFileType, {}, 0, kFormatted, kReadOnly, open);
   if (open != 0) {
@@ -577,7 +577,7 @@ void SYNRD(int32_t& status) {
   PLTCOL(kColourFound);
   message("SYNONYM FILE FOUND");
   PLTCOL(kColourNotice);
-  SYNSTA.active = 1;
+  gSynSta.active = 1;
   message("SYNONYMS ACTIVATED");
 
   const int32_t unit = synonymUnit();
@@ -598,14 +598,14 @@ void SYNRD(int32_t& status) {
 
     const Word w = nextWord(line, 1, kLexName);
     if (w.kind == kTokenSemicolon || w.kind == kTokenStar) continue;  // ";", "*", "!"
-    if (SYNSTA.count >= SynSta::kMaxSynonyms) {
+    if (gSynSta.count >= SynSta::kMaxSynonyms) {
       MSGW3(kTableFull);
       break;
     }
-    const int32_t entry = ++SYNSTA.count;
+    const int32_t entry = ++gSynSta.count;
     const int32_t position = readSynonym(line, w, entry);
     if (position != 0) {
-      --SYNSTA.count;
+      --gSynSta.count;
       syntaxError(lineNumber, position);
       status = 1;
       break;
@@ -615,9 +615,9 @@ void SYNRD(int32_t& status) {
 }
 
 void SYNLST(int32_t i) {
-  if (i < 1 || i > SYNSTA.count) return;
-  std::span<const int32_t> name = SYNSTA.name(i);
-  std::span<const int32_t> substitution = SYNSTA.substitution(i);
+  if (i < 1 || i > gSynSta.count) return;
+  std::span<const int32_t> name = gSynSta.name(i);
+  std::span<const int32_t> substitution = gSynSta.substitution(i);
   const auto firstBlank = [&](int32_t from) {
     int32_t k = from;
     while (k <= SynSta::kNameCodes && name[static_cast<size_t>(k - 1)] != kBlankCode) ++k;
@@ -626,7 +626,7 @@ void SYNLST(int32_t i) {
 
   CodeLine line = blankLine();
   int32_t last = 0;
-  const int32_t s = SYNSTA.searchNumber(i);
+  const int32_t s = gSynSta.searchNumber(i);
   if (s == SynSta::kPriority) {
     append(line, last, "*** ");
     appendCodes(line, last, name, 1, std::min(firstBlank(1), SynSta::kNameCodes));

@@ -73,14 +73,14 @@ void TRNOPT(int32_t code, int32_t j, FText text, FText option, int32_t& status) 
     status = kOptionNone;
     return;
   }
-  TRNNUL(entry, TRNLST);
-  const int32_t n = std::clamp(TRNLST.count, 0, TrnLst::kEntries);
+  TRNNUL(entry, gTrnLst);
+  const int32_t n = std::clamp(gTrnLst.count, 0, TrnLst::kEntries);
   if (j > n) {
     status = kOptionNone;
     return;
   }
-  text.assign(TRNLST.text(j).view());
-  option.assign(TRNLST.name(j).view());
+  text.assign(gTrnLst.text(j).view());
+  option.assign(gTrnLst.name(j).view());
   if (j == n) status = -n;
 }
 

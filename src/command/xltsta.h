@@ -33,7 +33,7 @@ struct XltSta {
   // Flag of index I, 1..28.
   int32_t& kindFlag(int32_t i) { return kindFlags[static_cast<size_t>(i - 1)]; }
   // 1 while a command file is replayed with name translation.
-  static int32_t& translating() { return CMDFIL.translation; }
+  static int32_t& translating() { return gCmdFil.translation; }
 };
 
 }  // namespace kvr

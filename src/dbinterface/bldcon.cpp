@@ -391,9 +391,9 @@ namespace {
 // The sequence number of a node id, 0 where the model has no such node: with consecutive
 // ids its distance from the first, else what the node index answers.
 struct NodeSequences {
-  bool consecutive = DICNT.firstNodeId != -1;
-  int64_t firstId = DICNT.firstNodeId;
-  int64_t count = DICNT.nodeCount;
+  bool consecutive = gDicnt.firstNodeId != -1;
+  int64_t firstId = gDicnt.firstNodeId;
+  int64_t count = gDicnt.nodeCount;
 
   int32_t operator()(int32_t id) const {
     if (!consecutive) return nodeIndex(id);
@@ -449,13 +449,13 @@ void walkElementPages(std::span<int32_t> ldpage, BuildModel& held, std::size_t r
                       FlatVector<int32_t>& uses, int32_t& status) {
   // Room for the elements the topology loader counted, so the arrays are not moved as
   // they grow.
-  const auto expected = static_cast<std::size_t>(std::max(DICNT.elementCount, 0));
+  const auto expected = static_cast<std::size_t>(std::max(gDicnt.elementCount, 0));
   for (FlatVector<int32_t>* v :
        {&held.type, &held.key, &held.listKey, &held.ieatt1, &held.ieatt2}) {
     v->reserve(expected);
   }
   held.firstNode.reserve(expected + 1);
-  const int32_t most = std::clamp(DICNT.largestNodeCount, 0, kMaxElementNodes);
+  const int32_t most = std::clamp(gDicnt.largestNodeCount, 0, kMaxElementNodes);
   held.seqs.reserve(expected * static_cast<std::size_t>(most));
   // Where the page answers the sequence numbers as they are put, they are held as found;
   // else they are read back from the page.
@@ -657,7 +657,7 @@ void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) 
 
 void BLDNEL(BuildModel& held, int32_t& status) {
   status = 0;
-  const int32_t nodes = std::max(DICNT.nodeCount, 0);
+  const int32_t nodes = std::max(gDicnt.nodeCount, 0);
   const int64_t room = int64_t{DBLEVL.dataPageSize} - DBLEVL.pageHeaderWords;
   const auto n = static_cast<std::size_t>(nodes);
   // The first two are written whole by the walk below, the entries by BLDCON up to each
@@ -694,7 +694,7 @@ void BLDNEL(BuildModel& held, int32_t& status) {
 }
 
 void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held) {
-  const int32_t nodes = std::max(DICNT.nodeCount, 0);
+  const int32_t nodes = std::max(gDicnt.nodeCount, 0);
 
   // The elements, one after the other into the lists of their nodes. A list that is full
   // already (its count disagrees with the stored nodes) takes no more.
@@ -753,8 +753,8 @@ void BLDCON(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& hel
   }
   pages.finish();
   pages.record();
-  DICNT.firstConnectivityCount = mostSecond;
-  DICNT.secondConnectivityCount = mostThird;
+  gDicnt.firstConnectivityCount = mostSecond;
+  gDicnt.secondConnectivityCount = mostThird;
 }
 
 namespace {
@@ -1310,7 +1310,7 @@ void SearchAhead::writeAll(QuadPass& pass, EntryCursor& cursor) {
 
 void BLDQDR(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held,
             DrawnEdges* drawn) {
-  const int32_t nodes = std::max(DICNT.nodeCount, 0);
+  const int32_t nodes = std::max(gDicnt.nodeCount, 0);
   LoaderPages pages(ldpage, ldscr, kQuickDrawDataset);
   // Each page of dataset 9 is composed where the run holds it for BLDD4.
   pages.composeInPlace();

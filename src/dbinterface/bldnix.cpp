@@ -78,7 +78,7 @@ void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
   // The walk changes no entry: a page the run holds is read where it is held.
   EntryCursor cursor(buffer, kNodeDataset, EntryCursor::Reading::HeldInPlace);
   status = cursor.missing() ? 1 : 0;
-  const bool listIds = DICNT.firstNodeId == -1;
+  const bool listIds = gDicnt.firstNodeId == -1;
   std::array<int32_t, 3> record{};
   ArrayRun table(kNodeTableHandle, 3, ArrayRun::kIntegerRecords);
   ArrayRun ids(kListIndexHandle, 1, ArrayRun::kIntegerRecords);
@@ -103,9 +103,9 @@ void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
 }
 
 int32_t nodeIndex(int32_t id) {
-  const int32_t count = DICNT.nodeCount;
-  if (DICNT.firstNodeId != -1) {
-    const int64_t s = int64_t{id} - DICNT.firstNodeId + 1;
+  const int32_t count = gDicnt.nodeCount;
+  if (gDicnt.firstNodeId != -1) {
+    const int64_t s = int64_t{id} - gDicnt.firstNodeId + 1;
     return s >= 1 && s <= count ? static_cast<int32_t>(s) : 0;
   }
   const int32_t k = APPSTA.ARRHND(kListIndexHandle);

@@ -82,7 +82,7 @@ void DBHDRR(std::span<int32_t> buffer, int32_t& status) {
   int32_t offset = 0;
   PGSLOT(buffer, page, kSummaryDataset, 2, offset);
   const auto word = [&](int32_t k) { return RECW0(buffer, offset + k - 1); };
-  Dicnt& d = DICNT;
+  Dicnt& d = gDicnt;
   for (std::size_t c = 0; c < 3; ++c) {
     d.minimum[c] = std::bit_cast<float>(word(kExtentsWord + static_cast<int32_t>(c)));
     d.maximum[c] = std::bit_cast<float>(word(kExtentsWord + 3 + static_cast<int32_t>(c)));

@@ -31,7 +31,7 @@ bool modelFilesExist(FText name) {
   return exists == 1;
 }
 
-std::span<const int32_t> givenModelCodes() { return DICTL.modelGiven.words; }
+std::span<const int32_t> givenModelCodes() { return gDictl.modelGiven.words; }
 
 bool currentModelFilesExist() {
   FixedText name(Dictl::kModelNameCodes);

@@ -80,9 +80,9 @@ void inform(std::string_view text) {
 // are not looked at: the clean-up clears only the units in use, so a stale flag there
 // would refuse every later build.
 bool errorPending() {
-  const int32_t units = std::clamp(DICTL.itfnum, 0, kMaxTempUnits);
+  const int32_t units = std::clamp(gDictl.itfnum, 0, kMaxTempUnits);
   for (int32_t k = 1; k <= units; ++k) {
-    if (DISTAT.errorFlag(k) != kUnitFlagNone) return true;
+    if (gDistat.errorFlag(k) != kUnitFlagNone) return true;
   }
   return false;
 }
@@ -140,7 +140,7 @@ int32_t buildSteps(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildMod
   if (status != 0) return stopped(4);
   // The node table's ids are read no more but by the element pages composed, and there
   // only where the ids are not consecutive.
-  if (!held.composed || DICNT.firstNodeId != -1) dropArray(held.nodeTable);
+  if (!held.composed || gDicnt.firstNodeId != -1) dropArray(held.nodeTable);
   BLDCON(ldpage, ldscr, held);
   dropAttributes(held);
   inform("BUILDING QUICK DRAW DATA");
@@ -303,32 +303,32 @@ void DIBLD(int32_t& ierr) {
   ierr = 0;
   const auto refuse = [&ierr](int32_t code) { reportLoaderError(ierr, code, kRoutine, kDiNoValue); };
   if (errorPending()) return refuse(kErrorPending);
-  if (DICTL.luopt == kOutputNeutral) return refuse(kNeutralOnly);
+  if (gDictl.luopt == kOutputNeutral) return refuse(kNeutralOnly);
   // A create whose datasets never reached DILIM has no database to build in.
-  if (DISTAT.coordinatesState != kEntered || DISTAT.topologyState != kEntered ||
-      DISTAT.databaseOpen != 1) {
+  if (gDistat.coordinatesState != kEntered || gDistat.topologyState != kEntered ||
+      gDistat.databaseOpen != 1) {
     return refuse(kNotCompleted);
   }
-  if (DISTAT.displayBuildPending == 0) return refuse(kNoBuildPending);
+  if (gDistat.displayBuildPending == 0) return refuse(kNoBuildPending);
 
-  putModelCounts(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
+  putModelCounts(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
   inform("BUILDING NODAL CONNECTIVITY");
   int32_t failed = 0;
   {
     // The elements DIPET kept are the model the build holds.
     const ModelInUse inUse;
-    failed = buildSteps(LDPAGE, LDSCR, roadModel());
+    failed = buildSteps(gLdPage, gLdScr, roadModel());
   }
   if (failed != 0) {
-    DISTAT.displayBuildPending = 0;
+    gDistat.displayBuildPending = 0;
     reportLoaderError(ierr, kBuildFailed, kRoutine, kDiNumber, failed);
-    DISTAT.blockModel(ierr);
+    gDistat.blockModel(ierr);
     putModelCounts(0, 0, 0);
     return;
   }
-  BLDSUM(LDPAGE, LDSCR, kSummaryWrite);
+  BLDSUM(gLdPage, gLdScr, kSummaryWrite);
   inform("VIEW DATA COMPLETE");
-  DISTAT.displayBuildPending = 0;
+  gDistat.displayBuildPending = 0;
   DBCLOS();
 }
 
@@ -412,7 +412,7 @@ void BLDD4(std::span<int32_t> ldpage, std::span<int32_t> ldscr, BuildModel& held
 void BLDSUM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode) {
   if (mode != kSummaryLoadCases) {
     int32_t status = 0;
-    writeModelSummary(ldpage, ldscr, DICNT, status);
+    writeModelSummary(ldpage, ldscr, gDicnt, status);
     return;
   }
   int32_t page = 0;
@@ -423,7 +423,7 @@ void BLDSUM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode) {
   const std::span<int32_t> area =
       ldpage.first(std::min<std::size_t>(ldpage.size(), kLargestPageWords));
   PAGRD(kSummaryDataset, page, area);
-  area[kSummaryLoadCaseWord - 1] = DICNT.loadCaseCount;
+  area[kSummaryLoadCaseWord - 1] = gDicnt.loadCaseCount;
   PAGWR(kSummaryDataset, page, area);
 }
 

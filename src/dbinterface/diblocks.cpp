@@ -5,7 +5,7 @@
 namespace kvr {
 
 void clearUnitDataset(int32_t k) {
-  Distat& s = DISTAT;
+  Distat& s = gDistat;
   s.datasetKey(k) = 0;
   s.datasetComplete(k) = 0;
   s.lastId(k) = 0;
@@ -18,32 +18,32 @@ void clearUnitDataset(int32_t k) {
   s.localAxisHeaderEntered(k) = 0;
   s.localAxisRepeats(k) = 0;
   s.processing2(k) = {};
-  DICTL.ncomps(k) = 0;
-  DICTL.numvar(k) = 0;
-  DICTL.variants(k) = {};
-  DIUNIT.components(k) = {};
-  DICTL.unitModelName(k).words.fill(DIBLNK);
-  DICTL.unitModelGiven(k).words.fill(DIBLNK);
+  gDictl.ncomps(k) = 0;
+  gDictl.numvar(k) = 0;
+  gDictl.variants(k) = {};
+  gDiunit.components(k) = {};
+  gDictl.unitModelName(k).words.fill(gDiblnk);
+  gDictl.unitModelGiven(k).words.fill(gDiblnk);
 }
 
 void clearModelState() {
   Distat fresh;
-  fresh.initialised = DISTAT.initialised;
-  fresh.currentUnit = DISTAT.currentUnit;
-  fresh.databaseOpen = DISTAT.databaseOpen;
-  fresh.openedMode = DISTAT.openedMode;
-  DISTAT = fresh;
+  fresh.initialised = gDistat.initialised;
+  fresh.currentUnit = gDistat.currentUnit;
+  fresh.databaseOpen = gDistat.databaseOpen;
+  fresh.openedMode = gDistat.openedMode;
+  gDistat = fresh;
   for (int32_t k = 1; k <= kMaxTempUnits; ++k) clearUnitDataset(k);
-  DICTL.nodeCount = 0;
-  DICTL.elementCount = 0;
+  gDictl.nodeCount = 0;
+  gDictl.elementCount = 0;
 }
 
 void clearWritingState() {
   clearModelState();
-  Dictl& c = DICTL;
+  Dictl& c = gDictl;
   c.processing = {};
-  c.modelName.words.fill(DIBLNK);
-  c.modelGiven.words.fill(DIBLNK);
+  c.modelName.words.fill(gDiblnk);
+  c.modelGiven.words.fill(gDiblnk);
 }
 
 }  // namespace kvr

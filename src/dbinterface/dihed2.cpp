@@ -110,7 +110,7 @@ class HeaderCall {
     FixedText routnm(6, "DIHED2");
     FText noName;
     DIMSG(ierr_, routnm, kind, noName, number);
-    if (flag != kUnitFlagNone) DISTAT.raiseErrorFlag(k, flag);
+    if (flag != kUnitFlagNone) gDistat.raiseErrorFlag(k, flag);
   }
 
   int32_t& ierr_;
@@ -134,13 +134,13 @@ void noteStandingModel(HeaderCall& call, const StandingModel& standing) {
 // The checks of a model header that depend on the model; false when it is refused.
 bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iunt) {
   const int32_t k = call.k;
-  if (DISTAT.datasetKey(k) != 0) {
+  if (gDistat.datasetKey(k) != 0) {
     call.refuse(111, kUnitFlagDataset, iunt);
     return false;
   }
-  if (DICTL.luopt == kOutputNeutral) return true;
+  if (gDictl.luopt == kOutputNeutral) return true;
 
-  if (DISTAT.displayBuildPending == 1) {
+  if (gDistat.displayBuildPending == 1) {
     call.inform("DISPLAY DATASETS FOR LAST MODEL NOT BUILT", false);
     int32_t status = 0;
     DIBLD(status);
@@ -156,7 +156,7 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
     // previous model as well, with the files of its create; this header goes on, unless
     // those files could not be deleted.
     if (status != 0) {
-      DISTAT.blockModel(status);
+      gDistat.blockModel(status);
       int32_t cleanup = 0;
       DIERR(2, cleanup, iunt);
       if (cleanup != 0) {
@@ -165,7 +165,7 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
       }
     }
   }
-  if (DISTAT.modelState != 0) releaseDatabase();
+  if (gDistat.modelState != 0) releaseDatabase();
 
   // From here the previous model is released: a refused header must not leave it
   // active with its database marked open, or later datasets would go to closed files.
@@ -187,13 +187,13 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
     if (exists && iopcod != kAppend && standing.written) code = KVR_IERR_DATABASE_LOCKED;
   }
   if (code == 0) return true;
-  DISTAT.modelActive = 0;
-  DISTAT.databaseOpen = 0;
+  gDistat.modelActive = 0;
+  gDistat.databaseOpen = 0;
   if (code == 36) {
     call.refuse(code, kUnitFlagNone);
   } else {
-    DICTL.modelName.words = call.nameCodes();
-    DICTL.modelGiven.words = call.givenCodes();
+    gDictl.modelName.words = call.nameCodes();
+    gDictl.modelGiven.words = call.givenCodes();
     if (code == KVR_IERR_DATABASE_LOCKED) {
       call.refuseWritten(standing.writer);
     } else {
@@ -207,13 +207,13 @@ bool acceptModelHeader(HeaderCall& call, int32_t iopcod, FText name, int32_t iun
 // The checks of a coordinates (key 2) or topology (key 3) header.
 bool acceptMeshHeader(HeaderCall& call, DatasetKey key, int32_t iopcod) {
   const bool coordinates = key == DatasetKey::Coordinates;
-  const int32_t state = coordinates ? DISTAT.coordinatesState : DISTAT.topologyState;
+  const int32_t state = coordinates ? gDistat.coordinatesState : gDistat.topologyState;
   int32_t code = 0;
-  if (DISTAT.modelActive != 1) {
+  if (gDistat.modelActive != 1) {
     code = coordinates ? 114 : 119;
-  } else if (DISTAT.modelState == kAppend) {
+  } else if (gDistat.modelState == kAppend) {
     code = coordinates ? 115 : 121;
-  } else if (DISTAT.modelState == kBuild) {
+  } else if (gDistat.modelState == kBuild) {
     code = coordinates ? 116 : 122;
   } else if (state != kNotEntered) {
     code = coordinates ? 117 : 123;
@@ -228,15 +228,15 @@ bool acceptMeshHeader(HeaderCall& call, DatasetKey key, int32_t iopcod) {
 // The checks of every other header.
 bool acceptDatasetHeader(HeaderCall& call, DatasetKey key, int32_t iopcod) {
   int32_t code = 0;
-  if (DISTAT.modelState == kBuild && (key == DatasetKey::NodeSet || key == DatasetKey::ElementSet)) {
+  if (gDistat.modelState == kBuild && (key == DatasetKey::NodeSet || key == DatasetKey::ElementSet)) {
     code = 124;
-  } else if (DISTAT.modelState == kBuild && key == DatasetKey::Materials) {
+  } else if (gDistat.modelState == kBuild && key == DatasetKey::Materials) {
     code = 125;
-  } else if (DISTAT.modelActive == 0) {
+  } else if (gDistat.modelActive == 0) {
     code = 193;
-  } else if (DISTAT.coordinatesState != kEntered) {
+  } else if (gDistat.coordinatesState != kEntered) {
     code = 126;
-  } else if (DISTAT.topologyState != kEntered) {
+  } else if (gDistat.topologyState != kEntered) {
     code = 127;
   } else if (key == DatasetKey::Results && call.nameIsBlank(kLoadCaseNameChars)) {
     code = 128;
@@ -250,17 +250,17 @@ bool acceptDatasetHeader(HeaderCall& call, DatasetKey key, int32_t iopcod) {
 
 // The model of an accepted model header becomes the current model.
 void openModel(HeaderCall& call, int32_t iopcod) {
-  DISTAT.modelActive = 1;
-  DICTL.modelName.words = call.nameCodes();
-  DICTL.modelGiven.words = call.givenCodes();
-  DICTL.unitModelName(call.k).words = call.nameCodes();
-  DICTL.unitModelGiven(call.k).words = call.givenCodes();
-  DISTAT.databaseOpen = 0;
+  gDistat.modelActive = 1;
+  gDictl.modelName.words = call.nameCodes();
+  gDictl.modelGiven.words = call.givenCodes();
+  gDictl.unitModelName(call.k).words = call.nameCodes();
+  gDictl.unitModelGiven(call.k).words = call.givenCodes();
+  gDistat.databaseOpen = 0;
   const int32_t state = iopcod == kCreate ? kNotEntered : kEntered;
-  DISTAT.coordinatesState = state;
-  DISTAT.topologyState = state;
-  DISTAT.modelState = iopcod;
-  DISTAT.displayBuildPending = iopcod == kCreate && DICTL.luopt != kOutputNeutral ? 1 : 0;
+  gDistat.coordinatesState = state;
+  gDistat.topologyState = state;
+  gDistat.modelState = iopcod;
+  gDistat.displayBuildPending = iopcod == kCreate && gDictl.luopt != kOutputNeutral ? 1 : 0;
   static constexpr std::array<std::string_view, 3> kOpened = {
       "MODEL OPENED TO CREATE", "MODEL OPENED TO APPEND", "MODEL OPENED TO BUILD"};
   call.inform(kOpened[static_cast<std::size_t>(iopcod - 1)], true);
@@ -275,24 +275,24 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
   HeaderCall call(ierr, name);
   // Before the road is started no unit is a temporary unit: the cause is the missing
   // start, answered as dll_distp answers it, not the unit.
-  if (DISTAT.initialised != 1) return call.refuse(KVR_IERR_NOT_STARTED, kUnitFlagNone);
+  if (gDistat.initialised != 1) return call.refuse(KVR_IERR_NOT_STARTED, kUnitFlagNone);
 
   call.k = findTempUnit(iunt);
   if (call.k == 0) {
     // The line counts against the unit that was current before.
     call.refuse(211, kUnitFlagNone, iunt);
-    DISTAT.blockModel(ierr);
+    gDistat.blockModel(ierr);
     return;
   }
   const int32_t k = call.k;
-  DISTAT.currentUnit = k;
+  gDistat.currentUnit = k;
 
   if (!isDatasetKey(ikey)) return call.refuse(112, kUnitFlagDataset, ikey);
   if (iopcod < kCreate || iopcod > kBuild) return call.refuse(113, kUnitFlagDataset, iopcod);
-  if (DICTL.luopt != kOutputNeutral && DISTAT.databaseReady != 1) {
+  if (gDictl.luopt != kOutputNeutral && gDistat.databaseReady != 1) {
     return call.refuse(KVR_IERR_NO_DATABASE, kUnitFlagNone);
   }
-  if (DISTAT.errorFlag(k) != kUnitFlagNone) return call.refuse(32, kUnitFlagNone);
+  if (gDistat.errorFlag(k) != kUnitFlagNone) return call.refuse(32, kUnitFlagNone);
   // Refused before anything changes: the host opens the unit and sends the header again.
   // Taken, the header and every record behind it would wait in the stream's buffer and
   // be lost unseen.
@@ -307,7 +307,7 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
   } else {
     // A second dataset behind the first in one stream would be read back as part of it:
     // only a model header may stand in front of a dataset.
-    if (DISTAT.datasetKey(k) != 0 && !isModelKey(DatasetKey{DISTAT.datasetKey(k)})) {
+    if (gDistat.datasetKey(k) != 0 && !isModelKey(DatasetKey{gDistat.datasetKey(k)})) {
       return call.refuse(111, kUnitFlagDataset, iunt);
     }
     const bool mesh = key == DatasetKey::Coordinates || key == DatasetKey::Topology;
@@ -316,27 +316,27 @@ void DIHED2(int32_t ikey, int32_t iopcod, FText name, float hvalue, int32_t hnum
     }
   }
 
-  headerRecord(DIUNIT.record, ikey, opcodeLetter(iopcod), name, hvalue, htitle, hflag, hnumbr,
+  headerRecord(gDiunit.record, ikey, opcodeLetter(iopcod), name, hvalue, htitle, hflag, hnumbr,
                htext);
   int32_t flag = 0;
-  TMPWRT(DIUNIT.record.words(), k, flag);
+  TMPWRT(gDiunit.record.words(), k, flag);
   if (flag != 0) return call.refuse(KVR_IERR_UNIT_WRITE, kUnitFlagDataset, iunt);
 
   if (modelHeader) openModel(call, iopcod);
   if (key == DatasetKey::Coordinates) {
-    DISTAT.coordinatesState = kBeingEntered;
-    DICTL.nodeCount = 0;
+    gDistat.coordinatesState = kBeingEntered;
+    gDictl.nodeCount = 0;
   } else if (key == DatasetKey::Topology) {
-    DISTAT.topologyState = kBeingEntered;
-    DICTL.elementCount = 0;
+    gDistat.topologyState = kBeingEntered;
+    gDictl.elementCount = 0;
   }
 
-  DISTAT.datasetComplete(k) = modelHeader ? 1 : 0;
-  DISTAT.datasetKey(k) = ikey;
-  DISTAT.groupStarted(k) = 0;
-  DISTAT.messageCount(k) = 0;
-  DISTAT.lastId(k) = 0;
-  DISTAT.processing2(k) = {};
+  gDistat.datasetComplete(k) = modelHeader ? 1 : 0;
+  gDistat.datasetKey(k) = ikey;
+  gDistat.groupStarted(k) = 0;
+  gDistat.messageCount(k) = 0;
+  gDistat.lastId(k) = 0;
+  gDistat.processing2(k) = {};
 }
 
 }  // namespace kvr

@@ -120,7 +120,7 @@ void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
 }  // namespace
 
 bool databaseNotice(std::string_view text, std::string_view name, int32_t number) {
-  if (DISTAT.initialised != 1) return false;
+  if (gDistat.initialised != 1) return false;
   FixedText routnm(6, "TLBOPN");
   FixedText line(kDiTextLength, text);
   FixedText value(static_cast<int32_t>(name.size()), name);
@@ -129,14 +129,14 @@ bool databaseNotice(std::string_view text, std::string_view name, int32_t number
 }
 
 bool roadConsoleLine(std::string_view text) {
-  if (DISTAT.initialised != 1) return false;
+  if (gDistat.initialised != 1) return false;
   // A line longer than a message line (a settings file's full path) is written whole to
   // both message units, after a blank: cut, it would no longer name its file.
   if (text.size() > static_cast<std::size_t>(DiLine::kLength - 1)) {
     const std::string whole = " " + std::string(text);
     FixedText all(static_cast<int32_t>(whole.size()), whole);
-    if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(all, DICTL.lumsg1);
-    if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(all, DICTL.lumsg2);
+    if (gDictl.lumsg1 != kNoMessageUnit) DIWLIN(all, gDictl.lumsg1);
+    if (gDictl.lumsg2 != kNoMessageUnit) DIWLIN(all, gDictl.lumsg2);
     return true;
   }
   // A free line, as the console would show it (a blank first), counted against the
@@ -159,24 +159,24 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
            int32_t lumsg1, int32_t lumsg2, int32_t ipgsiz, int32_t& ierr) {
   // The message units first: a start that stops (memory that is short from the first
   // request on) says why in them.
-  DICTL.luneu = luneu;
-  DICTL.ludb8 = ludb8;
-  DICTL.ludb7 = ludb7;
-  DICTL.ikeep = ikeep;
-  DICTL.lumsg1 = lumsg1;
-  DICTL.lumsg2 = lumsg2;
-  DIBLNK = blankCode();
+  gDictl.luneu = luneu;
+  gDictl.ludb8 = ludb8;
+  gDictl.ludb7 = ludb7;
+  gDictl.ikeep = ikeep;
+  gDictl.lumsg1 = lumsg1;
+  gDictl.lumsg2 = lumsg2;
+  gDiblnk = blankCode();
   CHRSET();
   // An invalid option or unit count is never stored: a count above 10 would send every
   // unit loop past the per-unit tables, an option outside 1..3 would write nothing at all.
-  if (validOption(luopt)) DICTL.luopt = luopt;
-  if (validUnitCount(itfnum)) DICTL.itfnum = itfnum;
-  DICTL.numberFormat = numberFormatOf(nform);
-  DISTAT.currentUnit = 1;
-  DISTAT.messageCount.fill(0);
+  if (validOption(luopt)) gDictl.luopt = luopt;
+  if (validUnitCount(itfnum)) gDictl.itfnum = itfnum;
+  gDictl.numberFormat = numberFormatOf(nform);
+  gDistat.currentUnit = 1;
+  gDistat.messageCount.fill(0);
 
   // A run that a stop ended is started again: the stop's clean-up closed its database.
-  if (DISTAT.initialised == 1 && DISTAT.stopCode == 0) {
+  if (gDistat.initialised == 1 && gDistat.stopCode == 0) {
     return report(ierr, kAlreadyStarted, kDiNoValue, 0);
   }
 
@@ -189,10 +189,10 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
   if (PAGSIZ(ipgsiz) == 0) return report(ierr, kBadPageSize, kDiNumber, ipgsiz);
 
   for (int32_t k = 1; k <= itfnum && static_cast<std::size_t>(k) <= iunits.size(); ++k) {
-    DICTL.tempUnit(k) = iunits[static_cast<std::size_t>(k - 1)];
+    gDictl.tempUnit(k) = iunits[static_cast<std::size_t>(k - 1)];
   }
 
-  DISTAT.initialised = 1;
+  gDistat.initialised = 1;
   clearWritingState();
   ELTBLD(DBLEVL.recordLayout);
   markLevelsOpen();
@@ -209,8 +209,8 @@ void DIINI(int32_t luopt, int32_t ludb8, int32_t ludb7, int32_t luneu,
 
 void DIDBI(int32_t& opened, int32_t& ierr) {
   if (refusedAfterStop(ierr)) return;
-  DISTAT.modelActive = 0;
-  DISTAT.databaseReady = 1;
+  gDistat.modelActive = 0;
+  gDistat.databaseReady = 1;
   opened = 1;
   ierr = 0;
 }

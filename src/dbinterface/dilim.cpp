@@ -73,7 +73,6 @@ constexpr int32_t kBuildMode = 3;
 // Model-record word 1 of a new database: 1 for a model created, 2 for an assembly built.
 constexpr int32_t kCreatedModel = 1;
 constexpr int32_t kBuiltModel = 2;
-constexpr int32_t kModelKindWord = 1;
 
 // The data file, and the registry layout and handle words of the writing road.
 constexpr int32_t kDataFileType = 8;
@@ -153,15 +152,15 @@ class Processing {
 
   void run() {
     if (!closeStream()) return;
-    if (DICTL.luopt != kOutputNeutral && databaseSide() == Next::Stop) return;
-    if (DICTL.luopt != kOutputDatabase && !textSide()) return;
+    if (gDictl.luopt != kOutputNeutral && databaseSide() == Next::Stop) return;
+    if (gDictl.luopt != kOutputDatabase && !textSide()) return;
     complete();
   }
 
  private:
   // ---- reports
   // Every unit's flag raised to 2: the whole model must be abandoned.
-  void blockEveryUnit() { DISTAT.blockModel(ierr_, kMaxTempUnits, k_); }
+  void blockEveryUnit() { gDistat.blockModel(ierr_, kMaxTempUnits, k_); }
   void failWithUnit(int32_t code) {
     reportLoaderError(ierr_, code, iunt_);
     blockEveryUnit();
@@ -178,7 +177,7 @@ class Processing {
   // ---- step 2: the end records, the flush
   bool closeStream() {
     EndRecords end;
-    endRecords(DISTAT.datasetKey(k_), DISTAT.results(k_).irtype, DISTAT.modelState, end);
+    endRecords(gDistat.datasetKey(k_), gDistat.results(k_).irtype, gDistat.modelState, end);
     int32_t flag = 0;
     TMPWRT(end.words(), k_, flag);
     if (flag == 0) TMPFLS(k_, flag);
@@ -211,9 +210,9 @@ class Processing {
     }
     // A loader would write its pages into files that are not open, and the failed
     // transfer would end the run: the dataset's model header has not been processed.
-    if (DISTAT.databaseOpen == 0) {
+    if (gDistat.databaseOpen == 0) {
       reportLoaderError(ierr_, KVR_IERR_NO_DATABASE);
-      DISTAT.raiseErrorFlag(k_, kUnitFlagDataset);
+      gDistat.raiseErrorFlag(k_, kUnitFlagDataset);
       return Next::Stop;
     }
     const int32_t status = load(h);
@@ -223,7 +222,7 @@ class Processing {
     // unit keeps its dataset, nothing of it goes to the neutral text file.
     if (keepModelAfterTopologyRefusal(status, k_)) return Next::Stop;
     blockEveryUnit();
-    return DICTL.luopt == kOutputBoth ? Next::Text : Next::Stop;
+    return gDictl.luopt == kOutputBoth ? Next::Text : Next::Stop;
   }
 
   Opening openModel(const Header& h) {
@@ -241,7 +240,7 @@ class Processing {
     takeStreamModel();
     // Until this header's database is open, no database is: a failure below must not be
     // taken for one of the model opened before, nor its stored nodes for this one's.
-    DISTAT.databaseOpen = 0;
+    gDistat.databaseOpen = 0;
     forgetStoredNodes();
 
     const bool exists = currentModelFilesExist();
@@ -251,11 +250,11 @@ class Processing {
       // The files of a create that never finished are the create's to replace: the
       // append that found them would otherwise take a model no run finished.
       if (modelNeverFinished(givenModelCodes())) return createNeverFinished();
-      TLBOPN(LDPAGE, givenModelCodes(), Dictl::kModelNameCodes, status);
+      TLBOPN(gLdPage, givenModelCodes(), Dictl::kModelNameCodes, status);
       if (status != 0) return modelFailed("TLBOPN");
       // The model's own record says whether it is walked as an assembly, as the create
       // or the build of it said: not whatever model was created or built last.
-      setNumberingMode(CTLREC.word(kModelClass, kModelKindWord));
+      takeModelNumberingMode();
       int32_t held = 0;
       DBLOCK(kLockQuery, held);
       // No lock to be had at all: refused, whatever the word says.
@@ -265,55 +264,55 @@ class Processing {
       if (held != 1) return lockedByWriter(held);
       // The counter is read only once it agrees with the list.
       repairLoadCases(false);
-      DBCTRW(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
-      if (DICNT.nodeCount < 1 || DICNT.elementCount < 1) {
+      DBCTRW(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
+      if (gDicnt.nodeCount < 1 || gDicnt.elementCount < 1) {
         fail(kModelIncomplete);
         return Opening::Failed;
       }
-      DBHDRR(LDPAGE, status);
+      DBHDRR(gLdPage, status);
       if (status != 0) {
         fail(kModelIncomplete);
         return Opening::Failed;
       }
       if (!setUpArrays()) return Opening::Failed;
-      DISTAT.databaseOpen = 1;
-      DISTAT.openedMode = kAppendMode;
+      gDistat.databaseOpen = 1;
+      gDistat.openedMode = kAppendMode;
       return Opening::Opened;
     }
 
     if (exists) return createRefused();
     const bool build = h.letter == codeOf('B');
     const std::array<int32_t, 1> record = {build ? kBuiltModel : kCreatedModel};
-    FBCFIG(LDPAGE, givenModelCodes(), record, h.title, status);
+    FBCFIG(gLdPage, givenModelCodes(), record, h.title, status);
     if (status != 0 && !writeLockRefusal().empty()) return lockRefused();
     if (status != 0) return createRefused();
     // A new database's summary starts from nothing; the counters of a model opened before
     // in the session must not reach it.
-    DICNT = {};
+    gDicnt = {};
     if (!setUpArrays()) return Opening::Failed;
     if (build) {
-      DIPASM(LDPAGE, LDSCR, status);
+      DIPASM(gLdPage, gLdScr, status);
       if (status != 0) {
         ierr_ = status;
         blockEveryUnit();
         return Opening::Failed;
       }
     }
-    DBCTRW(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
+    DBCTRW(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
     // Also with LUOPT 3, where the text side follows a build at once: the stop and the
     // clean-up must know the assembly's database was written.
-    DISTAT.databaseOpen = 1;
-    DISTAT.openedMode = build ? kBuildMode : kCreateMode;
+    gDistat.databaseOpen = 1;
+    gDistat.openedMode = build ? kBuildMode : kCreateMode;
     return build ? Opening::Built : Opening::Opened;
   }
 
   // The model of the header in this unit's stream becomes the current model: several
   // units may hold model headers at once, and the one named last need not be this one.
   void takeStreamModel() const {
-    const auto& given = DICTL.unitModelGiven(k_).words;
-    if (std::all_of(given.begin(), given.end(), [](int32_t c) { return c == DIBLNK; })) return;
-    DICTL.modelGiven.words = given;
-    DICTL.modelName.words = DICTL.unitModelName(k_).words;
+    const auto& given = gDictl.unitModelGiven(k_).words;
+    if (std::all_of(given.begin(), given.end(), [](int32_t c) { return c == gDiblnk; })) return;
+    gDictl.modelGiven.words = given;
+    gDictl.modelName.words = gDictl.unitModelName(k_).words;
   }
 
   // The model's write lock cannot be had: the error line, then one line that names the
@@ -323,8 +322,8 @@ class Processing {
     fail(KVR_IERR_NO_WRITE_LOCK);
     const std::string line = "        " + writeLockRefusal();
     FixedText text(static_cast<int32_t>(line.size()), line);
-    if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
-    if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);
+    if (gDictl.lumsg1 != kNoMessageUnit) DIWLIN(text, gDictl.lumsg1);
+    if (gDictl.lumsg2 != kNoMessageUnit) DIWLIN(text, gDictl.lumsg2);
     return Opening::Failed;
   }
 
@@ -336,8 +335,8 @@ class Processing {
         "        THE MODEL'S CREATE DID NOT FINISH: CREATE IT AGAIN (IOPCOD 1), WHICH REPLACES "
         "ITS FILES";
     FixedText text(static_cast<int32_t>(line.size()), line);
-    if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg1);
-    if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(text, DICTL.lumsg2);
+    if (gDictl.lumsg1 != kNoMessageUnit) DIWLIN(text, gDictl.lumsg1);
+    if (gDictl.lumsg2 != kNoMessageUnit) DIWLIN(text, gDictl.lumsg2);
     return Opening::Failed;
   }
 
@@ -380,8 +379,8 @@ class Processing {
     int32_t key = h.key;
     int32_t status = 0;
     if (isLoadCaseKey(DatasetKey{key})) {
-      registerLoadCase(h.name, LDSCR, h.value, h.flag, h.number, h.title, h.text,
-                       DICNT.loadCaseCount, status);
+      registerLoadCase(h.name, gLdScr, h.value, h.flag, h.number, h.title, h.text,
+                       gDicnt.loadCaseCount, status);
       // Loading into the record of some other load case would mix the datasets up.
       if (status != 0) {
         reportLoaderError(status, KVR_IERR_NOT_DETECTED, kRoutine, kDiName, 0, "LCADD");
@@ -389,37 +388,37 @@ class Processing {
       }
     }
     switch (DatasetKey{key}) {
-      case DatasetKey::Coordinates: DIPNC(LDPAGE, LDSCR, status); break;
+      case DatasetKey::Coordinates: DIPNC(gLdPage, gLdScr, status); break;
       case DatasetKey::Topology: {
         // A topology refused for an element's nodes gives its pages back: the topology
         // sent again takes them, and the files are those of a run that sent it right.
         const DataPageMark mark = markDataPages();
-        DIPET(LDPAGE, LDSCR, status);
+        DIPET(gLdPage, gLdScr, status);
         if (status == KVR_IERR_NODE_NOT_IN_MODEL) giveBackDataPages(mark);
         break;
       }
-      case DatasetKey::NodeSet: DIPES(LDPAGE, LDSCR, kNodeSetSelector, status); break;
-      case DatasetKey::ElementSet: DIPES(LDPAGE, LDSCR, kElementSetSelector, status); break;
-      case DatasetKey::Materials: DIPMAT(LDPAGE, LDSCR, status); break;
-      case DatasetKey::BeamLoads: DIPBL(LDPAGE, LDSCR, key, status); break;
-      case DatasetKey::Combination: DIPCL(LDPAGE, LDSCR, key, status); break;
-      case DatasetKey::GaussPoints: DIPGP(LDPAGE, LDSCR, status); break;
-      case DatasetKey::Scan: DIPSL(LDPAGE, LDSCR, key, status); break;
-      case DatasetKey::NodalAxes: DIPNX(LDPAGE, LDSCR, status); break;
-      case DatasetKey::ElementAxes: DIPEX(LDPAGE, LDSCR, status); break;
-      case DatasetKey::GaussAxes: DIPGX(LDPAGE, LDSCR, status); break;
-      case DatasetKey::Constraints: DIPCN(LDPAGE, LDSCR, status); break;
-      case DatasetKey::Multipoint: DIPMC(LDPAGE, LDSCR, status); break;
-      case DatasetKey::AxisSystems: DIPLX(LDPAGE, LDSCR, status); break;
-      case DatasetKey::Transformations: DIPTRF(LDPAGE, LDSCR, status); break;
-      case DatasetKey::SymbolSets: DIPSY(LDPAGE, LDSCR, key, status); break;
-      case DatasetKey::NodeNames: DIPNNM(LDPAGE, LDSCR, status); break;
-      case DatasetKey::ElementNames: DIPENM(LDPAGE, LDSCR, status); break;
+      case DatasetKey::NodeSet: DIPES(gLdPage, gLdScr, kNodeSetSelector, status); break;
+      case DatasetKey::ElementSet: DIPES(gLdPage, gLdScr, kElementSetSelector, status); break;
+      case DatasetKey::Materials: DIPMAT(gLdPage, gLdScr, status); break;
+      case DatasetKey::BeamLoads: DIPBL(gLdPage, gLdScr, key, status); break;
+      case DatasetKey::Combination: DIPCL(gLdPage, gLdScr, key, status); break;
+      case DatasetKey::GaussPoints: DIPGP(gLdPage, gLdScr, status); break;
+      case DatasetKey::Scan: DIPSL(gLdPage, gLdScr, key, status); break;
+      case DatasetKey::NodalAxes: DIPNX(gLdPage, gLdScr, status); break;
+      case DatasetKey::ElementAxes: DIPEX(gLdPage, gLdScr, status); break;
+      case DatasetKey::GaussAxes: DIPGX(gLdPage, gLdScr, status); break;
+      case DatasetKey::Constraints: DIPCN(gLdPage, gLdScr, status); break;
+      case DatasetKey::Multipoint: DIPMC(gLdPage, gLdScr, status); break;
+      case DatasetKey::AxisSystems: DIPLX(gLdPage, gLdScr, status); break;
+      case DatasetKey::Transformations: DIPTRF(gLdPage, gLdScr, status); break;
+      case DatasetKey::SymbolSets: DIPSY(gLdPage, gLdScr, key, status); break;
+      case DatasetKey::NodeNames: DIPNNM(gLdPage, gLdScr, status); break;
+      case DatasetKey::ElementNames: DIPENM(gLdPage, gLdScr, status); break;
       case DatasetKey::Results:
       case DatasetKey::Results2:
-        DIPRES(LDPAGE, LDSCR, key, status);
-        if (status == 0 && DISTAT.openedMode == kAppendMode) {
-          S103WB(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
+        DIPRES(gLdPage, gLdScr, key, status);
+        if (status == 0 && gDistat.openedMode == kAppendMode) {
+          S103WB(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
           CRPUT(kModelClass);
         }
         break;
@@ -471,21 +470,21 @@ void DILIM(int32_t& ierr, int32_t iunt) {
   if (k == 0) {
     // The line counts against the unit that was current before.
     reportLoaderError(ierr, kUnknownUnit, iunt);
-    DISTAT.blockModel(ierr);
+    gDistat.blockModel(ierr);
     return;
   }
-  DISTAT.currentUnit = k;
-  if (DISTAT.errorFlag(k) != kUnitFlagNone) return reportLoaderError(ierr, kErrorPending);
-  if (DISTAT.datasetComplete(k) != 1) {
+  gDistat.currentUnit = k;
+  if (gDistat.errorFlag(k) != kUnitFlagNone) return reportLoaderError(ierr, kErrorPending);
+  if (gDistat.datasetComplete(k) != 1) {
     reportLoaderError(ierr, kIncompleteDataset, iunt);
-    DISTAT.raiseErrorFlag(k, kUnitFlagDataset);
+    gDistat.raiseErrorFlag(k, kUnitFlagDataset);
     return;
   }
   // The stream's records are not in a file to be read back: this dataset is lost, the
   // model is not.
   if (!tempUnitConnected(k)) {
     reportLoaderError(ierr, KVR_IERR_UNIT_NOT_CONNECTED, iunt);
-    DISTAT.raiseErrorFlag(k, kUnitFlagDataset);
+    gDistat.raiseErrorFlag(k, kUnitFlagDataset);
     return;
   }
   ierr = 0;

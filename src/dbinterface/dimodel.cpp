@@ -51,7 +51,7 @@ constexpr int32_t kMembersTenDigit = 10;
 
 // Appends the record being assembled in DIUNIT.
 [[gnu::always_inline]] inline bool appendRecord(RecordCall& call) {
-  return call.append(DIUNIT.record.words());
+  return call.append(gDiunit.record.words());
 }
 
 // The checks of a system number shared by DICOR and DITOP: below 0, above 999999, and
@@ -77,7 +77,7 @@ bool checkModelSystem(RecordCall& call, int32_t isys) {
 // a quadrilateral closing on a triangle, a beam whose two ends are one node), and the
 // model keeps them as sent.
 bool plainNodeList(std::span<const int32_t> nodes) {
-  const uint32_t limit = DICTL.luopt != kOutputDatabase && DICTL.numberFormat == kFormatI5E12
+  const uint32_t limit = gDictl.luopt != kOutputDatabase && gDictl.numberFormat == kFormatI5E12
                              ? static_cast<uint32_t>(kNeutralFieldMax)
                              : static_cast<uint32_t>(INT32_MAX);
   bool plain = true;
@@ -100,20 +100,20 @@ void DICOR(int32_t node, float x, float y, float z, int32_t isys, int32_t& ierr,
   const int32_t k = call.unit();
 
   // A node number below 1 is caught here too: the last id starts at 0.
-  if (node <= DISTAT.lastId(k)) return call.refuse(212, RaiseFlags::AllUnits);
+  if (node <= gDistat.lastId(k)) return call.refuse(212, RaiseFlags::AllUnits);
   if (overFiveDigitField(node)) return call.refuse(215, RaiseFlags::AllUnits, node);
   if (!checkModelSystem(call, isys)) return;
 
   ierr = 0;
   if (!call.appendInRecord(nodeWords(node, x, y, z, isys))) {
-    nodeRecord(DIUNIT.record, node, x, y, z, isys);
+    nodeRecord(gDiunit.record, node, x, y, z, isys);
     if (!appendRecord(call)) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
   }
 
-  DISTAT.datasetComplete(k) = 1;
-  DISTAT.coordinatesState = kStateEntered;
-  ++DICTL.nodeCount;
-  DISTAT.lastId(k) = node;
+  gDistat.datasetComplete(k) = 1;
+  gDistat.coordinatesState = kStateEntered;
+  ++gDictl.nodeCount;
+  gDistat.lastId(k) = node;
 }
 
 void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
@@ -143,10 +143,10 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
   // The node numbers follow the element's record in the stream: straight into the
   // stream's record when both fit it, else in the same write when they fit the record.
   if (!call.appendInRecord(elementWords(ielem, itype, ieatt1, ieatt2, isys), elementNodes)) {
-    elementRecord(DIUNIT.record, ielem, itype, ieatt1, ieatt2, isys);
+    elementRecord(gDiunit.record, ielem, itype, ieatt1, ieatt2, isys);
     bool written = false;
-    if (count <= DIUNIT.record.room()) {
-      DIUNIT.record.put(elementNodes);
+    if (count <= gDiunit.record.room()) {
+      gDiunit.record.put(elementNodes);
       written = appendRecord(call);
     } else {
       written = appendRecord(call) && call.append(elementNodes);
@@ -154,9 +154,9 @@ void DITOP(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ieatt2,
     if (!written) return call.refuse(KVR_IERR_MODEL_WRITE, RaiseFlags::AllUnits, iunt);
   }
 
-  DISTAT.datasetComplete(k) = 1;
-  DISTAT.topologyState = kStateEntered;
-  ++DICTL.elementCount;
+  gDistat.datasetComplete(k) = 1;
+  gDistat.topologyState = kStateEntered;
+  ++gDictl.elementCount;
 }
 
 void DISET(FText setnam, FText stitle, std::span<const int32_t> ids, int32_t nids, int32_t& ierr,
@@ -182,23 +182,23 @@ void DISET(FText setnam, FText stitle, std::span<const int32_t> ids, int32_t nid
     if (overFiveDigitField(id)) return call.refuse(143, RaiseFlags::Unit, id);
   }
 
-  if (DISTAT.setHeaderWritten(k) == 0) {
-    setHeaderRecord(DIUNIT.record, setnam, stitle);
+  if (gDistat.setHeaderWritten(k) == 0) {
+    setHeaderRecord(gDiunit.record, setnam, stitle);
     if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
-    DISTAT.setHeaderWritten(k) = 1;
+    gDistat.setHeaderWritten(k) = 1;
   }
 
   const std::size_t perRecord = static_cast<std::size_t>(
-      DICTL.numberFormat == kFormatI5E12 ? kMembersFiveDigit : kMembersTenDigit);
+      gDictl.numberFormat == kFormatI5E12 ? kMembersFiveDigit : kMembersTenDigit);
   std::size_t first = 0;
   do {
     const std::size_t n = std::min(perRecord, count - first);
-    setMemberRecord(DIUNIT.record, members.subspan(first, n));
+    setMemberRecord(gDiunit.record, members.subspan(first, n));
     if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
     first += n;
   } while (first < count);
 
-  DISTAT.datasetComplete(k) = 1;
+  gDistat.datasetComplete(k) = 1;
 }
 
 void DICON(int32_t node, int32_t idof, int32_t isys, int32_t iedof, int32_t& ierr, int32_t iunt) {
@@ -206,7 +206,7 @@ void DICON(int32_t node, int32_t idof, int32_t isys, int32_t iedof, int32_t& ier
   if (!call.begin(iunt) || !call.requireKey(kConstraintKeys, 194)) return;
   const int32_t k = call.unit();
 
-  if (node <= DISTAT.lastId(k)) return call.refuse(153, RaiseFlags::Unit);
+  if (node <= gDistat.lastId(k)) return call.refuse(153, RaiseFlags::Unit);
   if (overFiveDigitField(node)) return call.refuse(143, RaiseFlags::Unit, node);
   if (isys < 0) return call.refuse(141, RaiseFlags::AllUnits, isys);
   if (isys > kSystemIdMax) return call.refuse(142, RaiseFlags::AllUnits, isys);
@@ -216,11 +216,11 @@ void DICON(int32_t node, int32_t idof, int32_t isys, int32_t iedof, int32_t& ier
   if (idof == 0 && iedof == 0) return call.refuse(176, RaiseFlags::Unit);
 
   ierr = 0;
-  constraintRecord(DIUNIT.record, node, idof, isys, iedof);
+  constraintRecord(gDiunit.record, node, idof, isys, iedof);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
-  DISTAT.datasetComplete(k) = 1;
-  DISTAT.lastId(k) = node;
+  gDistat.datasetComplete(k) = 1;
+  gDistat.lastId(k) = node;
 }
 
 void DILXC(int32_t isys, int32_t& idum, std::span<const float, kAxesReals> axes, int32_t& ierr,
@@ -230,16 +230,16 @@ void DILXC(int32_t isys, int32_t& idum, std::span<const float, kAxesReals> axes,
   if (!call.begin(iunt) || !call.requireKey(kLocalSystemKeys, 194)) return;
   const int32_t k = call.unit();
 
-  if (isys <= DISTAT.lastId(k)) return call.refuse(169, RaiseFlags::Unit);
+  if (isys <= gDistat.lastId(k)) return call.refuse(169, RaiseFlags::Unit);
   if (isys > kSystemIdMax) return call.refuse(142, RaiseFlags::Unit, isys);
   if (overNeutralField(isys)) return call.refuse(143, RaiseFlags::Unit, isys);
 
   ierr = 0;
-  localSystemRecord(DIUNIT.record, isys, axes);
+  localSystemRecord(gDiunit.record, isys, axes);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
-  DISTAT.datasetComplete(k) = 1;
-  DISTAT.lastId(k) = isys;
+  gDistat.datasetComplete(k) = 1;
+  gDistat.lastId(k) = isys;
 }
 
 }  // namespace kvr

@@ -47,7 +47,7 @@ DiLine frame(FText routnm, std::string_view text) {
 // 51st line against a unit becomes the suppression line of ROUTINE with TEXT; later lines
 // are dropped (the count stops one past the suppression line).
 void countAndWrite(DiLine& line, std::string_view routine, std::string_view text) {
-  int32_t& count = DISTAT.currentMessageCount();
+  int32_t& count = gDistat.currentMessageCount();
   if (count > kLinesPerUnit + 1) return;
   ++count;
   if (count > kLinesPerUnit + 1) return;
@@ -56,8 +56,8 @@ void countAndWrite(DiLine& line, std::string_view routine, std::string_view text
     std::string name(routine);
     line = frame(FText(name.data(), static_cast<int32_t>(name.size())), text);
   }
-  if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(line.text(), DICTL.lumsg1);
-  if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(line.text(), DICTL.lumsg2);
+  if (gDictl.lumsg1 != kNoMessageUnit) DIWLIN(line.text(), gDictl.lumsg1);
+  if (gDictl.lumsg2 != kNoMessageUnit) DIWLIN(line.text(), gDictl.lumsg2);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ enum class Next { Record, End, Failed };
 // the first failure, which STATUS then tells.
 class Writer {
  public:
-  explicit Writer(int32_t k) : k_(k), unit_(DICTL.luneu), format_(DICTL.numberFormat) {}
+  explicit Writer(int32_t k) : k_(k), unit_(gDictl.luneu), format_(gDictl.numberFormat) {}
 
   int32_t run() {
     if (datasets()) put(Line().i(kTagEnd, 2));
@@ -177,7 +177,7 @@ class Writer {
  private:
   // ---- reading and writing
   [[gnu::always_inline]] bool read(std::span<int32_t> words) {
-    if (readInRecord(TMPBUF.channel(k_), words)) return true;
+    if (readInRecord(gTmpBuf.channel(k_), words)) return true;
     return readRecords(words);
   }
   [[gnu::noinline]] bool readRecords(std::span<int32_t> words) {
@@ -474,7 +474,7 @@ bool Writer::nodes() {
 template <int IdW, int EW, int ED>
 bool Writer::nodesOfFormat() {
   constexpr int32_t kWords = 6;
-  TmpChannel& c = TMPBUF.channel(k_);
+  TmpChannel& c = gTmpBuf.channel(k_);
   for (;;) {
     const UnreadWords u = unreadWords(c);
     int32_t used = 0;
@@ -518,7 +518,7 @@ bool Writer::elements() {
 template <int IdW, int Per>
 bool Writer::elementsOfFormat() {
   constexpr int32_t kWords = 7;
-  TmpChannel& c = TMPBUF.channel(k_);
+  TmpChannel& c = gTmpBuf.channel(k_);
   // The node count of the type of the element before: the elements mostly share a type.
   int32_t type = 0;
   int32_t count = ELNCNT(ElementType{type});
@@ -974,7 +974,7 @@ template <int IdW>
 bool Writer::nodalValues() {
   constexpr int32_t kWords = 3;
   constexpr int32_t kPerLine = 6;
-  TmpChannel& c = TMPBUF.channel(k_);
+  TmpChannel& c = gTmpBuf.channel(k_);
   for (;;) {
     const UnreadWords u = unreadWords(c);
     int32_t used = 0;
@@ -1109,12 +1109,12 @@ int32_t writeNeutralDataset(int32_t k) {
 int32_t writeNeutralEnd() {
   // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
   const std::string line = std::string(" ").append(fmt::editI(kLastLineValue, 4));
-  if (io::writeRecord(DICTL.luneu, line) != io::kIosOk) return kNeutralWriteFailed;
+  if (io::writeRecord(gDictl.luneu, line) != io::kIosOk) return kNeutralWriteFailed;
   return flushNeutralUnit(true);
 }
 
 int32_t flushNeutralUnit(bool toDisk) {
-  const int32_t rc = toDisk ? io::unitSync(DICTL.luneu) : io::unitFlush(DICTL.luneu);
+  const int32_t rc = toDisk ? io::unitSync(gDictl.luneu) : io::unitFlush(gDictl.luneu);
   return rc == io::kIosOk ? kNeutralOk : kNeutralWriteFailed;
 }
 
@@ -1123,7 +1123,7 @@ void startNeutralSession() { neutralFileChecked() = false; }
 int64_t cutBackNeutralFile() {
   if (neutralFileChecked()) return -1;
   neutralFileChecked() = true;
-  const int32_t unit = DICTL.luneu;
+  const int32_t unit = gDictl.luneu;
   const int64_t size = io::appendStart(unit);
   if (size <= 0 || endsWhole(unit, size)) return -1;
   const int64_t cut = lastEndLine(unit, size);

@@ -81,7 +81,7 @@ std::span<int32_t> firstArea(std::span<int32_t> ldpage) {
 // lock cannot be had.
 int32_t reopenAssembly(std::span<int32_t> ldpage) {
   int32_t status = 1;
-  TLBOPN(openArea(ldpage), DICTL.modelGiven.words, kComponentNameCodes, status);
+  TLBOPN(openArea(ldpage), gDictl.modelGiven.words, kComponentNameCodes, status);
   if (status != 0) return 1;
   int32_t held = 0;
   DBLOCK(1, held);
@@ -129,7 +129,7 @@ void accumulate(AsmAcc& a, int32_t n, const Dicnt& c, const std::array<float, 3>
 // transformation in CMPTRF when it has one. (Its two moved corners alone would not bound
 // a rotated box.)
 void componentExtents(bool transformed, std::array<float, 3>& low, std::array<float, 3>& high) {
-  const Dicnt& c = DICNT;
+  const Dicnt& c = gDicnt;
   for (int32_t corner = 0; corner < 8; ++corner) {
     std::array<float, 3> p{};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -339,8 +339,8 @@ bool addComponent(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Component
     reportWithName(ierr, kComponentNotFound, c.name());
     return false;
   }
-  DBCTRW(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
-  if (DICNT.nodeCount <= 0 || DICNT.elementCount <= 0) {
+  DBCTRW(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
+  if (gDicnt.nodeCount <= 0 || gDicnt.elementCount <= 0) {
     reportWithName(ierr, kComponentNotFound, c.name());
     return false;
   }
@@ -395,7 +395,7 @@ void DIPASM(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) 
 void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, int32_t n,
             std::span<const int32_t> name, int32_t nt, std::span<const int32_t> ids,
             int32_t flag, std::span<const float, kMatrixValues> matrix, int32_t& status) {
-  AsmAcc& a = ASMACC;
+  AsmAcc& a = gAsmAcc;
   if (mode == kAddComponent) {
     std::array<float, 3> low{};
     std::array<float, 3> high{};
@@ -404,7 +404,7 @@ void ASMCMP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode, i
     if (n == 1) next = {};
     const int32_t nodeOffset = n == 1 ? 0 : a.summary.nodeCountCopy;
     const int32_t elementOffset = n == 1 ? 0 : a.summary.elementCountCopy;
-    accumulate(next, n, DICNT, low, high);
+    accumulate(next, n, gDicnt, low, high);
     status = reopenAssembly(ldpage);
     if (status != 0) return;
     std::array<int32_t, kMostComponentTransformations> kept{};

@@ -167,7 +167,7 @@ void DIPMC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   }
   const bool coordinates = DBLEVL.recordLayout < kLayoutWithoutCoordinates;
   int32_t status = 0;
-  if (DICNT.firstNodeId == -1) BLDNIX(ldpage, status);
+  if (gDicnt.firstNodeId == -1) BLDNIX(ldpage, status);
   if (status == 0 && coordinates) NODCPY(1, ldscr, status);
   if (status != 0) {
     return reportLoaderError(ierr, kMemoryAllocation, kMpcLoader, kDiNumber, kMpcMemoryLocation);

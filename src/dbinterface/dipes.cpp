@@ -130,7 +130,7 @@ void DIPES(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t selector
 
   EntryCursor cursor(ldpage, nodes ? kNodeDataset : kElementDataset);
   if (cursor.missing()) return reportNotDetected(ierr, kSetLoader, kNoEntities);
-  const int32_t count = nodes ? DICNT.nodeCount : DICNT.elementCount;
+  const int32_t count = nodes ? gDicnt.nodeCount : gDicnt.elementCount;
 
   int32_t directory = 0;
   DSDIRF(kSetDirectoryType, directory);

@@ -51,7 +51,7 @@ int64_t emptyPageRoom(const LoaderPages& pages) {
 // Reads WORDS of the stream without reporting a failure (the beam loads report their own).
 bool readQuietly(std::span<int32_t> words) {
   int32_t flag = 0;
-  TMPRD(words, DISTAT.currentUnit, flag);
+  TMPRD(words, gDistat.currentUnit, flag);
   return flag == 0;
 }
 

@@ -139,7 +139,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   std::array<int32_t, 3 + 3 * kMaxWordsPerReal> r{};
   const std::span<int32_t> record(r.data(), static_cast<std::size_t>(recordWords));
   LoaderPages pages(ldpage, ldscr, kNodeDataset);
-  const bool kept = keepNodesForPages(w, DICTL.nodeCount);
+  const bool kept = keepNodesForPages(w, gDictl.nodeCount);
   KeptNodes& keep = keptNodes();
   if (kept) {
     const int32_t header = DBLEVL.pageHeaderWords;
@@ -158,7 +158,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   int32_t count = 0;
   int32_t previous = 0;
-  TmpChannel& channel = TMPBUF.channel(DISTAT.currentUnit);
+  TmpChannel& channel = gTmpBuf.channel(gDistat.currentUnit);
   for (;;) {
     // The record in place where it stands whole in the stream record read, else read.
     const int32_t* rec = r.data();
@@ -174,12 +174,12 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     if (id < 1) return reportNotDetected(ierr, kNodeLoader, kNodeIdBelowOne);
     if (count > 0) {
       if (id <= previous) return reportNotDetected(ierr, kNodeLoader, kNodeIdNotAscending);
-      if (int64_t{id} != int64_t{previous} + 1) DICNT.firstNodeId = -1;
+      if (int64_t{id} != int64_t{previous} + 1) gDicnt.firstNodeId = -1;
     }
     for (int32_t c = 0; c < 3; ++c) {
       const float v = std::bit_cast<float>(rec[2 + c * w]);
-      float& low = DICNT.minimum[static_cast<std::size_t>(c)];
-      float& high = DICNT.maximum[static_cast<std::size_t>(c)];
+      float& low = gDicnt.minimum[static_cast<std::size_t>(c)];
+      float& high = gDicnt.maximum[static_cast<std::size_t>(c)];
       if (count == 0) {
         low = v;
         high = v;
@@ -189,7 +189,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
         high = v;
       }
     }
-    if (count == 0) DICNT.firstNodeId = id;
+    if (count == 0) gDicnt.firstNodeId = id;
 
     if (pages.pageSize() - pages.lastUsed() - entryWords < 0) pages.startNewPage();
     ++count;
@@ -212,25 +212,25 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   pages.finish();
   // Consecutive ids are kept as the first.
-  if (kept && DICNT.firstNodeId != -1 && count > 0) {
-    keep.firstId = DICNT.firstNodeId;
+  if (kept && gDicnt.firstNodeId != -1 && count > 0) {
+    keep.firstId = gDicnt.firstNodeId;
     FlatVector<int32_t>().swap(keep.ids);
   }
   if (count == 0) return reportNotDetected(ierr, kNodeLoader, kNoNode);
-  DICNT.coordinatesLoaded = 1;
-  DICNT.nodeCount = count;
-  DICNT.nodeCountCopy = count;
-  DICNT.lastNodeId = previous;
+  gDicnt.coordinatesLoaded = 1;
+  gDicnt.nodeCount = count;
+  gDicnt.nodeCountCopy = count;
+  gDicnt.lastNodeId = previous;
   pages.record();
 }
 
 void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
-  DICNT.oneDimensional = 0;
-  DICNT.twoDimensional = 0;
-  DICNT.threeDimensional = 0;
-  DICNT.largestNodeCount = 0;
-  DICNT.highestElementId = 0;
+  gDicnt.oneDimensional = 0;
+  gDicnt.twoDimensional = 0;
+  gDicnt.threeDimensional = 0;
+  gDicnt.largestNodeCount = 0;
+  gDicnt.highestElementId = 0;
   // The nodes an element may name, where they are loaded already (topcheck.h).
   ModelNodeIds modelNodes;
   modelNodes.load(ldpage);
@@ -238,7 +238,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   // The elements kept in the road's model, the pages composed from it when wanted
   // (eltpages.h); else each page built where the run holds it.
   BuildModel& kept = roadModel();
-  const bool keep = keepElementsForPages(DICTL.elementCount);
+  const bool keep = keepElementsForPages(gDictl.elementCount);
   std::size_t pageFirst = 0;
   if (keep) {
     pages.layOutOnly(
@@ -273,7 +273,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   // The type remembered has passed the checks of a type: they depend on the type alone.
   bool typeKnown = false;
   int32_t dimension = 0;
-  TmpChannel& channel = TMPBUF.channel(DISTAT.currentUnit);
+  TmpChannel& channel = gTmpBuf.channel(gDistat.currentUnit);
   for (;;) {
     // The element's record and its node ids in place where both stand whole in the stream
     // record read and its type is the one remembered; else read and the type checked.
@@ -339,16 +339,16 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     }
 
     if (count == 0) {
-      DICNT.highestElementId = id;
-      DICNT.firstElementId = id;
+      gDicnt.highestElementId = id;
+      gDicnt.firstElementId = id;
     } else {
-      DICNT.highestElementId = std::max(DICNT.highestElementId, id);
-      if (int64_t{id} != int64_t{previous} + 1) DICNT.firstElementId = -1;
+      gDicnt.highestElementId = std::max(gDicnt.highestElementId, id);
+      if (int64_t{id} != int64_t{previous} + 1) gDicnt.firstElementId = -1;
     }
-    if (dimension == 1) DICNT.oneDimensional = 1;
-    if (dimension == 2) DICNT.twoDimensional = 1;
-    if (dimension == 3) DICNT.threeDimensional = 1;
-    DICNT.largestNodeCount = std::max(DICNT.largestNodeCount, n);
+    if (dimension == 1) gDicnt.oneDimensional = 1;
+    if (dimension == 2) gDicnt.twoDimensional = 1;
+    if (dimension == 3) gDicnt.threeDimensional = 1;
+    gDicnt.largestNodeCount = std::max(gDicnt.largestNodeCount, n);
 
     if (pages.pageSize() - length - pages.lastUsed() < 0) pages.startNewPage();
     ++count;
@@ -389,10 +389,10 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   pages.finish();
   if (count == 0) return reportNotDetected(ierr, kElementLoader, kNoElement);
-  if (keep) keptElementsLoaded(DICNT.firstElementId);
-  DICNT.topologyLoaded = 1;
-  DICNT.elementCount = count;
-  DICNT.elementCountCopy = count;
+  if (keep) keptElementsLoaded(gDicnt.firstElementId);
+  gDicnt.topologyLoaded = 1;
+  gDicnt.elementCount = count;
+  gDicnt.elementCountCopy = count;
   pages.record();
 }
 

@@ -70,12 +70,12 @@ constexpr int32_t kMostValueWords = 2 * kSelectionComponents * kMaxWordsPerReal;
 // loaders report their own code for each kind of record.
 [[gnu::noinline]] bool readWordsOfRecords(std::span<int32_t> words) {
   int32_t flag = 0;
-  TMPRD(words, DISTAT.currentUnit, flag);
+  TMPRD(words, gDistat.currentUnit, flag);
   return flag == 0;
 }
 [[gnu::always_inline]] inline bool readWords(std::span<int32_t> words) {
   // Mostly words of the record read already, taken in line.
-  if (readInRecord(TMPBUF.channel(DISTAT.currentUnit), words)) return true;
+  if (readInRecord(gTmpBuf.channel(gDistat.currentUnit), words)) return true;
   return readWordsOfRecords(words);
 }
 
@@ -389,9 +389,9 @@ class StoredNodes {
   // the node the cursor stands on (the first stored, of sequence number 1) that the data
   // file could hold; a count larger than that is not believed.
   bool fromSummary() {
-    const int32_t first = DICNT.firstNodeId;
-    const int32_t count = DICNT.nodeCount;
-    if (first < 1 || count < 1 || int64_t{first} + count - 1 != DICNT.lastNodeId) return false;
+    const int32_t first = gDicnt.firstNodeId;
+    const int32_t count = gDicnt.nodeCount;
+    if (first < 1 || count < 1 || int64_t{first} + count - 1 != gDicnt.lastNodeId) return false;
     if (!cursor_->atEntry() || cursor_->nodeId() != first || cursor_->nodeSequence() != 1) {
       return false;
     }
@@ -422,7 +422,7 @@ StoredNodes& storedNodes() { return lasting<StoredNodes>(); }
 
 // The model open now is a plain model opened to append.
 bool appendingToPlainModel() {
-  return DISTAT.databaseOpen == 1 && DISTAT.openedMode == kAppendOpcode &&
+  return gDistat.databaseOpen == 1 && gDistat.openedMode == kAppendOpcode &&
          DBLEVL.numberingMode == kStoredNumbering;
 }
 

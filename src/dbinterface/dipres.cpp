@@ -375,7 +375,7 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
     key = number(DatasetKey::Results);
     keyFlag = 1;
   }
-  RESSEL.datasetClass = kValuesClass;
+  gResSel.datasetClass = kValuesClass;
 
   AttributeName name = blankAttributeName();
   int32_t ncomps = 0, irtype = 0, numvar = 0;
@@ -400,10 +400,10 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
   LoaderPages header(ldpage, ldscr, kValuesClass);
   startRecord(name, irtype, header.firstPage(), keyFlag);
   R6PW14(ncomps);
-  RESSEL.type = irtype;
-  RESSEL.name = name;
-  RESSEL.componentPage = header.firstPage();
-  RESSEL.recordPage = recordPage;
+  gResSel.type = irtype;
+  gResSel.name = name;
+  gResSel.componentPage = header.firstPage();
+  gResSel.recordPage = recordPage;
 
   MenuRows menu(ldscr, recordPage);
   std::array<int32_t, kMostComponents> ctypes{};
@@ -435,11 +435,11 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
 
   const int32_t variantCount = numvar > 0 ? numvar : 1;
   header.word(header.store(1)) = variantCount;
-  for (VariantRow& row : RESSEL.variants) row.fill(0);
+  for (VariantRow& row : gResSel.variants) row.fill(0);
   if (numvar == 0) {
     // The implicit variant holds the value components in component order: taking the
     // first of all components would give a calculated one the position of a sent value.
-    storeVariant(header, 1, values, valueList, ctypes, ncomps, RESSEL.variants[0]);
+    storeVariant(header, 1, values, valueList, ctypes, ncomps, gResSel.variants[0]);
   } else {
     for (int32_t i = 1; i <= numvar; ++i) {
       std::array<int32_t, kMostComponents> list{};
@@ -447,16 +447,16 @@ void loadAttribute(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t&
       DIPAV(key, i, ncomps, id, n, list, ierr);
       if (ierr != 0) return;
       storeVariant(header, id, n, list, ctypes, ncomps,
-                   RESSEL.variants[static_cast<std::size_t>(i - 1)]);
+                   gResSel.variants[static_cast<std::size_t>(i - 1)]);
     }
   }
-  RESSEL.variantCount = variantCount;
-  RESSEL.componentCount = values;
+  gResSel.variantCount = variantCount;
+  gResSel.componentCount = values;
   header.finish();
 
   int32_t first = -1, derived = 0, derivedFirst = -1;
   if (values >= 1) {
-    const std::span<const VariantRow> table(RESSEL.variants.data(),
+    const std::span<const VariantRow> table(gResSel.variants.data(),
                                             static_cast<std::size_t>(variantCount));
     if (irtype <= kResultsType2) {
       DIPNR(ldpage, ldscr, table, irtype, first, ierr);
@@ -486,7 +486,7 @@ void RAMAKE(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode,
             int32_t& status) {
   status = 1;
   // The attribute of the selection: its key-300 flag and its component count.
-  if (!loadAttributeRecord(RESSEL.recordPage)) return;
+  if (!loadAttributeRecord(gResSel.recordPage)) return;
   int32_t keyFlag = 0, ncomps = 0;
   R6GW13(keyFlag);
   R6GW14(ncomps);
@@ -495,12 +495,12 @@ void RAMAKE(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode,
   if (!takeAttributeRecord(ldscr, recordPage)) return;
 
   LoaderPages header(ldpage, ldscr, kValuesClass);
-  startRecord(RESSEL.name, RESSEL.type, header.firstPage(), keyFlag);
+  startRecord(gResSel.name, gResSel.type, header.firstPage(), keyFlag);
   R6PW1(kEndOfChain);
 
   // The attribute's header page in page-buffer slot 2; its words outside the page read 0.
   int32_t offset = 0;
-  PGSLOT(ldpage, RESSEL.componentPage, kValuesClass, 2, offset);
+  PGSLOT(ldpage, gResSel.componentPage, kValuesClass, 2, offset);
   const auto source = [&](int64_t k) -> int32_t {
     const int64_t at = int64_t{offset} + k - 1;
     return k >= 1 && k <= DBLEVL.dataPageSize && at >= 1 &&
@@ -559,9 +559,9 @@ void RAMAKE(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t mode,
   header.finish();
   CRPUT(kResultsClass);
 
-  RESSEL.componentPage = header.firstPage();
-  RESSEL.resultsWord = 0;
-  RESSEL.recordPage = recordPage;
+  gResSel.componentPage = header.firstPage();
+  gResSel.resultsWord = 0;
+  gResSel.recordPage = recordPage;
   status = 0;
 }
 

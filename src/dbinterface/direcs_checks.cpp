@@ -56,8 +56,8 @@ bool RecordCall::beginRefused(int32_t iunt) {
     refuse(kUnknownUnit, RaiseFlags::AllUnits, iunt);
     return false;
   }
-  DISTAT.currentUnit = k_;
-  if (DISTAT.errorFlag(k_) != kUnitFlagNone) {
+  gDistat.currentUnit = k_;
+  if (gDistat.errorFlag(k_) != kUnitFlagNone) {
     refuse(kErrorPending, RaiseFlags::None);
     return false;
   }
@@ -71,7 +71,7 @@ bool RecordCall::beginRefused(int32_t iunt) {
 }
 
 void RecordCall::refuseKey(int32_t wrongKey) {
-  refuse(wrongKey, RaiseFlags::Unit, DISTAT.datasetKey(k_));
+  refuse(wrongKey, RaiseFlags::Unit, gDistat.datasetKey(k_));
 }
 
 void RecordCall::refuse(int32_t code, RaiseFlags flags) {
@@ -94,10 +94,10 @@ void RecordCall::report(int32_t code, RaiseFlags flags, int32_t kind, FText name
     case RaiseFlags::None:
       break;
     case RaiseFlags::Unit:
-      DISTAT.raiseErrorFlag(k_, kUnitFlagDataset);
+      gDistat.raiseErrorFlag(k_, kUnitFlagDataset);
       break;
     case RaiseFlags::AllUnits:
-      DISTAT.blockModel(ierr_, DICTL.itfnum, k_);
+      gDistat.blockModel(ierr_, gDictl.itfnum, k_);
       break;
   }
 }

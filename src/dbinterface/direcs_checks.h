@@ -35,13 +35,13 @@ inline constexpr int32_t kSystemIdMax = 999999;
 // Neutral output (LUOPT not 1) and ID above 99999, whatever the number format. Inline:
 // the record routines ask it of every id of every record.
 inline bool overNeutralField(int32_t id) {
-  return id > kNeutralFieldMax && DICTL.luopt != kOutputDatabase;
+  return id > kNeutralFieldMax && gDictl.luopt != kOutputDatabase;
 }
 
 // Neutral output with number format 0 and ID above 99999: the id does not fit the
 // five-digit integer fields of the text file.
 inline bool overFiveDigitField(int32_t id) {
-  return overNeutralField(id) && DICTL.numberFormat == kFormatI5E12;
+  return overNeutralField(id) && gDictl.numberFormat == kFormatI5E12;
 }
 
 // A constraint code (IDOF, IEDOF): 0 none, 9 all, otherwise one to five decimal digits,
@@ -78,12 +78,12 @@ class RecordCall {
   // The unit found, open and with no error pending, as for nearly every record, is told
   // in line; anything else goes the whole way (beginRefused), from the start.
   bool begin(int32_t iunt) {
-    if (DISTAT.stopCode == 0) {
+    if (gDistat.stopCode == 0) {
       const int32_t k = findTempUnit(iunt);
-      if (k != 0 && DISTAT.errorFlag(k) == kUnitFlagNone && tempUnitConnected(k)) {
+      if (k != 0 && gDistat.errorFlag(k) == kUnitFlagNone && tempUnitConnected(k)) {
         iunt_ = iunt;
         k_ = k;
-        DISTAT.currentUnit = k;
+        gDistat.currentUnit = k;
         return true;
       }
     }
@@ -93,7 +93,7 @@ class RecordCall {
   // The unit's dataset key is one of KEYS; otherwise WRONGKEY ("current dataset is")
   // with the unit's key shown and the unit's flag raised to 1.
   bool requireKey(std::span<const DatasetKey> keys, int32_t wrongKey) {
-    const DatasetKey key{DISTAT.datasetKey(k_)};
+    const DatasetKey key{gDistat.datasetKey(k_)};
     for (DatasetKey k : keys) {
       if (k == key) return true;
     }
@@ -113,7 +113,7 @@ class RecordCall {
   // Appends WORDS to the unit's stream; false when a record could not be written.
   [[gnu::always_inline]] bool append(std::span<const int32_t> words) {
     // The words mostly fit the stream's record as it stands.
-    if (writeInRecord(TMPBUF.channel(k_), words)) return true;
+    if (writeInRecord(gTmpBuf.channel(k_), words)) return true;
     return appendRecords(words);
   }
   bool append(std::span<const float> reals);
@@ -126,7 +126,7 @@ class RecordCall {
   [[gnu::always_inline]] bool appendInRecord(const std::array<int32_t, N>& head,
                                              std::span<const Word> tail = {}) {
     static_assert(sizeof(Word) == sizeof(int32_t));
-    TmpChannel& c = TMPBUF.channel(k_);
+    TmpChannel& c = gTmpBuf.channel(k_);
     const int32_t position = c.position;
     const std::size_t count = N + tail.size();
     if (static_cast<int64_t>(count) >= kStreamRecordWords - position) return false;

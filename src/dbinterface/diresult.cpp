@@ -62,20 +62,20 @@ int32_t indexFault(int32_t ctype, int32_t index1, int32_t index2) {
 }
 
 bool headersComplete(int32_t k) {
-  const ResultsState& r = DISTAT.results(k);
+  const ResultsState& r = gDistat.results(k);
   return r.attributeHeaderEntered == 1 && r.componentsComplete == 1 && r.variantsComplete == 1;
 }
 
 // An entity or local-axis header has been accepted and not all its repeats are in.
 bool groupPending(int32_t k) {
-  return DISTAT.groupStarted(k) == 1 && DISTAT.datasetComplete(k) == 0;
+  return gDistat.groupStarted(k) == 1 && gDistat.datasetComplete(k) == 0;
 }
 
 // The values the records of variant IVAR carry: the count of the slot whose key is IVAR,
 // or of slot 1 when none is.
 int32_t variantValues(int32_t k, int32_t ivar) {
-  const WordRow<Dictl::kVariantWords>& row = DICTL.variants(k);
-  const int32_t slots = std::clamp(DICTL.numvar(k), 1, kVariantSlots);
+  const WordRow<Dictl::kVariantWords>& row = gDictl.variants(k);
+  const int32_t slots = std::clamp(gDictl.numvar(k), 1, kVariantSlots);
   for (int32_t slot = 1; slot <= slots; ++slot) {
     if (row.word(slot) == ivar) return row.word(slot + kVariantSlots);
   }
@@ -83,14 +83,14 @@ int32_t variantValues(int32_t k, int32_t ivar) {
 }
 
 [[gnu::always_inline]] inline bool appendRecord(RecordCall& call) {
-  return call.append(DIUNIT.record.words());
+  return call.append(gDiunit.record.words());
 }
 
 // Appends the record being assembled and the REALS that follow it in the stream: in one
 // write when they fit the record.
 [[gnu::always_inline]] inline bool appendRecordAndValues(RecordCall& call,
                                                      std::span<const float> reals) {
-  StreamRecord& record = DIUNIT.record;
+  StreamRecord& record = gDiunit.record;
   if (reals.size() <= static_cast<std::size_t>(record.room())) {
     record.putReals(reals);
     return appendRecord(call);
@@ -103,8 +103,8 @@ bool checkEntityHeader(RecordCall& call, int32_t irtype, int32_t ielem, int32_t 
   const int32_t k = call.unit();
   if (!headersComplete(k)) {
     call.refuse(165, RaiseFlags::Unit);
-  } else if (DISTAT.results(k).irtype != irtype) {
-    call.refuse(166, RaiseFlags::Unit, DISTAT.results(k).irtype);
+  } else if (gDistat.results(k).irtype != irtype) {
+    call.refuse(166, RaiseFlags::Unit, gDistat.results(k).irtype);
   } else if (groupPending(k)) {
     call.refuse(158, RaiseFlags::Unit);
   } else if (ielem < 1) {
@@ -121,21 +121,21 @@ bool checkEntityHeader(RecordCall& call, int32_t irtype, int32_t ielem, int32_t 
 
 // Opens the group of an accepted entity header with REPEATS repeats of variant IVAR.
 void openGroup(int32_t k, int32_t repeats, int32_t ivar) {
-  DISTAT.results(k).repeatsExpected = repeats;
-  DISTAT.entityHeaderEntered(k) = 1;
-  DISTAT.valuesPerRecord(k) = variantValues(k, ivar);
-  DISTAT.datasetComplete(k) = 0;
-  DISTAT.groupStarted(k) = 1;
+  gDistat.results(k).repeatsExpected = repeats;
+  gDistat.entityHeaderEntered(k) = 1;
+  gDistat.valuesPerRecord(k) = variantValues(k, ivar);
+  gDistat.datasetComplete(k) = 0;
+  gDistat.groupStarted(k) = 1;
 }
 
 // Step 1 and 2 of a repeat record; POINTS is set for DIEGR, whose repeats carry a point
 // record.
 bool checkRepeat(RecordCall& call, int32_t numres, bool points) {
   const int32_t k = call.unit();
-  const ResultsState& r = DISTAT.results(k);
+  const ResultsState& r = gDistat.results(k);
   // A header left entered by a dataset abandoned in mid-group belongs to no group of
   // this dataset; repeats written after it would be read as the dataset's own.
-  if (DISTAT.entityHeaderEntered(k) == 0 || DISTAT.groupStarted(k) == 0) {
+  if (gDistat.entityHeaderEntered(k) == 0 || gDistat.groupStarted(k) == 0) {
     call.refuse(198, RaiseFlags::Unit);
   } else if (r.repeatsExpected <= 0) {
     call.refuse(159, RaiseFlags::Unit);
@@ -143,7 +143,7 @@ bool checkRepeat(RecordCall& call, int32_t numres, bool points) {
     // Point records where the readers expect none, or none where they expect them,
     // would shift every later word of the stream.
     call.refuse(166, RaiseFlags::Unit, r.irtype);
-  } else if (numres != DISTAT.valuesPerRecord(k)) {
+  } else if (numres != gDistat.valuesPerRecord(k)) {
     call.refuse(167, RaiseFlags::Unit, numres);
   } else {
     return true;
@@ -153,10 +153,10 @@ bool checkRepeat(RecordCall& call, int32_t numres, bool points) {
 
 // One repeat is in; the last one completes the dataset and closes the header.
 void closeRepeat(int32_t k) {
-  int32_t& repeats = DISTAT.results(k).repeatsExpected;
+  int32_t& repeats = gDistat.results(k).repeatsExpected;
   if (--repeats == 0) {
-    DISTAT.datasetComplete(k) = 1;
-    DISTAT.entityHeaderEntered(k) = 0;
+    gDistat.datasetComplete(k) = 1;
+    gDistat.entityHeaderEntered(k) = 0;
   }
 }
 
@@ -170,11 +170,11 @@ void writeRepeat(RecordCall& call, int32_t id, const float* point, std::span<con
     closeRepeat(call.unit());
     return;
   }
-  repeatRecord(DIUNIT.record, id, numres);
+  repeatRecord(gDiunit.record, id, numres);
   bool written = true;
   if (point != nullptr) {
     written = appendRecord(call);
-    pointRecord(DIUNIT.record, id, point[0], point[1], point[2]);
+    pointRecord(gDiunit.record, id, point[0], point[1], point[2]);
   }
   if (written) written = appendRecordAndValues(call, given);
   if (!written) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
@@ -207,13 +207,13 @@ void axisHeader(std::string_view routine, std::span<const DatasetKey> key, bool 
   if (gauss && itype == kPointElement) {
     return call.inform("POINT ELEMENT GAUSS POINT LOCAL SYSTEM DISCARDED", ielem);
   }
-  axisHeaderRecord(DIUNIT.record, ielem, itype, ieatt1, npoint, nlayer);
+  axisHeaderRecord(gDiunit.record, ielem, itype, ieatt1, npoint, nlayer);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
-  DISTAT.localAxisRepeats(k) = repeatCount(npoint, nlayer);
-  DISTAT.datasetComplete(k) = 0;
-  DISTAT.localAxisHeaderEntered(k) = 1;
-  DISTAT.groupStarted(k) = 1;
+  gDistat.localAxisRepeats(k) = repeatCount(npoint, nlayer);
+  gDistat.datasetComplete(k) = 0;
+  gDistat.localAxisHeaderEntered(k) = 1;
+  gDistat.groupStarted(k) = 1;
 }
 
 // DIEXD and DIGXD: the local axes of ID in dataset KEY.
@@ -223,7 +223,7 @@ void axisRecord(std::string_view routine, std::span<const DatasetKey> key, bool 
   if (!call.begin(iunt)) return;
   const int32_t k = call.unit();
 
-  if (DISTAT.localAxisRepeats(k) <= 0) return call.refuse(159, RaiseFlags::Unit);
+  if (gDistat.localAxisRepeats(k) <= 0) return call.refuse(159, RaiseFlags::Unit);
   if (!call.requireKey(key, 194)) return;
   if (id < 1) return call.refuse(141, RaiseFlags::Unit, id);
   if (gauss) {
@@ -234,12 +234,12 @@ void axisRecord(std::string_view routine, std::span<const DatasetKey> key, bool 
   }
 
   ierr = 0;
-  axesRecord(DIUNIT.record, id, axes);
+  axesRecord(gDiunit.record, id, axes);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
-  if (--DISTAT.localAxisRepeats(k) == 0) {
-    DISTAT.datasetComplete(k) = 1;
-    DISTAT.localAxisHeaderEntered(k) = 0;
+  if (--gDistat.localAxisRepeats(k) == 0) {
+    gDistat.datasetComplete(k) = 1;
+    gDistat.localAxisHeaderEntered(k) = 0;
   }
 }
 
@@ -250,7 +250,7 @@ void DIRHA(FText attnam, int32_t ncomps, int32_t irtype, int32_t numvar, int32_t
   RecordCall call("DIRHA ", ierr);
   if (!call.begin(iunt) || !call.requireKey(kResultsKeys, 156)) return;
   const int32_t k = call.unit();
-  ResultsState& r = DISTAT.results(k);
+  ResultsState& r = gDistat.results(k);
 
   if (r.attributeHeaderEntered != 0) return call.refuse(157, RaiseFlags::Unit);
   if (irtype < kResultsNodal || irtype > kResultsLast) {
@@ -262,20 +262,20 @@ void DIRHA(FText attnam, int32_t ncomps, int32_t irtype, int32_t numvar, int32_t
   if (numvar < 0 || numvar > kMaxVariants) return call.refuse(184, RaiseFlags::Unit, numvar);
 
   ierr = 0;
-  attributeRecord(DIUNIT.record, attnam, ncomps, irtype, numvar);
+  attributeRecord(gDiunit.record, attnam, ncomps, irtype, numvar);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   r.attributeHeaderEntered = 1;
   r.componentsExpected = ncomps;
-  DICTL.ncomps(k) = ncomps;
-  DICTL.numvar(k) = numvar;
+  gDictl.ncomps(k) = ncomps;
+  gDictl.numvar(k) = numvar;
   r.irtype = irtype;
   r.variantsExpected = numvar;
   if (numvar == 0) r.variantsComplete = 1;
-  DICTL.variants(k).word(1) = 0;
-  DICTL.variants(k).word(kFirstValueCount) = ncomps;
-  DISTAT.groupStarted(k) = 0;
-  DIUNIT.components(k).words.fill(1);
+  gDictl.variants(k).word(1) = 0;
+  gDictl.variants(k).word(kFirstValueCount) = ncomps;
+  gDistat.groupStarted(k) = 0;
+  gDiunit.components(k).words.fill(1);
 }
 
 void DIRHB(FText compnm, int32_t inmenu, int32_t ctype, int32_t index1, int32_t index2,
@@ -283,7 +283,7 @@ void DIRHB(FText compnm, int32_t inmenu, int32_t ctype, int32_t index1, int32_t 
   RecordCall call("DIRHB ", ierr);
   if (!call.begin(iunt)) return;
   const int32_t k = call.unit();
-  ResultsState& r = DISTAT.results(k);
+  ResultsState& r = gDistat.results(k);
 
   if (r.attributeHeaderEntered == 0) return call.refuse(161, RaiseFlags::Unit);
   if (r.componentsComplete != 0) return call.refuse(162, RaiseFlags::Unit);
@@ -305,18 +305,18 @@ void DIRHB(FText compnm, int32_t inmenu, int32_t ctype, int32_t index1, int32_t 
   }
 
   ierr = 0;
-  componentRecord(DIUNIT.record, compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2);
+  componentRecord(gDiunit.record, compnm, inmenu, ctype, index1, index2, iexist, ncalc, compn2);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   if (--r.componentsExpected == 0) r.componentsComplete = 1;
-  int32_t& values = DICTL.variants(k).word(kFirstValueCount);
+  int32_t& values = gDictl.variants(k).word(kFirstValueCount);
   if (iexist == 1) {
     --values;  // calculated: no value sent
   } else if (ctype >= kTwoValueTypes) {
     ++values;  // sent in two values
   }
-  const int32_t position = DICTL.ncomps(k) - r.componentsExpected;
-  DIUNIT.components(k).word(position) = ctype >= kTwoValueTypes ? 2 : 1;
+  const int32_t position = gDictl.ncomps(k) - r.componentsExpected;
+  gDiunit.components(k).word(position) = ctype >= kTwoValueTypes ? 2 : 1;
 }
 
 void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t& ierr,
@@ -324,11 +324,11 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
   RecordCall call("DINIA ", ierr);
   if (!call.begin(iunt)) return;
   const int32_t k = call.unit();
-  const ResultsState& r = DISTAT.results(k);
+  const ResultsState& r = gDistat.results(k);
 
   if (!headersComplete(k)) return call.refuse(165, RaiseFlags::Unit);
   if (r.irtype != kResultsNodal) return call.refuse(166, RaiseFlags::Unit, r.irtype);
-  if (numres != DICTL.variants(k).word(kFirstValueCount)) {
+  if (numres != gDictl.variants(k).word(kFirstValueCount)) {
     return call.refuse(167, RaiseFlags::Unit, numres);
   }
   if (node < 1) return call.refuse(141, RaiseFlags::Unit, node);
@@ -337,12 +337,12 @@ void DINIA(int32_t node, std::span<const float> values, int32_t numres, int32_t&
   ierr = 0;
   const std::span<const float> given = values.first(static_cast<std::size_t>(numres));
   if (!call.appendInRecord(nodalValuesWords(node, numres), given)) {
-    nodalValuesRecord(DIUNIT.record, node, numres);
+    nodalValuesRecord(gDiunit.record, node, numres);
     if (!appendRecordAndValues(call, given)) {
       return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
     }
   }
-  DISTAT.datasetComplete(k) = 1;
+  gDistat.datasetComplete(k) = 1;
 }
 
 void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t npoint,
@@ -359,7 +359,7 @@ void DIENH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
   // Any other point count announces repeats that the readers would not count alike.
   if (npoint != 0 && npoint != nodes) return call.refuse(171, RaiseFlags::Unit, npoint);
 
-  elementValuesHeader(DIUNIT.record, ielem, itype, ieatt1, ivar, npoint, nlayer, ilocal);
+  elementValuesHeader(gDiunit.record, ielem, itype, ieatt1, ivar, npoint, nlayer, ilocal);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
 
   const int32_t points = npoint == 0 && itype != 0 ? nodes : npoint;
@@ -374,7 +374,7 @@ void DIECH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
 
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT RESULTS DISCARDED", ielem);
-  centroidValuesHeader(DIUNIT.record, ielem, itype, ieatt1, ivar, nlayer, ilocal);
+  centroidValuesHeader(gDiunit.record, ielem, itype, ieatt1, ivar, nlayer, ilocal);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   openGroup(k, repeatCount(nlayer, 1), ivar);
 }
@@ -387,7 +387,7 @@ void DIEGH(int32_t ielem, int32_t itype, int32_t ieatt1, int32_t ivar, int32_t n
 
   ierr = 0;
   if (itype == kPointElement) return call.inform("POINT ELEMENT RESULTS DISCARDED", ielem);
-  gaussValuesHeader(DIUNIT.record, ielem, itype, ieatt1, ivar, npoint, nlayer, ilocal, igflag);
+  gaussValuesHeader(gDiunit.record, ielem, itype, ieatt1, ivar, npoint, nlayer, ilocal, igflag);
   if (!appendRecord(call)) return call.refuse(KVR_IERR_UNIT_WRITE, RaiseFlags::Unit, iunt);
   openGroup(k, repeatCount(nlayer, npoint), ivar);
 }

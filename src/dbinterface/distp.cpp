@@ -68,15 +68,15 @@ void inform(std::string_view routine, std::string_view text, int32_t kind, int32
 // Unit K's dataset abandoned: its words, message count and flag cleared, its stream
 // started again.
 void abandonDataset(int32_t k) {
-  DISTAT.messageCount(k) = 0;
+  gDistat.messageCount(k) = 0;
   clearUnitDataset(k);
-  DISTAT.clearErrorFlag(k);
+  gDistat.clearErrorFlag(k);
   endStream(k);
 }
 
 bool anyUnitInError() {
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
-    if (DISTAT.errorFlag(k) != kUnitFlagNone) return true;
+  for (int32_t k = 1; k <= gDictl.itfnum && k <= kMaxTempUnits; ++k) {
+    if (gDistat.errorFlag(k) != kUnitFlagNone) return true;
   }
   return false;
 }
@@ -116,13 +116,13 @@ bool deleteModelFiles(int32_t& ierr) {
   }
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
-  DISTAT.databaseOpen = 0;
+  gDistat.databaseOpen = 0;
   return true;
 }
 
 void abandonModel(int32_t& ierr) {
-  const bool deleteFiles = DICTL.luopt != kOutputNeutral && DISTAT.modelActive == 1 &&
-                           DISTAT.openedMode != kAppendMode && DISTAT.databaseOpen == 1 &&
+  const bool deleteFiles = gDictl.luopt != kOutputNeutral && gDistat.modelActive == 1 &&
+                           gDistat.openedMode != kAppendMode && gDistat.databaseOpen == 1 &&
                            anyUnitInError();
   if (deleteFiles && !deleteModelFiles(ierr)) return;
   // The load cases this run added to the model are not whole: the close that releases the
@@ -132,21 +132,21 @@ void abandonModel(int32_t& ierr) {
   // The header the model was accepted under and the database session stay: the database
   // may still be open (an append, or no unit in error), and the next header releases it and
   // needs the session DIDBI opened. The model's name stays for the line below.
-  const int32_t header = DISTAT.modelState;
-  const int32_t ready = DISTAT.databaseReady;
+  const int32_t header = gDistat.modelState;
+  const int32_t ready = gDistat.databaseReady;
   clearModelState();
-  DISTAT.modelState = header;
-  DISTAT.databaseReady = ready;
+  gDistat.modelState = header;
+  gDistat.databaseReady = ready;
   restartStreams();
   FixedText name(Dictl::kModelNameCodes);
-  CODTXT(DICTL.modelName.words, Dictl::kModelNameCodes, name);
+  CODTXT(gDictl.modelName.words, Dictl::kModelNameCodes, name);
   inform("DIERR", "WHOLE MODEL ABANDONED", kDiName, 0, name);
 }
 
 // The whole model abandoned by the stop: IERR becomes the error that blocked every unit,
 // unless an error of the stop's own stands in it. A stop that lost a model never answers 0.
 void abandonForStop(int32_t& ierr, int32_t iunt) {
-  const int32_t cause = DISTAT.modelFailure;
+  const int32_t cause = gDistat.modelFailure;
   int32_t cleanup = 0;
   DIERR(kAbandonModel, cleanup, iunt);
   if (ierr == 0) ierr = cleanup != 0 ? cleanup : cause;
@@ -157,7 +157,7 @@ void abandonForStop(int32_t& ierr, int32_t iunt) {
 // A model whose database was never opened has nothing of them either; the display build
 // refuses it as it stands.
 bool meshMissing() {
-  if (DISTAT.databaseOpen != 1) return false;
+  if (gDistat.databaseOpen != 1) return false;
   int32_t nodes = 0;
   int32_t elements = 0;
   DSDIRF(kNodeDataset, nodes);
@@ -174,38 +174,38 @@ bool processOpenDatasets(int32_t& ierr, bool process = true) {
     inform("DISTP", "ERROR FOUND IN DATASET ON UNIT (IUNT)", kDiNumber, iunt);
   };
   int32_t cleanup = 0;  // the clean-up's own status does not reach DISTP's
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
-    if (DISTAT.datasetKey(k) == 0) continue;
-    const int32_t iunt = DICTL.tempUnit(k);
-    DISTAT.currentUnit = k;
+  for (int32_t k = 1; k <= gDictl.itfnum && k <= kMaxTempUnits; ++k) {
+    if (gDistat.datasetKey(k) == 0) continue;
+    const int32_t iunt = gDictl.tempUnit(k);
+    gDistat.currentUnit = k;
     inform("DISTP", "A DATASET IS STILL ACTIVE ON UNIT (IUNT)", kDiNumber, iunt);
-    if (!process && DISTAT.errorFlag(k) == kUnitFlagNone) {
+    if (!process && gDistat.errorFlag(k) == kUnitFlagNone) {
       inform("DISTP", "DATASET NOT PROCESSED, DROPPED ON UNIT (IUNT)", kDiNumber, iunt);
-      DICTL.nodeCount = 0;
-      DICTL.elementCount = 0;
+      gDictl.nodeCount = 0;
+      gDictl.elementCount = 0;
       abandonDataset(k);
       continue;
     }
     inform("DISTP", "ATTEMPTING TO PROCESS DATASET ON UNIT (IUNT)", kDiNumber, iunt);
-    if (DISTAT.errorFlag(k) == kUnitFlagNone) DILIM(ierr, iunt);
-    if (DISTAT.errorFlag(k) == kUnitFlagNone) continue;
+    if (gDistat.errorFlag(k) == kUnitFlagNone) DILIM(ierr, iunt);
+    if (gDistat.errorFlag(k) == kUnitFlagNone) continue;
     errorFound(iunt);
-    if (DISTAT.errorFlag(k) == kUnitFlagDataset) DIERR(kAbandonDataset, cleanup, iunt);
-    if (DISTAT.errorFlag(k) == kUnitFlagModel) {
+    if (gDistat.errorFlag(k) == kUnitFlagDataset) DIERR(kAbandonDataset, cleanup, iunt);
+    if (gDistat.errorFlag(k) == kUnitFlagModel) {
       abandonForStop(ierr, iunt);
       return true;
     }
   }
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
-    const int32_t flag = DISTAT.errorFlag(k);
+  for (int32_t k = 1; k <= gDictl.itfnum && k <= kMaxTempUnits; ++k) {
+    const int32_t flag = gDistat.errorFlag(k);
     if (flag == kUnitFlagNone) continue;
-    const int32_t iunt = DICTL.tempUnit(k);
+    const int32_t iunt = gDictl.tempUnit(k);
     if (flag == kUnitFlagModel) {
       // Every unit is blocked, none holding a dataset: the line names the unit that held
       // the dataset the error refused, and none where it refused no unit's (a header for
       // an unknown unit).
-      const int32_t failed = DISTAT.failedUnit;
-      if (failed >= 1 && failed <= DICTL.itfnum) errorFound(DICTL.tempUnit(failed));
+      const int32_t failed = gDistat.failedUnit;
+      if (failed >= 1 && failed <= gDictl.itfnum) errorFound(gDictl.tempUnit(failed));
       abandonForStop(ierr, iunt);
       return true;
     }
@@ -221,8 +221,8 @@ bool processOpenDatasets(int32_t& ierr, bool process = true) {
 void endSession() {
   dropRoadModel();
   clearWritingState();
-  DISTAT.initialised = 0;
-  DISTAT.databaseOpen = 0;
+  gDistat.initialised = 0;
+  gDistat.databaseOpen = 0;
   forgetStoredNodes();
   restartStreams();
 }
@@ -242,15 +242,15 @@ void endNeutralFile(int32_t& ierr) {
 // disk last took them). The database session and the neutral text file end as usual;
 // IERR is the stop's code.
 void endStoppedSession(int32_t& ierr) {
-  ierr = DISTAT.stopCode;
-  if (DISTAT.initialised == 1) {
-    if (DICTL.luopt != kOutputNeutral) {
+  ierr = gDistat.stopCode;
+  if (gDistat.initialised == 1) {
+    if (gDictl.luopt != kOutputNeutral) {
       releaseDatabase();
       DBENDS();
     }
     // The stop's code is the answer; a refused last line still has its own line.
     int32_t neutral = 0;
-    if (DICTL.luopt != kOutputDatabase) endNeutralFile(neutral);
+    if (gDictl.luopt != kOutputDatabase) endNeutralFile(neutral);
   }
   endSession();
 }
@@ -264,22 +264,22 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
     k = findTempUnit(iunt);
     if (k == 0) {
       report(ierr, kUnknownUnit, "DIERR", kDiNumber, iunt);
-      DISTAT.blockModel(ierr);
+      gDistat.blockModel(ierr);
       return;
     }
-    DISTAT.currentUnit = k;
+    gDistat.currentUnit = k;
   }
   ierr = 0;
   if (ilevel != kAbandonDataset && ilevel != kAbandonModel) {
     return report(ierr, kBadLevel, "DIERR", kDiNumber, ilevel);
   }
-  if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DIERR", kDiNoValue);
+  if (gDistat.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DIERR", kDiNoValue);
   if (ilevel == kAbandonModel) return abandonModel(ierr);
 
-  const int32_t flag = DISTAT.errorFlag(k);
+  const int32_t flag = gDistat.errorFlag(k);
   if (flag == kUnitFlagModel) return report(ierr, kModelFirst, "DIERR", kDiNoValue);
-  DICTL.nodeCount = 0;
-  DICTL.elementCount = 0;
+  gDictl.nodeCount = 0;
+  gDictl.elementCount = 0;
   abandonDataset(k);
   if (flag == kUnitFlagNone) inform("DIERR", "NO ERROR ON UNIT (IUNT)", kDiNumber, iunt);
   inform("DIERR", "ABANDONED DATASET AND ERROR CLEANUP ON UNIT (IUNT)", kDiNumber, iunt);
@@ -289,29 +289,29 @@ namespace {
 
 // DISTP, or its run at the host's end (HOSTEND), which processes no dataset the host left.
 void endRun(int32_t& ierr, bool hostEnd) {
-  if (DISTAT.stopCode != 0) return endStoppedSession(ierr);
-  if (DISTAT.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
+  if (gDistat.stopCode != 0) return endStoppedSession(ierr);
+  if (gDistat.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
   ierr = 0;
   if (hostEnd) {
     inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
     // The host may have meant to send more of the load cases it leaves.
     keepLoadCasesAtHostEnd();
   }
-  const bool database = DICTL.luopt != kOutputNeutral;
+  const bool database = gDictl.luopt != kOutputNeutral;
   const bool abandoned = processOpenDatasets(ierr, !hostEnd);
   // Every dataset is read: the memory of the streams goes back before the display build.
   releaseHeldStreams();
 
   if (database) {
-    if (!abandoned && DISTAT.displayBuildPending == 1) {
+    if (!abandoned && gDistat.displayBuildPending == 1) {
       inform("DISTP", "DISPLAY DATASETS FOR LAST MODEL NOT BUILT", kDiNoValue, 0);
       // At the host's end a create without its mesh is refused as one whose mesh was
       // never entered (43), before the build would print a line of its own, and goes
       // with the files it had begun.
       const bool noMesh = hostEnd && meshMissing();
       if (noMesh) {
-        DISTAT.coordinatesState = kNotEntered;
-        DISTAT.topologyState = kNotEntered;
+        gDistat.coordinatesState = kNotEntered;
+        gDistat.topologyState = kNotEntered;
       }
       int32_t status = 0;
       DIBLD(status);
@@ -319,7 +319,7 @@ void endRun(int32_t& ierr, bool hostEnd) {
         // The model is lost with the build, also one refused before it began (43: no
         // topology or no coordinates): the refusal blocks every unit, so that the files
         // of a create go with the model, and the stop answers it.
-        DISTAT.blockModel(status);
+        gDistat.blockModel(status);
         abandonForStop(ierr, 0);
       }
     }
@@ -327,7 +327,7 @@ void endRun(int32_t& ierr, bool hostEnd) {
     DBENDS();
   }
   // With neutral output the datasets above are written before the file's last line.
-  if (DICTL.luopt != kOutputDatabase) endNeutralFile(ierr);
+  if (gDictl.luopt != kOutputDatabase) endNeutralFile(ierr);
   endSession();
 }
 

@@ -10,6 +10,7 @@
 #include "dbinterface/dicnt.h"
 #include "dbinterface/eltacc.h"
 #include "dbinterface/ldframe.h"
+#include "dbinterface/own/dicnt.h"
 #include "dbinterface/topent.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
@@ -51,7 +52,7 @@ int32_t nodeIdOf(const BuildModel& m, std::size_t i) {
   const int32_t v = m.seqs[i];
   if (!m.sequences) return v;
   if (v >= 1) {
-    if (DICNT.firstNodeId != -1 && v <= DICNT.nodeCount) return DICNT.firstNodeId + v - 1;
+    if (gDicnt.firstNodeId != -1 && v <= gDicnt.nodeCount) return gDicnt.firstNodeId + v - 1;
     const auto s = static_cast<std::size_t>(v);
     if (s <= m.nodeTable.size()) return m.nodeTable[s - 1][1];
     std::array<int32_t, 3> record{};

@@ -50,14 +50,14 @@ void forgetHeldPage(int32_t page) {
 }  // namespace
 
 ModelFigures writtenFigures() {
-  return {.highestNode = DICNT.lastNodeId, .highestElement = DICNT.highestElementId};
+  return {.highestNode = gDicnt.lastNodeId, .highestElement = gDicnt.highestElementId};
 }
 
 bool readLoaderRecord(std::span<int32_t> words, int32_t& ierr) {
   // Mostly words of the record read already, taken in line.
-  if (readInRecord(TMPBUF.channel(DISTAT.currentUnit), words)) return true;
+  if (readInRecord(gTmpBuf.channel(gDistat.currentUnit), words)) return true;
   int32_t flag = 0;
-  TMPRD(words, DISTAT.currentUnit, flag);
+  TMPRD(words, gDistat.currentUnit, flag);
   if (flag == 0) return true;
   reportStreamFault(ierr);
   return false;
@@ -84,7 +84,7 @@ void reportLocked(int32_t& ierr, std::string_view routine, int32_t held) {
 
 void reportStreamFault(int32_t& ierr) {
   reportLoaderError(ierr, kStreamReadFailed, kProcessingName, kDiNumber,
-                    DICTL.tempUnit(DISTAT.currentUnit));
+                    gDictl.tempUnit(gDistat.currentUnit));
 }
 
 void reportNotDetected(int32_t& ierr, std::string_view routine, int32_t location) {
@@ -302,16 +302,13 @@ void EntryCursor::intoSlot() {
   q_ += offset_ - from;
 }
 
-void EntryCursor::markModified() {
-  const int32_t held = DBLEVL.heldPage(2);
-  if (held > 0) setHeldPage(2, -held);
-}
+void EntryCursor::markModified() { markHeldPageModified(2); }
 
 void EntryCursor::writeBack() {
   const int32_t modified = DBLEVL.heldPage(2);
   if (modified >= 0 || offset_ < 1 || static_cast<std::size_t>(offset_) > ldpage_.size()) return;
   const int32_t held = -modified;
-  setHeldPage(2, held);
+  markHeldPageWritten(2);
   PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
   if (lastReader_ && page_ == held) retireHeldPage(held);
 }

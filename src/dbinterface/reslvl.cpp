@@ -48,13 +48,13 @@ struct Entry {
 
 // Word K of the list record held, 0 outside it.
 int32_t listWord(int64_t k) {
-  return k >= 1 && k <= kComponentListWords ? RESWLK.list[static_cast<size_t>(k - 1)] : 0;
+  return k >= 1 && k <= kComponentListWords ? gResWlk.list[static_cast<size_t>(k - 1)] : 0;
 }
 
 // Reads the entry at record word P of the list held; false when it runs past the page's
 // last used word.
 bool readEntry(int32_t p, Entry& e) {
-  ResWlk& w = RESWLK;
+  ResWlk& w = gResWlk;
   e.name.fill(kBlankCode);
   for (int32_t k = 0; k < w.nameCodes; ++k) e.name[static_cast<size_t>(k)] = listWord(p + k);
   int64_t at = int64_t{p} + w.nameCodes;
@@ -85,7 +85,7 @@ bool openModel(std::span<int32_t> page, std::span<const int32_t> name, int32_t l
 // Reads list page PAGE of the database open into the walk's copy: a page of 0 or below
 // is an empty list. False (M012) when the page holds no list record.
 bool readList(int32_t page) {
-  ResWlk& w = RESWLK;
+  ResWlk& w = gResWlk;
   w.list.fill(0);
   w.lastUsed = kFirstEntry + kRecordToPage - 1;
   w.nextPage = 0;
@@ -109,7 +109,7 @@ int32_t selectResults(std::span<int32_t> resultsPage, int32_t mode) {
   std::array<int32_t, 6> full{};
   int32_t found = -1;
   int32_t position = 0;
-  LCFIND(RESWLK.loadCase, kAnyLoadCaseNumber, full, found, position);
+  LCFIND(gResWlk.loadCase, kAnyLoadCaseNumber, full, found, position);
   if (found != kLoadCaseExact) return -1;
   int32_t status = 1;
   if (mode == kSelectSecond) {
@@ -127,9 +127,9 @@ int32_t selectResults(std::span<int32_t> resultsPage, int32_t mode) {
 // asks for them and the load case is found there.
 void finish(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
             int32_t& error) {
-  RESWLK.depth = 0;
+  gResWlk.depth = 0;
   // Before the first walk there is no model to return to.
-  if (RESWLK.returnName[0] == 0 || !openModel(page, RESWLK.returnName, kWalkNameCodes)) {
+  if (gResWlk.returnName[0] == 0 || !openModel(page, gResWlk.returnName, kWalkNameCodes)) {
     error = 1;
     return;
   }
@@ -137,7 +137,7 @@ void finish(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
   std::array<int32_t, 6> full{};
   int32_t found = -1;
   int32_t position = 0;
-  LCFIND(RESWLK.loadCase, kAnyLoadCaseNumber, full, found, position);
+  LCFIND(gResWlk.loadCase, kAnyLoadCaseNumber, full, found, position);
   if (found != kLoadCaseExact) return;
   int32_t status = 0;
   RESSL1(resultsPage, status);
@@ -146,7 +146,7 @@ void finish(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
 // A walk that cannot go on: M007 with the current model's name, then the end.
 void stop(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
           int32_t& error, bool report) {
-  if (report) dbMessage(kComponentNotOpened, {}, DICTL.modelName.words);
+  if (report) dbMessage(kComponentNotOpened, {}, gDictl.modelName.words);
   error = 1;
   finish(page, resultsPage, mode, error);
 }
@@ -154,7 +154,7 @@ void stop(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
 // Sets up level D for the list of the model just opened, with the transformation,
 // offsets and results word in force.
 bool enterLevel(int32_t d, int32_t results) {
-  ResWlk& w = RESWLK;
+  ResWlk& w = gResWlk;
   WalkLevel& l = w.level(d);
   R3GW54(l.listPage);
   l.position = kFirstEntry;
@@ -172,7 +172,7 @@ bool enterLevel(int32_t d, int32_t results) {
 
 void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
             int32_t& level, int32_t& results, int32_t& second, int32_t& done, int32_t& error) {
-  ResWlk& w = RESWLK;
+  ResWlk& w = gResWlk;
   error = 0;
   done = 0;
   if (level < 0) {
@@ -187,11 +187,11 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
     second = 0;
     setNumberingOffsets(0, 0);
     G104W2(w.loadCase);
-    w.returnName = DICTL.modelGiven.words;
+    w.returnName = gDictl.modelGiven.words;
     w.name(1) = w.returnName;
     w.depth = 0;
     if (!openModel(page, w.returnName, kWalkNameCodes)) {
-      dbMessage(kComponentNotOpened, {}, DICTL.modelName.words);
+      dbMessage(kComponentNotOpened, {}, gDictl.modelName.words);
       error = 1;
       return;
     }

@@ -380,20 +380,20 @@ void RESPRS(int32_t mode, std::span<int32_t> resultsPage, int32_t search, int32_
 void RESSL1(std::span<int32_t> resultsPage, int32_t& status) {
   int32_t selector = -1;
   int32_t result = 0;
-  RESPRS(0, resultsPage, 0, selector, RESSEL.type, CMPCHO.operatorWord, RESSEL.name, RESSEL,
-         CMPCHO, result);
+  RESPRS(0, resultsPage, 0, selector, gResSel.type, gCmpCho.operatorWord, gResSel.name, gResSel,
+         gCmpCho, result);
   status = result == 0 ? 0 : 1;
-  RESSEL.valid = status == 0 ? 1 : 0;
+  gResSel.valid = status == 0 ? 1 : 0;
 }
 
 void RESSL2(std::span<int32_t> resultsPage, int32_t& status) {
   int32_t selector = -1;
   int32_t result = 0;
-  ComponentChoice choice = SECSEL.choice;
-  RESPRS(0, resultsPage, 0, selector, SECSEL.selection.type, SECSEL.choice.operatorWord,
-         SECSEL.selection.name, SECSEL.selection, choice, result);
-  if (result != 0) choice.operatorWord = SECSEL.choice.operatorWord;
-  SECSEL.choice = choice;
+  ComponentChoice choice = gSecSel.choice;
+  RESPRS(0, resultsPage, 0, selector, gSecSel.selection.type, gSecSel.choice.operatorWord,
+         gSecSel.selection.name, gSecSel.selection, choice, result);
+  if (result != 0) choice.operatorWord = gSecSel.choice.operatorWord;
+  gSecSel.choice = choice;
   status = result == 0 ? 0 : 1;
 }
 

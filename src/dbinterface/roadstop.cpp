@@ -63,8 +63,8 @@ FText stopLine(int32_t code, std::string_view cause, const GuestStop& stop) {
 // Written to both message units whatever their line counts: it is the one line that
 // says why the run stopped. Takes no memory.
 void writeStopLine(FText line) {
-  if (DICTL.lumsg1 != kNoMessageUnit) DIWLIN(line, DICTL.lumsg1);
-  if (DICTL.lumsg2 != kNoMessageUnit) DIWLIN(line, DICTL.lumsg2);
+  if (gDictl.lumsg1 != kNoMessageUnit) DIWLIN(line, gDictl.lumsg1);
+  if (gDictl.lumsg2 != kNoMessageUnit) DIWLIN(line, gDictl.lumsg2);
 }
 
 void closeDatabase() {
@@ -96,16 +96,16 @@ int32_t writingRoadStop(const GuestStop& stop) {
     // The clean-up met the failure again (memory that stays short): the run is stopped
     // all the same, and the next start or end closes what stayed open.
   }
-  DISTAT.blockModel(code);
-  DISTAT.databaseOpen = 0;
-  DISTAT.displayBuildPending = 0;
-  DISTAT.stopCode = code;
+  gDistat.blockModel(code);
+  gDistat.databaseOpen = 0;
+  gDistat.displayBuildPending = 0;
+  gDistat.stopCode = code;
   return code;
 }
 
 bool refusedAfterStop(int32_t& ierr) {
-  if (DISTAT.stopCode == 0) return false;
-  ierr = DISTAT.stopCode;
+  if (gDistat.stopCode == 0) return false;
+  ierr = gDistat.stopCode;
   return true;
 }
 

@@ -16,7 +16,7 @@ namespace kvr {
 // leaves its id to the next one made, which must not be taken for the owner.
 RunOwner gRunOwner;
 
-bool runOpen() { return DISTAT.initialised == 1; }
+bool runOpen() { return gDistat.initialised == 1; }
 
 bool runOwnerSettled() { return runOpen() && gRunOwner.set; }
 

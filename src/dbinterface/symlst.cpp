@@ -120,15 +120,15 @@ void pack(std::span<const int32_t> setName, Block& b) {
   for (int32_t k = 0; k < kNameCodes; ++k) {
     b.set(1 + k, k < static_cast<int32_t>(setName.size()) ? setName[static_cast<std::size_t>(k)]
                                                           : kBlankCode);
-    b.set(9 + k, SYMTAB.attribute[static_cast<std::size_t>(k)]);
+    b.set(9 + k, gSymTab.attribute[static_cast<std::size_t>(k)]);
   }
-  b.set(17, SYMTAB.headerWord);
+  b.set(17, gSymTab.headerWord);
   b.set(l.counts, kEntries);
   b.set(l.counts + 1, kNameCodes);
   b.set(l.counts + 2, kNames);
-  for (int32_t k = 1; k <= kEntries; ++k) b.set(l.order + k - 1, SYMTAB.orderAt(k));
+  for (int32_t k = 1; k <= kEntries; ++k) b.set(l.order + k - 1, gSymTab.orderAt(k));
   for (int32_t f = 1; f <= kEntries; ++f) {
-    const SymbolEntry& e = SYMTAB.entry(f);
+    const SymbolEntry& e = gSymTab.entry(f);
     const int32_t q = l.entries + (f - 1) * l.entryWords;
     b.set(q, e.state);
     b.set(q + 1, e.code);
@@ -138,16 +138,16 @@ void pack(std::span<const int32_t> setName, Block& b) {
     b.set(q + 24, e.colour);
     b.set(q + 25, e.sizeMode);
   }
-  for (int32_t j = 1; j <= kNames * kNameCodes; ++j) b.set(l.names + j - 1, SYMTAB.nameCode(j));
-  b.set(l.nameCount, SYMTAB.userShapeCount);
+  for (int32_t j = 1; j <= kNames * kNameCodes; ++j) b.set(l.names + j - 1, gSymTab.nameCode(j));
+  b.set(l.nameCount, gSymTab.userShapeCount);
 }
 
 void unpack(const Block& b, const Layout& l) {
-  for (int32_t k = 0; k < kNameCodes; ++k) SYMTAB.attribute[static_cast<std::size_t>(k)] = b.get(9 + k);
-  if (l.descriptions) SYMTAB.headerWord = b.get(17);
-  for (int32_t k = 1; k <= kEntries; ++k) SYMTAB.orderAt(k) = b.get(l.order + k - 1);
+  for (int32_t k = 0; k < kNameCodes; ++k) gSymTab.attribute[static_cast<std::size_t>(k)] = b.get(9 + k);
+  if (l.descriptions) gSymTab.headerWord = b.get(17);
+  for (int32_t k = 1; k <= kEntries; ++k) gSymTab.orderAt(k) = b.get(l.order + k - 1);
   for (int32_t f = 1; f <= kEntries; ++f) {
-    SymbolEntry& e = SYMTAB.entry(f);
+    SymbolEntry& e = gSymTab.entry(f);
     const int32_t q = l.entries + (f - 1) * l.entryWords;
     e.state = b.get(q);
     e.code = b.get(q + 1);
@@ -160,8 +160,8 @@ void unpack(const Block& b, const Layout& l) {
     e.colour = b.get(tail);
     e.sizeMode = b.get(tail + 1);
   }
-  for (int32_t j = 1; j <= kNames * kNameCodes; ++j) SYMTAB.nameCode(j) = b.get(l.names + j - 1);
-  SYMTAB.userShapeCount = b.get(l.nameCount);
+  for (int32_t j = 1; j <= kNames * kNameCodes; ++j) gSymTab.nameCode(j) = b.get(l.names + j - 1);
+  gSymTab.userShapeCount = b.get(l.nameCount);
 }
 
 // ---- The listing ----------------------------------------------------------------------
@@ -334,9 +334,9 @@ void SYMLST(int32_t mode, std::span<const int32_t> setName, std::span<int32_t> p
 
 void SYMMRU(int32_t entry) {
   for (int32_t k = 2; k <= kEntries; ++k) {
-    if (SYMTAB.orderAt(k) != entry) continue;
-    for (int32_t j = k; j > 1; --j) SYMTAB.orderAt(j) = SYMTAB.orderAt(j - 1);
-    SYMTAB.orderAt(1) = entry;
+    if (gSymTab.orderAt(k) != entry) continue;
+    for (int32_t j = k; j > 1; --j) gSymTab.orderAt(j) = gSymTab.orderAt(j - 1);
+    gSymTab.orderAt(1) = entry;
     return;
   }
 }

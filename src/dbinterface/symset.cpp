@@ -8,18 +8,18 @@
 namespace kvr {
 
 void SYMINI(int32_t mode) {
-  SYMTAB = {};
+  gSymTab = {};
   for (int32_t f = 1; f <= SymTab::kEntries; ++f) {
-    SymbolEntry& e = SYMTAB.entry(f);
+    SymbolEntry& e = gSymTab.entry(f);
     e.description.fill(kBlankCode);
     e.sizeMode = f <= SymTab::kBuiltInShapes ? 2 : 0;
-    SYMTAB.orderAt(f) = f;
+    gSymTab.orderAt(f) = f;
   }
-  SYMTAB.userShapeNames.fill(kBlankCode);
-  SYMTAB.attribute.fill(kBlankCode);
+  gSymTab.userShapeNames.fill(kBlankCode);
+  gSymTab.attribute.fill(kBlankCode);
   if (mode == 1) {
-    SYMTAB.entry(7).state = 1;
-    SYMTAB.entry(7).code = 909;
+    gSymTab.entry(7).state = 1;
+    gSymTab.entry(7).code = 909;
   }
 }
 

@@ -127,14 +127,14 @@ void setOperator(const Record& r, SymbolEntry& e) {
 void define(const Record& r) {
   int32_t f = lookup(r, kShape, kShapes);
   if (f == 0) {
-    if (SYMTAB.userShapeCount >= SymTab::kUserShapes) return;
-    const int32_t u = ++SYMTAB.userShapeCount;
+    if (gSymTab.userShapeCount >= SymTab::kUserShapes) return;
+    const int32_t u = ++gSymTab.userShapeCount;
     for (int32_t c = 0; c < SymTab::kNameCodes; ++c) {
-      SYMTAB.nameCode((u - 1) * SymTab::kNameCodes + c + 1) = r[static_cast<std::size_t>(kShape + c)];
+      gSymTab.nameCode((u - 1) * SymTab::kNameCodes + c + 1) = r[static_cast<std::size_t>(kShape + c)];
     }
     f = u + SymTab::kBuiltInShapes;
   }
-  SymbolEntry& e = SYMTAB.entry(f);
+  SymbolEntry& e = gSymTab.entry(f);
   e.state = 0;
   if (startsWith(r, kState, "ON")) {
     e.state = 1;
@@ -184,9 +184,9 @@ void DIPSY(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& lastTag
     if (r[0] == kTagEnd) break;
     if (r[0] != kTagRecord) return reportNotDetected(ierr, kLoaderName, kWrongTag);
     std::copy_n(r.begin() + 1, SymTab::kNameCodes, setName.begin());
-    std::copy_n(r.begin() + 9, SymTab::kNameCodes, SYMTAB.attribute.begin());
+    std::copy_n(r.begin() + 9, SymTab::kNameCodes, gSymTab.attribute.begin());
     const int32_t definitions = r[17];
-    SYMTAB.headerWord = r[18];
+    gSymTab.headerWord = r[18];
 
     for (int32_t d = 1; d <= definitions; ++d) {
       if (!readLoaderRecord(r, ierr)) return;

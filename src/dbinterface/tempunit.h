@@ -13,8 +13,8 @@ namespace kvr {
 
 // The unit index (1..ITFNUM) of temporary unit IUNT, or 0 when it is not one of them.
 inline int32_t findTempUnit(int32_t iunt) {
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) {
-    if (DICTL.tempUnit(k) == iunt) return k;
+  for (int32_t k = 1; k <= gDictl.itfnum && k <= kMaxTempUnits; ++k) {
+    if (gDictl.tempUnit(k) == iunt) return k;
   }
   return 0;
 }

@@ -18,7 +18,7 @@
 namespace kvr {
 namespace {
 
-int32_t unitOf(int32_t k) { return DICTL.tempUnit(k); }
+int32_t unitOf(int32_t k) { return gDictl.tempUnit(k); }
 
 void inform(std::string_view text, int32_t number) {
   FixedText routnm(6, "TMPFLS");
@@ -108,7 +108,7 @@ int32_t* roomFor(Held& h) {
   // Only a model whose display build is still to come holds records: the build takes the
   // memory over once they are read. Another run (an append, the neutral file) would take
   // fresh memory for records read once, which costs a new process more than its files.
-  if (DISTAT.displayBuildPending == 0) return nullptr;
+  if (gDistat.displayBuildPending == 0) return nullptr;
   if (h.records % kChunkRecords == 0) {
     HeldStreams& all = heldStreams();
     if (all.bytes + kChunkBytes > all.limit) return nullptr;
@@ -203,7 +203,7 @@ bool tempUnitConnected(int32_t k) { return io::unitIsOpen(unitOf(k)); }
 
 void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
-  TmpChannel& c = TMPBUF.channel(k);
+  TmpChannel& c = gTmpBuf.channel(k);
   // The words of a record call are few: they mostly fit the record as it stands.
   if (writeInRecord(c, words)) return;
   c.held = nullptr;
@@ -229,7 +229,7 @@ void TMPWRT(std::span<const int32_t> words, int32_t k, int32_t& flag) {
 
 void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
   flag = 0;
-  TmpChannel& c = TMPBUF.channel(k);
+  TmpChannel& c = gTmpBuf.channel(k);
   // A record's fields are few words: they mostly come from the record read already.
   if (readInRecord(c, words)) return;
   int32_t position = c.position;
@@ -262,7 +262,7 @@ void TMPRD(std::span<int32_t> words, int32_t k, int32_t& flag) {
 
 void TMPFLS(int32_t k, int32_t& flag) {
   flag = 0;
-  TmpChannel& c = TMPBUF.channel(k);
+  TmpChannel& c = gTmpBuf.channel(k);
   c.held = nullptr;
   int32_t unit = unitOf(k);
   int32_t status = io::kIosOk;
@@ -288,7 +288,7 @@ void TMPFLS(int32_t k, int32_t& flag) {
 }
 
 void TMPRST(int32_t k) {
-  TmpChannel& c = TMPBUF.channel(k);
+  TmpChannel& c = gTmpBuf.channel(k);
   c.position = 1;
   c.recordCount = 1;
   c.held = nullptr;
@@ -313,7 +313,7 @@ void endStream(int32_t k) {
 void releaseHeldStreams() {
   HeldStreams& all = heldStreams();
   for (Held& h : all.channels) release(h);
-  for (int32_t k = 1; k <= kMaxTempUnits; ++k) TMPBUF.channel(k).held = nullptr;
+  for (int32_t k = 1; k <= kMaxTempUnits; ++k) gTmpBuf.channel(k).held = nullptr;
 }
 
 void restartStreams() {
@@ -321,7 +321,7 @@ void restartStreams() {
   // The run's memory that nothing holds any more goes back to the system.
   mem::releaseRunMemory();
   for (int32_t k = 1; k <= kMaxTempUnits; ++k) TMPRST(k);
-  for (int32_t k = 1; k <= DICTL.itfnum && k <= kMaxTempUnits; ++k) restartStream(k);
+  for (int32_t k = 1; k <= gDictl.itfnum && k <= kMaxTempUnits; ++k) restartStream(k);
 }
 
 int64_t heldStreamBytes() { return heldStreams().bytes; }

@@ -37,16 +37,16 @@ void ModelNodeIds::load(std::span<int32_t> ldpage) {
   kind_ = Kind::None;
   bits_.clear();
   slots_.clear();
-  if (DICNT.coordinatesLoaded != 1 || DICNT.nodeCount < 1) return;
-  if (DICNT.firstNodeId > 0) {
+  if (gDicnt.coordinatesLoaded != 1 || gDicnt.nodeCount < 1) return;
+  if (gDicnt.firstNodeId > 0) {
     // Ids without a gap: the first and the last say it all.
     kind_ = Kind::Range;
-    first_ = DICNT.firstNodeId;
-    last_ = DICNT.lastNodeId;
+    first_ = gDicnt.firstNodeId;
+    last_ = gDicnt.lastNodeId;
     return;
   }
   std::vector<int32_t> ids;
-  ids.reserve(static_cast<std::size_t>(DICNT.nodeCount));
+  ids.reserve(static_cast<std::size_t>(gDicnt.nodeCount));
   dropSlotClaim();
   EntryCursor cursor(ldpage, kNodeDataset);
   for (; cursor.atEntry(); cursor.next()) ids.push_back(cursor.nodeId());
@@ -132,8 +132,8 @@ bool elementNodesInModel(const ModelNodeIds& ids, int32_t ielem, std::span<const
 
 bool keepModelAfterTopologyRefusal(int32_t code, int32_t k) {
   if (code != KVR_IERR_NODE_NOT_IN_MODEL) return false;
-  DISTAT.raiseErrorFlag(k, kUnitFlagDataset);
-  DISTAT.topologyState = 0;
+  gDistat.raiseErrorFlag(k, kUnitFlagDataset);
+  gDistat.topologyState = 0;
   return true;
 }
 

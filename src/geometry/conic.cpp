@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "runtime/machcn.h"
 
 namespace kvr {
@@ -32,7 +33,7 @@ float p(std::span<const float, 12> q, int32_t k) { return q[static_cast<std::siz
 
 void CONRAD(std::span<const float, 12> q, float angle, float a, float b, int32_t& roots,
             std::span<float, 6> l, int32_t& status) {
-  const float theta = angle * GEOCON.real(kGeoDegToRad);
+  const float theta = angle * gGeoCon.real(kGeoDegToRad);
   const float cs = std::cos(theta);
   const float sn = std::sin(theta);
   const float x0 = a * cs;
@@ -41,7 +42,7 @@ void CONRAD(std::span<const float, 12> q, float angle, float a, float b, int32_t
                       p(q, 7) * x0 + p(q, 8) * y0 + p(q, 10);
   float beta = p(q, 5) * x0 + p(q, 6) * y0 + p(q, 9);
   float alpha = p(q, 3);
-  if (std::fabs(b) > GEOCON.real(kGeoSlopeTolerance)) {
+  if (std::fabs(b) > gGeoCon.real(kGeoSlopeTolerance)) {
     const float c = b * cs;
     const float s = b * sn;
     beta = beta + p(q, 7) * c + p(q, 8) * s +
@@ -93,7 +94,7 @@ void LOCGLB(int32_t kind, std::span<const float, 3> origin, int32_t ld, std::spa
   status = 1;
   // Three columns of LD values must lie within F.
   if (ld < 3 || f.size() < static_cast<std::size_t>(2 * ld + 3)) return;
-  const float toRad = GEOCON.real(kGeoDegToRad);
+  const float toRad = gGeoCon.real(kGeoDegToRad);
   std::array<float, 3> c{};
   switch (kind) {
     case kCartesian:

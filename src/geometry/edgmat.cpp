@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "geometry/vector3.h"
 #include "modeldb/entqry.h"
 #include "modeldb/geosta.h"
@@ -190,7 +191,7 @@ void EDGMAT(int32_t a, int32_t b, int32_t& reversed, int32_t& agreement,
     c1.m = c2.m = b;
   }
   const int32_t m = c1.m;
-  const double tol = GEOCON.real(kGeoToleranceWord);
+  const double tol = gGeoCon.real(kGeoToleranceWord);
 
   EndFrame f1, f2, f3;
   status = buildFrame(c1, false, tol, f1);

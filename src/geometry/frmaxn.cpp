@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "geometry/geocon.h"
+#include "geometry/own/geocon.h"
 #include "geometry/vector3.h"
 
 namespace kvr {
@@ -23,7 +24,7 @@ D3 toDouble(std::span<const float, 3> v) { return {v[0], v[1], v[2]}; }
 
 // An angle in radians in degrees, below the smallest angle 0.
 float degrees(float radians) {
-  const float deg = radians / GEOCON.real(kGeoDegToRad);
+  const float deg = radians / gGeoCon.real(kGeoDegToRad);
   return std::fabs(deg) < kNoAngle ? 0.0f : deg;
 }
 

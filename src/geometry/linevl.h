@@ -35,6 +35,8 @@ namespace kvr {
 // point takes T := 1 - T; a B-spline line with N = -1 takes T := the relative parameter it
 // placed the point at (0 when its parameter range is empty). A failed equal-arc-length
 // search posts message 46 naming the line and goes on with the uniform parameter.
+// It takes the definition type modulo 10 and counts an intersection curve closed unless
+// the hundreds digit of word 18 is 1 or 2; LINPTS and LINLEN read these words their own ways.
 bool LINEVL(int32_t start, int32_t end, float& t, int32_t line, std::span<float, 3> point,
             int32_t n, int32_t& code);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Projection onto shapes: PTONSH, PRJQUA, PRJPAR.
+#include "geometry/own/geocon.h"
 #include "geometry/ptonsh.h"
 
 #include <algorithm>
@@ -146,10 +147,10 @@ void stepFrom(float& p, float& pStep, float h, float high) {
 void PRJQUA(int32_t node, std::span<float, 3> xyz,
             std::span<const float, kQuadricCoefficients> coefficients, float size) {
   const Quadric q{coefficients};
-  const float share = GEOCON.real(kGeoTolerance) * size;
+  const float share = gGeoCon.real(kGeoTolerance) * size;
   const float valueTol = share * share;
   const float stepTol = std::min(GEOSTA.real(kGeoModelTolerance), share);
-  const float small = GEOCON.real(kGeoSmallQuadric);
+  const float small = gGeoCon.real(kGeoSmallQuadric);
 
   FV p = {xyz[0], xyz[1], xyz[2]};
   float f = q.value(p);
@@ -188,9 +189,9 @@ void PRJPAR(int32_t shape, std::span<const float, 3> point, float& u, float& v,
 
   // 1. and 2. The shape record, in the geometry buffer.
   if (!geoRecordHeld(shape)) return;
-  ARRREC(RecordIo::Read, kArrGeoRecords, shape, SHPBUF.words);
+  ARRREC(RecordIo::Read, kArrGeoRecords, shape, gShpBuf.words);
   ShpDef rec;
-  std::copy(SHPBUF.words.begin(), SHPBUF.words.end(), rec.words.begin());
+  std::copy(gShpBuf.words.begin(), gShpBuf.words.end(), rec.words.begin());
   Parametric s;
   s.grid = rec.integer(kGridWord);
   s.u = {rec.integer(kDegreeU), rec.integer(kCountU), rec.word(kLowU), rec.word(kHighU), {}};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The cylinder and cone cases of the surface intersection and the angle scan behind them.
+#include "geometry/own/geocon.h"
 #include "geometry/sixcyl.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ constexpr int32_t kBisections = 10;
 constexpr int32_t kTwoRanges = 4;
 
 float smallest() { return MACHCN.real(kMachTolerance); }
-float degrees(float radians) { return radians / GEOCON.real(kGeoDegToRad); }
+float degrees(float radians) { return radians / gGeoCon.real(kGeoDegToRad); }
 
 V3 v3(std::span<const float, 3> s) { return {s[0], s[1], s[2]}; }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Surface boundary and body topology: LINDIV, LOPREV, CYCREN, SRFTOP, BODTOP and LOPFND.
+#include "geometry/own/setcnt.h"
 #include "geometry/srftop.h"
 
 #include <algorithm>
@@ -395,7 +396,7 @@ int32_t positionIn(const std::vector<int32_t>& loopLines, int32_t line) {
 // and the side-face entry FACESET.
 bool sweptPass(const BodyWalk& walk, int32_t bottomSet, int32_t topSet, int32_t faceSet) {
   int64_t counted = 0;
-  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) counted += SETCNT.word(k);
+  for (int32_t k = kSetCntPoints; k <= kSetCntCleared; ++k) counted += gSetCnt.word(k);
   const int64_t p0 = std::max<int64_t>(2 * int64_t{MODCNT.word(kCntLines)}, counted);
   // Positions beyond the INTEGER range cannot be written.
   if (p0 < 0 || p0 > std::numeric_limits<int32_t>::max() / 2) return false;

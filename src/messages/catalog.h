@@ -17,7 +17,8 @@ namespace kvr {
 // Error E(1000 + N), E1100-E2490.
 void MSGE1(int32_t n);
 
-// Error E(3000 + N), E3100-E5890.
+// Error E(3000 + N), E3100-E5890. "^" in E4090 and E4450 is the program name, name slots 2
+// and 3 of IOMODE, cut to its slot's codes and to the room left in the line.
 void MSGE3(int32_t n);
 
 // Warning W(1000 + N), W1100-W2590. The lines go to the host's message hook, so here
@@ -36,7 +37,9 @@ void MSGM(int32_t n, std::span<const int32_t> ints, std::span<const float> real,
           std::span<const int32_t> name, std::span<const int32_t> lengths);
 
 // Composes the pending meshing or geometry message of MSGARG (code 0000-0349, the
-// severity in its thousands digit) and empties the queue.
+// severity in its thousands digit) and empties the queue (count 0), also when it writes
+// nothing: 0197, 0199, 0260, 0268, 0269 and 0339 write nothing, 0338 its letter alone.
+// Every line holds 255 positions, as MSGM's do.
 void MSGMSH();
 
 // Appends the text of reinforcement or property error CODE (1-6, 11-13, 99) to LINE from

@@ -595,7 +595,7 @@ class LineReader {
     }
     if (take("W")) {
       // The work-array length, or what it must grow to: plus {I2} minus {I1} plus 1.
-      int32_t length = MODWRK;
+      int32_t length = gModWrk;
       if (take("+I2-I1+1")) length += slots_.count(2) - slots_.count(1) + 1;
       take('}');
       return line.putInt(length, at);

@@ -162,7 +162,7 @@ int32_t createUndoCopies() {
     if (!arrayDef(k).undoCopy) continue;
     int32_t a = 0;
     int32_t stat = 0;
-    CoreCreate(REGHED.file, REGHED.ARRWID(k), REGHED.ARRPPG(k), a, stat);
+    CoreCreate(gRegHed.file, gRegHed.ARRWID(k), gRegHed.ARRPPG(k), a, stat);
     if (a < 0) return a;
     setUndoArray(k, a);
   }
@@ -179,7 +179,7 @@ void reportSetupFailure(int32_t result, bool undoPass) {
 // ----- Failures ---------------------------------------------------------------------
 
 // The highest named-array number of the registry in force, never beyond the head.
-int32_t registryTop() { return std::clamp(REGHED.top, 0, RegHed::kArrays); }
+int32_t registryTop() { return std::clamp(gRegHed.top, 0, RegHed::kArrays); }
 
 int32_t clampedToWord(int64_t v) {
   return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
@@ -248,7 +248,7 @@ void printAndJournal(std::span<const int32_t> line, int32_t n) {
 void releaseUndo() {
   // The copies exist only in the full model registry; elsewhere the numbers in UNDARR
   // name no array of the store file, and releasing from there would only renumber it.
-  if (REGHED.mode == kFullModel) CoreFreeFrom(REGHED.file, WINSTA.UNDARR(1));
+  if (gRegHed.mode == kFullModel) CoreFreeFrom(gRegHed.file, WINSTA.UNDARR(1));
   setUndoSwitch(0);
   CodeLine line{};
   int32_t last = 0;
@@ -323,7 +323,7 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat) {
     return;
   }
 
-  if (force == 0 && REGHED.mode == mode) return;
+  if (force == 0 && gRegHed.mode == mode) return;
   MEMFNO(gRegHed.file);
   // The file may still hold the arrays of an earlier set-up that no window slot keeps;
   // creating on top of them would fill the file and fail the second model opening.
@@ -347,7 +347,7 @@ void ARRREG(int32_t mode, int32_t force, int32_t& stat) {
 }
 
 void ARRREL() {
-  if (REGHED.file >= 1 && REGHED.file <= kCoreFiles) CoreFreeFile(REGHED.file);
+  if (gRegHed.file >= 1 && gRegHed.file <= kCoreFiles) CoreFreeFile(gRegHed.file);
   gRegHed.mode = 0;
   ++gGeneration;
 }
@@ -378,27 +378,27 @@ void ARRIO(RecordIo mode, ArrayNo array, int32_t i, int32_t n, int32_t type, std
   int32_t status = 0;
   if (mode == RecordIo::Write) {
     ++gWrites[static_cast<size_t>(k - 1)];
-    if (last > REGHED.ARRLEN(k)) {
+    if (last > gRegHed.ARRLEN(k)) {
       if (last > std::numeric_limits<int32_t>::max()) {
         // No record number reaches that far: the store could not hold the range.
         status = kRangeNotHeld;
       } else {
         int32_t first = 0;
         int32_t grown = 0;
-        ARRALC(ArrayNo{k}, static_cast<int32_t>(last - REGHED.ARRLEN(k)), first, grown);
+        ARRALC(ArrayNo{k}, static_cast<int32_t>(last - gRegHed.ARRLEN(k)), first, grown);
       }
     }
     if (status == 0) {
-      CorePut(REGHED.file, REGHED.ARRCOR(k), i, n, type, ibuf, rbuf, status);
+      CorePut(gRegHed.file, gRegHed.ARRCOR(k), i, n, type, ibuf, rbuf, status);
     }
   } else {
-    if (last > REGHED.ARRLEN(k)) {
-      reportArray(kM809PastEnd, {clampedToWord(last), k, REGHED.ARRLEN(k)});
+    if (last > gRegHed.ARRLEN(k)) {
+      reportArray(kM809PastEnd, {clampedToWord(last), k, gRegHed.ARRLEN(k)});
       stopRun(dump, "ARRIO: M809 reading record " + number(last) + " of array " + number(k) +
-                        ", which holds " + number(REGHED.ARRLEN(k)));
+                        ", which holds " + number(gRegHed.ARRLEN(k)));
       return;
     }
-    CoreGet(REGHED.file, REGHED.ARRCOR(k), i, n, type, ibuf, rbuf, status);
+    CoreGet(gRegHed.file, gRegHed.ARRCOR(k), i, n, type, ibuf, rbuf, status);
   }
   if (status == 0) return;
   reportArray(mode == RecordIo::Write ? kM805Writing : kM806Reading, {n, k, i});
@@ -419,7 +419,7 @@ void ARRALC(ArrayNo array, int32_t nmore, int32_t& first, int32_t& stat) {
   stat = 0;
   // A named array outside the registry in force has no store array: not registered.
   const bool known = k >= 1 && k <= registryTop();
-  first = known ? REGHED.ARRLEN(k) + 1 : 1;
+  first = known ? gRegHed.ARRLEN(k) + 1 : 1;
   // Nothing to add: a negative count would otherwise lower the allocated count and hide
   // records already written.
   if (known && nmore <= 0) return;
@@ -451,7 +451,7 @@ void ARRALC(ArrayNo array, int32_t nmore, int32_t& first, int32_t& stat) {
     // The end of console input is no Retry: the loop would wait for ever.
     if (answer != kRetry || IOMODE.endOfInput != 0) {
       stopAtOnce(dump, "ARRALC: no memory for " + number(nmore) + " more records of array " +
-                           number(k) + " (" + number(REGHED.ARRLEN(k)) + " held)");
+                           number(k) + " (" + number(gRegHed.ARRLEN(k)) + " held)");
     }
     if (dump && WINSTA.undoOn > 0) releaseUndo();
   }
@@ -465,15 +465,15 @@ int32_t ARRFND(std::span<const int32_t, 2> key, ArrayNo array, int32_t hint, int
   const int32_t start = (h == 0 || h > last) ? 1 : static_cast<int32_t>(h);
   // A named array outside the registry in force counts as not registered.
   const bool known = k >= 1 && k <= registryTop();
-  const int32_t a = known ? REGHED.ARRCOR(k) : 0;
+  const int32_t a = known ? gRegHed.ARRCOR(k) : 0;
 
   int32_t from = start;
   int32_t to = last;
-  int32_t result = CoreFindPair(REGHED.file, a, key, from, to);
+  int32_t result = CoreFindPair(gRegHed.file, a, key, from, to);
   if (result == 0 && hint < 0 && start > 1) {
     from = 1;
     to = start - 1;
-    result = CoreFindPair(REGHED.file, a, key, from, to);
+    result = CoreFindPair(gRegHed.file, a, key, from, to);
   }
   if (result >= 0) return result;
 

@@ -13,7 +13,11 @@
 #include "modeldb/entqry.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/arrreg.h"
 #include "modeldb/own/attlst.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "platform/fmtedit.h"
 #include "runtime/msgarg.h"
@@ -48,8 +52,8 @@ uint64_t keyOf(int32_t type, int32_t id) {
   return (uint64_t{static_cast<uint32_t>(type)} << 32) | static_cast<uint32_t>(id);
 }
 
-bool held(ArrayNo k) { return REGHED.top >= number(k) && REGHED.top <= RegHed::kArrays; }
-int32_t entries() { return held(kArrEntries) ? REGHED.ARRLEN(kArrEntries) : 0; }
+bool held(ArrayNo k) { return gRegHed.top >= number(k) && gRegHed.top <= RegHed::kArrays; }
+int32_t entries() { return held(kArrEntries) ? gRegHed.ARRLEN(kArrEntries) : 0; }
 
 void readEntry(int32_t r, Entry& e) {
   int32_t stat = 0;
@@ -63,8 +67,8 @@ void writeEntry(int32_t r, Entry& e) {
 
 // The label of entry R; blank where the label array holds no such record.
 void readLabel(int32_t r, Label& lab) {
-  lab = {MODCON.word(kModFirstCode), MODCON.word(kModFirstCode)};
-  if (r > REGHED.ARRLEN(kArrLabels)) return;
+  lab = {gModCon.word(kModFirstCode), gModCon.word(kModFirstCode)};
+  if (r > gRegHed.ARRLEN(kArrLabels)) return;
   int32_t stat = 0;
   ARRIO(RecordIo::Read, kArrLabels, r, 1, kIntegers, lab, {}, stat);
 }
@@ -74,7 +78,7 @@ void writeLabel(int32_t r, Label lab) {
   ARRIO(RecordIo::Write, kArrLabels, r, 1, kIntegers, lab, {}, stat);
 }
 
-bool deleted(const Label& lab) { return lab[0] == MODCON.word(kModDeletedMarker); }
+bool deleted(const Label& lab) { return lab[0] == gModCon.word(kModDeletedMarker); }
 
 void forget() {
   gIndex.chains.clear();
@@ -87,12 +91,12 @@ void forget() {
 void refresh() {
   const int32_t n = entries();
   const uint64_t generation = registryGeneration();
-  const int32_t array = held(kArrEntries) ? REGHED.ARRCOR(kArrEntries) : -1;
-  if (gIndex.generation != generation || gIndex.file != REGHED.file || gIndex.array != array ||
+  const int32_t array = held(kArrEntries) ? gRegHed.ARRCOR(kArrEntries) : -1;
+  if (gIndex.generation != generation || gIndex.file != gRegHed.file || gIndex.array != array ||
       n < gIndex.indexed) {
     forget();
     gIndex.generation = generation;
-    gIndex.file = REGHED.file;
+    gIndex.file = gRegHed.file;
     gIndex.array = array;
   }
   static std::vector<int32_t>& chunk = *new std::vector<int32_t>;
@@ -141,7 +145,7 @@ int32_t findLive(int32_t type, int32_t id, Entry& e, Label& lab) {
 
 // Appends entry (TYPE, ID) with COUNT fresh values and label RVAL.
 void create(std::span<int32_t, 2> rval, int32_t type, int32_t id, int32_t count) {
-  const int32_t perValue = std::max(1, MODCON.word(kModWordsPerValue));
+  const int32_t perValue = std::max(1, gModCon.word(kModWordsPerValue));
   const int64_t words = type > 0 ? int64_t{count} * perValue : count;
   int32_t first = 0;
   int32_t stat = 0;
@@ -156,7 +160,7 @@ void create(std::span<int32_t, 2> rval, int32_t type, int32_t id, int32_t count)
 
 void record7(int32_t handle, RecordIo direction, int32_t& a1, int32_t& a2, int32_t& a3,
              int32_t& a4, int32_t& b1, int32_t& b2, int32_t& b3) {
-  const int32_t k = APPSTA.ARRHND(handle);
+  const int32_t k = gAppSta.ARRHND(handle);
   std::array<int32_t, kRecord7Words> r{};
   int32_t stat = 0;
   if (direction == RecordIo::Write) {
@@ -165,7 +169,7 @@ void record7(int32_t handle, RecordIo direction, int32_t& a1, int32_t& a2, int32
     return;
   }
   // A record never stored reads as unused rather than as a read beyond the array.
-  if (k >= 1 && k <= REGHED.top && REGHED.ARRLEN(k) >= kRecord7Words) {
+  if (k >= 1 && k <= gRegHed.top && gRegHed.ARRLEN(k) >= kRecord7Words) {
     ARRIO(RecordIo::Read, ArrayNo{k}, 1, kRecord7Words, kIntegers, r, {}, stat);
   }
   a1 = r[0];
@@ -192,9 +196,9 @@ void itemName(int32_t handle, DescriptorDispatch dispatch, int32_t mode, int32_t
     dispatch(code, level, {}, FTextArray(work, kMATDSCRecordLength, 1), capacity, count, out);
     return;
   }
-  const int32_t k = APPSTA.ARRHND(handle);
+  const int32_t k = gAppSta.ARRHND(handle);
   out = 0;
-  if (k < 1 || k > REGHED.top || REGHED.ARRLEN(k) < 1) return;
+  if (k < 1 || k > gRegHed.top || gRegHed.ARRLEN(k) < 1) return;
   std::array<int32_t, 1> word{};
   int32_t stat = 0;
   ARRIO(RecordIo::Read, ArrayNo{k}, 1, 1, kIntegers, word, {}, stat);
@@ -246,7 +250,7 @@ void attributeListChanged() {
 
 void ATTFND(AttributeMode mode, std::span<int32_t, 2> rval, int32_t type, int32_t& id,
             int32_t& count) {
-  ATTCUR = {};
+  gAttCur = {};
   Entry e{};
   Label lab{};
   int32_t r = 0;
@@ -275,7 +279,7 @@ void ATTFND(AttributeMode mode, std::span<int32_t, 2> rval, int32_t type, int32_
   }
 
   if (mode == AttributeMode::Delete) {
-    writeLabel(r, {MODCON.word(kModDeletedMarker), MODCON.word(kModFirstCode)});
+    writeLabel(r, {gModCon.word(kModDeletedMarker), gModCon.word(kModFirstCode)});
   } else if (mode == AttributeMode::Write) {
     if (count > e[3]) {
       MSGQV4(kCountTooLarge, type, count, e[3]);
@@ -284,7 +288,7 @@ void ATTFND(AttributeMode mode, std::span<int32_t, 2> rval, int32_t type, int32_
         e[3] = count;
         writeEntry(r, e);
       }
-      if (lab[0] != MODCON.word(kModFirstCode)) writeLabel(r, {rval[0], rval[1]});
+      if (lab[0] != gModCon.word(kModFirstCode)) writeLabel(r, {rval[0], rval[1]});
     }
   } else {
     rval[0] = lab[0];
@@ -292,7 +296,7 @@ void ATTFND(AttributeMode mode, std::span<int32_t, 2> rval, int32_t type, int32_
     count = e[3];
     if (mode == AttributeMode::ByLabel) id = e[1];
   }
-  ATTCUR.words = e;
+  gAttCur.words = e;
 }
 
 void ATTVAL(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t& count,
@@ -332,7 +336,7 @@ void ATTVAL(AttributeMode mode, int32_t type, int32_t id, int32_t start, int32_t
   const ArrayNo array = type > 0 ? kArrRealValues : kArrIntegerValues;
   // Values outside the value store (a damaged entry) would end the run on a read and grow
   // the store to the damaged position on a write: the entry is taken as missing.
-  const int32_t stored = held(array) ? REGHED.ARRLEN(array) : 0;
+  const int32_t stored = held(array) ? gRegHed.ARRLEN(array) : 0;
   if (e[2] < 1 || int64_t{e[2]} + last - 1 > stored) {
     count = 0;
     return;
@@ -391,7 +395,7 @@ void ATTELM(int32_t id, int32_t maxn, std::span<int32_t, 2> rval, int32_t& v1, i
     return;
   }
   // Values outside the value store (a damaged entry) would end the run: they are none.
-  const int32_t stored = held(kArrRealValues) ? REGHED.ARRLEN(kArrRealValues) : 0;
+  const int32_t stored = held(kArrRealValues) ? gRegHed.ARRLEN(kArrRealValues) : 0;
   if (b[2] < 1 || int64_t{b[2]} + n - 1 > stored) {
     stat = 2;
     return;
@@ -426,7 +430,7 @@ void EQTERM(int32_t id, std::span<int32_t> list, int32_t maxl, int32_t& nlist, i
     return;
   }
   const int64_t room = std::min<int64_t>(maxl, static_cast<int64_t>(list.size()));
-  const int32_t records = MODCNT.word(kCntConditions);
+  const int32_t records = gModCnt.word(kCntConditions);
   for (int32_t i = 1; i <= records; ++i) {
     std::array<int32_t, 2> lab{};
     int32_t ki = i;

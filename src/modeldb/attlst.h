@@ -45,7 +45,8 @@ struct AttCur {
 // The entry number of the first live entry (TYPE, ID); 0 when there is none.
 int32_t attributeEntry(int32_t type, int32_t id);
 
-// Forgets the index of named array 15; the next search reads the list afresh.
+// Forgets the index of named array 15; the next search reads the list afresh. Whoever
+// rewrites entries of array 15 in place calls it, or the index answers stale entries.
 void attributeListChanged();
 
 // The MODE of the attribute routines ATTFND, ATTVAL, ATTVLR, ATTVLI and ATVAL1 (entnam.h),

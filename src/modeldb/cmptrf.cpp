@@ -36,7 +36,7 @@ void MAT44M(std::span<const double, kMatrixValues> a, std::span<const double, kM
 }
 
 void XFMPNT(float& x, float& y, float& z) {
-  const CmpTrf& t = CMPTRF;
+  const CmpTrf& t = gCmpTrf;
   const double px = x, py = y, pz = z;
   const auto row = [&](int32_t r) {
     return t.at(r, 1) * px + t.at(r, 2) * py + t.at(r, 3) * pz + t.at(r, 4);
@@ -57,7 +57,7 @@ void NODXYZ(std::span<const int32_t> page, int32_t q, float& x, float& y, float&
   x = real(kXWord);
   y = real(kXWord + 1);
   z = real(kXWord + 2);
-  if (CMPTRF.flag > 0) XFMPNT(x, y, z);
+  if (gCmpTrf.flag > 0) XFMPNT(x, y, z);
 }
 
 int32_t PAGW3(std::span<const int32_t> page, int32_t q) { return RECW3(page, q); }

@@ -50,8 +50,8 @@ bool arrayInRange(int32_t a) { return a >= 1 && a <= kCoreArrays; }
 
 // The header of array (F, A) when it exists, else nullptr.
 CoreHeader* registeredArray(int32_t f, int32_t a) {
-  if (!fileInRange(f) || !arrayInRange(a) || CORSTO.registered(f, a) != 1) return nullptr;
-  return &CORSTO.header(f, a);
+  if (!fileInRange(f) || !arrayInRange(a) || gCorSto.registered(f, a) != 1) return nullptr;
+  return &gCorSto.header(f, a);
 }
 
 // Words of one page, or 0 when W or R is below 1 (such an array can hold no page).
@@ -104,8 +104,8 @@ bool tableHolds(CoreHeader& h, int64_t needed) {
 // Releases arrays FROM..91 of file F (both in range).
 void releaseArrays(int32_t f, int32_t from) {
   for (int32_t a = from; a <= kCoreArrays; ++a) {
-    if (CORSTO.registered(f, a) == 1) releaseArray(CORSTO.header(f, a));
-    CORSTO.registered(f, a) = 0;
+    if (gCorSto.registered(f, a) == 1) releaseArray(gCorSto.header(f, a));
+    gCorSto.registered(f, a) = 0;
   }
 }
 
@@ -183,7 +183,7 @@ int32_t scanRecords(const CoreHeader& h, int32_t first, int32_t last, Match matc
 // The sign of KEY minus the first word of RECORD, which lies in page PAGE of array
 // (FILE + 1, ARRAY + 1). Compared, not subtracted, so that no difference overflows.
 int32_t CoreCompare(int32_t file, int32_t array, int32_t page, int32_t record, int32_t key) {
-  const CoreHeader& h = CORSTO.headers[static_cast<size_t>(file)][static_cast<size_t>(array)];
+  const CoreHeader& h = gCorSto.headers[static_cast<size_t>(file)][static_cast<size_t>(array)];
   const int64_t slot = (int64_t{record} - 1) % h.perPage;
   const int32_t word = h.pageTable[page][slot * h.width];
   return key < word ? -1 : (key > word ? 1 : 0);
@@ -203,7 +203,7 @@ void CoreCreate(int32_t f, int32_t w, int32_t r, int32_t& a, int32_t& stat) {
     stat = 50;
     return;
   }
-  const int32_t next = CORSTO.count(f) + 1;
+  const int32_t next = gCorSto.count(f) + 1;
   if (next > kCoreArrays) {
     a = -1;
     stat = 91;
@@ -215,15 +215,15 @@ void CoreCreate(int32_t f, int32_t w, int32_t r, int32_t& a, int32_t& stat) {
     stat = 2;
     return;
   }
-  CoreHeader& h = CORSTO.header(f, next);
+  CoreHeader& h = gCorSto.header(f, next);
   releaseArray(h);
   h.width = w;
   h.perPage = r;
   h.lastPage = -1;
   h.pageTable = table;
   h.capacity = 0;
-  CORSTO.count(f) = next;
-  CORSTO.registered(f, next) = 1;
+  gCorSto.count(f) = next;
+  gCorSto.registered(f, next) = 1;
   a = next;
 }
 
@@ -433,23 +433,23 @@ void CoreFreeFile(int32_t f) {
   }
   if (!fileInRange(f)) return;
   releaseArrays(f, 1);
-  CORSTO.count(f) = 0;
+  gCorSto.count(f) = 0;
 }
 
 void CoreFreeFrom(int32_t f, int32_t a) {
   if (!fileInRange(f) || !arrayInRange(a)) return;
   releaseArrays(f, a);
-  CORSTO.count(f) = a - 1;
+  gCorSto.count(f) = a - 1;
 }
 
 void MEMFNO(int32_t& f) {
-  CORFRE.fill(0);
+  gCorFre.fill(0);
   for (int32_t s = 1; s <= SlotTable::kSlots; ++s) {
-    const int32_t kept = INCFTB.storeFile(s);
-    if (SLTTAB.key(s) != 0 && fileInRange(kept)) CORFRE[static_cast<size_t>(kept - 1)] = 1;
+    const int32_t kept = gIncFtb.storeFile(s);
+    if (SLTTAB.key(s) != 0 && fileInRange(kept)) gCorFre[static_cast<size_t>(kept - 1)] = 1;
   }
   for (f = 2; f <= kCoreFiles; ++f) {
-    if (CORFRE[static_cast<size_t>(f - 1)] == 0) return;
+    if (gCorFre[static_cast<size_t>(f - 1)] == 0) return;
   }
   f = kCoreFiles + 1;
 }

@@ -9,11 +9,13 @@
 
 #include "modeldb/codcmp.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
 #include "modeldb/own/idxlay.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -97,13 +99,13 @@ int32_t compareName(int32_t cls, std::span<const int32_t> pattern, int32_t first
 }
 
 // The index file as the cause of a stop names it.
-std::string indexFileName() { return io::unitFileName(DBFILES.slot(kIndexFileSlot).unit); }
+std::string indexFileName() { return io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit); }
 
 // The most pages a chain of the index file can have: the pages the file holds. Its
 // header's next-page word is read from the file and may be damaged, so it bounds the
 // walk only where the file slot holds no real unit.
 int64_t chainPageBound() {
-  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  const DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   if (index.unit >= 0) return io::unitRecords(index.unit);
   return std::max(index.nextPage, kUserLevelPage + 1);
 }
@@ -127,7 +129,7 @@ int32_t searchChain(int32_t cls, int32_t first, std::span<const int32_t> name, b
   int32_t rememberedEntry = 0;
   int32_t last = 0;
   const bool exact = walkControlChain(cls, first, last, [&](int32_t page, int32_t i) {
-    if (CTLREC.word(cls, kStateWord) <= 0) return ChainStep::Next;
+    if (gCtlRec.word(cls, kStateWord) <= 0) return ChainStep::Next;
     const int32_t result = any ? kFound : compareName(cls, name, tokenFirst, tokenLast);
     if (result == kFound) return ChainStep::Stop;
     if (result > 0 && ++abbreviations == 1) {
@@ -182,7 +184,7 @@ void linkChainHead(int32_t cls, int32_t parent, int32_t page) {
 // The directory triple of KEY (1..32), 0 when absent.
 int32_t directoryTriple(int32_t key) {
   for (int32_t t = 1; t <= kDirectoryTriples; ++t) {
-    if (CTLREC.word(kDirectoryClass, 3 * t - 2) == key) return t;
+    if (gCtlRec.word(kDirectoryClass, 3 * t - 2) == key) return t;
   }
   return 0;
 }
@@ -191,7 +193,7 @@ int32_t directoryTriple(int32_t key) {
 
 int32_t recordLength(int32_t cls) {
   if (!CtlRec::isClass(cls)) return 0;
-  return std::clamp(IDXLAY.recordLength(cls), 0, CtlRec::kRecordWords);
+  return std::clamp(gIdxLay.recordLength(cls), 0, CtlRec::kRecordWords);
 }
 
 int32_t entriesPerPage(int32_t cls) {
@@ -199,13 +201,13 @@ int32_t entriesPerPage(int32_t cls) {
   const int32_t length = recordLength(cls);
   if (length < 1) return 0;
   // Never more entries than the page has room for.
-  return std::clamp(IDXLAY.word(kEntriesPerPageWord + cls - kFirstControlClass), 0,
+  return std::clamp(gIdxLay.word(kEntriesPerPageWord + cls - kFirstControlClass), 0,
                     (kIndexPageSize - kEntryBase) / length);
 }
 
 int32_t nameWords(int32_t cls) {
   if (cls < kUserLevelClass || cls > kLoadCaseClass) return 0;
-  return std::clamp(IDXLAY.word(kNameWordsWord + cls - kFirstControlClass), 0, kNameCodes);
+  return std::clamp(gIdxLay.word(kNameWordsWord + cls - kFirstControlClass), 0, kNameCodes);
 }
 
 // A damaged chain ends the walk as one that was not stopped: a chain longer than the
@@ -224,18 +226,18 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
     PAGRD(cls, page, gPgCur.page());
     // A link to a page past the file's end names a page a killed run never wrote: the
     // chain ends before it. A page of another class inside the file is damage.
-    if (PGCUR.word(kPageClassWord) != cls && int64_t{page} > chainPageBound()) break;
+    if (gPgCur.word(kPageClassWord) != cls && int64_t{page} > chainPageBound()) break;
     last = page;
-    if (PGCUR.word(kPageClassWord) != cls) {
+    if (gPgCur.word(kPageClassWord) != cls) {
       // CTLGET ends the run on it: the stop names the page the chain led to.
       noteStopCause(0, "IDXERR: page " + std::to_string(page) + " of the chain of class " +
                            std::to_string(cls) + " holds class " +
-                           std::to_string(PGCUR.word(kPageClassWord)) + " (index file " +
+                           std::to_string(gPgCur.word(kPageClassWord)) + " (index file " +
                            indexFileName() + ")");
     }
     for (int32_t i = 1; i <= perPage; ++i) {
       CTLGET(cls, i);
-      const int32_t state = CTLREC.word(cls, kStateWord);
+      const int32_t state = gCtlRec.word(cls, kStateWord);
       const ChainStep step = visit(page, i);
       if (step == ChainStep::Stop) return true;
       if (state == 0 && step != ChainStep::NextEntry) break;
@@ -245,14 +247,14 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
       stepsToMove *= 2;
       steps = 0;
     }
-    page = PGCUR.word(kClassChainWord);
+    page = gPgCur.word(kClassChainWord);
     if (page == remembered) break;
   }
   return false;
 }
 
 void CTLGET(int32_t k, int32_t i) {
-  const int32_t held = PGCUR.word(kPageClassWord);
+  const int32_t held = gPgCur.word(kPageClassWord);
   if (held != k || !CtlRec::isClass(k)) {
     IDXERR(kCodeFatal, kWrongClass, held);
     return;
@@ -262,9 +264,9 @@ void CTLGET(int32_t k, int32_t i) {
   for (int32_t w = 1; w <= length; ++w) {
     const int64_t at = int64_t{kEntryBase} + int64_t{length} * (i - 1) + w;
     record[static_cast<size_t>(w - 1)] =
-        at >= 1 && at <= kIndexPageSize ? PGCUR.word(static_cast<int32_t>(at)) : 0;
+        at >= 1 && at <= kIndexPageSize ? gPgCur.word(static_cast<int32_t>(at)) : 0;
   }
-  SPAIRS(k, PGCUR.word(kPageNumberWord), i);
+  SPAIRS(k, gPgCur.word(kPageNumberWord), i);
 }
 
 void CTLCLR(int32_t k) {
@@ -296,8 +298,8 @@ void SPAIRS(int32_t cls, int32_t page, int32_t entry) {
 
 void CRPUT(int32_t k) {
   if (!CtlRec::isClass(k)) return;
-  const int32_t page = CTLREC.page(k);
-  const int32_t entry = CTLREC.entry(k);
+  const int32_t page = gCtlRec.page(k);
+  const int32_t entry = gCtlRec.entry(k);
   if (gPgCur.word(kPageNumberWord) != page) PAGRD(k, page, gPgCur.page());
   const int32_t length = recordLength(k);
   for (int32_t w = 1; w <= length; ++w) {
@@ -312,7 +314,7 @@ void IDXERR(int32_t code, int32_t value1, int32_t value2) {
   if (std::abs(code % 10) != kFatalDigit) return;
   noteStopCause(0, "IDXERR: Database index error < " + std::to_string(value1) + " > < " +
                        std::to_string(value2) + " > (index file " + indexFileName() +
-                       ", page " + std::to_string(PGCUR.word(kPageNumberWord)) + ")");
+                       ", page " + std::to_string(gPgCur.word(kPageNumberWord)) + ")");
   STOPRN(kAbort);
 }
 
@@ -320,7 +322,7 @@ void CTLF01(std::span<const int32_t> name, std::span<int32_t> stored, int32_t& s
   bool comparedBefore = false;
   int32_t last = 0;
   const bool found = walkControlChain(kUserLevelClass, kUserLevelPage, last, [&](int32_t, int32_t) {
-    if (CTLREC.word(kUserLevelClass, kStateWord) <= 0) return ChainStep::Next;
+    if (gCtlRec.word(kUserLevelClass, kStateWord) <= 0) return ChainStep::Next;
     copyCodes(nameOf(kUserLevelClass), stored, kNameCodes);
     if (compareName(kUserLevelClass, name, 1, kNameCodes) == kFound) return ChainStep::Stop;
     comparedBefore = true;
@@ -337,10 +339,10 @@ void CTLF01(std::span<const int32_t> name, std::span<int32_t> stored, int32_t& s
 
 void CTLF02(std::span<const int32_t> name, std::span<int32_t> found, int32_t& status) {
   status = kNotFound;
-  const int32_t parent = CTLREC.word(kUserLevelClass, kStateWord);
+  const int32_t parent = gCtlRec.word(kUserLevelClass, kStateWord);
   if (parent <= 0) {
     IDXERR(kCodeSearch, kNoUserLevelToSearch, parent);
-  } else if (const int32_t first = CTLREC.word(kUserLevelClass, kChildWord); first != 0) {
+  } else if (const int32_t first = gCtlRec.word(kUserLevelClass, kChildWord); first != 0) {
     status = searchChain(kProjectLevelClass, first, name, false, found);
   }
   CTLCLR(kProjectLevelClass);
@@ -349,10 +351,10 @@ void CTLF02(std::span<const int32_t> name, std::span<int32_t> found, int32_t& st
 void CTLF03(std::span<const int32_t> name, int32_t typeCode, std::span<int32_t> found,
             int32_t& status) {
   status = kNotFound;
-  const int32_t parent = CTLREC.word(kProjectLevelClass, kStateWord);
+  const int32_t parent = gCtlRec.word(kProjectLevelClass, kStateWord);
   if (parent <= 0) {
     IDXERR(kCodeSearch, kNoProjectLevelToSearch, parent);
-  } else if (const int32_t first = CTLREC.word(kProjectLevelClass, kChildWord); first != 0) {
+  } else if (const int32_t first = gCtlRec.word(kProjectLevelClass, kChildWord); first != 0) {
     status = searchChain(kModelClass, first, name, typeCode > kFirstTypeWithoutNames, found);
   }
   // The records below the model belong to the model loaded last; forget them.
@@ -360,7 +362,7 @@ void CTLF03(std::span<const int32_t> name, int32_t typeCode, std::span<int32_t> 
   if (status < kFound) return;
   PAGRD(kDirectoryClass, gCtlRec.word(kModelClass, kDirectoryWord), gPgCur.page());
   // A model whose directory page was never written is no model that can be opened.
-  if (PGCUR.word(kPageClassWord) != kDirectoryClass) {
+  if (gPgCur.word(kPageClassWord) != kDirectoryClass) {
     status = kNotFound;
     gCtlRec.word(kModelClass, kStateWord) = 0;
     return;
@@ -466,14 +468,14 @@ void CTLA03(std::span<int32_t> work, std::span<const int32_t> model, std::span<c
 
 void DSDIRF(int32_t key, int32_t& page) {
   const int32_t t = directoryTriple(key);
-  page = t == 0 ? 0 : CTLREC.word(kDirectoryClass, 3 * t - 1);
+  page = t == 0 ? 0 : gCtlRec.word(kDirectoryClass, 3 * t - 1);
 }
 
 void DIRSET(int32_t key, int32_t page) {
   int32_t t = directoryTriple(key);
   if (t == 0) {
     for (int32_t u = 1; u <= kDirectoryTriples && t == 0; ++u) {
-      if (CTLREC.word(kDirectoryClass, 3 * u - 2) <= 0) t = u;
+      if (gCtlRec.word(kDirectoryClass, 3 * u - 2) <= 0) t = u;
     }
     if (t == 0) {
       IDXERR(kCodeFatal, kDirectoryFull, key);
@@ -514,6 +516,10 @@ void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first)
       CRPUT(kDirectoryClass);
       break;
   }
+}
+
+void takeModelNumberingMode() {
+  gDbLevl.numberingMode = gCtlRec.word(kModelClass, kModelKindWord);
 }
 
 }  // namespace kvr

@@ -40,6 +40,8 @@ inline constexpr int32_t kLoadCaseClass = 104;
 inline constexpr int32_t kDirectoryClass = 105;
 inline constexpr int32_t kResultsClass = 106;
 inline constexpr int32_t kComponentClass = 107;
+// Word 1 of the model's record: 1 for a model created, 2 for an assembly built.
+inline constexpr int32_t kModelKindWord = 1;
 inline constexpr int32_t kFirstControlClass = kUserLevelClass;
 inline constexpr int32_t kLastControlClass = kComponentClass;
 

@@ -65,8 +65,8 @@ void copyIn(int32_t cls, int32_t first, int32_t n, std::span<const int32_t> from
   std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
 }
 
-int32_t list1Words() { return IDXLAY.word(kLoadCaseList1Word); }
-int32_t list2Words() { return IDXLAY.word(kLoadCaseList2Word); }
+int32_t list1Words() { return gIdxLay.word(kLoadCaseList1Word); }
+int32_t list2Words() { return gIdxLay.word(kLoadCaseList2Word); }
 // Record 104's first list follows its two REAL values.
 constexpr int32_t kList1Word = kRealsWord + 2 * kWordsPerReal;
 
@@ -166,7 +166,7 @@ void R6LINK(int32_t& value) { value = at(kResultsClass, kStateWord); }
 void R6PW2(int32_t value) { at(kResultsClass, kResultsTypeWord) = value; }
 void R6GW2(int32_t& value) { value = at(kResultsClass, kResultsTypeWord); }
 void R6PW3N(std::span<const int32_t> name) {
-  copyIn(kResultsClass, kResultsNameWord, IDXLAY.word(kResultsNameWordsWord), name);
+  copyIn(kResultsClass, kResultsNameWord, gIdxLay.word(kResultsNameWordsWord), name);
 }
 void R6PW11(int32_t value) { at(kResultsClass, kResultsHeaderWord) = value; }
 void R6PW12(int32_t /*cls*/, int32_t value) { at(kResultsClass, kResultsValuesWord) = value; }
@@ -180,7 +180,7 @@ void R6PROW(int32_t j, std::span<const int32_t> name) {
 }
 void R6PW96(int32_t value) { at(kResultsClass, kResultsContinuationWord) = value; }
 void R6GW3N(std::span<int32_t> name) {
-  copyOut(kResultsClass, kResultsNameWord, IDXLAY.word(kResultsNameWordsWord), name);
+  copyOut(kResultsClass, kResultsNameWord, gIdxLay.word(kResultsNameWordsWord), name);
 }
 
 }  // namespace kvr

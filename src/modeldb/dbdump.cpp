@@ -21,7 +21,11 @@
 #include "modeldb/modcon.h"
 #include "modeldb/own/dbdump.h"
 #include "modeldb/own/dbhead.h"
+#include "modeldb/own/geosta.h"
 #include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/parser.h"
 #include "modeldb/seqtab.h"
 #include "platform/stop.h"
@@ -184,17 +188,17 @@ void storeStateRecord(int32_t type, int32_t id, std::span<const int32_t> record)
   std::array<int32_t, kEntryWords> entry{};
   if (e != 0) storeGet(kArrEntries, e, 1, entry);
   const bool room = e != 0 && entry[3] >= n && entry[2] >= 1 &&
-                    int64_t{entry[2]} + n - 1 <= REGHED.ARRLEN(k);
+                    int64_t{entry[2]} + n - 1 <= gRegHed.ARRLEN(k);
   if (!room) {
     int32_t first = 0;
     if (storeAppend(ArrayNo{k}, n, first) != 0) return;
     if (e == 0) {
       int32_t added = 0;
       if (storeAppend(kArrEntries, 1, e) != 0) return;
-      if (REGHED.ARRLEN(kArrLabels) < e && storeAppend(kArrLabels, e - REGHED.ARRLEN(kArrLabels), added) != 0) {
+      if (gRegHed.ARRLEN(kArrLabels) < e && storeAppend(kArrLabels, e - gRegHed.ARRLEN(kArrLabels), added) != 0) {
         return;
       }
-      const std::array<int32_t, 2> blank = {MODCON.word(kModFirstCode), MODCON.word(kModFirstCode)};
+      const std::array<int32_t, 2> blank = {gModCon.word(kModFirstCode), gModCon.word(kModFirstCode)};
       storePut(kArrLabels, e, 1, blank);
     }
     entry = {type, id, first, n, 0};
@@ -209,9 +213,9 @@ int32_t countOf(int64_t c) {
   return static_cast<int32_t>(std::clamp<int64_t>(c, 0, std::numeric_limits<int32_t>::max()));
 }
 
-int64_t w(int32_t k) { return MODCNT.word(k); }
+int64_t w(int32_t k) { return gModCnt.word(k); }
 
-int32_t inUse(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0; }
+int32_t inUse(int32_t k) { return storeArrayHeld(ArrayNo{k}) ? gRegHed.ARRLEN(k) : 0; }
 
 // The dump flag, cleared however the dump ends (a stop in a test throws through it).
 struct Dumping {
@@ -230,11 +234,11 @@ void dumpToMessageUnit() {
 
 void DMPVST(std::span<int32_t, kStateIntegerWords> integers,
             std::span<int32_t, kStateRealWords> reals) {
-  for (int32_t k = 1; k <= ModCnt::kWords - 2; ++k) integers[static_cast<size_t>(k - 1)] = MODCNT.word(k + 2);
+  for (int32_t k = 1; k <= ModCnt::kWords - 2; ++k) integers[static_cast<size_t>(k - 1)] = gModCnt.word(k + 2);
   for (int32_t k = 1; k <= ModSta::kWords; ++k) {
-    integers[static_cast<size_t>(ModCnt::kWords - 2 + k - 1)] = MODSTA.word(k);
+    integers[static_cast<size_t>(ModCnt::kWords - 2 + k - 1)] = gModSta.word(k);
   }
-  for (int32_t k = 1; k <= kStateRealWords; ++k) reals[static_cast<size_t>(k - 1)] = GEOSTA.word(k);
+  for (int32_t k = 1; k <= kStateRealWords; ++k) reals[static_cast<size_t>(k - 1)] = gGeoSta.word(k);
 }
 
 int32_t dumpCount(int32_t k) {
@@ -297,32 +301,32 @@ int32_t headerTotal(int32_t j) {
     case 2: return countOf(w(kCntLines) - w(kCntDelLines) - w(kCntDelLines2));
     case 3: return countOf(w(kCntSurfaces) - w(kCntDelSurfaces));
     case 4: return countOf(w(kCntBodies) - w(kCntDelBodies));
-    case 5: return MODCNT.word(kCntHighestNode);
-    case 6: return MODCNT.word(kCntHighestElement);
+    case 5: return gModCnt.word(kCntHighestNode);
+    case 6: return gModCnt.word(kCntHighestElement);
     default: return 0;
   }
 }
 
 void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
             std::span<const int32_t, DbHead::kTitleCodes> title) {
-  DBHEAD.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
-  if (mode == 1) RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Read, unit);
-  DBHEAD.word(kHeadValidity) = 0;
-  DBHEAD.word(kHeadPageSize) = ps;
-  DBHEAD.word(kHeadFormat) = DBPARM.formatCode;
-  for (int32_t k = 1; k <= DbHead::kMaxCounts; ++k) DBHEAD.word(kHeadCountsBefore + k) = dumpCount(k);
+  gDbHead.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
+  if (mode == 1) RANDIO(gDbHead.page, kHeaderPage, ps, RecordIo::Read, unit);
+  gDbHead.word(kHeadValidity) = 0;
+  gDbHead.word(kHeadPageSize) = ps;
+  gDbHead.word(kHeadFormat) = DBPARM.formatCode;
+  for (int32_t k = 1; k <= DbHead::kMaxCounts; ++k) gDbHead.word(kHeadCountsBefore + k) = dumpCount(k);
   int32_t at = mode == 1 ? kHeadRewritten : kHeadCreated;
-  DATTIM(DBHEAD.word(at), DBHEAD.word(at + 1), DBHEAD.word(at + 2), DBHEAD.word(at + 3),
-         DBHEAD.word(at + 4), DBHEAD.word(at + 5));
-  for (int32_t j = 1; j <= DbHead::kTotals; ++j) DBHEAD.word(kHeadTotals + j - 1) = headerTotal(j);
+  DATTIM(gDbHead.word(at), gDbHead.word(at + 1), gDbHead.word(at + 2), gDbHead.word(at + 3),
+         gDbHead.word(at + 4), gDbHead.word(at + 5));
+  for (int32_t j = 1; j <= DbHead::kTotals; ++j) gDbHead.word(kHeadTotals + j - 1) = headerTotal(j);
   if (mode != 1) {
-    for (int32_t j = 0; j < DbHead::kTitleCodes; ++j) DBHEAD.word(kHeadTitle + j) = title[static_cast<size_t>(j)];
+    for (int32_t j = 0; j < DbHead::kTitleCodes; ++j) gDbHead.word(kHeadTitle + j) = title[static_cast<size_t>(j)];
   }
-  DBHEAD.word(kHeadModelState) = MODCNT.word(kCntAnalysisProgram);
+  gDbHead.word(kHeadModelState) = gModCnt.word(kCntAnalysisProgram);
   for (int32_t j = 0; j < DbHead::kDisplayWords; ++j) {
-    DBHEAD.word(kHeadDisplay + j) = DBHEAD.display[static_cast<size_t>(j)];
+    gDbHead.word(kHeadDisplay + j) = gDbHead.display[static_cast<size_t>(j)];
   }
-  RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Write, unit);
+  RANDIO(gDbHead.page, kHeaderPage, ps, RecordIo::Write, unit);
 
   std::vector<int32_t> page(static_cast<size_t>(ps), 0);
   int32_t pageCounter = 2;
@@ -331,12 +335,12 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
   std::array<float, kMaxRecordWidth> rw{};
   for (int32_t k = 1; k <= DbHead::kMaxCounts; ++k) {
     const int32_t count = dumpCount(k);
-    const int32_t width = REGHED.ARRWID(k);
-    const int32_t sign = REGHED.ARRSGN(k);
+    const int32_t width = gRegHed.ARRWID(k);
+    const int32_t sign = gRegHed.ARRSGN(k);
     for (int32_t j = 1; j <= count; ++j) {
       int32_t stat = 1;
       if (width >= 1 && width <= kMaxRecordWidth) {
-        CoreGet(REGHED.file, REGHED.ARRCOR(k), j, 1, sign, iw, rw, stat);
+        CoreGet(gRegHed.file, gRegHed.ARRCOR(k), j, 1, sign, iw, rw, stat);
       }
       if (stat != 0) {
         dbMessage(kM811Reading, {count, k, j});
@@ -353,15 +357,15 @@ void DMPCNT(int32_t unit, int32_t ps, int32_t mode,
     }
   }
   RANDIO(page, pageCounter, ps, RecordIo::Write, unit);
-  RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Read, unit);
-  DBHEAD.word(kHeadValidity) = 1;
-  RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Write, unit);
+  RANDIO(gDbHead.page, kHeaderPage, ps, RecordIo::Read, unit);
+  gDbHead.word(kHeadValidity) = 1;
+  RANDIO(gDbHead.page, kHeaderPage, ps, RecordIo::Write, unit);
 }
 
 int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {
   // Only the full model registry holds the arrays the count table names; any other
   // layout would be written as a model that it is not.
-  if (REGHED.mode != kFullModel) return 0;
+  if (gRegHed.mode != kFullModel) return 0;
   Dumping dumping;
 
   std::array<int32_t, kStateIntegerWords> integers{};
@@ -370,7 +374,7 @@ int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {
   storeStateRecord(kIntegerType, kStateEntity, integers);
   storeStateRecord(kRealType, kStateEntity, reals);
   storeStateRecord(kIntegerType, kDisplayEntity,
-                   std::span<const int32_t>(VWDFLT.words).subspan(kDisplayBefore, kStateDisplayWords));
+                   std::span<const int32_t>(gVwDflt.words).subspan(kDisplayBefore, kStateDisplayWords));
 
   std::string name = dumpName();
   // Without a name there is nothing to try: the prompt comes at once.

@@ -111,14 +111,19 @@ void setHostPageSize(int32_t words);
 // The user level and the project level marked open.
 void markLevelsOpen();
 
-// The numbering mode (1: stored node and element numbers used as they are).
-void setNumberingMode(int32_t mode);
+// The numbering mode the open model's own record gives (its kind word: 1 for a model
+// created, whose stored node and element numbers are used as they are; 2 for an assembly).
+void takeModelNumberingMode();
 
 // The node and element numbering offsets added to stored sequence numbers.
 void setNumberingOffsets(int32_t node, int32_t element);
 
-// The page held by page-buffer slot S becomes PAGE (negative: held and modified).
-void setHeldPage(int32_t s, int32_t page);
+// The page held by page-buffer slot S is marked modified (its number negated), so that the
+// slot writes it back before it takes another page; a slot holding nothing is left so.
+void markHeldPageModified(int32_t s);
+
+// The page held by page-buffer slot S loses its modified mark: its caller writes it back.
+void markHeldPageWritten(int32_t s);
 
 // Page-buffer slot S holds no page.
 void releaseHeldPage(int32_t s);

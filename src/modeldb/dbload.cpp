@@ -26,6 +26,7 @@
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/own/dbhead.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/own/reghed.h"
 #include "modeldb/setrec.h"
 #include "platform/unitio.h"
@@ -104,8 +105,8 @@ int32_t clampedCount(int64_t c) {
 
 // Reads page 1 of UNIT into DBHEAD; false when it lies past the end of the file.
 bool readHeader(int32_t unit, int32_t ps) {
-  DBHEAD.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
-  return RANDIO(DBHEAD.page, kHeaderPage, ps, RecordIo::Read, unit) != -1;
+  gDbHead.page.assign(static_cast<size_t>(std::max(ps, kHeadWords)), 0);
+  return RANDIO(gDbHead.page, kHeaderPage, ps, RecordIo::Read, unit) != -1;
 }
 
 void refuseFormat(int32_t cause, bool warning, int32_t f) {
@@ -198,8 +199,8 @@ bool onlyFillFollows(int32_t unit, int32_t ps, int64_t at) {
   for (size_t j = 0; j < tail.size(); ++j) {
     const int64_t position = offset + static_cast<int64_t>(j) + 1;
     if (tail[j] == 0) continue;
-    if (firstDataPage && position <= static_cast<int64_t>(DBHEAD.page.size()) &&
-        tail[j] == DBHEAD.page[static_cast<size_t>(position - 1)]) {
+    if (firstDataPage && position <= static_cast<int64_t>(gDbHead.page.size()) &&
+        tail[j] == gDbHead.page[static_cast<size_t>(position - 1)]) {
       continue;
     }
     return false;
@@ -255,23 +256,23 @@ constexpr std::array<HeldCount, 14> kHeldCounts = {{
     {kCntKind42, kArrKind42Names, 1},
 }};
 
-int64_t recordsIn(ArrayNo k) { return storeArrayHeld(k) ? REGHED.ARRLEN(k) : 0; }
+int64_t recordsIn(ArrayNo k) { return storeArrayHeld(k) ? gRegHed.ARRLEN(k) : 0; }
 
 // True when every entity the loaded counts name has its records in the store: a count
 // beyond them would send a later read past the array, which ends the run.
 bool countsHeld() {
   for (const HeldCount& c : kHeldCounts) {
-    if (int64_t{MODCNT.word(c.countWord)} * c.words > recordsIn(c.array)) {
-      disagree("its model counts " + std::to_string(MODCNT.word(c.countWord)) +
+    if (int64_t{gModCnt.word(c.countWord)} * c.words > recordsIn(c.array)) {
+      disagree("its model counts " + std::to_string(gModCnt.word(c.countWord)) +
                " entities whose records array " + std::to_string(number(c.array)) + " does not hold");
       return false;
     }
   }
-  const int64_t elementWords = std::max<int64_t>(int64_t{MODCNT.word(kCntElementNodes)} + 1, 1);
-  if (int64_t{MODCNT.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity)) {
+  const int64_t elementWords = std::max<int64_t>(int64_t{gModCnt.word(kCntElementNodes)} + 1, 1);
+  if (int64_t{gModCnt.word(kCntHighestElement)} * elementWords <= recordsIn(kArrConnectivity)) {
     return true;
   }
-  disagree("its model counts " + std::to_string(MODCNT.word(kCntHighestElement)) +
+  disagree("its model counts " + std::to_string(gModCnt.word(kCntHighestElement)) +
            " elements whose records array " + std::to_string(number(kArrConnectivity)) +
            " does not hold");
   return false;
@@ -368,9 +369,9 @@ bool loadedAsHeaded(const std::vector<int32_t>& head) {
              std::to_string(headerTotal(j)));
     return false;
   }
-  if (word(kHeadModelState) != MODCNT.word(kCntAnalysisProgram)) {
+  if (word(kHeadModelState) != gModCnt.word(kCntAnalysisProgram)) {
     disagree("its header's analysis program " + std::to_string(word(kHeadModelState)) +
-             " is not its model's " + std::to_string(MODCNT.word(kCntAnalysisProgram)));
+             " is not its model's " + std::to_string(gModCnt.word(kCntAnalysisProgram)));
     return false;
   }
   return true;
@@ -400,7 +401,7 @@ int32_t extendToCounts(std::span<const int32_t> counts) {
     const int32_t count = counts[i];
     if (count <= 0) continue;
     int32_t stat = 0;
-    CoreExtend(REGHED.file, REGHED.ARRCOR(k), 1, count, stat);
+    CoreExtend(gRegHed.file, gRegHed.ARRCOR(k), 1, count, stat);
     if (stat != 0) {
       ALCMSG(stat, count, k);
       ARRREL();
@@ -414,15 +415,15 @@ int32_t extendToCounts(std::span<const int32_t> counts) {
 
 void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
   const int32_t ps = DBPARM.modelPageSize();
-  DBHEAD.pageSize = ps;
+  gDbHead.pageSize = ps;
   status = kLoadFailed;
   if (mode <= 0) {
     if (ps > DBPARM.bufferSize) {
       loadFailure(kE1140Buffer);
       return;
     }
-    DBHEAD.title.fill(kBlankCode);
-    DBHEAD.format = kFormatCurrent;
+    gDbHead.title.fill(kBlankCode);
+    gDbHead.format = kFormatCurrent;
     status = kLoadDone;
     return;
   }
@@ -434,9 +435,9 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
     loadFailure(kE2180PageRange);
     return;
   }
-  const int32_t validity = DBHEAD.word(kHeadValidity);
-  const int32_t size = DBHEAD.word(kHeadPageSize);
-  const int32_t f = DBHEAD.word(kHeadFormat);
+  const int32_t validity = gDbHead.word(kHeadValidity);
+  const int32_t size = gDbHead.word(kHeadPageSize);
+  const int32_t f = gDbHead.word(kHeadFormat);
   if (validity != 1) {
     disagree("its header's status word is " + std::to_string(validity) + ", not 1");
     loadFailure(kE1130Status);
@@ -449,7 +450,7 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
     dbMessage(kM432PageSize, {size, f, ps});
     return;
   }
-  DBHEAD.format = f;
+  gDbHead.format = f;
   if (f > kFormatCurrent || f < kFormatOldest || (mode == 1 && f != kFormatCurrent)) {
     disagree("its format " + std::to_string(f) + " is not " + std::to_string(kFormatCurrent));
   }
@@ -469,7 +470,7 @@ void HDRCHK(int32_t mode, int32_t unit, int32_t& status) {
 
   if (f == kFormatIndexed || upgradeable(f)) {
     status = loadWithin(unit, ps, f == kFormatIndexed ? 2 : 1, f == kFormatIndexed);
-    if (status == kLoadDone) DBHEAD.format = kFormatCurrent;
+    if (status == kLoadDone) gDbHead.format = kFormatCurrent;
   } else if (f == kFormatCurrent) {
     refuseFormat(kW2100WrongType, true, f);
   } else {
@@ -485,25 +486,25 @@ void DBADIR(int32_t mode, int32_t unit, std::span<int32_t, DbHead::kRecordWords>
     status = kDirPastEnd;
     return;
   }
-  const int32_t f = DBHEAD.word(kHeadFormat);
+  const int32_t f = gDbHead.word(kHeadFormat);
   const int32_t n = countsOf(f);
   std::fill(record.begin(), record.end(), 0);
   record[kRecordFormat - 1] = f;
   record[kRecordCounts - 1] = n;
   for (int32_t j = 0; j < DbHead::kTotals; ++j) {
-    record[static_cast<size_t>(kRecordTotals - 1 + j)] = DBHEAD.word(kHeadTotals + j);
+    record[static_cast<size_t>(kRecordTotals - 1 + j)] = gDbHead.word(kHeadTotals + j);
   }
   for (int32_t j = 0; j < DbHead::kMoment; ++j) {
-    record[static_cast<size_t>(kRecordCreated - 1 + j)] = DBHEAD.word(kHeadCreated + j);
-    record[static_cast<size_t>(kRecordRewritten - 1 + j)] = DBHEAD.word(kHeadRewritten + j);
+    record[static_cast<size_t>(kRecordCreated - 1 + j)] = gDbHead.word(kHeadCreated + j);
+    record[static_cast<size_t>(kRecordRewritten - 1 + j)] = gDbHead.word(kHeadRewritten + j);
   }
-  record[kRecordModelState - 1] = DBHEAD.word(kHeadModelState);
+  record[kRecordModelState - 1] = gDbHead.word(kHeadModelState);
 
-  if (DBHEAD.word(kHeadValidity) != 1) {
+  if (gDbHead.word(kHeadValidity) != 1) {
     status = kDirStatus;
     return;
   }
-  if (DBHEAD.word(kHeadPageSize) != ps) {
+  if (gDbHead.word(kHeadPageSize) != ps) {
     status = kDirPageSize;
     return;
   }
@@ -518,22 +519,22 @@ void DBADIR(int32_t mode, int32_t unit, std::span<int32_t, DbHead::kRecordWords>
 
   const int32_t held = std::min(n, static_cast<int32_t>(counts.size()));
   for (int32_t k = 1; k <= n; ++k) {
-    const int32_t c = clampedCount(DBHEAD.word(kHeadCountsBefore + k) * countFactor(f, k));
+    const int32_t c = clampedCount(gDbHead.word(kHeadCountsBefore + k) * countFactor(f, k));
     if (k <= held) counts[static_cast<size_t>(k - 1)] = c;
     if (mode == 1 && k <= RegHed::kArrays) gRegHed.ARRLEN(k) = c;
   }
   std::fill(title.begin(), title.end(), kBlankCode);
   if (f >= 9062) {
-    for (int32_t j = 0; j < DbHead::kTitleCodes; ++j) title[static_cast<size_t>(j)] = DBHEAD.word(kHeadTitle + j);
+    for (int32_t j = 0; j < DbHead::kTitleCodes; ++j) title[static_cast<size_t>(j)] = gDbHead.word(kHeadTitle + j);
   } else {
     for (int32_t j = 0; j < DbHead::kOldTitleCodes; ++j) {
-      title[static_cast<size_t>(j)] = DBHEAD.word(kHeadOldTitle + j);
+      title[static_cast<size_t>(j)] = gDbHead.word(kHeadOldTitle + j);
     }
   }
   std::fill(display.begin(), display.end(), kBlankCode);
   if (f >= 9066) {
     for (int32_t j = 0; j < DbHead::kDisplayWords; ++j) {
-      display[static_cast<size_t>(j)] = DBHEAD.word(kHeadDisplay + j);
+      display[static_cast<size_t>(j)] = gDbHead.word(kHeadDisplay + j);
     }
   }
   status = kDirUsable;
@@ -544,16 +545,16 @@ void DBLOAD(int32_t unit, int32_t& status) {
   const int32_t ps = DBPARM.modelPageSize();
   std::array<int32_t, DbHead::kMaxCounts> counts{};
   int32_t dir = 0;
-  DBADIR(1, unit, DBHEAD.record, counts, DBHEAD.title, DBHEAD.display, dir);
+  DBADIR(1, unit, gDbHead.record, counts, gDbHead.title, gDbHead.display, dir);
   status = kLoadFailed;
   if (dir == kDirPastEnd) {
     loadFailure(kE2180PageRange);
     return;
   }
   if (dir != kDirUsable) return;
-  const int32_t f = DBHEAD.recordWord(kRecordFormat);
-  const int32_t n = std::min(DBHEAD.recordWord(kRecordCounts), DbHead::kMaxCounts);
-  DBHEAD.format = f;
+  const int32_t f = gDbHead.recordWord(kRecordFormat);
+  const int32_t n = std::min(gDbHead.recordWord(kRecordCounts), DbHead::kMaxCounts);
+  gDbHead.format = f;
   const std::span<const int32_t> used(counts.data(), static_cast<size_t>(n));
   if (std::all_of(used.begin(), used.end(), [](int32_t c) { return c == 0; })) {
     disagree("its header counts no records at all");
@@ -568,12 +569,12 @@ void DBLOAD(int32_t unit, int32_t& status) {
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t c = used[static_cast<size_t>(k - 1)];
     if (c == 0) continue;
-    if (c < 0 || !storeArrayHeld(ArrayNo{k}) || REGHED.ARRWID(k) < 1 || REGHED.ARRWID(k) > kMaxRecordWidth) {
+    if (c < 0 || !storeArrayHeld(ArrayNo{k}) || gRegHed.ARRWID(k) < 1 || gRegHed.ARRWID(k) > kMaxRecordWidth) {
       disagree("its header counts " + std::to_string(c) + " records of array " +
                std::to_string(k) + ", which cannot hold them");
       return releasedFailure(kE2180PageRange);
     }
-    words += int64_t{c} * REGHED.ARRWID(k);
+    words += int64_t{c} * gRegHed.ARRWID(k);
   }
   if (ps < 1 || words > (filePages(unit) - 1) * ps) {
     disagree("its header counts " + std::to_string(words) + " words of records, its " +
@@ -599,7 +600,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
     const int32_t count = used[static_cast<size_t>(k - 1)];
     if (count == 0) continue;
     int32_t stat = 0;
-    CoreLoad(REGHED.file, REGHED.ARRCOR(k), count, [&](std::span<int32_t> words) {
+    CoreLoad(gRegHed.file, gRegHed.ARRCOR(k), count, [&](std::span<int32_t> words) {
       const bool read = readRun(unit, ps, at, words);
       at += static_cast<int64_t>(words.size());
       return read;
@@ -625,7 +626,7 @@ void DBLOAD(int32_t unit, int32_t& status) {
   // The counts of a file of the current format are checked as stored; an older file's
   // are where its upgrade steps put them.
   if (status == kLoadDone && f == kFormatCurrent &&
-      (!loadedAsHeaded(DBHEAD.page) || !countsHeld() || !valuesHeld())) {
+      (!loadedAsHeaded(gDbHead.page) || !countsHeld() || !valuesHeld())) {
     releasedFailure(kE2190ArrayCount);
     status = kLoadFailed;
   }

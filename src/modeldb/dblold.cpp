@@ -106,7 +106,7 @@ int32_t appendValues(int32_t k, std::vector<int32_t>& values, std::array<int32_t
   int32_t first = 0;
   const int32_t stat = storeAppend(ArrayNo{k}, n, first);
   if (stat != 0) {
-    ALCMSG(stat, REGHED.ARRLEN(k) + n, k);
+    ALCMSG(stat, gRegHed.ARRLEN(k) + n, k);
     ARRREL();
     return kLoadNoMemory;
   }
@@ -121,7 +121,7 @@ int32_t appendValues(int32_t k, std::vector<int32_t>& values, std::array<int32_t
 bool entryValues(int32_t k, const std::array<int32_t, kEntryWords>& entry, std::vector<int32_t>& values) {
   const int64_t first = entry[2];
   const int64_t n = entry[3];
-  if (n < 0 || (n > 0 && (first < 1 || first + n - 1 > REGHED.ARRLEN(k)))) return false;
+  if (n < 0 || (n > 0 && (first < 1 || first + n - 1 > gRegHed.ARRLEN(k)))) return false;
   values.assign(static_cast<size_t>(n), 0);
   return n == 0 || storeGet(ArrayNo{k}, static_cast<int32_t>(first), static_cast<int32_t>(n), values) == 0;
 }
@@ -129,7 +129,7 @@ bool entryValues(int32_t k, const std::array<int32_t, kEntryWords>& entry, std::
 // Rewrites every entry of the attribute list to the layout of the later formats.
 int32_t rewriteAttributes() {
   const int32_t zero = std::bit_cast<int32_t>(0.0f);
-  const int32_t entries = REGHED.ARRLEN(kEntries);
+  const int32_t entries = gRegHed.ARRLEN(kEntries);
   std::vector<int32_t> values;
   for (int32_t e = 1; e <= entries; ++e) {
     std::array<int32_t, kEntryWords> entry{};
@@ -172,7 +172,7 @@ int32_t rewriteAttributes() {
 // The flag attributes (type 5): values 2 and 4 turn from digit lists into bit masks.
 void convertFlags() {
   constexpr int32_t kFlagType = 5;
-  const int32_t entries = REGHED.ARRLEN(kEntries);
+  const int32_t entries = gRegHed.ARRLEN(kEntries);
   // The entity numbers that carry a type-5 entry, each once; MODCNT is not loaded yet.
   std::vector<int32_t> ids;
   for (int32_t e = 1; e <= entries; ++e) {
@@ -200,7 +200,7 @@ void convertFlags() {
 
 void DBLOLD(int32_t unit, int32_t& status) {
   status = kLoadFailed;
-  DBHEAD.format = kFormatIndexed;
+  gDbHead.format = kFormatIndexed;
   const int32_t ps = DBPARM.modelPageSize();
   const int64_t pages = filePages(unit);
   std::vector<int32_t> index(static_cast<size_t>(std::max(ps, kIndexTableWord)), 0);
@@ -249,7 +249,7 @@ void DBLOLD(int32_t unit, int32_t& status) {
     const Descriptor& x = desc[static_cast<size_t>(i - 1)];
     if (x.count == 0) continue;
     if (!storeArrayHeld(ArrayNo{i})) return releasedFailure(kE2180PageRange);
-    const int64_t w = REGHED.ARRWID(i);
+    const int64_t w = gRegHed.ARRWID(i);
     if (w < 1 || w > kMaxRecordWidth || !fits(x, w, ps, run, spacing)) {
       return releasedFailure(kE2180PageRange);
     }
@@ -273,7 +273,7 @@ void DBLOLD(int32_t unit, int32_t& status) {
   std::array<int32_t, kMaxRecordWidth> record{};
   for (int32_t i = 1; i <= kArrays; ++i) {
     const Descriptor& x = desc[static_cast<size_t>(i - 1)];
-    const auto w = static_cast<size_t>(REGHED.ARRWID(i));
+    const auto w = static_cast<size_t>(gRegHed.ARRWID(i));
     for (int64_t j = 1; j <= x.count; ++j) {
       const int64_t q = (j - 1) / x.perPage;
       const int64_t r = (j - 1) % x.perPage;

@@ -181,7 +181,7 @@ struct Created {
 };
 
 void putHeaderWords(std::span<int32_t> page, const Created& c) {
-  const int32_t words[] = {DBLEVL.currentTypeCode,
+  const int32_t words[] = {gDbLevl.currentTypeCode,
                            IOMODE.databaseConstant,
                            IOMODE.release,
                            c.day,
@@ -198,7 +198,7 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
 std::string syncDatabaseFiles() {
   std::string failed;
   // The pages held in memory first: a force cannot vouch for pages not written.
-  if (!flushHeldPages(true)) failed = io::unitFileName(DBFILES.slot(kDataFileSlot).unit);
+  if (!flushHeldPages(true)) failed = io::unitFileName(gDbFiles.slot(kDataFileSlot).unit);
   for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
     DbFileSlot& slot = gDbFiles.slot(s);
     if (!slot.unsynced) continue;
@@ -220,7 +220,7 @@ bool& createdHere() {
 // The marks and the lock word written after the pages to the disk, and after a create
 // the directory that holds the files. Answers what failed, or an empty text.
 std::string forceMarksAndCreation() {
-  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
   if (!io::unitIsOpen(unit)) return {};
   const std::string& name = io::unitFileName(unit);
@@ -235,7 +235,7 @@ std::string forceMarksAndCreation() {
 // does; a transfer that fails is answered as the failure's text (the routine, the
 // system's error, the file and the page), for the line that also says what stands.
 std::string clearOwnLockWord() {
-  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   IndexPage page{};
   const char* routine = "PAGRD";
   int32_t rc = io::readDirect(unit, kHeaderPage, page);
@@ -276,7 +276,7 @@ std::string standingAfterMarks() {
 // end (AT_EXIT) a line on standard error says so. Takes no memory.
 void leaveLockAfterFailure(bool atExit) noexcept {
   if (atExit) {
-    const std::string& file = io::unitFileName(DBFILES.slot(kIndexFileSlot).unit);
+    const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
     std::fprintf(stderr,
                  " *** Closing the database %s at the end of the run failed: it stands as "
                  "after a failed write, its lock left for the next writer to take over\n",
@@ -311,7 +311,7 @@ std::string standingWithoutMarks() {
 // while a stop leaves those of the run it broke off deleted. Afterwards the holder is forgotten: the files are about to
 // close.
 void releaseOwnLock(bool whole) {
-  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (!indexFileOpen() || !io::unitIsOpen(unit)) {
     writeLock().release();
     return;
@@ -385,19 +385,19 @@ bool openExistingFiles(const ModelName& model) {
 // from it.
 bool readIndexHeader(int32_t& typeCode) {
   PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
-  typeCode = PGCUR.word(kTypeCodeWord);
+  typeCode = gPgCur.word(kTypeCodeWord);
   gDbLevl.openTypeCode = typeCode;
   if (typeCode < kFirstTypeCode || typeCode > kLastTypeCode) {
     dbMessage(kBadTypeCode, {typeCode});
     return false;
   }
-  if (PGCUR.word(kKindWord) != kDatabaseKind) {
+  if (gPgCur.word(kKindWord) != kDatabaseKind) {
     MSGE3(kCannotReconfigure);
     return false;
   }
   DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   index.nextPage = gPgCur.word(kNextPageWord);
-  index.freeHead = PGCUR.word(kFreeHeadWord);
+  index.freeHead = gPgCur.word(kFreeHeadWord);
   index.headerBehind = false;
   gDbLevl.lockHolder = gPgCur.word(kLockWord);
   return true;
@@ -407,14 +407,14 @@ bool readIndexHeader(int32_t& typeCode) {
 // its next-page and free-head words are then those of the last writer, whose pages no
 // other writer can hand out meanwhile. LockState says what came of it.
 void askWriteLock() {
-  const int32_t taken = writeLock().take(DBFILES.slot(kIndexFileSlot).unit);
+  const int32_t taken = writeLock().take(gDbFiles.slot(kIndexFileSlot).unit);
   lockState() = taken == io::kIosOk       ? LockState::Held
                 : taken == io::kIosLocked ? LockState::Busy
                                           : LockState::Refused;
   refusalText() = lockState() == LockState::Refused ? writeLock().refusal() : std::string();
   if (lockState() == LockState::Refused && refusalText().empty()) {
     refusalText() = "the write lock of " +
-                    io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) +
+                    io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
                     " cannot be had";
   }
 }
@@ -422,7 +422,7 @@ void askWriteLock() {
 // Word 18 of the open index file as the disk holds it; 0 when page 1 cannot be read.
 int32_t lockWordOnDisk() {
   IndexPage page{};
-  if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
   return page[kLockWord - 1];
 }
 
@@ -454,7 +454,7 @@ int32_t busyHolder(int32_t word) {
 // counts, and a writer that ended between them left it behind.
 bool takeFreeLock(const ModelName& model) {
   takenOverFrom() = 0;
-  const int32_t holder = DBLEVL.lockHolder;
+  const int32_t holder = gDbLevl.lockHolder;
   if (lockState() == LockState::Busy) {
     gDbLevl.lockHolder = busyHolder(holder);
     return true;
@@ -613,7 +613,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   if (lockState() != LockState::Held) {
     if (lockState() == LockState::Busy) {
       refusalText() = "the write lock of the new file " +
-                      io::unitFileName(DBFILES.slot(kIndexFileSlot).unit) +
+                      io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
                       " is held by another process";
     }
     forgetNewIndexFile(modelName);
@@ -621,7 +621,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
     return;
   }
 
-  int32_t pageSize = DBLEVL.hostPageSize;
+  int32_t pageSize = gDbLevl.hostPageSize;
   if (pageSize <= 0) pageSize = numberedSetting(kNewPageSizeSetting);
   if (PAGSIZ(pageSize) == 0) {
     dbMessage(kBadPageSize, {pageSize});
@@ -656,7 +656,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   CTLA03(buffer, model, noname.codes, title, c.day, c.month, c.year, c.hour, c.minute);
 
   gDbLevl.numberingMode = model.empty() ? 0 : model[0];
-  ELTBLD(DBLEVL.recordLayout);
+  ELTBLD(gDbLevl.recordLayout);
   status = 0;
 }
 
@@ -746,7 +746,7 @@ constexpr int32_t kLoadCaseNameCodes = 6;
 // Nothing is reported; a page of another class ends a walk.
 bool modelFinished(const ModelName& model, int32_t& summary) {
   IndexPage page{};
-  if (io::readDirect(DBFILES.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
     return false;
   }
   const int32_t typeCode = page[kTypeCodeWord - 1];
@@ -779,7 +779,7 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
   closeHeldPages(false);
   PAGSET(kSmallestDataPage);
   if (!openDatabaseFile(kDataFile, model, kModeOld)) return -1;
-  const int32_t unit = DBFILES.slot(kDataFileSlot).unit;
+  const int32_t unit = gDbFiles.slot(kDataFileSlot).unit;
   const auto wordAt = [unit](int64_t word, int32_t& value) {
     std::array<char, 4> bytes{};
     std::size_t got = 0;
@@ -807,14 +807,14 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
 // that lists them never reached the disk (it ended at its close). Such a model holds
 // nothing the host has not to write again.
 bool loadCasesNeverMarked(const ModelName& model, int32_t summary) {
-  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) return false;
+  if (gCtlRec.word(kModelClass, kStateWord) != kPlainModel) return false;
   int32_t head = 0;
   G103W8(head);
   if (head <= 0) return false;
   int32_t deleted = 0, last = 0;
   bool inUse = false;
   walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
-    const int32_t state = CTLREC.word(kLoadCaseClass, kLoadCaseStateWord);
+    const int32_t state = gCtlRec.word(kLoadCaseClass, kLoadCaseStateWord);
     if (state == 0) return ChainStep::Stop;
     if (state > 0) {
       inUse = true;
@@ -838,12 +838,12 @@ std::vector<std::string> loadCasesInUse() {
   if (head <= 0) return names;
   int32_t last = 0;
   walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
-    const int32_t state = CTLREC.word(kLoadCaseClass, kLoadCaseStateWord);
+    const int32_t state = gCtlRec.word(kLoadCaseClass, kLoadCaseStateWord);
     if (state == 0) return ChainStep::Stop;
     if (state > 0) {
       std::string name;
       for (int32_t c = 0; c < kLoadCaseNameCodes; ++c) {
-        name.push_back(charOf(CTLREC.word(kLoadCaseClass, kLoadCaseNameWord + c)));
+        name.push_back(charOf(gCtlRec.word(kLoadCaseClass, kLoadCaseNameWord + c)));
       }
       name.erase(name.find_last_not_of(' ') + 1);
       names.push_back(name);
@@ -943,7 +943,7 @@ void forceDataFile(const char* routine) {
 
 void DBLOCK(int32_t mode, int32_t& result) {
   if (mode == kLockQuery) {
-    const int32_t holder = DBLEVL.lockHolder;
+    const int32_t holder = gDbLevl.lockHolder;
     // This process's id in the word is its lock only when the file's lock is its own
     // too: a process of another machine or container may carry the same id.
     const bool own = holder == os::processId() && lockState() != LockState::Busy &&
@@ -1054,7 +1054,7 @@ void JRNEND() {
 }
 
 void DBCNTW() {
-  const DbFileSlot& index = DBFILES.slot(kIndexFileSlot);
+  const DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   if (index.nextPage == 0) return;
   IndexPage page{};
   PAGRD(kIndexHeaderClass, kHeaderPage, page);
@@ -1063,12 +1063,12 @@ void DBCNTW() {
   PAGWR(kIndexHeaderClass, kHeaderPage, page);
 }
 
-void DBSTAT(int32_t& value) { value = CTLREC.word(kModelClass, kStateWord); }
+void DBSTAT(int32_t& value) { value = gCtlRec.word(kModelClass, kStateWord); }
 
 void DBCTRW(int32_t& nodes, int32_t& elements, int32_t& loadCases) {
-  nodes = CTLREC.word(kModelClass, kCountersWord);
-  elements = CTLREC.word(kModelClass, kCountersWord + 1);
-  loadCases = CTLREC.word(kModelClass, kCountersWord + 2);
+  nodes = gCtlRec.word(kModelClass, kCountersWord);
+  elements = gCtlRec.word(kModelClass, kCountersWord + 1);
+  loadCases = gCtlRec.word(kModelClass, kCountersWord + 2);
 }
 
 }  // namespace kvr

@@ -81,9 +81,9 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
                     std::to_string(page) + " outside the range of file " +
                     io::unitFileName(unit));
   if (direction == RecordIo::Read) {
-    if (unit == DBFILES.slot(kIndexFileSlot).unit) {
+    if (unit == gDbFiles.slot(kIndexFileSlot).unit) {
       io::writeRecord(out, " DATA BASE INDEX FILE");
-    } else if (unit == DBFILES.slot(kDataFileSlot).unit) {
+    } else if (unit == gDbFiles.slot(kDataFileSlot).unit) {
       io::writeRecord(out, " DATA BASE DATA FILE");
     }
   }
@@ -185,8 +185,8 @@ constexpr int32_t kScratchMode = 5;
 constexpr int32_t kSlotHighWaterWord = 1;
 constexpr int32_t kStreamHighWaterWord = 2;
 
-int32_t& slotHighWater() { return IDXLAY.word(kSlotHighWaterWord); }
-int32_t& streamHighWater() { return IDXLAY.word(kStreamHighWaterWord); }
+int32_t& slotHighWater() { return gIdxLay.word(kSlotHighWaterWord); }
+int32_t& streamHighWater() { return gIdxLay.word(kStreamHighWaterWord); }
 
 // The unit of scratch file TYPE, opened now when it is not open yet. A failed open leaves
 // the unit unconnected; the transfers then fail through the RANDIO dialogue.
@@ -213,7 +213,7 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, RecordIo directi
                        int32_t b) {
   const int32_t file = scratchUnit(kStreamScratchType);
   const int64_t pieces = DBPARM.scratchSize2 / b;
-  int32_t& start = unit == kStream4 ? PSUNIT.stream4Start : PSUNIT.stream8Start;
+  int32_t& start = unit == kStream4 ? gPsUnit.stream4Start : gPsUnit.stream8Start;
   if (direction == RecordIo::Write) {
     int32_t& h = streamHighWater();
     if (page <= 1) start = h;
@@ -224,7 +224,7 @@ int32_t streamTransfer(std::span<int32_t> buffer, int32_t page, RecordIo directi
     }
     return h;
   }
-  int32_t& cursor = PSUNIT.readCursor;
+  int32_t& cursor = gPsUnit.readCursor;
   if (page <= 1) cursor = start;
   for (int64_t i = 1; i == 1 || (i <= pieces && (i - 1) * b + 1 <= usedLength(buffer)); ++i) {
     ++cursor;
@@ -269,7 +269,7 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, RecordIo direction
   }
   if (direction == RecordIo::Write && isSharedSlotUnit(unit)) {
     for (int32_t k = 1; k <= static_cast<int32_t>(kSharedSlotUnits.size()); ++k) {
-      if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) PSUNIT.marker(k) = 0;
+      if (kSharedSlotUnits[static_cast<size_t>(k - 1)] != unit) gPsUnit.marker(k) = 0;
     }
     result = 0;
   }
@@ -281,7 +281,7 @@ int32_t slotTransfer(std::span<int32_t> buffer, int32_t page, RecordIo direction
 void resetPseudoUnits() {
   slotHighWater() = 0;
   streamHighWater() = 0;
-  PSUNIT = {};
+  gPsUnit = {};
 }
 
 int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
@@ -306,7 +306,7 @@ int32_t PAGSIZ(int32_t n) {
 
 int32_t PAGCLS(int32_t cls) { return cls <= kLastDataClass ? kDataFileSlot : kIndexFileSlot; }
 
-int32_t CLSPSZ(int32_t cls) { return DBFILES.slot(PAGCLS(cls)).pageSize; }
+int32_t CLSPSZ(int32_t cls) { return gDbFiles.slot(PAGCLS(cls)).pageSize; }
 
 namespace {
 PageReadObserver& pageReadObserver() {
@@ -996,10 +996,10 @@ bool composePages(int32_t cls, PageComposer composer, std::function<void()> rele
   if (h.composerOf(cls) != nullptr && sameFile()) writeComposed(cls, true, false);
   // The holding takes up the open data file now: taken up later, it would drop what is
   // set here as the holding of another file.
-  holdingServes(DBFILES.slot(kDataFileSlot));
+  holdingServes(gDbFiles.slot(kDataFileSlot));
   dropComposers(cls);
   // A run that holds no pages composes none; one past the limit still does.
-  if (!h.active || !holdingServes(DBFILES.slot(kDataFileSlot))) {
+  if (!h.active || !holdingServes(gDbFiles.slot(kDataFileSlot))) {
     h.lastComposed = 0;
     return false;
   }
@@ -1011,7 +1011,7 @@ bool composePages(int32_t cls, PageComposer composer, std::function<void()> rele
 bool composeLater(int32_t page, int32_t cls) {
   HeldPages& h = held();
   if (cls == 0) cls = h.lastComposed;
-  if (page <= kHeaderPage || !holdingServes(DBFILES.slot(kDataFileSlot)) ||
+  if (page <= kHeaderPage || !holdingServes(gDbFiles.slot(kDataFileSlot)) ||
       h.composerOf(cls) == nullptr) {
     return false;
   }
@@ -1072,7 +1072,7 @@ bool endHeldPages(bool quiet) {
 std::span<int32_t> draftPage(int32_t cls, int32_t page) {
   HeldPages& h = held();
   if (h.draft || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) return {};
-  if (!holdingServes(DBFILES.slot(kDataFileSlot)) || h.pages.count(page) != 0 ||
+  if (!holdingServes(gDbFiles.slot(kDataFileSlot)) || h.pages.count(page) != 0 ||
       h.inRun(page)) {
     return {};
   }
@@ -1086,7 +1086,7 @@ std::span<int32_t> draftPage(int32_t cls, int32_t page) {
 std::span<const int32_t> heldPageWords(int32_t cls, int32_t page) {
   HeldPages& h = held();
   if (!h.active || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot || h.size < 1) return {};
-  const DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  const DbFileSlot& slot = gDbFiles.slot(kDataFileSlot);
   if (slot.unit < 0 || h.unit != slot.unit || h.size != slot.pageSize) return {};
   const auto found = h.pages.find(page);
   if (found == h.pages.end() || !found->second.words || !sameFile()) return {};
@@ -1132,7 +1132,7 @@ void PGNEW(std::span<int32_t> buffer, int32_t cls, int32_t& page, int32_t& freeH
 }
 
 DataPageMark markDataPages() {
-  const DbFileSlot& slot = DBFILES.slot(kDataFileSlot);
+  const DbFileSlot& slot = gDbFiles.slot(kDataFileSlot);
   return {slot.unit, slot.nextPage, slot.freeHead};
 }
 
@@ -1171,9 +1171,10 @@ bool giveBackDataPages(const DataPageMark& mark) {
     }
   }
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
-    const int64_t page = DBLEVL.heldPage(s);
-    if ((page >= first || -page >= first) && DBLEVL.heldClass(s) <= kLastDataClass) {
-      releaseHeldPage(s);
+    const int64_t page = gDbLevl.heldPage(s);
+    if ((page >= first || -page >= first) && gDbLevl.heldClass(s) <= kLastDataClass) {
+      gDbLevl.heldPage(s) = 0;
+      gDbLevl.heldClass(s) = 0;
     }
   }
   slot.nextPage = first;
@@ -1198,7 +1199,7 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
     offset = 0;
     return;
   }
-  offset = DBLEVL.slotOffset(slot);
+  offset = gDbLevl.slotOffset(slot);
   int32_t& held = gDbLevl.heldPage(slot);
   int32_t& heldClass = gDbLevl.heldClass(slot);
   if ((held == page || -static_cast<int64_t>(held) == page) && heldClass == cls) return;
@@ -1238,15 +1239,19 @@ void markLevelsOpen() {
   gDbLevl.projectLevelOpen = 1;
 }
 
-void setNumberingMode(int32_t mode) { gDbLevl.numberingMode = mode; }
-
 void setNumberingOffsets(int32_t node, int32_t element) {
   gDbLevl.nodeOffset = node;
   gDbLevl.elementOffset = element;
 }
 
-void setHeldPage(int32_t s, int32_t page) {
-  gDbLevl.heldPages[static_cast<size_t>(s - 1)] = page;
+void markHeldPageModified(int32_t s) {
+  int32_t& held = gDbLevl.heldPage(s);
+  if (held > 0) held = -held;
+}
+
+void markHeldPageWritten(int32_t s) {
+  int32_t& held = gDbLevl.heldPage(s);
+  if (held < 0) held = -held;
 }
 
 void releaseHeldPage(int32_t s) {

@@ -20,7 +20,9 @@
 #include "modeldb/mdlstore.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodcol.h"
+#include "modeldb/own/dbhead.h"
 #include "modeldb/own/geosta.h"
+#include "modeldb/own/idpack.h"
 #include "modeldb/own/modcnt.h"
 #include "modeldb/own/reghed.h"
 #include "modeldb/own/seqtab.h"
@@ -177,7 +179,7 @@ constexpr int32_t kOldGroupWords = 42;
 // The entity records array K holds of WIDTH words, no more than COUNT.
 int32_t recordsHeld(ArrayNo k, int32_t width, int64_t count) {
   if (!storeArrayHeld(k) || width < 1) return 0;
-  return static_cast<int32_t>(std::clamp<int64_t>(count, 0, REGHED.ARRLEN(k) / width));
+  return static_cast<int32_t>(std::clamp<int64_t>(count, 0, gRegHed.ARRLEN(k) / width));
 }
 
 int32_t clampedWord(int64_t v) {
@@ -210,27 +212,27 @@ void setUpgradeObserver(UpgradeObserver o) { observer() = std::move(o); }
 
 void DBUPAL() {
   starting("DBUPAL");
-  const int32_t f = DBFMT;
+  const int32_t f = gDbHead.format;
   const bool full = f >= kFullStateFormat;
 
   // The records are read over the blocks' current words, so words the record does not
   // hold keep their values, as a read into the blocks themselves would.
   Record<kIntegerWords> in;
-  for (int32_t k = 1; k <= kCountWords; ++k) in[k] = MODCNT.word(k + 2);
-  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) in[k] = MODSTA.word(k - kCountWords);
+  for (int32_t k = 1; k <= kCountWords; ++k) in[k] = gModCnt.word(k + 2);
+  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) in[k] = gModSta.word(k - kCountWords);
   int32_t count = full ? kIntegerWords : kShortIntegerWords;
   ATTVLI(AttributeMode::Read, kIntegerType, kStateEntity, 1, count, in.words);
 
   Record<kRealWords> re;
   std::array<float, kRealWords> reals{};
-  for (int32_t k = 1; k <= kRealWords; ++k) reals[static_cast<size_t>(k - 1)] = GEOSTA.real(k);
+  for (int32_t k = 1; k <= kRealWords; ++k) reals[static_cast<size_t>(k - 1)] = gGeoSta.real(k);
   count = full ? kRealWords : kShortRealWords;
   ATTVLR(AttributeMode::Read, kRealType, kStateEntity, 1, count, reals);
   for (int32_t k = 1; k <= kRealWords; ++k) re[k] = std::bit_cast<int32_t>(reals[static_cast<size_t>(k - 1)]);
 
   upgradeInteger(in, re, f);
   for (int32_t k = 1; k <= kCountWords; ++k) gModCnt.word(k + 2) = in[k];
-  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) MODSTA.word(k - kCountWords) = in[k];
+  for (int32_t k = kCountWords + 1; k <= kIntegerWords; ++k) gModSta.word(k - kCountWords) = in[k];
   for (int32_t k = 1; k <= kRealWords; ++k) gGeoSta.word(k) = re[k];
 
   count = kDisplayWords;
@@ -250,8 +252,8 @@ void DBUPAL() {
 
 void DBUP36() {
   starting("DBUP36");
-  const int32_t limit = IDPACK.idLimit;
-  const int32_t nodes = recordsHeld(kArrNodes, 1, MODCNT.word(kCntHighestNode));
+  const int32_t limit = gIdPack.idLimit;
+  const int32_t nodes = recordsHeld(kArrNodes, 1, gModCnt.word(kCntHighestNode));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
     storeGet(kArrNodes, i, 1, r);
@@ -260,7 +262,7 @@ void DBUP36() {
     storePut(kArrNodes, i, 1, r);
   }
   // An end word of 1 or below means no list; (L - 2) / 32 + 1 would count one block.
-  const int32_t end = MODCNT.word(kCntPackedListEnd);
+  const int32_t end = gModCnt.word(kCntPackedListEnd);
   if (end <= 1) return;
   const int32_t blocks = recordsHeld(kArrPackedLists, 1, (end - 2) / kBlockWords + 1);
   for (int32_t b = 1; b <= blocks; ++b) {
@@ -282,11 +284,11 @@ void DBUP36() {
 void DBUP60(int32_t& status) {
   starting("DBUP60");
   status = 0;
-  const int64_t width = int64_t{MODCNT.word(kCntElementNodes)} + 1;
-  const int32_t group = MODCNT.word(kCntOldGroupSize);
-  const int32_t elements = MODCNT.word(kCntHighestElement);
+  const int64_t width = int64_t{gModCnt.word(kCntElementNodes)} + 1;
+  const int32_t group = gModCnt.word(kCntOldGroupSize);
+  const int32_t elements = gModCnt.word(kCntHighestElement);
   const int32_t k = number(kArrConnectivity);
-  const int32_t held = storeArrayHeld(ArrayNo{k}) ? REGHED.ARRLEN(k) : 0;
+  const int32_t held = storeArrayHeld(ArrayNo{k}) ? gRegHed.ARRLEN(k) : 0;
   const int64_t total = std::max(0, elements) * width;
   // A group size of 0 would divide by zero; a record of no words, or more elements than
   // the old groups hold, would read outside the array.
@@ -313,7 +315,7 @@ void DBUP60(int32_t& status) {
 
 void DBUP61() {
   starting("DBUP61");
-  const int32_t points = recordsHeld(kArrPoints, kPointWords, REGHED.ARRLEN(kArrPoints));
+  const int32_t points = recordsHeld(kArrPoints, kPointWords, gRegHed.ARRLEN(kArrPoints));
   for (int32_t p = 1; p <= points; ++p) {
     Record<kPointWords> r;
     getEntity(kArrPoints, p, r);
@@ -325,7 +327,7 @@ void DBUP61() {
 
 void DBUP63() {
   starting("DBUP63");
-  const int32_t lines = recordsHeld(kArrLines, kLineWords, REGHED.ARRLEN(kArrLines));
+  const int32_t lines = recordsHeld(kArrLines, kLineWords, gRegHed.ARRLEN(kArrLines));
   for (int32_t l = 1; l <= lines; ++l) {
     Record<kLineWords> r;
     getEntity(kArrLines, l, r);
@@ -339,11 +341,11 @@ void DBUP63() {
 
 void DBUP66() {
   starting("DBUP66");
-  const int32_t highNode = MODCNT.word(kCntHighestNode);
-  const int32_t highElement = MODCNT.word(kCntHighestElement);
-  const int64_t lists = int64_t{MODCNT.word(kCntPackedListEnd)} - 1;
+  const int32_t highNode = gModCnt.word(kCntHighestNode);
+  const int32_t highElement = gModCnt.word(kCntHighestElement);
+  const int64_t lists = int64_t{gModCnt.word(kCntPackedListEnd)} - 1;
 
-  const int32_t points = recordsHeld(kArrPoints, kPointWords, MODCNT.word(kCntPoints));
+  const int32_t points = recordsHeld(kArrPoints, kPointWords, gModCnt.word(kCntPoints));
   for (int32_t p = 1; p <= points; ++p) {
     if (ENTEXS(p, 1) == 0) continue;
     Record<kPointWords> r;
@@ -352,7 +354,7 @@ void DBUP66() {
     r[5] = r[6] = 0;
     putEntity(kArrPoints, p, r);
   }
-  const int32_t lines = recordsHeld(kArrLines, kLineWords, MODCNT.word(kCntLines));
+  const int32_t lines = recordsHeld(kArrLines, kLineWords, gModCnt.word(kCntLines));
   for (int32_t l = 1; l <= lines; ++l) {
     if (ENTEXS(l, 2) == 0) continue;
     Record<kLineWords> r;
@@ -362,7 +364,7 @@ void DBUP66() {
     r[8] = r[9] = r[13] = 0;
     putEntity(kArrLines, l, r);
   }
-  const int32_t surfaces = recordsHeld(kArrSurfaces, kSurfaceWords, MODCNT.word(kCntSurfaces));
+  const int32_t surfaces = recordsHeld(kArrSurfaces, kSurfaceWords, gModCnt.word(kCntSurfaces));
   for (int32_t s = 1; s <= surfaces; ++s) {
     if (ENTEXS(s, 3) == 0) continue;
     Record<kSurfaceWords> r;
@@ -371,7 +373,7 @@ void DBUP66() {
     r[7] = r[8] = r[13] = 0;
     putEntity(kArrSurfaces, s, r);
   }
-  const int32_t bodies = recordsHeld(kArrBodies, kBodyWords, MODCNT.word(kCntBodies));
+  const int32_t bodies = recordsHeld(kArrBodies, kBodyWords, gModCnt.word(kCntBodies));
   for (int32_t b = 1; b <= bodies; ++b) {
     if (ENTEXS(b, 4) == 0) continue;
     Record<kBodyWords> r;
@@ -384,9 +386,9 @@ void DBUP66() {
 
 void DBUP70() {
   starting("DBUP70");
-  const int32_t limit = IDPACK.idLimit;
+  const int32_t limit = gIdPack.idLimit;
   const auto scale = static_cast<float>(MACHCN.word(kMachLineScale));
-  const int32_t nodes = recordsHeld(kArrNodes, 1, REGHED.ARRLEN(kArrNodes));
+  const int32_t nodes = recordsHeld(kArrNodes, 1, gRegHed.ARRLEN(kArrNodes));
   for (int32_t i = 1; i <= nodes; ++i) {
     std::array<int32_t, kNodeWords> r{};
     storeGet(kArrNodes, i, 1, r);

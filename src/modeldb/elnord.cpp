@@ -12,6 +12,7 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
 
 namespace kvr {
 
@@ -297,7 +298,7 @@ void ELORNT(ShapeCode code, std::span<const int32_t> in, int32_t n, int32_t mode
   }
   // Every node of the list must be a node of the model before any coordinates are read.
   const int32_t nodes = SHPNOD(code);
-  const int32_t highest = MODCNT.word(kCntHighestNode);
+  const int32_t highest = gModCnt.word(kCntHighestNode);
   bool known = nodes >= 1 && static_cast<std::size_t>(nodes) <= in.size();
   for (int32_t i = 0; known && i < nodes; ++i) {
     const int32_t node = in[static_cast<std::size_t>(i)];

@@ -49,10 +49,10 @@ void ELTBLD(int32_t recordLayout) {
 
 // Each reader goes through EltTab::word, which answers 0 outside 1..61: a type read
 // from stored topology data must not index past the table.
-int32_t RECCLS(ElementType t) { return ELTTAB.word(number(t), EltTab::kEntryLength); }
-int32_t ELTCOR(ElementType t) { return ELTTAB.word(number(t), EltTab::kCorners); }
-int32_t ELTEDG(ElementType t) { return ELTTAB.word(number(t), EltTab::kEdges); }
-int32_t ELTFAC(ElementType t) { return ELTTAB.word(number(t), EltTab::kFaces); }
-int32_t ELTBLN(ElementType t) { return ELTTAB.word(number(t), EltTab::kBaseLength); }
+int32_t RECCLS(ElementType t) { return gEltTab.word(number(t), EltTab::kEntryLength); }
+int32_t ELTCOR(ElementType t) { return gEltTab.word(number(t), EltTab::kCorners); }
+int32_t ELTEDG(ElementType t) { return gEltTab.word(number(t), EltTab::kEdges); }
+int32_t ELTFAC(ElementType t) { return gEltTab.word(number(t), EltTab::kFaces); }
+int32_t ELTBLN(ElementType t) { return gEltTab.word(number(t), EltTab::kBaseLength); }
 
 }  // namespace kvr

@@ -11,6 +11,8 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "platform/fmtedit.h"
 #include "runtime/cmdstate.h"
@@ -67,7 +69,7 @@ void kind42ClassName(int32_t id, int32_t c, FText text, int32_t& stat) {
 int32_t kind42ClassCount(int32_t c) {
   if (GRIDLG() == -1) return 0;
   int32_t total = 0;
-  const int32_t n = MODCNT.word(kCntKind42);
+  const int32_t n = gModCnt.word(kCntKind42);
   for (int32_t id = 1; id <= n; ++id) {
     if (kind42Class(id, c) == -1) ++total;
   }
@@ -85,9 +87,9 @@ void codeText(const Entry& entry, int32_t limit, FText text) {
 
 void ENTNAM(std::span<const int32_t, 2> name, int32_t type, int32_t& stat, int32_t& id) {
   stat = -1;
-  if (REGHED.top < number(kArrEntries)) return;
-  const int32_t labels = REGHED.ARRLEN(kArrLabels);
-  const int32_t entries = REGHED.ARRLEN(kArrEntries);
+  if (gRegHed.top < number(kArrEntries)) return;
+  const int32_t labels = gRegHed.ARRLEN(kArrLabels);
+  const int32_t entries = gRegHed.ARRLEN(kArrEntries);
   // Every record that carries the name is looked at in turn, so a material and a property
   // of one name are both found.
   for (int32_t r = ARRFND(name, kArrLabels, 1, labels); r >= 1 && r <= entries;) {

@@ -15,8 +15,12 @@
 #include "modeldb/idpack.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/arrreg.h"
+#include "modeldb/own/entqry.h"
 #include "modeldb/own/idpack.h"
 #include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
 #include "runtime/machcn.h"
@@ -126,7 +130,7 @@ int32_t ELMEXS(int32_t n) {
   if (i <= 0 || i > word(kCntHighestElement) || w < 0) return 0;
   const int64_t at = (i - 1) * (int64_t{w} + 1) + 1;
   // A record beyond the array would end the run in the middle of an existence test.
-  if (REGHED.top < number(kArrConnectivity) || at + 1 > REGHED.ARRLEN(kArrConnectivity)) return 0;
+  if (gRegHed.top < number(kArrConnectivity) || at + 1 > gRegHed.ARRLEN(kArrConnectivity)) return 0;
   std::array<int32_t, 1> v{};
   int32_t stat = 0;
   ARRIO(RecordIo::Read, kArrConnectivity, static_cast<int32_t>(at), 1, -1, v, {}, stat);
@@ -166,11 +170,11 @@ void NAMFND(std::span<const int32_t, 2> name, int32_t arr, int32_t& rec) {
     case 5: bound = word(kCntSurfaces); break;
     case 7: bound = word(kCntBodies); break;
     case 9: bound = word(kCntShapes); break;
-    case number(kArrLabels): bound = REGHED.top >= number(kArrLabels) ? REGHED.ARRLEN(kArrLabels) : 0; break;
+    case number(kArrLabels): bound = gRegHed.top >= number(kArrLabels) ? gRegHed.ARRLEN(kArrLabels) : 0; break;
     case 18: bound = word(kCntSets); break;
     case 27: bound = word(kCntKind42); break;
     default:
-      if (arr != APPSTA.ARRHND(kHandleKind46Names)) return;
+      if (arr != gAppSta.ARRHND(kHandleKind46Names)) return;
       bound = word(kCntKind46);
   }
   rec = ARRFND(name, ArrayNo{arr}, 1, bound);
@@ -267,7 +271,7 @@ int32_t LIVELM() {
 
 int32_t NSPLOD() { return counted(1, word(kCntLoads), LODSPC); }
 
-int32_t IDMODG() { return IDPACK.modulus; }
+int32_t IDMODG() { return gIdPack.modulus; }
 void IDMODS(int32_t m) { gIdPack.modulus = m; }
 
 int32_t NAMSYN(FText text) {
@@ -285,12 +289,12 @@ int32_t CHRLET(FText ch) { return ch.length() > 0 && letter(ch.at(1)) ? -1 : 0; 
 
 void BLKFIL(std::span<int32_t> buf, int32_t n) {
   for (int64_t k = 0; k < n && k < static_cast<int64_t>(buf.size()); ++k) {
-    buf[static_cast<size_t>(k)] = MODCON.word(kModFirstCode);
+    buf[static_cast<size_t>(k)] = gModCon.word(kModFirstCode);
   }
 }
 
 int32_t NAPGET(int32_t i) {
-  return i >= 0 && i < NapBlk::kWords ? NAPBLK.words[static_cast<size_t>(i)] : 0;
+  return i >= 0 && i < NapBlk::kWords ? gNapBlk.words[static_cast<size_t>(i)] : 0;
 }
 
 float TINYRL() { return MACHCN.real(kMachTolerance); }

@@ -15,7 +15,11 @@
 #include "modeldb/entkind.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/modcon.h"
+#include "modeldb/own/arrreg.h"
 #include "modeldb/own/entrec.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/modcon.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "modeldb/seqtab.h"
 #include "runtime/codtxt.h"
@@ -43,10 +47,10 @@ const CoreRecords& connectivityRecords() {
   static int32_t file = 0;
   static int32_t array = 0;
   const uint64_t now = registryGeneration();
-  if (now != generation || file != REGHED.file || array != REGHED.ARRCOR(kArrConnectivity)) {
+  if (now != generation || file != gRegHed.file || array != gRegHed.ARRCOR(kArrConnectivity)) {
     generation = now;
-    file = REGHED.file;
-    array = REGHED.ARRCOR(kArrConnectivity);
+    file = gRegHed.file;
+    array = gRegHed.ARRCOR(kArrConnectivity);
     records = CoreRecords(file, array);
   }
   return records;
@@ -64,12 +68,12 @@ int32_t entityWidth(int32_t k) {
 
 // The name array of a name-record kind.
 int32_t nameArray(const EntityKind& row) {
-  return row.source != 0 ? row.source : APPSTA.ARRHND(kHandleKind46Names);
+  return row.source != 0 ? row.source : gAppSta.ARRHND(kHandleKind46Names);
 }
 
 // Record I of named array K is within the registry in force and its allocated records.
 bool recordHeld(int32_t k, int32_t i) {
-  return k >= 1 && k <= REGHED.top && k <= RegHed::kArrays && i >= 1 && i <= REGHED.ARRLEN(k);
+  return k >= 1 && k <= gRegHed.top && k <= RegHed::kArrays && i >= 1 && i <= gRegHed.ARRLEN(k);
 }
 
 // The two words of name record ID of array K; false when the record is not held.
@@ -80,7 +84,7 @@ bool nameRecord(int32_t k, int32_t id, std::array<float, 2>& name) {
 }
 
 // The first word of a deleted entity's or entry's label.
-float deletionMarker() { return MODCON.real(kModDeletedMarker); }
+float deletionMarker() { return gModCon.real(kModDeletedMarker); }
 
 }  // namespace
 
@@ -140,16 +144,16 @@ void ARRREC(RecordIo mode, ArrayNo k, int32_t id, std::span<float> rbuf) {
 
 void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape, int32_t& stat) {
   stat = 1;
-  const int32_t m = MODCNT.word(kCntElementNodes);
+  const int32_t m = gModCnt.word(kCntElementNodes);
   const int64_t e = std::llabs(int64_t{id});
-  if (id == 0 || e > MODCNT.word(kCntHighestElement) || m < 0) return;
+  if (id == 0 || e > gModCnt.word(kCntHighestElement) || m < 0) return;
   const int32_t first = position((e - 1) * (int64_t{m} + 1) + 1);
   const auto room = static_cast<int32_t>(nodes.size());
   int32_t io = 0;
   if (id > 0) {
     // A record the store does not hold (a highest element beyond the stored ones in a
     // damaged file) would end the run: the element is out of range.
-    const int64_t held = REGHED.top >= number(kArrConnectivity) ? REGHED.ARRLEN(kArrConnectivity) : 0;
+    const int64_t held = gRegHed.top >= number(kArrConnectivity) ? gRegHed.ARRLEN(kArrConnectivity) : 0;
     if (first < 1 || first > held) return;
     // The records lie within the records in use, as ARRIO would require: they are copied
     // straight from the store, the array looked up once for every element read.
@@ -182,10 +186,10 @@ int32_t ENTEXS(int32_t id, int32_t kind) {
   if (row == nullptr) return attributeEntry(0, id) != 0 ? -1 : 0;
   // Numbers above the count never exist, also for the kinds whose count the existence
   // test used not to read.
-  if (row->countWord != 0 && row->rangeTested && id > MODCNT.word(row->countWord)) return 0;
+  if (row->countWord != 0 && row->rangeTested && id > gModCnt.word(row->countWord)) return 0;
   if (row->deleted1 != 0) {
-    int64_t deleted = MODCNT.word(row->deleted1);
-    if (row->deleted2 != 0) deleted += MODCNT.word(row->deleted2);
+    int64_t deleted = gModCnt.word(row->deleted1);
+    if (row->deleted2 != 0) deleted += gModCnt.word(row->deleted2);
     if (deleted <= 0) return -1;
   }
   switch (row->test) {
@@ -212,18 +216,18 @@ int32_t ENTEXS(int32_t id, int32_t kind) {
 
 void ELRNGB(int32_t id, int32_t& first, int32_t& last, int32_t& typw) {
   RECIO(RecordIo::Read, kArrBodies, id, gEntBuf.body);
-  typw = ENTBUF.body[7];
-  first = ENTBUF.body[8];
-  last = ENTBUF.body[9];
-  if (first > MODCNT.word(kCntHighestElement)) first = last = 0;
+  typw = gEntBuf.body[7];
+  first = gEntBuf.body[8];
+  last = gEntBuf.body[9];
+  if (first > gModCnt.word(kCntHighestElement)) first = last = 0;
 }
 
 void ELRNGS(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
   RECIO(RecordIo::Read, kArrSurfaces, id, gEntBuf.surface);
-  sub = ENTBUF.surface[5] % 100;
-  first = ENTBUF.surface[6];
-  last = ENTBUF.surface[7];
-  if (first > MODCNT.word(kCntHighestElement)) first = last = 0;
+  sub = gEntBuf.surface[5] % 100;
+  first = gEntBuf.surface[6];
+  last = gEntBuf.surface[7];
+  if (first > gModCnt.word(kCntHighestElement)) first = last = 0;
 }
 
 void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
@@ -232,7 +236,7 @@ void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
     return;
   }
   RECIO(RecordIo::Read, kArrLines, id, gEntBuf.line);
-  const int32_t word7 = ENTBUF.line[6];
+  const int32_t word7 = gEntBuf.line[6];
   sub = lineSubtypeOf(word7);
   const int32_t type = lineTypeOf(word7);
   if (type == 0) {
@@ -241,9 +245,9 @@ void ELRNGL(int32_t id, int32_t& first, int32_t& last, int32_t& sub) {
   }
   first = last = 0;
   if (type == kCompositeLine) return;
-  first = ENTBUF.line[7];
-  last = ENTBUF.line[8];
-  if (first > MODCNT.word(kCntHighestElement)) first = last = 0;
+  first = gEntBuf.line[7];
+  last = gEntBuf.line[8];
+  if (first > gModCnt.word(kCntHighestElement)) first = last = 0;
 }
 
 

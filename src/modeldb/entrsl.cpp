@@ -10,6 +10,7 @@
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/setrec.h"
 #include "runtime/msgarg.h"
 
@@ -66,14 +67,14 @@ void ENTRSL(int32_t kind, int32_t number, std::span<int32_t> list, int32_t capac
             int32_t& count, int32_t& none) {
   count = 0;
   none = 1;
-  if (MODCNT.word(kCntPackedListEnd) == kNoMesh) return;
+  if (gModCnt.word(kCntPackedListEnd) == kNoMesh) return;
   const auto room = static_cast<int32_t>(
       std::clamp<int64_t>(capacity, 0, static_cast<int64_t>(list.size())));
   if (kind == kNodeKindCode) {
     if (room < 1) return;
-    const int64_t node = int64_t{number} - MODCNT.word(kCntNodeOffset);
+    const int64_t node = int64_t{number} - gModCnt.word(kCntNodeOffset);
     list[0] = clampToInt32(node);
-    if (node >= 1 && node <= MODCNT.word(kCntHighestNode)) {
+    if (node >= 1 && node <= gModCnt.word(kCntHighestNode)) {
       count = 1;
       none = 0;
     }
@@ -107,7 +108,7 @@ void SETNDL(int32_t number, int32_t& count, std::span<int32_t> list, int32_t cap
   const bool kindFromPair = type == 1 || type == 2 || type == 6;
   const std::span<int32_t> room = list.first(static_cast<size_t>(
       std::clamp<int64_t>(capacity, 0, static_cast<int64_t>(list.size()))));
-  const int64_t bound = MODCNT.word(kCntNodeListBound);
+  const int64_t bound = gModCnt.word(kCntNodeListBound);
   UniqueFront unique;
   auto tooMany = [&] {
     MSGENT(-kTooManyNodes, set, kSetKindCode);

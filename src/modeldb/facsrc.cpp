@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeldb/arrreg.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 
@@ -77,7 +78,7 @@ bool readBlock(int32_t at, Block& b) {
 
 // The words a walk may visit: as many as array 17 holds. A ring that has not come back
 // by then is damaged.
-int64_t walkBudget() { return REGHED.ARRLEN(kArrListStore); }
+int64_t walkBudget() { return gRegHed.ARRLEN(kArrListStore); }
 
 // Calls VISIT(block) for every block of the ring at START, first block first; false when
 // a block cannot be read or the ring does not come back within the budget.

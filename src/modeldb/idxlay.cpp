@@ -22,7 +22,7 @@ constexpr std::array<int32_t, 44> kLayout = {
 
 void resetIndexLayout() {
   for (size_t k = 0; k < kLayout.size(); ++k) {
-    IDXLAY.word(kLayoutFirst + static_cast<int32_t>(k)) = kLayout[k];
+    gIdxLay.word(kLayoutFirst + static_cast<int32_t>(k)) = kLayout[k];
   }
 }
 

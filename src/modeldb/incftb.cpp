@@ -21,22 +21,22 @@ int32_t slotOf(int32_t key) {
 }
 
 void saveRegistry(int32_t s) {
-  SavedRegistry& saved = INCFTB.registry(s);
-  saved.mode = REGHED.mode;
-  saved.top = savedTop(REGHED.top);
-  INCFTB.storeFile(s) = REGHED.file;
+  SavedRegistry& saved = gIncFtb.registry(s);
+  saved.mode = gRegHed.mode;
+  saved.top = savedTop(gRegHed.top);
+  gIncFtb.storeFile(s) = gRegHed.file;
   for (int32_t w = 1; w <= RegHed::kArrayWords; ++w) {
     for (int32_t k = 1; k <= saved.top; ++k) {
-      saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)] = REGHED.word(w, k);
+      saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)] = gRegHed.word(w, k);
     }
   }
 }
 
 void restoreRegistry(int32_t s) {
-  const SavedRegistry& saved = INCFTB.registry(s);
+  const SavedRegistry& saved = gIncFtb.registry(s);
   gRegHed.mode = saved.mode;
   gRegHed.top = saved.top;
-  gRegHed.file = INCFTB.storeFile(s);
+  gRegHed.file = gIncFtb.storeFile(s);
   for (int32_t w = 1; w <= RegHed::kArrayWords; ++w) {
     for (int32_t k = 1; k <= savedTop(saved.top); ++k) {
       gRegHed.word(w, k) = saved.words[static_cast<size_t>(w - 1)][static_cast<size_t>(k - 1)];
@@ -46,7 +46,7 @@ void restoreRegistry(int32_t s) {
 
 }  // namespace
 
-void clearSavedRegistries() { INCFTB = {}; }
+void clearSavedRegistries() { gIncFtb = {}; }
 
 void saveWindow(int32_t key) {
   if (key == 0) return;

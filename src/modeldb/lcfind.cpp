@@ -18,6 +18,7 @@
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dbfiles.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
@@ -238,14 +239,14 @@ class LoadCaseIndex {
         if (page == from.page && entry <= from.entry) return ChainStep::NextEntry;
         skipping = false;
       }
-      const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
+      const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
       if (endsList(state, page, entry)) {
         free_ = LoadCasePlace{page, entry};
         return ChainStep::Stop;
       }
       if (inUse(state, page, entry)) {
         byKey_[exactKey(storedName())].push_back(
-            {{page, entry}, CTLREC.word(kLoadCaseClass, kNumberWord)});
+            {{page, entry}, gCtlRec.word(kLoadCaseClass, kNumberWord)});
       }
       return ChainStep::NextEntry;
     });
@@ -315,10 +316,10 @@ std::array<int32_t, kTypeTextCodes> typeText(int32_t type) {
 // The current record 104 is a load case in use that TOKEN names exactly, of NUMBER unless
 // it is -1.
 bool holds(const LoadCaseName& token, int32_t number) {
-  return inUse(CTLREC.word(kLoadCaseClass, kStateWord), CTLREC.page(kLoadCaseClass),
-               CTLREC.entry(kLoadCaseClass)) &&
+  return inUse(gCtlRec.word(kLoadCaseClass, kStateWord), gCtlRec.page(kLoadCaseClass),
+               gCtlRec.entry(kLoadCaseClass)) &&
          exactKey(storedName()) == token &&
-         (number == kAnyLoadCaseNumber || CTLREC.word(kLoadCaseClass, kNumberWord) == number);
+         (number == kAnyLoadCaseNumber || gCtlRec.word(kLoadCaseClass, kNumberWord) == number);
 }
 
 // The load case at PLACE becomes the current record 104, its first attribute record the
@@ -333,7 +334,7 @@ void makeCurrent(LoadCasePlace place) {
 // index answers where it can; other names are looked up by the walk.
 bool findExactly(std::span<const int32_t> name, int32_t number) {
   if (const std::optional<LoadCaseName> token = indexedToken(name);
-      token && CTLREC.word(kModelClass, kStateWord) >= 1) {
+      token && gCtlRec.word(kModelClass, kStateWord) >= 1) {
     LoadCaseIndex& index = loadCaseIndex();
     index.refresh();
     std::optional<LoadCasePlace> place = index.exact(*token, number);
@@ -364,7 +365,7 @@ bool takeFreeEntry(LoadCaseIndex& index) {
     if (!place) return false;
     PAGRD(kLoadCaseClass, place->page, gPgCur.page());
     CTLGET(kLoadCaseClass, place->entry);
-    if (endsList(CTLREC.word(kLoadCaseClass, kStateWord), place->page, place->entry)) return true;
+    if (endsList(gCtlRec.word(kLoadCaseClass, kStateWord), place->page, place->entry)) return true;
     index.forget();
     index.refresh();
   }
@@ -383,7 +384,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   NXTTKN(line, 1, kNameCodes, kLexName, kind, first, last, ivalue, rvalue);
   if (kind == kTokenNone) last = first - 1;  // no token: matches nothing
 
-  const int32_t model = CTLREC.word(kModelClass, kStateWord);
+  const int32_t model = gCtlRec.word(kModelClass, kStateWord);
   if (model < 1) {
     IDXERR(kCodeSearch, kNoModelToSearch, model);
     return;
@@ -399,13 +400,13 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   int32_t lastPage = 0;
   walkControlChain(kLoadCaseClass, head, lastPage, [&](int32_t page, int32_t entry) {
     ++position;
-    const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
+    const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
     if (endsList(state, page, entry)) return ChainStep::Stop;
     if (!inUse(state, page, entry)) return ChainStep::NextEntry;
     int32_t r = -1;
     CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
     if (r < 0) return ChainStep::NextEntry;
-    if (number != kAnyLoadCaseNumber && CTLREC.word(kLoadCaseClass, kNumberWord) != number) {
+    if (number != kAnyLoadCaseNumber && gCtlRec.word(kLoadCaseClass, kNumberWord) != number) {
       return ChainStep::NextEntry;
     }
     if (r == 0) {
@@ -448,7 +449,7 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
            int32_t type, int32_t number, std::span<const int32_t> list20,
            std::span<const int32_t> list10, int32_t& status) {
   status = 1;
-  const int32_t model = CTLREC.word(kModelClass, kStateWord);
+  const int32_t model = gCtlRec.word(kModelClass, kStateWord);
   if (model < 1) {
     IDXERR(kCodeSearch, kNoModelToAdd, model);
     S104W1(0);
@@ -561,7 +562,7 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
     }
     changed = true;
   }
-  if (CTLREC.word(kModelClass, kStateWord) == kStateBeforeLoadCase) {
+  if (gCtlRec.word(kModelClass, kStateWord) == kStateBeforeLoadCase) {
     S103W1(kStateWithLoadCase);
     changed = true;
   }
@@ -628,7 +629,7 @@ bool commitLoadCases() {
   pending.failure.clear();
   std::optional<LoadCasePlace> abandoned;
   abandoned.swap(pending.abandoned);
-  const int32_t unit = DBFILES.slot(kIndexFileSlot).unit;
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (!current || unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
   const LoadCasePlace first = places.empty() ? LoadCasePlace{} : places.front();
@@ -728,14 +729,14 @@ namespace {
 
 // A page of the index file read into PAGE; false when it does not hold class CLS.
 bool readControlPage(int32_t cls, int32_t page, std::span<int32_t> words) {
-  if (page <= 0 || page >= DBFILES.slot(kIndexFileSlot).nextPage) return false;
+  if (page <= 0 || page >= gDbFiles.slot(kIndexFileSlot).nextPage) return false;
   PAGRD(cls, page, words);
   return words[kPageNumberWord - 1] == page && words[kPageClassWord - 1] == cls;
 }
 
 // True when the data page PAGE is the first page of a values dataset.
 bool valuesPage(int32_t page, std::vector<int32_t>& buffer) {
-  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  const DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   if (page <= 0 || page >= data.nextPage) return false;
   buffer.assign(static_cast<std::size_t>(std::clamp(data.pageSize, 0, kLargestPageWords)), 0);
   if (buffer.size() < static_cast<std::size_t>(kPageClassWord)) return false;
@@ -750,7 +751,7 @@ bool valuesPage(int32_t page, std::vector<int32_t>& buffer) {
 bool repairAttributeChain(const std::string& name, int64_t bound) {
   std::array<int32_t, kIndexPageSize> words{};
   std::vector<int32_t> data;
-  int32_t page = CTLREC.word(kLoadCaseClass, kAttributeWord);
+  int32_t page = gCtlRec.word(kLoadCaseClass, kAttributeWord);
   if (!readControlPage(kResultsClass, page, words)) return false;
   int32_t previous = 0;
   for (int64_t steps = 0; steps < bound; ++steps) {
@@ -803,7 +804,7 @@ int32_t summaryLoadCases() {
   constexpr int32_t kSummaryDataset = 10;
   int32_t page = 0;
   DSDIRF(kSummaryDataset, page);
-  const DbFileSlot& data = DBFILES.slot(kDataFileSlot);
+  const DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   if (page <= 0 || page >= data.nextPage || data.pageSize < kSummaryCounterWord ||
       data.pageSize > kLargestPageWords) {
     return -1;
@@ -825,23 +826,23 @@ std::string loadCaseName() {
 }  // namespace
 
 void repairLoadCases(bool tookOver) {
-  if (CTLREC.word(kModelClass, kStateWord) < 1) return;
+  if (gCtlRec.word(kModelClass, kStateWord) < 1) return;
   int32_t head = 0;
   G103W8(head);
-  const int64_t bound = io::unitIsOpen(DBFILES.slot(kIndexFileSlot).unit)
-                            ? io::unitRecords(DBFILES.slot(kIndexFileSlot).unit)
-                            : DBFILES.slot(kIndexFileSlot).nextPage;
+  const int64_t bound = io::unitIsOpen(gDbFiles.slot(kIndexFileSlot).unit)
+                            ? io::unitRecords(gDbFiles.slot(kIndexFileSlot).unit)
+                            : gDbFiles.slot(kIndexFileSlot).nextPage;
   int32_t inUse = 0;
   int32_t last = 0;
   if (head > 0) {
     walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
-      const int32_t state = CTLREC.word(kLoadCaseClass, kStateWord);
+      const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
       if (state == kFree) return ChainStep::Stop;
       if (state < 0) return ChainStep::Next;
       if (tookOver) {
         // Without its first attribute record the load case was never whole.
         const std::string name = loadCaseName();
-        const std::array<int32_t, kIndexPageSize> held = PGCUR.words;
+        const std::array<int32_t, kIndexPageSize> held = gPgCur.words;
         const bool whole = repairAttributeChain(name, bound);
         gPgCur.words = held;
         if (!whole) {
@@ -860,7 +861,7 @@ void repairLoadCases(bool tookOver) {
   // keeps, and counts its own load cases on top: a run killed after its registration
   // would otherwise leave it one too high for good.
   int32_t counted = inUse;
-  if (CTLREC.word(kModelClass, kStateWord) != kPlainModel) {
+  if (gCtlRec.word(kModelClass, kStateWord) != kPlainModel) {
     const int32_t first = summaryLoadCases();
     if (first < 0) return;
     counted = first + inUse;

@@ -14,6 +14,7 @@
 #include "modeldb/facsel.h"
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
+#include "modeldb/own/modcnt.h"
 #include "modeldb/qrystat.h"
 #include "modeldb/recheld.h"
 #include "modeldb/srflin.h"
@@ -60,7 +61,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
             int32_t& elements, std::span<int32_t> list, const int32_t& capacity,
             int32_t& status) {
   // 1. Nothing is written for a refused call.
-  if (kind != kLineKind || !entityHeld(kArrLines, kLineWords, id, MODCNT.word(kCntLines))) {
+  if (kind != kLineKind || !entityHeld(kArrLines, kLineWords, id, gModCnt.word(kCntLines))) {
     status = kQueryOutOfRange;
     return;
   }
@@ -105,7 +106,7 @@ void CONMSH(const int32_t& kind, const int32_t& id, int32_t& okind, int32_t& onu
     int32_t surface = 0;
     // Only the surfaces the store holds: a damaged count would make the walk run on.
     for (int32_t s = 1;
-         surface == 0 && entityHeld(kArrSurfaces, kSurfaceWords, s, MODCNT.word(kCntSurfaces));
+         surface == 0 && entityHeld(kArrSurfaces, kSurfaceWords, s, gModCnt.word(kCntSurfaces));
          ++s) {
       if (lineWaysOnSurface(id, s) > 0) surface = s;
     }

@@ -11,6 +11,8 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "modeldb/setrec.h"
 #include "modeldb/shprec.h"
@@ -115,7 +117,7 @@ int32_t aSubtype(int32_t v) {
 int32_t aFlag(int32_t v) { return (v >= 0 && v <= 4) || v == 7 ? 0 : -2; }
 // 0, or an entity counted in word W that exists.
 bool zeroOr(int32_t v, int32_t w, int32_t (*exists)(int32_t)) {
-  return v == 0 || (MODCNT.word(w) > 0 && exists(v) != 0);
+  return v == 0 || (gModCnt.word(w) > 0 && exists(v) != 0);
 }
 int32_t aSystem(int32_t v) { return zeroOr(v, kCntCoordSystems, CSYEXS) ? 0 : -2; }
 int32_t aMaterial(int32_t v) { return zeroOr(v, kCntMaterials, MATEXS) ? 0 : -2; }
@@ -261,7 +263,7 @@ int32_t readMembers(LinRec& r, std::span<int32_t> list) {
   // Members 4.. at a position the store does not hold (a damaged record) would end the
   // run: the line is answered as one without members.
   const int32_t at = r.word(kLnMatProp);
-  const int64_t held = REGHED.top >= number(kArrIntegerValues) ? REGHED.ARRLEN(kArrIntegerValues) : 0;
+  const int64_t held = gRegHed.top >= number(kArrIntegerValues) ? gRegHed.ARRLEN(kArrIntegerValues) : 0;
   if (at < 1 || int64_t{at} + n - 4 > held) return 0;
   for (int32_t i = 0; i < 3; ++i) list[static_cast<std::size_t>(i)] = r.word(kLnFirst + i);
   int32_t stat = 0;

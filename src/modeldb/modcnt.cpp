@@ -32,7 +32,7 @@ ModelFigures modelFigures() {
 
 void resetModelCounts() {
   gModCnt = {};
-  MODSTA = {};
+  gModSta = {};
 }
 
 }  // namespace kvr

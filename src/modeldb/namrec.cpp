@@ -12,6 +12,8 @@
 #include "modeldb/entqry.h"
 #include "modeldb/entrec.h"
 #include "modeldb/modcnt.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/reghed.h"
 #include "runtime/codtxt.h"
 
@@ -22,7 +24,7 @@ constexpr int32_t kNameChars = 8;
 
 // The name of entity ID; blank while its record lies beyond the name array's records.
 NameWords readName(const NameKind& kind, int32_t id) {
-  if (id < 1 || number(kind.array) > REGHED.top || id > REGHED.ARRLEN(kind.array)) return {kBlankCode, kBlankCode};
+  if (id < 1 || number(kind.array) > gRegHed.top || id > gRegHed.ARRLEN(kind.array)) return {kBlankCode, kBlankCode};
   std::array<float, 2> r{};
   ARRREA(RecordIo::Read, kind.array, id, r);
   return {std::bit_cast<int32_t>(r[0]), std::bit_cast<int32_t>(r[1])};
@@ -50,7 +52,7 @@ bool sameName(std::string_view a, std::string_view b) {
 
 // The first entity other than SKIP whose name is TEXT; 0 none.
 int32_t findByText(const NameKind& kind, std::string_view text, int32_t skip) {
-  const int32_t count = MODCNT.word(kind.countWord);
+  const int32_t count = gModCnt.word(kind.countWord);
   for (int32_t n = 1; n <= count; ++n) {
     if (n == skip || kind.exists(n) == 0) continue;
     const std::array<char, kNameChars> c = charsOf(readName(kind, n));
@@ -81,7 +83,7 @@ void nameText(const NameKind& kind, int32_t id, FText text, int32_t& stat) {
 int32_t nameFind(const NameKind& kind, const FText* text, const NameWords* label) {
   if (text != nullptr) return findByText(kind, text->view(), 0);
   if (label == nullptr) return -1;
-  const int32_t found = ARRFND(*label, kind.array, kind.findHint, MODCNT.word(kind.countWord));
+  const int32_t found = ARRFND(*label, kind.array, kind.findHint, gModCnt.word(kind.countWord));
   // A deleted entity keeps its number but not its name.
   return found != 0 && kind.exists(found) != 0 ? found : 0;
 }
@@ -114,7 +116,7 @@ void nameSet(const NameKind& kind, int32_t id, int32_t& stat, const FText* text,
     int32_t last = 0;
     TXTA4(first, 1, name, last);
   } else if (label != nullptr) {
-    const int32_t r = ARRFND(*label, kind.array, kind.renameHint, MODCNT.word(kind.countWord));
+    const int32_t r = ARRFND(*label, kind.array, kind.renameHint, gModCnt.word(kind.countWord));
     if (r != 0 && r != id) {
       stat = -3;
       return;

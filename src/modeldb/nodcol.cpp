@@ -18,6 +18,9 @@
 #include "modeldb/modcnt.h"
 #include "modeldb/nodlst.h"
 #include "modeldb/own/entrec.h"
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/recheld.h"
 #include "modeldb/reghed.h"
 #include "modeldb/uelemg.h"
@@ -68,7 +71,7 @@ bool markList(int32_t pos, Marker& m) {
   std::array<int32_t, kListBlockWords> block{};
   int32_t val = -1;  // the first entry reads its block
   const int32_t highest = highestNode();
-  const int32_t bound = MODCNT.word(kCntNodeListBound);
+  const int32_t bound = gModCnt.word(kCntNodeListBound);
   for (int32_t k = 1; k <= bound; ++k) {
     LSTNXT(pos, block, val);
     if (val == 0 || val > highest) return false;
@@ -83,7 +86,7 @@ void markElements(int32_t first, int32_t last, Marker& m) {
   if (first < 1 || first > last) return;
   // Elements beyond the highest have no connectivity: the walk stops there with the
   // status their reads would answer, so a damaged range cannot make it run longer.
-  const int32_t top = std::min(last, MODCNT.word(kCntHighestElement));
+  const int32_t top = std::min(last, gModCnt.word(kCntHighestElement));
   std::array<int32_t, kElementNodes> nodes{};
   int32_t cstat = 0;
   for (int32_t e = first; e <= top; ++e) {
@@ -113,7 +116,7 @@ void markRange(int32_t a, int32_t b, Marker& m) {
 // Record R of array 23 into BLOCK; a record beyond those stored reads as zeros, which
 // ends any list, instead of stopping the run.
 void readListBlock(int32_t r, std::span<int32_t, kListBlockWords> block) {
-  if (REGHED.top < number(kArrPackedLists) || r > REGHED.ARRLEN(kArrPackedLists)) {
+  if (gRegHed.top < number(kArrPackedLists) || r > gRegHed.ARRLEN(kArrPackedLists)) {
     std::fill(block.begin(), block.end(), 0);
     return;
   }
@@ -192,7 +195,7 @@ void NODPNT(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   // A number that is no point would stop the run in the record read.
   if (PNTEXS(id) == 0) return;
   RECIO(RecordIo::Read, kArrPoints, id, gEntBuf.point);
-  const int32_t n = absWord(ENTBUF.point[5]);
+  const int32_t n = absWord(gEntBuf.point[5]);
   if (n == 0 || n > highestNode()) return;
   m.mark(n);
 }
@@ -217,7 +220,7 @@ void NODSRF(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   // A number that is no surface would stop the run in the record read.
   if (SRFEXS(id) == 0) return;
   RECIO(RecordIo::Read, kArrSurfaces, id, gEntBuf.surface);
-  const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
+  const std::array<int32_t, kSurfaceWords> s = gEntBuf.surface;
   if ((s[5] / 100) % 100 != kNoList) {
     const int32_t pos = absWord(s[12]);
     if (pos == 0) return;
@@ -231,9 +234,9 @@ void NODBDY(int32_t id, int32_t& nmax, std::span<int32_t> flags, int32_t limit, 
   // A number that is no body would stop the run in the record read.
   if (BODEXS(id) == 0) return;
   RECIO(RecordIo::Read, kArrBodies, id, gEntBuf.body);
-  const int32_t first = ENTBUF.body[8];
-  const int32_t last = ENTBUF.body[9];
-  if (first > MODCNT.word(kCntHighestElement) || last < first) return;
+  const int32_t first = gEntBuf.body[8];
+  const int32_t last = gEntBuf.body[9];
+  if (first > gModCnt.word(kCntHighestElement) || last < first) return;
   markElements(first, last, m);
 }
 
@@ -249,7 +252,7 @@ void LSTNXT(int32_t& pos, std::span<int32_t, kListBlockWords> block, int32_t& va
   const int32_t slot = (pos - 1) % kListBlockWords + 1;
   if (slot == 1 || val < 0) readListBlock((pos - 1) / kListBlockWords + 1, block);
   const int32_t v = absWord(block[static_cast<size_t>(slot - 1)]);
-  val = v > IDPACK.idLimit ? 0 : v;
+  val = v > gIdPack.idLimit ? 0 : v;
   if (pos < kInt32Max) ++pos;
 }
 

@@ -170,11 +170,11 @@ void appendRange(int32_t a, int32_t b, NodeList& nodes) {
 // -1 for any other kind.
 int32_t highestOfKind(int32_t kind) {
   switch (kind) {
-    case 1: return MODCNT.word(kCntPoints);
-    case 2: return MODCNT.word(kCntLines);
-    case 3: return MODCNT.word(kCntSurfaces);
-    case 4: return MODCNT.word(kCntBodies);
-    case 7: return std::max(MODCNT.word(kCntSets) - 1, 0);
+    case 1: return gModCnt.word(kCntPoints);
+    case 2: return gModCnt.word(kCntLines);
+    case 3: return gModCnt.word(kCntSurfaces);
+    case 4: return gModCnt.word(kCntBodies);
+    case 7: return std::max(gModCnt.word(kCntSets) - 1, 0);
     default: return -1;
   }
 }
@@ -187,7 +187,7 @@ void NDPNT(const int32_t& point, int32_t& count, std::span<int32_t> list, const 
   // A number that is no point collects nothing.
   if (!entityHeld(kArrPoints, kPointWords, point, gModCnt.word(kCntPoints))) return;
   RECIO(RecordIo::Read, kArrPoints, point, gEntBuf.point);
-  const int32_t node = absWord(ENTBUF.point[5]);
+  const int32_t node = absWord(gEntBuf.point[5]);
   if (node != 0 && node <= highestNode()) nodes.append(node);
 }
 
@@ -195,7 +195,7 @@ void NDLIN(const int32_t& line, int32_t& count, std::span<int32_t> list, const i
            int32_t& status) {
   NodeList nodes(list, size, count, status);
   // A number that is no line collects nothing.
-  if (!entityHeld(kArrLines, kLineWords, line, MODCNT.word(kCntLines))) return;
+  if (!entityHeld(kArrLines, kLineWords, line, gModCnt.word(kCntLines))) return;
   const int32_t type = LNG07B(line);
   if (type == kNoList) {
     collectElements(line, kKindLine, LNG08(line), LNG09(line), nodes);
@@ -222,7 +222,7 @@ void NDSRF(const int32_t& surface, int32_t& count, std::span<int32_t> list,
   // A number that is no surface collects nothing.
   if (!entityHeld(kArrSurfaces, kSurfaceWords, surface, gModCnt.word(kCntSurfaces))) return;
   RECIO(RecordIo::Read, kArrSurfaces, surface, gEntBuf.surface);
-  const std::array<int32_t, kSurfaceWords> s = ENTBUF.surface;
+  const std::array<int32_t, kSurfaceWords> s = gEntBuf.surface;
   if (s[5] / 100 != kNoList) {
     if (s[12] == 0) return;
     // A list that ends before L entries is the surface's whole list, as it was read.
@@ -237,7 +237,7 @@ void NDBOD(const int32_t& body, int32_t& count, std::span<int32_t> list, const i
   // A number that is no body collects nothing.
   if (!entityHeld(kArrBodies, kBodyWords, body, gModCnt.word(kCntBodies))) return;
   RECIO(RecordIo::Read, kArrBodies, body, gEntBuf.body);
-  collectElements(body, kKindBody, ENTBUF.body[8], ENTBUF.body[9], nodes);
+  collectElements(body, kKindBody, gEntBuf.body[8], gEntBuf.body[9], nodes);
 }
 
 void NDSET(int32_t set, int32_t& count, std::span<int32_t> marks, int32_t size, int32_t& status) {

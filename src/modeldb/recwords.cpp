@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "modeldb/own/dblevl.h"
 #include "modeldb/recwords.h"
 
 #include "modeldb/dblevl.h"
@@ -25,7 +26,7 @@ void setWord(std::span<int32_t> buffer, int64_t k, int32_t value) {
 
 // The stored number plus OFFSET, wrapping as the 32-bit words of the system do.
 int32_t offsetNumber(int32_t stored, int32_t offset) {
-  if (DBLEVL.numberingMode == kStoredNumbers) return stored;
+  if (gDbLevl.numberingMode == kStoredNumbers) return stored;
   return static_cast<int32_t>(static_cast<uint32_t>(stored) + static_cast<uint32_t>(offset));
 }
 
@@ -38,11 +39,11 @@ int32_t RECW3(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer
 int32_t RECW4(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer, int64_t{q} + 4); }
 
 int32_t RECELM(std::span<const int32_t> buffer, int32_t q) {
-  return offsetNumber(RECW1(buffer, q), DBLEVL.elementOffset);
+  return offsetNumber(RECW1(buffer, q), gDbLevl.elementOffset);
 }
 
 int32_t RECNOD(std::span<const int32_t> buffer, int32_t q) {
-  return offsetNumber(RECW2(buffer, q), DBLEVL.nodeOffset);
+  return offsetNumber(RECW2(buffer, q), gDbLevl.nodeOffset);
 }
 
 void RECTXT(std::span<int32_t> buffer, int32_t q, int32_t a, int32_t b,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The name sequences, the code conversion and the display-switch save.
+#include "modeldb/own/modcon.h"
 #include "modeldb/seqtab.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ int32_t& number(int32_t k) { return gVwDflt.word(kSeqNumberBefore + k); }
 // The character of letter index I (1..47) of MODCON; a blank for any other index.
 char letter(int32_t i) {
   if (i < 1 || i > kModCharacters) return ' ';
-  return charOf(MODCON.word(kModFirstCode + i - 1));
+  return charOf(gModCon.word(kModFirstCode + i - 1));
 }
 
 // A conversion column: ROWS values for rows 1..ROWS, built from (row, value) pairs and
@@ -181,7 +182,7 @@ void SEQALF(FText text, int32_t k) {
   if (k < 1 || k > kSequences) return;
   const int32_t code = alpha(k);
   std::array<char, kAlphaChars> chars = {' ', ' ', ' ', ' '};
-  if (VWDFLT.word(kSeqForm) == 0) {
+  if (gVwDflt.word(kSeqForm) == 0) {
     int32_t i = code / 100;
     int32_t j = code % 100;
     if (i > kLastLetter) i -= kLetterShift;
@@ -228,7 +229,7 @@ void SQA25(FText t) { SEQALF(t, 25); }
 int32_t SEQNUM(int32_t k) {
   if (k < 1 || k > kSequences) return 0;
   const int32_t v = number(k);
-  if (VWDFLT.word(kSeqForm) != 0) return v;
+  if (gVwDflt.word(kSeqForm) != 0) return v;
   // The magnitude of the most negative word is not a word.
   return v == INT32_MIN ? INT32_MAX : std::abs(v);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The set directory routines SETFND and SETADD with the page and bit helpers FLGPUT,
 // BUFCLR and HDRPUT.
+#include "modeldb/own/dbfiles.h"
 #include "modeldb/setdir.h"
 
 #include <algorithm>
@@ -40,15 +41,15 @@ constexpr int32_t kEntryDeleted = -1;
 // B, the bits a map word holds (the sign bit stays clear).
 int32_t bitsPerWord() { return std::clamp(MACHCN.word(kMachBitsLessOne), 1, kMaxBitsPerWord); }
 
-int32_t pageSize() { return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords); }
+int32_t pageSize() { return std::clamp(gDbLevl.dataPageSize, 0, kLargestPageWords); }
 
 int32_t entriesPerPage() {
-  return std::max((pageSize() - DBLEVL.pageHeaderWords) / kSetEntryWords, 0);
+  return std::max((pageSize() - gDbLevl.pageHeaderWords) / kSetEntryWords, 0);
 }
 
 // A chain of directory pages holds at most the pages of the data file: a chain that runs
 // back on itself ends there.
-int32_t pageLimit() { return std::max(DBFILES.slot(kDataFileSlot).nextPage - 1, 0); }
+int32_t pageLimit() { return std::max(gDbFiles.slot(kDataFileSlot).nextPage - 1, 0); }
 
 // Words K.. of BUFFER (K from 1), empty when K lies outside it.
 std::span<int32_t> from(std::span<int32_t> buffer, int64_t k) {
@@ -68,7 +69,7 @@ std::span<int32_t> pageAt(std::span<int32_t> buffer, int32_t first) {
 }
 
 // The first word of directory entry E (from 1) of a page.
-int32_t entryWord(int32_t e) { return DBLEVL.pageHeaderWords + 1 + (e - 1) * kSetEntryWords; }
+int32_t entryWord(int32_t e) { return gDbLevl.pageHeaderWords + 1 + (e - 1) * kSetEntryWords; }
 
 // Fills the directory entry that starts at word Q of PAGE.
 void putEntry(std::span<int32_t> page, int32_t q, std::span<const int32_t> name, int32_t kind,
@@ -221,13 +222,13 @@ void BUFCLR(std::span<int32_t> buffer, int32_t slot, int32_t fill, int32_t& firs
   if (!DbLevl::isBufferSlot(slot)) return;
   gDbLevl.heldPage(slot) = 0;
   gDbLevl.heldClass(slot) = 0;
-  first = DBLEVL.slotOffset(slot);
+  first = gDbLevl.slotOffset(slot);
   const std::span<int32_t> words = pageAt(buffer, first);
   IFILL(static_cast<int32_t>(words.size()), fill, words);
 }
 
 void HDRPUT(std::span<int32_t> ldscr, int32_t mode, int32_t cls, int32_t r, int32_t s) {
-  const DbFileSlot& file = DBFILES.slot(PAGCLS(cls));
+  const DbFileSlot& file = gDbFiles.slot(PAGCLS(cls));
   PAGRD(cls, kHeaderPage, ldscr);
   if (ldscr.size() >= static_cast<std::size_t>(kFreeHeadWord)) {
     ldscr[kNextPageWord - 1] = file.nextPage;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sets and their member blocks.
+#include "modeldb/own/reghed.h"
 #include "modeldb/setrec.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ MbrBlk readBlock(int32_t b) {
 }
 void writeBlock(int32_t b, MbrBlk& k) { RECIO(RecordIo::Write, kArrMemberBlocks, b, k.words); }
 
-int32_t blockTop() { return MODCNT.word(kCntSetBlockTop); }
+int32_t blockTop() { return gModCnt.word(kCntSetBlockTop); }
 bool blockNumber(int32_t b) { return b >= 1 && b <= blockTop(); }
 
 bool kindFromSet(int32_t type) { return !SETMXD(type); }
@@ -68,7 +69,7 @@ constexpr std::array<int32_t, kKinds> kCountWords = {kCntPoints, kCntLines, kCnt
 constexpr std::array<int32_t (*)(int32_t), kKinds> kExists = {PNTEXS, LINEXS, SRFEXS, BODEXS};
 
 int32_t countOf(int32_t kind) {
-  return std::max(MODCNT.word(kCountWords[static_cast<std::size_t>(kind - 1)]), 0);
+  return std::max(gModCnt.word(kCountWords[static_cast<std::size_t>(kind - 1)]), 0);
 }
 
 // A work array of the platform heap, released with its owner.
@@ -227,11 +228,11 @@ bool SETMXD(int32_t type) {
 int32_t memberBlockTop() {
   // Word 54 of a damaged file may name blocks the store does not hold: reading one would
   // end the run, so the walks end at the last block held.
-  const int32_t held = REGHED.top >= number(kArrMemberBlocks) ? REGHED.ARRLEN(kArrMemberBlocks) : 0;
+  const int32_t held = gRegHed.top >= number(kArrMemberBlocks) ? gRegHed.ARRLEN(kArrMemberBlocks) : 0;
   return std::min(blockTop(), held);
 }
 
-int32_t setsHeld() { return REGHED.top >= number(kArrSets) ? REGHED.ARRLEN(kArrSets) : 0; }
+int32_t setsHeld() { return gRegHed.top >= number(kArrSets) ? gRegHed.ARRLEN(kArrSets) : 0; }
 
 void readMemberBlock(int32_t b, MbrBlk& k) { k = readBlock(b); }
 

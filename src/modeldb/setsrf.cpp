@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SETSRF and SETLIN: a set's surface or line members into the search work array.
+#include "modeldb/own/modcnt.h"
 #include "modeldb/setsrf.h"
 
 #include <cstdlib>
@@ -43,7 +44,7 @@ void writeSetMembers(int32_t set, int32_t& position, int32_t kind, int32_t s) {
     } else {
       value *= word;
     }
-    if (kind == kKindLine && entityHeld(kArrLines, kLineWords, member, MODCNT.word(kCntLines)) &&
+    if (kind == kKindLine && entityHeld(kArrLines, kLineWords, member, gModCnt.word(kCntLines)) &&
         LNG07B(member) == kCompositeLine) {
       return true;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lines on a surface: the members of the sets a surface or body names, expanded
 // through the search work array, and the ways in which a line bounds a surface.
+#include "modeldb/own/reghed.h"
 #include "modeldb/srflin.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ constexpr int32_t kSrfListCount = 3;
 constexpr int32_t kSrfListStart = 4;
 constexpr int32_t kSrfCode = 6;
 
-bool lineHeld(int32_t l) { return entityHeld(kArrLines, kLineWords, l, MODCNT.word(kCntLines)); }
+bool lineHeld(int32_t l) { return entityHeld(kArrLines, kLineWords, l, gModCnt.word(kCntLines)); }
 
 struct SurfaceRecord {
   std::array<int32_t, kSurfaceWords> words{};
@@ -42,7 +43,7 @@ struct SurfaceRecord {
 bool readSurface(int32_t s, SurfaceRecord& r) {
   if (!entityHeld(kArrSurfaces, kSurfaceWords, s, gModCnt.word(kCntSurfaces))) return false;
   RECIO(RecordIo::Read, kArrSurfaces, s, gEntBuf.surface);
-  r.words = ENTBUF.surface;
+  r.words = gEntBuf.surface;
   return true;
 }
 
@@ -51,7 +52,7 @@ std::vector<int32_t> listEntries(int32_t n, int32_t start) {
   std::vector<int32_t> entries;
   if (n <= 0) return entries;
   // A list cannot hold more entries than the store has words.
-  entries.resize(static_cast<size_t>(std::min(n, std::max(REGHED.ARRLEN(kArrListStore), 0))));
+  entries.resize(static_cast<size_t>(std::min(n, std::max(gRegHed.ARRLEN(kArrListStore), 0))));
   int32_t position = start;
   int32_t got = 0;
   int32_t status = 0;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The element range of an entity: UELEMG.
+#include "modeldb/own/idpack.h"
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/uelemg.h"
 
 #include <algorithm>
@@ -71,8 +74,8 @@ std::span<int32_t> buffer(int32_t kind) {
 
 int32_t ownersToWalk(int32_t kind) {
   const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
-  const int64_t held = int64_t{REGHED.ARRLEN(w.array)} / w.width;
-  return static_cast<int32_t>(std::clamp<int64_t>(MODCNT.word(w.countWord), 0, held));
+  const int64_t held = int64_t{gRegHed.ARRLEN(w.array)} / w.width;
+  return static_cast<int32_t>(std::clamp<int64_t>(gModCnt.word(w.countWord), 0, held));
 }
 
 void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t& last,
@@ -93,12 +96,12 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
     return;
   }
   const OwnerWords& w = kOwnerWords[static_cast<std::size_t>(kind - 1)];
-  if (number < 1 || number > MODCNT.word(w.countWord)) {
+  if (number < 1 || number > gModCnt.word(w.countWord)) {
     status = kQueryOutOfRange;
     return;
   }
   // A record the store does not hold is no entity (reading it would end the run).
-  if (!entityHeld(w.array, w.width, number, MODCNT.word(w.countWord)) ||
+  if (!entityHeld(w.array, w.width, number, gModCnt.word(w.countWord)) ||
       ENTEXS(number, kind) == 0) {
     status = kQueryMissing;
     return;
@@ -132,7 +135,7 @@ void UELEMG(const int32_t& kind, const int32_t& number, int32_t& first, int32_t&
   }
   if (kind != kPoint) units = groupWord % 100 == 0 ? 1 : groupWord % 100;
   // Before start-up the modulus is 0: the word is then the material alone.
-  const int32_t modulus = IDPACK.modulus > 0 ? IDPACK.modulus : 1;
+  const int32_t modulus = gIdPack.modulus > 0 ? gIdPack.modulus : 1;
   material = word(w.materialProperty) / modulus;
   property = word(w.materialProperty) % modulus;
   group = groupWord / 100;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The coordinate reads of nodes and points.
+#include "modeldb/own/modcnt.h"
 #include "modeldb/unode.h"
 
 #include "modeldb/arrreg.h"
@@ -17,7 +18,7 @@ constexpr int32_t kKindPoint = 1;
 }  // namespace
 
 void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
-  if (node < 1 || node > MODCNT.word(kCntHighestNode) || !recordHeld(kArrNodeCoordinates, node)) {
+  if (node < 1 || node > gModCnt.word(kCntHighestNode) || !recordHeld(kArrNodeCoordinates, node)) {
     status = kQueryOutOfRange;
     return;
   }
@@ -26,7 +27,7 @@ void nodeCoordinates(int64_t node, std::span<float, 3> xyz, int32_t& status) {
 }
 
 void pointCoordinates(int32_t point, std::span<float, 3> xyz, int32_t& status) {
-  if (point < 1 || point > MODCNT.word(kCntPoints) || !recordHeld(kArrPointCoordinates, point)) {
+  if (point < 1 || point > gModCnt.word(kCntPoints) || !recordHeld(kArrPointCoordinates, point)) {
     status = kQueryOutOfRange;
     return;
   }

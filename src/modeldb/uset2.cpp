@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The set member query USET2.
+#include "modeldb/own/modcnt.h"
+#include "modeldb/own/reghed.h"
 #include "modeldb/uset2.h"
 
 #include <algorithm>
@@ -39,7 +41,7 @@ bool setRecord(int64_t s, SetRec& r) {
 void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_t> members,
            const int32_t& size, int32_t& count, int32_t& status) {
   count = 0;
-  if (MODCNT.word(kCntSets) <= 1) {
+  if (gModCnt.word(kCntSets) <= 1) {
     status = kNothing;
     return;
   }
@@ -51,7 +53,7 @@ void USET2(const int32_t& set, const int32_t& kind, FText name, std::span<int32_
     return;
   }
   // The name, when its record is held as two words.
-  if (recordHeld(kArrSetNames, s) && REGHED.ARRWID(kArrSetNames) == kNameWords) {
+  if (recordHeld(kArrSetNames, s) && gRegHed.ARRWID(kArrSetNames) == kNameWords) {
     std::array<int32_t, kNameWords> label{};
     RECIO(RecordIo::Read, kArrSetNames, static_cast<int32_t>(s), label);
     A4TXT(label, kNameChars, name);

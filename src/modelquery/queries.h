@@ -60,7 +60,9 @@ inline constexpr std::pair<int32_t, std::string_view> kUstrt2StatusMeanings[] = 
 };
 
 // Opens the model file NAME, loads it and derives the session data; WORK (SIZE words) is
-// scratch for node lists. STATUS: one of kUstrt2StatusMeanings.
+// scratch for node lists, never written. STATUS: one of kUstrt2StatusMeanings. An internal
+// error ("... Please report error.") met while it loads the model or builds the session
+// data refuses the model (status 2, no session): nothing of a sound model may post one.
 inline constexpr int32_t kUSTRT2NameLength = 80;
 void USTRT2(FText name, std::span<int32_t> work, const int32_t& size, int32_t& status);
 

@@ -170,7 +170,7 @@ struct Target {
 // would read them from a store that holds none.
 void forgetModel() {
   resetModelCounts();
-  SESCNT = {};
+  gSesCnt = {};
   forgetArrayLengths();
 }
 
@@ -623,10 +623,10 @@ void UGRPNO() {
   numberGroups(kLineGroups, groups);
   numberGroups(kSurfaceGroups, groups);
   numberGroups(kBodyGroups, groups);
-  SESCNT.word(1) = groups;
-  SESCNT.word(2) = 0;
+  gSesCnt.word(1) = groups;
+  gSesCnt.word(2) = 0;
   for (const Entry& load : realEntries(kLoadType, MODCNT.word(kCntLoads), 3)) {
-    SESCNT.word(2) = std::max(SESCNT.word(2), intOf(load.values[2]));
+    gSesCnt.word(2) = std::max(gSesCnt.word(2), intOf(load.values[2]));
   }
 }
 

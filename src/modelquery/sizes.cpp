@@ -39,8 +39,8 @@ void sizes(std::span<int32_t> out) {
   for (size_t k = 0; k < kSizeWords.size(); ++k) out[k] = MODCNT.word(kSizeWords[k]);
   // Set 1 is reserved: no model, or one without it, has no sets rather than -1.
   out[kPositionSets - 1] = clampWord(std::max<int64_t>(int64_t{MODCNT.word(kCntSets)} - 1, 0));
-  out[18] = SESCNT.word(1);
-  out[19] = SESCNT.word(2);
+  out[18] = gSesCnt.word(1);
+  out[19] = gSesCnt.word(2);
 }
 
 // The attribute type that holds the name of entities of KIND; 0 for a kind named in a

@@ -106,7 +106,7 @@ int32_t ALPBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
   FixedText replyText(ReplyB::kLength);
   FText reply = replyText;
   for (;;) {
-    PRMRDL(promptText, static_cast<int32_t>(prompt.size()), PLTPAR.inUnit,
+    PRMRDL(promptText, static_cast<int32_t>(prompt.size()), gPltPar.inUnit,
            CONSOLE.outputUnit, reply);
     if (buttons == kButtonsOk) return 1;
     // A Retry taken by default at the end of input would retry for ever.
@@ -173,7 +173,7 @@ int32_t MENPRM(int32_t noList, FText, FText prompt) {
   io::writeNonAdvancing(CONSOLE.outputUnit, trimmed(prompt.view()));
   FixedText line(ReplyB::kLength);
   FText reply = line;
-  const int32_t status = io::readRecord(PLTPAR.inUnit, reply.data(), reply.length());
+  const int32_t status = io::readRecord(gPltPar.inUnit, reply.data(), reply.length());
   if (status != io::kIosOk) {
     // Nothing of an earlier reply may be taken for this one.
     clearConsoleReply();

@@ -63,7 +63,7 @@ void consolePage(int32_t& width, int32_t& height) {
 }
 
 void open() {
-  if (PLTDEV.openState1 == kOpenState) return;
+  if (gPltDev.openState1 == kOpenState) return;
   int32_t width = 0;
   int32_t height = 0;
   consolePage(width, height);
@@ -71,54 +71,54 @@ void open() {
   const float h = static_cast<float>(height);
   const PlotWindow page{1.0f, w, 1.0f, h};
 
-  PLTCAP.deviceName().assign("Alpha");
-  PLTCAP.words = deviceDescription(DeviceRow::Console);
-  PLTCAP.scale = 1.0f;
-  PLTCAP.inverseWidth = 1.0f / w;
-  PLTCAP.xMin = 1.0f;
-  PLTCAP.xMax = w;
-  PLTCAP.yMin = 1.0f;
-  PLTCAP.yMax = h;
-  PLTCAP.coordMin = -kCoordLimit;
-  PLTCAP.coordMax = kCoordLimit;
-  PLTCAP.last = 1;
+  gPltCap.deviceName().assign("Alpha");
+  gPltCap.words = deviceDescription(DeviceRow::Console);
+  gPltCap.scale = 1.0f;
+  gPltCap.inverseWidth = 1.0f / w;
+  gPltCap.xMin = 1.0f;
+  gPltCap.xMax = w;
+  gPltCap.yMin = 1.0f;
+  gPltCap.yMax = h;
+  gPltCap.coordMin = -kCoordLimit;
+  gPltCap.coordMax = kCoordLimit;
+  gPltCap.last = 1;
 
-  PLTDEV.colourTableCount = 0;
-  PLTDEV.currentColour = 0;
-  PLTDEV.further = 0;
+  gPltDev.colourTableCount = 0;
+  gPltDev.currentColour = 0;
+  gPltDev.further = 0;
   setConsoleObjectKind(0);
-  PLTDEV.lineAttribute = 0;
-  PLTDEV.one = 1;
-  PLTDEV.selectedTransform = 1;
-  PLTDEV.cellsAcross = (width - 1) / kCellWidth;
-  PLTDEV.cellsDown = (height - 1) / kCellHeight;
-  PLTDEV.cellHeight = static_cast<float>(kCellHeight);
-  PLTDEV.cellWidth = static_cast<float>(kCellWidth);
-  PLTDEV.window = page;
-  PLTDEV.coordMin = -kCoordLimit;
-  PLTDEV.coordMax = kCoordLimit;
-  PLTDEV.transformNumber = 0;
-  PLTDEV.transformWindow = page;
-  PLTDEV.cellHeightWord = kCellHeight;
-  PLTDEV.cellWidthWord = kCellWidth;
-  PLTDEV.window2 = page;
-  PLTDEV.characterSizeBase = 1;
-  PLTDEV.sevens.fill(static_cast<float>(kCellWidth));
-  PLTDEV.nines.fill(static_cast<float>(kCellHeight));
+  gPltDev.lineAttribute = 0;
+  gPltDev.one = 1;
+  gPltDev.selectedTransform = 1;
+  gPltDev.cellsAcross = (width - 1) / kCellWidth;
+  gPltDev.cellsDown = (height - 1) / kCellHeight;
+  gPltDev.cellHeight = static_cast<float>(kCellHeight);
+  gPltDev.cellWidth = static_cast<float>(kCellWidth);
+  gPltDev.window = page;
+  gPltDev.coordMin = -kCoordLimit;
+  gPltDev.coordMax = kCoordLimit;
+  gPltDev.transformNumber = 0;
+  gPltDev.transformWindow = page;
+  gPltDev.cellHeightWord = kCellHeight;
+  gPltDev.cellWidthWord = kCellWidth;
+  gPltDev.window2 = page;
+  gPltDev.characterSizeBase = 1;
+  gPltDev.sevens.fill(static_cast<float>(kCellWidth));
+  gPltDev.nines.fill(static_cast<float>(kCellHeight));
 
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
 
   DEFCOL();
-  PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
-  PLTDEV.colourCount2 = PLTDEV.colourCount;
+  gPltDev.colourCount = gPltCtb.count(kBasicColourTable);
+  gPltDev.colourCount2 = gPltDev.colourCount;
 }
 
 // Text output: an empty record for a count below 1 (as "(1X)" writes it), else the codes
 // in lines of 80 characters, each behind one blank.
 void textOutput() {
-  if (PLTCAP.hostDialogue > kHostDialogueThreshold) return;
-  const int32_t n = std::min(PLTPAR.textCount, PltPar::kMaxText);
+  if (gPltCap.hostDialogue > kHostDialogueThreshold) return;
+  const int32_t n = std::min(gPltPar.textCount, PltPar::kMaxText);
   if (n < 1) {
     io::writeRecord(CONSOLE.outputUnit, "");
     return;
@@ -126,7 +126,7 @@ void textOutput() {
   for (int32_t first = 1; first <= n; first += kLineCharacters) {
     std::string line = " ";
     for (int32_t k = first; k <= n && k < first + kLineCharacters; ++k) {
-      line.push_back(charOf(PLTPAR.text[static_cast<size_t>(k - 1)]));
+      line.push_back(charOf(gPltPar.text[static_cast<size_t>(k - 1)]));
     }
     io::writeRecord(CONSOLE.outputUnit, line);
   }
@@ -136,17 +136,17 @@ void textOutput() {
 void messageBox() {
   FixedText title(PltPar::kMaxText);
   FixedText text(PltPar::kMaxText);
-  CODTXT(PLTPAR.text, std::min(PLTPAR.textCount, kTitleCodes), title);
-  CODTXT(PLTPAR.text2, PLTPAR.text2Count, text);
-  const int32_t icon = PLTPAR.text[kTitleCodes];
-  const int32_t buttons = PLTPAR.text[kTitleCodes + 1];
-  const int32_t defaultButton = PLTPAR.text[kTitleCodes + 2];
-  if (PLTCAP.hostDialogue > kHostDialogueThreshold) {
+  CODTXT(gPltPar.text, std::min(gPltPar.textCount, kTitleCodes), title);
+  CODTXT(gPltPar.text2, gPltPar.text2Count, text);
+  const int32_t icon = gPltPar.text[kTitleCodes];
+  const int32_t buttons = gPltPar.text[kTitleCodes + 1];
+  const int32_t defaultButton = gPltPar.text[kTitleCodes + 2];
+  if (gPltCap.hostDialogue > kHostDialogueThreshold) {
     TXTNUL(title, 0);
     TXTNUL(text, 0);
-    PLTPAR.answer = HCMBOX(title, text, icon, buttons, defaultButton);
+    gPltPar.answer = HCMBOX(title, text, icon, buttons, defaultButton);
   } else {
-    PLTPAR.answer = ALPBOX(title, text, icon, buttons, defaultButton);
+    gPltPar.answer = ALPBOX(title, text, icon, buttons, defaultButton);
   }
 }
 
@@ -161,13 +161,13 @@ void ALPDRV(int32_t opcode) {
     case kOpReadLine: {
       FixedText prompt(ReplyB::kLength, REPLYB.promptView());
       FixedText reply(ReplyB::kLength);
-      PRMRDL(prompt, PLTCAP.promptLength, PLTPAR.inUnit, CONSOLE.outputUnit, reply);
+      PRMRDL(prompt, gPltCap.promptLength, gPltPar.inUnit, CONSOLE.outputUnit, reply);
       setConsoleReply(reply.view());
       break;
     }
     case kOpTextOutput:
     case kOpTextOutput2: textOutput(); break;
-    case kOpClearStatus: PLTPAR.status = 0; break;
+    case kOpClearStatus: gPltPar.status = 0; break;
     case kOpMessageBox: messageBox(); break;
     default: break;
   }

@@ -140,8 +140,8 @@ bool takeLine(const std::array<int32_t, kLineLength>& codes, PaletteArray red,
 
   // A shade the table does not have, or a palette index outside the palette, would be
   // read or written outside the tables.
-  if (shade < 1 || shade > std::min(PLTCTB.count(table), PltCtb::kShades)) return false;
-  const int32_t index = PLTCTB.shade(table, 1, shade);
+  if (shade < 1 || shade > std::min(gPltCtb.count(table), PltCtb::kShades)) return false;
+  const int32_t index = gPltCtb.shade(table, 1, shade);
   if (index < 1 || index > PlRgb::kEntries) return false;
   setEntry(red, index, intOf(rgb[0] * 255.0f + 0.5f));
   setEntry(green, index, intOf(rgb[1] * 255.0f + 0.5f));
@@ -152,7 +152,7 @@ bool takeLine(const std::array<int32_t, kLineLength>& codes, PaletteArray red,
 // The file the device's setting "Colourmap" names (its characters before the first
 // blank), or an empty name.
 std::string colourMapName() {
-  const std::string_view device = PLTCAP.deviceName().view();
+  const std::string_view device = gPltCap.deviceName().view();
   const std::string_view section = device.substr(0, device.find(' '));
   if (section.empty()) return {};
   FixedText app(6, "Quorin");
@@ -172,38 +172,38 @@ std::string colourMapName() {
 void DEFCOL() {
   for (int32_t t = 1; t <= PltCtb::kTables; ++t) {
     const TableDef& def = kTables[t - 1];
-    PLTCTB.count(t) = def.shades;
+    gPltCtb.count(t) = def.shades;
     for (int32_t row = 1; row <= 3; ++row) {
-      for (int32_t j = 1; j <= def.shades; ++j) PLTCTB.shade(t, row, j) = def.firstIndex + j - 1;
+      for (int32_t j = 1; j <= def.shades; ++j) gPltCtb.shade(t, row, j) = def.firstIndex + j - 1;
     }
   }
 
   int32_t count = 0;
-  CMAPRD(PLRGB.reds, PLRGB.greens, PLRGB.blues, count);
+  CMAPRD(gPlRgb.reds, gPlRgb.greens, gPlRgb.blues, count);
   gColourMapTaken = count >= 1;
   if (count >= 1) {
-    PLRGB.highest = count;
-    for (int32_t i = 1; i <= count; ++i) PLRGB.deviceColour(i) = kDeviceColourBase + i;
+    gPlRgb.highest = count;
+    for (int32_t i = 1; i <= count; ++i) gPlRgb.deviceColour(i) = kDeviceColourBase + i;
     return;
   }
 
   for (int32_t i = 1; i <= 12; ++i) {
     const Rgb& c = kBasicColours[i - 1];
-    PLRGB.red(i) = c.r;
-    PLRGB.green(i) = c.g;
-    PLRGB.blue(i) = c.b;
+    gPlRgb.red(i) = c.r;
+    gPlRgb.green(i) = c.g;
+    gPlRgb.blue(i) = c.b;
   }
   for (const Ramp& ramp : kRamps) {
     CRAMP(ramp.from.r, ramp.from.g, ramp.from.b, ramp.to.r, ramp.to.g, ramp.to.b,
-          ramp.last - ramp.first + 1, ramp.first, PLRGB.reds, PLRGB.greens, PLRGB.blues);
+          ramp.last - ramp.first + 1, ramp.first, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
   }
   for (int32_t i = kBuiltInEntries + 1; i <= PlRgb::kEntries; ++i) {
-    PLRGB.red(i) = kEmptyEntry;
-    PLRGB.green(i) = kEmptyEntry;
-    PLRGB.blue(i) = kEmptyEntry;
+    gPlRgb.red(i) = kEmptyEntry;
+    gPlRgb.green(i) = kEmptyEntry;
+    gPlRgb.blue(i) = kEmptyEntry;
   }
-  PLRGB.highest = kBuiltInEntries;
-  for (int32_t i = 1; i <= kBuiltInEntries; ++i) PLRGB.deviceColour(i) = kDeviceColourBase + i;
+  gPlRgb.highest = kBuiltInEntries;
+  for (int32_t i = 1; i <= kBuiltInEntries; ++i) gPlRgb.deviceColour(i) = kDeviceColourBase + i;
 }
 
 bool colourMapTaken() { return gColourMapTaken; }
@@ -272,10 +272,10 @@ int32_t PENCOL(int32_t table, int32_t colour, int32_t row) {
   // Table 0 (the one in use after every opcode 1), a shade past the 32 of a row or a row
   // outside 1..3 would read outside the colour tables.
   if (t < 1 || t > PltCtb::kTables || shade > PltCtb::kShades || row < 1 || row > 3) return 0;
-  const int32_t index = PLTCTB.shade(t, row, static_cast<int32_t>(shade));
+  const int32_t index = gPltCtb.shade(t, row, static_cast<int32_t>(shade));
   if (index < 1) return index;
   if (index > PlRgb::kEntries) return 0;
-  return PLRGB.deviceColour(index) - 1;
+  return gPlRgb.deviceColour(index) - 1;
 }
 
 }  // namespace kvr

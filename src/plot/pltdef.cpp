@@ -68,19 +68,19 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 void resetPlotDefaults() {
-  PLTDEV.openState1 = kClosed;
-  PLTDEV.openState2 = kClosed;
+  gPltDev.openState1 = kClosed;
+  gPltDev.openState2 = kClosed;
   setConsoleOutputMode(kOutputNone);
-  PLTDEV.plotFileDevice = 1;
+  gPltDev.plotFileDevice = 1;
   for (size_t k = 0; k < kOptions.size(); ++k) {
-    PLTOPT.word(static_cast<int32_t>(k) + 1) = kOptions[k];
+    gPltOpt.word(static_cast<int32_t>(k) + 1) = kOptions[k];
   }
   for (size_t k = 0; k < kOptionsAfterColour.size(); ++k) {
-    PLTOPT.word(kOptAfterColour + static_cast<int32_t>(k)) = kOptionsAfterColour[k];
+    gPltOpt.word(kOptAfterColour + static_cast<int32_t>(k)) = kOptionsAfterColour[k];
   }
   // The page as the device words stand now.
-  centreView(PLTDEV.window.xMin, PLTDEV.window.xMax, PLTDEV.window.yMin, PLTDEV.window.yMax,
-             PLTDEV.coordMax);
+  centreView(gPltDev.window.xMin, gPltDev.window.xMax, gPltDev.window.yMin, gPltDev.window.yMax,
+             gPltDev.coordMax);
   int32_t device = 0;
   PLTFMT(device);
   setConsoleDevice(device);
@@ -96,7 +96,7 @@ void PLTFMT(int32_t& device) {
   for (const PlotterFormat& f : kPLTDNO) {
     if (!sameIgnoringCase(format, f.name)) continue;
     device = f.device;
-    if (f.colour != kNoColour) PLTOPT.word(kOptHpgl2Colour) = f.colour;
+    if (f.colour != kNoColour) gPltOpt.word(kOptHpgl2Colour) = f.colour;
     return;
   }
 }

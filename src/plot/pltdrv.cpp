@@ -74,35 +74,35 @@ PlotDriver installDriver(int32_t device, PlotDriver entry) {
 }
 
 void openDriver(const DriverOpen& open) {
-  PLTCAP.deviceName().assign(open.name);
+  gPltCap.deviceName().assign(open.name);
 
-  PLXFRM.words = PLTCAP.words;
-  PLXFRM.colourCount = PLTDEV.colourCount;
-  PLXFRM.colourCount2 = PLTDEV.colourCount2;
-  PLXFRM.currentColour = PLTDEV.currentColour;
-  PLXFRM.colourTable = PLTDEV.colourTableCount;
-  PLXFRM.lineAttribute = PLTDEV.lineAttribute;
-  PLXFRM.cellWidth = PLTDEV.cellWidth;
-  PLXFRM.cellHeight = PLTDEV.cellHeight;
+  gPlXfrm.words = gPltCap.words;
+  gPlXfrm.colourCount = gPltDev.colourCount;
+  gPlXfrm.colourCount2 = gPltDev.colourCount2;
+  gPlXfrm.currentColour = gPltDev.currentColour;
+  gPlXfrm.colourTable = gPltDev.colourTableCount;
+  gPlXfrm.lineAttribute = gPltDev.lineAttribute;
+  gPlXfrm.cellWidth = gPltDev.cellWidth;
+  gPlXfrm.cellHeight = gPltDev.cellHeight;
 
   const DeviceWords& row = deviceDescription(open.row);
   for (int32_t k = 1; k <= PltCap::kIntegerWords; ++k) {
     const int32_t value = row[static_cast<size_t>(k - 1)];
     switch (value) {
       case kCapKept: break;
-      case kCapOptionWord2: PLTCAP.word(k) = PLTOPT.word(kOptSecond); break;
-      case kCapByModel: PLTCAP.word(k) = k == kModelWord ? open.modelWord : 0; break;
-      default: PLTCAP.word(k) = value; break;
+      case kCapOptionWord2: gPltCap.word(k) = gPltOpt.word(kOptSecond); break;
+      case kCapByModel: gPltCap.word(k) = k == kModelWord ? open.modelWord : 0; break;
+      default: gPltCap.word(k) = value; break;
     }
   }
 
-  PLTDEV.colourCount = open.colourCount;
-  PLTDEV.currentColour = 0;
-  PLTDEV.colourTableCount = 0;
-  PLTDEV.lineAttribute = 0;
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
-  if (open.tableOne) PLTPAR.colourTable = 1;
+  gPltDev.colourCount = open.colourCount;
+  gPltDev.currentColour = 0;
+  gPltDev.colourTableCount = 0;
+  gPltDev.lineAttribute = 0;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
+  if (open.tableOne) gPltPar.colourTable = 1;
 }
 
 namespace {
@@ -119,43 +119,43 @@ void jobOpened(JobEnd end) { gOpenJob = end; }
 
 void closeDriver(bool giveBackColour) {
   gOpenJob = nullptr;
-  PLTCAP.words = PLXFRM.words;
-  PLTDEV.colourCount = PLXFRM.colourCount;
-  PLTDEV.colourCount2 = PLXFRM.colourCount2;
-  PLTDEV.cellWidth = PLXFRM.cellWidth;
-  PLTDEV.cellHeight = PLXFRM.cellHeight;
-  PLTDEV.currentColour = giveBackColour ? PLXFRM.currentColour : 0;
-  PLTDEV.colourTableCount = giveBackColour ? PLXFRM.colourTable : 0;
-  PLTDEV.lineAttribute = giveBackColour ? PLXFRM.lineAttribute : 0;
+  gPltCap.words = gPlXfrm.words;
+  gPltDev.colourCount = gPlXfrm.colourCount;
+  gPltDev.colourCount2 = gPlXfrm.colourCount2;
+  gPltDev.cellWidth = gPlXfrm.cellWidth;
+  gPltDev.cellHeight = gPlXfrm.cellHeight;
+  gPltDev.currentColour = giveBackColour ? gPlXfrm.currentColour : 0;
+  gPltDev.colourTableCount = giveBackColour ? gPlXfrm.colourTable : 0;
+  gPltDev.lineAttribute = giveBackColour ? gPlXfrm.lineAttribute : 0;
 }
 
 bool sharedStep(int32_t opcode, bool colourDevice) {
   switch (opcode) {
-    case kOpColour: PLTDEV.currentColour = PLTPAR.colour; break;
+    case kOpColour: gPltDev.currentColour = gPltPar.colour; break;
     case kOpLineAttribute:
       // Values below 1 are line widths, which each driver treats in its own way.
-      if (PLTPAR.lineAttribute >= 1) PLTDEV.lineAttribute = PLTPAR.lineAttribute;
+      if (gPltPar.lineAttribute >= 1) gPltDev.lineAttribute = gPltPar.lineAttribute;
       break;
-    case kOpCharacterSize: PLTDEV.characterSizeBase = PLTPAR.characterSize; break;
+    case kOpCharacterSize: gPltDev.characterSizeBase = gPltPar.characterSize; break;
     case kOpText:
-      if (PLTPAR.textCount < 0) {
-        PLTCTB.textAnswer = kTextInquiryAnswer;
+      if (gPltPar.textCount < 0) {
+        gPltCtb.textAnswer = kTextInquiryAnswer;
         return true;
       }
       break;
-    case kOpObjectKind: setConsoleObjectKind(PLTPAR.objectKind); break;
-    case kOpSelectTransform: PLTDEV.selectedTransform = PLTPAR.selectTransform; break;
+    case kOpObjectKind: setConsoleObjectKind(gPltPar.objectKind); break;
+    case kOpSelectTransform: gPltDev.selectedTransform = gPltPar.selectTransform; break;
     case kOpDefineTransform:
-      PLTDEV.transformNumber = PLTPAR.defineTransform;
-      PLTDEV.transformWindow = {PLTPAR.x[0], PLTPAR.x[1], PLTPAR.y[0], PLTPAR.y[1]};
+      gPltDev.transformNumber = gPltPar.defineTransform;
+      gPltDev.transformWindow = {gPltPar.x[0], gPltPar.x[1], gPltPar.y[0], gPltPar.y[1]};
       break;
     case kOpColourTable: {
-      const int32_t table = PLTPAR.colourTable;
-      PLTDEV.colourTableCount = table;
+      const int32_t table = gPltPar.colourTable;
+      gPltDev.colourTableCount = table;
       // A table outside 0..10 has no count; reading one would run off the counts.
       if (colourDevice && table >= 0 && table <= PltCtb::kTables) {
-        PLTDEV.colourCount = PLTCTB.count(table);
-        PLTDEV.colourCount2 = PLTDEV.colourCount;
+        gPltDev.colourCount = gPltCtb.count(table);
+        gPltDev.colourCount2 = gPltDev.colourCount;
       }
       break;
     }
@@ -165,10 +165,10 @@ bool sharedStep(int32_t opcode, bool colourDevice) {
 }
 
 void transformPoint(float& x, float& y, bool onlyAboveOne) {
-  const int32_t t = PLTDEV.selectedTransform;
+  const int32_t t = gPltDev.selectedTransform;
   if (onlyAboveOne ? t <= 1 : t == 1) return;
-  x = PLTDEV.mapScale * (x - PLTDEV.mapOriginX) + PLTDEV.mapOffsetX;
-  y = PLTDEV.mapScale * (y - PLTDEV.mapOriginY) + PLTDEV.mapOffsetY;
+  x = gPltDev.mapScale * (x - gPltDev.mapOriginX) + gPltDev.mapOffsetX;
+  y = gPltDev.mapScale * (y - gPltDev.mapOriginY) + gPltDev.mapOffsetY;
 }
 
 void mapPage(const PlotWindow& window, float raise, float width, float height,
@@ -176,15 +176,15 @@ void mapPage(const PlotWindow& window, float raise, float width, float height,
   const float top = window.yMax + raise;
   const float sx = width / windowExtent(window.xMin, window.xMax);
   const float sy = height / windowExtent(window.yMin, top);
-  PLXFRM.pageScale = sx < sy ? sx : sy;
-  PLXFRM.pageOriginX = (window.xMin + window.xMax) / 2.0f;
-  PLXFRM.pageOriginY = (window.yMin + top) / 2.0f;
-  PLXFRM.pageOffsetX = offsetX;
-  PLXFRM.pageOffsetY = offsetY;
+  gPlXfrm.pageScale = sx < sy ? sx : sy;
+  gPlXfrm.pageOriginX = (window.xMin + window.xMax) / 2.0f;
+  gPlXfrm.pageOriginY = (window.yMin + top) / 2.0f;
+  gPlXfrm.pageOffsetX = offsetX;
+  gPlXfrm.pageOffsetY = offsetY;
 }
 
-float pageX(float x) { return (x - PLXFRM.pageOriginX) * PLXFRM.pageScale + PLXFRM.pageOffsetX; }
-float pageY(float y) { return (y - PLXFRM.pageOriginY) * PLXFRM.pageScale + PLXFRM.pageOffsetY; }
+float pageX(float x) { return (x - gPlXfrm.pageOriginX) * gPlXfrm.pageScale + gPlXfrm.pageOffsetX; }
+float pageY(float y) { return (y - gPlXfrm.pageOriginY) * gPlXfrm.pageScale + gPlXfrm.pageOffsetY; }
 int32_t deviceX(float x) { return intOf(pageX(x)); }
 int32_t deviceY(float y) { return intOf(pageY(y)); }
 

@@ -30,10 +30,10 @@ bool carriesText(int32_t opcode) {
 // Keeps the counts of the record within the arrays of PLTPAR, which every device indexes
 // by them: 20 points, 255 text codes (the sign of the text count marks an inquiry).
 void clampCounts() {
-  int32_t& points = PLTPAR.pointCount;
+  int32_t& points = gPltPar.pointCount;
   if (points < 0) points = 0;
   if (points > PltPar::kMaxPoints) points = PltPar::kMaxPoints;
-  int32_t& count = PLTPAR.textCount;
+  int32_t& count = gPltPar.textCount;
   if (count > PltPar::kMaxText) count = PltPar::kMaxText;
   if (count < -PltPar::kMaxText) count = -PltPar::kMaxText;
 }
@@ -43,11 +43,11 @@ void clampCounts() {
 void PLTDSP(int32_t opcode) {
   clampCounts();
   if (carriesText(opcode)) {
-    const int32_t count = PLTPAR.textCount;
+    const int32_t count = gPltPar.textCount;
     int32_t n = count < 0 ? -count : count;
     if (n >= 1) {
-      VOCSWP(PLTPAR.text, n);
-      PLTPAR.textCount = count < 0 ? -n : n;
+      VOCSWP(gPltPar.text, n);
+      gPltPar.textCount = count < 0 ? -n : n;
     }
   }
   if (CONSOLE.outputMode == kOutputConsole) {
@@ -61,16 +61,16 @@ void PLTDSP(int32_t opcode) {
 
 void PLTALP() {
   setConsoleOutput(kOutputConsole, IOUNIT.slot(kSlotTerminalOutput));
-  PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
-  if (PLTDEV.openState1 != kOpenState || PLTDEV.openState2 != kOpenState) PLTDSP(kOpOpen);
-  PLTDEV.openState1 = kOpenState;
-  PLTDEV.openState2 = kOutputConsole;
+  gPltPar.inUnit = IOUNIT.slot(kSlotTerminalInput);
+  if (gPltDev.openState1 != kOpenState || gPltDev.openState2 != kOpenState) PLTDSP(kOpOpen);
+  gPltDev.openState1 = kOpenState;
+  gPltDev.openState2 = kOutputConsole;
 }
 
 void PLTGRA() {
   setConsoleOutputMode(kOutputGraphics);
   // The device description is still the previous device's: the new one is not open yet.
-  if (PLTCAP.word(kCapDisplaySwitch) == 1) {
+  if (gPltCap.word(kCapDisplaySwitch) == 1) {
     Matrix4 view = VIEWMT.view;
     Matrix4 inverse = VIEWMT.view2;
     PLTMAT(view, inverse);
@@ -78,16 +78,16 @@ void PLTGRA() {
   }
   setConsoleOutput(kOutputGraphics, IOUNIT.slot(kSlotPlotFile));
   PLTDSP(kOpOpen);
-  PLTDEV.openState2 = kOutputGraphics;
+  gPltDev.openState2 = kOutputGraphics;
 }
 
 void PLTMAT(Matrix4& matrix, Matrix4& inverse) {
-  if (PLTCAP.word(kCapDisplaySwitch) == 0) return;
+  if (gPltCap.word(kCapDisplaySwitch) == 0) return;
   PLTDSP(kOpDeviceMatrix);
   Frame4R m{};
   InvFrame4R r{};
   for (size_t k = 0; k < m.values.size(); ++k) {
-    m.values[k] = PLTPAR.deviceMatrix[k];
+    m.values[k] = gPltPar.deviceMatrix[k];
     matrix[k / 4][k % 4] = m.values[k];
     r.values[k] = inverse[k / 4][k % 4];
   }

@@ -27,25 +27,25 @@ int32_t messageBoxRequest(FText title, FText text, int32_t icon, int32_t buttons
   // The title has room for 200 codes: the icon style, button set and default button
   // follow it in the same text.
   int32_t last = 0;
-  TXTCOD(title, 1, std::span<int32_t>(PLTPAR.text.data(), kTitleCodes), last);
-  PLTPAR.textCount = last;
-  PLTPAR.text[kTitleCodes] = icon;
-  PLTPAR.text[kTitleCodes + 1] = buttons;
-  PLTPAR.text[kTitleCodes + 2] = defaultButton;
-  TXTCOD(text, 1, PLTPAR.text2, last);
-  PLTPAR.text2Count = last;
-  PLTPAR.answer = 0;
+  TXTCOD(title, 1, std::span<int32_t>(gPltPar.text.data(), kTitleCodes), last);
+  gPltPar.textCount = last;
+  gPltPar.text[kTitleCodes] = icon;
+  gPltPar.text[kTitleCodes + 1] = buttons;
+  gPltPar.text[kTitleCodes + 2] = defaultButton;
+  TXTCOD(text, 1, gPltPar.text2, last);
+  gPltPar.text2Count = last;
+  gPltPar.answer = 0;
   sendPlotRecord(kOpMessageBox);
-  return PLTPAR.answer;
+  return gPltPar.answer;
 }
 
 bool putRecordOperand(int32_t opcode, int32_t operand) {
   switch (opcode) {
-    case kOpObjectKind: PLTPAR.objectKind = operand; break;
-    case kOpColour: PLTPAR.colour = operand; break;
+    case kOpObjectKind: gPltPar.objectKind = operand; break;
+    case kOpColour: gPltPar.colour = operand; break;
     case kOpStatus:
-      if (PLTCAP.word(kCapStatusRecords) == 0) return false;
-      PLTPAR.status = operand;
+      if (gPltCap.word(kCapStatusRecords) == 0) return false;
+      gPltPar.status = operand;
       break;
     default: break;
   }

@@ -25,16 +25,16 @@ void CHRSET() {
   std::array<int32_t, 10> digitCodes{};
   int32_t last = 0;
   TXTCOD(FText(digits.data(), static_cast<int32_t>(digits.size())), 1, digitCodes, last);
-  for (int32_t k = 1; k <= 10; ++k) LEXCOD.word(k) = digitCodes[static_cast<size_t>(k - 1)];
+  for (int32_t k = 1; k <= 10; ++k) gLexCod.word(k) = digitCodes[static_cast<size_t>(k - 1)];
 
   std::string table = "()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ*.";
   TXTCOD(FText(table.data(), static_cast<int32_t>(table.size())), 1, gChrTab.words, last);
 
-  LEXCOD.word(11) = codeOfLiteral(" *.");
-  LEXCOD.word(12) = codeOfLiteral("-*.");
-  LEXCOD.word(13) = codeOfLiteral(".*.");
-  LEXCOD.word(14) = codeOfLiteral("E*.");
-  LEXCOD.word(15) = codeOfLiteral("e*.");
+  gLexCod.word(11) = codeOfLiteral(" *.");
+  gLexCod.word(12) = codeOfLiteral("-*.");
+  gLexCod.word(13) = codeOfLiteral(".*.");
+  gLexCod.word(14) = codeOfLiteral("E*.");
+  gLexCod.word(15) = codeOfLiteral("e*.");
 
   // "/", "+", ";", ":", ",", "=", "*" come from CHRTAB.
   constexpr int32_t kFromChrtab[] = {8, 4, 20, 19, 5, 22, 3};

@@ -8,6 +8,7 @@
 
 #include "platform/fmtedit.h"
 #include "runtime/iomode.h"
+#include "runtime/own/iomode.h"
 #include "runtime/txtutil.h"
 
 namespace kvr {
@@ -86,12 +87,12 @@ bool compactReal(std::string field, std::string& out) {
 void appendRelease(int32_t first, std::span<int32_t> codes, int32_t& last) {
   int32_t at = first;
   last = first - 1;
-  if (IOMODE.release < 10) {
+  if (gIoMode.release < 10) {
     appendChars("0", at, codes, last);
     at = last + 1;
   }
-  INTCOD(IOMODE.release, at, codes, last);
-  int32_t k = IOMODE.releaseLetter;
+  INTCOD(gIoMode.release, at, codes, last);
+  int32_t k = gIoMode.releaseLetter;
   if (k >= 1 && k <= 26) {
     appendChars(".", last + 1, codes, last);
     appendChars(std::string(1, static_cast<char>('A' + k - 1)), last + 1, codes, last);
@@ -101,7 +102,7 @@ void appendRelease(int32_t first, std::span<int32_t> codes, int32_t& last) {
 // The version number v/1000 "." (v mod 1000)/100, with "." and a third digit when the
 // last two digits are not 0.
 void appendVersionNumber(int32_t first, std::span<int32_t> codes, int32_t& last) {
-  int32_t v = IOMODE.version;
+  int32_t v = gIoMode.version;
   INTCOD(v / 1000, first, codes, last);
   appendChars(".", last + 1, codes, last);
   INTCOD((v % 1000) / 100, last + 1, codes, last);
@@ -218,11 +219,11 @@ void VERTXT(std::span<int32_t> codes, int32_t layout, int32_t first, int32_t& la
         last = first - 1;
         break;
       }
-      int32_t nameLength = std::clamp(IOMODE.programNameLength, 0,
-                                      static_cast<int32_t>(IOMODE.programName.size()));
+      int32_t nameLength = std::clamp(gIoMode.programNameLength, 0,
+                                      static_cast<int32_t>(gIoMode.programName.size()));
       last = first - 1;
       for (int32_t k = 1; k <= nameLength && last + 1 <= capacity(codes); ++k) {
-        codes[static_cast<size_t>(last)] = IOMODE.programName[static_cast<size_t>(k - 1)];
+        codes[static_cast<size_t>(last)] = gIoMode.programName[static_cast<size_t>(k - 1)];
         ++last;
       }
       if (layout == 1) appendPiece("Version*.", last + 2, codes, last);

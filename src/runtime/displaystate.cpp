@@ -7,7 +7,7 @@ namespace {
 
 // Word K of the display switches (1..8), nullptr outside them.
 int32_t* switchWord(int32_t k) {
-  if (k >= 1 && k <= 4) return &DSPTAB.switchWord(k);
+  if (k >= 1 && k <= 4) return &gDspTab.switchWord(k);
   if (k >= 5 && k <= 7) return &gDspSta.state.windowDefaults[static_cast<std::size_t>(k - 5)];
   if (k == 8) return &gWinSta.undoOn;
   return nullptr;
@@ -30,13 +30,13 @@ void clearDisplayFilters() {
 }
 
 int32_t setDisplacementSwitch(int32_t value) {
-  const int32_t was = DSPSTA.displacementSwitch;
+  const int32_t was = gDspSta.displacementSwitch;
   gDspSta.displacementSwitch = value;
   return was;
 }
 
 void voidPicture() {
-  for (int32_t s : DSPSTA.validitySelectors) {
+  for (int32_t s : gDspSta.validitySelectors) {
     if (int32_t* w = gDspSta.validityWord(s)) *w = 0;
   }
   gDspSta.picture = 0;
@@ -47,9 +47,9 @@ void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value) {
 }
 
 void removeDisplayedSet(int32_t set) {
-  const int32_t n = DSPSL2.entries();
+  const int32_t n = gDspSl2.entries();
   for (int32_t j = 1; j <= n; ++j) {
-    if (DSPSL2.setNumber(j) != set) continue;
+    if (gDspSl2.setNumber(j) != set) continue;
     for (int32_t k = j + 1; k <= n; ++k) {
       gDspSl2.setNumber(k - 1) = gDspSl2.setNumber(k);
       gDspSl2.memberCount(k - 1) = gDspSl2.memberCount(k);
@@ -69,13 +69,13 @@ void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members) {
 }
 
 int32_t currentViewState() {
-  const int32_t w = DSPSTA.currentWindow;
-  return w >= 0 && w < GfxDfs::kWindows ? GFXDFS.state(w) : 0;
+  const int32_t w = gDspSta.currentWindow;
+  return w >= 0 && w < GfxDfs::kWindows ? gGfxDfs.state(w) : 0;
 }
 
 void setCurrentViewState(int32_t state) {
-  const int32_t w = DSPSTA.currentWindow;
-  if (w >= 0 && w < GfxDfs::kWindows) GFXDFS.state(w) = state;
+  const int32_t w = gDspSta.currentWindow;
+  if (w >= 0 && w < GfxDfs::kWindows) gGfxDfs.state(w) = state;
 }
 
 void setUndoArray(int32_t k, int32_t array) { gWinSta.UNDARR(k) = array; }

@@ -35,8 +35,8 @@ void resetCurrent() {
   state.windowDefaults = kWindowDefaults;
   for (auto& text : state.workTexts) text.fill(' ');
   state.workWords = {};
-  DSPSEL.counts = {};
-  DSPSEL.lists = {};
+  gDspSel.counts = {};
+  gDspSel.lists = {};
   gDspSl2 = {};
 }
 
@@ -70,7 +70,7 @@ int32_t slotFor(int32_t key) {
   // The table has no free slot: reuse the oldest rather than write past the table.
   s = 1;
   for (int32_t t = 2; t <= SlotTable::kSlots; ++t) {
-    if (SLTTAB.age(t) > SLTTAB.age(s)) s = t;
+    if (gSltTab.age(t) > gSltTab.age(s)) s = t;
   }
   return s;
 }
@@ -78,18 +78,18 @@ int32_t slotFor(int32_t key) {
 void save(int32_t key) {
   const int32_t s = slotFor(key);
   gSltTab.key(s) = key;
-  const int32_t old = SLTTAB.age(s);
+  const int32_t old = gSltTab.age(s);
   if (old != 1) {
     for (int32_t t = 1; t <= SlotTable::kSlots; ++t) {
-      if (t == s || SLTTAB.key(t) == 0) continue;
+      if (t == s || gSltTab.key(t) == 0) continue;
       if (old == 0 || gSltTab.age(t) < old) ++gSltTab.age(t);
     }
     gSltTab.age(s) = 1;
   }
   SlotDisplay& slot = gWinSta.slot(s);
-  slot.state = DSPSTA.state;
-  slot.counts = DSPSEL.counts;
-  slot.lists = DSPSEL.lists;
+  slot.state = gDspSta.state;
+  slot.counts = gDspSel.counts;
+  slot.lists = gDspSel.lists;
 }
 
 void restore(int32_t key) {
@@ -100,16 +100,16 @@ void restore(int32_t key) {
 }
 
 void nameFromTitle(Viewport& p) {
-  std::copy_n(DSPSTA.state.title.begin(), Viewport::kNameCodes, p.name.begin());
+  std::copy_n(gDspSta.state.title.begin(), Viewport::kNameCodes, p.name.begin());
 }
 
-int32_t viewportId(int32_t v) { return 100 * SLTTAB.current + v + 1; }
+int32_t viewportId(int32_t v) { return 100 * gSltTab.current + v + 1; }
 
 }  // namespace
 
 void VWPSET(int32_t mode, int32_t v, int32_t source) {
   if (v < 0 || v >= VwpTab::kViewports) return;
-  Viewport& p = VWPTAB.viewport(v);
+  Viewport& p = gVwpTab.viewport(v);
   switch (mode) {
     case 1:
       p.name.fill(kBlankCode);
@@ -127,7 +127,7 @@ void VWPSET(int32_t mode, int32_t v, int32_t source) {
     case 4: {
       if (source < 0 || source >= VwpTab::kViewports) return;
       const int32_t old = p.status;
-      p = VWPTAB.viewport(source);
+      p = gVwpTab.viewport(source);
       HCDSPF(viewportId(v), old);
       HCDSPF(viewportId(v), p.status);
       break;
@@ -163,7 +163,7 @@ void DSPRST(int32_t mode, int32_t key) {
 void SLTFND(int32_t key, int32_t& slot) {
   slot = 0;
   for (int32_t s = 1; s <= SlotTable::kSlots; ++s) {
-    if (SLTTAB.key(s) == key) {
+    if (gSltTab.key(s) == key) {
       slot = s;
       return;
     }

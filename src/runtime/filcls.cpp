@@ -11,6 +11,7 @@
 #include "runtime/console.h"
 #include "runtime/filtyp.h"
 #include "runtime/iounit.h"
+#include "runtime/own/console.h"
 #include "runtime/own/iounit.h"
 
 namespace kvr {
@@ -26,7 +27,7 @@ std::string trimBoth(std::string_view s) {
 
 // The plot file's name as stored, without trailing blanks and without a closing NUL.
 std::string plotFileName() {
-  std::string name = IOUNIT.plotFileName;
+  std::string name = gIoUnit.plotFileName;
   name.erase(name.find_last_not_of(' ') + 1);
   if (!name.empty() && name.back() == '\0') name.pop_back();
   return name;
@@ -34,17 +35,17 @@ std::string plotFileName() {
 
 // Hands the closed plot file to the plot-file command when the plot mode asks for it.
 void plotFileCommand(int32_t unit) {
-  if (unit != IOUNIT.slot(kSlotPlotFile)) return;
-  std::string_view mode(IOUNIT.plotMode.data(), IOUNIT.plotMode.size());
+  if (unit != gIoUnit.slot(kSlotPlotFile)) return;
+  std::string_view mode(gIoUnit.plotMode.data(), gIoUnit.plotMode.size());
   if (mode != "PLOT" && mode != "BOTH") return;
   std::string name = plotFileName();
   // No plot file was ever opened: there is nothing to hand over.
   if (name.find_first_not_of(' ') == std::string::npos) return;
-  std::string command = trimBoth(std::string_view(IOUNIT.plotCommand.data(), IOUNIT.plotCommand.size()));
+  std::string command = trimBoth(std::string_view(gIoUnit.plotCommand.data(), gIoUnit.plotCommand.size()));
   // Without a command the shell would run the plot file itself.
   if (command.empty()) return;
 
-  const int32_t device = CONSOLE.device;
+  const int32_t device = gConsole.device;
   gLastCommandLine = plotCommandLine(command, name, device);
   std::string deviceText = trimBoth(fmt::editI(device, 11));
   os::spawnProgram("/bin/sh", {"-c", command + " \"$1\" \"$2\"", "sh", name, deviceText}, true);
@@ -82,9 +83,9 @@ void UNTCLS(int32_t unit) {
 void FILCLS(int32_t type) {
   if (type == -1) {
     for (int32_t t = kFirstFileType; t <= kLastFileType; ++t) {
-      if (IOUNIT.openFlag(t) == 0) continue;
+      if (gIoUnit.openFlag(t) == 0) continue;
       if (const FileTypeRow* row = fileTypeRow(t); row->closeSlot != 0) {
-        UNTCLS(IOUNIT.slot(row->closeSlot));
+        UNTCLS(gIoUnit.slot(row->closeSlot));
       }
       gIoUnit.openFlag(t) = 0;
     }
@@ -92,7 +93,7 @@ void FILCLS(int32_t type) {
   }
   const FileTypeRow* row = fileTypeRow(type);
   if (row == nullptr || row->closeSlot == 0) return;
-  UNTCLS(IOUNIT.slot(row->closeSlot));
+  UNTCLS(gIoUnit.slot(row->closeSlot));
   gIoUnit.openFlag(type) = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/genopen.h"
 #include "runtime/iounit.h"
 #include "runtime/modelname.h"
+#include "runtime/own/console.h"
 #include "runtime/own/iounit.h"
 
 namespace kvr {
@@ -41,7 +42,7 @@ std::string plotExtension() {
     std::string_view extension;
   };
   Driver d{"", "dat"};
-  const ConsoleWords& plot = CONSOLE;
+  const ConsoleWords& plot = gConsole;
   switch (plot.device) {
     case 0:
     case 11: d = {"Hardcopy", plot.rasterFormat == kRasterBmp ? "bmp" : "png"}; break;
@@ -118,9 +119,9 @@ int32_t recordLength(RecordLength kind) {
   switch (kind) {
     case RecordLength::None: return 0;
     case RecordLength::IndexPage: return kIndexPageWords;
-    case RecordLength::DataPage: return DBPARM.dataPageSize;
-    case RecordLength::ModelPage: return DBPARM.modelPageSize();
-    case RecordLength::RecordWord: return DBPARM.recordLength;
+    case RecordLength::DataPage: return gIoUnit.dbparm.dataPageSize;
+    case RecordLength::ModelPage: return gIoUnit.dbparm.modelPageSize();
+    case RecordLength::RecordWord: return gIoUnit.dbparm.recordLength;
     case RecordLength::Fixed1000: return kFixedRecordWords;
   }
   return 0;
@@ -169,7 +170,7 @@ void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t 
     return;
   }
 
-  const int32_t unit = IOUNIT.slot(row->openSlot);
+  const int32_t unit = gIoUnit.slot(row->openSlot);
   const int32_t recl = recordLength(row->recordLength);
 
   // The name the open receives, and whether the type is known by that name (the scratch

@@ -50,7 +50,7 @@ ModeKeywords modeKeywords(int32_t m) {
 }
 
 bool debugIs(const char* word) {
-  return std::equal(IOUNIT.ioDebug.begin(), IOUNIT.ioDebug.end(), word);
+  return std::equal(gIoUnit.ioDebug.begin(), gIoUnit.ioDebug.end(), word);
 }
 
 void say(std::string_view line) { io::writeRecord(io::kStdoutUnit, line); }

@@ -38,14 +38,14 @@ constexpr int32_t kWindowDefault2 = 4;
 constexpr std::array<int32_t, DspSta::kValiditySelectors> kValiditySelectors = {1, 2, 8, 10};
 
 void viewDefaults() {
-  VIEWDF.angle = kViewAngle;
-  VIEWDF.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
-  VIEWDF.scales.fill(kScale);
-  for (auto& table : VIEWDF.tables) {
+  gViewDf.angle = kViewAngle;
+  gViewDf.directionComponents = {0.70711f, -0.70711f, 0.57735f, -0.57735f};
+  gViewDf.scales.fill(kScale);
+  for (auto& table : gViewDf.tables) {
     table.fill(kTableValue);
     table[kTableSixth - 1] = 1.0f;
   }
-  for (auto& table : VIEWDF.zeroTables) table.fill(0.0f);
+  for (auto& table : gViewDf.zeroTables) table.fill(0.0f);
 }
 
 }  // namespace

@@ -4,6 +4,6 @@
 
 namespace kvr {
 
-int32_t GRIDMD() { return APPMOD == kGridVocabularyMode ? 1 : 0; }
+int32_t GRIDMD() { return gAppMod == kGridVocabularyMode ? 1 : 0; }
 
 }  // namespace kvr

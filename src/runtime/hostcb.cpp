@@ -7,6 +7,7 @@
 #include "platform/fmtedit.h"
 #include "platform/unitio.h"
 #include "runtime/console.h"
+#include "runtime/own/console.h"
 
 namespace kvr {
 
@@ -32,7 +33,7 @@ void observe(LineWriter writer, int32_t flag, FText text) {
 void writeLine(FText text) {
   std::string_view line = text.view().substr(0, static_cast<size_t>(text.trimmedLength()));
   if (lineTaken(OutLine{.text = line})) return;
-  io::writeRecord(CONSOLE.outputUnit, fmt::listDirected({line}));
+  io::writeRecord(gConsole.outputUnit, fmt::listDirected({line}));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ void journal(JournalChannel& channel, bool enabled, int32_t unit, std::span<cons
 }  // namespace
 
 void JRNWR1(std::span<const int32_t> codes, int32_t f, int32_t l, int32_t& failed) {
-  bool enabled = JRNFLG.channel1.enable != 0 && IOUNIT.journal1Enable != 0;
+  bool enabled = gJrnFlg.channel1.enable != 0 && gIoUnit.journal1Enable != 0;
   journal(gJrnFlg.channel1, enabled, gIoUnit.slot(kSlotJournalFile), codes, f, l, failed);
 }
 

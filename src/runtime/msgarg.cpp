@@ -29,9 +29,9 @@ void compose() {
 
 void post(int32_t m, int32_t word, int32_t type) {
   raiseFlags(m);
-  if (MSGARG.suppress() == 1) return;
+  if (gMsgArg.suppress() == 1) return;
   if (m >= 0) gMsgArg.number() = m;
-  int32_t k = MSGARG.count() + 1;
+  int32_t k = gMsgArg.count() + 1;
   // An eleventh value would lie beyond the ten slots: it is dropped.
   if (k >= 1 && k <= MsgArg::kMaxValues) {
     gMsgArg.value(k) = word;
@@ -51,7 +51,7 @@ void MSGQRL(int32_t m, int32_t value) {
 
 void MSGQ0(int32_t m) {
   raiseFlags(m);
-  if (MSGARG.suppress() == 1) return;
+  if (gMsgArg.suppress() == 1) return;
   if (m > 0) {
     gMsgArg.number() = m;
     compose();

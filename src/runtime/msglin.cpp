@@ -12,6 +12,8 @@
 #include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
+#include "runtime/own/console.h"
+#include "runtime/own/iomode.h"
 #include "runtime/own/msglin.h"
 
 namespace kvr {
@@ -44,18 +46,18 @@ void MSGWRT(FText text, int32_t n) {
   if (line.empty()) line = " ";
   // The line ends at its last non-blank character: no NUL is placed after it, so the
   // message unit stays a text file.
-  MSGLIN.text().assign(line);
+  gMsgLin.text().assign(line);
 
-  int32_t flag = IOMODE.inputMode == 1 ? 0 : 1;
-  switch (CONSOLE.objectKind) {
+  int32_t flag = gIoMode.inputMode == 1 ? 0 : 1;
+  switch (gConsole.objectKind) {
     case kObjectKindLn1:
-      WRTLN1(1, MSGLIN.text());
+      WRTLN1(1, gMsgLin.text());
       break;
     case kObjectKindLn8:
-      WRTLN8(flag, MSGLIN.text());
+      WRTLN8(flag, gMsgLin.text());
       break;
     default:
-      WRTLIN(flag, MSGLIN.text());
+      WRTLIN(flag, gMsgLin.text());
       break;
   }
 }
@@ -68,7 +70,7 @@ void CODPRT(std::span<const int32_t> codes, int32_t n) {
 }
 
 void MSGOUT(int32_t s, FText text, int32_t k, FText valtxt, int32_t ival) {
-  if (s >= 0 && s <= 2) ++MSGCNT.count(s);
+  if (s >= 0 && s <= 2) ++gMsgCnt.count(s);
 
   std::array<int32_t, kMaxTextCodes> line;
   line.fill(kBlankCode);
@@ -92,14 +94,14 @@ void MSGOUT(int32_t s, FText text, int32_t k, FText valtxt, int32_t ival) {
 
   CODPRT(line, last);
 
-  if (MSGCNT.logCopy == 1) {
+  if (gMsgCnt.logCopy == 1) {
     std::string copy;
-    int32_t prefixLength = std::clamp(MSGCNT.prefixLength, 0, MsgCnt::kPrefixCodes);
-    for (int32_t j = 0; j < prefixLength; ++j) copy.push_back(charOf(MSGCNT.prefix[static_cast<size_t>(j)]));
+    int32_t prefixLength = std::clamp(gMsgCnt.prefixLength, 0, MsgCnt::kPrefixCodes);
+    for (int32_t j = 0; j < prefixLength; ++j) copy.push_back(charOf(gMsgCnt.prefix[static_cast<size_t>(j)]));
     copy.push_back(' ');
     for (int32_t j = 0; j < last; ++j) copy.push_back(charOf(line[static_cast<size_t>(j)]));
     copy.resize(std::min<size_t>(copy.size(), kLogCopyLength));
-    if (io::writeRecord(MSGCNT.logUnit, fmt::format1("(A)", {std::string_view(copy)})) != io::kIosOk) {
+    if (io::writeRecord(gMsgCnt.logUnit, fmt::format1("(A)", {std::string_view(copy)})) != io::kIosOk) {
       return;
     }
   }

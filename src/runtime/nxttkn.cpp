@@ -42,17 +42,17 @@ constexpr int32_t kSpcQuote = 13;
 constexpr char kPickHead[] = "/PICK-";
 constexpr int32_t kPickHeadLength = 6;
 
-bool isLex(int32_t code, int32_t word) { return code == LEXCOD.word(word); }
-bool isSpc(int32_t code, int32_t word) { return code == LEXSPC.word(word); }
+bool isLex(int32_t code, int32_t word) { return code == gLexCod.word(word); }
+bool isSpc(int32_t code, int32_t word) { return code == gLexSpc.word(word); }
 bool isBlank(int32_t code) { return isLex(code, kLexBlank); }
 
 // The code of character C of "()*+,-./0-9:;<=>?@A-Z" (values 40 to 90), from CHRTAB.
-int32_t tableCode(char c) { return CHRTAB.word(static_cast<int32_t>(c) - 39); }
+int32_t tableCode(char c) { return gChrTab.word(static_cast<int32_t>(c) - 39); }
 
 // The value 0-9 of a digit code, or -1.
 int32_t digitOf(int32_t code) {
   for (int32_t k = 1; k <= kLexDigits; ++k) {
-    if (code == LEXCOD.word(k)) return k - 1;
+    if (code == gLexCod.word(k)) return k - 1;
   }
   return -1;
 }

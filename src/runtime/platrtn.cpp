@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "runtime/own/iounit.h"
 #include "runtime/platrtn.h"
 
 #include <bit>
@@ -140,7 +141,7 @@ void ModuleDir(std::span<char> dir, int32_t& length) {
   length = static_cast<int32_t>(d.size());
 }
 
-int32_t bellsOffSwitch() { return IOUNIT.noBells; }
+int32_t bellsOffSwitch() { return gIoUnit.noBells; }
 
 void WarnBeep() {
   if (bellsOffSwitch() == 1) return;

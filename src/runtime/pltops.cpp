@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "runtime/own/console.h"
 #include "runtime/pltops.h"
 
 #include "runtime/console.h"
@@ -33,7 +34,7 @@ void PLTCOL(int32_t index) { sendPlotRecord(kOpColour, index); }
 void GFXCLS(int32_t x) { GFXRQ2(x); }
 
 void GFXRQ2(int32_t x) {
-  if (CONSOLE.outputMode == kOutputConsole && x == kKeepConsole) return;
+  if (gConsole.outputMode == kOutputConsole && x == kKeepConsole) return;
   sendPlotRecord(kOpClose);
 }
 

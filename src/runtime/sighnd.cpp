@@ -20,7 +20,7 @@ void install() {
 }  // namespace
 
 void SIGSET() {
-  INTRPT.flag = 0;
+  gIntrpt.flag = 0;
   // Inside a host's call the signals are the host's: its own handler stays, and only the
   // interrupt words are the library's.
   if (!insideGuestCall()) install();
@@ -29,21 +29,21 @@ void SIGSET() {
 // Runs asynchronously: it touches only the two volatile words and sigaction, which may be
 // called from a signal handler.
 void SIGHND(int) {
-  INTRPT.flag = 0;
+  gIntrpt.flag = 0;
   install();
-  INTRPT.flag = INTRPT.value;
+  gIntrpt.flag = gIntrpt.value;
 }
 
 void resetInterrupt() {
-  INTRPT.flag = 0;
-  INTRPT.value = 0;
-  INTRPT.endedInput = 0;
+  gIntrpt.flag = 0;
+  gIntrpt.value = 0;
+  gIntrpt.endedInput = 0;
 }
 
 bool takeInterrupt() {
-  if (INTRPT.flag == 0) return false;
-  INTRPT.flag = 0;
-  INTRPT.endedInput = 1;
+  if (gIntrpt.flag == 0) return false;
+  gIntrpt.flag = 0;
+  gIntrpt.endedInput = 1;
   return true;
 }
 

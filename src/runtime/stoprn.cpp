@@ -8,6 +8,7 @@
 #include "runtime/console.h"
 #include "runtime/fileutil.h"
 #include "runtime/iounit.h"
+#include "runtime/own/iounit.h"
 #include "runtime/startup.h"
 
 namespace kvr {
@@ -38,7 +39,7 @@ void STPEMP() {}
 void DRVSTP(int32_t code) {
   const std::string line = fmt::format1(
       R"((1X, " **** FATAL ERROR :  DEVICE DRIVER <", I2, "> NOT LOADE", "D ****"))", {code});
-  io::writeRecord(IOUNIT.slot(kSlotTerminalOutput), line);
+  io::writeRecord(gIoUnit.slot(kSlotTerminalOutput), line);
   noteStopCause(0, "DRVSTP: device driver " + std::to_string(code) + " not loaded");
   processStop(kDriverStopStatus);
 }

@@ -32,7 +32,7 @@ Written keyword(int32_t code, int32_t position = 1) {
 
 class Keywords : public ::testing::Test {
  protected:
-  void TearDown() override { APPMOD = 0; }
+  void TearDown() override { gAppMod = 0; }
 };
 
 TEST_F(Keywords, OrdinaryVocabulary) {
@@ -60,7 +60,7 @@ TEST_F(Keywords, OrdinaryVocabulary) {
 }
 
 TEST_F(Keywords, GridVocabularyForms) {
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   const struct {
     int32_t code;
     std::string text;

@@ -34,7 +34,7 @@ class DefinitionFixture : public ModelFixture {
   void SetUp() override {
     ModelFixture::SetUp();
     CHRSET();
-    MNUCTL = {};
+    gMnuCtl = {};
     gCmdLin = {};
     gArrDsc = {};
     int32_t stat = -1;
@@ -42,7 +42,7 @@ class DefinitionFixture : public ModelFixture {
     ASSERT_EQ(stat, 0);
   }
   void TearDown() override {
-    MNUCTL = {};
+    gMnuCtl = {};
     gCmdLin = {};
     gArrDsc = {};
     ModelFixture::TearDown();

@@ -58,7 +58,7 @@ class DefinitionWalk : public DefinitionFixture {
     for (size_t i = 0; i < all.size(); ++i) {
       answer(static_cast<int32_t>(i) + 1, all[i][0], all[i][1]);
     }
-    MNUCTL.answerCount = static_cast<int32_t>(all.size()) + (checking ? 1 : 0);
+    gMnuCtl.answerCount = static_cast<int32_t>(all.size()) + (checking ? 1 : 0);
   }
 
   struct Entry {

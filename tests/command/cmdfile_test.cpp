@@ -76,7 +76,7 @@ TEST_F(CommandFile, CommentsAndBlankLinesAreSkippedForARequiredAnswer) {
   open("   ! note\n\nX1\n");
   EXPECT_EQ(ask(50), kInputGiven);
   EXPECT_EQ(answer_, "X1");
-  EXPECT_EQ(CMDFIL.lineCounter, 3);
+  EXPECT_EQ(gCmdFil.lineCounter, 3);
   EXPECT_EQ(IOMODE.inputMode, kInputCommandFile);
 }
 
@@ -124,13 +124,13 @@ TEST_F(CommandFile, LongLinesAreCutAt255) {
 
 TEST_F(CommandFile, AnInterruptEndsTheInput) {
   open("X1\n");
-  INTRPT.flag = 1;
+  gIntrpt.flag = 1;
   std::string line(255, ' ');
   int32_t status = 0;
   CMFRD(0, FText(line), status);
   EXPECT_EQ(status, kFileEnded);
-  EXPECT_EQ(INTRPT.flag, 0);
-  EXPECT_EQ(INTRPT.endedInput, 1);
+  EXPECT_EQ(gIntrpt.flag, 0);
+  EXPECT_EQ(gIntrpt.endedInput, 1);
   EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
 
   int32_t interrupted = -1;

@@ -47,7 +47,7 @@ class CommandFixture : public MessageFixture {
     MNUTBA();
     MNUCNV(status);
     ASSERT_EQ(status, 0);
-    MNUCTL.menuLevel = kMenuLevel;
+    gMnuCtl.menuLevel = kMenuLevel;
   }
 
   void TearDown() override {
@@ -59,8 +59,8 @@ class CommandFixture : public MessageFixture {
 
   static void clearCommandBlocks() {
     gCmdLin = {};
-    MNUCTL = {};
-    MNUTAB = {};
+    gMnuCtl = {};
+    gMnuTab = {};
     gPrmLst = {};
   }
 
@@ -94,8 +94,8 @@ class CommandFixture : public MessageFixture {
 
   // The word index of the menu record with id ID, walked from the menu-area start.
   static int32_t record(int32_t id) {
-    for (int32_t r = MNUCTL.menuStart; r < MNUCTL.menuEnd; r += 2 + 2 * MNUTAB.word(r + 1)) {
-      if (MNUTAB.word(r) == id) return r;
+    for (int32_t r = gMnuCtl.menuStart; r < gMnuCtl.menuEnd; r += 2 + 2 * gMnuTab.word(r + 1)) {
+      if (gMnuTab.word(r) == id) return r;
     }
     return 0;
   }
@@ -104,9 +104,9 @@ class CommandFixture : public MessageFixture {
   // Each answers the word index of what it wrote.
   int32_t addKeyword(int32_t number, std::string_view spelling) {
     const int32_t at = free_;
-    MNUTAB.word(at) = number * kKeywordHeaderBase + static_cast<int32_t>(spelling.size());
+    gMnuTab.word(at) = number * kKeywordHeaderBase + static_cast<int32_t>(spelling.size());
     for (size_t k = 0; k < spelling.size(); ++k) {
-      MNUTAB.word(at + 1 + static_cast<int32_t>(k)) = codeOf(spelling[k]);
+      gMnuTab.word(at + 1 + static_cast<int32_t>(k)) = codeOf(spelling[k]);
     }
     free_ += 1 + static_cast<int32_t>(spelling.size());
     return at;
@@ -117,12 +117,12 @@ class CommandFixture : public MessageFixture {
   };
   int32_t addMenu(int32_t id, std::initializer_list<Item> items) {
     const int32_t at = free_;
-    MNUTAB.word(at) = id;
-    MNUTAB.word(at + 1) = static_cast<int32_t>(items.size());
+    gMnuTab.word(at) = id;
+    gMnuTab.word(at + 1) = static_cast<int32_t>(items.size());
     int32_t w = at + 2;
     for (const Item& i : items) {
-      MNUTAB.word(w) = i.item;
-      MNUTAB.word(w + 1) = i.link;
+      gMnuTab.word(w) = i.item;
+      gMnuTab.word(w + 1) = i.link;
       w += 2;
     }
     free_ = w;
@@ -131,8 +131,8 @@ class CommandFixture : public MessageFixture {
 
   // The keyword entry of keyword NUMBER in the built table.
   static int32_t keywordEntry(int32_t number) {
-    for (int32_t i = 1; i < MNUCTL.menuStart; i += 1 + MNUTAB.word(i) % kKeywordHeaderBase) {
-      if (MNUTAB.word(i) / kKeywordHeaderBase == number) return i;
+    for (int32_t i = 1; i < gMnuCtl.menuStart; i += 1 + gMnuTab.word(i) % kKeywordHeaderBase) {
+      if (gMnuTab.word(i) / kKeywordHeaderBase == number) return i;
     }
     return 0;
   }

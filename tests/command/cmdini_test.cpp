@@ -21,7 +21,7 @@ namespace {
 
 using kvr::CMDLIN;
 using kvr::gCmdLin;
-using kvr::MNUCTL;
+using kvr::gMnuCtl;
 
 class Cmdini : public kvr::test::SettingsFixture {
  protected:
@@ -29,24 +29,24 @@ class Cmdini : public kvr::test::SettingsFixture {
     SettingsFixture::SetUp();
     kvr::CHRSET();
     kvr::setCommandEcho(0);
-    kvr::SYNSTA.active = 1;
-    kvr::SYNSTA.count = 5;
+    kvr::gSynSta.active = 1;
+    kvr::gSynSta.count = 5;
     // Every word CMDINI resets holds something else.
-    MNUCTL = {};
-    MNUCTL.menuLevel = 9;
-    MNUCTL.answerCount = 12;
-    MNUCTL.charsPerWord = 4;
-    MNUCTL.integerCount = 5;
+    gMnuCtl = {};
+    gMnuCtl.menuLevel = 9;
+    gMnuCtl.answerCount = 12;
+    gMnuCtl.charsPerWord = 4;
+    gMnuCtl.integerCount = 5;
     gCmdLin.pending = 17;
     gCmdLin.continuations = 2;
     gCmdLin.textFill = 6;
-    kvr::LSTVAL = {7, 1.5f, 2.5f, 3.5f, 4.5f, {5.5f, 6.5f}};
+    kvr::gLstVal = {7, 1.5f, 2.5f, 3.5f, 4.5f, {5.5f, 6.5f}};
   }
   void TearDown() override {
-    MNUCTL = {};
+    gMnuCtl = {};
     gCmdLin = {};
-    kvr::LSTVAL = {};
-    kvr::SYNSTA = {};
+    kvr::gLstVal = {};
+    kvr::gSynSta = {};
     kvr::setCommandEcho(0);
     SettingsFixture::TearDown();
   }
@@ -63,12 +63,12 @@ TEST_F(Cmdini, ResetsTheCommandProcessor) {
   int32_t status = -1;
   kvr::CMDINI(status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(MNUCTL.menuLevel, 2);
-  EXPECT_EQ(MNUCTL.answerCount, 0);
-  EXPECT_EQ(MNUCTL.charsPerWord, 1);
+  EXPECT_EQ(gMnuCtl.menuLevel, 2);
+  EXPECT_EQ(gMnuCtl.answerCount, 0);
+  EXPECT_EQ(gMnuCtl.charsPerWord, 1);
   EXPECT_EQ(CMDLIN.pending, 0);
   EXPECT_EQ(CMDLIN.continuations, 0);
-  const kvr::LastValues& last = kvr::LSTVAL;
+  const kvr::LastValues& last = kvr::gLstVal;
   EXPECT_EQ(last.integer, 0);
   EXPECT_EQ(last.real, 0.0f);
   EXPECT_EQ(last.x, 0.0f);
@@ -77,11 +77,11 @@ TEST_F(Cmdini, ResetsTheCommandProcessor) {
   EXPECT_EQ(last.ndc[0], 0.0f);
   EXPECT_EQ(last.ndc[1], 0.0f);
   EXPECT_EQ(kvr::commandEcho(), 1);
-  EXPECT_EQ(kvr::SYNSTA.active, 0);
+  EXPECT_EQ(kvr::gSynSta.active, 0);
   // The synonym file was read: there is none here, so the table is empty.
-  EXPECT_EQ(kvr::SYNSTA.count, 0);
+  EXPECT_EQ(kvr::gSynSta.count, 0);
   // Words of the parse loop that are not CMDINI's stay.
-  EXPECT_EQ(MNUCTL.integerCount, 5);
+  EXPECT_EQ(gMnuCtl.integerCount, 5);
   EXPECT_EQ(CMDLIN.textFill, 6);
   EXPECT_EQ(std::memcmp(&before, &kvr::IOMODE, sizeof before), 0);
 }
@@ -101,7 +101,7 @@ TEST_F(Cmdini, ExpertMenusRaiseTheMenuLevel) {
     int32_t status = -1;
     kvr::CMDINI(status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(MNUCTL.menuLevel, c.level) << (c.setting ? c.setting : "no setting");
+    EXPECT_EQ(gMnuCtl.menuLevel, c.level) << (c.setting ? c.setting : "no setting");
   }
 }
 

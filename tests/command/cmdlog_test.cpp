@@ -29,35 +29,35 @@ class EchoAndLog : public test::CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     enableJournals();
-    ECHLIN = {};
-    CMDLOG = {};
-    PCKCNT = {};
+    gEchLin = {};
+    gCmdLog = {};
+    gPckCnt = {};
     setCommandEcho(1);
-    MNUCTL.answerCount = 1;
-    MNUCTL.integerCount = 1;
-    MNUCTL.realCount = 1;
+    gMnuCtl.answerCount = 1;
+    gMnuCtl.integerCount = 1;
+    gMnuCtl.realCount = 1;
     // Answer record 1 cleared, as the parse loop clears the records of a new command.
     int32_t status = -1;
     P4ULS2(1, 0, status);
     ASSERT_EQ(status, 0);
   }
   void TearDown() override {
-    ECHLIN = {};
-    CMDLOG = {};
-    PCKCNT = {};
+    gEchLin = {};
+    gCmdLog = {};
+    gPckCnt = {};
     CommandFixture::TearDown();
   }
 
   // The echo line holding N codes "E".
   static void echoOf(int32_t n) {
-    for (int32_t k = 0; k < n; ++k) ECHLIN.codes[static_cast<size_t>(k)] = codeOf('E');
-    ECHLIN.length = n;
+    for (int32_t k = 0; k < n; ++k) gEchLin.codes[static_cast<size_t>(k)] = codeOf('E');
+    gEchLin.length = n;
   }
-  static std::string echo() { return chars(ECHLIN.codes, 1, ECHLIN.length); }
+  static std::string echo() { return chars(gEchLin.codes, 1, gEchLin.length); }
   static void answerSet(int32_t matchKind, int32_t first = 0, int32_t last = 0) {
-    ANSSET(matchKind, first, last, ECHLIN.length, ECHLIN.codes);
+    ANSSET(matchKind, first, last, gEchLin.length, gEchLin.codes);
   }
-  static std::string log() { return chars(CMDLOG.codes, 1, CMDLOG.length); }
+  static std::string log() { return chars(gCmdLog.codes, 1, gCmdLog.length); }
 
   static int32_t logtkn(int32_t mode, const std::string& text) {
     const std::vector<int32_t> line = codes(text);
@@ -66,7 +66,7 @@ class EchoAndLog : public test::CommandFixture {
     return status;
   }
   static void logOf(const std::vector<std::string>& tokens) {
-    CMDLOG = {};
+    gCmdLog = {};
     for (const std::string& t : tokens) ASSERT_EQ(logtkn(kLogAppend, t), 0);
   }
   // The lines of a journal without the blank each record begins with.
@@ -89,19 +89,19 @@ TEST_F(EchoAndLog, AKeywordIsEchoedInFullWithItsSign) {
   put(P4MNOF, 4);  // FILE, the fourth item of the root menu
   const std::pair<int32_t, const char*> cases[] = {{1, "+FILE"}, {2, "-FILE"}, {0, "FILE"}};
   for (const auto& [oper, shown] : cases) {
-    ECHLIN = {};
+    gEchLin = {};
     put(P4OPER, oper);
     answerSet(kMatchKeyword);
     EXPECT_EQ(echo(), shown);
   }
-  EXPECT_EQ(PCKCNT.pickCount, 0);
+  EXPECT_EQ(gPckCnt.pickCount, 0);
 
   // The keywords that ask for picks set the pick count.
   for (const auto& [number, picks] : {std::pair{334, 4}, {335, 3}, {337, 4}, {338, 3}}) {
     gCmdLin.currentMenu = addMenu(1, {{addKeyword(number, "PICKS"), 0}});
     put(P4MNOF, 1);
     answerSet(kMatchKeyword);
-    EXPECT_EQ(PCKCNT.pickCount, picks) << number;
+    EXPECT_EQ(gPckCnt.pickCount, picks) << number;
   }
 }
 
@@ -110,17 +110,17 @@ TEST_F(EchoAndLog, ANumberThatDoesNotFitFlushesTheLine) {
   echoOf(248);
   answerSet(kMatchInteger);
   EXPECT_EQ(echo(), "12");
-  EXPECT_EQ(ECHLIN.codes[2], kBlankCode);
-  EXPECT_EQ(ECHLIN.codes[254], kBlankCode);
+  EXPECT_EQ(gEchLin.codes[2], kBlankCode);
+  EXPECT_EQ(gEchLin.codes[254], kBlankCode);
   EXPECT_EQ(messages(), Lines{" " + std::string(248, 'E')});
-  EXPECT_EQ(PLTPAR.objectKind, 4);
-  EXPECT_EQ(PLTPAR.colour, 1);
+  EXPECT_EQ(gPltPar.objectKind, 4);
+  EXPECT_EQ(gPltPar.colour, 1);
   EXPECT_EQ(log(), " " + std::string(248, 'E'));
 
   // With room for nine codes the number is appended.
   echoOf(245);
   answerSet(kMatchInteger);
-  EXPECT_EQ(ECHLIN.length, 247);
+  EXPECT_EQ(gEchLin.length, 247);
   EXPECT_EQ(echo().substr(245), "12");
 
   // Without the echo flag the line still goes to the log, but is not shown.
@@ -128,7 +128,7 @@ TEST_F(EchoAndLog, ANumberThatDoesNotFitFlushesTheLine) {
   echoOf(246);
   answerSet(kMatchInteger);
   EXPECT_EQ(echo(), "12");
-  EXPECT_EQ(CMDLOG.length, 249 + 247);
+  EXPECT_EQ(gCmdLog.length, 249 + 247);
   EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -137,16 +137,16 @@ TEST_F(EchoAndLog, NumbersAndTypedTokensAsText) {
   answerSet(kMatchInteger);
   int32_t status = -1;
   P4REAL(1, 2.5f, status);
-  ECHLIN.codes[static_cast<size_t>(ECHLIN.length++)] = kBlankCode;
+  gEchLin.codes[static_cast<size_t>(gEchLin.length++)] = kBlankCode;
   answerSet(kMatchReal);
   EXPECT_EQ(echo(), "-2147483648 2.5");
 
-  ECHLIN = {};
+  gEchLin = {};
   setCommandLine("go abc now");
   answerSet(kMatchTyped, 4, 6);
   EXPECT_EQ(echo(), "ABC");
   EXPECT_EQ(chars(CMDLIN.lineCodes, 1, 10), "go ABC now");  // upper-cased in place
-  ECHLIN = {};
+  gEchLin = {};
   setCommandLine("go abc now");
   put(P4UTYP, 5);
   answerSet(kMatchTyped, 4, 6);
@@ -163,17 +163,17 @@ TEST_F(EchoAndLog, ATextIsCutAtTheEndOfTheLine) {
   put(P4ITEM, storeText("TENLETTERS", 12));
   echoOf(250);
   answerSet(kMatchText);
-  EXPECT_EQ(ECHLIN.length, 255);
+  EXPECT_EQ(gEchLin.length, 255);
   EXPECT_EQ(echo().substr(250), "TENLE");
   EXPECT_EQ(messages(), Lines{});
-  EXPECT_EQ(CMDLOG.length, 0);
+  EXPECT_EQ(gCmdLog.length, 0);
 }
 
 TEST_F(EchoAndLog, ATypedTokenFlushesByItsLength) {
   setCommandLine("abc");
   echoOf(250);  // 250 + 2 + 2 stays below 255
   answerSet(kMatchTyped, 1, 3);
-  EXPECT_EQ(ECHLIN.length, 253);
+  EXPECT_EQ(gEchLin.length, 253);
   echoOf(251);
   answerSet(kMatchTyped, 1, 3);
   EXPECT_EQ(echo(), "ABC");
@@ -181,16 +181,16 @@ TEST_F(EchoAndLog, ATypedTokenFlushesByItsLength) {
 
   // A token that fills the whole line on its own: no blank line is flushed before it.
   setCommandLine(std::string(255, 'T'));
-  ECHLIN = {};
+  gEchLin = {};
   answerSet(kMatchTyped, 1, 255);
   EXPECT_EQ(echo(), std::string(255, 'T'));
   EXPECT_EQ(messages().size(), 1u);
-  EXPECT_EQ(CMDLOG.length, 252);
+  EXPECT_EQ(gCmdLog.length, 252);
 }
 
 TEST_F(EchoAndLog, ALongLogIsWrittenInLinesEndingInEquals) {
   logOf(std::vector<std::string>(60, "ABCD"));
-  ASSERT_EQ(CMDLOG.length, 300);
+  ASSERT_EQ(gCmdLog.length, 300);
   int32_t status = -1;
   LOGTKN(kLogWriteBoth, 0, 0, {}, status);
   EXPECT_EQ(status, 0);
@@ -239,7 +239,7 @@ TEST_F(EchoAndLog, TokensTooLongForAnyLineTakeALineOfTheirOwn) {
     std::vector<std::string> tokens{"A", std::string(c.size, 'T'), "B"};
     tokens.insert(tokens.end(), 100, "F");
     logOf(tokens);
-    ASSERT_GT(CMDLOG.length, 255);
+    ASSERT_GT(gCmdLog.length, 255);
     int32_t status = -1;
     LOGTKN(kLogWriteJournal, 0, 0, {}, status);
     const Lines written = records(journal1());
@@ -259,7 +259,7 @@ TEST_F(EchoAndLog, TokensTooLongForAnyLineTakeALineOfTheirOwn) {
   io::unitClose(kJournal1Unit);
   openUnit(kJournal1Unit, "journal1.txt");
   logOf({"A", std::string(255, 'T'), "B"});
-  ASSERT_EQ(CMDLOG.length, 260);
+  ASSERT_EQ(gCmdLog.length, 260);
   LOGTKN(kLogWriteJournal, 0, 0, {}, status);
   EXPECT_EQ(records(journal1()), (Lines{"A=", std::string(254, 'T') + "=", "B"}));
 }
@@ -287,23 +287,23 @@ TEST_F(EchoAndLog, CutAndInsert) {
 TEST_F(EchoAndLog, TheLogHoldsTwoThousandCodes) {
   logOf({std::string(1994, 'L')});
   EXPECT_EQ(logtkn(kLogAppend, "12345"), 1);
-  EXPECT_EQ(CMDLOG.length, 1995);
+  EXPECT_EQ(gCmdLog.length, 1995);
   EXPECT_EQ(logtkn(-1, "12345"), 1);  // 1995 + 4 + 2 passes 2000
   EXPECT_EQ(logtkn(-1, "1234"), 0);
-  EXPECT_EQ(CMDLOG.length, 2000);
+  EXPECT_EQ(gCmdLog.length, 2000);
   EXPECT_EQ(logtkn(kLogAppend, ""), 1);
-  EXPECT_EQ(CMDLOG.length, 2000);
+  EXPECT_EQ(gCmdLog.length, 2000);
   EXPECT_EQ(logtkn(kLogSpill, "S"), 0);
   EXPECT_EQ(logtkn(kLogReset, ""), 0);
-  EXPECT_EQ(CMDLOG.length, 0);
-  EXPECT_EQ(CMDLOG.spillWords, 0);
+  EXPECT_EQ(gCmdLog.length, 0);
+  EXPECT_EQ(gCmdLog.spillWords, 0);
 }
 
 TEST_F(EchoAndLog, SpilledLinesFollowTheLog) {
   logOf({"LOG"});
   EXPECT_EQ(logtkn(kLogSpill, "P"), 0);
   EXPECT_EQ(logtkn(kLogSpill, "Q R"), 0);
-  EXPECT_EQ(CMDLOG.spillWords, 6);
+  EXPECT_EQ(gCmdLog.spillWords, 6);
   int32_t status = -1;
   LOGTKN(kLogWriteBoth, 0, 0, {}, status);
   EXPECT_EQ(status, 0);
@@ -311,7 +311,7 @@ TEST_F(EchoAndLog, SpilledLinesFollowTheLog) {
   EXPECT_EQ(records(journal2()), (Lines{" LOG", "P", "Q R"}));
 
   // An empty log writes nothing, its spill area included.
-  CMDLOG.length = 0;
+  gCmdLog.length = 0;
   LOGTKN(kLogWriteBoth, 0, 0, {}, status);
   EXPECT_EQ(journal1().size(), 3u);
 }
@@ -333,7 +333,7 @@ TEST_F(EchoAndLog, ASpillWithoutMemoryFails) {
     status = logtkn(kLogSpill, "P");
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(CMDLOG.spillWords, 0);
+  EXPECT_EQ(gCmdLog.spillWords, 0);
   EXPECT_EQ(messages(), (Lines{" M830: Error with command processor memory",
                                " Error < 4 >  Function < LOGTKN >  Menu offset < 1 >"}));
 }

@@ -86,12 +86,12 @@ class DisplayListFixture : public MessageFixture {
     gRegHed = {};
     gAppSta = {};
     gModCnt = {};
-    DSLSTA = {};
+    gDslSta = {};
     gDspSta = {};
     gDspOpt = {};
     gDspSl2 = {};
-    GFXDFS = {};
-    PLTCAP = {};
+    gGfxDfs = {};
+    gPltCap = {};
     attributeListChanged();
   }
 
@@ -109,7 +109,7 @@ class DisplayListFixture : public MessageFixture {
   // The list: entries 1..count as the attribute store holds them.
   static Entries list() {
     Entries e;
-    for (int32_t i = 1; i <= DSLSTA.count; ++i) e.push_back(stored(i));
+    for (int32_t i = 1; i <= gDslSta.count; ++i) e.push_back(stored(i));
     return e;
   }
   static Entry stored(int32_t i) {
@@ -128,7 +128,7 @@ class DisplayListFixture : public MessageFixture {
       Entry v = entries[k];
       ATTVLI(AttributeMode::Write, -4, id, 1, count, v);
     }
-    DSLSTA.count = static_cast<int32_t>(entries.size());
+    gDslSta.count = static_cast<int32_t>(entries.size());
   }
   static int32_t call(int32_t p, int32_t d, int32_t q, int32_t r, int32_t v) {
     int32_t status = -9;

@@ -41,45 +41,45 @@ TEST_F(DisplayList, AddsAnEntryThenChangesOnlyItsValue) {
   EXPECT_EQ(label, (std::array<int32_t, 2>{a4Word("*DSL"), test::kBlankWord}));
   EXPECT_EQ(count, 4);
   EXPECT_EQ(list(), (Entries{{2, 1, 5, 7}}));
-  EXPECT_EQ(DSLSTA.count, 1);
-  EXPECT_EQ(DSLSTA.current, 1);
-  EXPECT_EQ(DSLSTA.changed, 0);
+  EXPECT_EQ(gDslSta.count, 1);
+  EXPECT_EQ(gDslSta.current, 1);
+  EXPECT_EQ(gDslSta.changed, 0);
 
   presetFlags();
   EXPECT_EQ(call(1, 2, 5, 1, 9), 0);
   EXPECT_EQ(list(), (Entries{{2, 1, 5, 9}}));
-  EXPECT_EQ(DSLSTA.changed, -1);
+  EXPECT_EQ(gDslSta.changed, -1);
   EXPECT_EQ(item(32), 2);
-  EXPECT_EQ(DSLSTA.count, 1);
+  EXPECT_EQ(gDslSta.count, 1);
 
   // The same value again: the entry's item is marked, nothing else changes.
-  DSLSTA.changed = 0;
+  gDslSta.changed = 0;
   presetFlags();
   call(1, 2, 5, 1, 9);
   EXPECT_EQ(item(32), 2);
-  EXPECT_EQ(DSLSTA.changed, 0);
+  EXPECT_EQ(gDslSta.changed, 0);
 }
 
 TEST_F(DisplayList, AnEntryForEveryIdWithTheValueDecides) {
   setList({{2, 1, -1, 9}});
   call(1, 2, 5, 1, 9);
   EXPECT_EQ(list(), (Entries{{2, 1, -1, 9}}));
-  EXPECT_EQ(DSLSTA.changed, 0);
+  EXPECT_EQ(gDslSta.changed, 0);
   EXPECT_EQ(item(32), 1);
 
   // An id of -1 with the value of an entry of the code takes that entry's place.
   setList({{2, 3, 4, 9}, {5, 1, 1, 0}});
-  DSLSTA.count = 2;
+  gDslSta.count = 2;
   call(1, 2, -1, 1, 9);
   EXPECT_EQ(list(), (Entries{{2, 1, -1, 9}, {5, 1, 1, 0}}));
-  EXPECT_EQ(DSLSTA.current, 1);
-  EXPECT_EQ(DSLSTA.changed, 1);
+  EXPECT_EQ(gDslSta.current, 1);
+  EXPECT_EQ(gDslSta.changed, 1);
   EXPECT_EQ(item(33), 2);
 }
 
 TEST_F(DisplayList, EveryCallMarksItemTwoAndAllButCompactionVoidThePicture) {
   for (int32_t p = -11; p <= 7; ++p) {
-    DSLSTA = {};
+    gDslSta = {};
     presetFlags();
     gDspSta.validitySelectors = {1, 2, 8, 10};
     gDspSta.validity.fill(5);
@@ -96,7 +96,7 @@ TEST_F(DisplayList, EveryCallMarksItemTwoAndAllButCompactionVoidThePicture) {
   presetFlags();
   call(7, 0, 1, 1, 0);
   EXPECT_EQ(list(), (Entries{{5, 1, 1, 0}, {-99, 1, 2, 0}}));
-  EXPECT_EQ(DSLSTA.changed, 0);
+  EXPECT_EQ(gDslSta.changed, 0);
   EXPECT_EQ(item(32), 1);
   EXPECT_EQ(item(33), 1);
 }
@@ -108,8 +108,8 @@ TEST_F(DisplayList, RemovalByMatchFollowsTheCodeFilter) {
   EXPECT_EQ(list(), (Entries{{4, 1, 4, 0}, {-9, 1, 5, 0}, {-109, 1, 6, 0}, {91, 1, 7, 0}}));
   EXPECT_EQ(call(2, -9, -1, 19, 0), 0);
   EXPECT_EQ(list(), (Entries{{4, 1, 4, 0}, {91, 1, 7, 0}}));
-  EXPECT_EQ(DSLSTA.changed, 1);
-  EXPECT_EQ(DSLSTA.current, 1);
+  EXPECT_EQ(gDslSta.changed, 1);
+  EXPECT_EQ(gDslSta.current, 1);
   // Items of the removed places were marked: 38 for the seventh entry on down.
   EXPECT_EQ(item(38), 2);
 }
@@ -146,26 +146,26 @@ TEST_F(DisplayList, RemovingNothingNamesAnExistingEntity) {
 TEST_F(DisplayList, TheCode22FlagWaitsForItem24) {
   call(1, -22, 3, 1, 0);
   call(1, -22, 4, 1, 0);
-  EXPECT_EQ(DSLSTA.code22, 1);
+  EXPECT_EQ(gDslSta.code22, 1);
   presetFlags();
   call(3, -22, -1, 19, 0);
   EXPECT_EQ(item(24), 2);
-  EXPECT_EQ(DSLSTA.code22, 1);
+  EXPECT_EQ(gDslSta.code22, 1);
   presetFlags();
   call(2, -22, 3, 19, 0);
   EXPECT_EQ(item(24), 2);
-  EXPECT_EQ(DSLSTA.code22, 0);
+  EXPECT_EQ(gDslSta.code22, 0);
   presetFlags();
   call(2, -22, 4, 19, 0);  // the flag is gone: item 24 is marked once
   EXPECT_EQ(item(24), 1);
-  EXPECT_EQ(DSLSTA.count, 0);
+  EXPECT_EQ(gDslSta.count, 0);
 }
 
 TEST_F(DisplayList, MarkingWithCodeAndIdStopsAtTheLastMatch) {
   setList({{-22, 1, 3, 0}, {-122, 1, 3, 0}});
   call(3, -22, 3, 19, 0);
   EXPECT_EQ(item(24), 1);
-  EXPECT_EQ(DSLSTA.changed, 1);
+  EXPECT_EQ(gDslSta.changed, 1);
   EXPECT_EQ(item(32), 2);
   EXPECT_EQ(item(33), 2);
   presetFlags();
@@ -173,23 +173,23 @@ TEST_F(DisplayList, MarkingWithCodeAndIdStopsAtTheLastMatch) {
   EXPECT_EQ(item(24), 2);
 
   // No match with the changed flag at 0 marks nothing but item 2.
-  DSLSTA.changed = 0;
+  gDslSta.changed = 0;
   presetFlags();
   call(3, 7, -1, 19, 0);
   EXPECT_EQ(item(2), 2);
   EXPECT_EQ(item(32), 1);
-  EXPECT_EQ(DSLSTA.changed, 0);
+  EXPECT_EQ(gDslSta.changed, 0);
 }
 
 TEST_F(DisplayList, CompactionRemovesDeletedEntriesInOrder) {
   setList({{5, 1, 1, 0}, {-99, 1, 2, 0}, {-99, 1, 3, 0}, {7, 1, 4, 0}, {-99, 1, 5, 0}});
-  DSLSTA.code22 = 1;
-  DSLSTA.current = 4;
+  gDslSta.code22 = 1;
+  gDslSta.current = 4;
   call(4, 0, 0, 0, 0);
   EXPECT_EQ(list(), (Entries{{5, 1, 1, 0}, {7, 1, 4, 0}}));
-  EXPECT_EQ(DSLSTA.changed, 1);
-  EXPECT_EQ(DSLSTA.current, 4);
-  EXPECT_EQ(DSLSTA.code22, 1);
+  EXPECT_EQ(gDslSta.changed, 1);
+  EXPECT_EQ(gDslSta.current, 4);
+  EXPECT_EQ(gDslSta.code22, 1);
   EXPECT_EQ(item(25), 1);
   EXPECT_EQ(item(24), 2);
   for (int32_t k = 32; k <= 36; ++k) EXPECT_EQ(item(k), 2) << k;
@@ -213,7 +213,7 @@ TEST_F(DisplayList, RemovalModesTakeTheirRule) {
   };
   for (const Case& c : cases) {
     setList(all);
-    DSLSTA.markState = 7;
+    gDslSta.markState = 7;
     call(c.p, c.d, 0, 0, 0);
     Entries kept;
     for (const Entry& e : all) {
@@ -222,7 +222,7 @@ TEST_F(DisplayList, RemovalModesTakeTheirRule) {
       }
     }
     EXPECT_EQ(list(), kept) << c.p << " " << c.d;
-    EXPECT_EQ(DSLSTA.markState, c.p == -4 || c.p == -3 ? 2 : 0) << c.p;
+    EXPECT_EQ(gDslSta.markState, c.p == -4 || c.p == -3 ? 2 : 0) << c.p;
   }
 }
 
@@ -245,11 +245,11 @@ TEST_F(DisplayList, ANewListReplacesOrRetypesTheOldOne) {
   int32_t status = 0;
   MRKPUT(3, 1, 1, status);
   setList({{5, 1, 1, 0}, {6, 1, 2, 0}});
-  DSLSTA.code22 = 1;
+  gDslSta.code22 = 1;
   call(0, 9, 4, 2, 3);
   EXPECT_EQ(list(), (Entries{{9, 2, 4, 3}}));
-  EXPECT_EQ(DSLSTA.changed, 1);
-  EXPECT_EQ(DSLSTA.code22, 0);
+  EXPECT_EQ(gDslSta.changed, 1);
+  EXPECT_EQ(gDslSta.code22, 0);
   EXPECT_EQ(item(24), 2);
   EXPECT_EQ(item(33), 2);
   EXPECT_EQ(REGHED.ARRLEN(kArrObjectMarks), 0);
@@ -259,7 +259,7 @@ TEST_F(DisplayList, ANewListReplacesOrRetypesTheOldOne) {
   setList({{29, 1, 1, 0}, {8, 1, 2, 0}, {3, 5, 3, 0}, {3, 7, -1, 0}, {3, 1, 9, 0}});
   call(0, 8, -2, 0, 6);
   EXPECT_EQ(list(), (Entries{{8, 1, 1, 6}, {8, 7, -1, 6}}));
-  EXPECT_EQ(DSLSTA.current, 1);
+  EXPECT_EQ(gDslSta.current, 1);
 }
 
 TEST_F(DisplayList, ARetypeCopiesTheEntriesUnderTheNewCode) {
@@ -268,13 +268,13 @@ TEST_F(DisplayList, ARetypeCopiesTheEntriesUnderTheNewCode) {
   // Kind 8 is passed over, kind 65 is stored as 42, and (50, 2, 6, 9) is there already.
   EXPECT_EQ(list(), (Entries{{3, 1, 5, 0}, {2, 8, 7, 0}, {3, 65, 1, 0}, {3, 2, 6, 0},
                              {50, 2, 6, 9}, {50, 1, 5, 9}, {50, 42, 1, 9}}));
-  EXPECT_EQ(DSLSTA.current, 6);
+  EXPECT_EQ(gDslSta.current, 6);
 
   // An entry for every id replaces the copies made before it.
   setList({{3, 1, 5, 0}, {3, 2, -1, 0}, {3, 3, 4, 0}});
   call(1, 4, -2, 1, 9);
   EXPECT_EQ(list(), (Entries{{3, 1, 5, 0}, {3, 2, -1, 0}, {3, 3, 4, 0}, {4, 2, -1, 9}}));
-  EXPECT_EQ(DSLSTA.current, 4);
+  EXPECT_EQ(gDslSta.current, 4);
 }
 
 TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
@@ -282,7 +282,7 @@ TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
   for (int32_t i = 1; i <= 68; ++i) full.push_back({5, 1, i, 0});
   setList(full);
   call(1, 5, 69, 1, 0);
-  EXPECT_EQ(DSLSTA.count, 68);
+  EXPECT_EQ(gDslSta.count, 68);
   EXPECT_EQ(hostLines(), Lines{"W1640: Display list full"});
   EXPECT_EQ(journal1(), Lines{"  * W1640: Display list full"});
   EXPECT_EQ(journal2(), Lines{"  * W1640: Display list full"});
@@ -293,7 +293,7 @@ TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
   gWriterLines.clear();
   presetFlags();
   call(1, 6, -2, 1, 0);
-  EXPECT_EQ(DSLSTA.count, 68);
+  EXPECT_EQ(gDslSta.count, 68);
   EXPECT_EQ(hostLines(), Lines{"W1640: Display list full"});
   int32_t id = 69;
   int32_t count = -1;
@@ -304,21 +304,21 @@ TEST_F(DisplayList, ASixtyNinthEntryIsRefused) {
 }
 
 TEST_F(DisplayList, DrawingItemsAreClearedAndMarkedWhereTheyAreHeld) {
-  PLTCAP.word(8) = 1;
+  gPltCap.word(8) = 1;
   DRWCLR(25, 1);
   EXPECT_EQ(*DSPOPT.DRWFLG(1, 0, 25), 0);
   EXPECT_EQ(*DSPOPT.DRWFLG(1, kWindow, 25), 1);
-  EXPECT_EQ(PLTPAR.status, 10025);
+  EXPECT_EQ(gPltPar.status, 10025);
   DRWCLR(40, 1);
   EXPECT_EQ(*DSPOPT.DRWFLG(1, kWindow, 40), 0);
-  EXPECT_EQ(PLTPAR.status, 10340);
-  PLTPAR.status = 77;
+  EXPECT_EQ(gPltPar.status, 10340);
+  gPltPar.status = 77;
   DRWCLR(40, 1);  // already clear: nothing is sent
-  EXPECT_EQ(PLTPAR.status, 77);
-  PLTCAP.word(8) = 0;
+  EXPECT_EQ(gPltPar.status, 77);
+  gPltCap.word(8) = 0;
   DRWCLR(26, 2);
   EXPECT_EQ(*DSPOPT.DRWFLG(2, 0, 26), 0);
-  EXPECT_EQ(PLTPAR.status, 77);
+  EXPECT_EQ(gPltPar.status, 77);
   DRWCLR(1, 3);  // item 1 lives in group 0
   EXPECT_EQ(*DSPOPT.DRWFLG(0, 0, 1), 0);
   EXPECT_EQ(*DSPOPT.DRWFLG(3, 0, 1), 1);

@@ -18,7 +18,7 @@ namespace {
 class Placeholders : public test::CommandFixture {
  protected:
   void TearDown() override {
-    APPMOD = 0;
+    gAppMod = 0;
     test::CommandFixture::TearDown();
   }
 
@@ -110,7 +110,7 @@ TEST_F(Placeholders, KindsWithoutPlaceholderRefuse) {
 }
 
 TEST_F(Placeholders, GridVocabularyKeywords) {
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   EXPECT_EQ(check(14, "'NODE-OLD'").check.status, -1);
   const Result r = check(14, "'VERTEX-OLD'");
   EXPECT_EQ(r.check.status, 0);
@@ -123,7 +123,7 @@ TEST_F(Placeholders, GridVocabularyKeywords) {
 
 TEST_F(Placeholders, DefinitionKindsFollowAnswer3) {
   EXPECT_EQ(check(67, "'POINT-OLD'").check.status, 0);  // fewer than three answers
-  MNUCTL.answerCount = 3;
+  gMnuCtl.answerCount = 3;
   int32_t status = -1;
   for (int32_t a3 : {432, 434, -8, -9}) {
     P4ITEM(3, a3, status);

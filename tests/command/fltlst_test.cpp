@@ -264,7 +264,7 @@ TEST_F(ProgramArguments, KindFourHundredThreeOffersAndTakesNoOption) {
     P4ITEM(3, c.item3, status);
     P4ULST(3, c.list3, status);
     ASSERT_EQ(status, 0);
-    MNUCTL.answerCount = c.answers;
+    gMnuCtl.answerCount = c.answers;
     gModCnt.word(kCntAnalysisProgram) = c.model;
 
     const Listed l = list(403);

@@ -186,7 +186,7 @@ TEST_F(AnswerLine, APathIsTakenWholeAtTheDumpFilePrompt) {
     EXPECT_EQ(a.result, c.result) << "keyboard: " << c.typed;
     EXPECT_EQ(a.answer, padded(c.answer)) << "keyboard: " << c.typed;
 
-    MNUCTL.inputState = kStateComplete;
+    gMnuCtl.inputState = kStateComplete;
     commandFile("dump.cmd", c.typed);
     a = ask(50, "Name =>", o);
     EXPECT_EQ(a.result, c.result) << "command file: " << c.typed;
@@ -237,7 +237,7 @@ TEST_F(AnswerLine, AReplyEndingInAColonIsContinuedByTheNext) {
   const Asked a = ask(100);
   EXPECT_EQ(a.result, kInputGiven);
   EXPECT_EQ(a.answer, padded("UTILITY SETUP SYNONYMS LIST"));
-  EXPECT_EQ(MNUCTL.answerCount, 4);
+  EXPECT_EQ(gMnuCtl.answerCount, 4);
   EXPECT_EQ(chars(CMDLIN.lineCodes, 1, 12), "UT SE  SY LI");
 }
 
@@ -283,10 +283,10 @@ TEST_F(AnswerLine, ListModeZeroShowsTheMenuAboveThePrompt) {
 
 TEST_F(AnswerLine, TheSynonymsFlagAndTheCaseSwitchArePutBack) {
   replies("x\n");
-  SYNSTA.active = 1;
+  gSynSta.active = 1;
   ask(50);
-  EXPECT_EQ(SYNSTA.active, 1);
-  EXPECT_EQ(PRSSWT.freeTextAsTyped, 0);
+  EXPECT_EQ(gSynSta.active, 1);
+  EXPECT_EQ(gPrsSwt.freeTextAsTyped, 0);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ class CommandState : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override { reset(); }
   static void reset() {
     installCommandHooks();
-    SYNSTA = {};
+    gSynSta = {};
     setCommandEcho(0);
-    APPMOD = 0;
+    gAppMod = 0;
   }
 };
 
@@ -58,7 +58,7 @@ TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
 }
 
 TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   setCommandEcho(1);
   gCommandStateHooks = {};
   EXPECT_EQ(GRIDMD(), 1) << "the application mode word is the runtime's";

@@ -34,11 +34,11 @@ class Inpsrc : public test::ConsoleFixture {
  protected:
   void SetUp() override {
     ConsoleFixture::SetUp();
-    CMDFIL = {};
+    gCmdFil = {};
     gIoMode.inputUnit = 5;
   }
   void TearDown() override {
-    CMDFIL = {};
+    gCmdFil = {};
     ConsoleFixture::TearDown();
   }
   void switchTo(const std::string& name) {
@@ -66,11 +66,11 @@ TEST_F(Inpsrc, AMissingFileStaysAtTheTerminal) {
 
 TEST_F(Inpsrc, AnExistingFileBecomesTheInput) {
   test::writeFile(dir.file("cmds"), "LIST\n");
-  CMDFIL.lineCounter = 9;
+  gCmdFil.lineCounter = 9;
   switchTo("cmds");
   EXPECT_EQ(IOMODE.inputMode, 1);
   EXPECT_EQ(IOMODE.inputUnit, 12);
-  EXPECT_EQ(CMDFIL.lineCounter, 0);
+  EXPECT_EQ(gCmdFil.lineCounter, 0);
   EXPECT_EQ(storedName(), "cmds");
   EXPECT_EQ(IOMODE.commandFileCode(5), kBlankCode);
   std::string line;
@@ -101,10 +101,10 @@ TEST_F(Inpsrc, ANewNameWhileReadingReplacesTheCommandFile) {
   test::writeFile(dir.file("first"), "ONE\n");
   test::writeFile(dir.file("second"), "TWO\n");
   switchTo("first");
-  CMDFIL.lineCounter = 4;
+  gCmdFil.lineCounter = 4;
   switchTo("second");
   EXPECT_EQ(IOMODE.inputMode, 1);
-  EXPECT_EQ(CMDFIL.lineCounter, 0);
+  EXPECT_EQ(gCmdFil.lineCounter, 0);
   std::string line;
   EXPECT_EQ(io::readRecord(12, line), io::kIosOk);
   EXPECT_EQ(line, "TWO");
@@ -115,12 +115,12 @@ TEST_F(Inpsrc, NoNameReturnsToTheTerminal) {
   switchTo("cmds");
   int32_t status = 0;
   NameMapInsert(FixedText(8, "KEY"), FixedText(8, "VALUE"), status);
-  CMDFIL.nameMapInUse = 1;
-  CMDFIL.translation = 3;
+  gCmdFil.nameMapInUse = 1;
+  gCmdFil.translation = 3;
   INPSRC({}, 0);
   expectTerminal();
-  EXPECT_EQ(CMDFIL.nameMapInUse, 0);
-  EXPECT_EQ(CMDFIL.translation, 0);
+  EXPECT_EQ(gCmdFil.nameMapInUse, 0);
+  EXPECT_EQ(gCmdFil.translation, 0);
   FixedText value(8);
   int32_t entry = -1;
   NameMapLookup(FixedText(8, "KEY"), value, entry);

@@ -17,8 +17,8 @@
 
 namespace {
 
-using kvr::MNUCTL;
-using kvr::MNUTAB;
+using kvr::gMnuCtl;
+using kvr::gMnuTab;
 
 // The record indices of the ordinary vocabulary, in table order: menu id, word index.
 struct Record {
@@ -47,19 +47,19 @@ class MenuTable : public ::testing::Test {
  protected:
   void SetUp() override {
     kvr::CHRSET();
-    MNUTAB = {};
-    MNUCTL = {};
+    gMnuTab = {};
+    gMnuCtl = {};
   }
   void TearDown() override {
-    MNUTAB = {};
-    MNUCTL = {};
+    gMnuTab = {};
+    gMnuCtl = {};
   }
 
   // The word indices of the keyword headers, walked from word 1; by keyword number.
   static std::map<int32_t, int32_t> keywordHeaders() {
     std::map<int32_t, int32_t> headers;
-    for (int32_t i = 1; i < MNUCTL.menuStart; i += 1 + MNUTAB.word(i) % 64) {
-      headers[MNUTAB.word(i) / 64] = i;
+    for (int32_t i = 1; i < gMnuCtl.menuStart; i += 1 + gMnuTab.word(i) % 64) {
+      headers[gMnuTab.word(i) / 64] = i;
     }
     return headers;
   }
@@ -67,8 +67,8 @@ class MenuTable : public ::testing::Test {
   // The menu records walked from the menu-area start: word index by menu id.
   static std::map<int32_t, int32_t> records() {
     std::map<int32_t, int32_t> found;
-    for (int32_t r = MNUCTL.menuStart; r < MNUCTL.menuEnd; r += 2 + 2 * MNUTAB.word(r + 1)) {
-      found[MNUTAB.word(r)] = r;
+    for (int32_t r = gMnuCtl.menuStart; r < gMnuCtl.menuEnd; r += 2 + 2 * gMnuTab.word(r + 1)) {
+      found[gMnuTab.word(r)] = r;
     }
     return found;
   }
@@ -76,7 +76,7 @@ class MenuTable : public ::testing::Test {
   // The characters of the keyword entry at word I, as built (character values).
   static std::string spelling(int32_t i) {
     std::string s;
-    for (int32_t k = 1; k <= MNUTAB.word(i) % 64; ++k) s.push_back(static_cast<char>(MNUTAB.word(i + k)));
+    for (int32_t k = 1; k <= gMnuTab.word(i) % 64; ++k) s.push_back(static_cast<char>(gMnuTab.word(i + k)));
     return s;
   }
 
@@ -94,15 +94,15 @@ class MenuTable : public ::testing::Test {
     Walk w;
     int32_t r = records().at(100);
     for (const std::string& word : words) {
-      w.menus.push_back(MNUTAB.word(r));
+      w.menus.push_back(gMnuTab.word(r));
       int32_t link = -1;
-      for (int32_t e = 1; e <= MNUTAB.word(r + 1) % 64; ++e) {
-        const int32_t item = MNUTAB.word(r + 2 * e);
-        const bool keyword = item > 0 && MNUTAB.word(item + 1) > 10;
-        const int32_t label = item > 0 ? MNUTAB.word(item + 1) : item;
+      for (int32_t e = 1; e <= gMnuTab.word(r + 1) % 64; ++e) {
+        const int32_t item = gMnuTab.word(r + 2 * e);
+        const bool keyword = item > 0 && gMnuTab.word(item + 1) > 10;
+        const int32_t label = item > 0 ? gMnuTab.word(item + 1) : item;
         if (keyword ? spelling(item) == word : word == "{" + std::to_string(label) + "}") {
-          if (keyword) w.keywords.push_back(MNUTAB.word(item) / 64);
-          link = MNUTAB.word(r + 2 * e + 1);
+          if (keyword) w.keywords.push_back(gMnuTab.word(item) / 64);
+          link = gMnuTab.word(r + 2 * e + 1);
           break;
         }
       }
@@ -113,51 +113,51 @@ class MenuTable : public ::testing::Test {
       }
       r = link < 0 ? -link : link;
     }
-    w.menus.push_back(MNUTAB.word(r));
+    w.menus.push_back(gMnuTab.word(r));
     return w;
   }
 };
 
 TEST_F(MenuTable, OrdinaryVocabularyControlWordsAndFirstEntries) {
   kvr::MNUTBA();
-  EXPECT_EQ(MNUCTL.capacity, 15000);
-  EXPECT_EQ(MNUCTL.charsPerWord, 1);
-  EXPECT_EQ(MNUCTL.menuStart, 1263);
-  EXPECT_EQ(MNUCTL.menuCount, 89);
-  EXPECT_EQ(MNUCTL.menuEnd, 1883);
-  EXPECT_EQ(MNUCTL.trailingCount, 0);
-  EXPECT_EQ(MNUTAB.word(1), 65);
-  EXPECT_EQ(MNUTAB.word(2), 1);
-  EXPECT_EQ(MNUTAB.word(19), 647);
+  EXPECT_EQ(gMnuCtl.capacity, 15000);
+  EXPECT_EQ(gMnuCtl.charsPerWord, 1);
+  EXPECT_EQ(gMnuCtl.menuStart, 1263);
+  EXPECT_EQ(gMnuCtl.menuCount, 89);
+  EXPECT_EQ(gMnuCtl.menuEnd, 1883);
+  EXPECT_EQ(gMnuCtl.trailingCount, 0);
+  EXPECT_EQ(gMnuTab.word(1), 65);
+  EXPECT_EQ(gMnuTab.word(2), 1);
+  EXPECT_EQ(gMnuTab.word(19), 647);
   EXPECT_EQ(spelling(19), "/CURSOR");
-  EXPECT_EQ(MNUTAB.word(20), 47);
+  EXPECT_EQ(gMnuTab.word(20), 47);
   EXPECT_EQ(keywordHeaders().at(1066), 1247);
   EXPECT_EQ(keywordHeaders().size(), 159u);
 
   int32_t status = -1;
   kvr::MNUCNV(status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(MNUTAB.word(1), 65);
-  EXPECT_EQ(MNUTAB.word(2), 1);
+  EXPECT_EQ(gMnuTab.word(1), 65);
+  EXPECT_EQ(gMnuTab.word(2), 1);
   const std::string cursor = "/CURSOR";
   for (int32_t k = 0; k < 7; ++k) {
-    EXPECT_EQ(MNUTAB.word(20 + k), kvr::codeOf(cursor[static_cast<size_t>(k)])) << k;
+    EXPECT_EQ(gMnuTab.word(20 + k), kvr::codeOf(cursor[static_cast<size_t>(k)])) << k;
   }
-  EXPECT_EQ(static_cast<uint32_t>(MNUTAB.word(20)), 0x2020202Fu);
+  EXPECT_EQ(static_cast<uint32_t>(gMnuTab.word(20)), 0x2020202Fu);
 }
 
 TEST_F(MenuTable, RootAndLastRecordWordForWord) {
   kvr::MNUTBA();
   const int32_t root[] = {100,  8,   -201, 1399, -202, 1407, 589, 1423, 149,
                           1411, 690, 1431, 712,  1403, 699,  1435, 707, 0};
-  for (int32_t k = 0; k < 18; ++k) EXPECT_EQ(MNUTAB.word(1381 + k), root[k]) << 1381 + k;
+  for (int32_t k = 0; k < 18; ++k) EXPECT_EQ(gMnuTab.word(1381 + k), root[k]) << 1381 + k;
   const int32_t last[] = {10011, 1, -405, 1293};
-  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(MNUTAB.word(1879 + k), last[k]) << 1879 + k;
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(gMnuTab.word(1879 + k), last[k]) << 1879 + k;
 }
 
 TEST_F(MenuTable, EveryRecordAtItsIndexAndEveryLinkOnARecord) {
   for (int32_t shift : {0, 3}) {
-    MNUTAB = {};
+    gMnuTab = {};
     if (shift == 0) kvr::MNUTBA();
     if (shift == 3) kvr::MNUTBB();
     const std::map<int32_t, int32_t> found = records();
@@ -170,11 +170,11 @@ TEST_F(MenuTable, EveryRecordAtItsIndexAndEveryLinkOnARecord) {
     std::set<int32_t> headers;
     for (const auto& [number, index] : keywordHeaders()) headers.insert(index);
     for (const auto& [id, r] : found) {
-      const int32_t n = MNUTAB.word(r + 1);
+      const int32_t n = gMnuTab.word(r + 1);
       ASSERT_GE(n, 1) << id;
       for (int32_t e = 1; e <= n; ++e) {
-        const int32_t item = MNUTAB.word(r + 2 * e);
-        const int32_t link = MNUTAB.word(r + 2 * e + 1);
+        const int32_t item = gMnuTab.word(r + 2 * e);
+        const int32_t link = gMnuTab.word(r + 2 * e + 1);
         EXPECT_TRUE(item <= 0 || headers.count(item)) << "menu " << id << " item " << e;
         EXPECT_TRUE(link == 0 || indices.count(link < 0 ? -link : link)) << "menu " << id;
       }
@@ -191,13 +191,13 @@ TEST_F(MenuTable, WalksThroughTheGrammar) {
   w = walk({"UTILITY", "SETUP", "PLOTTER", "FORMAT", "HARDCOPY"});
   EXPECT_EQ(w.menus, (std::vector<int32_t>{100, 260, 3010, 4050, 4059, 5011}));
   const int32_t hardcopy = records().at(4059) + 2 * 10;
-  EXPECT_EQ(MNUTAB.word(hardcopy + 1), -records().at(5011));
+  EXPECT_EQ(gMnuTab.word(hardcopy + 1), -records().at(5011));
 
   w = walk({"UTILITY", "SETUP", "FEEDBACK", "MESHING", "MERGE", "DIALOGUE", "ON"});
   EXPECT_EQ(w.menus, (std::vector<int32_t>{100, 260, 3010, 4090, 4097, 4098, 72, 0}));
   EXPECT_EQ(w.keywords.back(), 93);
 
-  MNUTAB = {};
+  gMnuTab = {};
   kvr::MNUTBB();
   w = walk({"UTILITY", "SETUP", "FEEDBACK", "GRID", "MERGE", "DIALOGUE", "ON"});
   EXPECT_EQ(w.menus, (std::vector<int32_t>{100, 260, 3010, 4090, 4097, 4098, 72, 0}));
@@ -206,40 +206,40 @@ TEST_F(MenuTable, WalksThroughTheGrammar) {
 
 TEST_F(MenuTable, GridVocabularyDiffersInKeyword220Only) {
   kvr::MNUTBB();
-  EXPECT_EQ(MNUCTL.menuStart, 1260);
-  EXPECT_EQ(MNUCTL.menuEnd, 1880);
-  EXPECT_EQ(MNUCTL.menuCount, 89);
-  EXPECT_EQ(MNUTAB.word(676), 14084);
+  EXPECT_EQ(gMnuCtl.menuStart, 1260);
+  EXPECT_EQ(gMnuCtl.menuEnd, 1880);
+  EXPECT_EQ(gMnuCtl.menuCount, 89);
+  EXPECT_EQ(gMnuTab.word(676), 14084);
   EXPECT_EQ(spelling(676), "GRID");
-  EXPECT_EQ(MNUTAB.word(1378), 100);
-  EXPECT_EQ(MNUTAB.word(1381), 1396);
-  EXPECT_EQ(MNUTAB.word(1614), 4090);
-  EXPECT_EQ(MNUTAB.word(1614 + 6), 676);
-  EXPECT_EQ(MNUTAB.word(1614 + 7), 1676);
-  const std::vector<int32_t> grid(MNUTAB.words.begin(), MNUTAB.words.begin() + 1879);
+  EXPECT_EQ(gMnuTab.word(1378), 100);
+  EXPECT_EQ(gMnuTab.word(1381), 1396);
+  EXPECT_EQ(gMnuTab.word(1614), 4090);
+  EXPECT_EQ(gMnuTab.word(1614 + 6), 676);
+  EXPECT_EQ(gMnuTab.word(1614 + 7), 1676);
+  const std::vector<int32_t> grid(gMnuTab.words.begin(), gMnuTab.words.begin() + 1879);
 
-  MNUTAB = {};
+  gMnuTab = {};
   kvr::MNUTBA();
   EXPECT_EQ(spelling(676), "MESHING");
-  EXPECT_EQ(MNUTAB.word(1617 + 6), 676);
-  EXPECT_EQ(MNUTAB.word(1617 + 7), 1679);
+  EXPECT_EQ(gMnuTab.word(1617 + 6), 676);
+  EXPECT_EQ(gMnuTab.word(1617 + 7), 1679);
   // Before keyword 220 the words are the same; after it every word is three further on,
   // and links and keyword items beyond it three greater.
-  for (int32_t k = 1; k < 676; ++k) EXPECT_EQ(MNUTAB.word(k), grid[static_cast<size_t>(k - 1)]) << k;
+  for (int32_t k = 1; k < 676; ++k) EXPECT_EQ(gMnuTab.word(k), grid[static_cast<size_t>(k - 1)]) << k;
   for (int32_t k = 684; k <= 1882; ++k) {
     const int32_t b = grid[static_cast<size_t>(k - 4)];
-    const int32_t a = MNUTAB.word(k);
+    const int32_t a = gMnuTab.word(k);
     if (a == b) continue;
     EXPECT_TRUE(a == b + 3 || a == b - 3) << "word " << k << ": " << a << " and " << b;
   }
 }
 
 TEST_F(MenuTable, WordsPastTheMenuAreaKeepWhatTheyHeld) {
-  MNUTAB.word(1883) = 12345;
-  MNUTAB.word(15000) = -7;
+  gMnuTab.word(1883) = 12345;
+  gMnuTab.word(15000) = -7;
   kvr::MNUTBA();
-  EXPECT_EQ(MNUTAB.word(1883), 12345);
-  EXPECT_EQ(MNUTAB.word(15000), -7);
+  EXPECT_EQ(gMnuTab.word(1883), 12345);
+  EXPECT_EQ(gMnuTab.word(15000), -7);
 }
 
 TEST_F(MenuTable, AnUnconvertibleCharacterStopsTheConversion) {
@@ -247,19 +247,19 @@ TEST_F(MenuTable, AnUnconvertibleCharacterStopsTheConversion) {
   // "SAVE" (keyword 50) with a lower-case "a".
   const int32_t save = keywordHeaders().at(50);
   ASSERT_EQ(spelling(save), "SAVE");
-  MNUTAB.word(save + 2) = 'a';
+  gMnuTab.word(save + 2) = 'a';
   int32_t status = -1;
   kvr::MNUCNV(status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(MNUTAB.word(20), kvr::codeOf('/'));             // an entry before it
-  EXPECT_EQ(MNUTAB.word(save + 1), kvr::codeOf('S'));       // its own first letter
-  EXPECT_EQ(MNUTAB.word(save + 3), 'V');                    // left as it was
-  EXPECT_EQ(MNUTAB.word(keywordHeaders().at(51) + 1), 'F');  // FILE, after it
+  EXPECT_EQ(gMnuTab.word(20), kvr::codeOf('/'));             // an entry before it
+  EXPECT_EQ(gMnuTab.word(save + 1), kvr::codeOf('S'));       // its own first letter
+  EXPECT_EQ(gMnuTab.word(save + 3), 'V');                    // left as it was
+  EXPECT_EQ(gMnuTab.word(keywordHeaders().at(51) + 1), 'F');  // FILE, after it
 
   for (int32_t bad : {int32_t{' '}, int32_t{'_'}, 39, 91}) {
-    MNUTAB = {};
+    gMnuTab = {};
     kvr::MNUTBA();
-    MNUTAB.word(save + 2) = bad;
+    gMnuTab.word(save + 2) = bad;
     kvr::MNUCNV(status);
     EXPECT_EQ(status, 1) << bad;
   }
@@ -272,7 +272,7 @@ TEST_F(MenuTable, ASecondConversionFails) {
   ASSERT_EQ(status, 0);
   kvr::MNUCNV(status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(MNUTAB.word(20), kvr::codeOf('/'));
+  EXPECT_EQ(gMnuTab.word(20), kvr::codeOf('/'));
 }
 
 }  // namespace

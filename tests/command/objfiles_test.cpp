@@ -269,7 +269,7 @@ TEST_F(HeaderNames, TheFirstLineWithANameIsTheHeader) {
   // While the check runs, its token is the latest answer: the file is named by the one
   // before.
   namedBy(3, "list.txt", {"! note", "TIME 1.5 , STRESS", "STRAIN"});
-  MNUCTL.answerCount = 3;
+  gMnuCtl.answerCount = 3;
   answers({7, text("\"list.txt\""), 0});
   Checked r = check(33, "STRESS");
   EXPECT_EQ(r.check.status, 0);

@@ -42,7 +42,7 @@ struct ObjectCalls : ValueCalls {
 
   // The answers of the command: record k has ITEM ITEMS[k - 1]; the count is their number.
   static void answers(const std::vector<int32_t>& items) {
-    MNUCTL.answerCount = static_cast<int32_t>(items.size());
+    gMnuCtl.answerCount = static_cast<int32_t>(items.size());
     for (size_t k = 0; k < items.size(); ++k) {
       int32_t status = -1;
       P4ITEM(static_cast<int32_t>(k) + 1, items[k], status);

@@ -59,7 +59,7 @@ class ParseFixture : public CommandFixture {
     gIoUnit.slot(kSlotLogFile) = kLogUnit;
     clearParseBlocks();
     setCommandEcho(1);
-    PLTPAR.inUnit = io::kStdinUnit;
+    gPltPar.inUnit = io::kStdinUnit;
     gHostCalls.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t, FText first,
                               FText second, FText) {
@@ -75,17 +75,17 @@ class ParseFixture : public CommandFixture {
   }
 
   static void clearParseBlocks() {
-    ECHLIN = {};
-    CMDLOG = {};
-    PCKCNT = {};
-    PCKMEM = {};
-    LSTVAL = {};
-    PRSSWT = {};
-    CMDFIL = {};
+    gEchLin = {};
+    gCmdLog = {};
+    gPckCnt = {};
+    gPckMem = {};
+    gLstVal = {};
+    gPrsSwt = {};
+    gCmdFil = {};
     gReplyB = {};
     gVwDflt = {};
-    INTRPT.flag = 0;
-    INTRPT.endedInput = 0;
+    gIntrpt.flag = 0;
+    gIntrpt.endedInput = 0;
   }
 
   // Parses LINE (blank-padded to 255) in menu MENU with input mode MODE; answers the link.
@@ -108,8 +108,8 @@ class ParseFixture : public CommandFixture {
     ASSERT_EQ(IOMODE.inputMode, kInputCommandFile);
   }
 
-  static std::string echo() { return chars(ECHLIN.codes, 1, ECHLIN.length); }
-  static std::string log() { return chars(CMDLOG.codes, 1, CMDLOG.length); }
+  static std::string echo() { return chars(gEchLin.codes, 1, gEchLin.length); }
+  static std::string log() { return chars(gCmdLog.codes, 1, gCmdLog.length); }
 
   // The text of answer record I.
   static std::string answerText(int32_t i) {

@@ -39,9 +39,9 @@ class Picks : public test::CommandFixture {
  protected:
   void SetUp() override {
     CommandFixture::SetUp();
-    PCKMEM = {};
-    PCKCNT = {};
-    PCKLAB = {};
+    gPckMem = {};
+    gPckCnt = {};
+    gPckLab = {};
     gDialogues.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t code, FText first,
                               FText second, FText third) {
@@ -51,9 +51,9 @@ class Picks : public test::CommandFixture {
     });
   }
   void TearDown() override {
-    PCKMEM = {};
-    PCKCNT = {};
-    PCKLAB = {};
+    gPckMem = {};
+    gPckCnt = {};
+    gPckLab = {};
     CommandFixture::TearDown();
   }
 
@@ -94,18 +94,18 @@ TEST_F(Picks, PicktxtGivesCodeAndText) {
     EXPECT_EQ(text.trimmed(), c.text) << c.keyword;
   }
   PCKLBL(24);
-  EXPECT_EQ(PCKLAB.code, 10);
-  EXPECT_EQ(PCKLAB.text().trimmed(), "pick node or element");
+  EXPECT_EQ(gPckLab.code, 10);
+  EXPECT_EQ(gPckLab.text().trimmed(), "pick node or element");
 }
 
 TEST_F(Picks, TheBuiltTableOffersNoPick) {
-  for (int32_t r = MNUCTL.menuStart; r < MNUCTL.menuEnd; r += 2 + 2 * MNUTAB.word(r + 1)) {
+  for (int32_t r = gMnuCtl.menuStart; r < gMnuCtl.menuEnd; r += 2 + 2 * gMnuTab.word(r + 1)) {
     for (int32_t type : {1, 2, 3, 4, 5, 6, -1, -2}) {
       int32_t found = -1;
       PCKPRM(r, type, found);
-      EXPECT_EQ(found, 0) << MNUTAB.word(r) << " " << type;
+      EXPECT_EQ(found, 0) << gMnuTab.word(r) << " " << type;
       PCKPRM(-r, type, found);
-      EXPECT_EQ(found, 0) << MNUTAB.word(r) << " " << type;
+      EXPECT_EQ(found, 0) << gMnuTab.word(r) << " " << type;
     }
   }
   EXPECT_TRUE(gDialogues.empty());
@@ -117,14 +117,14 @@ TEST_F(Picks, AMenuWithANodePickOffersIt) {
   setCommandLine("SHOW NUMBERS PICK ME NOW");
   gCmdLin.parseStart = 1;
   gCmdLin.pending = 14;
-  MNUCTL.answerCount = 2;
+  gMnuCtl.answerCount = 2;
   int32_t found = -1;
   PCKPRM(-menu, 5, found);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(CMDLIN.currentMenu, menu);
   EXPECT_EQ(gDialogues,
             (std::vector<Dialogue>{{2, 8, "SHOW NUMBERS", "ME NOW", "pick node"}}));
-  EXPECT_EQ(PCKMEM.pendingValue(2), 22);
+  EXPECT_EQ(gPckMem.pendingValue(2), 22);
 
   // Element picks are served by the second keyword; line picks by none.
   PCKPRM(menu, 6, found);
@@ -147,18 +147,18 @@ TEST_F(Picks, TheNegativeTypesAskThePickMemory) {
   // The last command: answers 225 and 61, with the value 17 noted for position 2.
   answer(1, 225);
   answer(2, 61);
-  MNUCTL.answerCount = 2;
+  gMnuCtl.answerCount = 2;
   int32_t found = -1;
   int32_t value = -1;
   PCKRST(kPickPending, 2, 17, found, value);
   PCKRST(kPickRemember, 0, 0, found, value);
-  MNUCTL.answerCount = 1;
+  gMnuCtl.answerCount = 1;
 
   PCKPRM(menu, kPickAny, found);
   EXPECT_EQ(found, 1);
   // The remembered value 17 stands for the keyword, its code negated (answer 3).
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{2, -1, "A", "", "pick point"}}));
-  EXPECT_EQ(PCKMEM.pendingValue(2), 17);
+  EXPECT_EQ(gPckMem.pendingValue(2), 17);
 
   // Another first answer: the memory has nothing, the keyword itself is offered.
   answer(1, 61);
@@ -174,7 +174,7 @@ TEST_F(Picks, PckdlgOffersTheKeywordJustMatched) {
   gCmdLin.pending = 14;
   PCKDLG(17, 3);
   EXPECT_EQ(gDialogues, (std::vector<Dialogue>{{3, 1, "SECOND T", "FOURTH", "pick point"}}));
-  EXPECT_EQ(PCKMEM.pendingValue(3), 17);
+  EXPECT_EQ(gPckMem.pendingValue(3), 17);
   // The word after the pending position reaches the end of the line: no rest.
   setCommandLine(std::string(250, 'X') + " ABCD");
   gCmdLin.parseStart = 250;
@@ -190,27 +190,27 @@ TEST_F(Picks, ThePickMemory) {
   int32_t value = -1;
   PCKRST(kPickPending, 2, 17, found, value);
   EXPECT_EQ(found * 1000 + value, 0);
-  MNUCTL.answerCount = 2;
+  gMnuCtl.answerCount = 2;
   PCKRST(kPickRemember, 0, 0, found, value);
-  EXPECT_EQ(PCKMEM.remembered, 2);
-  EXPECT_EQ(PCKMEM.pendingValue(2), 0);
+  EXPECT_EQ(gPckMem.remembered, 2);
+  EXPECT_EQ(gPckMem.pendingValue(2), 0);
 
-  MNUCTL.answerCount = 1;
+  gMnuCtl.answerCount = 1;
   EXPECT_EQ(ask(), 3 * 1000 + 17);
   answer(1, 61);
   EXPECT_EQ(ask(), 0);
   answer(1, 225);
-  MNUCTL.answerCount = 2;  // no position after the remembered ones
+  gMnuCtl.answerCount = 2;  // no position after the remembered ones
   EXPECT_EQ(ask(), 0);
-  MNUCTL.answerCount = 0;  // position 1: value 0, no flag
+  gMnuCtl.answerCount = 0;  // position 1: value 0, no flag
   EXPECT_EQ(ask(), 2 * 1000);
 
   // A flagged position answers 1 with its value.
   PCKRST(5, 2, 0, found, value);
   PCKRST(kPickPending, 2, 30, found, value);
-  MNUCTL.answerCount = 2;
+  gMnuCtl.answerCount = 2;
   PCKRST(kPickRemember, 0, 0, found, value);
-  MNUCTL.answerCount = 1;
+  gMnuCtl.answerCount = 1;
   EXPECT_EQ(ask(), 1 * 1000 + 30);
 
   // Positions outside 1..10 are ignored; mode 1 forgets everything.
@@ -218,21 +218,21 @@ TEST_F(Picks, ThePickMemory) {
   PCKRST(kPickPending, 0, 5, found, value);
   PCKRST(7, -3, 0, found, value);
   PCKRST(kPickForget, 0, 0, found, value);
-  EXPECT_EQ(PCKMEM.remembered, 0);
+  EXPECT_EQ(gPckMem.remembered, 0);
   EXPECT_EQ(ask(), 0);
   EXPECT_EQ(messages(), Lines{});
 }
 
 TEST_F(Picks, RepeatedListAnswersAreCounted) {
-  PCKCNT.pickCount = 3;
-  MNUCTL.answerCount = 1;
+  gPckCnt.pickCount = 3;
+  gMnuCtl.answerCount = 1;
   answer(1, -1, 1);
-  PCKCNT.repeats = 18;
+  gPckCnt.repeats = 18;
   int32_t link = -1400;
   int32_t verdict = -9;
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 1);
-  EXPECT_EQ(PCKCNT.repeats, 19);
+  EXPECT_EQ(gPckCnt.repeats, 19);
   EXPECT_EQ(link, 1400);  // no pick made yet: the rest is needed
 
   link = -1400;
@@ -247,8 +247,8 @@ TEST_F(Picks, RepeatedListAnswersAreCounted) {
     link = -1400;
     RPTCNT(link, verdict);
     EXPECT_EQ(verdict, 1);
-    EXPECT_EQ(PCKCNT.picksMade, picks);
-    EXPECT_EQ(PCKCNT.repeats, 0);
+    EXPECT_EQ(gPckCnt.picksMade, picks);
+    EXPECT_EQ(gPckCnt.repeats, 0);
     EXPECT_EQ(link, picks < 3 ? 1400 : -1400);
   }
 
@@ -256,7 +256,7 @@ TEST_F(Picks, RepeatedListAnswersAreCounted) {
   answer(1, 51);
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 0);
-  PCKCNT.pickCount = 0;
+  gPckCnt.pickCount = 0;
   answer(1, -1, 1);
   RPTCNT(link, verdict);
   EXPECT_EQ(verdict, 0);

@@ -93,7 +93,7 @@ TEST_F(Prompts, TheTerminatorEndsTheListAtMenuLevelTwo) {
                   {keywordEntry(97), 0}});
   prompt(menu);
   EXPECT_EQ(displayed(), (std::vector<Shown>{{2, "FILE"}, {2, "CLOSE"}}));
-  MNUCTL.menuLevel = kExpertMenuLevel;
+  gMnuCtl.menuLevel = kExpertMenuLevel;
   prompt(menu);
   EXPECT_EQ(displayed(), (std::vector<Shown>{{2, "FILE"}, {2, "CLOSE"}, {1, ""}, {2, "OFF"}}));
 }

@@ -49,7 +49,7 @@ TEST_F(PropertyWords, NothingIsExpectedAtLoad) {
     EXPECT_EQ(c.check.status, -1) << kind;
     EXPECT_EQ(c.check.oper, 1) << kind;
   }
-  EXPECT_EQ(PRPSEQ.position, 0);
+  EXPECT_EQ(gPrpSeq.position, 0);
   // Past entry 100 nothing is expected either.
   setSequence(101, {3});
   EXPECT_EQ(list(303).entries, Entries{});
@@ -64,24 +64,24 @@ TEST_F(PropertyWords, ValueAdvancesTheSequenceAndItsNextEntrySetsTheSign) {
     int32_t sign, nextMenu;
   } cases[] = {{1, -1, 64}, {2, 1, 64}, {3, 1, 0}};
   for (const Case& k : cases) {
-    PRPSEQ.position = k.position;
+    gPrpSeq.position = k.position;
     const Checked c = check(303, "1.5");
     EXPECT_EQ(c.check.status, 0) << k.position;
     EXPECT_EQ(c.check.valueCode, 3) << k.position;
     EXPECT_EQ(c.check.real, 1.5f) << k.position;
-    EXPECT_EQ(PRPSEQ.position, k.position + 1);
+    EXPECT_EQ(gPrpSeq.position, k.position + 1);
     EXPECT_EQ(c.check.sign, k.sign) << k.position;
     EXPECT_EQ(c.check.nextMenu, k.nextMenu) << k.position;
   }
   // A word where a value is expected is refused and p stays.
-  PRPSEQ.position = 1;
+  gPrpSeq.position = 1;
   EXPECT_EQ(check(303, "ABC").check.status, -1);
-  EXPECT_EQ(PRPSEQ.position, 1);
+  EXPECT_EQ(gPrpSeq.position, 1);
   // The last entry cannot advance: refused, p stays at 100.
   setSequence(100, {});
-  PRPSEQ.entry(100) = 3;
+  gPrpSeq.entry(100) = 3;
   EXPECT_EQ(check(303, "2").check.status, -1);
-  EXPECT_EQ(PRPSEQ.position, 100);
+  EXPECT_EQ(gPrpSeq.position, 100);
 }
 
 TEST_F(PropertyWords, DirectionIsNormalADegreeOfFreedomNameOrItsNumber) {
@@ -103,16 +103,16 @@ TEST_F(PropertyWords, DirectionIsNormalADegreeOfFreedomNameOrItsNumber) {
   } cases[] = {{"NORMAL", 0, 0}, {"NOR", 0, 0}, {"4", 0, 4},   {"XYZ", -1, 0},
                {"U", -2, 0},     {"UY", 0, 2},  {"UX", 0, 1}, {"N", 0, 0}};
   for (const Case& k : cases) {
-    PRPSEQ.position = 1;
+    gPrpSeq.position = 1;
     const Checked c = check(303, k.token);
     EXPECT_EQ(c.check.status, k.status) << k.token;
     EXPECT_EQ(c.check.listValue, k.listValue) << k.token;
     if (k.status == 0) {
       EXPECT_EQ(c.check.valueCode, 2) << k.token;
-      EXPECT_EQ(PRPSEQ.position, 2) << k.token;
+      EXPECT_EQ(gPrpSeq.position, 2) << k.token;
       EXPECT_EQ(c.check.nextMenu, 0) << k.token;
     } else {
-      EXPECT_EQ(PRPSEQ.position, 1) << k.token;
+      EXPECT_EQ(gPrpSeq.position, 1) << k.token;
     }
   }
 }
@@ -126,7 +126,7 @@ TEST_F(PropertyWords, PointNamesAndNamesOfKind303) {
     int32_t status, listValue;
   } cases[] = {{"P7", 0, 2}, {"P9", -1, 0}, {"LONGNAME", 0, 3}, {"LONGNAMEX", 0, 3}};
   for (const Case& k : cases) {
-    PRPSEQ.position = 1;
+    gPrpSeq.position = 1;
     const Checked c = check(303, k.token);
     EXPECT_EQ(c.check.status, k.status) << k.token;
     EXPECT_EQ(c.check.listValue, k.listValue) << k.token;
@@ -136,12 +136,12 @@ TEST_F(PropertyWords, PointNamesAndNamesOfKind303) {
   }
 
   // Expecting a name: an integer is a list value, anything else a text, cut to the room.
-  PRPSEQ.position = 2;
+  gPrpSeq.position = 2;
   EXPECT_EQ(list(303).entries, (Entries{{-3, 8, "'NAME'"}}));
   Checked c = check(303, "17");
   EXPECT_EQ(c.check.valueCode, 2);
   EXPECT_EQ(c.check.listValue, 17);
-  PRPSEQ.position = 2;
+  gPrpSeq.position = 2;
   c = check(303, "AB", 1);
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.check.valueCode, 0);
@@ -185,7 +185,7 @@ TEST_F(PropertyWords, OptionsOfAPropertyTypeThenItsValues) {
     setSequence(4, {9, 9, 9, 9, 9, 9, 9});
     const Checked c = check(302, k.token);
     EXPECT_EQ(c.check.status, k.status) << k.token;
-    EXPECT_EQ(PRPSEQ.position, 4) << k.token;
+    EXPECT_EQ(gPrpSeq.position, 4) << k.token;
     EXPECT_EQ(sequence(static_cast<int32_t>(k.entries.size())), k.entries) << k.token;
     if (k.status >= 0) {
       EXPECT_EQ(c.check.valueCode, 1) << k.token;
@@ -224,7 +224,7 @@ TEST_F(PropertyWords, PropertyValuesAfterTheOptions) {
     const Checked c = check(302, k.token);
     EXPECT_EQ(c.check.status, k.status) << k.token;
     if (k.status != 0) {
-      EXPECT_EQ(PRPSEQ.position, 1) << k.token;
+      EXPECT_EQ(gPrpSeq.position, 1) << k.token;
       continue;
     }
     EXPECT_EQ(c.check.valueCode, k.valueCode) << k.token;
@@ -235,7 +235,7 @@ TEST_F(PropertyWords, PropertyValuesAfterTheOptions) {
     if (k.valueCode == 5) {
       EXPECT_FALSE(c.text().empty()) << k.token;
     }
-    EXPECT_EQ(PRPSEQ.position, 2) << k.token;
+    EXPECT_EQ(gPrpSeq.position, 2) << k.token;
     EXPECT_EQ(c.check.nextMenu, 0) << k.token;
   }
 }
@@ -250,7 +250,7 @@ TEST_F(PropertyWords, MaterialWordReadsTheTokenInTheModeOfItsExpectedAnswer) {
   EXPECT_EQ(c.check.sign, 1);
   EXPECT_EQ(list(301).entries, (Entries{{-1, 8, "'DEFN'"}}));
   EXPECT_EQ(check(301, "DEF").check.status, -1);  // no quoted text
-  EXPECT_EQ(PRPSEQ.position, 2);
+  EXPECT_EQ(gPrpSeq.position, 2);
   c = check(301, "\"A DEF\"");
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.check.valueCode, 5);
@@ -278,7 +278,7 @@ TEST_F(PropertyWords, MaterialAndPropertyWordsHandOverToTheDefinitionWalks) {
   EXPECT_EQ(c.check.status, 3);
   EXPECT_EQ(c.check.listValue, 11);
   EXPECT_EQ(c.check.nextMenu, 8160);
-  EXPECT_EQ(PRPSEQ.position, 1);
+  EXPECT_EQ(gPrpSeq.position, 1);
   // The property word still reads the sequence: no property table.
   answers({{1}, {2}, {-9, 1}, {-302, 1, 3}}, true);
   EXPECT_EQ(check(302, "4.0").check.status, 0);
@@ -300,7 +300,7 @@ TEST_F(PropertyWords, PositionWordMakesTheRestOptional) {
     setSequence(7, {3, 3, 3, 3, 0});
     const Checked c = check(304, k.token);
     EXPECT_EQ(c.check.status, k.status) << k.token;
-    EXPECT_EQ(PRPSEQ.position, k.position) << k.token;
+    EXPECT_EQ(gPrpSeq.position, k.position) << k.token;
     EXPECT_EQ(sequence(5), k.entries) << k.token;
     if (k.status == 0) {
       EXPECT_EQ(c.check.valueCode, 0) << k.token;
@@ -309,14 +309,14 @@ TEST_F(PropertyWords, PositionWordMakesTheRestOptional) {
   }
   // Without an ending 0 after entry n the token is refused, the changes kept.
   setSequence(1, {});
-  for (int32_t k = 1; k <= 100; ++k) PRPSEQ.entry(k) = 3;
+  for (int32_t k = 1; k <= 100; ++k) gPrpSeq.entry(k) = 3;
   EXPECT_EQ(check(304, "P98").check.status, -1);
-  EXPECT_EQ(PRPSEQ.position, 98);
+  EXPECT_EQ(gPrpSeq.position, 98);
   EXPECT_EQ(sequence(100)[97], 3);
   EXPECT_EQ(sequence(100)[98], -3);
   EXPECT_EQ(sequence(100)[99], -3);
   EXPECT_EQ(check(304, "P250").check.status, -1);
-  EXPECT_EQ(PRPSEQ.position, 250);
+  EXPECT_EQ(gPrpSeq.position, 250);
   EXPECT_EQ(list(303).entries, Entries{});  // used up
 }
 
@@ -397,10 +397,10 @@ TEST_F(PropertyWords, DegreeOfFreedomNamesByTheirSet) {
   const char* first[] = {"UX", "UY", "UZ", "RX", "RY", "RZ", "TEMP", "PRESSURE"};
   for (int32_t k = 1; k <= 8; ++k) dofName(k, first[k - 1]);
   dofName(17, " VOLT  ");
-  DOFNAM.countA = 2;
+  gDofNam.countA = 2;
   std::string a = "WARP";
   a.resize(12, ' ');
-  for (int32_t w = 0; w < 3; ++w) DOFNAM.nameA(1)[static_cast<size_t>(w)] = a4Word(a.substr(static_cast<size_t>(4 * w), 4));
+  for (int32_t w = 0; w < 3; ++w) gDofNam.nameA(1)[static_cast<size_t>(w)] = a4Word(a.substr(static_cast<size_t>(4 * w), 4));
 
   answers({{1}, {2}, {3}}, false);
   Entries want;

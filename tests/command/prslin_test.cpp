@@ -87,9 +87,9 @@ TEST_F(ParseLoop, KeywordsAbbreviatedOrAmbiguous) {
   for (const Case& c : cases) {
     const size_t before = messages().size();
     parse(c.menu, c.line);
-    EXPECT_EQ(MNUCTL.inputState, c.state) << c.line;
+    EXPECT_EQ(gMnuCtl.inputState, c.state) << c.line;
     EXPECT_EQ(CMDLIN.pending, 0) << c.line;
-    EXPECT_EQ(MNUCTL.answerCount, c.answers) << c.line;
+    EXPECT_EQ(gMnuCtl.answerCount, c.answers) << c.line;
     const Lines now = messages();
     if (c.message == nullptr) {
       EXPECT_EQ(now.size(), before) << c.line;
@@ -103,7 +103,7 @@ TEST_F(ParseLoop, KeywordsAbbreviatedOrAmbiguous) {
 
 TEST_F(ParseLoop, AnOperatorSignLeadsAKeyword) {
   EXPECT_EQ(parse(100, "+FIL"), 1411);
-  EXPECT_EQ(MNUCTL.inputState, kStateNeedsMore);
+  EXPECT_EQ(gMnuCtl.inputState, kStateNeedsMore);
   EXPECT_EQ(ITEM(1), 51);
   EXPECT_EQ(MMOPER(1), 1);
   EXPECT_EQ(CMDLIN.currentMenu, record(222));
@@ -116,11 +116,11 @@ TEST_F(ParseLoop, AnOperatorSignLeadsAKeyword) {
 
 TEST_F(ParseLoop, AnIntegerItemTakesIntegersAndTheLastOne) {
   parse(51, "1.5");
-  EXPECT_EQ(MNUCTL.inputState, kStateRejected);
+  EXPECT_EQ(gMnuCtl.inputState, kStateRejected);
   EXPECT_EQ(messages().back(), " E3200: Incorrect command");
 
   parse(51, ",");
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
   EXPECT_EQ(ITEM(1), 1);
   EXPECT_EQ(INTS(1), 0);
   parse(51, "7");
@@ -128,15 +128,15 @@ TEST_F(ParseLoop, AnIntegerItemTakesIntegersAndTheLastOne) {
   EXPECT_EQ(echo(), "7");
   parse(51, ",");
   EXPECT_EQ(INTS(1), 7);
-  EXPECT_EQ(LSTVAL.integer, 7);
+  EXPECT_EQ(gLstVal.integer, 7);
 }
 
 TEST_F(ParseLoop, RealAndNdcItemsRememberTheirOwnLastValues) {
   parse(52, "2");
   EXPECT_FLOAT_EQ(REALS(1), 2.0f);
   parse(53, "0.25 0.75");
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
-  EXPECT_EQ(MNUCTL.realCount, 2);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.realCount, 2);
   EXPECT_FLOAT_EQ(REALS(1), 0.25f);
   EXPECT_FLOAT_EQ(REALS(2), 0.75f);
   parse(53, ", ,");
@@ -148,8 +148,8 @@ TEST_F(ParseLoop, RealAndNdcItemsRememberTheirOwnLastValues) {
 
 TEST_F(ParseLoop, AWholeCommandWithTextsIntegerAndEcho) {
   EXPECT_EQ(parse(100, "ut se sy ad st 2 utility  setup"), 0);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
-  EXPECT_EQ(MNUCTL.answerCount, 7);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.answerCount, 7);
   const int32_t keywords[] = {225, 61, 78, 121};
   for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(ITEM(i), keywords[i - 1]) << i;
   EXPECT_EQ(answerText(5), "ST");  // free text, upper-cased
@@ -171,23 +171,23 @@ TEST_F(ParseLoop, AFileItemTakesOneWordAndTheParseGoesOn) {
   // OFF, or a file name up to the next blank; then the command is complete and a further
   // word is rejected.
   parse(58, "my.file");
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
   EXPECT_EQ(answerText(1), "my.file");
   parse(58, "my.file extra");
-  EXPECT_EQ(MNUCTL.inputState, kStateRejected);
+  EXPECT_EQ(gMnuCtl.inputState, kStateRejected);
   EXPECT_EQ(messages().back(), " E3200: Incorrect command");
 }
 
 TEST_F(ParseLoop, ASemicolonLeavesTheRestPending) {
   parse(50, "A; B");
-  EXPECT_EQ(MNUCTL.inputState, kStateMorePending);
+  EXPECT_EQ(gMnuCtl.inputState, kStateMorePending);
   EXPECT_EQ(CMDLIN.pending, 4);
   EXPECT_EQ(echo(), "A;");
   EXPECT_EQ(answerText(1), "A");
 
   // The rest is parsed from the pending position, whatever text is given.
   parse(50, "ignored", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
   EXPECT_EQ(CMDLIN.parseStart, 4);
   EXPECT_EQ(CMDLIN.pending, 0);
   EXPECT_EQ(answerText(1), "B");
@@ -215,21 +215,21 @@ TEST_F(ParseLoop, HowALineEnds) {
   };
   for (const Case& c : cases) {
     parse(c.menu, c.line);
-    EXPECT_EQ(MNUCTL.inputState, c.state) << c.line;
+    EXPECT_EQ(gMnuCtl.inputState, c.state) << c.line;
     EXPECT_EQ(echo(), c.echo) << c.line;
   }
 }
 
 TEST_F(ParseLoop, AKeyboardLinePreparesThePromptOfTheNextMenu) {
   parse(100, "UT");
-  EXPECT_EQ(MNUCTL.inputState, kStateNeedsMore);
+  EXPECT_EQ(gMnuCtl.inputState, kStateNeedsMore);
   ASSERT_GE(PRMLST.count, 1);
   EXPECT_EQ(shown(1), "SETUP");
 }
 
 TEST_F(ParseLoop, ARejectedPendingLineIsMarkedAndShownToTheHost) {
   parse(100, "UTILITY SETUP XY", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateRejected);
+  EXPECT_EQ(gMnuCtl.inputState, kStateRejected);
   EXPECT_EQ(CMDLIN.pending, 0);
   EXPECT_EQ(messages().back(), " E3200: Incorrect command: UTILITY SETUP < XY >");
   const std::vector<HostCall> rejected = callsOf(HostCommand::HCCMD3);
@@ -258,12 +258,12 @@ TEST_F(ParseLoop, TextTokensAtTheEdgesOfTheLineReadNothingOutsideIt) {
   std::string full(254, ' ');
   full += 'Y';
   parse(50, full);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
   EXPECT_EQ(answerText(1), "Y");
   std::string quoted = "\"" + std::string(253, 'Q') + "\"";
   parse(50, quoted);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
-  EXPECT_EQ(MNUCTL.answerCount, 1);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.answerCount, 1);
 }
 
 TEST_F(ParseLoop, TheAnswerTextStoreCutsTheLastText) {
@@ -272,9 +272,9 @@ TEST_F(ParseLoop, TheAnswerTextStoreCutsTheLastText) {
   const std::string word(200, 'W');
   const std::string text(100, 't');
   parse(4080, "ADD " + word + " :", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateColon);
+  EXPECT_EQ(gMnuCtl.inputState, kStateColon);
   parse(4080, "1 " + text, kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
   EXPECT_EQ(answerText(2), word);
   EXPECT_EQ(answerText(4), std::string(55, 't'));
   EXPECT_EQ(CMDLIN.textFill, 255);
@@ -283,8 +283,8 @@ TEST_F(ParseLoop, TheAnswerTextStoreCutsTheLastText) {
 TEST_F(ParseLoop, ANewCommandClearsTheAnswersOfTheLastOne) {
   parse(100, "ut se sy ad st 2 x");
   parse(57, "OFF");
-  EXPECT_EQ(MNUCTL.answerCount, 1);
-  EXPECT_EQ(MNUCTL.integerCount, 0);
+  EXPECT_EQ(gMnuCtl.answerCount, 1);
+  EXPECT_EQ(gMnuCtl.integerCount, 0);
   for (int32_t i = 2; i <= 7; ++i) EXPECT_EQ(ITEM(i), 0) << i;
   EXPECT_EQ(CMDLIN.textFill, 0);
 }
@@ -293,11 +293,11 @@ TEST_F(ParseLoop, CommandFileContinuationKeepsTheCommand) {
   // A command-file line ending in ":" continues in the next line, in the same command.
   commandFile("cmds.txt", "");
   parse(100, "UT SE :", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateColon);
+  EXPECT_EQ(gMnuCtl.inputState, kStateColon);
   EXPECT_EQ(CMDLIN.continuations, 1);
   parse(100, "SY LI", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
-  EXPECT_EQ(MNUCTL.answerCount, 4);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.answerCount, 4);
   EXPECT_EQ(ITEM(3), 78);
   EXPECT_EQ(log(), " UTILITY SETUP : SYNONYMS LIST ");
 }
@@ -305,7 +305,7 @@ TEST_F(ParseLoop, CommandFileContinuationKeepsTheCommand) {
 TEST_F(ParseLoop, AFileLineThatNeedsMoreReturnsToTheKeyboard) {
   commandFile("cmds.txt", "");
   parse(100, "UT SE", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateNeedsMore);
+  EXPECT_EQ(gMnuCtl.inputState, kStateNeedsMore);
   EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
 }
 
@@ -319,7 +319,7 @@ TEST_F(ParseLoop, TypedArgumentsAreCheckedAndStored) {
   name(2, "BEAM");
   name(3, "BEND");
   EXPECT_EQ(parse(100, "beam"), record(210));
-  EXPECT_EQ(MNUCTL.inputState, kStateNeedsMore);
+  EXPECT_EQ(gMnuCtl.inputState, kStateNeedsMore);
   EXPECT_EQ(ITEM(1), -201);
   EXPECT_EQ(MMUTYP(1), -1);
   EXPECT_EQ(MMULST(1), 3);
@@ -331,13 +331,13 @@ TEST_F(ParseLoop, TypedArgumentsAreCheckedAndStored) {
   EXPECT_EQ(MMULST(1), 4);
 
   parse(100, "BE");
-  EXPECT_EQ(MNUCTL.inputState, kStateRejected);
+  EXPECT_EQ(gMnuCtl.inputState, kStateRejected);
   EXPECT_EQ(messages().back(), " E3210: Ambiguous command");
 }
 
 TEST_F(ParseLoop, APendingLineThatNeedsMoreGoesToTheHost) {
   parse(100, "UT SE", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateNeedsMore);
+  EXPECT_EQ(gMnuCtl.inputState, kStateNeedsMore);
   EXPECT_EQ(callsOf(HostCommand::HCCMD2),
             (std::vector<HostCall>{{HostCommand::HCCMD2, "UTILITY SETUP", 0, ""}}));
 }
@@ -345,12 +345,12 @@ TEST_F(ParseLoop, APendingLineThatNeedsMoreGoesToTheHost) {
 TEST_F(ParseLoop, AFileLineEndingInEqualsIsLoggedAndContinued) {
   commandFile("cmds.txt", "");
   parse(100, "UT SE SY =", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateEquals);
+  EXPECT_EQ(gMnuCtl.inputState, kStateEquals);
   EXPECT_EQ(callsOf(HostCommand::HCCMD1),
             (std::vector<HostCall>{{HostCommand::HCCMD1, "UTILITY SETUP SYNONYMS  =", 0, ""}}));
   parse(100, "LI", kParsePending);
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
-  EXPECT_EQ(MNUCTL.answerCount, 4);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.answerCount, 4);
   EXPECT_EQ(ITEM(4), 122);
   EXPECT_EQ(log(), " UTILITY SETUP SYNONYMS  LIST ");
 }
@@ -361,7 +361,7 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   const int32_t menu = addMenu(7001, {{pick, 0}});
   auto match = [&](int32_t mode, int32_t& kind) {
     gCmdLin.currentMenu = menu;
-    MNUCTL.answerCount = 0;
+    gMnuCtl.answerCount = 0;
     setCommandLine("POINT");
     int32_t last = 5;
     int32_t next = -1;
@@ -371,7 +371,7 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   };
   int32_t kind = -1;
   EXPECT_EQ(match(kParseKeyboard, kind), 1);  // the keyboard has no device to pick on
-  EXPECT_EQ(MNUCTL.answerCount, 0);
+  EXPECT_EQ(gMnuCtl.answerCount, 0);
 
   gConsole.recordCount = 1;
   EXPECT_EQ(match(kParseKeyboard, kind), 0);
@@ -379,15 +379,15 @@ TEST_F(ParseLoop, APickKeywordNeedsAGraphicsDevice) {
   int32_t code = 0;
   FixedText text(30);
   PCKTXT(11, code, text);
-  EXPECT_EQ(PCKLAB.code, code);
-  EXPECT_EQ(PCKLAB.text().trimmed(), text.trimmed());
+  EXPECT_EQ(gPckLab.code, code);
+  EXPECT_EQ(gPckLab.text().trimmed(), text.trimmed());
 }
 
 TEST_F(ParseLoop, FreeTextAsTypedOrUpperCased) {
   parse(50, "\"Beam 1\"");
-  EXPECT_EQ(MNUCTL.inputState, kStateComplete);
+  EXPECT_EQ(gMnuCtl.inputState, kStateComplete);
   EXPECT_EQ(answerText(1), "\"BEAM 1\"");
-  PRSSWT.freeTextAsTyped = 1;
+  gPrsSwt.freeTextAsTyped = 1;
   parse(50, "\"Beam 1\"");
   EXPECT_EQ(answerText(1), "\"Beam 1\"");
   EXPECT_EQ(echo(), "\"Beam 1\"");
@@ -397,7 +397,7 @@ TEST_F(ParseLoop, TheStoreFailingDropsTheLine) {
   CoreFreeFile(-1);
   gArrDsc = {};
   parse(57, "OFF");
-  EXPECT_EQ(MNUCTL.inputState, kStateRejected);
+  EXPECT_EQ(gMnuCtl.inputState, kStateRejected);
   const Lines m = messages();
   ASSERT_FALSE(m.empty());
   EXPECT_EQ(m.front().substr(0, 5), " M830");

@@ -65,10 +65,10 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
     gRegHed = {};
     gAppSta = {};
     gModCnt = {};
-    PRPSEQ = {};
-    DOFNAM = {};
-    XLTSTA = {};
-    SYNSTA = {};
+    gPrpSeq = {};
+    gDofNam = {};
+    gXltSta = {};
+    gSynSta = {};
     setCommandEcho(0);
   }
 
@@ -132,26 +132,26 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
       P4ULST(i, all[k].ulst, status);
       P4MNOF(i, all[k].mnof, status);
     }
-    MNUCTL.answerCount = static_cast<int32_t>(all.size()) + (checking ? 1 : 0);
+    gMnuCtl.answerCount = static_cast<int32_t>(all.size()) + (checking ? 1 : 0);
   }
 
   // The sequence: the position and entries 1..N.
   static std::vector<int32_t> sequence(int32_t n) {
     std::vector<int32_t> s;
-    for (int32_t k = 1; k <= n; ++k) s.push_back(PRPSEQ.entry(k));
+    for (int32_t k = 1; k <= n; ++k) s.push_back(gPrpSeq.entry(k));
     return s;
   }
   static void setSequence(int32_t position, std::vector<int32_t> entries) {
-    PRPSEQ = {};
-    PRPSEQ.position = position;
-    for (size_t k = 0; k < entries.size(); ++k) PRPSEQ.entry(static_cast<int32_t>(k) + 1) = entries[k];
+    gPrpSeq = {};
+    gPrpSeq.position = position;
+    for (size_t k = 0; k < entries.size(); ++k) gPrpSeq.entry(static_cast<int32_t>(k) + 1) = entries[k];
   }
 
   // Degree-of-freedom name K of the first set.
   static void dofName(int32_t k, std::string_view name) {
     std::string t(name);
     t.resize(12, ' ');
-    for (int32_t w = 0; w < 3; ++w) DOFNAM.name(k)[static_cast<size_t>(w)] = a4Word(t.substr(static_cast<size_t>(4 * w), 4));
+    for (int32_t w = 0; w < 3; ++w) gDofNam.name(k)[static_cast<size_t>(w)] = a4Word(t.substr(static_cast<size_t>(4 * w), 4));
   }
 };
 

@@ -49,10 +49,10 @@ class SpecialKinds : public test::SpecialFixture {
         },
         token, room);
   }
-  static void translation(int32_t on) { CMDFIL.translation = on; }
+  static void translation(int32_t on) { gCmdFil.translation = on; }
   static std::string translated() {
     std::string s;
-    for (int32_t c : XLTSTA.text) s.push_back(charOf(c));
+    for (int32_t c : gXltSta.text) s.push_back(charOf(c));
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
@@ -75,11 +75,11 @@ class SpecialKinds : public test::SpecialFixture {
     }
   }
   static void synonym(const std::string& word, int32_t level) {
-    SYNSTA.active = 1;
-    SYNSTA.count = 1;
-    std::fill(SYNSTA.name(1).begin(), SYNSTA.name(1).end(), kBlankCode);
-    for (size_t k = 0; k < word.size(); ++k) SYNSTA.name(1)[k] = codeOf(word[k]);
-    SYNSTA.searchNumber(1) = level;
+    gSynSta.active = 1;
+    gSynSta.count = 1;
+    std::fill(gSynSta.name(1).begin(), gSynSta.name(1).end(), kBlankCode);
+    for (size_t k = 0; k < word.size(); ++k) gSynSta.name(1)[k] = codeOf(word[k]);
+    gSynSta.searchNumber(1) = level;
   }
 };
 
@@ -165,7 +165,7 @@ TEST_F(SpecialKinds, NamesMustNotBeCommandWordsOrSynonyms) {
     int32_t status;
   } synonyms[] = {{"ST", -1}, {"STEP", -1}, {"S", 0}, {"STEPS", 0}};
   for (const Synonym& s : synonyms) EXPECT_EQ(check(21, s.token).check.status, s.status) << s.token;
-  SYNSTA.active = 0;
+  gSynSta.active = 0;
   EXPECT_EQ(check(21, "STEP").check.status, 0);
 }
 
@@ -365,7 +365,7 @@ TEST_F(SpecialKinds, MaterialsAndPropertiesSetUpTheirSequences) {
     const Checked c = check(8, "STEEL");
     EXPECT_EQ(c.check.status, 0);
     EXPECT_EQ(c.check.listValue, 1);
-    EXPECT_EQ(PRPSEQ.position, 1);
+    EXPECT_EQ(gPrpSeq.position, 1);
     EXPECT_EQ(sequence(static_cast<int32_t>(k.entries.size())), k.entries) << k.values[0];
   }
   // A definition that asks for more than 100 entries fills them and ends without a 0.
@@ -415,7 +415,7 @@ TEST_F(SpecialKinds, LoadsAndInitialConditionsSetUpTheirSequences) {
     EXPECT_EQ(c.check.status, k.status) << k.kind << " " << k.values[1];
     if (k.status == 0) {
       EXPECT_EQ(c.check.listValue, 4);
-      EXPECT_EQ(PRPSEQ.position, 1);
+      EXPECT_EQ(gPrpSeq.position, 1);
     }
     EXPECT_EQ(sequence(static_cast<int32_t>(k.entries.size())), k.entries) << k.kind << " " << k.values[1];
   }
@@ -436,11 +436,11 @@ TEST_F(SpecialKinds, LoadsAndInitialConditionsSetUpTheirSequences) {
     EXPECT_EQ(c.check.status, 0);
     EXPECT_EQ(c.check.nextMenu, 8528);
     EXPECT_EQ(c.check.sign, 1);
-    EXPECT_EQ(PRPSEQ.position, 9);
+    EXPECT_EQ(gPrpSeq.position, 9);
     EXPECT_EQ(sequence(1), std::vector<int32_t>{9});
   }
   EXPECT_EQ(valuesGiven(8521).check.nextMenu, 8521);
-  EXPECT_EQ(PRPSEQ.position, 1);
+  EXPECT_EQ(gPrpSeq.position, 1);
 }
 
 TEST_F(SpecialKinds, DefinitionsByNameOrAbbreviation) {
@@ -514,19 +514,19 @@ TEST_F(SpecialKinds, TranslatedNodeNumbersCancelAPendingMesh) {
   gModCnt.word(kCntHighestNode) = 200;
   gModCnt.word(kCntSavedNodes) = 200;
   gModCnt.word(kCntMeshOpen) = 1;
-  XLTSTA.nodeBase = 100;
+  gXltSta.nodeBase = 100;
   Checked c = check(14, "N5");
   EXPECT_EQ(MODCNT.word(kCntMeshOpen), 0);  // cancelled
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.check.listValue, 105);
   EXPECT_EQ(translated(), "105");
   EXPECT_EQ(check(14, "N101").check.status, -1);
-  XLTSTA.elementBase = -3;
+  gXltSta.elementBase = -3;
   c = check(35, "E5");
   EXPECT_EQ(c.check.listValue, 2);
   EXPECT_EQ(translated(), "2");
 
-  XLTSTA.meshLock = 1;
+  gXltSta.meshLock = 1;
   EXPECT_EQ(check(14, "N5").check.status, -1030);
   EXPECT_EQ(check(34, "N5").check.status, -1030);
   translation(0);
@@ -544,12 +544,12 @@ TEST_F(SpecialKinds, TranslatedHashNamesComeFromTheSequences) {
   c = check(22, "#NEXT");
   EXPECT_EQ(c.text(), "L2");
   // A kind that translation forbids; a flag of -1 is cleared.
-  XLTSTA.kindFlag(2) = 1;
+  gXltSta.kindFlag(2) = 1;
   EXPECT_EQ(check(22, "#OTHER").check.status, -1020);
   EXPECT_EQ(mapped("OTHER"), "-");
-  XLTSTA.kindFlag(2) = -1;
+  gXltSta.kindFlag(2) = -1;
   EXPECT_EQ(check(22, "#OTHER").check.status, 0);
-  EXPECT_EQ(XLTSTA.kindFlag(2), 0);
+  EXPECT_EQ(gXltSta.kindFlag(2), 0);
   // A kind of no class keeps the typed name.
   c = check(45, "#FREE");
   EXPECT_EQ(c.text(), "FREE");
@@ -569,7 +569,7 @@ TEST_F(SpecialKinds, TranslatedNamesGoThroughTheNameMap) {
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.text(), "P2");
   EXPECT_EQ(translated(), "P2");
-  EXPECT_EQ(XLTSTA.kindFlag(1), -1);
+  EXPECT_EQ(gXltSta.kindFlag(1), -1);
   // Mapped, an existing name is the model's.
   std::string key = "QQ      ", value = "P1      ";
   int32_t status = -1;
@@ -603,7 +603,7 @@ TEST_F(SpecialKinds, TranslatedReferencesMoveByTheFileOffset) {
       {60, "#1260", 0, 12, "-"},  // not moved, not named
   };
   for (const Case& k : cases) {
-    XLTSTA.text.fill(codeOf('-'));
+    gXltSta.text.fill(codeOf('-'));
     const Checked c = check(k.kind, k.token);
     EXPECT_EQ(c.check.status, k.status) << k.token;
     EXPECT_EQ(c.check.listValue, k.listValue) << k.token;
@@ -686,7 +686,7 @@ TEST_F(SpecialKindsOverATable, AllTakesItsNextMenuFromTheReferencesOfTheHeader) 
   answer(2, 283);
   answer(3, -8, 1);
   answer(4, -69, 11);
-  MNUCTL.answerCount = 5;
+  gMnuCtl.answerCount = 5;
   struct Case {
     int32_t curves, variations, menu;
   } cases[] = {{1, 0, 8187}, {0, 1, 8189}, {1, 1, 8193}, {0, 0, 64}};
@@ -702,7 +702,7 @@ TEST_F(SpecialKindsOverATable, AllTakesItsNextMenuFromTheReferencesOfTheHeader) 
 TEST_F(SpecialKindsOverATable, MaterialsThatReferToLiveObjects) {
   answer(1, 118);
   answer(2, 283);
-  MNUCTL.answerCount = 2;
+  gMnuCtl.answerCount = 2;
   int32_t status = -1;
   live(0, 0);
   EXPECT_EQ(list(8, status), std::vector<std::string>{});
@@ -721,18 +721,18 @@ TEST_F(SpecialKindsOverATable, DefinitionKindsWalkTheTable) {
   answer(1, 1);
   answer(2, 2);
   answer(3, 432);
-  MNUCTL.answerCount = 3;
+  gMnuCtl.answerCount = 3;
   EXPECT_EQ(list(67, status), std::vector<std::string>{"MATL"});
   EXPECT_EQ(status, 0);
-  MNUCTL.answerCount = 4;
+  gMnuCtl.answerCount = 4;
   c = check(67, "MA");
   EXPECT_EQ(c.status, 2);
   EXPECT_EQ(c.listValue, 11);
   // A material named with the table present sets no sequence.
-  PRPSEQ = {};
+  gPrpSeq = {};
   gVwDflt.word(kSeqForm) = 0;
   EXPECT_EQ(check(8, "STEEL").status, 0);
-  EXPECT_EQ(PRPSEQ.position, 0);
+  EXPECT_EQ(gPrpSeq.position, 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class Translators : public test::MessageFixture {
   void SetUp() override {
     MessageFixture::SetUp();
     enableJournals();
-    TRNLST = {};
+    gTrnLst = {};
   }
 
   // TRNDSP of CODE with an 8-character name text "KEEPNAME": status and the name after.

@@ -74,7 +74,7 @@ class Summary : public test::LoaderFixture {
 TEST_F(Summary, WrittenAtItsWordsAndReadBack) {
   const Dicnt d = distinct();
   int32_t status = -1;
-  writeModelSummary(LDPAGE, LDSCR, d, status);
+  writeModelSummary(gLdPage, gLdScr, d, status);
   ASSERT_EQ(status, 0);
   const int32_t first = recorded(kSummaryDataset);
   ASSERT_GT(first, 0);
@@ -92,27 +92,27 @@ TEST_F(Summary, WrittenAtItsWordsAndReadBack) {
 
   // A second writer leaves the first record alone.
   Dicnt other;
-  writeModelSummary(LDPAGE, LDSCR, other, status);
+  writeModelSummary(gLdPage, gLdScr, other, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(recorded(kSummaryDataset), first);
   EXPECT_EQ(page(first).word(45), 45);
 
   // The node count, the element count and the load-case counter are the ones record 103
   // gave before: an append's counter must not fall back to the display build's.
-  DICNT = {};
-  DICNT.nodeCount = 3;
-  DICNT.elementCount = 4;
-  DICNT.loadCaseCount = 5;
+  gDicnt = {};
+  gDicnt.nodeCount = 3;
+  gDicnt.elementCount = 4;
+  gDicnt.loadCaseCount = 5;
   gDbLevl.nodeOffset = 7;
   gDbLevl.elementOffset = 8;
   gCmpTrf.flag = 1;
-  DBHDRR(LDPAGE, status);
+  DBHDRR(gLdPage, status);
   EXPECT_EQ(status, 0);
   Dicnt expected = d;
   expected.nodeCount = 3;
   expected.elementCount = 4;
   expected.loadCaseCount = 5;
-  expectSame(DICNT, expected);
+  expectSame(gDicnt, expected);
   EXPECT_EQ(DBLEVL.nodeOffset, 0);
   EXPECT_EQ(DBLEVL.elementOffset, 0);
   EXPECT_EQ(CMPTRF.flag, 0);
@@ -120,30 +120,30 @@ TEST_F(Summary, WrittenAtItsWordsAndReadBack) {
 
 TEST_F(Summary, OlderRecordHasNoIds) {
   int32_t status = -1;
-  writeModelSummary(LDPAGE, LDSCR, distinct(), status);
+  writeModelSummary(gLdPage, gLdScr, distinct(), status);
   ASSERT_EQ(status, 0);
   const int32_t first = recorded(kSummaryDataset);
   DbPage p = page(first);
   p.word(10) = 5000;
   PAGWR(kSummaryDataset, first, p.words());
-  DICNT = {};
-  DBHDRR(LDPAGE, status);
+  gDicnt = {};
+  DBHDRR(gLdPage, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(DICNT.oneDimensional, 48);
-  EXPECT_EQ(DICNT.secondConnectivityCount, 57);
-  EXPECT_EQ(DICNT.lastNodeId, 0);
-  EXPECT_EQ(DICNT.highestElementId, 0);
-  EXPECT_EQ(DICNT.firstNodeId, -1);
-  EXPECT_EQ(DICNT.firstElementId, -1);
+  EXPECT_EQ(gDicnt.oneDimensional, 48);
+  EXPECT_EQ(gDicnt.secondConnectivityCount, 57);
+  EXPECT_EQ(gDicnt.lastNodeId, 0);
+  EXPECT_EQ(gDicnt.highestElementId, 0);
+  EXPECT_EQ(gDicnt.firstNodeId, -1);
+  EXPECT_EQ(gDicnt.firstElementId, -1);
 }
 
 TEST_F(Summary, MissingRecordAnswersOne) {
-  DICNT = distinct();
+  gDicnt = distinct();
   gDbLevl.nodeOffset = 7;
   int32_t status = -1;
-  DBHDRR(LDPAGE, status);
+  DBHDRR(gLdPage, status);
   EXPECT_EQ(status, 1);
-  expectSame(DICNT, distinct());
+  expectSame(gDicnt, distinct());
   EXPECT_EQ(DBLEVL.nodeOffset, 7);
   gDbLevl.nodeOffset = 0;
 }

@@ -80,10 +80,10 @@ class DisplayBuild : public test::LoaderFixture {
       endDataset();
       ASSERT_EQ(LoaderFixture::load(DIPET), 0);
     }
-    DISTAT.coordinatesState = 2;
-    DISTAT.topologyState = 2;
-    DISTAT.displayBuildPending = 1;
-    DISTAT.databaseOpen = 1;
+    gDistat.coordinatesState = 2;
+    gDistat.topologyState = 2;
+    gDistat.displayBuildPending = 1;
+    gDistat.databaseOpen = 1;
   }
 
   static int32_t build() {
@@ -149,7 +149,7 @@ class DisplayBuild : public test::LoaderFixture {
 
   static std::vector<int32_t> allFlags() {
     std::vector<int32_t> f;
-    for (int32_t k = 1; k <= kMaxTempUnits; ++k) f.push_back(DISTAT.errorFlag(k));
+    for (int32_t k = 1; k <= kMaxTempUnits; ++k) f.push_back(gDistat.errorFlag(k));
     return f;
   }
 
@@ -212,13 +212,13 @@ TEST_F(DisplayBuild, ChecksInTheirOrder) {
       {"no build pending", 0, 6, kOutputDatabase, 2, 0, 1, 44},
   };
   for (const Case& c : cases) {
-    for (int32_t k = 1; k <= kMaxTempUnits; ++k) DISTAT.clearErrorFlag(k);
-    if (c.flaggedUnit != 0) DISTAT.raiseErrorFlag(c.flaggedUnit, c.flaggedUnit == kA ? 1 : 2);
-    DICTL.itfnum = c.itfnum;
-    DICTL.luopt = c.luopt;
-    DISTAT.topologyState = c.topologyState;
-    DISTAT.displayBuildPending = c.pending;
-    DISTAT.databaseOpen = c.databaseOpen;
+    for (int32_t k = 1; k <= kMaxTempUnits; ++k) gDistat.clearErrorFlag(k);
+    if (c.flaggedUnit != 0) gDistat.raiseErrorFlag(c.flaggedUnit, c.flaggedUnit == kA ? 1 : 2);
+    gDictl.itfnum = c.itfnum;
+    gDictl.luopt = c.luopt;
+    gDistat.topologyState = c.topologyState;
+    gDistat.displayBuildPending = c.pending;
+    gDistat.databaseOpen = c.databaseOpen;
     EXPECT_EQ(build(), c.code) << c.what;
     EXPECT_EQ(messages().back(), errorLine(c.code, "DIBLD")) << c.what;
     EXPECT_EQ(recorded(kSummaryDataset), 0) << c.what;
@@ -230,13 +230,13 @@ TEST_F(DisplayBuild, ChecksInTheirOrder) {
 
 TEST_F(DisplayBuild, SuccessfulBuildAndASecondCall) {
   load(square(), {{1, kQU4, {1, 2, 3, 4}}});
-  DICNT.loadCaseCount = 3;
+  gDicnt.loadCaseCount = 3;
   ASSERT_EQ(build(), 0);
   EXPECT_EQ(buildInformation(),
             (std::vector<std::string>{infoLine("DIBLD", "BUILDING NODAL CONNECTIVITY"),
                                       infoLine("DIBLD", "BUILDING QUICK DRAW DATA"),
                                       infoLine("DIBLD", "VIEW DATA COMPLETE")}));
-  EXPECT_EQ(DISTAT.displayBuildPending, 0);
+  EXPECT_EQ(gDistat.displayBuildPending, 0);
   EXPECT_EQ(IOUNIT.openFlag(7), 0) << "the database is closed";
   EXPECT_EQ(IOUNIT.openFlag(8), 0);
   EXPECT_EQ(allFlags(), std::vector<int32_t>(10, 0));
@@ -297,7 +297,7 @@ TEST_F(DisplayBuild, UnknownNodeFailsStepTwo) {
   EXPECT_EQ(messages().back(),
             " DI223 : DIBLD : ERROR BUILDING DISPLAY DATA SETS                   : (       2            )");
   EXPECT_EQ(allFlags(), std::vector<int32_t>(10, 2));
-  EXPECT_EQ(DISTAT.displayBuildPending, 0);
+  EXPECT_EQ(gDistat.displayBuildPending, 0);
   EXPECT_EQ(modelCounts(), (std::vector<int32_t>{0, 0, 0}));
   EXPECT_EQ(buildInformation(),
             (std::vector<std::string>{infoLine("DIBLD", "BUILDING NODAL CONNECTIVITY")}));
@@ -492,7 +492,7 @@ TEST_F(DisplayBuild, ElementWhoseListsOverflowIsLeftOutWhateverTheWorkers) {
 TEST_F(DisplayBuild, SummaryRecord) {
   load({{3, -1, 2, 0}, {5, 4, -3, 1}, {6, 0, 0, 7}, {7, 1, 1, 1}},
        {{11, kBeamBE2, {3, 5}, 1, 2}, {12, kBeamBE2, {5, 6}, 1, 3}, {14, kQU4, {3, 5, 6, 7}, 4, 3}});
-  DICNT.loadCaseCount = 2;
+  gDicnt.loadCaseCount = 2;
   ASSERT_EQ(build(), 0);
   reopen();
   const int32_t first = recorded(kSummaryDataset);
@@ -508,15 +508,15 @@ TEST_F(DisplayBuild, SummaryRecord) {
             (std::vector<int32_t>{4, 3, 2, 1, 1, 0, 1, 4, 1, 3, 2, 4, 2, 0, 7, 14, -1, -1}));
 
   // Mode 2 changes the load-case counter only; mode 1 finds the record and writes nothing.
-  DICNT.loadCaseCount = 9;
-  BLDSUM(LDPAGE, LDSCR, kSummaryLoadCases);
+  gDicnt.loadCaseCount = 9;
+  BLDSUM(gLdPage, gLdScr, kSummaryLoadCases);
   DbPage after = page(first);
   EXPECT_EQ(after.word(47), 9);
   after.word(47) = before.word(47);
   EXPECT_TRUE(std::equal(after.words().begin(), after.words().end(), before.words().begin()));
   const std::string dataFile = test::readFile(dir.file("BEAM.V71"));
-  DICNT.loadCaseCount = 1;
-  BLDSUM(LDPAGE, LDSCR, kSummaryWrite);
+  gDicnt.loadCaseCount = 1;
+  BLDSUM(gLdPage, gLdScr, kSummaryWrite);
   EXPECT_EQ(page(first).word(47), 9);
   EXPECT_EQ(test::readFile(dir.file("BEAM.V71")), dataFile);
 }
@@ -551,13 +551,13 @@ TEST_F(DisplayBuild, MissingTopologyOnTheMessageUnit) {
 
 TEST_F(DisplayBuild, NextModelHeaderBuildsThePreviousModel) {
   load(square(), {{1, kQU4, {1, 2, 3, 4}}});
-  DISTAT.modelState = 1;
-  DISTAT.modelActive = 1;
+  gDistat.modelState = 1;
+  gDistat.modelActive = 1;
   int32_t ierr = -1;
   DIHED2(1, 1, FixedText(20, "next"), 0.0f, 0, FixedText(20, "Title"), 0, FixedText(10, ""),
          ierr, unit(kB));
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(DISTAT.displayBuildPending, 1) << "pending again, for the new model";
+  EXPECT_EQ(gDistat.displayBuildPending, 1) << "pending again, for the new model";
   EXPECT_EQ(buildInformation().back(), infoLine("DIBLD", "VIEW DATA COMPLETE"));
   reopen();
   EXPECT_GT(recorded(kSummaryDataset), 0);

@@ -37,11 +37,11 @@ class WritingRoadFixture : public ::testing::Test {
   }
 
   static void resetBlocks() {
-    DICTL = {};
-    DIUNIT = {};
-    DISTAT = {};
-    TMPBUF = {};
-    DIBLNK = kBlankCode;
+    gDictl = {};
+    gDiunit = {};
+    gDistat = {};
+    gTmpBuf = {};
+    gDiblnk = kBlankCode;
   }
 
   // Connects UNIT to the file NAME of the test directory.

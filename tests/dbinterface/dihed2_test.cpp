@@ -51,8 +51,8 @@ class Headers : public test::StartFixture {
   }
 
   static std::array<int32_t, 4> flags() {
-    return {DISTAT.errorFlag(kA), DISTAT.errorFlag(kB), DISTAT.errorFlag(kC),
-            DISTAT.errorFlag(kD)};
+    return {gDistat.errorFlag(kA), gDistat.errorFlag(kB), gDistat.errorFlag(kC),
+            gDistat.errorFlag(kD)};
   }
 };
 
@@ -141,7 +141,7 @@ TEST_F(Headers, FlagsOfTheRefusals) {
   EXPECT_EQ(header(1, 1, "BEAM", 0), 211);
   EXPECT_EQ(messages().back(), errorLine(211, "DIHED2", 99));
   EXPECT_EQ(flags(), (std::array<int32_t, 4>{2, 2, 2, 2}));
-  for (int32_t k = 5; k <= kMaxTempUnits; ++k) EXPECT_EQ(DISTAT.errorFlag(k), 2);
+  for (int32_t k = 5; k <= kMaxTempUnits; ++k) EXPECT_EQ(gDistat.errorFlag(k), 2);
   // An unknown key on a unit whose model must be abandoned leaves its flag at 2.
   EXPECT_EQ(header(4, 1, "", kA), 112);
   EXPECT_EQ(header(1, 9, "", kA), 113);
@@ -161,11 +161,11 @@ TEST_F(Headers, FlagsOfTheRefusals) {
   EXPECT_EQ(flags(), (std::array<int32_t, 4>{1, 1, 1, 0}));
 
   // 129: unit D's stream cannot take a full record.
-  TMPBUF.channel(kD).position = kStreamRecordWords - 10;
+  gTmpBuf.channel(kD).position = kStreamRecordWords - 10;
   EXPECT_EQ(header(1, 1, "OTHER", kD), 129);
   EXPECT_EQ(messages().back(), errorLine(129, "DIHED2", unit(kD)));
-  EXPECT_EQ(DISTAT.errorFlag(kD), 1);
-  EXPECT_EQ(DISTAT.datasetKey(kD), 0);
+  EXPECT_EQ(gDistat.errorFlag(kD), 1);
+  EXPECT_EQ(gDistat.datasetKey(kD), 0);
 }
 
 TEST_F(Headers, ModelHeaderRecordAndState) {
@@ -177,19 +177,19 @@ TEST_F(Headers, ModelHeaderRecordAndState) {
   EXPECT_EQ(messages().back(),
             " DI    : DIHED2: MODEL OPENED TO CREATE                             : "
             "(BEAM                )");
-  EXPECT_EQ(DISTAT.modelActive, 1);
-  EXPECT_EQ(DISTAT.modelState, 1);
-  EXPECT_EQ(DISTAT.coordinatesState, 0);
-  EXPECT_EQ(DISTAT.topologyState, 0);
-  EXPECT_EQ(DISTAT.displayBuildPending, 1);
-  EXPECT_EQ(DISTAT.datasetKey(kA), 1);
-  EXPECT_EQ(DISTAT.datasetComplete(kA), 1);
-  EXPECT_EQ(DISTAT.messageCount(kA), 0);
-  EXPECT_EQ(DICTL.modelName.word(1), codeOf('B'));
-  EXPECT_EQ(DICTL.modelName.word(5), kBlankCode);
+  EXPECT_EQ(gDistat.modelActive, 1);
+  EXPECT_EQ(gDistat.modelState, 1);
+  EXPECT_EQ(gDistat.coordinatesState, 0);
+  EXPECT_EQ(gDistat.topologyState, 0);
+  EXPECT_EQ(gDistat.displayBuildPending, 1);
+  EXPECT_EQ(gDistat.datasetKey(kA), 1);
+  EXPECT_EQ(gDistat.datasetComplete(kA), 1);
+  EXPECT_EQ(gDistat.messageCount(kA), 0);
+  EXPECT_EQ(gDictl.modelName.word(1), codeOf('B'));
+  EXPECT_EQ(gDictl.modelName.word(5), kBlankCode);
   // The name as the host gave it opens the model's files later.
-  EXPECT_EQ(DICTL.modelGiven.word(1), codeOf('b'));
-  EXPECT_EQ(DICTL.modelGiven.word(5), kBlankCode);
+  EXPECT_EQ(gDictl.modelGiven.word(1), codeOf('b'));
+  EXPECT_EQ(gDictl.modelGiven.word(5), kBlankCode);
 
   // The record as it stands on the file once flushed.
   int32_t flag = 0;
@@ -218,21 +218,21 @@ TEST_F(Headers, ModelHeaderRecordAndState) {
 TEST_F(Headers, DatasetHeaderResetsItsUnit) {
   begin(kOutputNeutral, false);
   ASSERT_EQ(header(1, 1, "BEAM", kA), 0);
-  EXPECT_EQ(DISTAT.displayBuildPending, 0) << "nothing to build for the neutral file";
-  DISTAT.groupStarted(kA) = 1;
-  DISTAT.lastId(kA) = 40;
-  DISTAT.processing2(kA).word(2) = 5;
-  DICTL.nodeCount = 9;
+  EXPECT_EQ(gDistat.displayBuildPending, 0) << "nothing to build for the neutral file";
+  gDistat.groupStarted(kA) = 1;
+  gDistat.lastId(kA) = 40;
+  gDistat.processing2(kA).word(2) = 5;
+  gDictl.nodeCount = 9;
   ASSERT_EQ(header(2, 1, "", kA), 0);
-  EXPECT_EQ(DISTAT.datasetKey(kA), 2);
-  EXPECT_EQ(DISTAT.datasetComplete(kA), 0);
-  EXPECT_EQ(DISTAT.groupStarted(kA), 0);
-  EXPECT_EQ(DISTAT.lastId(kA), 0);
-  EXPECT_EQ(DISTAT.processing2(kA).word(2), 0);
-  EXPECT_EQ(DISTAT.coordinatesState, 1);
-  EXPECT_EQ(DICTL.nodeCount, 0);
+  EXPECT_EQ(gDistat.datasetKey(kA), 2);
+  EXPECT_EQ(gDistat.datasetComplete(kA), 0);
+  EXPECT_EQ(gDistat.groupStarted(kA), 0);
+  EXPECT_EQ(gDistat.lastId(kA), 0);
+  EXPECT_EQ(gDistat.processing2(kA).word(2), 0);
+  EXPECT_EQ(gDistat.coordinatesState, 1);
+  EXPECT_EQ(gDictl.nodeCount, 0);
   ASSERT_EQ(header(3, 1, "", kB), 0);
-  EXPECT_EQ(DISTAT.topologyState, 1);
+  EXPECT_EQ(gDistat.topologyState, 1);
 
   // DIDBI drops the active model: the next dataset has none.
   int32_t opened = 0;
@@ -301,8 +301,8 @@ TEST_F(ModelFiles, FilesOfAModelNeverFinishedAreReplaced) {
               infoLine("DIHED2", "FILES OF A MODEL NEVER FINISHED REPLACED", name));
     EXPECT_FALSE(std::filesystem::exists(dir.file(name + ".M71")));
     EXPECT_FALSE(std::filesystem::exists(dir.file(name + ".V71")));
-    DISTAT.modelState = 0;
-    DISTAT.displayBuildPending = 0;
+    gDistat.modelState = 0;
+    gDistat.displayBuildPending = 0;
     clearUnitDataset(kA);
   }
 }
@@ -323,27 +323,27 @@ TEST_F(ModelFiles, ExistingModel) {
   EXPECT_EQ(flags(), (std::array<int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(header(1, 2, "beam", kA), 0);
   EXPECT_EQ(messages().back(), infoLine("DIHED2", "MODEL OPENED TO APPEND", "BEAM"));
-  EXPECT_EQ(DISTAT.displayBuildPending, 0);
+  EXPECT_EQ(gDistat.displayBuildPending, 0);
   EXPECT_EQ(header(2, 1, "", kB), 115);
   EXPECT_EQ(header(100, 1, "LOAD 1", kA), 0);
 
   // A blank name after the release leaves no model active and no database open.
-  DISTAT.databaseOpen = 1;
+  gDistat.databaseOpen = 1;
   EXPECT_EQ(header(1, 1, "", kC), 36);
   EXPECT_EQ(messages().back(), errorLine(36, "DIHED2"));
-  EXPECT_EQ(DISTAT.modelActive, 0);
-  EXPECT_EQ(DISTAT.databaseOpen, 0);
-  EXPECT_EQ(DISTAT.errorFlag(kC), 0);
+  EXPECT_EQ(gDistat.modelActive, 0);
+  EXPECT_EQ(gDistat.databaseOpen, 0);
+  EXPECT_EQ(gDistat.errorFlag(kC), 0);
   EXPECT_EQ(header(100, 1, "LOAD 2", kC), 193);
 }
 
 TEST_F(ModelFiles, MissingModel) {
   connect(kLudb8, "in-use.dat", io::Form::Formatted);
   EXPECT_EQ(header(1, 1, "beam", kA), 0);
-  EXPECT_EQ(DISTAT.displayBuildPending, 1);
+  EXPECT_EQ(gDistat.displayBuildPending, 1);
   // The next model header finds the display datasets of the last one not built, and
   // releases its database, which no processing has opened.
-  DISTAT.databaseOpen = 1;
+  gDistat.databaseOpen = 1;
   EXPECT_EQ(header(1, 2, "other model name 12345", kB), 37);
   // The build is refused: no coordinates or topology were entered for that model, which
   // is abandoned.
@@ -355,10 +355,10 @@ TEST_F(ModelFiles, MissingModel) {
   EXPECT_EQ(lines[lines.size() - 2], infoLine("DIERR", "WHOLE MODEL ABANDONED", "BEAM"));
   // The name as the header holds it: upper-cased, cut at 20.
   EXPECT_EQ(lines.back(), errorLine(37, "DIHED2", "OTHER MODEL NAME 123"));
-  EXPECT_EQ(DISTAT.modelActive, 0);
-  EXPECT_EQ(DISTAT.databaseOpen, 0);
+  EXPECT_EQ(gDistat.modelActive, 0);
+  EXPECT_EQ(gDistat.databaseOpen, 0);
   std::array<int32_t, 20> name{};
-  for (int32_t k = 1; k <= 20; ++k) name[static_cast<std::size_t>(k - 1)] = DICTL.modelName.word(k);
+  for (int32_t k = 1; k <= 20; ++k) name[static_cast<std::size_t>(k - 1)] = gDictl.modelName.word(k);
   EXPECT_EQ(name[0], codeOf('O'));
   EXPECT_EQ(name[19], codeOf('3'));
   EXPECT_EQ(header(1, 3, "assy", kB), 0) << "a build of a new assembly";
@@ -384,14 +384,14 @@ TEST_F(ModelFiles, ReleaseClosesThePreviousDatabase) {
   DILIM(ierr, unit(kA));
   ASSERT_EQ(ierr, 0);
   ASSERT_TRUE(io::unitIsOpen(kLudb7));
-  ASSERT_EQ(DISTAT.databaseOpen, 1);
+  ASSERT_EQ(gDistat.databaseOpen, 1);
 
   EXPECT_EQ(header(1, 2, "prev", kB), 0);
   EXPECT_EQ(IOUNIT.openFlag(7), 0);
   EXPECT_EQ(IOUNIT.openFlag(8), 0);
   EXPECT_FALSE(io::unitIsOpen(kLudb7));
   EXPECT_FALSE(io::unitIsOpen(kLudb8));
-  EXPECT_EQ(DISTAT.databaseOpen, 0);
+  EXPECT_EQ(gDistat.databaseOpen, 0);
   const std::string index = test::readFile(dir.file("PREV.M71"));
   ASSERT_GE(index.size(), 400u);
   int32_t lock = -1;

@@ -56,12 +56,12 @@ TEST_F(Start, RefusedArgumentsAfterTheBanner) {
     EXPECT_EQ(lines[before], kBanner);
     EXPECT_EQ(lines[before + 1], c.formatLine);
     EXPECT_EQ(lines[before + 2], c.errorLine);
-    EXPECT_EQ(DISTAT.initialised, 0);
-    EXPECT_EQ(DICTL.tempUnit(1), 0) << "the unit list is not copied";
+    EXPECT_EQ(gDistat.initialised, 0);
+    EXPECT_EQ(gDictl.tempUnit(1), 0) << "the unit list is not copied";
   }
   // An invalid option or count is never stored.
-  EXPECT_EQ(DICTL.luopt, 2);
-  EXPECT_EQ(DICTL.itfnum, 4);
+  EXPECT_EQ(gDictl.luopt, 2);
+  EXPECT_EQ(gDictl.itfnum, 4);
 }
 
 // A notice of the database routines is a line of the run's message file while a run is
@@ -83,12 +83,12 @@ TEST_F(Start, DatabaseNoticesAreTheOpenRunsOnly) {
 TEST_F(Start, NeutralOutputStopsAfterTheSystemStartUp) {
   ASSERT_EQ(start(kOutputNeutral, 3), 0);
   EXPECT_EQ(messages().size(), 2u);
-  EXPECT_EQ(DISTAT.initialised, 1);
-  EXPECT_EQ(DICTL.itfnum, 3);
-  EXPECT_EQ(DICTL.tempUnit(3), unit(kC));
-  EXPECT_EQ(DICTL.tempUnit(4), 0);
-  EXPECT_EQ(DICTL.numberFormat, kFormatI5E12);
-  EXPECT_EQ(DICTL.modelName.word(20), kBlankCode);
+  EXPECT_EQ(gDistat.initialised, 1);
+  EXPECT_EQ(gDictl.itfnum, 3);
+  EXPECT_EQ(gDictl.tempUnit(3), unit(kC));
+  EXPECT_EQ(gDictl.tempUnit(4), 0);
+  EXPECT_EQ(gDictl.numberFormat, kFormatI5E12);
+  EXPECT_EQ(gDictl.modelName.word(20), kBlankCode);
   EXPECT_EQ(DBLEVL.userLevelOpen, 1);
   EXPECT_EQ(DBLEVL.projectLevelOpen, 1);
   // No database side: no page size, database units or console.
@@ -100,7 +100,7 @@ TEST_F(Start, NeutralOutputStopsAfterTheSystemStartUp) {
 
 TEST_F(Start, DatabaseOutputPreparesTheDatabaseSide) {
   ASSERT_EQ(start(kOutputDatabase, 10, 8160), 0);
-  EXPECT_EQ(DICTL.itfnum, 10);
+  EXPECT_EQ(gDictl.itfnum, 10);
   EXPECT_EQ(DBLEVL.hostPageSize, 8160);
   EXPECT_EQ(DBLEVL.userLevelOpen, 1);
   EXPECT_EQ(DBLEVL.projectLevelOpen, 1);
@@ -113,31 +113,31 @@ TEST_F(Start, DatabaseOutputPreparesTheDatabaseSide) {
 
 TEST_F(Start, SecondCallTakesOnlyValidChoices) {
   ASSERT_EQ(start(kOutputNeutral), 0);
-  DISTAT.modelActive = 1;
-  DISTAT.messageCount(2) = 7;
+  gDistat.modelActive = 1;
+  gDistat.messageCount(2) = 7;
   int32_t ierr = -1;
   const int32_t units[] = {51, 52};
   DIINI(7, 70, 71, 72, units, 50, 9, 10, kMessageUnit, 31, 4080, ierr);
   EXPECT_EQ(ierr, 11);
   EXPECT_EQ(messages().back(), errorLine(11, "DIINI"));
   // LUOPT 7 and ITFNUM 50 are not stored; the rest of the choices are.
-  EXPECT_EQ(DICTL.luopt, kOutputNeutral);
-  EXPECT_EQ(DICTL.itfnum, 6);
-  EXPECT_EQ(DICTL.numberFormat, kFormatI10E12);
-  EXPECT_EQ(DICTL.ludb8, 70);
-  EXPECT_EQ(DICTL.ludb7, 71);
-  EXPECT_EQ(DICTL.luneu, 72);
-  EXPECT_EQ(DICTL.lumsg2, 31);
+  EXPECT_EQ(gDictl.luopt, kOutputNeutral);
+  EXPECT_EQ(gDictl.itfnum, 6);
+  EXPECT_EQ(gDictl.numberFormat, kFormatI10E12);
+  EXPECT_EQ(gDictl.ludb8, 70);
+  EXPECT_EQ(gDictl.ludb7, 71);
+  EXPECT_EQ(gDictl.luneu, 72);
+  EXPECT_EQ(gDictl.lumsg2, 31);
   // Nothing else: the unit list and the model state stay, the counts start again.
-  EXPECT_EQ(DICTL.tempUnit(1), unit(kA));
-  EXPECT_EQ(DISTAT.modelActive, 1);
-  EXPECT_EQ(DISTAT.messageCount(2), 0);
+  EXPECT_EQ(gDictl.tempUnit(1), unit(kA));
+  EXPECT_EQ(gDistat.modelActive, 1);
+  EXPECT_EQ(gDistat.messageCount(2), 0);
 
   // A valid count in a refused call is stored, but the list stays the old one.
   DIINI(2, 70, 71, 72, units, 2, 9, 5, kMessageUnit, kNoMessageUnit, 2040, ierr);
   EXPECT_EQ(ierr, 11);
-  EXPECT_EQ(DICTL.itfnum, 2);
-  EXPECT_EQ(DICTL.tempUnit(1), unit(kA));
+  EXPECT_EQ(gDictl.itfnum, 2);
+  EXPECT_EQ(gDictl.tempUnit(1), unit(kA));
 }
 
 // A start after a stop (which leaves the initialised flag 0) begins from a clear state,
@@ -148,23 +148,23 @@ TEST_F(Start, RestartClearsTheStateAndRewindsTheStreams) {
   int32_t flag = 0;
   TMPWRT(old, kA, flag);  // one full record is on the file
   ASSERT_EQ(flag, 0);
-  DISTAT.raiseErrorFlag(kB, kUnitFlagModel);
-  DISTAT.datasetKey(kC) = 100;
-  DISTAT.modelState = 1;
-  DISTAT.databaseReady = 1;
-  DICTL.nodeCount = 12;
-  DICTL.modelName.word(1) = codeOf('X');
+  gDistat.raiseErrorFlag(kB, kUnitFlagModel);
+  gDistat.datasetKey(kC) = 100;
+  gDistat.modelState = 1;
+  gDistat.databaseReady = 1;
+  gDictl.nodeCount = 12;
+  gDictl.modelName.word(1) = codeOf('X');
   io::unitClose(unit(kC));  // a unit that is not open is passed over
 
-  DISTAT.initialised = 0;
+  gDistat.initialised = 0;
   ASSERT_EQ(start(kOutputNeutral), 0);
-  EXPECT_EQ(DISTAT.errorFlag(kB), 0);
-  EXPECT_EQ(DISTAT.datasetKey(kC), 0);
-  EXPECT_EQ(DISTAT.modelState, 0);
-  EXPECT_EQ(DISTAT.databaseReady, 0);
-  EXPECT_EQ(DICTL.nodeCount, 0);
-  EXPECT_EQ(DICTL.modelName.word(1), kBlankCode);
-  EXPECT_EQ(TMPBUF.channel(kA).position, 1);
+  EXPECT_EQ(gDistat.errorFlag(kB), 0);
+  EXPECT_EQ(gDistat.datasetKey(kC), 0);
+  EXPECT_EQ(gDistat.modelState, 0);
+  EXPECT_EQ(gDistat.databaseReady, 0);
+  EXPECT_EQ(gDictl.nodeCount, 0);
+  EXPECT_EQ(gDictl.modelName.word(1), kBlankCode);
+  EXPECT_EQ(gTmpBuf.channel(kA).position, 1);
   EXPECT_FALSE(io::unitIsOpen(unit(kC)));
 
   // The new stream replaces the old one on the file.
@@ -182,14 +182,14 @@ TEST_F(Start, RestartClearsTheStateAndRewindsTheStreams) {
 }
 
 TEST_F(Start, DidbiMarksTheDatabaseReady) {
-  DISTAT.modelActive = 1;
+  gDistat.modelActive = 1;
   int32_t opened = 0;
   int32_t ierr = -1;
   DIDBI(opened, ierr);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(DISTAT.modelActive, 0);
-  EXPECT_EQ(DISTAT.databaseReady, 1);
+  EXPECT_EQ(gDistat.modelActive, 0);
+  EXPECT_EQ(gDistat.databaseReady, 1);
 }
 
 }  // namespace

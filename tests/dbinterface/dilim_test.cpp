@@ -76,15 +76,15 @@ TEST_F(Processing, CreateStopAndAppend) {
   EXPECT_TRUE(exists("MY-MODEL.M71"));
   EXPECT_TRUE(exists("MY-MODEL.V71"));
   EXPECT_EQ(diskWord("MY-MODEL.M71", 100, 1, kLockWord), kOurPid);
-  EXPECT_EQ(DISTAT.databaseOpen, 1);
-  EXPECT_EQ(DISTAT.datasetKey(kA), 0) << "the unit is free";
+  EXPECT_EQ(gDistat.databaseOpen, 1);
+  EXPECT_EQ(gDistat.datasetKey(kA), 0) << "the unit is free";
 
   ASSERT_EQ(header(3, 1, "", kA), 0);
   quad(kA);
   EXPECT_EQ(dilim(kA), 0);
   EXPECT_EQ(distp(), 0);
   EXPECT_EQ(diskWord("MY-MODEL.M71", 100, 1, kLockWord), 0);
-  EXPECT_EQ(DISTAT.initialised, 0);
+  EXPECT_EQ(gDistat.initialised, 0);
 
   ASSERT_EQ(reopen("my model"), 0);
   for (int32_t type : {5, 6, 7, 9, 4, 10}) EXPECT_GT(recorded(type), 0) << "dataset " << type;
@@ -198,7 +198,7 @@ TEST_F(Processing, UnknownUnitBlocksEveryUnit) {
 
 TEST_F(Processing, PendingErrorChangesNoFlag) {
   ASSERT_EQ(begin(kOutputDatabase), 0);
-  DISTAT.raiseErrorFlag(kB, 1);
+  gDistat.raiseErrorFlag(kB, 1);
   EXPECT_EQ(dilim(kB), 32);
   EXPECT_EQ(messages().back(), errorLine(32, "DILIM"));
   EXPECT_EQ(allFlags(), (std::vector<int32_t>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -265,7 +265,7 @@ TEST_F(Processing, UnitHoldingOnlyAModelHeader) {
   EXPECT_TRUE(exists("BEAM.M71"));
   EXPECT_TRUE(exists("BEAM.V71"));
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.datasetKey(kA), 1) << "the unit keeps its dataset for the clean-up";
+  EXPECT_EQ(gDistat.datasetKey(kA), 1) << "the unit keeps its dataset for the clean-up";
 }
 
 // Every set dataset on a unit carries its own set header, whether the one before it was
@@ -297,7 +297,7 @@ TEST_F(Processing, NeutralFileNotConnected) {
   EXPECT_EQ(dilim(kA), 299);
   EXPECT_EQ(messages().back(), errorLine(299, "DILIM", "LUNEU"));
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.datasetKey(kA), 2) << "not completed";
+  EXPECT_EQ(gDistat.datasetKey(kA), 2) << "not completed";
 }
 
 // ---- The database side -----------------------------------------------------------
@@ -362,7 +362,7 @@ TEST_F(Processing, AppendToAModelWithoutCounts) {
   ASSERT_EQ(dilim(kA), 0);
   // The create ends without its display build, as one that was killed before its end: a
   // build refused at the end would abandon the model and delete its files.
-  DISTAT.displayBuildPending = 0;
+  gDistat.displayBuildPending = 0;
   ASSERT_EQ(distp(), 0);
   ASSERT_TRUE(exists("BEAM.M71"));
 
@@ -405,7 +405,7 @@ TEST_F(Processing, LoaderFailureWithBothOutputs) {
   EXPECT_EQ(dilim(kB), 238);
   EXPECT_EQ(messages().back(), errorLine(238, "DILIM", 99));
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.datasetKey(kB), 0);
+  EXPECT_EQ(gDistat.datasetKey(kB), 0);
   std::vector<std::string> lines = neutralLines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines.back(), " -3");
@@ -424,10 +424,10 @@ TEST_F(Processing, LoaderFailureWithBothOutputs) {
   int32_t flag = -1;
   TMPWRT(name, kC, flag);
   ASSERT_EQ(flag, 0);
-  DISTAT.datasetComplete(kC) = 1;
+  gDistat.datasetComplete(kC) = 1;
   EXPECT_EQ(dilim(kC), 238);
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.datasetKey(kC), 0);
+  EXPECT_EQ(gDistat.datasetKey(kC), 0);
   lines = neutralLines();
   EXPECT_EQ(lines.back(), " -3");
 }
@@ -500,7 +500,7 @@ TEST_F(Processing, AssemblyCounterSetFromItsListAfterAKilledAppend) {
   const std::vector<int32_t> name = test::codes("KILLED", 20);
   const std::vector<int32_t> title = test::codes("", 20), text = test::codes("", 10);
   int32_t status = -1;
-  registerLoadCase(name, LDSCR, 0.0f, 0, 1, title, text, DICNT.loadCaseCount, status);
+  registerLoadCase(name, gLdScr, 0.0f, 0, 1, title, text, gDicnt.loadCaseCount, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(CTLREC.word(kModelClass, 15), 3);
   dropDatabase();
@@ -536,7 +536,7 @@ TEST_F(Processing, BeamLoadsReadAlikeByBothSides) {
     TMPWRT(r, kB, flag);
     ASSERT_EQ(flag, 0);
   }
-  DISTAT.datasetComplete(kB) = 1;
+  gDistat.datasetComplete(kB) = 1;
   ASSERT_EQ(dilim(kB), 0);
 
   const int32_t first = CTLREC.word(kLoadCaseClass, 10);

@@ -69,7 +69,7 @@ TEST_F(ModelRecords, DicorRefusals) {
       {"wrong dataset", 1, 0, 1, [] { openDataset(1, 3); }, [] { return cor(1); }, 131, kUnitOne,
        errorLine(131, "DICOR", 3)},
       {"node 0 first", 1, 0, 1, [] {}, [] { return cor(0); }, 212, kAll, errorLine(212, "DICOR")},
-      {"node not ascending", 1, 0, 1, [] { DISTAT.lastId(1) = 5; }, [] { return cor(5); }, 212,
+      {"node not ascending", 1, 0, 1, [] { gDistat.lastId(1) = 5; }, [] { return cor(5); }, 212,
        kAll, errorLine(212, "DICOR")},
       {"node 100000, five digits", 2, 0, 1, [] {}, [] { return cor(100000); }, 215, kAll,
        errorLine(215, "DICOR", 100000)},
@@ -83,8 +83,8 @@ TEST_F(ModelRecords, DicorRefusals) {
        [] { return cor(1, 0, kFullUnit); }, 216, kAll, errorLine(216, "DICOR", 43)},
   };
   runRefusals(cases, 2, [](const RefusalCase& c) {
-      EXPECT_EQ(DISTAT.coordinatesState, 0) << c.what;
-      EXPECT_EQ(DICTL.nodeCount, 0) << c.what;
+      EXPECT_EQ(gDistat.coordinatesState, 0) << c.what;
+      EXPECT_EQ(gDictl.nodeCount, 0) << c.what;
   });
 
   // After node 0 every unit has the model to abandon.
@@ -119,20 +119,20 @@ TEST_F(ModelRecords, DicorAcceptsAndWritesTheNode) {
   EXPECT_EQ(cor(8), 212);  // strictly ascending
   EXPECT_EQ(stream(1), (std::vector<int32_t>{-1, 3, bits(-0.0f), bits(-2.25f), 0, 7,  //
                                              -1, 8, bits(1e-40f), bits(-2.25f), 0, 99999}));
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
-  EXPECT_EQ(DISTAT.coordinatesState, 2);
-  EXPECT_EQ(DICTL.nodeCount, 2);
-  EXPECT_EQ(DISTAT.lastId(1), 8);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.coordinatesState, 2);
+  EXPECT_EQ(gDictl.nodeCount, 2);
+  EXPECT_EQ(gDistat.lastId(1), 8);
 }
 
 TEST_F(ModelRecords, DicorStreamThatCannotBeWritten) {
   // The key-2 header and 161 nodes fill 1021 words of the first record; the 162nd node
   // completes it, and the record cannot be written.
   openDataset(kFullUnit, 2);
-  headerRecord(DIUNIT.record, 2, codeOf('C'), FixedText(20), 0.0f, FixedText(20), 0, 0,
+  headerRecord(gDiunit.record, 2, codeOf('C'), FixedText(20), 0.0f, FixedText(20), 0, 0,
                FixedText(10));
   int32_t flag = 0;
-  TMPWRT(DIUNIT.record.words(), kFullUnit, flag);
+  TMPWRT(gDiunit.record.words(), kFullUnit, flag);
   ASSERT_EQ(flag, 0);
   for (int32_t node = 1; node <= 161; ++node) ASSERT_EQ(cor(node, 0, kFullUnit), 0) << node;
   EXPECT_EQ(flags(), kNone);
@@ -172,8 +172,8 @@ TEST_F(ModelRecords, DitopRefusals) {
        errorLine(216, "DITOP", 43)},
   };
   runRefusals(cases, 3, [](const RefusalCase& c) {
-      EXPECT_EQ(DISTAT.topologyState, 0) << c.what;
-      EXPECT_EQ(DICTL.elementCount, 0) << c.what;
+      EXPECT_EQ(gDistat.topologyState, 0) << c.what;
+      EXPECT_EQ(gDictl.elementCount, 0) << c.what;
   });
 }
 
@@ -186,9 +186,9 @@ TEST_F(ModelRecords, DitopWritesTheElementAndItsNodes) {
   EXPECT_EQ(stream(1), (std::vector<int32_t>{-1, 5,       9,  1, 2, 0,      0, 1,  2, 3, 4,  //
                                              -1, 3,       11, 1, 2, 0,      0, 100000, 2,  //
                                              -1, 1000000, 11, 1, 2, 999999, 0, 3,  4}));
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
-  EXPECT_EQ(DISTAT.topologyState, 2);
-  EXPECT_EQ(DICTL.elementCount, 3);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.topologyState, 2);
+  EXPECT_EQ(gDictl.elementCount, 3);
 }
 
 TEST_F(ModelRecords, DitopNodeListsAtTheLimitsOfEachOutput) {
@@ -249,9 +249,9 @@ TEST_F(ModelRecords, DitopDiscardsThePointElement) {
                             " DI    : DITOP : POINT ELEMENT DISCARDED                            "
                             ": (        17)"}));
   EXPECT_EQ(position(1), 1);
-  EXPECT_EQ(DISTAT.topologyState, 0);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 0);
-  EXPECT_EQ(DICTL.elementCount, 0);
+  EXPECT_EQ(gDistat.topologyState, 0);
+  EXPECT_EQ(gDistat.datasetComplete(1), 0);
+  EXPECT_EQ(gDictl.elementCount, 0);
   EXPECT_EQ(flags(), kNone);
 }
 
@@ -269,8 +269,8 @@ TEST_F(ModelRecords, DisetRefusals) {
        errorLine(129, "DISET", 43)},
   };
   runRefusals(cases, 18, [](const RefusalCase& c) {
-      EXPECT_EQ(DISTAT.setHeaderWritten(c.k), 0) << c.what;
-      EXPECT_EQ(DISTAT.datasetComplete(c.k), 0) << c.what;
+      EXPECT_EQ(gDistat.setHeaderWritten(c.k), 0) << c.what;
+      EXPECT_EQ(gDistat.datasetComplete(c.k), 0) << c.what;
   });
   // 100000 fits the ten-digit formats.
   configure(2, 1);
@@ -309,8 +309,8 @@ TEST_F(ModelRecords, DisetCutsMembersIntoRecords) {
   words = stream(1);
   EXPECT_EQ(memberCounts(words), (std::vector<int32_t>{10, 10, 10, 1, 2}));
   EXPECT_EQ(words[1], codeOf('E'));
-  EXPECT_EQ(DISTAT.setHeaderWritten(1), 1);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.setHeaderWritten(1), 1);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
 
   // No members, or a negative count: one member record of count 0.
   for (int32_t nids : {0, -3}) {
@@ -328,7 +328,7 @@ TEST_F(ModelRecords, DiconRefusals) {
   const std::vector<RefusalCase> cases = {
       {"wrong dataset", 1, 0, 1, [] { openDataset(1, 43); }, [] { return con(1, 9); }, 194,
        kUnitOne, errorLine(194, "DICON", 43)},
-      {"node not above the last", 1, 0, 1, [] { DISTAT.lastId(1) = 4; },
+      {"node not above the last", 1, 0, 1, [] { gDistat.lastId(1) = 4; },
        [] { return con(4, 9); }, 153, kUnitOne, errorLine(153, "DICON")},
       {"node 0", 1, 0, 1, [] {}, [] { return con(0, 9); }, 153, kUnitOne,
        errorLine(153, "DICON")},
@@ -350,7 +350,7 @@ TEST_F(ModelRecords, DiconRefusals) {
        [] { return con(1, 9, 0, 0, kFullUnit); }, 129, kFullOnly, errorLine(129, "DICON", 43)},
   };
   runRefusals(cases, 41, [](const RefusalCase& c) {
-      EXPECT_EQ(DISTAT.datasetComplete(c.k), 0) << c.what;
+      EXPECT_EQ(gDistat.datasetComplete(c.k), 0) << c.what;
   });
 }
 
@@ -373,8 +373,8 @@ TEST_F(ModelRecords, DiconConstraintCodesAndRecord) {
   ASSERT_EQ(con(100000, 9, 99999, 0), 0);
   ASSERT_EQ(con(100002, 0, 0, 356), 0);
   EXPECT_EQ(stream(1), (std::vector<int32_t>{-1, 100000, 9, 99999, 0, -1, 100002, 0, 0, 356}));
-  EXPECT_EQ(DISTAT.lastId(1), 100002);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.lastId(1), 100002);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
 }
 
 TEST_F(ModelRecords, DilxcRefusals) {
@@ -390,7 +390,7 @@ TEST_F(ModelRecords, DilxcRefusals) {
        211, kAll, errorLine(211, "DILXC", 99)},
       {"wrong dataset", 1, 0, 1, [] { openDataset(1, 41); }, [] { return lxc(1); }, 194, kUnitOne,
        errorLine(194, "DILXC", 41)},
-      {"system 3 after 5", 1, 0, 1, [] { DISTAT.lastId(1) = 5; }, [] { return lxc(3); }, 169,
+      {"system 3 after 5", 1, 0, 1, [] { gDistat.lastId(1) = 5; }, [] { return lxc(3); }, 169,
        kUnitOne, errorLine(169, "DILXC")},
       {"system 0", 1, 0, 1, [] {}, [] { return lxc(0); }, 169, kUnitOne, errorLine(169, "DILXC")},
       {"system 1000000", 1, 0, 1, [] {}, [] { return lxc(1000000); }, 142, kUnitOne,
@@ -407,8 +407,8 @@ TEST_F(ModelRecords, DilxcRefusals) {
   ASSERT_EQ(lxc(5), 0);
   EXPECT_EQ(stream(1), (std::vector<int32_t>{-1, 5, 0, bits(1), 0, 0, 0, bits(1), 0, 0, 0,
                                              bits(1)}));
-  EXPECT_EQ(DISTAT.lastId(1), 5);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.lastId(1), 5);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ class DiMessages : public WritingRoadFixture {
   void SetUp() override {
     WritingRoadFixture::SetUp();
     openUnit(kUnit1, "msg1.txt", io::Form::Formatted);
-    DICTL.lumsg1 = kUnit1;
-    DICTL.lumsg2 = kNoMessageUnit;
+    gDictl.lumsg1 = kUnit1;
+    gDictl.lumsg2 = kNoMessageUnit;
   }
 
   std::vector<std::string> lines() { return linesOf(kUnit1, "msg1.txt"); }
@@ -155,13 +155,13 @@ TEST_F(DiMessages, InformationLines) {
 }
 
 TEST_F(DiMessages, FiftyLinesPerUnitThenTheSuppressionLine) {
-  DICTL.itfnum = 2;
-  DISTAT.currentUnit = 1;
+  gDictl.itfnum = 2;
+  gDistat.currentUnit = 1;
   for (int k = 0; k < 25; ++k) error(112);
   for (int k = 0; k < 25; ++k) info("SHARED COUNT");  // error and information lines share it
-  DISTAT.currentUnit = 2;
+  gDistat.currentUnit = 2;
   info("OTHER UNIT");
-  DISTAT.currentUnit = 1;
+  gDistat.currentUnit = 1;
   error(113);  // the 51st against unit 1
   error(113);
   info("DROPPED");
@@ -170,17 +170,17 @@ TEST_F(DiMessages, FiftyLinesPerUnitThenTheSuppressionLine) {
   EXPECT_EQ(got[50], " DI    : DIHED2: OTHER UNIT                                         :");
   EXPECT_EQ(got[51],
             " DI    : DIMSG : *** FURTHER ERROR MESSAGES WILL BE SUPPRESSED ***  :");
-  EXPECT_EQ(DISTAT.messageCount(1), 52);
-  EXPECT_EQ(DISTAT.messageCount(2), 1);
+  EXPECT_EQ(gDistat.messageCount(1), 52);
+  EXPECT_EQ(gDistat.messageCount(2), 1);
 
   // A new dataset header on the unit resets its count: its lines appear again.
-  DISTAT.messageCount(1) = 0;
+  gDistat.messageCount(1) = 0;
   error(113);
   got = lines();
   ASSERT_EQ(got.size(), 53u);
   EXPECT_EQ(got[52].substr(0, 6), " DI113");
 
-  DISTAT.messageCount(1) = 50;
+  gDistat.messageCount(1) = 50;
   info("ONE TOO MANY", 1, "NAME");
   got = lines();
   EXPECT_EQ(got.back(), " DI    : DIINF : *** FURTHER INFO MESSAGES WILL BE SUPPRESSED ***   :");
@@ -188,23 +188,23 @@ TEST_F(DiMessages, FiftyLinesPerUnitThenTheSuppressionLine) {
 
 TEST_F(DiMessages, LinesGoToBothUnitsAndNowhereFor99) {
   openUnit(kUnit2, "msg2.txt", io::Form::Formatted);
-  DICTL.lumsg2 = kUnit2;
+  gDictl.lumsg2 = kUnit2;
   error(112);
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_EQ(linesOf(kUnit2, "msg2.txt"), lines());
 
-  DICTL.lumsg1 = kNoMessageUnit;
-  DICTL.lumsg2 = kNoMessageUnit;
+  gDictl.lumsg1 = kNoMessageUnit;
+  gDictl.lumsg2 = kNoMessageUnit;
   error(112);
   info("NOTHING");
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_EQ(linesOf(kUnit2, "msg2.txt").size(), 1u);
-  EXPECT_EQ(DISTAT.messageCount(1), 3);  // the counts advance all the same
+  EXPECT_EQ(gDistat.messageCount(1), 3);  // the counts advance all the same
   EXPECT_TRUE(stdoutLines().empty());
 }
 
 TEST_F(DiMessages, UnconnectedMessageUnitFallsBackToStandardError) {
-  DICTL.lumsg1 = 41;
+  gDictl.lumsg1 = 41;
   testing::internal::CaptureStderr();
   error(112);
   const std::string notice = testing::internal::GetCapturedStderr();

@@ -94,13 +94,13 @@ class NeutralFile : public test::WritingRoadFixture {
   }
 
   static void useFormat(int32_t format) {
-    DICTL.luopt = kOutputNeutral;
-    DICTL.numberFormat = format;
-    DICTL.itfnum = 1;
-    DICTL.tempUnit(1) = kUnit;
-    DICTL.luneu = kNeutralUnit;
-    DICTL.lumsg1 = kNoMessageUnit;
-    DICTL.lumsg2 = kNoMessageUnit;
+    gDictl.luopt = kOutputNeutral;
+    gDictl.numberFormat = format;
+    gDictl.itfnum = 1;
+    gDictl.tempUnit(1) = kUnit;
+    gDictl.luneu = kNeutralUnit;
+    gDictl.lumsg1 = kNoMessageUnit;
+    gDictl.lumsg2 = kNoMessageUnit;
   }
 
   // Connects LUNEU to a new file NAME of the test directory.
@@ -127,18 +127,18 @@ class NeutralFile : public test::WritingRoadFixture {
     StreamRecord r;
     headerRecord(r, key, opcodeLetter(opcode), n, value, t, hflag, hnumbr, x);
     append(Words(r.words().begin(), r.words().end()));
-    DISTAT.datasetKey(1) = key;
-    DISTAT.datasetComplete(1) = key == 1 || key == 111 ? 1 : 0;
-    DISTAT.groupStarted(1) = 0;
-    DISTAT.lastId(1) = 0;
-    if (key == 1 || key == 111) DISTAT.modelState = opcode;
+    gDistat.datasetKey(1) = key;
+    gDistat.datasetComplete(1) = key == 1 || key == 111 ? 1 : 0;
+    gDistat.groupStarted(1) = 0;
+    gDistat.lastId(1) = 0;
+    if (key == 1 || key == 111) gDistat.modelState = opcode;
   }
 
   // The text side of the dataset processing: the end records, a flush, a reset of the
   // channel, the lines; then the unit is freed for the next dataset.
   static int32_t process() {
     EndRecords end;
-    endRecords(DISTAT.datasetKey(1), DISTAT.results(1).irtype, DISTAT.modelState, end);
+    endRecords(gDistat.datasetKey(1), gDistat.results(1).irtype, gDistat.modelState, end);
     append(Words(end.words().begin(), end.words().end()));
     int32_t flag = 0;
     TMPFLS(1, flag);
@@ -153,15 +153,15 @@ class NeutralFile : public test::WritingRoadFixture {
   static void free() {
     io::unitRewind(kUnit);
     TMPRST(1);
-    DISTAT.datasetKey(1) = 0;
-    DISTAT.datasetComplete(1) = 0;
-    DISTAT.results(1) = {};
-    DISTAT.entityHeaderEntered(1) = 0;
-    DISTAT.groupStarted(1) = 0;
-    DISTAT.setHeaderWritten(1) = 0;
-    DISTAT.localAxisHeaderEntered(1) = 0;
-    DISTAT.localAxisRepeats(1) = 0;
-    DICTL.variants(1) = {};
+    gDistat.datasetKey(1) = 0;
+    gDistat.datasetComplete(1) = 0;
+    gDistat.results(1) = {};
+    gDistat.entityHeaderEntered(1) = 0;
+    gDistat.groupStarted(1) = 0;
+    gDistat.setHeaderWritten(1) = 0;
+    gDistat.localAxisHeaderEntered(1) = 0;
+    gDistat.localAxisRepeats(1) = 0;
+    gDictl.variants(1) = {};
   }
 
   // ---- the record routines, each expected to accept its record
@@ -423,7 +423,7 @@ TEST_F(NeutralFile, ElementTypeOutsideTheTableHasNoNodesAndCountsAsOnePoint) {
   header(3);
   append(Words{-1, 5, 99, 1, 2, 0, 0});
   append(Words{-1, 6, 11, 1, 2, 0, 0, 7, 8});
-  DISTAT.datasetComplete(1) = 1;
+  gDistat.datasetComplete(1) = 1;
   ASSERT_EQ(process(), kNeutralOk);
   // Point values: NPOINT 0 of an unknown type stands for one point, times two layers.
   header(100, 1, "LOAD1");
@@ -457,7 +457,7 @@ TEST_F(NeutralFile, GaussPointCoordinatesRepeatOverEveryPointWithAZeroFactor) {
   for (int32_t p = 1; p <= 3; ++p) {
     append(Words{-2, p, real(0.25F * static_cast<float>(p)), real(-1.0F), real(0.0F)});
   }
-  DISTAT.datasetComplete(1) = 1;
+  gDistat.datasetComplete(1) = 1;
   ASSERT_EQ(process(), kNeutralOk);
   const std::vector<std::string> got = lines();
   EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()),
@@ -492,7 +492,7 @@ TEST_F(NeutralFile, RecordsLongerThanALineContinueOnMinusTwoLines) {
   header(42);
   append(Words{-1, 7, 1, 1, 10});
   append(Words{-2, 3, 2, 11, real(0.5F)} + range(1, 11));
-  DISTAT.datasetComplete(1) = 1;
+  gDistat.datasetComplete(1) = 1;
   ASSERT_EQ(process(), kNeutralOk);
 
   EXPECT_EQ(lines(), (std::vector<std::string>{
@@ -626,7 +626,7 @@ TEST_F(NeutralFile, AnUnfinishedFileIsCutBackToItsLastEndLine) {
       {"an end line only at the start of a line", "X\n 9999\nY -3\n", 8},
       {"an end line across the blocks read", far, 6},
   };
-  DICTL.lumsg1 = kNeutralUnit + 1;
+  gDictl.lumsg1 = kNeutralUnit + 1;
   openUnit(kNeutralUnit + 1, "msg.txt", io::Form::Formatted);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -835,7 +835,7 @@ TEST_F(NeutralFile, DatasetsWithoutRecordRoutinesInTwoNumberFormats) {
     const auto dataset = [](int32_t key, const std::vector<Words>& records) {
       header(key, 1, "D" + std::to_string(key));
       for (const Words& r : records) append(r);
-      DISTAT.datasetComplete(1) = 1;
+      gDistat.datasetComplete(1) = 1;
       ASSERT_EQ(process(), kNeutralOk) << "key " << key;
     };
     Words seven;
@@ -874,7 +874,7 @@ TEST_F(NeutralFile, DatasetsWithoutRecordRoutinesInTwoNumberFormats) {
     append(Words{-1} + neuCodes("FIRST PART", 20) + Words{3, 1, 2, 3});
     append(Words{-1} + neuCodes("SECOND PART", 20) + Words{13} + range(101, 113));
     ASSERT_EQ(process(), kNeutralOk);
-    DISTAT.modelState = 1;
+    gDistat.modelState = 1;
     ASSERT_EQ(writeNeutralEnd(), kNeutralOk);
     expectGolden(name, lines());
   }
@@ -912,7 +912,7 @@ TEST_F(NeutralFile, StreamCutShortAnswersAReadFailureAndKeepsTheLinesBeforeIt) {
   free();
   header(28, 1, "LOAD1");
   append(Words{-1, 1, 0, 1, -1, 0, 0, 0, 0, -2} + Words(6, real(1.0F)));
-  DISTAT.datasetComplete(1) = 1;
+  gDistat.datasetComplete(1) = 1;
   EXPECT_EQ(process(), kNeutralReadFailed);
   EXPECT_EQ(lines().size(), 2U);
 

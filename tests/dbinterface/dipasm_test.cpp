@@ -84,19 +84,19 @@ class Assembly : public test::LoaderFixture {
   void SetUp() override {
     LoaderFixture::SetUp();
     startAndCreate();
-    ASMACC = {};
+    gAsmAcc = {};
     gCmpTrf = {};
-    RESWLK = {};
+    gResWlk = {};
   }
   void TearDown() override {
-    ASMACC = {};
+    gAsmAcc = {};
     gCmpTrf = {};
-    RESWLK = {};
+    gResWlk = {};
     LoaderFixture::TearDown();
   }
 
   static void make(const Model& m) {
-    DISTAT.modelState = 0;
+    gDistat.modelState = 0;
     createDatabase(m.name);
     if (m.nodes > 0) {
       beginDataset(2);
@@ -125,13 +125,13 @@ class Assembly : public test::LoaderFixture {
       endDataset();
       ASSERT_EQ(load(DIPTRF), 0);
     }
-    DICNT.loadCaseCount = m.loadCases;
+    gDicnt.loadCaseCount = m.loadCases;
     if (m.summary) {
       int32_t status = -1;
-      writeModelSummary(LDPAGE, LDSCR, DICNT, status);
+      writeModelSummary(gLdPage, gLdScr, gDicnt, status);
       ASSERT_EQ(status, 0);
     }
-    S103WB(DICNT.nodeCount, DICNT.elementCount, m.loadCases);
+    S103WB(gDicnt.nodeCount, gDicnt.elementCount, m.loadCases);
     CRPUT(kModelClass);
     DBCLOS();
   }
@@ -147,10 +147,10 @@ class Assembly : public test::LoaderFixture {
     int32_t status = -1;
     FBCFIG(buffer, n, record, title, status);
     ASSERT_EQ(status, 0);
-    std::copy(n.begin(), n.end(), DICTL.modelGiven.words.begin());
-    DICNT = {};
-    ASMACC = {};
-    DISTAT.modelState = kModelModeBuild;
+    std::copy(n.begin(), n.end(), gDictl.modelGiven.words.begin());
+    gDicnt = {};
+    gAsmAcc = {};
+    gDistat.modelState = kModelModeBuild;
   }
 
   static std::vector<int32_t> component(const std::string& name, int32_t nt) {
@@ -258,14 +258,14 @@ TEST_F(Assembly, SummaryBoundsTheMovedBoxes) {
   EXPECT_EQ(p.word(62), -1);
 
   int32_t status = -1;
-  DICNT = {};
+  gDicnt = {};
   // As an opening reads them: the counts from record 103, the rest from the summary.
-  DBCTRW(DICNT.nodeCount, DICNT.elementCount, DICNT.loadCaseCount);
-  DBHDRR(LDPAGE, status);
+  DBCTRW(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
+  DBHDRR(gLdPage, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(DICNT.nodeCount, 16);
-  EXPECT_EQ(DICNT.firstNodeId, -1);
-  EXPECT_NEAR(DICNT.minimum[0], -0.70711f, 1.0e-5);
+  EXPECT_EQ(gDicnt.nodeCount, 16);
+  EXPECT_EQ(gDicnt.firstNodeId, -1);
+  EXPECT_NEAR(gDicnt.minimum[0], -0.70711f, 1.0e-5);
 }
 
 TEST_F(Assembly, Refusals) {
@@ -337,7 +337,7 @@ TEST_F(Assembly, LockedOrSummarisedAssemblyRefused) {
 
   assembly("DONE");
   int32_t status = -1;
-  writeModelSummary(LDPAGE, LDSCR, Dicnt{}, status);
+  writeModelSummary(gLdPage, gLdScr, Dicnt{}, status);
   ASSERT_EQ(status, 0);
   dataset(1, {component("PART A", 0)});
   EXPECT_EQ(load(DIPASM), 274);

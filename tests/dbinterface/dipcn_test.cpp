@@ -189,7 +189,7 @@ TEST_F(BoundaryLoader, MpcOfTypeElevenListsItsFurtherNodes) {
 // Ids that are not consecutive are indexed through the node table and the list index.
 TEST_F(BoundaryLoader, MpcNodesOfScatteredIdsAreFoundByBisection) {
   loadNodes({10, 20, 30});
-  ASSERT_EQ(DICNT.firstNodeId, -1);
+  ASSERT_EQ(gDicnt.firstNodeId, -1);
   beginDataset(42);
   mpc(1, 12, 1, 0, {20});
   endDataset();

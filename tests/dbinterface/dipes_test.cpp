@@ -78,7 +78,7 @@ class SetLoader : public test::LoaderFixture {
   }
   static int32_t runDipes(int32_t selector) {
     int32_t ierr = -1;
-    DIPES(LDPAGE, LDSCR, selector, ierr);
+    DIPES(gLdPage, gLdScr, selector, ierr);
     return ierr;
   }
 
@@ -103,7 +103,7 @@ class SetLoader : public test::LoaderFixture {
     Found f{};
     f.name.assign(8, 0);
     const std::vector<int32_t> c = codes(name);
-    SETFND(LDPAGE, c, f.status, f.name, f.kind, f.word2, f.first, f.corrupt);
+    SETFND(gLdPage, c, f.status, f.name, f.kind, f.word2, f.first, f.corrupt);
     return f;
   }
 };

@@ -71,18 +71,18 @@ TEST_F(NodeLoader, NodesGoIntoDatasetFiveWithTheirCounters) {
   EXPECT_EQ(first.word(6), 3) << "the data file's next-page word";
   EXPECT_EQ(first.word(7), 0) << "its free-page head";
 
-  EXPECT_EQ(DICNT.nodeCount, 3);
-  EXPECT_EQ(DICNT.nodeCountCopy, 3);
-  EXPECT_EQ(DICNT.lastNodeId, 3);
-  EXPECT_EQ(DICNT.firstNodeId, 1);
-  EXPECT_EQ(DICNT.coordinatesLoaded, 1);
+  EXPECT_EQ(gDicnt.nodeCount, 3);
+  EXPECT_EQ(gDicnt.nodeCountCopy, 3);
+  EXPECT_EQ(gDicnt.lastNodeId, 3);
+  EXPECT_EQ(gDicnt.firstNodeId, 1);
+  EXPECT_EQ(gDicnt.coordinatesLoaded, 1);
   EXPECT_EQ(numberFormatSetting(), 0);
 }
 
 TEST_F(NodeLoader, IdsThatSkipANumberMakeTheFirstNodeIdMinusOne) {
   ASSERT_EQ(loadNodes({1, 2, 4}), 0);
-  EXPECT_EQ(DICNT.firstNodeId, -1);
-  EXPECT_EQ(DICNT.lastNodeId, 4);
+  EXPECT_EQ(gDicnt.firstNodeId, -1);
+  EXPECT_EQ(gDicnt.lastNodeId, 4);
 }
 
 TEST_F(NodeLoader, HighestNodeAboveTheLowFormatAsksForTheWideOne) {
@@ -99,8 +99,8 @@ TEST_F(NodeLoader, ExtentsFollowEachCoordinate) {
   node(3, 0, 2, 1);
   endDataset();
   ASSERT_EQ(load(DIPNC), 0);
-  EXPECT_EQ(DICNT.minimum, (std::array<float, 3>{0, 1, 1}));
-  EXPECT_EQ(DICNT.maximum, (std::array<float, 3>{1, 2, 1}));
+  EXPECT_EQ(gDicnt.minimum, (std::array<float, 3>{0, 1, 1}));
+  EXPECT_EQ(gDicnt.maximum, (std::array<float, 3>{1, 2, 1}));
 }
 
 // 286 entries of 7 words fill a page of 2040 from word 39 exactly; the next one starts a
@@ -123,7 +123,7 @@ TEST_F(NodeLoader, PagesChainWhenTheNextEntryDoesNotFit) {
   EXPECT_EQ(third.word(5), 45);
   EXPECT_EQ(third.word(1), 0);
 
-  EntryCursor cursor(LDPAGE, kNodeDataset);
+  EntryCursor cursor(gLdPage, kNodeDataset);
   while (cursor.atEntry() && cursor.nodeId() != 287) cursor.next();
   ASSERT_TRUE(cursor.atEntry());
   EXPECT_EQ(cursor.nodeSequence(), 287);
@@ -158,19 +158,19 @@ TEST_F(NodeLoader, AWalkReadingInPlaceTakesItsPageIntoTheSlotWhenAsked) {
     dropSlotClaim();
     int32_t reads = 0;
     setPageReadObserver([&](int32_t, int32_t) { ++reads; });
-    EntryCursor cursor(LDPAGE, kNodeDataset, c.reading);
+    EntryCursor cursor(gLdPage, kNodeDataset, c.reading);
     std::vector<int32_t> walked;
     int32_t inSlot = 0;
     for (int32_t n = 0; cursor.atEntry(); cursor.next(), ++n) {
       if (n == 100) {
         const int32_t id = cursor.nodeId();
         const int32_t q = cursor.q();
-        const bool wasInSlot = cursor.words().data() == LDPAGE.data();
+        const bool wasInSlot = cursor.words().data() == gLdPage.data();
         cursor.intoSlot();
         EXPECT_EQ(cursor.nodeId(), id);
         EXPECT_EQ(cursor.q() - q, wasInSlot ? 0 : DBLEVL.slotOffset(2) - 1);
       }
-      if (cursor.words().data() == LDPAGE.data()) ++inSlot;
+      if (cursor.words().data() == gLdPage.data()) ++inSlot;
       walked.push_back(cursor.nodeId());
     }
     setPageReadObserver(nullptr);
@@ -213,7 +213,7 @@ TEST_F(NodeLoader, Refusals) {
     EXPECT_EQ(load(DIPNC), c.code) << c.what;
     EXPECT_EQ(messages().back(), c.line) << c.what;
     EXPECT_EQ(recorded(5), 0) << c.what;
-    EXPECT_EQ(DICNT.coordinatesLoaded, 0) << c.what;
+    EXPECT_EQ(gDicnt.coordinatesLoaded, 0) << c.what;
   }
 }
 
@@ -264,10 +264,10 @@ TEST_F(ElementLoader, NodesStandInTheStoredOrderForEitherLayout) {
 
 // Elements need not ascend: 5, 3, 4 load, with the counters of a two-dimensional model.
 TEST_F(ElementLoader, CountersOfUnorderedElements) {
-  EXPECT_TRUE(EntryCursor(LDPAGE, kElementDataset).missing());
-  DICNT.highestElementId = 99;
-  DICNT.threeDimensional = 1;
-  DICNT.largestNodeCount = 20;
+  EXPECT_TRUE(EntryCursor(gLdPage, kElementDataset).missing());
+  gDicnt.highestElementId = 99;
+  gDicnt.threeDimensional = 1;
+  gDicnt.largestNodeCount = 20;
   beginDataset(3);
   element(5, 9, {1, 2, 3, 4});
   element(3, 9, {2, 3, 4, 5});
@@ -275,20 +275,20 @@ TEST_F(ElementLoader, CountersOfUnorderedElements) {
   endDataset();
   ASSERT_EQ(load(DIPET), 0);
   EXPECT_EQ(recorded(6), 2);
-  EXPECT_EQ(DICNT.elementCount, 3);
-  EXPECT_EQ(DICNT.elementCountCopy, 3);
-  EXPECT_EQ(DICNT.highestElementId, 5);
-  EXPECT_EQ(DICNT.firstElementId, -1);
-  EXPECT_EQ(DICNT.twoDimensional, 1);
-  EXPECT_EQ(DICNT.threeDimensional, 0) << "cleared at the start";
-  EXPECT_EQ(DICNT.oneDimensional, 0);
-  EXPECT_EQ(DICNT.largestNodeCount, 4) << "cleared at the start";
-  EXPECT_EQ(DICNT.topologyLoaded, 1);
+  EXPECT_EQ(gDicnt.elementCount, 3);
+  EXPECT_EQ(gDicnt.elementCountCopy, 3);
+  EXPECT_EQ(gDicnt.highestElementId, 5);
+  EXPECT_EQ(gDicnt.firstElementId, -1);
+  EXPECT_EQ(gDicnt.twoDimensional, 1);
+  EXPECT_EQ(gDicnt.threeDimensional, 0) << "cleared at the start";
+  EXPECT_EQ(gDicnt.oneDimensional, 0);
+  EXPECT_EQ(gDicnt.largestNodeCount, 4) << "cleared at the start";
+  EXPECT_EQ(gDicnt.topologyLoaded, 1);
 
   // The walk over them, with the element numbering offset of an assembly component.
   gDbLevl.numberingMode = 2;
   gDbLevl.elementOffset = 100;
-  EntryCursor cursor(LDPAGE, kElementDataset);
+  EntryCursor cursor(gLdPage, kElementDataset);
   std::vector<int32_t> ids, sequence;
   for (; cursor.atEntry(); cursor.next()) {
     ids.push_back(cursor.elementId());
@@ -322,7 +322,7 @@ TEST_F(ElementLoader, Refusals) {
     EXPECT_EQ(load(DIPET), 299) << c.what;
     EXPECT_EQ(messages().back(), errorLine(299, "DIPET", c.location)) << c.what;
     EXPECT_EQ(recorded(6), 0) << c.what;
-    EXPECT_EQ(DICNT.topologyLoaded, 0) << c.what;
+    EXPECT_EQ(gDicnt.topologyLoaded, 0) << c.what;
   }
 }
 

@@ -248,7 +248,7 @@ TEST_F(ValueLoader, Refusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RESSEL = {};
+    gResSel = {};
     c.records();
     if (c.cut) {
       cutDataset();
@@ -256,7 +256,7 @@ TEST_F(ValueLoader, Refusals) {
       endDataset();
     }
     int32_t key = 100, ierr = -1;
-    DIPRES(LDPAGE, LDSCR, key, ierr);
+    DIPRES(gLdPage, gLdScr, key, ierr);
     EXPECT_EQ(ierr, c.code);
     EXPECT_EQ(messages().back(), c.line);
     // A refused attribute leaves its record unused, so the next one takes the same name.
@@ -268,29 +268,29 @@ class AssemblyValues : public ValueLoader {
  protected:
   void SetUp() override {
     ValueLoader::SetUp();
-    ASMACC = {};
+    gAsmAcc = {};
     gCmpTrf = {};
-    RESWLK = {};
+    gResWlk = {};
   }
   void TearDown() override {
-    ASMACC = {};
+    gAsmAcc = {};
     gCmpTrf = {};
-    RESWLK = {};
+    gResWlk = {};
     ValueLoader::TearDown();
   }
 
   // A component model NAME with nodes 1 to N and one element, id 1, on nodes 1 to 4.
   static void component(const std::string& name, int32_t n) {
-    DISTAT.modelState = 0;
+    gDistat.modelState = 0;
     createDatabase(name);
     std::vector<int32_t> ids;
     for (int32_t id = 1; id <= n; ++id) ids.push_back(id);
     nodes(ids);
     elements({{1, 9, {1, 2, 3, 4}}});
     int32_t status = -1;
-    writeModelSummary(LDPAGE, LDSCR, DICNT, status);
+    writeModelSummary(gLdPage, gLdScr, gDicnt, status);
     ASSERT_EQ(status, 0);
-    S103WB(DICNT.nodeCount, DICNT.elementCount, 0);
+    S103WB(gDicnt.nodeCount, gDicnt.elementCount, 0);
     CRPUT(kModelClass);
     DBCLOS();
   }
@@ -306,9 +306,9 @@ class AssemblyValues : public ValueLoader {
     int32_t status = -1;
     FBCFIG(buffer, n, record, title, status);
     ASSERT_EQ(status, 0);
-    std::copy(n.begin(), n.end(), DICTL.modelGiven.words.begin());
-    DICNT = {};
-    DISTAT.modelState = kModelModeBuild;
+    std::copy(n.begin(), n.end(), gDictl.modelGiven.words.begin());
+    gDicnt = {};
+    gDistat.modelState = kModelModeBuild;
     std::vector<std::vector<int32_t>> records;
     for (const std::string& c : names) {
       std::vector<int32_t> r = {-1};
@@ -319,7 +319,7 @@ class AssemblyValues : public ValueLoader {
     }
     dataset(1, records);
     ASSERT_EQ(load(DIPASM), 0);
-    DISTAT.modelState = 0;
+    gDistat.modelState = 0;
     ASSERT_EQ(loadCase("LOAD1"), 0);
   }
 };
@@ -416,7 +416,7 @@ TEST_F(AssemblyValues, HeaderAndValuesPagesStayApart) {
 
   DBCLOS();
   int32_t status = -1;
-  TLBOPN(LDPAGE, codes("ASM", 20), 20, status);
+  TLBOPN(gLdPage, codes("ASM", 20), 20, status);
   ASSERT_EQ(status, 0);
   ASSERT_NE(CTLREC.word(kModelClass, 1), 1) << "the record says assembly";
   ASSERT_EQ(loadCase("LOAD2"), 0);

@@ -197,15 +197,15 @@ TEST_F(AttributeLoader, RecordHeaderPageAndSelectionOfANodalAttribute) {
   EXPECT_EQ(slice(page(values), 39, 13),
             (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 0, bits(1), bits(2), 2, 2, bits(3), bits(4)}));
 
-  EXPECT_EQ(RESSEL.datasetClass, 100);
-  EXPECT_EQ(RESSEL.type, 1);
-  EXPECT_EQ(std::vector<int32_t>(RESSEL.name.begin(), RESSEL.name.end()), codes("STRESS"));
-  EXPECT_EQ(RESSEL.componentPage, header);
-  EXPECT_EQ(RESSEL.recordPage, first);
-  EXPECT_EQ(RESSEL.componentCount, 2);
-  EXPECT_EQ(RESSEL.variantCount, 1);
-  EXPECT_EQ(RESSEL.variants[0][0], 1);
-  EXPECT_EQ(RESSEL.variants[0][1], 2);
+  EXPECT_EQ(gResSel.datasetClass, 100);
+  EXPECT_EQ(gResSel.type, 1);
+  EXPECT_EQ(std::vector<int32_t>(gResSel.name.begin(), gResSel.name.end()), codes("STRESS"));
+  EXPECT_EQ(gResSel.componentPage, header);
+  EXPECT_EQ(gResSel.recordPage, first);
+  EXPECT_EQ(gResSel.componentCount, 2);
+  EXPECT_EQ(gResSel.variantCount, 1);
+  EXPECT_EQ(gResSel.variants[0][0], 1);
+  EXPECT_EQ(gResSel.variants[0][1], 2);
 }
 
 // Key 300 is recorded in word 13 and becomes 100 for the caller; the attribute takes a
@@ -316,9 +316,9 @@ TEST_F(AttributeLoader, VariantRecordsPlaceTheirComponents) {
   EXPECT_EQ(h[4], 38 + 3 * 29 + 11);
   EXPECT_EQ(slice(page(r[11]), 39, 10),
             (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 0, bits(1), bits(2), bits(3)}));
-  EXPECT_EQ(RESSEL.variantCount, 2);
-  EXPECT_EQ((std::array{RESSEL.variants[0][0], RESSEL.variants[0][1], RESSEL.variants[1][0],
-                        RESSEL.variants[1][1]}),
+  EXPECT_EQ(gResSel.variantCount, 2);
+  EXPECT_EQ((std::array{gResSel.variants[0][0], gResSel.variants[0][1], gResSel.variants[1][0],
+                        gResSel.variants[1][1]}),
             (std::array{1, 3, 7, 0}));
 }
 
@@ -387,9 +387,9 @@ TEST_F(AttributeLoader, DerivedRecordHoldsTheValueComponents) {
   EXPECT_EQ(slice(h, 39, 58), join({entry("SX", 1, 1, 0, 0, 0), entry("SZ", 0, 1, 0, 0, 0)}));
   EXPECT_EQ(slice(h, 97, 5), (std::vector<int32_t>{1, 1, 2, 1, 2}));
   EXPECT_EQ(h[4], 101);
-  EXPECT_EQ(RESSEL.componentPage, header);
-  EXPECT_EQ(RESSEL.recordPage, derivedPage);
-  EXPECT_EQ(RESSEL.resultsWord, 0);
+  EXPECT_EQ(gResSel.componentPage, header);
+  EXPECT_EQ(gResSel.recordPage, derivedPage);
+  EXPECT_EQ(gResSel.resultsWord, 0);
 
   // The next attribute is linked behind the derived record.
   attribute("other", 5, {calculated("vm")});
@@ -405,7 +405,7 @@ TEST_F(AttributeLoader, DerivedRecordRefusedForPrincipalStresses) {
   nodal(1, {1.0f});
   ASSERT_EQ(store(), 0);
   int32_t status = -1;
-  RAMAKE(LDPAGE, LDSCR, 1, status);
+  RAMAKE(gLdPage, gLdScr, 1, status);
   EXPECT_EQ(status, 1);
   const int32_t first = firstRecord();
   const int32_t made = record106(first)[0];

@@ -54,7 +54,7 @@ class SymbolSetLoader : public test::LoaderFixture {
     startAndCreate();
   }
   void TearDown() override {
-    SYMTAB = {};
+    gSymTab = {};
     LoaderFixture::TearDown();
   }
 
@@ -73,7 +73,7 @@ class SymbolSetLoader : public test::LoaderFixture {
   int32_t loadSymbols() {
     lastTag = 0;
     int32_t ierr = -1;
-    DIPSY(LDPAGE, LDSCR, lastTag, ierr);
+    DIPSY(gLdPage, gLdScr, lastTag, ierr);
     return ierr;
   }
 
@@ -89,7 +89,7 @@ class SymbolSetLoader : public test::LoaderFixture {
         int32_t position = link + 1;
         SYMLST(kSymbolUnpack, {}, words, position);
         EXPECT_EQ(position, words[static_cast<std::size_t>(link - 1)]);
-        sets.push_back(SYMTAB);
+        sets.push_back(gSymTab);
         link = position;
       }
       if (words[static_cast<std::size_t>(link - 1)] != -39) break;

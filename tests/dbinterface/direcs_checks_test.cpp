@@ -28,12 +28,12 @@ TEST(NeutralFieldLimits, FiveDigitFieldsAndSystemFields) {
       {2, 2, 2147483647, false, true},
   };
   for (const Case& c : cases) {
-    DICTL.luopt = c.luopt;
-    DICTL.numberFormat = c.format;
+    gDictl.luopt = c.luopt;
+    gDictl.numberFormat = c.format;
     EXPECT_EQ(overFiveDigitField(c.id), c.fiveDigit) << c.luopt << "/" << c.format << "/" << c.id;
     EXPECT_EQ(overNeutralField(c.id), c.neutral) << c.luopt << "/" << c.format << "/" << c.id;
   }
-  DICTL = {};
+  gDictl = {};
 }
 
 TEST(ConstraintCodes, DigitsOneToSixEachOnce) {
@@ -112,19 +112,19 @@ TEST_F(CommonFirstSteps, UnknownUnitAndPendingError) {
     // An unknown unit: every unit has the model to abandon; the line counts against the
     // unit that was current before.
     configure(1, 0);
-    DISTAT.currentUnit = 2;
+    gDistat.currentUnit = 2;
     expectRefused(std::string(r.name) + " unknown unit", 1, [&] { return r.call(99); }, 211,
                   {2, 2, 2}, errorLine(211, r.name, 99));
-    EXPECT_EQ(DISTAT.currentUnit, 2) << r.name;
-    EXPECT_EQ(DISTAT.messageCount(2), 1) << r.name;
+    EXPECT_EQ(gDistat.currentUnit, 2) << r.name;
+    EXPECT_EQ(gDistat.messageCount(2), 1) << r.name;
 
     // An error pending on the unit: refused with no flag changed; the unit becomes current.
     configure(1, 0);
-    DISTAT.raiseErrorFlag(2, 1);
+    gDistat.raiseErrorFlag(2, 1);
     expectRefused(std::string(r.name) + " pending", 2, [&] { return r.call(unitNumber(2)); }, 32,
                   {0, 1, 0}, errorLine(32, r.name));
-    EXPECT_EQ(DISTAT.currentUnit, 2) << r.name;
-    EXPECT_EQ(DISTAT.messageCount(2), 1) << r.name;
+    EXPECT_EQ(gDistat.currentUnit, 2) << r.name;
+    EXPECT_EQ(gDistat.messageCount(2), 1) << r.name;
   }
 }
 

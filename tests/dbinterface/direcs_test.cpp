@@ -136,17 +136,17 @@ TEST(WritingRoadBlocks, UnitErrorFlagsAreNeverLowered) {
 }
 
 TEST(WritingRoadBlocks, TemporaryUnitsAndKeys) {
-  DICTL = {};
-  DICTL.itfnum = 3;
-  DICTL.tempUnit(1) = 21;
-  DICTL.tempUnit(2) = 22;
-  DICTL.tempUnit(3) = 23;
-  DICTL.tempUnit(4) = 24;  // beyond ITFNUM: not one of the units
+  gDictl = {};
+  gDictl.itfnum = 3;
+  gDictl.tempUnit(1) = 21;
+  gDictl.tempUnit(2) = 22;
+  gDictl.tempUnit(3) = 23;
+  gDictl.tempUnit(4) = 24;  // beyond ITFNUM: not one of the units
   EXPECT_EQ(findTempUnit(22), 2);
   EXPECT_EQ(findTempUnit(23), 3);
   EXPECT_EQ(findTempUnit(24), 0);
   EXPECT_EQ(findTempUnit(0), 0);
-  DICTL = {};
+  gDictl = {};
 
   EXPECT_EQ(DIKEYS.size(), 23u);
   for (int32_t key : {1, 2, 3, 18, 19, 20, 28, 29, 30, 31, 32, 33, 34, 41, 42, 43, 50, 53, 54,
@@ -157,45 +157,45 @@ TEST(WritingRoadBlocks, TemporaryUnitsAndKeys) {
 }
 
 TEST(WritingRoadBlocks, ClearingKeepsTheHostsChoices) {
-  DICTL = {};
-  DISTAT = {};
-  DICTL.luopt = kOutputBoth;
-  DICTL.itfnum = 2;
-  DICTL.tempUnit(2) = 22;
-  DICTL.lumsg1 = 30;
-  DICTL.nodeCount = 9;
-  DICTL.variants(2).word(7) = 6;
-  DICTL.modelName.word(1) = codeOf('X');
-  DISTAT.initialised = 1;
-  DISTAT.currentUnit = 2;
-  DISTAT.modelActive = 1;
-  DISTAT.databaseReady = 1;
-  DISTAT.datasetKey(10) = 100;
-  DISTAT.results(5).irtype = 3;
-  DISTAT.raiseErrorFlag(10, kUnitFlagModel);
-  DIUNIT.components(1).word(20) = 2;
-  DIBLNK = kBlankCode;
+  gDictl = {};
+  gDistat = {};
+  gDictl.luopt = kOutputBoth;
+  gDictl.itfnum = 2;
+  gDictl.tempUnit(2) = 22;
+  gDictl.lumsg1 = 30;
+  gDictl.nodeCount = 9;
+  gDictl.variants(2).word(7) = 6;
+  gDictl.modelName.word(1) = codeOf('X');
+  gDistat.initialised = 1;
+  gDistat.currentUnit = 2;
+  gDistat.modelActive = 1;
+  gDistat.databaseReady = 1;
+  gDistat.datasetKey(10) = 100;
+  gDistat.results(5).irtype = 3;
+  gDistat.raiseErrorFlag(10, kUnitFlagModel);
+  gDiunit.components(1).word(20) = 2;
+  gDiblnk = kBlankCode;
 
   clearWritingState();
-  EXPECT_EQ(DICTL.luopt, kOutputBoth);
-  EXPECT_EQ(DICTL.tempUnit(2), 22);
-  EXPECT_EQ(DICTL.lumsg1, 30);
-  EXPECT_EQ(DICTL.nodeCount, 0);
-  EXPECT_EQ(DICTL.variants(2).word(7), 0);
+  EXPECT_EQ(gDictl.luopt, kOutputBoth);
+  EXPECT_EQ(gDictl.tempUnit(2), 22);
+  EXPECT_EQ(gDictl.lumsg1, 30);
+  EXPECT_EQ(gDictl.nodeCount, 0);
+  EXPECT_EQ(gDictl.variants(2).word(7), 0);
   for (int32_t k = 1; k <= Dictl::kModelNameCodes; ++k) {
-    EXPECT_EQ(DICTL.modelName.word(k), kBlankCode);
+    EXPECT_EQ(gDictl.modelName.word(k), kBlankCode);
   }
-  EXPECT_EQ(DISTAT.initialised, 1);
-  EXPECT_EQ(DISTAT.currentUnit, 2);
-  EXPECT_EQ(DISTAT.modelActive, 0);
-  EXPECT_EQ(DISTAT.databaseReady, 0);
-  EXPECT_EQ(DISTAT.datasetKey(10), 0);
-  EXPECT_EQ(DISTAT.results(5).irtype, 0);
-  EXPECT_EQ(DISTAT.errorFlag(10), kUnitFlagNone);
-  EXPECT_EQ(DIUNIT.components(1).word(20), 0);
-  DICTL = {};
-  DISTAT = {};
-  DIUNIT = {};
+  EXPECT_EQ(gDistat.initialised, 1);
+  EXPECT_EQ(gDistat.currentUnit, 2);
+  EXPECT_EQ(gDistat.modelActive, 0);
+  EXPECT_EQ(gDistat.databaseReady, 0);
+  EXPECT_EQ(gDistat.datasetKey(10), 0);
+  EXPECT_EQ(gDistat.results(5).irtype, 0);
+  EXPECT_EQ(gDistat.errorFlag(10), kUnitFlagNone);
+  EXPECT_EQ(gDiunit.components(1).word(20), 0);
+  gDictl = {};
+  gDistat = {};
+  gDiunit = {};
 }
 
 }  // namespace

@@ -146,13 +146,13 @@ TEST_F(ResultRecords, DirhaWritesTheAttribute) {
   EXPECT_EQ(words[8], kBlankCode);
   EXPECT_EQ((std::vector<int32_t>(words.begin() + 9, words.end())),
             (std::vector<int32_t>{20, 5, 5}));
-  const ResultsState& r = DISTAT.results(1);
+  const ResultsState& r = gDistat.results(1);
   EXPECT_EQ(r.attributeHeaderEntered, 1);
   EXPECT_EQ(r.componentsExpected, 20);
   EXPECT_EQ(r.irtype, 5);
   EXPECT_EQ(r.variantsExpected, 5);
   EXPECT_EQ(r.variantsComplete, 0);
-  EXPECT_EQ(DICTL.variants(1).word(7), 20);
+  EXPECT_EQ(gDictl.variants(1).word(7), 20);
 }
 
 TEST_F(ResultRecords, DirhbRefusals) {
@@ -245,9 +245,9 @@ TEST_F(ResultRecords, DirhbAcceptsAndWritesTheComponent) {
   EXPECT_EQ(list[14], codeOf('j'));
   EXPECT_EQ(list[22], codeOf('S'));
   EXPECT_EQ(list[24], codeOf('2'));
-  EXPECT_EQ(DISTAT.results(1).componentsComplete, 1);
-  EXPECT_EQ(DIUNIT.components(1).word(1), 1);
-  EXPECT_EQ(DIUNIT.components(1).word(2), 2);
+  EXPECT_EQ(gDistat.results(1).componentsComplete, 1);
+  EXPECT_EQ(gDiunit.components(1).word(1), 1);
+  EXPECT_EQ(gDiunit.components(1).word(2), 2);
 }
 
 TEST_F(ResultRecords, ValuesPerRecordFollowTheComponents) {
@@ -317,7 +317,7 @@ TEST_F(ResultRecords, DiniaWritesTheValues) {
   configure(2, 1);
   openDataset(1, 100);
   attribute(1);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 0);
+  EXPECT_EQ(gDistat.datasetComplete(1), 0);
   const int32_t at = static_cast<int32_t>(12 + 2 * 30);
   ASSERT_EQ(nia(100000, 2), 0);
   ASSERT_EQ(nia(7, 2), 0);  // nodal records in any order
@@ -325,7 +325,7 @@ TEST_F(ResultRecords, DiniaWritesTheValues) {
   EXPECT_EQ((std::vector<int32_t>(words.begin() + at, words.end())),
             (std::vector<int32_t>{-1, 100000, 2, bits(0.5f), bits(0.5f),  //
                                   -1, 7, 2, bits(0.5f), bits(0.5f)}));
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
 }
 
 TEST_F(ResultRecords, EntityHeaderRefusals) {
@@ -398,7 +398,7 @@ TEST_F(ResultRecords, EntityHeadersWriteTheirLayouts) {
   ierr = -1;
   DIENH(7, 9, 4, 7, 0, 1, 0, nullptr, ierr, unitNumber(1));
   ASSERT_EQ(ierr, 0);
-  EXPECT_EQ(DISTAT.valuesPerRecord(1), 3);
+  EXPECT_EQ(gDistat.valuesPerRecord(1), 3);
   EXPECT_EQ(enr(1, 3), 0);
 
   configure(1, 0);
@@ -437,9 +437,9 @@ TEST_F(ResultRecords, PointElementResultsAreDiscarded) {
     EXPECT_EQ(h.call(), 0) << h.name;
     EXPECT_EQ(messages().back(), infoLine(h.name, "POINT ELEMENT RESULTS DISCARDED", 12));
     EXPECT_EQ(position(1), at) << h.name;
-    EXPECT_EQ(DISTAT.entityHeaderEntered(1), 0) << h.name;
-    EXPECT_EQ(DISTAT.groupStarted(1), 0) << h.name;
-    EXPECT_EQ(DISTAT.results(1).repeatsExpected, 0) << h.name;
+    EXPECT_EQ(gDistat.entityHeaderEntered(1), 0) << h.name;
+    EXPECT_EQ(gDistat.groupStarted(1), 0) << h.name;
+    EXPECT_EQ(gDistat.results(1).repeatsExpected, 0) << h.name;
     EXPECT_EQ(flags(), kNoFlags);
   }
 }
@@ -479,7 +479,7 @@ TEST_F(ResultRecords, RepeatRefusals) {
            ASSERT_EQ(call(2, 2, 1), 0);
            // The last repeat closes the header (a further repeat answers 198); a header
            // still marked entered with no repeat left answers 159.
-           DISTAT.entityHeaderEntered(1) = 1;
+           gDistat.entityHeaderEntered(1) = 1;
          },
          [call] { return call(3, 2, 1); }, 159, kUnitOneFlags, errorLine(159, r.name)},
         {r.name, 1, 0, 1, group, [call] { return call(1, 3, 1); }, 167, kUnitOneFlags,
@@ -537,9 +537,9 @@ TEST_F(ResultRecords, HeaderOfAnAbandonedDatasetOpensNoGroup) {
   // must not take repeats for it.
   openDataset(1, 100);
   attribute(3);
-  DISTAT.entityHeaderEntered(1) = 1;
-  DISTAT.results(1).repeatsExpected = 3;
-  DISTAT.valuesPerRecord(1) = 2;
+  gDistat.entityHeaderEntered(1) = 1;
+  gDistat.results(1).repeatsExpected = 3;
+  gDistat.valuesPerRecord(1) = 2;
   expectRefused("stale header", 1, [] { return enr(1); }, 198, kUnitOneFlags,
                 errorLine(198, "DIENR"));
 }
@@ -549,7 +549,7 @@ TEST_F(ResultRecords, ElementPointGroups) {
   attribute(3);
   // Type 10 has eight nodes: NPOINT 0 and two layers expect 16 repeats.
   ASSERT_EQ(enh(1, 10, 0, 2), 0);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 0);
+  EXPECT_EQ(gDistat.datasetComplete(1), 0);
   for (int32_t id = 1; id <= 15; ++id) ASSERT_EQ(enr(id), 0) << id;
   EXPECT_EQ(enh(2, 10, 0, 2), 158);
 
@@ -558,8 +558,8 @@ TEST_F(ResultRecords, ElementPointGroups) {
   attribute(3);
   ASSERT_EQ(enh(1, 10, 0, 2), 0);
   for (int32_t id = 1; id <= 16; ++id) ASSERT_EQ(enr(id), 0) << id;
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
-  EXPECT_EQ(DISTAT.entityHeaderEntered(1), 0);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.entityHeaderEntered(1), 0);
   EXPECT_EQ(enr(17), 198);
 
   // The point count is 0 or the type's node count; any other would disagree with the
@@ -578,7 +578,7 @@ TEST_F(ResultRecords, ElementPointGroups) {
   openDataset(1, 100);
   attribute(3);
   ASSERT_EQ(enh(1, 10, 8, 0), 0);
-  EXPECT_EQ(DISTAT.results(1).repeatsExpected, 8);
+  EXPECT_EQ(gDistat.results(1).repeatsExpected, 8);
 
   // The counts: NLAYER and the point count, 0 counting as 1; a type outside the table
   // has no node count, so its factor is 1.
@@ -591,7 +591,7 @@ TEST_F(ResultRecords, ElementPointGroups) {
     openDataset(1, 100);
     attribute(3);
     ASSERT_EQ(enh(1, c.itype, c.npoint, c.nlayer), 0) << c.itype;
-    EXPECT_EQ(DISTAT.results(1).repeatsExpected, c.repeats) << c.itype;
+    EXPECT_EQ(gDistat.results(1).repeatsExpected, c.repeats) << c.itype;
   }
 }
 
@@ -605,11 +605,11 @@ TEST_F(ResultRecords, LayerAndGaussPointGroups) {
     openDataset(1, 100);
     attribute(c.irtype);
     ASSERT_EQ(c.irtype == 5 ? ech(1, 9, c.nlayer) : egh(1, 9, c.npoint, c.nlayer), 0);
-    EXPECT_EQ(DISTAT.results(1).repeatsExpected, c.repeats);
+    EXPECT_EQ(gDistat.results(1).repeatsExpected, c.repeats);
     for (int32_t id = 1; id <= c.repeats; ++id) {
       ASSERT_EQ(c.irtype == 5 ? ecr(id) : egr(id), 0) << id;
     }
-    EXPECT_EQ(DISTAT.datasetComplete(1), 1);
+    EXPECT_EQ(gDistat.datasetComplete(1), 1);
     EXPECT_EQ(c.irtype == 5 ? ecr(9) : egr(9), 198);
   }
 
@@ -669,11 +669,11 @@ TEST_F(ResultRecords, LocalAxisHeaderRefusals) {
   EXPECT_EQ(messages().back(),
             infoLine("DIGXH", "POINT ELEMENT GAUSS POINT LOCAL SYSTEM DISCARDED", 6));
   EXPECT_EQ(position(1), 1);
-  EXPECT_EQ(DISTAT.localAxisRepeats(1), 0);
+  EXPECT_EQ(gDistat.localAxisRepeats(1), 0);
   configure(1, 0);
   openDataset(1, 33);
   EXPECT_EQ(exh(6, 20, 1, 1), 0);
-  EXPECT_EQ(DISTAT.localAxisRepeats(1), 1);
+  EXPECT_EQ(gDistat.localAxisRepeats(1), 1);
 }
 
 TEST_F(ResultRecords, LocalAxisRecordRefusals) {
@@ -702,7 +702,7 @@ TEST_F(ResultRecords, LocalAxisRecordRefusals) {
         {r.name, 1, 0, 1,
          [group, other] {
            group();
-           DISTAT.datasetKey(1) = other;
+           gDistat.datasetKey(1) = other;
          },
          [call] { return call(1, 1); }, 194, kUnitOneFlags, errorLine(194, r.name, other)},
         {r.name, 1, 0, 1, group, [call] { return call(0, 1); }, 141, kUnitOneFlags,
@@ -739,8 +739,8 @@ TEST_F(ResultRecords, LocalAxisRecordRefusals) {
 TEST_F(ResultRecords, LocalAxisGroupsAndRecords) {
   openDataset(1, 33);
   ASSERT_EQ(exh(4, 9, 2, 3), 0);
-  EXPECT_EQ(DISTAT.localAxisRepeats(1), 6);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 0);
+  EXPECT_EQ(gDistat.localAxisRepeats(1), 6);
+  EXPECT_EQ(gDistat.datasetComplete(1), 0);
   for (int32_t id = 1; id <= 5; ++id) ASSERT_EQ(exd(id), 0);
   EXPECT_EQ(exh(5, 9, 1, 1), 158);
 
@@ -748,8 +748,8 @@ TEST_F(ResultRecords, LocalAxisGroupsAndRecords) {
   openDataset(1, 34);
   ASSERT_EQ(gxh(4, 9, 0, 0), 0);
   ASSERT_EQ(gxd(8), 0);
-  EXPECT_EQ(DISTAT.datasetComplete(1), 1);
-  EXPECT_EQ(DISTAT.localAxisHeaderEntered(1), 0);
+  EXPECT_EQ(gDistat.datasetComplete(1), 1);
+  EXPECT_EQ(gDistat.localAxisHeaderEntered(1), 0);
   EXPECT_EQ(gxd(9), 159);
   std::vector<int32_t> want = {-1, 4, 9, 0, 0, 0, -2, 8};
   for (float a : kAxes) want.push_back(bits(a));

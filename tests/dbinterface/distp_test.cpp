@@ -79,8 +79,8 @@ TEST_F(StopAndCleanUp, LevelOneOnAUnitWithoutError) {
             (std::vector<std::string>{
                 infoLine("DIERR", "NO ERROR ON UNIT (IUNT)", su(kA)),
                 infoLine("DIERR", "ABANDONED DATASET AND ERROR CLEANUP ON UNIT (IUNT)", su(kA))}));
-  EXPECT_EQ(DISTAT.datasetKey(kA), 0);
-  EXPECT_EQ(DICTL.nodeCount, 0);
+  EXPECT_EQ(gDistat.datasetKey(kA), 0);
+  EXPECT_EQ(gDictl.nodeCount, 0);
   EXPECT_EQ(header(1, 1, "beam", kA), 0) << "the unit is free";
 }
 
@@ -99,8 +99,8 @@ TEST_F(StopAndCleanUp, LevelTwoDeletesACreatedModel) {
   EXPECT_FALSE(exists("MY-MODEL.M71"));
   EXPECT_FALSE(exists("MY-MODEL.V71"));
   EXPECT_EQ(allFlags(), flagsAt(0));
-  EXPECT_EQ(DISTAT.databaseOpen, 0);
-  EXPECT_EQ(DISTAT.modelActive, 0);
+  EXPECT_EQ(gDistat.databaseOpen, 0);
+  EXPECT_EQ(gDistat.modelActive, 0);
 
   createSquare("my model");
   EXPECT_TRUE(exists("MY-MODEL.M71"));
@@ -116,23 +116,23 @@ TEST_F(StopAndCleanUp, ClearsLeaveTheStateAtItsStart) {
   createSquare("my model");
   constraintOnNode99(kB);
   ASSERT_EQ(dilim(kB), 238);
-  ASSERT_NE(DISTAT.modelFailure, 0);
+  ASSERT_NE(gDistat.modelFailure, 0);
   Distat afterAbandon;
   afterAbandon.initialised = 1;
-  afterAbandon.currentUnit = DISTAT.currentUnit;
-  afterAbandon.openedMode = DISTAT.openedMode;
-  afterAbandon.modelState = DISTAT.modelState;
+  afterAbandon.currentUnit = gDistat.currentUnit;
+  afterAbandon.openedMode = gDistat.openedMode;
+  afterAbandon.modelState = gDistat.modelState;
   afterAbandon.databaseReady = 1;
   afterAbandon.currentMessageCount() = 1;  // the line that says the model was abandoned
   ASSERT_EQ(dierr(2, 0), 0);
-  EXPECT_TRUE(DISTAT == afterAbandon) << "a word of the abandoned model stays";
+  EXPECT_TRUE(gDistat == afterAbandon) << "a word of the abandoned model stays";
 
   createSquare("my model");
   Distat afterEnd;
-  afterEnd.currentUnit = DISTAT.currentUnit;
-  afterEnd.openedMode = DISTAT.openedMode;
+  afterEnd.currentUnit = gDistat.currentUnit;
+  afterEnd.openedMode = gDistat.openedMode;
   ASSERT_EQ(distp(), 0);
-  EXPECT_TRUE(DISTAT == afterEnd) << "a word of the ended session stays";
+  EXPECT_TRUE(gDistat == afterEnd) << "a word of the ended session stays";
 }
 
 // After a failure in an appended model nothing is deleted.
@@ -163,7 +163,7 @@ TEST_F(StopAndCleanUp, LevelTwoInAReadOnlyDirectory) {
   EXPECT_EQ(dierr(2, 0), 299);
   EXPECT_EQ(messages().back(), errorLine(299, "DIERR", "FOUVRE"));
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.modelActive, 1);
+  EXPECT_EQ(gDistat.modelActive, 1);
   EXPECT_TRUE(exists("ro/BEAM.M71"));
   EXPECT_TRUE(exists("ro/BEAM.V71"));
   ASSERT_EQ(::chmod(dir.file("ro").c_str(), 0755), 0);
@@ -217,7 +217,7 @@ TEST_F(StopAndCleanUp, UnitInErrorAbandonsTheModel) {
             lines.end());
   EXPECT_EQ(lines.back(), infoLine("DIERR", "WHOLE MODEL ABANDONED", "BEAM"));
   EXPECT_FALSE(exists("BEAM.M71"));
-  EXPECT_EQ(DISTAT.initialised, 0);
+  EXPECT_EQ(gDistat.initialised, 0);
   EXPECT_EQ(allFlags(), flagsAt(0));
 }
 

@@ -150,7 +150,7 @@ TEST_F(FaceTest, DisplacementsLeftOutAndSwitchGivenBack) {
   int32_t stat = -1;
   ARRREG(2, 1, stat);
   ASSERT_EQ(stat, 0);
-  TOPARR(kElementDataset, LDPAGE, stat);
+  TOPARR(kElementDataset, gLdPage, stat);
   ASSERT_EQ(stat, 0);
   coordinates(nodes);
   gDspSta.displacementFirst = 5;

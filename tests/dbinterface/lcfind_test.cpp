@@ -59,7 +59,7 @@ class LoadCaseList : public test::LoaderFixture {
   // LCADD with the REALs 1.5 and 0.0, the list 1001.. of 20 and 2001.. of 10.
   static int32_t add(const std::string& name, int32_t type = 2, int32_t number = 4) {
     int32_t status = -9;
-    LCADD(caseCodes(name), LDSCR, 1.5f, 0.0f, type, number, numbers(1001, 20), numbers(2001, 10),
+    LCADD(caseCodes(name), gLdScr, 1.5f, 0.0f, type, number, numbers(1001, 20), numbers(2001, 10),
           status);
     return status;
   }
@@ -228,7 +228,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
 TEST_F(LoadCaseList, RegistrationCountsAndDatesTheFirstLoadCase) {
   gCtlRec.word(kModelClass, 1) = 2;
   ASSERT_EQ(loadCase("LOAD1", 4), 0);
-  EXPECT_EQ(DICNT.loadCaseCount, 1);
+  EXPECT_EQ(gDicnt.loadCaseCount, 1);
   std::vector<int32_t> m = storedModel();
   EXPECT_EQ(m[0], 3);
   EXPECT_EQ(std::vector<int32_t>(m.begin() + 48, m.begin() + 53),
@@ -239,13 +239,13 @@ TEST_F(LoadCaseList, RegistrationCountsAndDatesTheFirstLoadCase) {
 
   const int32_t pages = indexPagesHandedOut();
   ASSERT_EQ(loadCase("LOAD1", 4), 0);
-  EXPECT_EQ(DICNT.loadCaseCount, 1);
+  EXPECT_EQ(gDicnt.loadCaseCount, 1);
   EXPECT_EQ(indexPagesHandedOut(), pages);
 
   // Only the first load case dates the model.
   setClockOverride(LocalTime{2025, 1, 2, 3, 4, 5});
   ASSERT_EQ(loadCase("LOAD2"), 0);
-  EXPECT_EQ(DICNT.loadCaseCount, 2);
+  EXPECT_EQ(gDicnt.loadCaseCount, 2);
   m = storedModel();
   EXPECT_EQ(std::vector<int32_t>(m.begin() + 48, m.begin() + 53),
             (std::vector<int32_t>{5, 3, 2024, 14, 30}));
@@ -254,7 +254,7 @@ TEST_F(LoadCaseList, RegistrationCountsAndDatesTheFirstLoadCase) {
   // A load case that is not added changes nothing else.
   gCtlRec.word(kModelClass, 1) = 0;
   EXPECT_EQ(loadCase("LOAD3"), 1);
-  EXPECT_EQ(DICNT.loadCaseCount, 2);
+  EXPECT_EQ(gDicnt.loadCaseCount, 2);
 }
 
 // Registration finds a load case as the walk of LCFIND does, whatever the list's length:
@@ -266,7 +266,7 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
       {"S1", 1}, {"S10", 1}, {"S1", 2}, {"AB CD", 1}, {"ABC", 1}, {"S2", 1}, {"S3", 1},
       {"S4", 1}, {"S5", 1}};
   for (const auto& [name, number] : cases) ASSERT_EQ(loadCase(name, number), 0) << name;
-  ASSERT_EQ(DICNT.loadCaseCount, 9);
+  ASSERT_EQ(gDicnt.loadCaseCount, 9);
 
   // Registered again: found where LCFIND finds it, nothing added.
   const int32_t pages = indexPagesHandedOut();
@@ -278,14 +278,14 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
     EXPECT_EQ(CTLREC.page(kLoadCaseClass), page) << name;
     EXPECT_EQ(CTLREC.entry(kLoadCaseClass), entry) << name;
   }
-  EXPECT_EQ(DICNT.loadCaseCount, 9);
+  EXPECT_EQ(gDicnt.loadCaseCount, 9);
   EXPECT_EQ(indexPagesHandedOut(), pages);
   // "AB" is found exactly in "AB CD"; "S" abbreviates S1 and S10 and is a load case of
   // its own.
   ASSERT_EQ(loadCase("AB", 1), 0);
-  EXPECT_EQ(DICNT.loadCaseCount, 9);
+  EXPECT_EQ(gDicnt.loadCaseCount, 9);
   ASSERT_EQ(loadCase("S", 1), 0);
-  EXPECT_EQ(DICNT.loadCaseCount, 10);
+  EXPECT_EQ(gDicnt.loadCaseCount, 10);
 
   // S3 deleted in the file, once its writer closed: registered anew, behind the last one.
   ASSERT_TRUE(commitLoadCases());
@@ -296,7 +296,7 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   p.word(4 + 48 * (entry - 1) + 1) = -1;
   PAGWR(kLoadCaseClass, page, p);
   ASSERT_EQ(loadCase("S3", 1), 0);
-  EXPECT_EQ(DICNT.loadCaseCount, 11);
+  EXPECT_EQ(gDicnt.loadCaseCount, 11);
   EXPECT_EQ(find("S3", 1).position, 11) << "behind the ten entries, the deleted one among them";
 }
 

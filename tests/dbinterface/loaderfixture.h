@@ -68,7 +68,7 @@ class LoaderFixture : public StartFixture {
   void TearDown() override {
     DBCLOS();
     ARRREL();
-    DICNT = {};
+    gDicnt = {};
     ELTBLD(0);
     StartFixture::TearDown();
   }
@@ -94,7 +94,7 @@ class LoaderFixture : public StartFixture {
     int32_t status = -1;
     FBCFIG(buffer, name, record, title, status);
     ASSERT_EQ(status, 0) << model;
-    DICNT = {};
+    gDicnt = {};
     ARRNUM(2);
     ARRREG(1, 1, status);
     ASSERT_EQ(status, 0);
@@ -104,8 +104,8 @@ class LoaderFixture : public StartFixture {
   // header record written.
   static void beginDataset(int32_t key, int32_t k = kA) {
     clearUnitDataset(k);
-    DISTAT.datasetKey(k) = key;
-    DISTAT.clearErrorFlag(k);
+    gDistat.datasetKey(k) = key;
+    gDistat.clearErrorFlag(k);
     io::unitRewind(unit(k));
     TMPRST(k);
     StreamRecord header;
@@ -156,7 +156,7 @@ class LoaderFixture : public StartFixture {
   // The stream of unit K ends with the end records of its dataset and is handed over.
   static void endDataset(int32_t k = kA) {
     EndRecords end;
-    endRecords(DISTAT.datasetKey(k), DISTAT.results(k).irtype, DISTAT.modelState, end);
+    endRecords(gDistat.datasetKey(k), gDistat.results(k).irtype, gDistat.modelState, end);
     raw(end.words(), k);
     cutDataset(k);
   }
@@ -170,7 +170,7 @@ class LoaderFixture : public StartFixture {
     std::vector<int32_t> header(kHeaderRecordWords);
     TMPRD(header, k, flag);
     ASSERT_EQ(flag, 0);
-    DISTAT.currentUnit = k;
+    gDistat.currentUnit = k;
   }
 
   // A dataset of KEY on unit index K made of RECORDS, handed over with its end records
@@ -189,7 +189,7 @@ class LoaderFixture : public StartFixture {
   // Runs LOADER on the writing road's buffers; its IERR is answered.
   static int32_t load(Loader loader) {
     int32_t ierr = -1;
-    loader(LDPAGE, LDSCR, ierr);
+    loader(gLdPage, gLdScr, ierr);
     return ierr;
   }
 
@@ -197,7 +197,7 @@ class LoaderFixture : public StartFixture {
   static int32_t load(TaggedLoader loader, int32_t& tag) {
     int32_t ierr = -1;
     tag = 0;
-    loader(LDPAGE, LDSCR, tag, ierr);
+    loader(gLdPage, gLdScr, tag, ierr);
     return ierr;
   }
 
@@ -209,7 +209,7 @@ class LoaderFixture : public StartFixture {
     const std::vector<int32_t> title(20, kBlankCode);
     const std::vector<int32_t> text(10, kBlankCode);
     int32_t status = -1;
-    registerLoadCase(codes, LDSCR, 0.0f, 0, number, title, text, DICNT.loadCaseCount, status);
+    registerLoadCase(codes, gLdScr, 0.0f, 0, number, title, text, gDicnt.loadCaseCount, status);
     return status;
   }
 

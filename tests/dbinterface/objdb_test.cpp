@@ -45,7 +45,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     test::ResultsFixture::SetUp();
     CHRSET();
     gCmdLin = {};
-    MNUCTL = {};
+    gMnuCtl = {};
     gArrDsc = {};
     int32_t status = -1;
     ARRREG(4, 0, status);
@@ -56,8 +56,8 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     CoreFreeFile(1);
     gArrDsc = {};
     gCmdLin = {};
-    MNUCTL = {};
-    APPMOD = 0;
+    gMnuCtl = {};
+    gAppMod = 0;
     test::ResultsFixture::TearDown();
   }
 
@@ -69,7 +69,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
     std::vector<int32_t> pages;
     for (size_t i = 0; i < contents.size(); ++i) {
       int32_t p = 0, freeHead = 0;
-      PGNEW(LDSCR, key, p, freeHead);
+      PGNEW(gLdScr, key, p, freeHead);
       pages.push_back(p);
     }
     for (size_t i = 0; i < contents.size(); ++i) {
@@ -83,7 +83,7 @@ class ObjectDatabase : public test::ResultsFixture, public test::ObjectCalls {
       }
       PAGWR(key, pages[i], page);
     }
-    DSCLOS(LDSCR, kRecordInDirectory, key, pages.front());
+    DSCLOS(gLdScr, kRecordInDirectory, key, pages.front());
     return pages;
   }
 
@@ -567,8 +567,8 @@ TEST_F(ResultsObjects, LoadCases) {
     int32_t type, number;
   } cases[] = {{"LC2", 3, 4}, {"LC3", -2, 0}, {"LC4", -41, 0}, {"LC5", -4, 0}, {"LC6", -3, 0}};
   for (const auto& c : cases) {
-    registerLoadCase(test::codes(c.name, 20), LDSCR, 0.0f, c.type, c.number, title, text,
-                     DICNT.loadCaseCount, status);
+    registerLoadCase(test::codes(c.name, 20), gLdScr, 0.0f, c.type, c.number, title, text,
+                     gDicnt.loadCaseCount, status);
     ASSERT_EQ(status, 0) << c.name;
   }
   // In use for readers once the writer closes.
@@ -588,9 +588,9 @@ TEST_F(ResultsObjects, LoadCases) {
   EXPECT_EQ(list(21, context).entries,
             (Entries{{-111, 5, "LOAD1"}, {-111, 5, "LC4 0"}, {-111, 5, "LC6 0"}, load}));
   EXPECT_EQ(list(11, context, 2).entries, (Entries{{-111, 5, "LOAD1"}, load}));
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   EXPECT_EQ(list(17, context).entries.back(), (Entry{5, 6, "'case'"}));
-  APPMOD = 0;
+  gAppMod = 0;
 
   // The load-case kinds from the type words 3, -2, -41, -4, -3 (LOAD1 is type 0).
   std::map<std::string, int32_t> kinds;
@@ -616,8 +616,8 @@ TEST_F(ResultsObjects, LoadCases) {
   // list; LC8 and LC9 behind it, written in use by a close that failed before LC7's word
   // 1, are in no list.
   for (const char* name : {"LC7", "LC8", "LC9"}) {
-    registerLoadCase(test::codes(name, 20), LDSCR, 0.0f, 3, 1, title, text,
-                     DICNT.loadCaseCount, status);
+    registerLoadCase(test::codes(name, 20), gLdScr, 0.0f, 3, 1, title, text,
+                     gDicnt.loadCaseCount, status);
     ASSERT_EQ(status, 0) << name;
     if (std::string(name) == "LC7") continue;
     const int32_t at = CTLREC.page(kLoadCaseClass);

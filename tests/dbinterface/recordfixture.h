@@ -59,30 +59,30 @@ class RecordFixture : public WritingRoadFixture {
   // every unit free and its stream empty, the message file kept.
   void configure(int32_t luopt, int32_t numberFormat) {
     resetBlocks();
-    DICTL.luopt = luopt;
-    DICTL.numberFormat = numberFormat;
-    DICTL.itfnum = static_cast<int32_t>(kUnits.size());
-    for (int32_t k = 1; k <= DICTL.itfnum; ++k) {
-      DICTL.tempUnit(k) = kUnits[static_cast<std::size_t>(k - 1)];
+    gDictl.luopt = luopt;
+    gDictl.numberFormat = numberFormat;
+    gDictl.itfnum = static_cast<int32_t>(kUnits.size());
+    for (int32_t k = 1; k <= gDictl.itfnum; ++k) {
+      gDictl.tempUnit(k) = kUnits[static_cast<std::size_t>(k - 1)];
       io::unitRewind(kUnits[static_cast<std::size_t>(k - 1)]);
     }
-    DICTL.lumsg1 = kMessageUnit;
-    DICTL.lumsg2 = kNoMessageUnit;
+    gDictl.lumsg1 = kMessageUnit;
+    gDictl.lumsg2 = kNoMessageUnit;
   }
 
   // A dataset of KEY is open on unit index K, as an accepted header leaves it (the
   // header record itself is not written, so a stream read back starts at the records).
   static void openDataset(int32_t k, int32_t key) {
-    DISTAT.datasetKey(k) = key;
-    DISTAT.datasetComplete(k) = 0;
-    DISTAT.groupStarted(k) = 0;
-    DISTAT.lastId(k) = 0;
+    gDistat.datasetKey(k) = key;
+    gDistat.datasetComplete(k) = 0;
+    gDistat.groupStarted(k) = 0;
+    gDistat.lastId(k) = 0;
   }
 
   static int32_t unitNumber(int32_t k) { return kUnits[static_cast<std::size_t>(k - 1)]; }
 
   // The next append to unit index K writes a full record: on the /dev/full unit it fails.
-  static void fillBuffer(int32_t k) { TMPBUF.channel(k).position = kStreamRecordWords - 1; }
+  static void fillBuffer(int32_t k) { gTmpBuf.channel(k).position = kStreamRecordWords - 1; }
 
   // The words appended to unit K's stream: flushed, rewound and read back one by one.
   static std::vector<int32_t> stream(int32_t k) {
@@ -100,12 +100,12 @@ class RecordFixture : public WritingRoadFixture {
     return words;
   }
 
-  static int32_t position(int32_t k) { return TMPBUF.channel(k).position; }
+  static int32_t position(int32_t k) { return gTmpBuf.channel(k).position; }
 
   std::vector<std::string> messages() { return linesOf(kMessageUnit, "msg.txt"); }
 
   static std::array<int32_t, 3> flags() {
-    return {DISTAT.errorFlag(1), DISTAT.errorFlag(2), DISTAT.errorFlag(3)};
+    return {gDistat.errorFlag(1), gDistat.errorFlag(2), gDistat.errorFlag(3)};
   }
 
   // The error line of CODE under ROUTINE, as written (without trailing blanks), with no

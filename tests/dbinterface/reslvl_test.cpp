@@ -64,12 +64,12 @@ class Walk : public DbOpenFixture {
     DbOpenFixture::TearDown();
   }
   static void resetWalk() {
-    DICTL = {};
-    RESWLK = {};
+    gDictl = {};
+    gResWlk = {};
     gCmpTrf = {};
-    RESSEL = {};
-    CMPCHO = {};
-    SECSEL = {};
+    gResSel = {};
+    gCmpCho = {};
+    gSecSel = {};
   }
 
   // Creates the plain model NAME, marked by MARK in word 13 of its record 103.
@@ -120,8 +120,8 @@ class Walk : public DbOpenFixture {
   void current(const std::string& given, const std::string& upper) {
     const auto g = codes(given);
     const auto u = codes(upper);
-    std::copy(g.begin(), g.end(), DICTL.modelGiven.words.begin());
-    std::copy(u.begin(), u.end(), DICTL.modelName.words.begin());
+    std::copy(g.begin(), g.end(), gDictl.modelGiven.words.begin());
+    std::copy(u.begin(), u.end(), gDictl.modelName.words.begin());
   }
 
   struct Step {
@@ -349,7 +349,7 @@ TEST_F(Walk, NestingPastTwentyLevelsStopsLikeAFailedOpen) {
     ASSERT_FALSE(named.empty());
     EXPECT_EQ(named.back().first, 7);
     EXPECT_EQ(openMark(), mark) << name;
-    EXPECT_EQ(RESWLK.depth, 0);
+    EXPECT_EQ(gResWlk.depth, 0);
   }
 
   // Twenty levels are walked.
@@ -377,10 +377,10 @@ TEST_F(Walk, SelectsTheResultsOfTheCurrentLoadCase) {
   ASSERT_EQ(open("ASM"), 0);
   loadCaseWithAttribute(9);
   DBCLOS();
-  RESSEL.type = 1;
-  RESSEL.name = {};
+  gResSel.type = 1;
+  gResSel.name = {};
   const std::vector<int32_t> disp = codes("DISP", 8);
-  std::copy(disp.begin(), disp.end(), RESSEL.name.begin());
+  std::copy(disp.begin(), disp.end(), gResSel.name.begin());
 
   for (const char* name : {"ASM", "BARE"}) {
     SCOPED_TRACE(name);
@@ -390,23 +390,23 @@ TEST_F(Walk, SelectsTheResultsOfTheCurrentLoadCase) {
     EXPECT_EQ(openMark(), kC1);
     EXPECT_EQ(s.results, 7);
     EXPECT_EQ(s.second, 0);
-    EXPECT_EQ(RESSEL.valid, 1);
-    EXPECT_EQ(RESSEL.resultsWord, 7);
+    EXPECT_EQ(gResSel.valid, 1);
+    EXPECT_EQ(gResSel.resultsWord, 7);
     s = step(s.level, 1);
     EXPECT_EQ(openMark(), kC2);
     EXPECT_EQ(s.results, -1);
     EXPECT_EQ(step(s.level, 1).done, 1);
 
-    RESSEL.valid = 0;
+    gResSel.valid = 0;
     s = step(-1, 1);
     EXPECT_EQ(s.error, 0);
     EXPECT_EQ(openMark(), name == std::string("ASM") ? kAsm : kAsm + 1);
     if (name == std::string("ASM")) {
-      EXPECT_EQ(RESSEL.valid, 1);
-      EXPECT_EQ(RESSEL.resultsWord, 9);
+      EXPECT_EQ(gResSel.valid, 1);
+      EXPECT_EQ(gResSel.resultsWord, 9);
     } else {
-      EXPECT_EQ(RESSEL.valid, 0);
-      EXPECT_EQ(RESSEL.resultsWord, 7);
+      EXPECT_EQ(gResSel.valid, 0);
+      EXPECT_EQ(gResSel.resultsWord, 7);
     }
   }
 }

@@ -77,14 +77,14 @@ class Selection : public DbOpenFixture {
     DbOpenFixture::SetUp();
     ASSERT_EQ(create("M1"), 0);
     pageSize = DBFILES.slot(kDataFileSlot).pageSize;
-    RESSEL = {};
-    CMPCHO = {};
-    SECSEL = {};
+    gResSel = {};
+    gCmpCho = {};
+    gSecSel = {};
   }
   void TearDown() override {
-    RESSEL = {};
-    CMPCHO = {};
-    SECSEL = {};
+    gResSel = {};
+    gCmpCho = {};
+    gSecSel = {};
     DbOpenFixture::TearDown();
   }
 
@@ -268,38 +268,38 @@ TEST_F(Selection, Refusals) {
 
 TEST_F(Selection, EntryPointsKeepTheirWordsOnFailure) {
   const int32_t record = stress();
-  RESSEL.type = 3;
-  RESSEL.name = name8("STRESS");
-  CMPCHO.name = name8("V");
+  gResSel.type = 3;
+  gResSel.name = name8("STRESS");
+  gCmpCho.name = name8("V");
   int32_t status = -9;
-  RESSEL.valid = 1;
+  gResSel.valid = 1;
   RESSL1(resultsPage, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(RESSEL.valid, 0);
-  CMPCHO.name = name8("SIG");
+  EXPECT_EQ(gResSel.valid, 0);
+  gCmpCho.name = name8("SIG");
   RESSL1(resultsPage, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(RESSEL.valid, 1);
-  EXPECT_EQ(RESSEL.type, 3);
-  EXPECT_EQ(RESSEL.name, name8("STRESS"));
-  EXPECT_GT(RESSEL.componentPage, 0);
-  EXPECT_EQ(RESSEL.recordPage, record);
-  EXPECT_EQ(RESSEL.resultsWord, 7);
+  EXPECT_EQ(gResSel.valid, 1);
+  EXPECT_EQ(gResSel.type, 3);
+  EXPECT_EQ(gResSel.name, name8("STRESS"));
+  EXPECT_GT(gResSel.componentPage, 0);
+  EXPECT_EQ(gResSel.recordPage, record);
+  EXPECT_EQ(gResSel.resultsWord, 7);
 
-  SECSEL.selection.type = 3;
-  SECSEL.selection.name = name8("STRESS");
-  SECSEL.choice.name = name8("V");
-  SECSEL.choice.operatorWord = 207;
+  gSecSel.selection.type = 3;
+  gSecSel.selection.name = name8("STRESS");
+  gSecSel.choice.name = name8("V");
+  gSecSel.choice.operatorWord = 207;
   RESSL2(resultsPage, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(SECSEL.choice.operatorWord, 207);
-  SECSEL.choice.name = name8("SIG");
+  EXPECT_EQ(gSecSel.choice.operatorWord, 207);
+  gSecSel.choice.name = name8("SIG");
   RESSL2(resultsPage, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(SECSEL.choice.operatorWord, 207);
-  EXPECT_EQ(SECSEL.choice.secondIndices[0], 20);
-  EXPECT_EQ(SECSEL.selection.resultsWord, 7);
-  EXPECT_EQ(RESSEL.valid, 1);  // the first selection is not touched
+  EXPECT_EQ(gSecSel.choice.operatorWord, 207);
+  EXPECT_EQ(gSecSel.choice.secondIndices[0], 20);
+  EXPECT_EQ(gSecSel.selection.resultsWord, 7);
+  EXPECT_EQ(gResSel.valid, 1);  // the first selection is not touched
 }
 
 TEST_F(Selection, StoredCountsNeverRunPastTheTablesOrThePage) {

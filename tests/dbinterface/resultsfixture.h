@@ -55,12 +55,12 @@ class ResultsFixture : public LoaderFixture {
  protected:
   void SetUp() override {
     LoaderFixture::SetUp();
-    RESSEL = {};
+    gResSel = {};
     startAndCreate();
     ASSERT_EQ(loadCase("LOAD1"), 0);
   }
   void TearDown() override {
-    RESSEL = {};
+    gResSel = {};
     LoaderFixture::TearDown();
   }
 
@@ -147,7 +147,7 @@ class ResultsFixture : public LoaderFixture {
   static int32_t store(int32_t& key) {
     endDataset();
     int32_t ierr = -1;
-    DIPRES(LDPAGE, LDSCR, key, ierr);
+    DIPRES(gLdPage, gLdScr, key, ierr);
     return ierr;
   }
   static int32_t store() {

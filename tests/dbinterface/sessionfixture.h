@@ -86,10 +86,10 @@ class SessionFixture : public StartFixture {
     setDbMessageObserver(nullptr);
     DBCLOS();
     ARRREL();
-    DICNT = {};
-    ASMACC = {};
+    gDicnt = {};
+    gAsmAcc = {};
     gCmpTrf = {};
-    RESWLK = {};
+    gResWlk = {};
     gPgCur = {};
     gCtlRec = {};
     ELTBLD(0);
@@ -189,7 +189,7 @@ class SessionFixture : public StartFixture {
 
   static std::vector<int32_t> allFlags() {
     std::vector<int32_t> f;
-    for (int32_t k = 1; k <= kMaxTempUnits; ++k) f.push_back(DISTAT.errorFlag(k));
+    for (int32_t k = 1; k <= kMaxTempUnits; ++k) f.push_back(gDistat.errorFlag(k));
     return f;
   }
   static std::vector<int32_t> flagsAt(int32_t flag) {

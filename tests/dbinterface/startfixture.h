@@ -60,18 +60,18 @@ class StartFixture : public SettingsFixture {
     io::closeAllUnits();
     io::redirectStandardUnit(io::kStdoutUnit, -1);
     resetBlocks();
-    PLTOPT = {};
+    gPltOpt = {};
     ::sigaction(SIGINT, &previousInterrupt_, nullptr);
     SettingsFixture::TearDown();
   }
 
   static void resetBlocks() {
-    DICTL = {};
-    DIUNIT = {};
-    DISTAT = {};
-    TMPBUF = {};
+    gDictl = {};
+    gDiunit = {};
+    gDistat = {};
+    gTmpBuf = {};
     gDbLevl = {};
-    DIBLNK = kBlankCode;
+    gDiblnk = kBlankCode;
   }
 
   // DIINI with the six units, message file and number format 5; IERR is answered.

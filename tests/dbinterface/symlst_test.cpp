@@ -49,7 +49,7 @@ class SymbolList : public test::MessageFixture {
     gDspSta.rangeDigits = 3;
   }
   void TearDown() override {
-    SYMTAB = {};
+    gSymTab = {};
     gDspSta.rangeDigits = 0;
     gDspSta.listingSwitch = 0;
     gDspSta.resultsListingFile = 0;
@@ -60,11 +60,11 @@ class SymbolList : public test::MessageFixture {
 
   // The TRIANGLE entry that a definition ">= 1.5 AND ABS< 3.0, RED, SCALED, ON" makes.
   static void triangleSet(const std::string& attribute) {
-    SymbolEntry& e = SYMTAB.entry(7);
+    SymbolEntry& e = gSymTab.entry(7);
     e = {1, 312, bits(1.5f), bits(3.0f), 2, 1, e.description};
     SYMMRU(7);
     const std::vector<int32_t> a = symbolCodes(attribute, 8);
-    std::copy(a.begin(), a.end(), SYMTAB.attribute.begin());
+    std::copy(a.begin(), a.end(), gSymTab.attribute.begin());
   }
 
   // The range text of CODE with values 1.5 and 3.0 written from position 3; LAST is
@@ -105,32 +105,32 @@ TEST_F(SymbolList, RangeTextStopsAtTheEndOfTheLine) {
 
 TEST_F(SymbolList, RecentlyUsedOrder) {
   SYMMRU(5);
-  EXPECT_EQ(SYMTAB.order, (std::array<int32_t, 18>{5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13,
+  EXPECT_EQ(gSymTab.order, (std::array<int32_t, 18>{5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13,
                                                    14, 15, 16, 17, 18}));
   SYMMRU(18);
-  EXPECT_EQ(SYMTAB.order, (std::array<int32_t, 18>{18, 5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12,
+  EXPECT_EQ(gSymTab.order, (std::array<int32_t, 18>{18, 5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12,
                                                    13, 14, 15, 16, 17}));
-  const auto before = SYMTAB.order;
+  const auto before = gSymTab.order;
   for (int32_t e : {18, 19, 0}) {
     SYMMRU(e);
-    EXPECT_EQ(SYMTAB.order, before) << e;
+    EXPECT_EQ(gSymTab.order, before) << e;
   }
 }
 
 TEST_F(SymbolList, PackingThenUnpackingRestoresTheTable) {
   for (int32_t f = 1; f <= 18; ++f) {
-    SymbolEntry& e = SYMTAB.entry(f);
+    SymbolEntry& e = gSymTab.entry(f);
     e = {f % 2, 100 + f, bits(float(f) / 4), 0x7FC00001 + f, f % 8, f % 3, {}};
     for (int32_t c = 0; c < 20; ++c) e.description[static_cast<std::size_t>(c)] = codeOf(char('a' + (f + c) % 26));
   }
   for (int32_t e : {12, 3, 18}) SYMMRU(e);
   const std::vector<int32_t> names = symbolCodes("STAR    RING    BOX", 80);
-  std::copy(names.begin(), names.end(), SYMTAB.userShapeNames.begin());
-  SYMTAB.userShapeCount = 3;
+  std::copy(names.begin(), names.end(), gSymTab.userShapeNames.begin());
+  gSymTab.userShapeCount = 3;
   const std::vector<int32_t> attribute = symbolCodes("STRS", 8);
-  std::copy(attribute.begin(), attribute.end(), SYMTAB.attribute.begin());
-  SYMTAB.headerWord = 5;
-  const SymTab packed = SYMTAB;
+  std::copy(attribute.begin(), attribute.end(), gSymTab.attribute.begin());
+  gSymTab.headerWord = 5;
+  const SymTab packed = gSymTab;
 
   std::vector<int32_t> page(700, kSentinel);
   const std::vector<int32_t> name = symbolCodes("SET1", 8);
@@ -146,7 +146,7 @@ TEST_F(SymbolList, PackingThenUnpackingRestoresTheTable) {
   }
   EXPECT_EQ(at(17), 5);
   EXPECT_EQ((std::vector<int32_t>{at(18), at(19), at(20)}), (std::vector<int32_t>{18, 8, 10}));
-  for (int32_t k = 1; k <= 18; ++k) EXPECT_EQ(at(20 + k), SYMTAB.orderAt(k));
+  for (int32_t k = 1; k <= 18; ++k) EXPECT_EQ(at(20 + k), gSymTab.orderAt(k));
   EXPECT_EQ(at(39 + 26 * 3 + 3), 0x7FC00001 + 4) << "value B of entry 4, bit for bit";
   EXPECT_EQ(at(587), 3);
   EXPECT_EQ(page[S - 2], kSentinel);
@@ -155,7 +155,7 @@ TEST_F(SymbolList, PackingThenUnpackingRestoresTheTable) {
   SYMINI(1);
   SYMLST(kSymbolUnpack, {}, page, position = S);
   EXPECT_EQ(position, S + 588);
-  EXPECT_TRUE(SYMTAB == packed);
+  EXPECT_TRUE(gSymTab == packed);
   EXPECT_TRUE(messages().empty());
 }
 
@@ -184,16 +184,16 @@ TEST_F(SymbolList, VersionOneBlockUnpacksWithBlankDescriptions) {
   int32_t position = S;
   SYMLST(kSymbolUnpack, {}, page, position);
   EXPECT_EQ(position, S + 227);
-  const SymbolEntry& e = SYMTAB.entry(9);
+  const SymbolEntry& e = gSymTab.entry(9);
   EXPECT_EQ((std::vector<int32_t>{e.state, e.code, e.valueA, e.valueB, e.colour, e.sizeMode}),
             (std::vector<int32_t>{1, 21, bits(1.5f), bits(-2.0f), 4, 1}));
   std::array<int32_t, 20> blank{};
   blank.fill(kBlankCode);
-  for (int32_t f = 1; f <= 18; ++f) EXPECT_EQ(SYMTAB.entry(f).description, blank) << f;
-  EXPECT_EQ(SYMTAB.orderAt(1), 18);
-  EXPECT_EQ(SYMTAB.userShapeCount, 1);
-  EXPECT_EQ(SYMTAB.attribute[0], codeOf('D'));
-  EXPECT_EQ(SYMTAB.headerWord, 0);
+  for (int32_t f = 1; f <= 18; ++f) EXPECT_EQ(gSymTab.entry(f).description, blank) << f;
+  EXPECT_EQ(gSymTab.orderAt(1), 18);
+  EXPECT_EQ(gSymTab.userShapeCount, 1);
+  EXPECT_EQ(gSymTab.attribute[0], codeOf('D'));
+  EXPECT_EQ(gSymTab.headerWord, 0);
 }
 
 // A packed block of the TRIANGLE set whose words K (from S) are then set to VALUES.
@@ -241,9 +241,9 @@ TEST_F(SymbolList, IncompatibleBlocksPostE5170AndAreSkippedWithinThePage) {
                 after.end())
           << "mode " << mode << " at " << d.s;
       if (mode == kSymbolUnpack) {
-        SymTab reset = SYMTAB;
+        SymTab reset = gSymTab;
         SYMINI(0);
-        EXPECT_TRUE(reset == SYMTAB) << "the table stays reset";
+        EXPECT_TRUE(reset == gSymTab) << "the table stays reset";
       }
     }
   }
@@ -284,16 +284,16 @@ TEST_F(SymbolList, ListingOfASetInTheListingFileAndTheMessageLines) {
 }
 
 TEST_F(SymbolList, ListingShowsUserShapesDescriptionsAndAMissingAttribute) {
-  SymbolEntry& star = SYMTAB.entry(9);
+  SymbolEntry& star = gSymTab.entry(9);
   star.state = 1;
   star.colour = 9;
   star.sizeMode = 0;
   const std::vector<int32_t> description = symbolCodes("peak stress", 20);
   std::copy(description.begin(), description.end(), star.description.begin());
   const std::vector<int32_t> name = symbolCodes("STAR", 8);
-  std::copy(name.begin(), name.end(), SYMTAB.userShapeNames.begin());
-  SYMTAB.userShapeCount = 1;
-  SYMTAB.headerWord = 1;
+  std::copy(name.begin(), name.end(), gSymTab.userShapeNames.begin());
+  gSymTab.userShapeCount = 1;
+  gSymTab.headerWord = 1;
   SYMMRU(9);
   std::vector<int32_t> page(600);
   int32_t position = 1;

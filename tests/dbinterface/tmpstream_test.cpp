@@ -50,9 +50,9 @@ class Streams : public WritingRoadFixture {
  protected:
   void SetUp() override {
     WritingRoadFixture::SetUp();
-    DICTL.itfnum = 2;
-    DICTL.tempUnit(1) = 19;
-    DICTL.tempUnit(kChannel) = kUnit;
+    gDictl.itfnum = 2;
+    gDictl.tempUnit(1) = 19;
+    gDictl.tempUnit(kChannel) = kUnit;
     openUnit(kUnit, "stream.tmp", io::Form::Unformatted);
     TMPRST(kChannel);
   }
@@ -74,7 +74,7 @@ class Streams : public WritingRoadFixture {
 
 TEST_F(Streams, RecordsOf1024WordsCountTheirUsedWords) {
   write(words(1023, 100));
-  EXPECT_EQ(TMPBUF.channel(kChannel).position, 1);
+  EXPECT_EQ(gTmpBuf.channel(kChannel).position, 1);
   flush();  // nothing left for it to write
   std::string b = bytes();
   ASSERT_EQ(b.size(), 4104u);
@@ -87,7 +87,7 @@ TEST_F(Streams, RecordsOf1024WordsCountTheirUsedWords) {
 
 TEST_F(Streams, LastRecordHoldsItsCountAndZerosBehindIt) {
   // Stale words in the buffer must not reach the file.
-  TMPBUF.channel(kChannel).buffer.fill(-7);
+  gTmpBuf.channel(kChannel).buffer.fill(-7);
   write(words(1024, 1));
   flush();
   std::string b = bytes();
@@ -97,7 +97,7 @@ TEST_F(Streams, LastRecordHoldsItsCountAndZerosBehindIt) {
   EXPECT_EQ(fileWord(b, second + 2), 2);
   EXPECT_EQ(fileWord(b, second + 3), 1024);
   for (std::size_t k = 3; k <= 1024; ++k) ASSERT_EQ(fileWord(b, second + 1 + k), 0) << k;
-  EXPECT_EQ(TMPBUF.channel(kChannel).position, 1);
+  EXPECT_EQ(gTmpBuf.channel(kChannel).position, 1);
 }
 
 TEST_F(Streams, ReadingBackGivesTheSameWordsThenEndOfFile) {
@@ -121,11 +121,11 @@ TEST_F(Streams, ReadingBackGivesTheSameWordsThenEndOfFile) {
       got.insert(got.end(), part.begin(), part.end());
     }
     EXPECT_EQ(got, sent);
-    int32_t positionBefore = TMPBUF.channel(kChannel).position;
+    int32_t positionBefore = gTmpBuf.channel(kChannel).position;
     std::vector<int32_t> more(1);
     TMPRD(more, kChannel, flag);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(TMPBUF.channel(kChannel).position, positionBefore);
+    EXPECT_EQ(gTmpBuf.channel(kChannel).position, positionBefore);
   }
 }
 
@@ -195,14 +195,14 @@ TEST_F(Streams, WriteToAnUnconnectedUnitFailsAndKeepsThePosition) {
   std::vector<int32_t> few = words(10);
   TMPWRT(few, kChannel, flag);  // buffered: nothing goes out yet
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(TMPBUF.channel(kChannel).position, 11);
+  EXPECT_EQ(gTmpBuf.channel(kChannel).position, 11);
   std::vector<int32_t> many = words(2000);
   TMPWRT(many, kChannel, flag);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(TMPBUF.channel(kChannel).position, 11);
+  EXPECT_EQ(gTmpBuf.channel(kChannel).position, 11);
   EXPECT_FALSE(std::filesystem::exists("fort.20"));
 
-  DICTL.lumsg1 = kMessageUnit;
+  gDictl.lumsg1 = kMessageUnit;
   openUnit(kMessageUnit, "msg.txt", io::Form::Formatted);
   TMPFLS(kChannel, flag);
   EXPECT_EQ(flag, 1);
@@ -224,7 +224,7 @@ TEST_F(Streams, FlushOfAnEmptyChannelOnAnUnconnectedUnitIsQuiet) {
 
 TEST_F(Streams, FailingFlushOnAFullDeviceReportsAndDoesNotRewind) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  DICTL.lumsg1 = kMessageUnit;
+  gDictl.lumsg1 = kMessageUnit;
   openUnit(kMessageUnit, "msg.txt", io::Form::Formatted);
   for (bool throughOpen : {false, true}) {
     SCOPED_TRACE(throughOpen ? "OPNTLDBF mode 0" : "unit layer");
@@ -245,7 +245,7 @@ TEST_F(Streams, FailingFlushOnAFullDeviceReportsAndDoesNotRewind) {
     int32_t flag = 0;
     TMPFLS(kChannel, flag);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(TMPBUF.channel(kChannel).position, 6);  // not reset: nothing went out
+    EXPECT_EQ(gTmpBuf.channel(kChannel).position, 6);  // not reset: nothing went out
     EXPECT_TRUE(stdoutLines().empty());
     std::vector<std::string> out = linesOf(kMessageUnit, "msg.txt");
     ASSERT_GE(out.size(), 2u);
@@ -264,13 +264,13 @@ class HeldStreams : public Streams {
   void SetUp() override {
     Streams::SetUp();
     before_ = setHeldStreamLimit(kHeldStreamBytes);
-    pendingBefore_ = std::exchange(DISTAT.displayBuildPending, 1);
+    pendingBefore_ = std::exchange(gDistat.displayBuildPending, 1);
     restartStream(kChannel);
   }
   void TearDown() override {
     restartStreams();  // every chunk given back
     setHeldStreamLimit(before_);
-    DISTAT.displayBuildPending = pendingBefore_;
+    gDistat.displayBuildPending = pendingBefore_;
     Streams::TearDown();
   }
 
@@ -330,7 +330,7 @@ TEST_F(HeldStreams, ReadBackWholeAndTwiceWhereverTheRecordsAre) {
     openUnit(kUnit, file, io::Form::Unformatted);
     restartStreams();
     setHeldStreamLimit(c.limit);
-    DISTAT.displayBuildPending = c.displayBuild;
+    gDistat.displayBuildPending = c.displayBuild;
     restartStream(kChannel);
     const std::vector<int32_t> sent = words(c.words, 11);
     write(sent);
@@ -417,7 +417,7 @@ TEST_F(HeldStreams, AUnitConnectedAgainOrMovedHoldsNothing) {
   std::vector<int32_t> many = words(2000);
   TMPWRT(many, kChannel, flag);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(TMPBUF.channel(kChannel).position, 11);
+  EXPECT_EQ(gTmpBuf.channel(kChannel).position, 11);
 
   // Connected again to a file of records: they are what is read.
   openUnit(kUnit, "again.tmp", io::Form::Unformatted);

@@ -138,7 +138,7 @@ TEST_F(WorkArrays, NodeWithoutCoordinatesAnswersOne) {
   load(nodes, elements);
   link(elements);
   int32_t status = -1;
-  TOPARR(kElementDataset, LDPAGE, status);
+  TOPARR(kElementDataset, gLdPage, status);
   ASSERT_EQ(status, 0);
   coordinates({nodes.begin(), nodes.begin() + 4});
   EXPECT_EQ(elmxyz(1).status, 0);
@@ -151,7 +151,7 @@ TEST_F(WorkArrays, MissingTopologyAnswersOne) {
   endDataset();
   ASSERT_EQ(LoaderFixture::load(DIPNC), 0);
   int32_t status = -1;
-  TOPARR(kElementDataset, LDPAGE, status);
+  TOPARR(kElementDataset, gLdPage, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(REGHED.ARRLEN(APPSTA.ARRHND(kElementStartHandle)), 0);
 }
@@ -166,7 +166,7 @@ TEST_F(WorkArrays, DisplacementsAddedInsideTheirRangeOnly) {
   int32_t stat = -1;
   ARRREG(2, 1, stat);
   ASSERT_EQ(stat, 0);
-  TOPARR(kElementDataset, LDPAGE, stat);
+  TOPARR(kElementDataset, gLdPage, stat);
   ASSERT_EQ(stat, 0);
   coordinates(nodes);
   // Nodes 2 to 4 have displacements: records 1 to 3.
@@ -202,14 +202,14 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   const std::vector<Point> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   const std::vector<TestElement> shell = {{7, 9, {1, 2, 3, 4}, {1}}};
   for (const char* name : {"PART A", "PART B"}) {
-    DISTAT.modelState = 0;
+    gDistat.modelState = 0;
     createDatabase(name);
     load(square, shell);
     link(shell);
     int32_t status = -1;
-    writeModelSummary(LDPAGE, LDSCR, DICNT, status);
+    writeModelSummary(gLdPage, gLdScr, gDicnt, status);
     ASSERT_EQ(status, 0);
-    S103WB(DICNT.nodeCount, DICNT.elementCount, 0);
+    S103WB(gDicnt.nodeCount, gDicnt.elementCount, 0);
     CRPUT(kModelClass);
     DBCLOS();
   }
@@ -220,12 +220,12 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   int32_t status = -1;
   FBCFIG(buffer, name, std::vector<int32_t>{2, 0, 0}, title, status);
   ASSERT_EQ(status, 0);
-  std::copy(name.begin(), name.end(), DICTL.modelGiven.words.begin());
-  DICNT = {};
-  ASMACC = {};
+  std::copy(name.begin(), name.end(), gDictl.modelGiven.words.begin());
+  gDicnt = {};
+  gAsmAcc = {};
   gCmpTrf = {};
-  RESWLK = {};
-  DISTAT.modelState = kModelModeBuild;
+  gResWlk = {};
+  gDistat.modelState = kModelModeBuild;
   std::vector<std::vector<int32_t>> list;
   for (const char* part : {"PART A", "PART B"}) {
     std::vector<int32_t> r = {-1};
@@ -237,7 +237,7 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   dataset(1, list);
   ASSERT_EQ(LoaderFixture::load(DIPASM), 0);
 
-  TOPARR(kElementDataset, LDPAGE, status);
+  TOPARR(kElementDataset, gLdPage, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(records(kElementStartHandle, 1, 3), (std::vector<int32_t>{1, 13, 25}));
   // The second shell's nodes are 5 to 8 of the assembly and its face key is 1 + 1.
@@ -247,8 +247,8 @@ TEST_F(WorkArrays, AssemblyComponentsWithTheirOffsets) {
   // The walk ends in the assembly again.
   EXPECT_EQ(DBLEVL.numberingMode, 2);
   gCmpTrf = {};
-  RESWLK = {};
-  ASMACC = {};
+  gResWlk = {};
+  gAsmAcc = {};
 }
 
 }  // namespace

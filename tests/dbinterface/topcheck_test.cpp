@@ -48,7 +48,7 @@ TEST_P(ElementNodeIds, TheModelsNodesAndNoOthers) {
   const HeldCase& c = GetParam();
   loadNodeIds(c.nodes);
   ModelNodeIds ids;
-  ids.load(LDPAGE);
+  ids.load(gLdPage);
   EXPECT_TRUE(ids.known());
   for (int32_t id : c.nodes) EXPECT_TRUE(ids.has(id)) << id;
   for (int32_t id : c.others) EXPECT_FALSE(ids.has(id)) << id;
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ElementNodeCheck, NodesNotLoadedTestNothing) {
   ModelNodeIds ids;
-  ids.load(LDPAGE);
+  ids.load(gLdPage);
   EXPECT_FALSE(ids.known());
   EXPECT_TRUE(ids.has(12345));
 }

@@ -93,7 +93,7 @@ class WorkArrayFixture : public LoaderFixture {
     load(nodes, elements);
     link(elements);
     int32_t status = -1;
-    TOPARR(kElementDataset, LDPAGE, status);
+    TOPARR(kElementDataset, gLdPage, status);
     ASSERT_EQ(status, 0);
     coordinates(nodes);
   }

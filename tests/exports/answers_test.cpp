@@ -85,8 +85,8 @@ class ReadingRoadAnswers : public QuerySession {
       d.add(words);
     }
     for (int32_t k = 1; k <= ModCnt::kWords; ++k) d.add(MODCNT.word(k));
-    d.add(SESCNT.word(1));
-    d.add(SESCNT.word(2));
+    d.add(gSesCnt.word(1));
+    d.add(gSesCnt.word(2));
   }
 
   static void entities(Digest& d, const std::array<int32_t, 50>& sizes) {

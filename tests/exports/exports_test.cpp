@@ -235,7 +235,7 @@ TEST_F(ExportForwarding, AnExceptionInsideARoutineAnswersItsRefusal) {
   EXPECT_EQ(dicor(1), 216);
   // Nothing is kept between calls: the next node goes through.
   EXPECT_EQ(dicor(2), 0);
-  EXPECT_EQ(DISTAT.lastId(1), 2);
+  EXPECT_EQ(gDistat.lastId(1), 2);
 }
 
 TEST_F(ExportForwarding, TheStopHooksExceptionPassesThroughUnchanged) {

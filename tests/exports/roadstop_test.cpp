@@ -105,7 +105,7 @@ TEST_F(RoadStop, AnIndexErrorInAnAppendAnswersAndStopsTheRoad) {
   EXPECT_EQ(diskWord("CHAIN.M71", 100, 1, 18), 0) << "the lock is released";
   EXPECT_EQ(REGHED.mode, 0);
   EXPECT_EQ(allFlags(), flagsAt(2));
-  EXPECT_EQ(DISTAT.databaseOpen, 0);
+  EXPECT_EQ(gDistat.databaseOpen, 0);
 
   const size_t lines = messages().size();
   EXPECT_EQ(hostHeader(100, 1, "LC4", kB), KVR_IERR_RUN_STOPPED);
@@ -119,8 +119,8 @@ TEST_F(RoadStop, AnIndexErrorInAnAppendAnswersAndStopsTheRoad) {
   }
 
   EXPECT_EQ(hostDistp(), KVR_IERR_RUN_STOPPED);
-  EXPECT_EQ(DISTAT.initialised, 0);
-  EXPECT_EQ(DISTAT.stopCode, 0);
+  EXPECT_EQ(gDistat.initialised, 0);
+  EXPECT_EQ(gDistat.stopCode, 0);
   EXPECT_EQ(neutralLines().back(), " 9999");
   EXPECT_TRUE(exists("CHAIN.M71"));
   EXPECT_TRUE(exists("CHAIN.V71"));
@@ -139,7 +139,7 @@ TEST_F(RoadStop, DiiniStartsTheRoadAgainAfterAStop) {
   ASSERT_EQ(hostDilim(kA), KVR_IERR_RUN_STOPPED);
 
   EXPECT_EQ(begin(kOutputDatabase), 0) << "not 11: the stopped run is over";
-  EXPECT_EQ(DISTAT.stopCode, 0);
+  EXPECT_EQ(gDistat.stopCode, 0);
   EXPECT_EQ(allFlags(), flagsAt(0));
   createSquare("fresh");
   displacements("LC1", kA);

@@ -121,16 +121,16 @@ TEST(Vrpre, TheEncodingOfNumbersAndLetters) {
 TEST(Sighnd, AnInterruptGivesTheFlagTheValueWord) {
   struct sigaction previous {};
   ::sigaction(SIGINT, nullptr, &previous);
-  INTRPT.flag = 3;
-  INTRPT.value = 7;
+  gIntrpt.flag = 3;
+  gIntrpt.value = 7;
   SIGSET();
-  EXPECT_EQ(INTRPT.flag, 0);
+  EXPECT_EQ(gIntrpt.flag, 0);
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
+  EXPECT_EQ(gIntrpt.flag, 7);
   // The handler stays installed for the next interrupt.
-  INTRPT.flag = 0;
+  gIntrpt.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
+  EXPECT_EQ(gIntrpt.flag, 7);
   ::sigaction(SIGINT, &previous, nullptr);
   resetInterrupt();
 }
@@ -170,18 +170,18 @@ TEST(Setdef, IndexPageSize) {
 
 TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   test::TempDir dir;
-  VWPTAB = {};
+  gVwpTab = {};
   for (int32_t k = 0; k < 50; ++k)
     gDspSta.state.title[static_cast<size_t>(k)] = codeOf('a' + k % 26);
   VWPSET(3, 2, 0);
-  Viewport& p = VWPTAB.viewport(2);
+  Viewport& p = gVwpTab.viewport(2);
   EXPECT_EQ(p.status, 1);
   EXPECT_EQ(p.name[0], codeOf('a'));
   EXPECT_EQ(p.name[19], codeOf('t'));
   EXPECT_EQ(p.directoryText().trimmed(), dir.path().string());
   VWPSET(4, 0, 2);
-  EXPECT_EQ(VWPTAB.viewport(0).status, 1);
-  EXPECT_EQ(VWPTAB.viewport(0).name, p.name);
+  EXPECT_EQ(gVwpTab.viewport(0).status, 1);
+  EXPECT_EQ(gVwpTab.viewport(0).name, p.name);
   VWPSET(1, 2, 0);
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.name[0], kBlankCode);
@@ -193,25 +193,25 @@ TEST(Vwpset, ViewportsTakeTheTitleAndTheCurrentDirectory) {
   EXPECT_EQ(p.status, 4);
   VWPSET(2, 5, 0);   // no viewport 5
   VWPSET(4, 1, -1);  // nor a source -1
-  EXPECT_EQ(VWPTAB.viewport(1).status, 0);
-  VWPTAB = {};
+  EXPECT_EQ(gVwpTab.viewport(1).status, 0);
+  gVwpTab = {};
   gDspSta = {};
 }
 
 using Logopn = test::ConsoleFixture;
 
 TEST_F(Logopn, TheConsoleModeOpensTheConsole) {
-  PLTPAR = {};
+  gPltPar = {};
   gConsole = {};
   LOGOPN(1, 1);
   EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
-  EXPECT_EQ(PLTPAR.inUnit, 5);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha");
-  EXPECT_EQ(PLTCAP.xMax, 679.0f);
-  EXPECT_EQ(PLTCAP.yMax, 480.0f);
-  EXPECT_EQ(PLTDEV.cellsAcross, 96);
-  EXPECT_EQ(PLTDEV.cellsDown, 53);
+  EXPECT_EQ(gPltPar.inUnit, 5);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Alpha");
+  EXPECT_EQ(gPltCap.xMax, 679.0f);
+  EXPECT_EQ(gPltCap.yMax, 480.0f);
+  EXPECT_EQ(gPltDev.cellsAcross, 96);
+  EXPECT_EQ(gPltDev.cellsDown, 53);
 }
 
 // A close request reaches the console only where it is sent: a console record while the
@@ -287,7 +287,7 @@ TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   DSPRST(3, 5);
   gDspSta.state.windowDefaults = {1, 1, 1};
   gDspSta.state.title[3] = codeOf('X');
-  DSPSEL.counts[4] = 9;
+  gDspSel.counts[4] = 9;
   gDspSl2.count = 1;
   gDspSl2.setNumber(1) = 3;
   gDspSta.state.workText(2).assign("work");
@@ -298,7 +298,7 @@ TEST_F(Dsprst, ResetBlanksTheDisplayStateAndEmptiesTheSlots) {
   EXPECT_EQ(SLTTAB.companion, 1);
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
   EXPECT_EQ(DSPSTA.state.title[3], kBlankCode);
-  EXPECT_EQ(DSPSEL.counts[4], 0);
+  EXPECT_EQ(gDspSel.counts[4], 0);
   EXPECT_EQ(DSPSL2.count, 0);
   EXPECT_EQ(DSPSL2.setNumber(1), 0);
   EXPECT_TRUE(gDspSta.state.workText(2).isBlank());
@@ -318,7 +318,7 @@ class StartupSettings : public test::SettingsFixture {
     struct sigaction dflt {};
     dflt.sa_handler = SIG_DFL;
     ::sigaction(SIGINT, &dflt, nullptr);
-    PLTOPT = {};
+    gPltOpt = {};
     gIoMode = {};
     gDspSta = {};
     SettingsFixture::TearDown();
@@ -366,27 +366,27 @@ TEST_F(ModelStateSlots, EmptySlotsLeaveOutTheUpperFloorsWords) {
 TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots) {
   const auto modcon = MODCON;
   const auto geocon = GEOCON;
-  const IdxLay idxlay = IDXLAY;
+  const IdxLay idxlay = gIdxLay;
   gModCon.word(1) = 77;
   gGeoCon.word(1) = 78;
-  IDXLAY.word(39) = 79;
+  gIdxLay.word(39) = 79;
   MDLCON();
   SETDEF();
   EXPECT_EQ(MODCON.word(1), 77);
   EXPECT_EQ(GEOCON.word(1), 78);
-  EXPECT_EQ(IDXLAY.word(39), 79);
+  EXPECT_EQ(gIdxLay.word(39), 79);
   gModCon = modcon;
   gGeoCon = geocon;
-  IDXLAY = idxlay;
+  gIdxLay = idxlay;
   gRegHed.file = 41;
   saveWindow(7);
   gRegHed.file = 42;
   saveWindow(8);
   gRegHed.file = 43;
   saveWindow(7);
-  EXPECT_EQ(INCFTB.storeFile(1), 43) << "key 7 keeps its slot";
-  EXPECT_EQ(INCFTB.storeFile(2), 42);
-  EXPECT_EQ(INCFTB.storeFile(3), 0);
+  EXPECT_EQ(gIncFtb.storeFile(1), 43) << "key 7 keeps its slot";
+  EXPECT_EQ(gIncFtb.storeFile(2), 42);
+  EXPECT_EQ(gIncFtb.storeFile(3), 0);
   restoreWindow(8);
   EXPECT_EQ(REGHED.file, 42);
   gRegHed.file = 44;
@@ -396,8 +396,8 @@ TEST_F(ModelStateSlots, StartUpLeavesTheUpperFloorsAndWindowSlotsCallTheirSlots)
   DSPRST(2, 0);
   DSPRST(1, 0);
   EXPECT_EQ(REGHED.file, 44) << "a reset restores nothing";
-  EXPECT_EQ(INCFTB.storeFile(1), 43) << "a reset saves nothing";
-  EXPECT_EQ(INCFTB.storeFile(2), 42);
+  EXPECT_EQ(gIncFtb.storeFile(1), 43) << "a reset saves nothing";
+  EXPECT_EQ(gIncFtb.storeFile(2), 42);
   gIoUnit = {};
 }
 
@@ -409,26 +409,26 @@ TEST_F(StartupSettings, MdlconSetsTheRuntimeStartWords) {
   EXPECT_EQ(DSPSTA.state.title[49], kBlankCode);
   EXPECT_EQ(MACHCN.word(14), 15000);
   EXPECT_EQ(MACHCN.word(15), 9);
-  EXPECT_EQ(ELTNAM.count, 31);
-  EXPECT_EQ(DSPSEL.itemCount, 31);
+  EXPECT_EQ(gEltNam.count, 31);
+  EXPECT_EQ(gDspSel.itemCount, 31);
   EXPECT_EQ(DSPSL2.count, 0);
-  EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
+  EXPECT_EQ(gEltNam.splineAngleTolerance, 0.0f);
 }
 
 TEST_F(StartupSettings, MdlconPacksTheElementNamesListByList) {
   MDLCON();
   FixedText names(4 * EltNam::kNameWords);
-  A4TXT(ELTNAM.names, 4 * EltNam::kNameWords, names);
+  A4TXT(gEltNam.names, 4 * EltNam::kNameWords, names);
   EXPECT_EQ(std::string(names.view()),
             "BE2 BE3 BE4 BE5 P-ELTR3 ----QU4 ----TR6 QU7 QU8 QU9 PE6 TE4 HE8 PE15HE16TE10HE20"
             "HE27TR9 QU12TR12QU16TR15    TE16PE24HE32IP11IL22IL32IL33IL44IL55IS33IS44IS84"
             "IS66IS88SP8  SP10   ALL     SUP ");
   FixedText kinds(4 * EltNam::kKindCodes);
-  A4TXT(ELTNAM.kindCodes, 4 * EltNam::kKindCodes, kinds);
+  A4TXT(gEltNam.kindCodes, 4 * EltNam::kKindCodes, kinds);
   EXPECT_EQ(std::string(kinds.view()),
             "T   G   M   P   L   S   B   SH  E   N   CS  LO  MA  "
             "CO  PH  SE  ET  FE  D   ME  xxxxEQ  AX  PA  xxxx");
-  EXPECT_EQ(ELTNAM.blank, kBlankCode);
+  EXPECT_EQ(gEltNam.blank, kBlankCode);
 }
 
 TEST_F(StartupSettings, DatabaseStartValuesFollowTheUnitSlots) {
@@ -444,11 +444,11 @@ TEST_F(StartupSettings, DatabaseStartValuesFollowTheUnitSlots) {
 
 TEST_F(StartupSettings, SplineTolerancesComeFromTheMeshSettings) {
   // The host's resource reader answers nothing here, so both keep their default.
-  ELTNAM.splineAngleTolerance = 5.0f;
-  ELTNAM.splineWarpTolerance = 5.0f;
+  gEltNam.splineAngleTolerance = 5.0f;
+  gEltNam.splineWarpTolerance = 5.0f;
   MDLCON();
-  EXPECT_EQ(ELTNAM.splineAngleTolerance, 0.0f);
-  EXPECT_EQ(ELTNAM.splineWarpTolerance, 0.0f);
+  EXPECT_EQ(gEltNam.splineAngleTolerance, 0.0f);
+  EXPECT_EQ(gEltNam.splineWarpTolerance, 0.0f);
 }
 
 TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
@@ -464,11 +464,11 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
   };
   for (const Case& c : cases) {
     settings(c.value.empty() ? "" : "Quorin.*.PLOTS.DefaultPlotter: " + c.value + "\n");
-    PLTOPT.word(kOptHpgl2Colour) = 5;
+    gPltOpt.word(kOptHpgl2Colour) = 5;
     int32_t device = -1;
     PLTFMT(device);
     EXPECT_EQ(device, c.device) << c.value;
-    EXPECT_EQ(PLTOPT.word(kOptHpgl2Colour), c.colour) << c.value;
+    EXPECT_EQ(gPltOpt.word(kOptHpgl2Colour), c.colour) << c.value;
   }
 }
 
@@ -477,10 +477,10 @@ TEST_F(StartupSettings, PltfmtDecodesThePlotterFormat) {
 TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   gIoMode.inputUnit = 12;
   gIoMode.inputMode = 1;
-  PLTDEV.openState1 = 2;
+  gPltDev.openState1 = 2;
   gConsole.outputMode = kOutputConsole;
-  INTRPT.value = 4;
-  INTRPT.flag = 4;
+  gIntrpt.value = 4;
+  gIntrpt.flag = 4;
   gDbLevl.lockHolder = 1234;
   const int32_t wordsPerReal = MACHCN.word(kMachWordsPerReal);
   gMachCn.word(kMachWordsPerReal) = 2;  // the node entry length follows the words per REAL
@@ -490,25 +490,25 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   resetPlotDefaults();
   EXPECT_EQ(IOMODE.inputUnit, 5);
   EXPECT_EQ(IOMODE.inputMode, 0);
-  EXPECT_EQ(PLTOPT.word(1), -1);
-  EXPECT_EQ(PLTOPT.word(2), 1);
-  EXPECT_EQ(PLTOPT.word(3), 4);
-  EXPECT_EQ(PLTOPT.word(4), 120);
-  EXPECT_EQ(PLTOPT.word(15), 1);
-  EXPECT_EQ(PLTOPT.word(17), 100);
-  EXPECT_EQ(PLTOPT.word(19), 5001);
-  EXPECT_EQ(PLTOPT.word(33), 2000);
-  EXPECT_EQ(PLTDEV.openState1, 1);
-  EXPECT_EQ(PLTDEV.openState2, 1);
+  EXPECT_EQ(gPltOpt.word(1), -1);
+  EXPECT_EQ(gPltOpt.word(2), 1);
+  EXPECT_EQ(gPltOpt.word(3), 4);
+  EXPECT_EQ(gPltOpt.word(4), 120);
+  EXPECT_EQ(gPltOpt.word(15), 1);
+  EXPECT_EQ(gPltOpt.word(17), 100);
+  EXPECT_EQ(gPltOpt.word(19), 5001);
+  EXPECT_EQ(gPltOpt.word(33), 2000);
+  EXPECT_EQ(gPltDev.openState1, 1);
+  EXPECT_EQ(gPltDev.openState2, 1);
   EXPECT_EQ(CONSOLE.outputMode, 0);
-  EXPECT_EQ(PLTDEV.plotFileDevice, 1);
+  EXPECT_EQ(gPltDev.plotFileDevice, 1);
   EXPECT_EQ(CONSOLE.device, 10);
   EXPECT_EQ(DSPSTA.pathTracking, 2);
-  EXPECT_EQ(INTRPT.value, 0);
-  EXPECT_EQ(INTRPT.flag, 0);
+  EXPECT_EQ(gIntrpt.value, 0);
+  EXPECT_EQ(gIntrpt.flag, 0);
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{5, 4, 0}));
   EXPECT_EQ(DSPSTA.validitySelectors, (std::array<int32_t, 4>{1, 2, 8, 10}));
-  EXPECT_EQ(VIEWDF.angle, 30.0f);
+  EXPECT_EQ(gViewDf.angle, 30.0f);
   int32_t holder = 0;
   DBLOCK(1, holder);
   EXPECT_EQ(holder, 0) << "the lock holder is forgotten";
@@ -517,17 +517,17 @@ TEST_F(StartupSettings, WritingStartResetsInputPlotAndInterruptWords) {
   EXPECT_EQ(DBLEVL.nodeEntryWords, 10);
   gMachCn.word(kMachWordsPerReal) = wordsPerReal;
 
-  INTRPT.value = 7;
+  gIntrpt.value = 7;
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
-  INTRPT.flag = 0;
+  EXPECT_EQ(gIntrpt.flag, 7);
+  gIntrpt.flag = 0;
   std::raise(SIGINT);
-  EXPECT_EQ(INTRPT.flag, 7);
+  EXPECT_EQ(gIntrpt.flag, 7);
 }
 
 TEST_F(StartupSettings, PlotDefaultsCentreTheViewOnThePageAsItStands) {
-  PLTDEV.window = {1.0f, 679.0f, 1.0f, 480.0f};
-  PLTDEV.coordMax = 32767.0f;
+  gPltDev.window = {1.0f, 679.0f, 1.0f, 480.0f};
+  gPltDev.coordMax = 32767.0f;
   GFXDEF();
   resetPlotDefaults();
   EXPECT_EQ(DSPSTA.state.view.centreX, 340.0f);
@@ -557,8 +557,8 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
     CHRSET();
     int32_t status = -1;
     if (road == 1) {
-      PLTDEV.openState1 = 2;  // left by an earlier session: the writing road resets it
-      PLTDEV.openState2 = 2;
+      gPltDev.openState1 = 2;  // left by an earlier session: the writing road resets it
+      gPltDev.openState2 = 2;
       INICON();
       GFXDEF();
       resetPlotDefaults();
@@ -575,13 +575,13 @@ TEST_F(Roads, BothRoadsStartWithTheConsoleReady) {
       EXPECT_EQ(IOUNIT.openFlag(1), 1);
     }
     EXPECT_EQ(CONSOLE.outputMode, kOutputConsole) << road;
-    EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha") << road;
+    EXPECT_EQ(gPltCap.deviceName().trimmed(), "Alpha") << road;
     replies("y\n");
     EXPECT_EQ(MSGBOX(FixedText(4, "Road"), FixedText(8, "Go on?"), 3, 3, 2), 1) << road;
     EXPECT_NE(output().find(" > Yes/No ? [No] : "), std::string::npos) << road;
   }
   ::sigaction(SIGINT, &previous, nullptr);
-  PLTOPT = {};
+  gPltOpt = {};
 }
 
 }  // namespace

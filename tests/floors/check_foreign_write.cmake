@@ -135,7 +135,7 @@ void planted() {
   gDbLevl.dataPageSize = 0;
   const_cast<DbLevl&>(DBLEVL).levelMode = 2;
   *const_cast<int32_t*>(&kvr::DBLEVL.nodeOffset) = 0;
-  DSPSEL.itemCount = 0;  // gDbLevl named in a comment is no write
+  gDspSel.itemCount = 0;  // gDbLevl named in a comment is no write
   const_cast<DbLevl&>(
       DBLEVL).levelMode = 3;
   const_cast<int32_t*>
@@ -154,7 +154,7 @@ foreach(expected
     "src/command/planted.cpp:5: command names gDbLevl of modeldb"
     "src/command/planted.cpp:6: casts DBLEVL's const away"
     "src/command/planted.cpp:7: casts DBLEVL's const away"
-    "src/command/planted.cpp:8: command names DSPSEL of runtime"
+    "src/command/planted.cpp:8: command names gDspSel of runtime"
     "src/command/planted.cpp:9: casts DBLEVL's const away"
     "src/command/planted.cpp:11: casts DBLEVL's const away")
   string(FIND "${out}" "${expected}\n" at)

@@ -52,18 +52,18 @@ class Constructions : public MachineConstants {
     gGeoSta.setReal(kGeoModelSize, 10.0f);
     gGeoSta.setReal(kGeoModelTolerance, 0.001f);
     gMsgArg = {};
-    CURTAB = {};
+    gCurTab = {};
   }
   void TearDown() override {
     gGeoSta = saved_;
     gMsgArg = {};
-    CURTAB = {};
+    gCurTab = {};
     MachineConstants::TearDown();
   }
   // The current entity a reinforcement: entry 1 of the context table, class 801.
   static void reinforcementContext() {
-    CURTAB.word(1) = 1;
-    CURTAB.word(4) = kReinforcementClass;
+    gCurTab.word(1) = 1;
+    gCurTab.word(4) = kReinforcementClass;
   }
 
   struct Offset {
@@ -189,7 +189,7 @@ TEST_F(Constructions, OffsetRefusalsAndTheirWording) {
       {"kind 0", {0, 10, 0}, {15, 0, 0}, 0, 2.0f, 2140, 2331},
   };
   for (bool reinforced : {false, true}) {
-    CURTAB = {};
+    gCurTab = {};
     if (reinforced) reinforcementContext();
     for (const Case& c : cases) {
       const Offset o = offset({10, 0, 0}, c.p2, {0, 0, 0}, c.kind, c.guide, c.distance);
@@ -396,7 +396,7 @@ TEST_F(Constructions, CurveIntersectionPostsWhyItFailed) {
       {"kind 0", o, {1, 0, 0}, o, kCurveLine, {2, -1, 0}, {2, 1, 0}, o, 0, 2140, 2331},
   };
   for (bool reinforced : {false, true}) {
-    CURTAB = {};
+    gCurTab = {};
     if (reinforced) reinforcementContext();
     for (const Case& c : cases) {
       const auto [status, p] = crvint(c.a1, c.a2, c.ac, c.ka, c.b1, c.b2, c.bc, c.kb, {0, 0, 0});
@@ -471,15 +471,15 @@ TEST_F(Constructions, ContextTable) {
   CURENT(word2, word1);
   EXPECT_EQ(word2, 0);
   EXPECT_EQ(word1, 0);
-  CURTAB.word(1) = 2;
-  CURTAB.word(7) = kReinforcementClass;
-  CURTAB.word(8) = 5;
+  gCurTab.word(1) = 2;
+  gCurTab.word(7) = kReinforcementClass;
+  gCurTab.word(8) = 5;
   CURENT(word2, word1);
   EXPECT_EQ(word2, 5);
   EXPECT_EQ(word1, kReinforcementClass);
   // An index beyond the table, or below 0, reads nothing of it.
   for (int32_t index : {CurEntTable::kEntries + 1, 1000000, -1}) {
-    CURTAB.word(1) = index;
+    gCurTab.word(1) = index;
     CURENT(word2, word1);
     EXPECT_EQ(word2, 0) << index;
     EXPECT_EQ(word1, 0) << index;

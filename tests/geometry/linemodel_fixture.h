@@ -76,7 +76,7 @@ class LineModel : public ::testing::Test {
     gGeoSta.setReal(kGeoModelSize, 10.0f);
     gGeoSta.setReal(kGeoModelTolerance, 0.001f);
     gMsgArg = {};
-    CURTAB = {};
+    gCurTab = {};
   }
   void TearDown() override {
     setArcLengthSearch(nullptr);

@@ -182,7 +182,7 @@ TEST_F(Shapes, BezierShape) {
   EXPECT_NEAR(r.u, 0.25f, 1.0e-5f);
   EXPECT_NEAR(r.v, 0.75f, 1.0e-5f);
   // The shape record is left in the geometry buffer.
-  EXPECT_EQ(SHPBUF.words[1], 201.001f);
+  EXPECT_EQ(gShpBuf.words[1], 201.001f);
 
   // Beyond the range: clamped to u = 1.
   r = onParametric(123, {1.5f, 0.5f, 0.0f});

@@ -213,7 +213,7 @@ TEST_F(MeshTexts, MeshNamesTrimmedOrWholeAndSetVariants) {
 }
 
 TEST_F(MeshTexts, MeshValueSelectedTexts) {
-  MODWRK = 0;
+  gModWrk = 0;
   struct Case {
     int32_t code;
     std::vector<Value> values;

@@ -33,8 +33,8 @@ TEST_F(StoreMemory, CreationWithoutMemory) {
   CoreCreate(4, 3, 10, a, stat);
   EXPECT_EQ(a, -2);
   EXPECT_EQ(stat, 2);
-  EXPECT_EQ(CORSTO.count(4), 1);
-  EXPECT_NE(CORSTO.registered(4, 2), 1);
+  EXPECT_EQ(gCorSto.count(4), 1);
+  EXPECT_NE(gCorSto.registered(4, 2), 1);
   CoreCreate(4, 3, 10, a, stat);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(stat, 0);
@@ -61,7 +61,7 @@ TEST_F(StoreMemory, TableGrowthFailureLeavesTheArrayUnchanged) {
   CoreCreate(3, 1, 5, a, stat);
   CoreExtend(3, a, 1, 5, stat);
   ASSERT_EQ(stat, 0);
-  const CoreHeader& h = CORSTO.header(3, a);
+  const CoreHeader& h = gCorSto.header(3, a);
   int32_t** table = h.pageTable;
   heap.failNth(1);
   CoreExtend(3, a, 1, 501, stat);  // page 100: the table must grow
@@ -82,7 +82,7 @@ TEST_F(StoreMemory, PageFailureKeepsThePagesBeforeIt) {
   heap.failNth(4);  // table resize, pages 0 and 1, then page 2 fails
   CoreExtend(3, a, 1, 16, stat);
   EXPECT_EQ(stat, 3);
-  const CoreHeader& h = CORSTO.header(3, a);
+  const CoreHeader& h = gCorSto.header(3, a);
   EXPECT_EQ(h.lastPage, 1);
   EXPECT_EQ(h.pageTable[2], nullptr);
   std::vector<int32_t> words(2, 7);
@@ -121,7 +121,7 @@ TEST_F(StoreMemory, MappedPagesHoldOnlyTheWordsWritten) {
   ASSERT_EQ(stat, 0);
   const std::vector<std::size_t> pages(heap.sizesAsked().begin() + 2, heap.sizesAsked().end());
   EXPECT_EQ(pages, (std::vector<std::size_t>{120000, 120000, 120000, 120000}));
-  const CoreHeader& h = CORSTO.header(5, a);
+  const CoreHeader& h = gCorSto.header(5, a);
   for (int32_t p = 0; p <= 2; ++p) EXPECT_FALSE(resident(h.pageTable[p])) << p;
   std::vector<int32_t> words(3, -1);
   CoreGet(5, a, 25000, 1, -1, words, {}, stat);
@@ -142,7 +142,7 @@ TEST_F(StoreMemory, MappedPagesHoldOnlyTheWordsWritten) {
   // Released and made again, an array takes heap pages.
   CoreFreeFrom(5, a);
   CoreCreate(5, 3, 10000, a, stat);
-  EXPECT_FALSE(CORSTO.header(5, a).mapped);
+  EXPECT_FALSE(gCorSto.header(5, a).mapped);
 }
 
 }  // namespace

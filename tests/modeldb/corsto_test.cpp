@@ -29,7 +29,7 @@ class Store : public ::testing::Test {
   static void clear() {
     CoreFreeFile(-1);
     gSltTab = SlotTable{};
-    INCFTB = SlotRegistryTable{};
+    gIncFtb = SlotRegistryTable{};
   }
 
   // Creates the next array of file F and answers its number.
@@ -69,7 +69,7 @@ class Store : public ::testing::Test {
 
 TEST_F(Store, ExtensionAllocatesPagesAndGrowsTheTableByAtLeastOneHundred) {
   const int32_t a = create(3, 1, 2000);
-  CoreHeader& h = CORSTO.header(3, a);
+  CoreHeader& h = gCorSto.header(3, a);
   EXPECT_EQ(h.lastPage, -1);
   EXPECT_EQ(h.capacity, 0);
 
@@ -102,7 +102,7 @@ TEST_F(Store, ExtensionAllocatesPagesAndGrowsTheTableByAtLeastOneHundred) {
 TEST_F(Store, ExtensionFromRecordZero) {
   // The extension never addresses record 0: FIRST 0, N 1 needs nothing; N 2 needs record 1.
   const int32_t a = create(2, 2, 50);
-  CoreHeader& h = CORSTO.header(2, a);
+  CoreHeader& h = gCorSto.header(2, a);
   EXPECT_EQ(extend(2, a, 0, 1), 0);
   EXPECT_EQ(h.lastPage, -1);
   EXPECT_EQ(h.capacity, 0);
@@ -118,7 +118,7 @@ TEST_F(Store, ExtensionRefusals) {
   EXPECT_EQ(extend(51, a, 1, 1), 1);
   // A last record beyond the word range: refused, nothing allocated.
   EXPECT_EQ(extend(2, a, INT32_MAX, 2), 2);
-  EXPECT_EQ(CORSTO.header(2, a).lastPage, -1);
+  EXPECT_EQ(gCorSto.header(2, a).lastPage, -1);
   // An array whose records or pages are empty can hold no page.
   const int32_t b = create(2, 0, 50);
   const int32_t c = create(2, 3, 0);
@@ -138,7 +138,7 @@ TEST_F(Store, PutAcrossAPageBoundaryAndGetBack) {
 
   ASSERT_EQ(extend(4, a, 1, 2 * kR), 0);
   ASSERT_EQ(put(4, a, kR - 1, 5, words), 0);
-  const CoreHeader& h = CORSTO.header(4, a);
+  const CoreHeader& h = gCorSto.header(4, a);
   const int32_t* page0 = h.pageTable[0];
   const int32_t* page1 = h.pageTable[1];
   EXPECT_EQ(std::vector<int32_t>(page0 + kR * kW - 6, page0 + kR * kW),
@@ -182,7 +182,7 @@ TEST_F(Store, LoadFillsPagesFromTheSourceInRunsOfWholeRecords) {
   }, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(runs, (std::vector<size_t>{12, 12, 3}));
-  const CoreHeader& h = CORSTO.header(2, a);
+  const CoreHeader& h = gCorSto.header(2, a);
   EXPECT_EQ(h.lastPage, 2);
   std::vector<int32_t> all(3 * kR * kW, -1);
   ASSERT_EQ(get(2, a, 1, 3 * kR, all), 0);
@@ -214,7 +214,7 @@ TEST_F(Store, LoadFailuresLeaveZerosInThePagesTheyAllocated) {
     return ++calls < 2;
   }, stat);
   EXPECT_EQ(stat, 4);
-  const CoreHeader& h = CORSTO.header(3, a);
+  const CoreHeader& h = gCorSto.header(3, a);
   ASSERT_EQ(h.lastPage, 1);
   std::vector<int32_t> words(2 * kR * 2, -1);
   ASSERT_EQ(get(3, a, 1, 2 * kR, words), 0);
@@ -336,7 +336,7 @@ TEST_F(Store, CreationLimitsAndNumbering) {
   CoreCreate(7, 1, 10, a, stat);
   EXPECT_EQ(a, -1);
   EXPECT_EQ(stat, 91);
-  EXPECT_EQ(CORSTO.count(7), 91);
+  EXPECT_EQ(gCorSto.count(7), 91);
   for (int32_t f : {0, 51, -1}) {
     CoreCreate(f, 1, 10, a, stat);
     EXPECT_EQ(a, -3);
@@ -348,19 +348,19 @@ TEST_F(Store, CreationLimitsAndNumbering) {
   ASSERT_EQ(put(7, 59, 1, 3, {4, 5, 6}), 0);
   ASSERT_EQ(extend(7, 60, 1, 3), 0);
   CoreFreeFrom(7, 60);
-  for (int32_t k = 1; k <= 91; ++k) EXPECT_EQ(CORSTO.registered(7, k), k < 60 ? 1 : 0) << k;
-  EXPECT_EQ(CORSTO.header(7, 60).pageTable, nullptr);
+  for (int32_t k = 1; k <= 91; ++k) EXPECT_EQ(gCorSto.registered(7, k), k < 60 ? 1 : 0) << k;
+  EXPECT_EQ(gCorSto.header(7, 60).pageTable, nullptr);
   std::vector<int32_t> back(3);
   EXPECT_EQ(get(7, 59, 1, 3, back), 0);
   EXPECT_EQ(back, (std::vector<int32_t>{4, 5, 6}));
   EXPECT_EQ(extend(7, 60, 1, 1), 1);
   EXPECT_EQ(create(7, 2, 5), 60);
-  EXPECT_EQ(CORSTO.header(7, 60).lastPage, -1);
+  EXPECT_EQ(gCorSto.header(7, 60).lastPage, -1);
 
   // Outside 1..91 (or outside the files) nothing is cut.
   for (auto [f, from] : {std::pair{7, 0}, std::pair{7, 92}, std::pair{0, 1}, std::pair{51, 1}}) {
     CoreFreeFrom(f, from);
-    EXPECT_EQ(CORSTO.count(7), 60);
+    EXPECT_EQ(gCorSto.count(7), 60);
   }
 }
 
@@ -370,17 +370,17 @@ TEST_F(Store, FileRelease) {
   ASSERT_EQ(extend(2, 1, 1, 25), 0);
   CoreFreeFile(0);
   CoreFreeFile(51);
-  EXPECT_EQ(CORSTO.count(1), 1);
-  EXPECT_EQ(CORSTO.count(2), 1);
+  EXPECT_EQ(gCorSto.count(1), 1);
+  EXPECT_EQ(gCorSto.count(2), 1);
   CoreFreeFile(2);
-  EXPECT_EQ(CORSTO.count(1), 1);
-  EXPECT_EQ(CORSTO.count(2), 0);
-  EXPECT_NE(CORSTO.registered(2, 1), 1);
+  EXPECT_EQ(gCorSto.count(1), 1);
+  EXPECT_EQ(gCorSto.count(2), 0);
+  EXPECT_NE(gCorSto.registered(2, 1), 1);
   EXPECT_EQ(extend(2, 1, 1, 1), 1);
   EXPECT_EQ(create(2, 4, 4), 1);
   CoreFreeFile(-3);
-  EXPECT_EQ(CORSTO.count(1), 0);
-  EXPECT_EQ(CORSTO.count(2), 0);
+  EXPECT_EQ(gCorSto.count(1), 0);
+  EXPECT_EQ(gCorSto.count(2), 0);
 }
 
 TEST_F(Store, BisectionOverSortedFirstWords) {
@@ -519,10 +519,10 @@ TEST_F(Store, WindowSlotLookups) {
 
   // Slots keeping files 2 and 3 (slot 2 unused).
   gSltTab.key(1) = 101;
-  INCFTB.storeFile(1) = 2;
+  gIncFtb.storeFile(1) = 2;
   gSltTab.key(3) = 103;
-  INCFTB.storeFile(3) = 3;
-  INCFTB.storeFile(2) = 4;  // a free slot keeps nothing
+  gIncFtb.storeFile(3) = 3;
+  gIncFtb.storeFile(2) = 4;  // a free slot keeps nothing
   MEMFNO(f);
   EXPECT_EQ(f, 4);
   SLTFND(0, slot);
@@ -535,7 +535,7 @@ TEST_F(Store, WindowSlotLookups) {
   // Store files outside 1..50 mark nothing; with every slot in use SLTFND(0) finds none.
   for (int32_t s = 1; s <= 20; ++s) {
     gSltTab.key(s) = 200 + s;
-    INCFTB.storeFile(s) = s == 20 ? 99 : s == 19 ? -5 : s + 1;
+    gIncFtb.storeFile(s) = s == 20 ? 99 : s == 19 ? -5 : s + 1;
   }
   MEMFNO(f);
   EXPECT_EQ(f, 20);
@@ -545,11 +545,11 @@ TEST_F(Store, WindowSlotLookups) {
 
 TEST_F(Store, MemfnoNeverAnswersFileOne) {
   gSltTab.key(1) = 1;
-  INCFTB.storeFile(1) = 1;
+  gIncFtb.storeFile(1) = 1;
   int32_t f = 0;
   MEMFNO(f);
   EXPECT_EQ(f, 2);
-  EXPECT_EQ(CORFRE[0], 1);
+  EXPECT_EQ(gCorFre[0], 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class CtlWords : public ::testing::Test {
   void TearDown() override { reset(); }
   static void reset() {
     gCtlRec = {};
-    IDXLAY = {};
+    gIdxLay = {};
     gIoUnit = {};
   }
   static std::vector<int32_t> run(int32_t first, int32_t n) {

@@ -67,7 +67,7 @@ class DatabaseFixture : public ::testing::Test {
     // The console output mode, as the plot output's console device enters it: the
     // dialogues on unit 6, the replies read from unit 5.
     setConsoleOutput(kOutputConsole, IOUNIT.slot(kSlotTerminalOutput));
-    PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
+    gPltPar.inUnit = IOUNIT.slot(kSlotTerminalInput);
     // The message box shown and answered on the console, as the console device shows it.
     gConsoleHooks.messageBox = ALPBOX;
   }
@@ -83,14 +83,14 @@ class DatabaseFixture : public ::testing::Test {
   static void resetBlocks() {
     gIoUnit = {};
     gIoMode = {};
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
-    PLTCAP = {};
+    gPltCap = {};
     gReplyB = {};
     gDbLevl = {};
-    PSUNIT = {};
-    IDXLAY = {};
+    gPsUnit = {};
+    gIdxLay = {};
   }
 
   // The lines the operator types, each ended by a new line; the input ends after them.

@@ -133,14 +133,14 @@ class DbOpenFixture : public ::testing::Test {
   static void resetBlocks() {
     gIoUnit = {};
     gIoMode = {};
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
-    PLTCAP = {};
+    gPltCap = {};
     gReplyB = {};
     gMsgArg = {};
     gDbLevl = {};
-    IDXLAY = {};
+    gIdxLay = {};
     gPgCur = {};
     gCtlRec = {};
     gEltTab.clear();

@@ -398,13 +398,13 @@ TEST_F(PseudoUnitTest, SlotsCountFromOneAndFillUpToTheSlotWritten) {
 }
 
 TEST_F(PseudoUnitTest, SharedSlotWritesClearTheOtherMarkers) {
-  for (int32_t k = 1; k <= 4; ++k) PSUNIT.marker(k) = 7;
+  for (int32_t k = 1; k <= 4; ++k) gPsUnit.marker(k) = 7;
   std::vector<int32_t> buffer = counting(600);
   EXPECT_EQ(PAGDSP(buffer, 1, 0, RecordIo::Write, -6), 0);
-  EXPECT_EQ(PSUNIT.marker(1), 0);
-  EXPECT_EQ(PSUNIT.marker(2), 7);
-  EXPECT_EQ(PSUNIT.marker(3), 0);
-  EXPECT_EQ(PSUNIT.marker(4), 0);
+  EXPECT_EQ(gPsUnit.marker(1), 0);
+  EXPECT_EQ(gPsUnit.marker(2), 7);
+  EXPECT_EQ(gPsUnit.marker(3), 0);
+  EXPECT_EQ(gPsUnit.marker(4), 0);
   std::vector<int32_t> read(600, 0);
   EXPECT_EQ(PAGDSP(read, 1, 0, RecordIo::Read, -10), 3);  // slot 3, records 7 to 9
   EXPECT_EQ(read[299], 300);

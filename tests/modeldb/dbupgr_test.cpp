@@ -120,11 +120,11 @@ TEST_F(Upgrade, AFourDigitModelOfFormat9070) {
 
 TEST_F(Upgrade, StateOfAFormatBelow9062) {
   numberedState();
-  for (int32_t k = 1; k <= ModSta::kWords; ++k) MODSTA.word(k) = 5000 + k;
+  for (int32_t k = 1; k <= ModSta::kWords; ++k) gModSta.word(k) = 5000 + k;
   for (int32_t k = 1; k <= 80; ++k) gGeoSta.word(k) = 7000 + k;
   const ModCnt saved = MODCNT;
   ASSERT_EQ(reload(9061), 0);
-  auto in = [](int32_t k) { return k <= 91 ? MODCNT.word(k + 2) : MODSTA.word(k - 91); };
+  auto in = [](int32_t k) { return k <= 91 ? MODCNT.word(k + 2) : gModSta.word(k - 91); };
   EXPECT_EQ(in(37), 1037);
   for (int32_t k = 38; k <= 41; ++k) EXPECT_EQ(in(k), 0) << k;
   EXPECT_EQ(in(42), 1038);

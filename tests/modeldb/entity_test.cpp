@@ -209,7 +209,7 @@ TEST_F(Entities, AttfndCreatesDeletesAndCreatesAgain) {
   ATTFND(AttributeMode::Read, back, 4, id, count);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(back, nameOf("IRON"));
-  EXPECT_EQ(ATTCUR.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
+  EXPECT_EQ(gAttCur.words, (std::array<int32_t, 5>{4, 12, 4, 5, 0}));
   ATTVAL(AttributeMode::Count, 4, 12, 1, count, {}, {}, id);
   EXPECT_EQ(count, 5);
 
@@ -528,7 +528,7 @@ TEST_F(Entities, StateWordsAndCatalogueTexts) {
     int32_t state, code;
   } cases[] = {{1, 3}, {-1, 2}, {4, 4}, {-2, 1}, {0, 1}};
   for (const Case& c : cases) {
-    GFXDFS.state(0) = c.state;
+    gGfxDfs.state(0) = c.state;
     EXPECT_EQ(VWSCOD(), c.code) << c.state;
   }
   FixedText twenty(20, "X"), ten(10, "X");

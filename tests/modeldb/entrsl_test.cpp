@@ -41,7 +41,7 @@ class NodeSelection : public NodeModel {
   }
   void TearDown() override {
     io::closeAllUnits();
-    PLTPAR = {};
+    gPltPar = {};
     gConsole = {};
     NodeModel::TearDown();
   }

@@ -105,18 +105,18 @@ TEST_F(HeaderCheck, RefusalsPostTheirCauseAndValues) {
 }
 
 TEST_F(HeaderCheck, ANewModelNeedsOnlyTheBuffer) {
-  DBHEAD.format = 0;
-  DBHEAD.title.fill(0);
+  gDbHead.format = 0;
+  gDbHead.title.fill(0);
   EXPECT_EQ(check(0), 0);
   EXPECT_EQ(DBFMT, 9071);
-  EXPECT_TRUE(std::all_of(DBHEAD.title.begin(), DBHEAD.title.end(),
+  EXPECT_TRUE(std::all_of(gDbHead.title.begin(), gDbHead.title.end(),
                           [](int32_t c) { return c == kBlankCode; }));
   EXPECT_TRUE(tags().empty());
 
   gIoUnit.dbparm.pageFactor2 = 3;  // PS 6000 does not fit a buffer of 4000 words
   EXPECT_EQ(check(0), 1);
   EXPECT_EQ(tags(), (std::vector<std::string>{"E1150:", "E1140:"}));
-  EXPECT_EQ(DBHEAD.pageSize, 6000);
+  EXPECT_EQ(gDbHead.pageSize, 6000);
 }
 
 TEST_F(HeaderCheck, AnEmptyFileIsRefusedAsAPageOutOfRange) {

@@ -85,12 +85,12 @@ class ModelFileFixture : public DbOpenFixture {
     gRegHed = {};
     gAppSta = {};
     gSltTab = {};
-    INCFTB = {};
+    gIncFtb = {};
     gModCnt = {};
-    MODSTA = {};
+    gModSta = {};
     gGeoSta = {};
     gVwDflt = {};
-    DBHEAD = {};
+    gDbHead = {};
     gDspSta = {};
     gMdlFil = {};
     gJrnFlg = {};
@@ -243,7 +243,7 @@ class ModelFileFixture : public DbOpenFixture {
       i.lengths.push_back(REGHED.ARRLEN(k));
     }
     i.modcnt.assign(MODCNT.words.begin() + 2, MODCNT.words.end());
-    i.modsta.assign(MODSTA.words.begin(), MODSTA.words.end());
+    i.modsta.assign(gModSta.words.begin(), gModSta.words.end());
     i.geosta.assign(GEOSTA.words.begin(), GEOSTA.words.begin() + 80);
     i.vwdflt.assign(VWDFLT.words.begin() + 11, VWDFLT.words.end());
     return i;
@@ -255,7 +255,7 @@ class ModelFileFixture : public DbOpenFixture {
     gRegHed = {};
     freshRegistry();
     gModCnt = {};
-    MODSTA = {};
+    gModSta = {};
     gGeoSta = {};
     gVwDflt = {};
   }

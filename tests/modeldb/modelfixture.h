@@ -80,10 +80,10 @@ class ModelFixture : public ::testing::Test {
     gRegHed = {};
     gAppSta = {};
     gSltTab = {};
-    INCFTB = {};
+    gIncFtb = {};
     gModCnt = {};
     gMsgArg = {};
-    GFXDFS = {};
+    gGfxDfs = {};
     gIoMode = {};
     gNapBlk = {};
   }

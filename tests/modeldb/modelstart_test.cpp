@@ -49,7 +49,7 @@ class ModelStart : public test::SettingsFixture {
     gModCnt = {};
     gGeoSta = {};
     gIdPack = {};
-    IDXLAY = {};
+    gIdxLay = {};
     gRegHed = {};
     DSPRST(1, 0);
     gIoUnit = {};
@@ -116,20 +116,20 @@ TEST_F(ModelStart, PackingModulusFromPre7005) {
 }
 
 TEST_F(ModelStart, SetdefSetsTheIndexLayout) {
-  IDXLAY.word(39) = 5;
+  gIdxLay.word(39) = 5;
   SETDEF();
   resetIndexLayout();
   const int32_t lengths[] = {8, 11, 60, 48, 96, 96, 96};
   for (int32_t cls = 101; cls <= 107; ++cls)
-    EXPECT_EQ(IDXLAY.recordLength(cls), lengths[cls - 101]);
-  EXPECT_EQ(IDXLAY.word(39), 0);
-  EXPECT_EQ(IDXLAY.word(43), 27);
-  EXPECT_EQ(IDXLAY.word(53), 12);
-  EXPECT_EQ(IDXLAY.word(56), 2);
-  EXPECT_EQ(IDXLAY.word(66), 6);
-  EXPECT_EQ(IDXLAY.word(68), 20);
-  EXPECT_EQ(IDXLAY.word(69), 10);
-  EXPECT_EQ(IDXLAY.word(82), 0);
+    EXPECT_EQ(gIdxLay.recordLength(cls), lengths[cls - 101]);
+  EXPECT_EQ(gIdxLay.word(39), 0);
+  EXPECT_EQ(gIdxLay.word(43), 27);
+  EXPECT_EQ(gIdxLay.word(53), 12);
+  EXPECT_EQ(gIdxLay.word(56), 2);
+  EXPECT_EQ(gIdxLay.word(66), 6);
+  EXPECT_EQ(gIdxLay.word(68), 20);
+  EXPECT_EQ(gIdxLay.word(69), 10);
+  EXPECT_EQ(gIdxLay.word(82), 0);
 }
 
 TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
@@ -140,7 +140,7 @@ TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
     for (int32_t k = 1; k <= 57; ++k) gRegHed.word(w, k) = 100 * w + k;
   }
   saveWindow(9);
-  EXPECT_EQ(INCFTB.storeFile(1), 4);
+  EXPECT_EQ(gIncFtb.storeFile(1), 4);
 
   const RegHed saved = REGHED;
   gRegHed = {};
@@ -162,11 +162,11 @@ TEST_F(ModelStart, WindowSlotsSaveAndRestoreTheRegistryHead) {
 TEST_F(ModelStart, ResetEmptiesTheSavedRegistryHeads) {
   gRegHed.file = 6;
   saveWindow(5);
-  EXPECT_EQ(INCFTB.storeFile(1), 6);
+  EXPECT_EQ(gIncFtb.storeFile(1), 6);
   DSPRST(1, 0);
-  EXPECT_EQ(INCFTB.storeFile(1), 6) << "the display reset leaves the model database alone";
+  EXPECT_EQ(gIncFtb.storeFile(1), 6) << "the display reset leaves the model database alone";
   clearSavedRegistries();
-  EXPECT_EQ(INCFTB.storeFile(1), 0);
+  EXPECT_EQ(gIncFtb.storeFile(1), 0);
 }
 
 TEST_F(ModelStart, SettingsReadTheModelCountsAndOffsets) {

@@ -144,7 +144,7 @@ TEST_F(Sequences, CodmapColumns) {
 class Switches : public Sequences {
  protected:
   void setAll(int32_t v) {
-    for (int32_t k = 1; k <= 4; ++k) DSPTAB.switchWord(k) = v + k;
+    for (int32_t k = 1; k <= 4; ++k) gDspTab.switchWord(k) = v + k;
     setCommandEcho(v + 5);
     gJrnFlg.channel2.enable = v + 6;
     gJrnFlg.channel1.enable = v + 7;
@@ -152,8 +152,8 @@ class Switches : public Sequences {
     gWinSta.undoOn = v + 10;
   }
   std::vector<int32_t> all() {
-    return {DSPTAB.switchWord(1), DSPTAB.switchWord(2), DSPTAB.switchWord(3),
-            DSPTAB.switchWord(4), commandEcho(), JRNFLG.channel2.enable,
+    return {gDspTab.switchWord(1), gDspTab.switchWord(2), gDspTab.switchWord(3),
+            gDspTab.switchWord(4), commandEcho(), JRNFLG.channel2.enable,
             JRNFLG.channel1.enable, DSPSTA.state.windowDefaults[0],
             gDspSta.state.windowDefaults[1], gWinSta.undoOn, gDspSta.state.windowDefaults[2]};
   }

@@ -103,18 +103,18 @@ class QuerySession : public SettingsFixture {
     gArrDsc = {};
     gAppSta = {};
     gModCnt = {};
-    MODSTA = {};
+    gModSta = {};
     gGeoSta = {};
-    DBHEAD = {};
+    gDbHead = {};
     gMdlFil = {};
     gDspSta = {};
     gMsgArg = {};
     resetOwnerCache();
-    SESCNT = {};
+    gSesCnt = {};
     gSetCnt = {};
     gEntBuf = {};
     gIdPack = {};
-    APPMOD = 0;
+    gAppMod = 0;
   }
 
   // USTRT2 on NAME with a work array of SIZE words; answers the status.

@@ -239,8 +239,8 @@ TEST_F(Session, ElementGroupsJoinEqualCombinations) {
   std::array<int32_t, kBodyWords> b{};
   RECIO(RecordIo::Read, kArrBodies, 1, b);
   EXPECT_EQ(b[12], 501);
-  EXPECT_EQ(SESCNT.word(1), 6);
-  EXPECT_EQ(SESCNT.word(2), 7);
+  EXPECT_EQ(gSesCnt.word(1), 6);
+  EXPECT_EQ(gSesCnt.word(2), 7);
 }
 
 TEST_F(Session, AGroupOfAnEarlierSessionIsNumberedAfresh) {
@@ -252,7 +252,7 @@ TEST_F(Session, AGroupOfAnEarlierSessionIsNumberedAfresh) {
   });
   ASSERT_EQ(open(file, 2 * kN), 0);
   EXPECT_EQ(LNG12B(2), 2);
-  EXPECT_EQ(SESCNT.word(1), 6);
+  EXPECT_EQ(gSesCnt.word(1), 6);
 }
 
 TEST_F(Session, AModelWithoutNodesOrLoads) {
@@ -264,7 +264,7 @@ TEST_F(Session, AModelWithoutNodesOrLoads) {
   // Any work size passes; the target records are numbered from 1.
   ASSERT_EQ(open(file, 0), 0);
   EXPECT_EQ(nodeRecord(1), (Words{1, 0, 0}));
-  EXPECT_EQ(SESCNT.word(2), 0);
+  EXPECT_EQ(gSesCnt.word(2), 0);
 }
 
 // No table stands between the model database's chain walk and the mesh along a line:

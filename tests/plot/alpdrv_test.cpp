@@ -24,8 +24,8 @@ using Console = test::ConsoleFixture;
 using Lines = std::vector<std::string>;
 
 void setText(const std::string& s) {
-  for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-  PLTPAR.textCount = static_cast<int32_t>(s.size());
+  for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+  gPltPar.textCount = static_cast<int32_t>(s.size());
 }
 
 TEST(Alpgeo, AcceptsOnlyDigitsAroundOneX) {
@@ -68,23 +68,23 @@ TEST_F(Console, OpenSetsTheDeviceWordsOfTheDefaultPage) {
   PLTALP();
   EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
-  EXPECT_EQ(PLTPAR.inUnit, 5);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Alpha");
-  EXPECT_EQ(PLTCAP.xMax, 679.0f);
-  EXPECT_EQ(PLTCAP.yMax, 480.0f);
-  EXPECT_EQ(PLTCAP.inverseWidth, 1.0f / 679.0f);
-  EXPECT_EQ(PLTDEV.cellsAcross, 96);
-  EXPECT_EQ(PLTDEV.cellsDown, 53);
-  EXPECT_EQ(PLTDEV.window.xMax, 679.0f);
-  EXPECT_EQ(PLTDEV.window.yMax, 480.0f);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 12);
+  EXPECT_EQ(gPltPar.inUnit, 5);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Alpha");
+  EXPECT_EQ(gPltCap.xMax, 679.0f);
+  EXPECT_EQ(gPltCap.yMax, 480.0f);
+  EXPECT_EQ(gPltCap.inverseWidth, 1.0f / 679.0f);
+  EXPECT_EQ(gPltDev.cellsAcross, 96);
+  EXPECT_EQ(gPltDev.cellsDown, 53);
+  EXPECT_EQ(gPltDev.window.xMax, 679.0f);
+  EXPECT_EQ(gPltDev.window.yMax, 480.0f);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 12);
   const int32_t words[] = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
-  for (int32_t k = 1; k <= 18; ++k) EXPECT_EQ(PLTCAP.word(k), words[k - 1]) << k;
+  for (int32_t k = 1; k <= 18; ++k) EXPECT_EQ(gPltCap.word(k), words[k - 1]) << k;
   // A second open of an open console changes nothing.
-  PLTDEV.cellsAcross = 5;
+  gPltDev.cellsAcross = 5;
   ALPDRV(kOpOpen);
-  EXPECT_EQ(PLTDEV.cellsAcross, 5);
+  EXPECT_EQ(gPltDev.cellsAcross, 5);
 }
 
 TEST_F(Console, TheGeometrySettingSetsThePage) {
@@ -104,11 +104,11 @@ TEST_F(Console, TheGeometrySettingSetsThePage) {
     freshConsole();
     settings("Quorin.*.Alpha.Geometry: " + c.value + "\n");
     PLTALP();
-    EXPECT_EQ(PLTCAP.xMax, static_cast<float>(c.width)) << c.value;
-    EXPECT_EQ(PLTCAP.yMax, static_cast<float>(c.height)) << c.value;
-    EXPECT_EQ(PLTDEV.window.xMax, static_cast<float>(c.width)) << c.value;
-    EXPECT_EQ(PLTDEV.cellsAcross, c.across) << c.value;
-    EXPECT_EQ(PLTDEV.cellsDown, c.down) << c.value;
+    EXPECT_EQ(gPltCap.xMax, static_cast<float>(c.width)) << c.value;
+    EXPECT_EQ(gPltCap.yMax, static_cast<float>(c.height)) << c.value;
+    EXPECT_EQ(gPltDev.window.xMax, static_cast<float>(c.width)) << c.value;
+    EXPECT_EQ(gPltDev.cellsAcross, c.across) << c.value;
+    EXPECT_EQ(gPltDev.cellsDown, c.down) << c.value;
   }
 }
 
@@ -117,11 +117,11 @@ TEST_F(Console, TextOutputWritesLinesOfEightyBehindOneBlank) {
   const std::string text(100, 'a');
   setText(text);
   PLTDSP(kOpTextOutput);
-  PLTPAR.textCount = 0;
+  gPltPar.textCount = 0;
   PLTDSP(kOpTextOutput2);
   EXPECT_EQ(lines(), (Lines{" " + std::string(80, 'a'), " " + std::string(20, 'a'), ""}));
   // A host that runs its own dialogues silences text output.
-  PLTCAP.hostDialogue = 1001;
+  gPltCap.hostDialogue = 1001;
   setText("quiet");
   PLTDSP(kOpTextOutput);
   EXPECT_EQ(lines().size(), 3u);
@@ -130,9 +130,9 @@ TEST_F(Console, TextOutputWritesLinesOfEightyBehindOneBlank) {
 TEST_F(Console, ATextInquiryIsAnsweredNotPrinted) {
   PLTALP();
   setText("abc");
-  PLTPAR.textCount = -3;
+  gPltPar.textCount = -3;
   PLTDSP(kOpText);
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
   EXPECT_EQ(output(), "");
 }
 
@@ -141,7 +141,7 @@ TEST_F(Console, ReadLinePromptsWithTheTextAfterTheReplyBuffer) {
   PLTALP();
   FText prompt = gReplyB.promptText();
   prompt.assign("Name?");
-  PLTCAP.promptLength = 5;
+  gPltCap.promptLength = 5;
   ALPDRV(21);
   EXPECT_EQ(gReplyB.replyText().trimmed(), "typed answer");
   EXPECT_EQ(output(), " Name?");

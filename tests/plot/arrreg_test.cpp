@@ -77,10 +77,10 @@ class NamedArrays : public test::ConsoleFixture {
     gAppSta = {};
     gWinSta.undoArrays = {};
     gWinSta.undoOn = 0;
-    GFXDFS = {};
+    gGfxDfs = {};
     gDspSta.currentWindow = 0;
     gSltTab = {};
-    INCFTB = {};
+    gIncFtb = {};
     gJrnFlg = {};
   }
 
@@ -189,7 +189,7 @@ TEST_F(NamedArrays, FullModelFillsTheNinetyOneArraysOfItsFile) {
   EXPECT_EQ(REGHED.mode, 2);
   EXPECT_EQ(REGHED.top, 57);
   EXPECT_EQ(REGHED.file, 2);  // no window slot keeps a file
-  EXPECT_EQ(CORSTO.count(2), 91);
+  EXPECT_EQ(gCorSto.count(2), 91);
   for (int32_t k = 1; k <= kModelArrays; ++k) {
     const ArrayShape& s = arrayDef(k).shape;
     EXPECT_EQ(REGHED.ARRCOR(k), k);
@@ -197,8 +197,8 @@ TEST_F(NamedArrays, FullModelFillsTheNinetyOneArraysOfItsFile) {
     EXPECT_EQ(REGHED.ARRSGN(k), s.sign);
     EXPECT_EQ(REGHED.ARRWID(k), s.width);
     EXPECT_EQ(REGHED.ARRPPG(k), s.perPage);
-    EXPECT_EQ(CORSTO.header(2, k).width, s.width);
-    EXPECT_EQ(CORSTO.header(2, k).perPage, s.perPage);
+    EXPECT_EQ(gCorSto.header(2, k).width, s.width);
+    EXPECT_EQ(gCorSto.header(2, k).perPage, s.perPage);
   }
   // The copies of 1..20, 23..30 and 32..37, in that order, as 58..91.
   int32_t next = 58;
@@ -208,8 +208,8 @@ TEST_F(NamedArrays, FullModelFillsTheNinetyOneArraysOfItsFile) {
       continue;
     }
     EXPECT_EQ(WINSTA.UNDARR(k), next) << k;
-    EXPECT_EQ(CORSTO.header(2, next).width, REGHED.ARRWID(k)) << k;
-    EXPECT_EQ(CORSTO.header(2, next).perPage, REGHED.ARRPPG(k)) << k;
+    EXPECT_EQ(gCorSto.header(2, next).width, REGHED.ARRWID(k)) << k;
+    EXPECT_EQ(gCorSto.header(2, next).perPage, REGHED.ARRPPG(k)) << k;
     ++next;
   }
   EXPECT_EQ(next, 92);
@@ -219,7 +219,7 @@ TEST_F(NamedArrays, FullModelFillsTheNinetyOneArraysOfItsFile) {
   ARRREG(2, 0, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_TRUE(hook.sizesAsked().empty());
-  EXPECT_EQ(CORSTO.count(2), 91);
+  EXPECT_EQ(gCorSto.count(2), 91);
 }
 
 TEST_F(NamedArrays, SmallerLayoutsAndUnknownModes) {
@@ -240,7 +240,7 @@ TEST_F(NamedArrays, SmallerLayoutsAndUnknownModes) {
     EXPECT_EQ(stat, c.stat) << c.mode;
     EXPECT_EQ(REGHED.mode, c.regmod) << c.mode;
     for (int32_t f = 1; f <= kCoreFiles; ++f) {
-      EXPECT_EQ(CORSTO.count(f), f == c.file ? c.arrays : 0) << c.mode << " file " << f;
+      EXPECT_EQ(gCorSto.count(f), f == c.file ? c.arrays : 0) << c.mode << " file " << f;
     }
   }
   // The writing road's layout in the head; the answer store in its own.
@@ -276,8 +276,8 @@ TEST_F(NamedArrays, TheReadingRoadSetsUpAgainInTheSameProcess) {
     ARRREG(2, 1, stat2);
     EXPECT_EQ(stat4, 0) << opening;
     EXPECT_EQ(stat2, 0) << opening;
-    EXPECT_EQ(CORSTO.count(1), 4) << opening;
-    EXPECT_EQ(CORSTO.count(2), 91) << opening;
+    EXPECT_EQ(gCorSto.count(1), 4) << opening;
+    EXPECT_EQ(gCorSto.count(2), 91) << opening;
     EXPECT_EQ(REGHED.ARRCOR(57), 57) << opening;
   }
   EXPECT_TRUE(gMessages.empty());
@@ -286,7 +286,7 @@ TEST_F(NamedArrays, TheReadingRoadSetsUpAgainInTheSameProcess) {
 TEST_F(NamedArrays, ASetUpLeavesTheFileOfASavedWindowAlone) {
   // Slot 1 keeps its registry in file 2.
   gSltTab.key(1) = 7;
-  INCFTB.storeFile(1) = 2;
+  gIncFtb.storeFile(1) = 2;
   int32_t a = 0;
   int32_t stat = 0;
   CoreCreate(2, 1, 10, a, stat);
@@ -294,9 +294,9 @@ TEST_F(NamedArrays, ASetUpLeavesTheFileOfASavedWindowAlone) {
   ARRREG(1, 1, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(REGHED.file, 3);
-  EXPECT_EQ(CORSTO.count(2), 1);
-  EXPECT_EQ(CORSTO.registered(2, 1), 1);
-  EXPECT_EQ(CORSTO.count(3), 8);
+  EXPECT_EQ(gCorSto.count(2), 1);
+  EXPECT_EQ(gCorSto.registered(2, 1), 1);
+  EXPECT_EQ(gCorSto.count(3), 8);
 }
 
 TEST_F(NamedArrays, AFailedCreationReportsAndReleases) {
@@ -322,7 +322,7 @@ TEST_F(NamedArrays, AFailedCreationReportsAndReleases) {
     ARRREG(2, 1, stat);
     EXPECT_EQ(stat, 1) << c.failing;
     EXPECT_EQ(REGHED.mode, 0) << c.failing;
-    EXPECT_EQ(CORSTO.count(2), 0) << "the arrays created are released";
+    EXPECT_EQ(gCorSto.count(2), 0) << "the arrays created are released";
     EXPECT_EQ(gMessages, c.lines) << c.failing;
   }
 }
@@ -339,17 +339,17 @@ TEST_F(NamedArrays, AFailedAnswerStoreNamesOnlyTheArraysLeft) {
     ARRREG(4, 0, stat);
   }
   EXPECT_EQ(stat, 1);
-  EXPECT_EQ(ARRDSC.top, CORSTO.count(1));
+  EXPECT_EQ(ARRDSC.top, gCorSto.count(1));
   EXPECT_LT(ARRDSC.top, 4);
   for (int32_t k = 1; k <= ARRDSC.top; ++k) {
-    EXPECT_EQ(CORSTO.registered(1, ARRDSC.ARRCOR(k)), 1) << k;
+    EXPECT_EQ(gCorSto.registered(1, ARRDSC.ARRCOR(k)), 1) << k;
   }
   for (int32_t k = ARRDSC.top + 1; k <= 4; ++k) EXPECT_EQ(ARRDSC.ARRCOR(k), 0) << k;
 
   ARRREG(4, 0, stat);
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(ARRDSC.top, 4);
-  EXPECT_EQ(CORSTO.count(1), 4);
+  EXPECT_EQ(gCorSto.count(1), 4);
 }
 
 TEST_F(NamedArrays, ArrrelReleasesTheStoreFileAndKeepsTheHead) {
@@ -358,8 +358,8 @@ TEST_F(NamedArrays, ArrrelReleasesTheStoreFileAndKeepsTheHead) {
   EXPECT_EQ(REGHED.mode, 0);
   EXPECT_EQ(REGHED.top, 57);
   EXPECT_EQ(REGHED.file, 2);
-  EXPECT_EQ(CORSTO.count(2), 0);
-  EXPECT_EQ(CORSTO.registered(2, 91), 0);
+  EXPECT_EQ(gCorSto.count(2), 0);
+  EXPECT_EQ(gCorSto.registered(2, 91), 0);
   gRegHed.file = 0;  // no store file: nothing to release
   ARRREL();
   EXPECT_EQ(REGHED.mode, 0);
@@ -441,7 +441,7 @@ TEST_F(NamedArrays, ArrioFailuresStopTheRunAfterTheOfferedDump) {
     int32_t stat = 0;
     ARRALC(ArrayNo{5}, 20, first, stat);  // width 2
     fresh();
-    GFXDFS.state(0) = c.viewState;
+    gGfxDfs.state(0) = c.viewState;
     std::vector<int32_t> ibuf(40);
     const test::StopCalled stop = stopOf([&] { ARRIO(c.mode, ArrayNo{c.k}, c.i, c.n, -1, ibuf, {}, stat); });
     EXPECT_TRUE(stop.abort) << c.what;
@@ -554,7 +554,7 @@ TEST_F(Arralc, ShortageShowsTheBoxAndAbortStopsAtOnce) {
   };
   for (const Case& c : cases) {
     fresh(c.replyText);
-    GFXDFS.state(0) = c.viewState;
+    gGfxDfs.state(0) = c.viewState;
     const bool dump = c.viewState != 0;
     mem::ScopedHook hook;
     hook.failAll();
@@ -652,7 +652,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
   EXPECT_EQ(stat, 0);
   EXPECT_EQ(first, 2001);
   EXPECT_EQ(REGHED.ARRLEN(5), 2060);
-  EXPECT_EQ(CORSTO.header(REGHED.file, 5).lastPage, 1);
+  EXPECT_EQ(gCorSto.header(REGHED.file, 5).lastPage, 1);
   EXPECT_EQ(command.terminalReturns(), 1) << "command-file input ended";
   EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
   EXPECT_EQ(countOf(gMessages, "E2130: Insufficient memory currently available"), 1);
@@ -661,7 +661,7 @@ TEST_F(Arralc, RetryAfterTheShortageGrowsTheArray) {
 
 TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
   gWinSta.undoOn = 1;
-  GFXDFS.state(0) = -1;
+  gGfxDfs.state(0) = -1;
   fresh("r\nr\n");
   mem::ScopedHook hook;
   hook.failNth(1);
@@ -671,9 +671,9 @@ TEST_F(Arralc, TheFirstRetryWithTheDumpOfferGivesUpUndo) {
   ARRALC(ArrayNo{5}, 60, first, stat);
   EXPECT_EQ(REGHED.ARRLEN(5), 60);
   EXPECT_EQ(WINSTA.undoOn, 0);
-  EXPECT_EQ(CORSTO.count(REGHED.file), 57);
-  EXPECT_EQ(CORSTO.registered(REGHED.file, 58), 0);
-  EXPECT_EQ(CORSTO.registered(REGHED.file, 57), 1);
+  EXPECT_EQ(gCorSto.count(REGHED.file), 57);
+  EXPECT_EQ(gCorSto.registered(REGHED.file, 58), 0);
+  EXPECT_EQ(gCorSto.registered(REGHED.file, 57), 1);
   EXPECT_EQ(countOf(gMessages, "W2190: UNDO facility is now switched off"), 1);
   EXPECT_EQ(countOf(gMessages, "E2130: Insufficient memory currently available"), 2);
   EXPECT_EQ(countOf(journal1(), "  UTILITY SETUP UNDO OFF"), 1);
@@ -694,7 +694,7 @@ TEST_F(Arralc, WithoutTheDumpOfferRetryKeepsUndo) {
   ARRALC(ArrayNo{5}, 60, first, stat);
   EXPECT_EQ(REGHED.ARRLEN(5), 60);
   EXPECT_EQ(WINSTA.undoOn, 1);
-  EXPECT_EQ(CORSTO.count(REGHED.file), 91);
+  EXPECT_EQ(gCorSto.count(REGHED.file), 91);
   EXPECT_EQ(countOf(gMessages, "W2190: UNDO facility is now switched off"), 0);
 }
 
@@ -709,7 +709,7 @@ TEST_F(Arralc, AnUnregisteredArrayStopsWithoutABox) {
     fullModel();
     if (c.k == 5) CoreFreeFile(REGHED.file);
     fresh("r\n");
-    GFXDFS.state(0) = c.viewState;
+    gGfxDfs.state(0) = c.viewState;
     int32_t first = 0;
     int32_t stat = 0;
     const test::StopCalled stop = stopOf([&] { ARRALC(ArrayNo{c.k}, 60, first, stat); });

@@ -82,7 +82,7 @@ class CgmDriver : public test::RasterFixture {
     CGMENC = CgmEnc{};
     gCmdLin = CmdLin{};
     useDriver(kCgm, CGMDRV);
-    PLTDEV.selectedTransform = 1;
+    gPltDev.selectedTransform = 1;
   }
   void TearDown() override {
     RasClose();
@@ -121,40 +121,40 @@ class CgmDriver : public test::RasterFixture {
   }
 
   static void kind(int32_t k) {
-    PLTPAR.objectKind = k;
+    gPltPar.objectKind = k;
     PLTDSP(kOpObjectKind);
   }
   static void colour(int32_t c) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     PLTDSP(kOpColour);
   }
   static void line(int32_t a) {
-    PLTPAR.lineAttribute = a;
+    gPltPar.lineAttribute = a;
     PLTDSP(kOpLineAttribute);
   }
   static void size(int32_t k) {
-    PLTPAR.characterSize = k;
+    gPltPar.characterSize = k;
     PLTDSP(kOpCharacterSize);
   }
   static void move(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     PLTDSP(kOpMove);
   }
   static void draw(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     PLTDSP(kOpDraw);
   }
   static void points(const std::vector<std::array<float, 2>>& p) {
-    PLTPAR.pointCount = static_cast<int32_t>(p.size());
+    gPltPar.pointCount = static_cast<int32_t>(p.size());
     for (size_t k = 0; k < p.size(); ++k) {
-      PLTPAR.x[k] = p[k][0];
-      PLTPAR.y[k] = p[k][1];
+      gPltPar.x[k] = p[k][0];
+      gPltPar.y[k] = p[k][1];
     }
   }
   static void fill(int32_t c, const std::vector<std::array<float, 2>>& p) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     points(p);
     PLTDSP(kOpFill);
   }
@@ -163,18 +163,18 @@ class CgmDriver : public test::RasterFixture {
     PLTDSP(kOpPolyline);
   }
   static void text(const std::string& s) {
-    for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-    PLTPAR.textCount = static_cast<int32_t>(s.size());
+    for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+    gPltPar.textCount = static_cast<int32_t>(s.size());
     PLTDSP(kOpText);
   }
   static void marker(int32_t m) {
-    PLTPAR.marker = m;
+    gPltPar.marker = m;
     PLTDSP(kOpMarker);
   }
 
   // A picture point in VDC as the driver maps it: its real, and its integer.
-  static float vdcX(float x) { return (x - PLXFRM.pageOriginX) * PLXFRM.pageScale + PLXFRM.pageOffsetX; }
-  static float vdcY(float y) { return (y - PLXFRM.pageOriginY) * PLXFRM.pageScale + PLXFRM.pageOffsetY; }
+  static float vdcX(float x) { return (x - gPlXfrm.pageOriginX) * gPlXfrm.pageScale + gPlXfrm.pageOffsetX; }
+  static float vdcY(float y) { return (y - gPlXfrm.pageOriginY) * gPlXfrm.pageScale + gPlXfrm.pageOffsetY; }
   static int64_t ix(float x) { return intOf(vdcX(x) + 0.5f); }
   static int64_t iy(float y) { return intOf(vdcY(y) + 0.5f); }
 
@@ -244,17 +244,17 @@ const std::string kCharacterStart =
 
 TEST_F(CgmDriver, BinaryDefaultsWriteTheMetafileStartAndOnePicture) {
   open();
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "CGM");
-  EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{2, 9, 1, 3, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "CGM");
+  EXPECT_EQ(gPltCap.words, (std::array<int32_t, 18>{2, 9, 1, 3, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
   // The picture window's top raised by two cells of the previous device (9 high).
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 32767.0f / 100.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginY, 49.0f);
-  EXPECT_EQ(PLXFRM.pageOffsetX, 16383.5f);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 1.3f * 491.505f / PLXFRM.pageScale);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 0.85f * 491.505f / PLXFRM.pageScale);
-  EXPECT_EQ(PLTDEV.characterSizeBase, 1);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 32767.0f / 100.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginY, 49.0f);
+  EXPECT_EQ(gPlXfrm.pageOffsetX, 16383.5f);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 1.3f * 491.505f / gPlXfrm.pageScale);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 0.85f * 491.505f / gPlXfrm.pageScale);
+  EXPECT_EQ(gPltDev.characterSizeBase, 1);
   const std::string b = close();
   ASSERT_EQ(b.size(), 1690u);
 
@@ -359,8 +359,8 @@ TEST_F(CgmDriver, TheFirstWordOfBackgroundChoosesBlack) {
       settings(lines);
       open();
       // White paper: basic colours 1 and 8 trade palette entries.
-      EXPECT_EQ(PLTCTB.shade(10, 2, 1), c.black ? 1 : 8);
-      EXPECT_EQ(PLTCTB.shade(10, 3, 8), c.black ? 8 : 1);
+      EXPECT_EQ(gPltCtb.shade(10, 2, 1), c.black ? 1 : 8);
+      EXPECT_EQ(gPltCtb.shade(10, 3, 8), c.black ? 8 : 1);
       const test::CgmFile f = closeAndRead();
       const int64_t top = std::string(encoding) == "binary" ? 255 : 63;
       const std::array<int64_t, 3> want = c.black ? std::array<int64_t, 3>{0, 0, 0}
@@ -398,10 +398,10 @@ TEST_F(CgmDriver, AttributesAreWrittenOnceJustBeforeTheirPrimitive) {
   draw(20.0f, 30.0f);
   draw(40.0f, 30.0f);
   text("AB");
-  const float cellHeight = PLTDEV.cellHeight;
+  const float cellHeight = gPltDev.cellHeight;
   size(5);  // no such size: nothing changes
-  EXPECT_EQ(PLTDEV.cellHeight, cellHeight);
-  EXPECT_EQ(PLTDEV.characterSizeBase, 1);
+  EXPECT_EQ(gPltDev.cellHeight, cellHeight);
+  EXPECT_EQ(gPltDev.characterSizeBase, 1);
   text("CD");
   line(0);
   line(-2);
@@ -474,7 +474,7 @@ TEST_F(CgmDriver, CharacterSizesAndTheirScales) {
     open();
     kind(1);
     size(c.size);
-    EXPECT_EQ(PLTDEV.characterSizeBase, c.size);
+    EXPECT_EQ(gPltDev.characterSizeBase, c.size);
     text("A");
     const test::CgmFile f = closeAndRead();
     const auto heights = f.all(5, 15);
@@ -485,7 +485,7 @@ TEST_F(CgmDriver, CharacterSizesAndTheirScales) {
 
 TEST_F(CgmDriver, NothingIsDrawnBeforeTheFirstObjectKindButMarkers) {
   open();
-  PLTPAR.colour = 2;
+  gPltPar.colour = 2;
   move(10.0f, 10.0f);
   draw(20.0f, 20.0f);
   fill(2, {{10.0f, 10.0f}, {20.0f, 20.0f}, {30.0f, 10.0f}});
@@ -564,8 +564,8 @@ TEST_F(CgmDriver, MarkersAreDrawnAsPolylines) {
   move(50.0f, 40.0f);
   line(3);
   marker(4);
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
-  const float s = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * 2.0f;
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
+  const float s = gPltDev.cellHeight * gPlXfrm.pageScale / 3.0f * 2.0f;
   const float x = vdcX(50.0f);
   const float y = vdcY(40.0f);
   auto i = [](float v) { return static_cast<int64_t>(intOf(v + 0.5f)); };
@@ -612,10 +612,10 @@ TEST_F(CgmDriver, DebugLinesFollowTheSettingOrTheVariable) {
 }
 
 TEST_F(CgmDriver, EveryPictureOfAJobSetsItsAttributesAgain) {
-  PLRGB.red(1) = 12;
-  PLTCTB.count(10) = 3;
-  PLTCTB.shade(10, 2, 1) = 77;
-  PLTDEV.currentColour = 5;
+  gPlRgb.red(1) = 12;
+  gPltCtb.count(10) = 3;
+  gPltCtb.shade(10, 2, 1) = 77;
+  gPltDev.currentColour = 5;
   open();
   kind(1);
   colour(3);
@@ -648,50 +648,50 @@ TEST_F(CgmDriver, EveryPictureOfAJobSetsItsAttributesAgain) {
     EXPECT_EQ(items[5].numbers, std::vector<int64_t>{492});
     EXPECT_EQ(items[7].numbers, std::vector<int64_t>{66});
   }
-  EXPECT_EQ(PLRGB.red(1), 12);
-  EXPECT_EQ(PLTCTB.count(10), 3);
-  EXPECT_EQ(PLTCTB.shade(10, 2, 1), 77);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
+  EXPECT_EQ(gPlRgb.red(1), 12);
+  EXPECT_EQ(gPltCtb.count(10), 3);
+  EXPECT_EQ(gPltCtb.shade(10, 2, 1), 77);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
 }
 
 TEST_F(CgmDriver, CloseGivesTheDeviceWordsBack) {
-  PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
-  PLTDEV.colourCount = 5;
-  PLTDEV.colourCount2 = 6;
-  PLTDEV.colourTableCount = 4;
+  gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+  gPltDev.colourCount = 5;
+  gPltDev.colourCount2 = 6;
+  gPltDev.colourTableCount = 4;
   open();
-  PLTPAR.textCount = -3;
+  gPltPar.textCount = -3;
   PLTDSP(kOpText);  // an inquiry draws nothing
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
-  PLTPAR.colourTable = 3;
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
+  gPltPar.colourTable = 3;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  PLTPAR.colourTable = 11;  // no such table: the counts stay
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  gPltPar.colourTable = 11;  // no such table: the counts stay
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourTableCount, 11);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  EXPECT_EQ(PLTDEV.colourCount2, 21);
+  EXPECT_EQ(gPltDev.colourTableCount, 11);
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  EXPECT_EQ(gPltDev.colourCount2, 21);
   const test::CgmFile f = closeAndRead();
   EXPECT_EQ(f.count(4, 4), 0u);
-  EXPECT_EQ(PLTCAP.words[0], 1);
-  EXPECT_EQ(PLTCAP.words[8], 1);
-  EXPECT_EQ(PLTDEV.colourCount, 5);
-  EXPECT_EQ(PLTDEV.colourCount2, 6);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
+  EXPECT_EQ(gPltCap.words[0], 1);
+  EXPECT_EQ(gPltCap.words[8], 1);
+  EXPECT_EQ(gPltDev.colourCount, 5);
+  EXPECT_EQ(gPltDev.colourCount2, 6);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
 
   // A close, or a new page, without a job changes nothing and writes nothing.
-  PLTDEV.colourCount = 7;
-  PLRGB.red(2) = 3;
+  gPltDev.colourCount = 7;
+  gPlRgb.red(2) = 3;
   PLTDSP(kOpClose);
   PLTDSP(kOpNewPage);
-  EXPECT_EQ(PLTDEV.colourCount, 7);
-  EXPECT_EQ(PLRGB.red(2), 3);
-  EXPECT_EQ(PLTCAP.words[0], 1);
+  EXPECT_EQ(gPltDev.colourCount, 7);
+  EXPECT_EQ(gPlRgb.red(2), 3);
+  EXPECT_EQ(gPltCap.words[0], 1);
 }
 
 TEST_F(CgmDriver, ASecondOpenEndsTheJobBefore) {
-  PLTCAP.words[0] = 1;
+  gPltCap.words[0] = 1;
   open("first.cgm");
   kind(1);
   move(10.0f, 10.0f);
@@ -704,24 +704,24 @@ TEST_F(CgmDriver, ASecondOpenEndsTheJobBefore) {
   EXPECT_EQ(first.count(4, 1), 1u);
   EXPECT_EQ(first.items.back().cls, 0);
   EXPECT_EQ(first.items.back().id, 2);  // END METAFILE
-  EXPECT_EQ(PLTCAP.words[0], 1);
+  EXPECT_EQ(gPltCap.words[0], 1);
 }
 
 TEST_F(CgmDriver, PointsAreWrittenBackInVdc) {
   open();
   kind(1);
   polyline({{10.0f, 20.0f}, {90.0f, 70.0f}});
-  EXPECT_EQ(PLTPAR.x[0], vdcX(10.0f));
-  EXPECT_EQ(PLTPAR.y[1], vdcY(70.0f));
+  EXPECT_EQ(gPltPar.x[0], vdcX(10.0f));
+  EXPECT_EQ(gPltPar.y[1], vdcY(70.0f));
   move(30.0f, 30.0f);
   draw(60.0f, 50.0f);
-  EXPECT_EQ(PLTPAR.pointX, vdcX(60.0f));
+  EXPECT_EQ(gPltPar.pointX, vdcX(60.0f));
   // A text stands off the current point by its offsets in character cells.
-  PLTPAR.textOffsetX = 1.0f;
-  PLTPAR.textOffsetY = -0.5f;
+  gPltPar.textOffsetX = 1.0f;
+  gPltPar.textOffsetY = -0.5f;
   text("off");
-  const float x = vdcX(60.0f) + PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = vdcY(50.0f) - 0.5f * PLTDEV.cellHeight * PLXFRM.pageScale;
+  const float x = vdcX(60.0f) + gPltDev.cellWidth * gPlXfrm.pageScale;
+  const float y = vdcY(50.0f) - 0.5f * gPltDev.cellHeight * gPlXfrm.pageScale;
   const test::CgmFile f = closeAndRead();
   const auto texts = f.all(4, 4);
   ASSERT_EQ(texts.size(), 1u);
@@ -729,9 +729,9 @@ TEST_F(CgmDriver, PointsAreWrittenBackInVdc) {
 }
 
 TEST_F(CgmDriver, ADegenerateWindowMapsWithAnExtentOfOne) {
-  PLTDEV.window = {5.0f, 5.0f, 3.0f, 3.0f};
+  gPltDev.window = {5.0f, 5.0f, 3.0f, 3.0f};
   open();
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 32767.0f / 18.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 32767.0f / 18.0f);
   kind(1);
   polyline({{5.0f, 3.0f}, {5.0f, 21.0f}});
   const test::CgmFile f = closeAndRead();
@@ -747,7 +747,7 @@ TEST_F(CgmDriver, AColourMapOfMoreThan192LinesStaysWithinIndex255) {
   test::writeFile(dir.file("map.txt"), map);
   settings("Quorin.*.CGM.Colourmap: map.txt\n");
   open();
-  EXPECT_EQ(PLRGB.highest, 200);
+  EXPECT_EQ(gPlRgb.highest, 200);
   EXPECT_EQ(CGMSTA.paletteIndex[255], 192);  // device colour 256
   const test::CgmFile f = closeAndRead();
   const auto tables = f.all(5, 34);
@@ -761,8 +761,8 @@ TEST_F(CgmDriver, AColourMapOfMoreThan192LinesStaysWithinIndex255) {
 TEST_F(CgmDriver, AMarkerBeforeAnyJobWritesNothing) {
   std::set<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files.insert(e.path().filename());
-  PLTPAR.marker = 9;
-  PLTPAR.colour = 3;
+  gPltPar.marker = 9;
+  gPltPar.colour = 3;
   CGMDRV(kOpMarker);
   CGMDRV(kOpText);
   CGMDRV(kOpPolyline);
@@ -811,7 +811,7 @@ TEST_F(CgmDriver, SmallPicturesMatchTheirGoldenFiles) {
 TEST_F(CgmDriver, BothEncodingsDecodeToTheSamePicture) {
   auto picture = [&] {
     commandLine("both encodings");
-    PLTPAR.colourTable = 1;
+    gPltPar.colourTable = 1;
     open();
     kind(1);
     colour(4);

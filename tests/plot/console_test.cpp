@@ -70,16 +70,16 @@ TEST_F(Console, MsgboxCutsTheTitleAtTwoHundredCodes) {
   PLTALP();
   const std::string title(300, 'T');
   EXPECT_EQ(MSGBOX(FixedText(300, title), FixedText(4, "Text"), 3, 3, 1), 2);
-  EXPECT_EQ(PLTPAR.textCount, 200);
-  EXPECT_EQ(PLTPAR.text[199], codeOf('T'));
-  EXPECT_EQ(PLTPAR.text[200], 3);  // icon style
-  EXPECT_EQ(PLTPAR.text[201], 3);  // button set
-  EXPECT_EQ(PLTPAR.text[202], 1);  // default button
-  EXPECT_EQ(PLTPAR.text2Count, 4);
+  EXPECT_EQ(gPltPar.textCount, 200);
+  EXPECT_EQ(gPltPar.text[199], codeOf('T'));
+  EXPECT_EQ(gPltPar.text[200], 3);  // icon style
+  EXPECT_EQ(gPltPar.text[201], 3);  // button set
+  EXPECT_EQ(gPltPar.text[202], 1);  // default button
+  EXPECT_EQ(gPltPar.text2Count, 4);
 }
 
 TEST_F(Console, MsgboxWithoutADeviceAnswersNoButton) {
-  PLTPAR.answer = 2;  // left by an earlier box
+  gPltPar.answer = 2;  // left by an earlier box
   EXPECT_EQ(MSGBOX(FixedText(5, "Title"), FixedText(4, "Text"), 4, 4, 2), 0);
 }
 

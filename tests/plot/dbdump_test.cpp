@@ -38,7 +38,7 @@ class Dump : public ModelFileFixture {
     gModCnt.word(kCntPackedListEnd) = 34;
     gModCnt.word(kCntAnalysisProgram) = 5;
     gModCnt.word(kCntOldGroupSize) = 1;
-    for (int32_t k = 1; k <= ModSta::kWords; ++k) MODSTA.word(k) = 9000 + k;
+    for (int32_t k = 1; k <= ModSta::kWords; ++k) gModSta.word(k) = 9000 + k;
     for (int32_t k = 1; k <= 83; ++k) gGeoSta.word(k) = 7000 + k;
     for (int32_t k = 12; k <= 91; ++k) gVwDflt.word(k) = 8000 + k;
     fill(1, 3, 100);
@@ -53,7 +53,7 @@ class Dump : public ModelFileFixture {
     fill(20, 1, 2000);
     // The console prompt reads the operator's replies from unit 5; the reply is parsed in
     // the menu table with the answer store, as after a model opening.
-    PLTPAR.inUnit = io::kStdinUnit;
+    gPltPar.inUnit = io::kStdinUnit;
     int32_t status = -1;
     ARRREG(4, 0, status);
     ASSERT_EQ(status, 0);
@@ -138,7 +138,7 @@ TEST_F(Dump, LoadsBackAsDumped) {
   closeModel();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(image(), dumped);
-  EXPECT_EQ(MODSTA.word(69), 9069);
+  EXPECT_EQ(gModSta.word(69), 9069);
   EXPECT_EQ(GEOSTA.word(80), 7080);
   EXPECT_EQ(VWDFLT.word(91), 8091);
 }

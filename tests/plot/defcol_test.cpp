@@ -23,9 +23,9 @@ struct ColourEntry {
 };
 
 void expectEntry(const ColourEntry& e) {
-  EXPECT_EQ(PLRGB.red(e.index), e.r) << e.index;
-  EXPECT_EQ(PLRGB.green(e.index), e.g) << e.index;
-  EXPECT_EQ(PLRGB.blue(e.index), e.b) << e.index;
+  EXPECT_EQ(gPlRgb.red(e.index), e.r) << e.index;
+  EXPECT_EQ(gPlRgb.green(e.index), e.g) << e.index;
+  EXPECT_EQ(gPlRgb.blue(e.index), e.b) << e.index;
 }
 
 // The colour set-up of a device named "Alpha", in a directory without settings files or
@@ -35,7 +35,7 @@ class ColourSetUp : public test::PlotFixture {
   void SetUp() override {
     PlotFixture::SetUp();
     CHRSET();
-    PLTCAP.deviceName().assign("Alpha");
+    gPltCap.deviceName().assign("Alpha");
     setenv("KVRSTR", dir.file("str").c_str(), 1);
     std::filesystem::create_directory(dir.file("str"));
   }
@@ -56,40 +56,40 @@ TEST_F(ColourSetUp, BuiltInPalette) {
   };
   for (const ColourEntry& e : entries) expectEntry(e);
   for (int32_t i = 191; i <= 256; ++i) expectEntry({i, -1, -1, -1});
-  EXPECT_EQ(PLRGB.highest, 190);
-  for (int32_t i = 1; i <= 190; ++i) EXPECT_EQ(PLRGB.deviceColour(i), 64 + i) << i;
-  EXPECT_EQ(PLRGB.deviceColour(191), 0);
+  EXPECT_EQ(gPlRgb.highest, 190);
+  for (int32_t i = 1; i <= 190; ++i) EXPECT_EQ(gPlRgb.deviceColour(i), 64 + i) << i;
+  EXPECT_EQ(gPlRgb.deviceColour(191), 0);
 }
 
 TEST_F(ColourSetUp, RampsStepByTruncatedDifferences) {
-  CRAMP(165, 0, 0, 255, 0, 0, 10, 65, PLRGB.reds, PLRGB.greens, PLRGB.blues);
+  CRAMP(165, 0, 0, 255, 0, 0, 10, 65, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
   for (int32_t k = 0; k < 10; ++k) expectEntry({65 + k, 165 + 10 * k, 0, 0});
   // 73 to 36 over ten entries steps by -4 and ends on 37, not 36.
-  CRAMP(73, 0, 0, 36, 0, 0, 10, 1, PLRGB.reds, PLRGB.greens, PLRGB.blues);
-  EXPECT_EQ(PLRGB.red(2), 69);
-  EXPECT_EQ(PLRGB.red(10), 37);
+  CRAMP(73, 0, 0, 36, 0, 0, 10, 1, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
+  EXPECT_EQ(gPlRgb.red(2), 69);
+  EXPECT_EQ(gPlRgb.red(10), 37);
   // The first colour is taken by magnitude, the steps from the colours as given.
-  CRAMP(-73, 0, 0, 36, 0, 0, 10, 1, PLRGB.reds, PLRGB.greens, PLRGB.blues);
-  EXPECT_EQ(PLRGB.red(1), 73);
-  EXPECT_EQ(PLRGB.red(10), 73 + 9 * 12);
+  CRAMP(-73, 0, 0, 36, 0, 0, 10, 1, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
+  EXPECT_EQ(gPlRgb.red(1), 73);
+  EXPECT_EQ(gPlRgb.red(10), 73 + 9 * 12);
 }
 
 TEST_F(ColourSetUp, RampsStayInsideThePalette) {
-  PLRGB.reds.fill(7);
+  gPlRgb.reds.fill(7);
   // One entry: no steps to divide by.
-  CRAMP(10, 20, 30, 40, 50, 60, 1, 5, PLRGB.reds, PLRGB.greens, PLRGB.blues);
+  CRAMP(10, 20, 30, 40, 50, 60, 1, 5, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
   expectEntry({5, 10, 20, 30});
-  EXPECT_EQ(PLRGB.red(6), 7);
+  EXPECT_EQ(gPlRgb.red(6), 7);
   // A ramp running past entry 256, or starting before entry 1, is cut there.
-  CRAMP(0, 0, 0, 90, 0, 0, 10, 250, PLRGB.reds, PLRGB.greens, PLRGB.blues);
-  EXPECT_EQ(PLRGB.red(256), 60);
-  CRAMP(0, 0, 0, 90, 0, 0, 10, -2, PLRGB.reds, PLRGB.greens, PLRGB.blues);
-  EXPECT_EQ(PLRGB.red(1), 30);
-  EXPECT_EQ(PLRGB.red(7), 90);
-  EXPECT_EQ(PLRGB.red(8), 7);
-  CRAMP(0, 0, 0, 90, 0, 0, 0, 20, PLRGB.reds, PLRGB.greens, PLRGB.blues);
-  CRAMP(0, 0, 0, 90, 0, 0, INT32_MAX, 300, PLRGB.reds, PLRGB.greens, PLRGB.blues);
-  EXPECT_EQ(PLRGB.red(20), 7);
+  CRAMP(0, 0, 0, 90, 0, 0, 10, 250, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
+  EXPECT_EQ(gPlRgb.red(256), 60);
+  CRAMP(0, 0, 0, 90, 0, 0, 10, -2, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
+  EXPECT_EQ(gPlRgb.red(1), 30);
+  EXPECT_EQ(gPlRgb.red(7), 90);
+  EXPECT_EQ(gPlRgb.red(8), 7);
+  CRAMP(0, 0, 0, 90, 0, 0, 0, 20, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
+  CRAMP(0, 0, 0, 90, 0, 0, INT32_MAX, 300, gPlRgb.reds, gPlRgb.greens, gPlRgb.blues);
+  EXPECT_EQ(gPlRgb.red(20), 7);
 }
 
 TEST_F(ColourSetUp, PenColours) {
@@ -111,7 +111,7 @@ TEST_F(ColourSetUp, PenColours) {
         << c.table << " " << c.colour << " " << c.row;
   }
   // A palette index of 0 or below is answered as it stands.
-  PLTCTB.shade(10, 2, 13) = -4;
+  gPltCtb.shade(10, 2, 13) = -4;
   EXPECT_EQ(PENCOL(1, 13, 2), -4);
 }
 
@@ -120,8 +120,8 @@ TEST_F(ColourSetUp, ColourMapReplacesThePalette) {
   colourMap("U S C P  1 1.0 0.0 0.0\n");
   DEFCOL();
   expectEntry({1, 255, 0, 0});
-  EXPECT_EQ(PLRGB.highest, 1);
-  EXPECT_EQ(PLRGB.deviceColour(1), 65);
+  EXPECT_EQ(gPlRgb.highest, 1);
+  EXPECT_EQ(gPlRgb.deviceColour(1), 65);
   expectEntry({2, 210, 0, 0});  // not named: kept
 
   colourMap("U S COL W 21 0.5 0.5 0.5\n");
@@ -134,8 +134,8 @@ TEST_F(ColourSetUp, DefaultColourMapWithoutTheSetting) {
   DEFCOL();
   expectEntry({66, 0, 255, 0});
   expectEntry({43, 0, 0, 255});
-  EXPECT_EQ(PLRGB.highest, 2);
-  EXPECT_EQ(PLRGB.deviceColour(2), 66);
+  EXPECT_EQ(gPlRgb.highest, 2);
+  EXPECT_EQ(gPlRgb.deviceColour(2), 66);
 }
 
 TEST_F(ColourSetUp, AWrongLineMakesTheMapUnread) {
@@ -151,26 +151,26 @@ TEST_F(ColourSetUp, AWrongLineMakesTheMapUnread) {
       "U S C P  1 1.0 0.0 0.0\n\n",                        // an empty line
   };
   for (const char* lines : wrong) {
-    PLRGB = {};
+    gPlRgb = {};
     colourMap(lines);
     DEFCOL();
     expectEntry({1, 255, 255, 255});
-    EXPECT_EQ(PLRGB.highest, 190) << lines;
+    EXPECT_EQ(gPlRgb.highest, 190) << lines;
   }
 }
 
 TEST_F(ColourSetUp, AWrongLineKeepsWhatEarlierLinesWrote) {
   colourMap("U S C R  1 0.0 1.0 0.0\nU S C R 99 1 1 1\n");
   int32_t count = 7;
-  CMAPRD(PLRGB.reds, PLRGB.greens, PLRGB.blues, count);
+  CMAPRD(gPlRgb.reds, gPlRgb.greens, gPlRgb.blues, count);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(PLRGB.green(65), 0);  // the tables are set up by DEFCOL only
+  EXPECT_EQ(gPlRgb.green(65), 0);  // the tables are set up by DEFCOL only
   DEFCOL();
   // With the tables set up the first line writes its entry before the second fails.
-  PLRGB.greens.fill(0);
-  CMAPRD(PLRGB.reds, PLRGB.greens, PLRGB.blues, count);
+  gPlRgb.greens.fill(0);
+  CMAPRD(gPlRgb.reds, gPlRgb.greens, gPlRgb.blues, count);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(PLRGB.green(65), 255);
+  EXPECT_EQ(gPlRgb.green(65), 255);
 }
 
 TEST_F(ColourSetUp, CountStopsAtTheLastEntry) {
@@ -181,21 +181,21 @@ TEST_F(ColourSetUp, CountStopsAtTheLastEntry) {
   }
   colourMap(lines);
   DEFCOL();
-  EXPECT_EQ(PLRGB.highest, 256);
-  for (int32_t i = 1; i <= 256; ++i) EXPECT_EQ(PLRGB.deviceColour(i), 64 + i) << i;
+  EXPECT_EQ(gPlRgb.highest, 256);
+  for (int32_t i = 1; i <= 256; ++i) EXPECT_EQ(gPlRgb.deviceColour(i), 64 + i) << i;
   expectEntry({13, 51, 102, 153});
 }
 
 TEST_F(ColourSetUp, NoDeviceNameNoSetting) {
   colourMap("U S C P  1 1.0 0.0 0.0\n");
-  PLTCAP.deviceName().assign("");
+  gPltCap.deviceName().assign("");
   DEFCOL();
-  EXPECT_EQ(PLRGB.highest, 190);
+  EXPECT_EQ(gPlRgb.highest, 190);
   // The section is the device name up to its first blank.
   test::writeFile(dir.file("quorin.ini"), "Quorin.*.Other.Colourmap: map.txt\n");
-  PLTCAP.deviceName().assign("Other Device");
+  gPltCap.deviceName().assign("Other Device");
   DEFCOL();
-  EXPECT_EQ(PLRGB.highest, 1);
+  EXPECT_EQ(gPlRgb.highest, 1);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(Hg2Writers, PenColoursPensLineTypesAndWidths) {
 }
 
 TEST_F(Hg2Writers, FillShading) {
-  PLTDEV.colourCount = 12;
+  gPltDev.colourCount = 12;
   struct Case {
     int32_t colour;
     std::string want;
@@ -197,13 +197,13 @@ TEST_F(Hg2Writers, FillShading) {
       {-99, ""},          {20, "FT10,000;"},  // forgotten: written again
   };
   for (const Case& c : cases) EXPECT_EQ(added([&] { HG2FT(c.colour); }), c.want) << c.colour;
-  PLTDEV.colourCount = 0;  // table 0: no colours to divide by
+  gPltDev.colourCount = 0;  // table 0: no colours to divide by
   EXPECT_EQ(added([] { HG2FT(3); }), "");
   EXPECT_EQ(HG2STA.fillColour, 20);
 }
 
 TEST_F(Hg2Writers, CharacterSizes) {
-  PLXFRM.pageScale = 1.0f;
+  gPlXfrm.pageScale = 1.0f;
   struct Case {
     int32_t sizeClass;
     std::string want;
@@ -222,7 +222,7 @@ TEST_F(Hg2Writers, CharacterSizes) {
     EXPECT_EQ(added([&] { HG2CSZ(c.sizeClass, width, height, 1.0f, 2.0f, 3.0f); }), c.want);
     EXPECT_NEAR(width, c.width, 1.0e-3f) << c.sizeClass;
     EXPECT_NEAR(height, c.height, 1.0e-3f) << c.sizeClass;
-    EXPECT_EQ(PLTDEV.characterSizeBase, c.sizeClass);
+    EXPECT_EQ(gPltDev.characterSizeBase, c.sizeClass);
   }
   for (int32_t other : {0, 5, -1, -4}) {
     float width = 7.0f;
@@ -230,7 +230,7 @@ TEST_F(Hg2Writers, CharacterSizes) {
     EXPECT_EQ(added([&] { HG2CSZ(other, width, height, 1.0f, 1.0f, 1.0f); }), "") << other;
     EXPECT_EQ(width, 7.0f);
     EXPECT_EQ(height, 9.0f);
-    EXPECT_EQ(PLTDEV.characterSizeBase, -3);
+    EXPECT_EQ(gPltDev.characterSizeBase, -3);
   }
 }
 

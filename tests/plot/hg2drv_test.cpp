@@ -55,12 +55,12 @@ class Hg2Driver : public test::Hg2Fixture {
  protected:
   // A fill (16) in colour C of the points P.
   std::string fill(int32_t c, const std::vector<std::pair<float, float>>& p) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     points(p);
     return send(16);
   }
   std::string table(int32_t t) {
-    PLTPAR.colourTable = t;
+    gPltPar.colourTable = t;
     return send(kOpColourTable);
   }
 };
@@ -221,29 +221,29 @@ TEST_F(Hg2Driver, DebugLinesGoToUnitSix) {
 }
 
 TEST_F(Hg2Driver, OpenTakesTheDeviceAndTheColourTables) {
-  PLTDEV.colourCount = 31;
+  gPltDev.colourCount = 31;
   start();
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "HPGL2");
-  EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{2, 9, 1, 3, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 12);
-  EXPECT_EQ(PLTPAR.colourTable, 1);
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "HPGL2");
+  EXPECT_EQ(gPltCap.words, (std::array<int32_t, 18>{2, 9, 1, 3, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 12);
+  EXPECT_EQ(gPltPar.colourTable, 1);
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
   for (int32_t row = 1; row <= 3; ++row) {
-    EXPECT_EQ(PLTCTB.shade(kBasicColourTable, row, 1), 8);
-    EXPECT_EQ(PLTCTB.shade(kBasicColourTable, row, 8), 1);
+    EXPECT_EQ(gPltCtb.shade(kBasicColourTable, row, 1), 8);
+    EXPECT_EQ(gPltCtb.shade(kBasicColourTable, row, 8), 1);
   }
   // The fixture's frame: 0..100 by 0..80 raised by 2 x 9.
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 7070.0f / 98.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginY, 49.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 7070.0f / 98.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginY, 49.0f);
   EXPECT_EQ(HG2BUF.unit, plotUnit());
 }
 
 TEST_F(Hg2Driver, ADegeneratePictureWindowMapsWithExtentOne) {
-  PLTDEV.window = {5.0f, 5.0f, 3.0f, 3.0f};
-  PLTDEV.cellHeight = 0.0f;
+  gPltDev.window = {5.0f, 5.0f, 3.0f, 3.0f};
+  gPltDev.cellHeight = 0.0f;
   start();
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 7070.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 7070.0f);
   EXPECT_EQ(moveTo(5.0f, 3.0f), "PU5000,3600;");
 }
 
@@ -258,7 +258,7 @@ TEST_F(Hg2Driver, PensChangeOnlyWithTheColour) {
   EXPECT_EQ(colour(1), "PUSP071;");
   table(1);
   EXPECT_EQ(colour(-1), "PUSP076;");  // shade 1 of table 1
-  EXPECT_EQ(PLTDEV.currentColour, -1);
+  EXPECT_EQ(gPltDev.currentColour, -1);
 }
 
 TEST_F(Hg2Driver, MonochromeChoosesFillShading) {
@@ -281,7 +281,7 @@ TEST_F(Hg2Driver, MonochromeChoosesFillShading) {
   const std::vector<std::pair<float, float>> triangle = {{10, 10}, {20, 10}, {20, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PLTOPT.word(kOptHpgl2Colour) = c.colourSwitch;
+    gPltOpt.word(kOptHpgl2Colour) = c.colourSwitch;
     if (c.monoVariable) setenv("TL_GLMONO", c.monoVariable, 1);
     settings(c.settings);
     HG2BUF = {};
@@ -296,26 +296,26 @@ TEST_F(Hg2Driver, MonochromeChoosesFillShading) {
 }
 
 TEST_F(Hg2Driver, ShadingLevelsFollowTheColourCount) {
-  PLTOPT.word(kOptHpgl2Colour) = 0;
+  gPltOpt.word(kOptHpgl2Colour) = 0;
   start();
   const std::vector<std::pair<float, float>> triangle = {{10, 10}, {20, 10}, {20, 20}};
   EXPECT_NE(fill(3, triangle).find("FT10,075;"), std::string::npos);
   EXPECT_NE(fill(20, triangle).find("FT10,000;"), std::string::npos);  // held to 0
   EXPECT_NE(fill(-3, triangle).find("FT10,075;"), std::string::npos);  // |c|
   table(0);  // no colours: no level to compute
-  EXPECT_EQ(PLTDEV.colourCount, 0);
+  EXPECT_EQ(gPltDev.colourCount, 0);
   EXPECT_EQ(fill(5, triangle).find("FT"), std::string::npos);
 }
 
 TEST_F(Hg2Driver, AFillSelectsItsPenAndGivesThePreviousBack) {
-  PLTOPT.word(kOptHpgl2Colour) = 0;
+  gPltOpt.word(kOptHpgl2Colour) = 0;
   unitFrame();
   start();
   // Before any pen: none to give back.
   EXPECT_EQ(fill(2, {{99.5f, 35}, {199.5f, 35}, {199.5f, 135}}),
             "PUSP065;FT10,083;PU100,100;PM;PD200,100;PD200,200;PD100,100;PM2;FP;");
-  EXPECT_EQ(PLTPAR.x[1], 200.0f);  // the device points replace the operands
-  EXPECT_EQ(PLTPAR.y[2], 200.0f);
+  EXPECT_EQ(gPltPar.x[1], 200.0f);  // the device points replace the operands
+  EXPECT_EQ(gPltPar.y[2], 200.0f);
   colour(8);
   colour(2);
   EXPECT_EQ(fill(3, {{999.5f, 935}, {1999.5f, 935}, {1999.5f, 1935}}),
@@ -333,7 +333,7 @@ class Hg2Frame : public Hg2Driver {
     Hg2Driver::SetUp();
     unitFrame();
     start();
-    ASSERT_FLOAT_EQ(PLXFRM.pageScale, 1.0f);
+    ASSERT_FLOAT_EQ(gPlXfrm.pageScale, 1.0f);
   }
 };
 
@@ -346,11 +346,11 @@ TEST_F(Hg2Frame, ARepeatedMoveIsWrittenOnceUnlessALabelComesBetween) {
 }
 
 TEST_F(Hg2Frame, DrawsAndPolylines) {
-  PLTPAR.pointX = 999.5f;
-  PLTPAR.pointY = 935.0f;
+  gPltPar.pointX = 999.5f;
+  gPltPar.pointY = 935.0f;
   EXPECT_EQ(send(15), "PD1000,1000;");
-  EXPECT_EQ(PLTPAR.pointX, 1000.0f);  // a draw puts the device point back
-  EXPECT_EQ(PLTPAR.pointY, 1000.0f);
+  EXPECT_EQ(gPltPar.pointX, 1000.0f);  // a draw puts the device point back
+  EXPECT_EQ(gPltPar.pointY, 1000.0f);
   points({{99.5f, 35}, {199.5f, 35}, {199.5f, 135}});
   EXPECT_EQ(send(29), "PU100,100;PD200,100;PD200,200;");
   points({});
@@ -358,15 +358,15 @@ TEST_F(Hg2Frame, DrawsAndPolylines) {
 }
 
 TEST_F(Hg2Frame, TransformationsApplyAboveOneOrForFillsOtherThanOne) {
-  PLTDEV.mapScale = 2.0f;
-  PLTDEV.mapOriginX = 0.0f;
-  PLTDEV.mapOriginY = 0.0f;
-  PLTDEV.mapOffsetX = 0.0f;
-  PLTDEV.mapOffsetY = 0.0f;
-  PLTPAR.selectTransform = 2;
+  gPltDev.mapScale = 2.0f;
+  gPltDev.mapOriginX = 0.0f;
+  gPltDev.mapOriginY = 0.0f;
+  gPltDev.mapOffsetX = 0.0f;
+  gPltDev.mapOffsetY = 0.0f;
+  gPltPar.selectTransform = 2;
   send(kOpSelectTransform);
   EXPECT_EQ(moveTo(1000.0f, 1000.0f), "PU2000,2065;");
-  PLTPAR.selectTransform = 0;
+  gPltPar.selectTransform = 0;
   send(kOpSelectTransform);
   EXPECT_EQ(moveTo(1000.0f, 1000.0f), "PU1000,1065;");
   points({{1000.0f, 1000.0f}, {2000.0f, 1000.0f}});
@@ -384,24 +384,24 @@ TEST_F(Hg2Frame, LineTypesAndWidths) {
   EXPECT_EQ(line(2), "");
   EXPECT_EQ(line(3), "LT3,3,1;");
   EXPECT_EQ(line(1), "LT;");
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
   EXPECT_EQ(line(-2147483647 - 1), "PW0.00;");  // no class to negate: a normal width
 }
 
 TEST_F(Hg2Frame, CharacterSizesAndMarkers) {
   EXPECT_EQ(size(1), "SR 0.60, 1.25;");
-  EXPECT_EQ(PLTDEV.characterSizeBase, 1);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 132.5625f);
+  EXPECT_EQ(gPltDev.characterSizeBase, 1);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 132.5625f);
   EXPECT_EQ(size(5), "");  // unknown: cell and size number stay
-  EXPECT_EQ(PLTDEV.characterSizeBase, 1);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 132.5625f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 89.991f);
+  EXPECT_EQ(gPltDev.characterSizeBase, 1);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 132.5625f);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 89.991f);
 
   moveTo(4999.5f, 3535.0f);
-  PLTPAR.colour = 4;
+  gPltPar.colour = 4;
   EXPECT_EQ(marker(8), "LT;PU4955,3600;PD5044,3600;");
-  EXPECT_EQ(PLTDEV.currentColour, 4);
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
+  EXPECT_EQ(gPltDev.currentColour, 4);
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
   const std::string plusCrossSquare =
       "LT;PU4955,3600;PD5044,3600;PU5000,3555;PD5000,3644;PU4955,3644;PD5044,3555;"
       "PU4955,3555;PD5044,3644;PU4955,3555;PD5044,3555;PD5044,3644;PD4955,3644;PD4955,3555;";
@@ -410,37 +410,37 @@ TEST_F(Hg2Frame, CharacterSizesAndMarkers) {
 
   line(-1);  // a thick pen: the marker is drawn with the normal width
   EXPECT_EQ(marker(8), "LT;PW0.00;PU4955,3600;PD5044,3600;PW0.15;");
-  PLTPAR.markerScale = 2.0f;
+  gPltPar.markerScale = 2.0f;
   EXPECT_EQ(marker(8), "LT;PW0.00;PU4911,3600;PD5088,3600;PW0.15;");
 }
 
 TEST_F(Hg2Frame, ColourTablesOutsideTheTablesLeaveTheCounts) {
   table(11);
-  EXPECT_EQ(PLTDEV.colourTableCount, 11);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 12);
+  EXPECT_EQ(gPltDev.colourTableCount, 11);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 12);
   table(2);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  EXPECT_EQ(PLTDEV.colourCount2, 21);
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  EXPECT_EQ(gPltDev.colourCount2, 21);
 }
 
 TEST_F(Hg2Frame, TextsAreLabelsOfAtMost80Characters) {
   size(1);
   moveTo(4999.5f, 3535.0f);
-  PLTPAR.textOffsetX = 1.0f;
-  PLTPAR.textOffsetY = -0.5f;
+  gPltPar.textOffsetX = 1.0f;
+  gPltPar.textOffsetY = -0.5f;
   EXPECT_EQ(label("AB"), "PU5089,3533;LBAB\x03");
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
   EXPECT_EQ(label(""), "PU5000,3600;LB\x03");
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += static_cast<char>('A' + i % 26);
   EXPECT_EQ(label(hundred), "PU5000,3600;LB" + hundred.substr(0, 80) + "\x03");
 
-  PLTCTB.textAnswer = 0;
-  PLTPAR.textCount = -5;
+  gPltCtb.textAnswer = 0;
+  gPltPar.textCount = -5;
   EXPECT_EQ(send(kOpText), "");  // an inquiry
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
 }
 
 TEST_F(Hg2Frame, OpcodesOutsideTheListWriteNothing) {
@@ -488,16 +488,16 @@ TEST_F(Hg2Driver, TheTitleIsTheCommandLineUnderThePlot) {
 
 TEST_F(Hg2Driver, ANewPageRepeatsTheJobStartAndTheCloseGivesTheTablesBack) {
   const std::array<int32_t, 18> console = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
-  PLTCAP.words = console;
-  PLRGB.red(5) = 17;
-  PLTCTB.count(3) = 5;
-  PLTDEV.colourCount = 31;
-  PLTDEV.colourCount2 = 7;
-  PLTDEV.currentColour = 5;
-  PLTDEV.colourTableCount = 3;
-  PLTDEV.lineAttribute = 2;
-  const PltCtb tables = PLTCTB;
-  const PlRgb palette = PLRGB;
+  gPltCap.words = console;
+  gPlRgb.red(5) = 17;
+  gPltCtb.count(3) = 5;
+  gPltDev.colourCount = 31;
+  gPltDev.colourCount2 = 7;
+  gPltDev.currentColour = 5;
+  gPltDev.colourTableCount = 3;
+  gPltDev.lineAttribute = 2;
+  const PltCtb tables = gPltCtb;
+  const PlRgb palette = gPlRgb;
   commandLine("RUN");
 
   start();
@@ -518,33 +518,33 @@ TEST_F(Hg2Driver, ANewPageRepeatsTheJobStartAndTheCloseGivesTheTablesBack) {
   EXPECT_TRUE(plotLines().back().ends_with("PUSP065;SP0;" + kEscS + "E"));
   EXPECT_TRUE(HG2BUF.text.empty());
 
-  EXPECT_EQ(PLTCTB.counts, tables.counts);
-  EXPECT_EQ(PLTCTB.shades, tables.shades);  // shades 1 and 8 of table 10 back in place
-  EXPECT_EQ(PLRGB.reds, palette.reds);
-  EXPECT_EQ(PLRGB.greens, palette.greens);
-  EXPECT_EQ(PLRGB.blues, palette.blues);
-  EXPECT_EQ(PLRGB.deviceColours, palette.deviceColours);
-  EXPECT_EQ(PLRGB.highest, palette.highest);
-  EXPECT_EQ(PLTCAP.words, console);
-  EXPECT_EQ(PLTDEV.colourCount, 31);
-  EXPECT_EQ(PLTDEV.colourCount2, 7);
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
-  EXPECT_EQ(PLTDEV.cellWidth, 7.0f);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
+  EXPECT_EQ(gPltCtb.counts, tables.counts);
+  EXPECT_EQ(gPltCtb.shades, tables.shades);  // shades 1 and 8 of table 10 back in place
+  EXPECT_EQ(gPlRgb.reds, palette.reds);
+  EXPECT_EQ(gPlRgb.greens, palette.greens);
+  EXPECT_EQ(gPlRgb.blues, palette.blues);
+  EXPECT_EQ(gPlRgb.deviceColours, palette.deviceColours);
+  EXPECT_EQ(gPlRgb.highest, palette.highest);
+  EXPECT_EQ(gPltCap.words, console);
+  EXPECT_EQ(gPltDev.colourCount, 31);
+  EXPECT_EQ(gPltDev.colourCount2, 7);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
+  EXPECT_EQ(gPltDev.cellWidth, 7.0f);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
 }
 
 // ---- records before any job
 
 TEST_F(Hg2Driver, RecordsBeforeTheFirstJobReachNoFile) {
-  const PltCtb tables = PLTCTB;
-  const auto words = PLTCAP.words;
+  const PltCtb tables = gPltCtb;
+  const auto words = gPltCap.words;
   for (int32_t opcode : {10, 11, 12, 14, 15, 16, 18, 19, 29, 8, 2}) {
-    PLTPAR.colour = -3;
-    PLTPAR.lineAttribute = -1;
-    PLTPAR.characterSize = 1;
-    PLTPAR.textCount = 4;
+    gPltPar.colour = -3;
+    gPltPar.lineAttribute = -1;
+    gPltPar.characterSize = 1;
+    gPltPar.textCount = 4;
     points({{1, 2}, {3, 4}, {5, 6}});
     PLTDSP(opcode);
   }
@@ -552,8 +552,8 @@ TEST_F(Hg2Driver, RecordsBeforeTheFirstJobReachNoFile) {
     EXPECT_TRUE(entry.is_directory()) << entry.path();  // only the fixture's home
   }
   EXPECT_EQ(HG2BUF.unit, 0);
-  EXPECT_EQ(PLTCTB.shades, tables.shades);  // no page start, no close without a job
-  EXPECT_EQ(PLTCAP.words, words);
+  EXPECT_EQ(gPltCtb.shades, tables.shades);  // no page start, no close without a job
+  EXPECT_EQ(gPltCap.words, words);
 }
 
 // ---- a reader of HP-GL/2
@@ -578,7 +578,7 @@ std::string withoutPcl(std::string bytes) {
 TEST_F(Hg2Driver, AnHpglReaderTakesAColourAndAMonochromeJob) {
   if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
   const auto job = [&](const std::string& name, int32_t colourSwitch) {
-    PLTOPT.word(kOptHpgl2Colour) = colourSwitch;
+    gPltOpt.word(kOptHpgl2Colour) = colourSwitch;
     ASSERT_TRUE(openPlotFile(name));
     commandLine("PLOT ALL ELEMENTS");
     HG2BUF = {};
@@ -588,8 +588,8 @@ TEST_F(Hg2Driver, AnHpglReaderTakesAColourAndAMonochromeJob) {
     for (int page = 0; page < 2; ++page) {
       colour(2 + page);
       moveTo(10, 10);
-      PLTPAR.pointX = 90;
-      PLTPAR.pointY = 70;
+      gPltPar.pointX = 90;
+      gPltPar.pointY = 70;
       send(15);
       line(2);
       points({{10, 70}, {50, 75}, {90, 10}});
@@ -607,8 +607,8 @@ TEST_F(Hg2Driver, AnHpglReaderTakesAColourAndAMonochromeJob) {
       }
       line(-2);
       moveTo(0, 0);
-      PLTPAR.pointX = 100;
-      PLTPAR.pointY = 0;
+      gPltPar.pointX = 100;
+      gPltPar.pointY = 0;
       send(15);
       if (page == 0) send(8);
     }

@@ -43,9 +43,9 @@ class Hg2Fixture : public PlotFixture {
     HG2STA = {};
     gCmdLin = {};
     commandLine("");
-    PLTOPT.word(kOptHpgl2Colour) = -1;
-    PLTDEV.selectedTransform = 1;
-    PLTCAP.deviceName().assign("Alpha");
+    gPltOpt.word(kOptHpgl2Colour) = -1;
+    gPltDev.selectedTransform = 1;
+    gPltCap.deviceName().assign("Alpha");
     DEFCOL();
     useDriver(kHpgl2, HG2DRV);
   }
@@ -96,8 +96,8 @@ class Hg2Fixture : public PlotFixture {
   // A frame with page scale 1: picture window 0..9999 by 0..7050 and a previous
   // character height of 10, so that device x = x + 0.5 and device y = y + 65.
   static void unitFrame() {
-    PLTDEV.window = {0.0f, 9999.0f, 0.0f, 7050.0f};
-    PLTDEV.cellHeight = 10.0f;
+    gPltDev.window = {0.0f, 9999.0f, 0.0f, 7050.0f};
+    gPltDev.cellHeight = 10.0f;
   }
 
   // Every command so far: the records written, joined, and what the buffer holds.
@@ -119,45 +119,45 @@ class Hg2Fixture : public PlotFixture {
 
   // A move (14) to picture point X, Y.
   std::string moveTo(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     return send(kOpMove);
   }
 
   // Colour C (opcode 10).
   std::string colour(int32_t c) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     return send(kOpColour);
   }
   // Line attribute A (opcode 11).
   std::string line(int32_t a) {
-    PLTPAR.lineAttribute = a;
+    gPltPar.lineAttribute = a;
     return send(kOpLineAttribute);
   }
   // Character size K (opcode 12).
   std::string size(int32_t k) {
-    PLTPAR.characterSize = k;
+    gPltPar.characterSize = k;
     return send(kOpCharacterSize);
   }
   // Marker M (opcode 19) at the current position.
   std::string marker(int32_t m) {
-    PLTPAR.marker = m;
+    gPltPar.marker = m;
     return send(kOpMarker);
   }
 
   // Text TEXT (18) at the current position.
   std::string label(const std::string& text) {
-    for (size_t k = 0; k < text.size() && k < PLTPAR.text.size(); ++k) PLTPAR.text[k] = codeOf(text[k]);
-    PLTPAR.textCount = static_cast<int32_t>(text.size());
+    for (size_t k = 0; k < text.size() && k < gPltPar.text.size(); ++k) gPltPar.text[k] = codeOf(text[k]);
+    gPltPar.textCount = static_cast<int32_t>(text.size());
     return send(kOpText);
   }
 
   // Points of opcodes 16 and 29.
   static void points(const std::vector<std::pair<float, float>>& p) {
-    PLTPAR.pointCount = static_cast<int32_t>(p.size());
+    gPltPar.pointCount = static_cast<int32_t>(p.size());
     for (size_t i = 0; i < p.size(); ++i) {
-      PLTPAR.x[i] = p[i].first;
-      PLTPAR.y[i] = p[i].second;
+      gPltPar.x[i] = p[i].first;
+      gPltPar.y[i] = p[i].second;
     }
   }
 

@@ -92,7 +92,7 @@ class HostileStreams : public test::PclFixture {
     TIFSTA = TifSta{};
     // The console's page extents: the TIFF raster's size; a small printer page at the
     // low resolution, so that a line as wide as the page is soon drawn.
-    PLTDEV.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
+    gPltDev.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
     setenv("TL_RASGEOM", "2x1.5", 1);
     setenv("TL_RAS180", "F", 1);
   }
@@ -116,34 +116,34 @@ class HostileStreams : public test::PclFixture {
   // One stream: the width, the transformation defined and selected, then a thick polyline,
   // a thick line from its first point to its last and a fill through its points.
   static void send(const Window& w, const Polyline& p, int32_t width) {
-    PLTPAR.lineAttribute = -width;
+    gPltPar.lineAttribute = -width;
     PLTDSP(kOpLineAttribute);
-    PLTPAR.defineTransform = 2;
-    PLTPAR.x[0] = w.xMin;
-    PLTPAR.x[1] = w.xMax;
-    PLTPAR.y[0] = w.yMin;
-    PLTPAR.y[1] = w.yMax;
+    gPltPar.defineTransform = 2;
+    gPltPar.x[0] = w.xMin;
+    gPltPar.x[1] = w.xMax;
+    gPltPar.y[0] = w.yMin;
+    gPltPar.y[1] = w.yMax;
     PLTDSP(kOpDefineTransform);
-    PLTDEV.mapScale = w.mapScale;
-    PLTPAR.selectTransform = w.selected;
+    gPltDev.mapScale = w.mapScale;
+    gPltPar.selectTransform = w.selected;
     PLTDSP(kOpSelectTransform);
     auto points = [&] {
-      PLTPAR.pointCount = kPoints;
+      gPltPar.pointCount = kPoints;
       for (size_t k = 0; k < kPoints; ++k) {
-        PLTPAR.x[k] = p.x[k];
-        PLTPAR.y[k] = p.y[k];
+        gPltPar.x[k] = p.x[k];
+        gPltPar.y[k] = p.y[k];
       }
     };
     points();
     PLTDSP(kOpPolyline);
-    PLTPAR.pointX = p.x[0];
-    PLTPAR.pointY = p.y[0];
+    gPltPar.pointX = p.x[0];
+    gPltPar.pointY = p.y[0];
     PLTDSP(kOpMove);
-    PLTPAR.pointX = p.x[kPoints - 1];
-    PLTPAR.pointY = p.y[kPoints - 1];
+    gPltPar.pointX = p.x[kPoints - 1];
+    gPltPar.pointY = p.y[kPoints - 1];
     PLTDSP(kOpDraw);
     points();
-    PLTPAR.colour = 1;
+    gPltPar.colour = 1;
     PLTDSP(kOpFill);
   }
 };
@@ -169,7 +169,7 @@ TEST_F(HostileStreams, EveryStreamReturnsHavingLookedAtCopiesThePageCanShow) {
         }
       }
     }
-    PLTDEV.selectedTransform = 1;
+    gPltDev.selectedTransform = 1;
     if (device == kTiff) {
       PLTDSP(kOpClose);
       EXPECT_GT(test::readFile(dir.file("picture.tif")).size(), 8u);

@@ -81,8 +81,8 @@ class PenPlotter : public test::Hg2Fixture {
     HPGSTA = {};
     // Picture window 0..9999 by 0..7200 and no character height before: page scale 1,
     // device x = x + 0.5, device y = y.
-    PLTDEV.window = {0.0f, 9999.0f, 0.0f, 7200.0f};
-    PLTDEV.cellHeight = 0.0f;
+    gPltDev.window = {0.0f, 9999.0f, 0.0f, 7200.0f};
+    gPltDev.cellHeight = 0.0f;
     for (const char* name : {"TL_NUMPENS", "TL_YCABLE", "TL_TRANSP"}) unsetenv(name);
     useDriver(kPenPlotter, HPGDRV);
   }
@@ -126,8 +126,8 @@ class PenPlotter : public test::Hg2Fixture {
     return drawTo(999.5f, 1000);
   }
   std::string drawTo(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     return send(15);
   }
 
@@ -171,46 +171,46 @@ TEST_F(PenPlotter, AJobWithATitleIsOneRecordOfEightyCharacters) {
 }
 
 TEST_F(PenPlotter, OpenTakesTheDeviceAndCloseGivesItBack) {
-  PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 7, 0, 0, 4, 0, 0, 0};
-  PLTDEV.colourCount = 12;
-  PLTDEV.colourCount2 = 11;
-  PLTDEV.currentColour = 4;
-  PLTDEV.colourTableCount = 2;
-  PLTDEV.lineAttribute = 3;
-  PLTDEV.cellWidth = 7.0f;
-  const auto words = PLTCAP.words;
+  gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 7, 0, 0, 4, 0, 0, 0};
+  gPltDev.colourCount = 12;
+  gPltDev.colourCount2 = 11;
+  gPltDev.currentColour = 4;
+  gPltDev.colourTableCount = 2;
+  gPltDev.lineAttribute = 3;
+  gPltDev.cellWidth = 7.0f;
+  const auto words = gPltCap.words;
   begin();
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "HPGL");
-  EXPECT_EQ(PLTCAP.words, (DeviceWords{2, 1, 0, 3, 1, 2, 6, 0, 0, 0, 0, 7, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTDEV.colourCount, 5);
-  EXPECT_EQ(PLTDEV.colourCount2, 5);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
-  EXPECT_EQ(PLTDEV.characterSizeBase, 1);
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 1.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginX, 4999.5f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginY, 3600.0f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 112.5f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 162.0f);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "HPGL");
+  EXPECT_EQ(gPltCap.words, (DeviceWords{2, 1, 0, 3, 1, 2, 6, 0, 0, 0, 0, 7, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltDev.colourCount, 5);
+  EXPECT_EQ(gPltDev.colourCount2, 5);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
+  EXPECT_EQ(gPltDev.characterSizeBase, 1);
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 1.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginX, 4999.5f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginY, 3600.0f);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 112.5f);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 162.0f);
 
   // Opcode 35 sets the table and leaves the pen counts.
-  PLTPAR.colourTable = 3;
+  gPltPar.colourTable = 3;
   EXPECT_EQ(send(kOpColourTable), "");
-  EXPECT_EQ(PLTDEV.colourTableCount, 3);
-  EXPECT_EQ(PLTDEV.colourCount, 5);
+  EXPECT_EQ(gPltDev.colourTableCount, 3);
+  EXPECT_EQ(gPltDev.colourCount, 5);
 
   sketch();
   PLTDSP(kOpClose);
-  EXPECT_EQ(PLTCAP.words, words);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 11);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
-  EXPECT_EQ(PLTDEV.cellWidth, 7.0f);
-  EXPECT_EQ(PLTDEV.cellHeight, 0.0f);
+  EXPECT_EQ(gPltCap.words, words);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 11);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
+  EXPECT_EQ(gPltDev.cellWidth, 7.0f);
+  EXPECT_EQ(gPltDev.cellHeight, 0.0f);
 }
 
 TEST_F(PenPlotter, TransparencyAndTheYCableComeFromTheEnvironment) {
@@ -272,10 +272,10 @@ TEST_F(PenPlotter, ANewPageRepeatsTheTitleAtItsPoint) {
 TEST_F(PenPlotter, TheTitleIsCentredHalfACharacterAboveTheBottom) {
   // Page scale 0.5: the cell is 225 by 324 picture units, 112.5 by 162 device units, so
   // x = 5000 - 10 x 112.5 x 0.5 and y = 0.5 x 162. The label does not fit the record.
-  PLTDEV.window = {0.0f, 19998.0f, 0.0f, 14400.0f};
+  gPltDev.window = {0.0f, 19998.0f, 0.0f, 14400.0f};
   commandLine("PLOT TITLE");
   begin();
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 0.5f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 0.5f);
   EXPECT_EQ(records(), (std::vector<std::string>{kInit + kNormalSize + "PU4437,81;",
                                                  "LBPLOT TITLE" + kLabelEnd}));
   EXPECT_FLOAT_EQ(HPGSTA.titleX, 4437.5f);
@@ -294,7 +294,7 @@ TEST_F(PenPlotter, PensFollowTheColourWithinTheNumberOfPens) {
   EXPECT_EQ(colour(-7), "PUSP1;");
   EXPECT_EQ(colour(-6), "");  // 0 pens down from the last: pen 1 as well
   EXPECT_EQ(colour(0), "");   // no pen
-  EXPECT_EQ(PLTDEV.currentColour, 0);
+  EXPECT_EQ(gPltDev.currentColour, 0);
   EXPECT_EQ(colour(2), "PUSP2;");
   EXPECT_EQ(colour(std::numeric_limits<int32_t>::min()), "PUSP1;");
   EXPECT_EQ(colour(std::numeric_limits<int32_t>::max()), "PUSP6;");
@@ -315,8 +315,8 @@ TEST_F(PenPlotter, TheNumberOfPensIsOneDigit) {
     SCOPED_TRACE(c.value);
     setenv("TL_NUMPENS", c.value, 1);
     nextJob();
-    EXPECT_EQ(PLTDEV.colourCount, c.pens - 1);
-    EXPECT_EQ(PLTDEV.colourCount2, c.pens - 1);
+    EXPECT_EQ(gPltDev.colourCount, c.pens - 1);
+    EXPECT_EQ(gPltDev.colourCount2, c.pens - 1);
     // The reader knows 8 pens: pen 9 is shown by the counts, and by the shade below it.
     if (c.pens < 9) {
       EXPECT_EQ(colour(9), "PUSP" + std::to_string(c.pens) + ";");
@@ -333,7 +333,7 @@ TEST_F(PenPlotter, LineTypesFromTheAttributeBeforeTheRecord) {
   EXPECT_EQ(line(2), "");
   EXPECT_EQ(line(-1), "");  // widths mean nothing to a pen plotter
   EXPECT_EQ(line(0), "");
-  EXPECT_EQ(PLTDEV.lineAttribute, 2);
+  EXPECT_EQ(gPltDev.lineAttribute, 2);
   EXPECT_EQ(line(3), "LT3,3,1;");
   EXPECT_EQ(line(1), "LT,;");
   EXPECT_EQ(line(4), "LT,;");
@@ -356,9 +356,9 @@ TEST_F(PenPlotter, CharacterSizesAreAbsolute) {
                         Case{-3, "SI0.1000,0.1420;", 75, 106.5f}, Case{5, "SI0.1000,0.1420;", 75, 106.5f}}) {
     SCOPED_TRACE(c.sizeClass);
     EXPECT_EQ(size(c.sizeClass), c.command);
-    EXPECT_FLOAT_EQ(PLTDEV.cellWidth, c.width);
-    EXPECT_FLOAT_EQ(PLTDEV.cellHeight, c.height);
-    EXPECT_EQ(PLTDEV.characterSizeBase, c.sizeClass);
+    EXPECT_FLOAT_EQ(gPltDev.cellWidth, c.width);
+    EXPECT_FLOAT_EQ(gPltDev.cellHeight, c.height);
+    EXPECT_EQ(gPltDev.characterSizeBase, c.sizeClass);
   }
   sketch();
 }
@@ -369,19 +369,19 @@ TEST_F(PenPlotter, MarkersAreCoordinateListsInTheSolidLineType) {
   moveTo(4999.5f, 3600);
   // Half size: 162 / 3 = 54 device units.
   EXPECT_EQ(marker(1), "LT,;PU4946,3600;PD5054,3600;PU5000,3546;PD5000,3654;");
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
   EXPECT_EQ(marker(8), "LT,;PU4946,3600;PD5054,3600;");
-  PLTPAR.markerScale = 2.0f;
-  PLTPAR.colour = 3;
+  gPltPar.markerScale = 2.0f;
+  gPltPar.colour = 3;
   EXPECT_EQ(marker(3), "LT,;PU4892,3708;PD5108,3492;PU4892,3492;PD5108,3708;");
-  EXPECT_EQ(PLTDEV.currentColour, 3);
+  EXPECT_EQ(gPltDev.currentColour, 3);
 }
 
 TEST_F(PenPlotter, CoordinatesLabelsAndPolylines) {
   begin();
   // A point off the page is written whole.
   EXPECT_EQ(drawTo(11999.5f, 100), "PD12000,100;");
-  EXPECT_EQ(PLTPAR.pointX, 12000.0f);  // a draw puts the device point back
+  EXPECT_EQ(gPltPar.pointX, 12000.0f);  // a draw puts the device point back
   EXPECT_EQ(moveTo(-1500.5f, 100), "PU-1500,100;");
   EXPECT_EQ(moveTo(-1500.5f, 100), "");
   points({});
@@ -391,17 +391,17 @@ TEST_F(PenPlotter, CoordinatesLabelsAndPolylines) {
 
   // Labels at the current position moved by the text offsets, cut to 80 characters.
   moveTo(999.5f, 1000);
-  PLTPAR.textOffsetX = 1.0f;
-  PLTPAR.textOffsetY = -0.5f;
+  gPltPar.textOffsetX = 1.0f;
+  gPltPar.textOffsetY = -0.5f;
   EXPECT_EQ(label("A(B)"), "PU1112,919;LBA(B)" + kLabelEnd);
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
   const std::string hundred = std::string(60, 'L') + std::string(40, 'M');
   EXPECT_EQ(label(hundred), "PU1000,1000;LB" + hundred.substr(0, 80) + kLabelEnd);
   EXPECT_EQ(label(""), "PU1000,1000;LB" + kLabelEnd);
-  PLTPAR.textCount = -4;
+  gPltPar.textCount = -4;
   EXPECT_EQ(send(kOpText), "");
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
   sketch();
 }
 
@@ -409,30 +409,30 @@ TEST_F(PenPlotter, FillsAndOpcodesOutsideTheListWriteNothing) {
   begin();
   moveTo(999.5f, 1000);
   points({{0, 0}, {100, 0}, {100, 100}});
-  PLTPAR.colour = 3;
+  gPltPar.colour = 3;
   EXPECT_EQ(send(16), "");
-  EXPECT_EQ(PLTDEV.currentColour, 0);
+  EXPECT_EQ(gPltDev.currentColour, 0);
   for (int32_t op : {0, -1, 3, 4, 5, 6, 7, 9, 13, 17, 20, 21, 22, 23, 24, 26, 27, 28, 30, 32, 34, 36,
                      37, 48, 1000}) {
     SCOPED_TRACE(op);
     EXPECT_EQ(send(op), "");
   }
-  PLTPAR.objectKind = 4;
+  gPltPar.objectKind = 4;
   EXPECT_EQ(send(kOpObjectKind), "");
   EXPECT_EQ(CONSOLE.objectKind, 4);
   sketch();
 }
 
 TEST_F(PenPlotter, ADegeneratePictureWindowMapsWithExtentOne) {
-  PLTDEV.window = {5.0f, 5.0f, 0.0f, 7200.0f};
+  gPltDev.window = {5.0f, 5.0f, 0.0f, 7200.0f};
   begin();
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 1.0f);  // 9999 / 1 against 7200 / 7200
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 1.0f);  // 9999 / 1 against 7200 / 7200
   EXPECT_EQ(drawTo(5, 100), "PD5000,100;");
   sketch();
-  PLTDEV.window = {5.0f, 5.0f, 3.0f, 3.0f};
+  gPltDev.window = {5.0f, 5.0f, 3.0f, 3.0f};
   nextJob();
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 7200.0f);
-  EXPECT_TRUE(std::isfinite(PLTDEV.cellHeight));
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 7200.0f);
+  EXPECT_TRUE(std::isfinite(gPltDev.cellHeight));
   EXPECT_EQ(drawTo(5, 3), "PD5000,3600;");
   EXPECT_EQ(drawTo(4.5f, 3.125f), "PD1400,4500;");
 }
@@ -440,21 +440,21 @@ TEST_F(PenPlotter, ADegeneratePictureWindowMapsWithExtentOne) {
 // ---- before any job
 
 TEST_F(PenPlotter, RecordsBeforeTheFirstJobReachNoFile) {
-  const auto words = PLTCAP.words;
+  const auto words = gPltCap.words;
   for (int32_t op : {10, 11, 12, 14, 15, 16, 18, 19, 29, 8, 2}) {
-    PLTPAR.colour = 3;
-    PLTPAR.pointCount = 3;
-    PLTPAR.textCount = 4;
-    PLTPAR.characterSize = 2;
-    PLTPAR.lineAttribute = 2;
+    gPltPar.colour = 3;
+    gPltPar.pointCount = 3;
+    gPltPar.textCount = 4;
+    gPltPar.characterSize = 2;
+    gPltPar.lineAttribute = 2;
     PLTDSP(op);
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_TRUE(entry.is_directory()) << entry.path();  // only the fixture's home
   }
   EXPECT_EQ(HG2BUF.unit, 0);
-  EXPECT_TRUE(std::isfinite(PLTDEV.cellWidth));
-  EXPECT_EQ(PLTCAP.words, words);  // no close without a job
+  EXPECT_TRUE(std::isfinite(gPltDev.cellWidth));
+  EXPECT_EQ(gPltCap.words, words);  // no close without a job
 }
 
 }  // namespace

@@ -55,12 +55,12 @@ class FrameDriver : public test::PlotFixture {
   void SetUp() override {
     PlotFixture::SetUp();
     ILFSTA = {};
-    PLTDEV.selectedTransform = 1;
+    gPltDev.selectedTransform = 1;
     // Page extents 0..66 by 0..66, the picture window's top at 66 and no character
     // height before: page scale 0.1 and page origin (33, 33).
-    PLTDEV.window2 = {0.0f, 66.0f, 0.0f, 66.0f};
-    PLTDEV.window = {0.0f, 66.0f, 0.0f, 66.0f};
-    PLTDEV.cellHeight = 0.0f;
+    gPltDev.window2 = {0.0f, 66.0f, 0.0f, 66.0f};
+    gPltDev.window = {0.0f, 66.0f, 0.0f, 66.0f};
+    gPltDev.cellHeight = 0.0f;
     useDriver(kFrameDevice, ILFDRV);
   }
 
@@ -102,37 +102,37 @@ class FrameDriver : public test::PlotFixture {
   }
 
   std::vector<std::string> moveTo(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     return send(kMove);
   }
   std::vector<std::string> drawTo(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     return send(kDraw);
   }
   std::vector<std::string> line(int32_t a) {
-    PLTPAR.lineAttribute = a;
+    gPltPar.lineAttribute = a;
     return send(kOpLineAttribute);
   }
   std::vector<std::string> size(int32_t k) {
-    PLTPAR.characterSize = k;
+    gPltPar.characterSize = k;
     return send(kOpCharacterSize);
   }
   std::vector<std::string> label(const std::string& text) {
-    for (size_t k = 0; k < text.size() && k < PLTPAR.text.size(); ++k) PLTPAR.text[k] = codeOf(text[k]);
-    PLTPAR.textCount = static_cast<int32_t>(text.size());
+    for (size_t k = 0; k < text.size() && k < gPltPar.text.size(); ++k) gPltPar.text[k] = codeOf(text[k]);
+    gPltPar.textCount = static_cast<int32_t>(text.size());
     return send(kOpText);
   }
   std::vector<std::string> marker(int32_t m) {
-    PLTPAR.marker = m;
+    gPltPar.marker = m;
     return send(kMarkerOpcode);
   }
   static void points(const std::vector<std::pair<float, float>>& p) {
-    PLTPAR.pointCount = static_cast<int32_t>(p.size());
+    gPltPar.pointCount = static_cast<int32_t>(p.size());
     for (size_t i = 0; i < p.size(); ++i) {
-      PLTPAR.x[i] = p[i].first;
-      PLTPAR.y[i] = p[i].second;
+      gPltPar.x[i] = p[i].first;
+      gPltPar.y[i] = p[i].second;
     }
   }
   // N points along y = 33 from x = 3 on, 1 apart.
@@ -158,50 +158,50 @@ TEST_F(FrameDriver, OpenWritesTheHeadAndCloseTheEnd) {
 }
 
 TEST_F(FrameDriver, OpenTakesTheDeviceAndCloseGivesItBack) {
-  PLTCAP.deviceName().assign("Alpha");
-  PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 7, 0, 0, 4, 0, 0, 0};
-  PLTDEV.colourCount = 12;
-  PLTDEV.colourCount2 = 11;
-  PLTDEV.currentColour = 4;
-  PLTDEV.colourTableCount = 2;
-  PLTDEV.lineAttribute = 3;
-  PLTDEV.cellWidth = 7.0f;
-  PLTDEV.cellHeight = 9.0f;
-  PLTOPT.word(kOptSecond) = 5;
-  const auto words = PLTCAP.words;
+  gPltCap.deviceName().assign("Alpha");
+  gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 7, 0, 0, 4, 0, 0, 0};
+  gPltDev.colourCount = 12;
+  gPltDev.colourCount2 = 11;
+  gPltDev.currentColour = 4;
+  gPltDev.colourTableCount = 2;
+  gPltDev.lineAttribute = 3;
+  gPltDev.cellWidth = 7.0f;
+  gPltDev.cellHeight = 9.0f;
+  gPltOpt.word(kOptSecond) = 5;
+  const auto words = gPltCap.words;
   start();
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Interleaf");
-  EXPECT_EQ(PLTCAP.words, (DeviceWords{2, -9, 5, 1, 0, 2, 0, 0, 0, 0, 0, 7, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTDEV.colourCount, 6);
-  EXPECT_EQ(PLTDEV.colourCount2, 1);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
-  EXPECT_EQ(PLTPAR.colourTable, 1);
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Interleaf");
+  EXPECT_EQ(gPltCap.words, (DeviceWords{2, -9, 5, 1, 0, 2, 0, 0, 0, 0, 0, 7, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltDev.colourCount, 6);
+  EXPECT_EQ(gPltDev.colourCount2, 1);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
+  EXPECT_EQ(gPltPar.colourTable, 1);
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
   // The window's top is raised by 2 x 9: scale min(6.6 / 66, 6.6 / 84).
   const float s = 6.6f / 84.0f;
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, s);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginX, 33.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginY, 42.0f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 0.0833333f / s);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 0.138889f / s);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, s);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginX, 33.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginY, 42.0f);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 0.0833333f / s);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 0.138889f / s);
 
   // Opcode 35 sets the table and leaves the colour count.
-  PLTPAR.colourTable = 3;
+  gPltPar.colourTable = 3;
   EXPECT_EQ(send(kOpColourTable), Lines{});
-  EXPECT_EQ(PLTDEV.colourTableCount, 3);
-  EXPECT_EQ(PLTDEV.colourCount, 6);
+  EXPECT_EQ(gPltDev.colourTableCount, 3);
+  EXPECT_EQ(gPltDev.colourCount, 6);
 
   PLTDSP(kOpClose);
-  EXPECT_EQ(PLTCAP.words, words);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 11);
-  EXPECT_EQ(PLTDEV.currentColour, 4);
-  EXPECT_EQ(PLTDEV.colourTableCount, 2);
-  EXPECT_EQ(PLTDEV.lineAttribute, 3);
-  EXPECT_EQ(PLTDEV.cellWidth, 7.0f);
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
+  EXPECT_EQ(gPltCap.words, words);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 11);
+  EXPECT_EQ(gPltDev.currentColour, 4);
+  EXPECT_EQ(gPltDev.colourTableCount, 2);
+  EXPECT_EQ(gPltDev.lineAttribute, 3);
+  EXPECT_EQ(gPltDev.cellWidth, 7.0f);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
 }
 
 // ---- lines
@@ -211,15 +211,15 @@ TEST_F(FrameDriver, LinesAreDashedUntilALineAttributeOfOne) {
   EXPECT_EQ(moveTo(3, 33), Lines{});
   EXPECT_EQ(drawTo(8, 33), (Lines{"(g9,    1,0", kDash1, kDash2, ")"}));
   // A draw answers its frame point in the operands.
-  EXPECT_FLOAT_EQ(PLTPAR.pointX, 0.8f);
-  EXPECT_FLOAT_EQ(PLTPAR.pointY, 3.3f);
+  EXPECT_FLOAT_EQ(gPltPar.pointX, 0.8f);
+  EXPECT_FLOAT_EQ(gPltPar.pointY, 3.3f);
   EXPECT_EQ(line(2), Lines{});
   EXPECT_EQ(line(0), Lines{});  // below 1: ignored, still dashed
   EXPECT_EQ(line(-1), Lines{});
   moveTo(12.5f, 33);
   EXPECT_EQ(drawTo(13, 33), (Lines{"(g9,    2,0", "(v4,    2,0,  1.25000,  3.30000,  1.30000,  3.30000,17,1,0)", ")"}));
   EXPECT_EQ(line(1), Lines{});
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
   moveTo(12.5f, 33);
   EXPECT_EQ(drawTo(25, 33), Lines{"(v4,    3,0,  1.25000,  3.30000,  2.50000,  3.30000,17,1,0)"});
   // The draw's end is the current point.
@@ -273,11 +273,11 @@ TEST_F(FrameDriver, DashesAndGapsOfEqualLengthTheLastCut) {
 
 TEST_F(FrameDriver, TransformationsApplyAboveOneToLinesAndOtherThanOneToFillsAndPolylines) {
   // Mapping: x' = 2 (x - 10) + 20, y' = 2 (y - 10) + 20.
-  PLTDEV.mapScale = 2.0f;
-  PLTDEV.mapOriginX = 10.0f;
-  PLTDEV.mapOriginY = 10.0f;
-  PLTDEV.mapOffsetX = 20.0f;
-  PLTDEV.mapOffsetY = 20.0f;
+  gPltDev.mapScale = 2.0f;
+  gPltDev.mapOriginX = 10.0f;
+  gPltDev.mapOriginY = 10.0f;
+  gPltDev.mapOffsetX = 20.0f;
+  gPltDev.mapOffsetY = 20.0f;
   start();
   line(1);
   struct Case {
@@ -287,7 +287,7 @@ TEST_F(FrameDriver, TransformationsApplyAboveOneToLinesAndOtherThanOneToFillsAnd
   };
   for (const Case& c : {Case{2, true, true}, Case{1, false, false}, Case{0, false, true}}) {
     SCOPED_TRACE(c.transform);
-    PLTDEV.selectedTransform = c.transform;
+    gPltDev.selectedTransform = c.transform;
     moveTo(13, 33);  // x 13 maps to 26: frame x 2.6, else 1.3
     const Lines drawn = drawTo(13, 33);
     ASSERT_EQ(drawn.size(), 1U);
@@ -296,7 +296,7 @@ TEST_F(FrameDriver, TransformationsApplyAboveOneToLinesAndOtherThanOneToFillsAnd
     const Lines poly = send(kPolyline);
     ASSERT_EQ(poly.size(), 3U);
     EXPECT_EQ(poly[1].substr(12, 9), c.areas ? "  2.60000" : "  1.30000");
-    EXPECT_FLOAT_EQ(PLTPAR.x[0], c.areas ? 26.0f : 13.0f);  // mapped in place
+    EXPECT_FLOAT_EQ(gPltPar.x[0], c.areas ? 26.0f : 13.0f);  // mapped in place
   }
 }
 
@@ -330,33 +330,33 @@ TEST_F(FrameDriver, TextsAreEscapedAndCutBetweenWholeUnits) {
   }
 
   // A text inquiry answers -99 and writes nothing.
-  PLTPAR.textCount = -3;
+  gPltPar.textCount = -3;
   EXPECT_EQ(send(kOpText), Lines{});
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
 }
 
 TEST_F(FrameDriver, CharacterSizesChooseTheFontAndTheTextCellMovesTheText) {
   start();
   moveTo(12.5f, 33);
   EXPECT_EQ(size(2), Lines{});
-  EXPECT_EQ(PLTDEV.characterSizeBase, 2);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 5.0f / 72.0f / 0.1f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 8.0f / 72.0f / 0.1f);
+  EXPECT_EQ(gPltDev.characterSizeBase, 2);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 5.0f / 72.0f / 0.1f);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 8.0f / 72.0f / 0.1f);
   EXPECT_EQ(label("A"), Lines{"(t8,    1,4,  1.25000,  3.30000,0,17,typw8 ,A)"});
 
   // Offsets count cells of the last opcode 12 (6 by 10 points): right and up.
   size(3);
-  PLTPAR.textOffsetX = 1.2f;
-  PLTPAR.textOffsetY = 7.2f;
+  gPltPar.textOffsetX = 1.2f;
+  gPltPar.textOffsetY = 7.2f;
   EXPECT_EQ(label("B"), Lines{"(t8,    2,4,  1.35000,  2.30000,0,17,typw10,B)"});
-  EXPECT_EQ(PLTPAR.textOffsetX, 0.0f);
-  EXPECT_EQ(PLTPAR.textOffsetY, 0.0f);
+  EXPECT_EQ(gPltPar.textOffsetX, 0.0f);
+  EXPECT_EQ(gPltPar.textOffsetY, 0.0f);
 
   // The text cell persists into the next frame; the font starts again as "typw10".
   size(4);
   newDocument();
   moveTo(12.5f, 33);
-  PLTPAR.textOffsetX = 7.2f;
+  gPltPar.textOffsetX = 7.2f;
   EXPECT_EQ(label("C"), Lines{"(t8,    1,4,  1.75000,  3.30000,0,17,typw10,C)"});
 }
 
@@ -384,7 +384,7 @@ TEST_F(FrameDriver, MarkersAreGlyphsOfTheirFonts) {
 
 TEST_F(FrameDriver, AFillOfTwelvePointsWritesNineEdges) {
   start();
-  PLTPAR.colour = 3;
+  gPltPar.colour = 3;
   row(12);
   const Lines got = send(kFill);
   ASSERT_EQ(got.size(), 12U);
@@ -397,8 +397,8 @@ TEST_F(FrameDriver, AFillOfTwelvePointsWritesNineEdges) {
   }
   EXPECT_EQ(got[10], "(v4,    1,0,  1.10000,  3.30000,  0.30000,  3.30000,17,0,0)");  // closing
   EXPECT_EQ(got[11], "))");
-  EXPECT_EQ(PLTPAR.pointCount, 9);
-  EXPECT_EQ(PLTDEV.currentColour, 3);
+  EXPECT_EQ(gPltPar.pointCount, 9);
+  EXPECT_EQ(gPltDev.currentColour, 3);
   EXPECT_EQ(ILFSTA.object, 2);
 }
 
@@ -410,22 +410,22 @@ TEST_F(FrameDriver, FillPatternsFollowTheColour) {
       {-7, "13"}, {20, "13"}, {30, "13"}, {-2147483647 - 1, "13"}};  // held to the last colour
   for (const auto& [c, pattern] : cases) {
     SCOPED_TRACE(c);
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     row(3);
     const Lines got = send(kFill);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].substr(13), pattern);
   }
   // A colour count of 7 makes pattern 20 of colour 0, which becomes 17.
-  PLTDEV.colourCount = 7;
-  PLTPAR.colour = 0;
+  gPltDev.colourCount = 7;
+  gPltPar.colour = 0;
   row(3);
   EXPECT_EQ(send(kFill)[0].substr(13), "17");
 }
 
 TEST_F(FrameDriver, AFillWithoutPointsWritesNothingAndKeepsTheNumber) {
   start();
-  PLTPAR.colour = 2;
+  gPltPar.colour = 2;
   row(0);
   EXPECT_EQ(send(kFill), Lines{});
   EXPECT_EQ(ILFSTA.object, 1);
@@ -484,12 +484,12 @@ TEST_F(FrameDriver, ADegenerateWindowMapsWithExtentOne) {
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    PLTDEV.window2 = c.extents;
-    PLTDEV.window.yMax = c.top;
+    gPltDev.window2 = c.extents;
+    gPltDev.window.yMax = c.top;
     newDocument();
-    EXPECT_FLOAT_EQ(PLXFRM.pageScale, c.scale);
-    EXPECT_TRUE(std::isfinite(PLTDEV.cellWidth));
-    EXPECT_TRUE(std::isfinite(PLTDEV.cellHeight));
+    EXPECT_FLOAT_EQ(gPlXfrm.pageScale, c.scale);
+    EXPECT_TRUE(std::isfinite(gPltDev.cellWidth));
+    EXPECT_TRUE(std::isfinite(gPltDev.cellHeight));
     if (std::isnan(c.extents.xMax)) continue;  // the page origin is not a number
     line(1);
     moveTo(5, 10);
@@ -500,23 +500,23 @@ TEST_F(FrameDriver, ADegenerateWindowMapsWithExtentOne) {
 TEST_F(FrameDriver, OpcodesOutsideTheListWriteNothing) {
   start();
   moveTo(12.5f, 33);
-  const auto before = PLTDEV.lineAttribute;
+  const auto before = gPltDev.lineAttribute;
   for (int32_t op : {0, -1, 3, 4, 5, 6, 7, 8, 9, 13, 17, 20, 21, 22, 23, 24, 26, 27, 28, 30, 32, 34,
                      36, 37, 48, 49, 1000}) {
     SCOPED_TRACE(op);
     EXPECT_EQ(send(op), Lines{});
   }
-  PLTPAR.objectKind = 4;
+  gPltPar.objectKind = 4;
   EXPECT_EQ(send(kOpObjectKind), Lines{});
   EXPECT_EQ(CONSOLE.objectKind, 4);
-  PLTPAR.colour = 5;
+  gPltPar.colour = 5;
   EXPECT_EQ(send(kOpColour), Lines{});
-  EXPECT_EQ(PLTDEV.currentColour, 5);
-  PLTPAR.selectTransform = 2;
+  EXPECT_EQ(gPltDev.currentColour, 5);
+  gPltPar.selectTransform = 2;
   EXPECT_EQ(send(kOpSelectTransform), Lines{});
-  PLTPAR.defineTransform = 2;
+  gPltPar.defineTransform = 2;
   EXPECT_EQ(send(kOpDefineTransform), Lines{});
-  EXPECT_EQ(PLTDEV.lineAttribute, before);
+  EXPECT_EQ(gPltDev.lineAttribute, before);
   EXPECT_EQ(ILFSTA.object, 1);
 }
 
@@ -573,19 +573,19 @@ TEST(FrameReader, RefusesBrokenDocuments) {
 
 TEST_F(FrameDriver, RecordsBeforeTheFirstFrameReachNoFile) {
   gConsole.outputUnit = 0;
-  const auto words = PLTCAP.words;
+  const auto words = gPltCap.words;
   for (int32_t op : {10, 11, 12, 14, 15, 16, 18, 19, 29, 2}) {
-    PLTPAR.pointCount = 3;
-    PLTPAR.textCount = 4;
-    PLTPAR.characterSize = 2;
-    PLTPAR.lineAttribute = 2;
+    gPltPar.pointCount = 3;
+    gPltPar.textCount = 4;
+    gPltPar.characterSize = 2;
+    gPltPar.lineAttribute = 2;
     PLTDSP(op);
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_TRUE(entry.is_directory()) << entry.path();  // only the fixture's home
   }
-  EXPECT_TRUE(std::isfinite(PLTDEV.cellWidth));
-  EXPECT_EQ(PLTCAP.words, words);  // no close without a frame
+  EXPECT_TRUE(std::isfinite(gPltDev.cellWidth));
+  EXPECT_EQ(gPltCap.words, words);  // no close without a frame
 }
 
 // ---- a whole frame
@@ -605,7 +605,7 @@ TEST_F(FrameDriver, AWholeFrameMatchesTheGoldenFile) {
   label("Frame <1>, 2 lines");
   moveTo(33, 33);
   marker(1);
-  PLTPAR.colour = 2;
+  gPltPar.colour = 2;
   points({{40, 40}, {50, 40}, {45, 50}});
   send(kFill);
   points({{10, 50}, {20, 60}, {30, 50}});

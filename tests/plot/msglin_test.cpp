@@ -166,33 +166,33 @@ TEST_F(MessageLines, MsgoutPrefixesCountsCopiesAndJournals) {
   enableJournals();
   MSGOUT(1, FixedText(5, "Check"), 2, FixedText(8), 15);
   EXPECT_EQ(messages(), (Lines{" WARNING: Check 15"}));
-  EXPECT_EQ(MSGCNT.count(1), 1);
-  EXPECT_EQ(MSGCNT.count(2), 0);
+  EXPECT_EQ(gMsgCnt.count(1), 1);
+  EXPECT_EQ(gMsgCnt.count(2), 0);
   EXPECT_EQ(journal1(), (Lines{"  ! WARNING: Check 15"}));
   EXPECT_EQ(journal2(), (Lines{"  ! WARNING: Check 15"}));
 
   MSGOUT(2, FixedText(10, "Bad*.junk"), 1, FixedText(8, "VAL"), 0);
   MSGOUT(0, FixedText(4, "Info"), 3, FixedText(8, "VAL"), 9);
   EXPECT_EQ(messages(), (Lines{" WARNING: Check 15", " ERROR: Bad VAL", " Info"}));
-  EXPECT_EQ(MSGCNT.count(2), 1);
-  EXPECT_EQ(MSGCNT.count(0), 1);
+  EXPECT_EQ(gMsgCnt.count(2), 1);
+  EXPECT_EQ(gMsgCnt.count(0), 1);
 }
 
 TEST_F(MessageLines, MsgoutCopiesToTheLogUnitWithItsPrefix) {
   constexpr int32_t kCopyUnit = 31;
   openUnit(kCopyUnit, "copy.txt");
-  MSGCNT.logCopy = 1;
-  MSGCNT.logUnit = kCopyUnit;
+  gMsgCnt.logCopy = 1;
+  gMsgCnt.logUnit = kCopyUnit;
   std::vector<int32_t> prefix = codesOf("LOG");
-  std::copy(prefix.begin(), prefix.end(), MSGCNT.prefix.begin());
-  MSGCNT.prefixLength = 3;
+  std::copy(prefix.begin(), prefix.end(), gMsgCnt.prefix.begin());
+  gMsgCnt.prefixLength = 3;
   MSGOUT(1, FixedText(5, "Check"), 2, FixedText(8), 15);
   MSGOUT(0, FixedText(200, std::string(200, 'c')), 0, FixedText(8), 0);
   EXPECT_EQ(linesOf(kCopyUnit, "copy.txt"), (Lines{"LOG WARNING: Check 15", "LOG " + std::string(124, 'c')}));
 
   // A log unit that cannot be written ends the message before the journals.
   enableJournals();
-  MSGCNT.logUnit = 0;
+  gMsgCnt.logUnit = 0;
   MSGOUT(1, FixedText(1, "x"), 0, FixedText(8), 0);
   EXPECT_TRUE(journal1().empty());
 }
@@ -202,11 +202,11 @@ TEST_F(MessageLines, MsgoutCopiesToTheLogUnitWithItsPrefix) {
 TEST_F(MessageLines, MsgoutValueAfterAFullLineIsDropped) {
   constexpr int32_t kCopyUnit = 31;
   openUnit(kCopyUnit, "copy.txt");
-  MSGCNT.logCopy = 1;
-  MSGCNT.logUnit = kCopyUnit;
+  gMsgCnt.logCopy = 1;
+  gMsgCnt.logUnit = kCopyUnit;
   std::vector<int32_t> prefix = codesOf("LOG");
-  std::copy(prefix.begin(), prefix.end(), MSGCNT.prefix.begin());
-  MSGCNT.prefixLength = 3;
+  std::copy(prefix.begin(), prefix.end(), gMsgCnt.prefix.begin());
+  gMsgCnt.prefixLength = 3;
   enableJournals();
   const std::string full(255, 'm');
   MSGOUT(0, FixedText(255, full), 2, FixedText(8), 15);

@@ -50,7 +50,7 @@ class MeshCancel : public test::DisplayListFixture {
     DisplayListFixture::SetUp();
     gConsole.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
     setCommandEcho(1);
-    DBHEAD.format = kFormatCurrent;
+    gDbHead.format = kFormatCurrent;
 
     gModCnt.word(kCntLines) = 3;
     line(1, 3, 6);
@@ -145,7 +145,7 @@ TEST_F(MeshCancel, CancelsTheRunAndEmptiesTheBinset) {
   EXPECT_EQ(MODCNT.word(kCntMeshStamp), 5);
   EXPECT_EQ(MODCNT.word(kCntMeshOpen), 0);
   EXPECT_EQ(MODCNT.word(kCntMeshState), 0);
-  EXPECT_EQ(GFXDFS.state(kWindow), 1);
+  EXPECT_EQ(gGfxDfs.state(kWindow), 1);
 
   EXPECT_EQ(get(4, 1, 16)[7], 0);  // type 3 divided after the stamp: words 8 and 9 cleared
   EXPECT_EQ(get(4, 1, 16)[8], 0);
@@ -166,9 +166,9 @@ TEST_F(MeshCancel, AClosedRunChangesNothing) {
   EXPECT_EQ(MODCNT.words, before.words);
   EXPECT_EQ(messages(), Lines{});
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
-  EXPECT_EQ(DSLSTA.count, 4);
+  EXPECT_EQ(gDslSta.count, 4);
   EXPECT_EQ(get(4, 1, 16)[7], 11);
-  EXPECT_EQ(GFXDFS.state(kWindow), 0);
+  EXPECT_EQ(gGfxDfs.state(kWindow), 0);
 }
 
 TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
@@ -176,7 +176,7 @@ TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
   MSHCAN();
   EXPECT_EQ(messages(), Lines{});
   EXPECT_EQ(gWriterLines, std::vector<WriterLine>{});
-  EXPECT_EQ(DSLSTA.count, 4);
+  EXPECT_EQ(gDslSta.count, 4);
   EXPECT_EQ(setName(3), (MeshWords{a4Word("BIN1"), kBlankWord}));
   EXPECT_EQ(MODCNT.word(kCntDelSets), 0);
   EXPECT_EQ(MODCNT.word(kCntHighestNode), 10);
@@ -184,7 +184,7 @@ TEST_F(MeshCancel, NoElementsAboveTheSavedCountResetsTheWordsOnly) {
   EXPECT_EQ(MODCNT.word(kCntMeshStamp), 5);
   EXPECT_EQ(MODCNT.word(kCntMeshOpen), 0);
   EXPECT_EQ(MODCNT.word(kCntMeshState), 0);
-  EXPECT_EQ(GFXDFS.state(kWindow), 1);
+  EXPECT_EQ(gGfxDfs.state(kWindow), 1);
   EXPECT_EQ(get(4, 1, 16)[7], 0);
   EXPECT_EQ(get(6, 1, 14)[6], 0);
 }
@@ -275,12 +275,12 @@ TEST_F(SetDeletion, ADamagedChainOrNoChainFreesNoBlock) {
 }
 
 TEST_F(SetDeletion, AnOldFormatHeadHoldsTheBlockInItsLowBits) {
-  DBHEAD.format = 9031;
+  gDbHead.format = 9031;
   set(3, -4103);  // 4103 = 0x1007
   SETDEL(3);
   EXPECT_EQ(head(1), 7);
   EXPECT_EQ(link(9), 4);
-  DBHEAD.format = 9033;  // a later format holds the number itself: -4103 is no block
+  gDbHead.format = 9033;  // a later format holds the number itself: -4103 is no block
   set(2, -4103);
   SETDEL(2);
   EXPECT_EQ(head(1), 7);

@@ -42,8 +42,8 @@ struct CallerState {
   PlRgb palette;
 
   static CallerState now() {
-    return {PLTCAP.words,     PLTDEV.colourCount, PLTDEV.colourCount2, PLTDEV.cellWidth,
-            PLTDEV.cellHeight, PLTCTB,             PLRGB};
+    return {gPltCap.words,     gPltDev.colourCount, gPltDev.colourCount2, gPltDev.cellWidth,
+            gPltDev.cellHeight, gPltCtb,             gPlRgb};
   }
 };
 
@@ -57,10 +57,10 @@ class OpenJob : public test::PlotFixture {
     std::filesystem::create_directory(dir.file("str"));
     setenv("KVRSTR", dir.file("str").c_str(), 1);
     DEFCOL();
-    PLTCAP.words = kCallerWords;
-    PLTDEV.colourCount = 12;
-    PLTDEV.colourCount2 = 12;
-    PLTDEV.selectedTransform = 1;
+    gPltCap.words = kCallerWords;
+    gPltDev.colourCount = 12;
+    gPltDev.colourCount2 = 12;
+    gPltDev.selectedTransform = 1;
     gConsole.outputMode = kOutputGraphics;
   }
 };

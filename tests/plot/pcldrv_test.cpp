@@ -52,10 +52,10 @@ TEST_F(PclDriver, ALaserjetWithoutSettingsSendsOneBlankLandscapePage) {
   EXPECT_EQ(PCLSTA.wdev, 3000.0f);
   EXPECT_EQ(PCLSTA.hdev, 2250.0f);
   EXPECT_EQ(PCLSTA.engine.sx, 2999.0f / 3000.0f);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Laserjet");
-  EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{2, 0, 1, 0, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTDEV.colourCount, 15);
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Laserjet");
+  EXPECT_EQ(gPltCap.words, (std::array<int32_t, 18>{2, 0, 1, 0, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltDev.colourCount, 15);
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
 
   const std::string b = close();
   ASSERT_EQ(b.size(), 921036u);
@@ -177,7 +177,7 @@ TEST_F(PclDriver, DebugLinesTellTheSettingsOfTheJob) {
 // of its width; to a point that is not a number it draws none.
 TEST_F(PclDriver, AThickLineToAFarEndDrawsThePageItsCopiesReach) {
   open(kLaserjet);
-  PLTPAR.lineAttribute = -1000000;
+  gPltPar.lineAttribute = -1000000;
   PLTDSP(kOpLineAttribute);
   RasterEngine& e = pclEngine();
   const int64_t page = int64_t{e.columns} + (e.highest - e.lowest + 1);
@@ -200,30 +200,30 @@ TEST_F(PclDriver, AThickLineToAFarEndDrawsThePageItsCopiesReach) {
 }
 
 TEST_F(PclDriver, CloseGivesTheDeviceWordsAndColourTablesBack) {
-  PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
-  PLTDEV.colourCount = 5;
-  PLTDEV.currentColour = 4;
+  gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+  gPltDev.colourCount = 5;
+  gPltDev.currentColour = 4;
   PCLCTB.T(1) = 11;
   PCLCTB.count = 3;
   open(kDeskjet);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Deskjet");
-  EXPECT_EQ(PLTCAP.word(2), 9);
-  EXPECT_EQ(PLTDEV.colourCount, 19);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Deskjet");
+  EXPECT_EQ(gPltCap.word(2), 9);
+  EXPECT_EQ(gPltDev.colourCount, 19);
   EXPECT_EQ(PCLCTB.T(1), 50);
   colour(3);
   close();
-  EXPECT_EQ(PLTCAP.words[0], 1);
-  EXPECT_EQ(PLTCAP.word(2), 9);
-  EXPECT_EQ(PLTDEV.colourCount, 5);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
+  EXPECT_EQ(gPltCap.words[0], 1);
+  EXPECT_EQ(gPltCap.word(2), 9);
+  EXPECT_EQ(gPltDev.colourCount, 5);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
   EXPECT_EQ(PCLCTB.T(1), 11);
   EXPECT_EQ(PCLCTB.count, 3);
 
   settings("Quorin.*.Paintjet.LowRes: TRUE\n");
   open(kPaintjet);
-  EXPECT_EQ(PLTCAP.word(2), -9);  // the palette model
-  EXPECT_EQ(PLTDEV.colourCount, 14);
+  EXPECT_EQ(gPltCap.word(2), -9);  // the palette model
+  EXPECT_EQ(gPltDev.colourCount, 14);
   close();
 }
 
@@ -237,7 +237,7 @@ TEST_F(PclDriver, ColoursOutsideTheTablesLeaveLinesAndTextsAlone) {
   for (int32_t c : {8, 0, 9, -33, 1000}) {
     SCOPED_TRACE(c);
     colour(c);
-    EXPECT_EQ(PLTDEV.currentColour, c);
+    EXPECT_EQ(gPltDev.currentColour, c);
     EXPECT_EQ(e.lineColour, 160);
     EXPECT_EQ(e.textColour, 160);
   }
@@ -245,16 +245,16 @@ TEST_F(PclDriver, ColoursOutsideTheTablesLeaveLinesAndTextsAlone) {
   EXPECT_EQ(e.lineColour, 79);
 
   // A marker: colour 8 is the paper, an index outside the tables changes nothing.
-  PLTPAR.marker = 1;
-  PLTPAR.colour = 8;
+  gPltPar.marker = 1;
+  gPltPar.colour = 8;
   PLTDSP(kOpMarker);
   EXPECT_EQ(e.lineColour, 7);
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
-  PLTPAR.colour = 9;
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
+  gPltPar.colour = 9;
   PLTDSP(kOpMarker);
   EXPECT_EQ(e.lineColour, 7);
-  EXPECT_EQ(PLTDEV.currentColour, 9);
-  PLTPAR.colour = 4;
+  EXPECT_EQ(gPltDev.currentColour, 9);
+  gPltPar.colour = 4;
   PLTDSP(kOpMarker);
   EXPECT_EQ(e.lineColour, 170);
   EXPECT_EQ(e.textColour, 79);
@@ -318,32 +318,32 @@ TEST_F(PclDriver, ColourTablesChangeOnlyWhereTheModelDithers) {
   settings("Quorin.*.Paintjet.LowRes: TRUE\n");
   open(kPaintjet);
   const PclCtb before = PCLCTB;
-  const int32_t count = PLTDEV.colourCount;
+  const int32_t count = gPltDev.colourCount;
   colourTable(3);
-  EXPECT_EQ(PLTDEV.colourTableCount, 3);
-  EXPECT_EQ(PLTDEV.colourCount, count);
+  EXPECT_EQ(gPltDev.colourTableCount, 3);
+  EXPECT_EQ(gPltDev.colourCount, count);
   EXPECT_EQ(PCLCTB.R(1), before.range[0]);
   EXPECT_EQ(PCLCTB.count, before.count);
   close();
 
   open(kDeskjet);
   colourTable(3);
-  EXPECT_EQ(PLTDEV.colourCount, 5);
+  EXPECT_EQ(gPltDev.colourCount, 5);
   EXPECT_EQ(PCLCTB.R(5), 174);
   EXPECT_EQ(PCLCTB.T(1), 50);  // only the count and R change
   colourTable(10);
-  EXPECT_EQ(PLTDEV.colourCount, 19);
+  EXPECT_EQ(gPltDev.colourCount, 19);
   // A new page starts again with table 0 and the default tables.
   colourTable(4);
   PLTDSP(kOpNewPage);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.colourCount, 19);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.colourCount, 19);
   EXPECT_EQ(PCLCTB.R(1), 54);
   close();
 
   open(kLaserjet);
   colourTable(3);
-  EXPECT_EQ(PLTDEV.colourCount, 15);
+  EXPECT_EQ(gPltDev.colourCount, 15);
   close();
 }
 
@@ -372,30 +372,30 @@ TEST_F(PclDriver, LinesTextsAndMarkersReachThePrintedPage) {
   settings("Quorin.*.Laserjet.Orientation: portrait\n");
   open(kLaserjet);
   // Thick lines are kept inside the window of the defined transformation.
-  PLTPAR.defineTransform = 1;
-  PLTPAR.x[0] = 0.0f;
-  PLTPAR.x[1] = 100.0f;
-  PLTPAR.y[0] = 0.0f;
-  PLTPAR.y[1] = 80.0f;
+  gPltPar.defineTransform = 1;
+  gPltPar.x[0] = 0.0f;
+  gPltPar.x[1] = 100.0f;
+  gPltPar.y[0] = 0.0f;
+  gPltPar.y[1] = 80.0f;
   PLTDSP(33);
   move(10.0f, 10.0f);
   draw(90.0f, 70.0f);
-  PLTPAR.lineAttribute = -2;
+  gPltPar.lineAttribute = -2;
   PLTDSP(kOpLineAttribute);
   move(10.0f, 60.0f);
   draw(90.0f, 60.0f);
   move(20.0f, 40.0f);
   text("Hello");
-  PLTPAR.marker = 9;
-  PLTPAR.colour = 1;
+  gPltPar.marker = 9;
+  gPltPar.colour = 1;
   PLTDSP(kOpMarker);
-  PLTPAR.pointCount = 3;
-  PLTPAR.x[0] = 10.0f;
-  PLTPAR.y[0] = 5.0f;
-  PLTPAR.x[1] = 50.0f;
-  PLTPAR.y[1] = 30.0f;
-  PLTPAR.x[2] = 90.0f;
-  PLTPAR.y[2] = 5.0f;
+  gPltPar.pointCount = 3;
+  gPltPar.x[0] = 10.0f;
+  gPltPar.y[0] = 5.0f;
+  gPltPar.x[1] = 50.0f;
+  gPltPar.y[1] = 30.0f;
+  gPltPar.x[2] = 90.0f;
+  gPltPar.y[2] = 5.0f;
   PLTDSP(kOpPolyline);
   // Every stored pixel is printed where it lies, and nothing else.
   std::vector<std::array<int32_t, 2>> inked;
@@ -473,15 +473,15 @@ TEST_F(PclDriver, EveryPageIsAJobOfItsOwn) {
 }
 
 TEST_F(PclDriver, ADegenerateWindowAndALongTextDrawSafely) {
-  PLTDEV.window = {5.0f, 5.0f, 0.0f, 80.0f};
+  gPltDev.window = {5.0f, 5.0f, 0.0f, 80.0f};
   open(kLaserjet);
-  EXPECT_TRUE(std::isfinite(PLXFRM.pageScale));
-  EXPECT_GT(PLXFRM.pageScale, 0.0f);
+  EXPECT_TRUE(std::isfinite(gPlXfrm.pageScale));
+  EXPECT_GT(gPlXfrm.pageScale, 0.0f);
   move(5.0f, 10.0f);
   draw(5.0f, 70.0f);
   close();
 
-  PLTDEV.window = {0.0f, 100.0f, 0.0f, 80.0f};
+  gPltDev.window = {0.0f, 100.0f, 0.0f, 80.0f};
   open(kLaserjet);
   move(0.0f, 40.0f);
   text(std::string(100, 'H'));
@@ -513,9 +513,9 @@ TEST_F(PclDriver, NothingHappensBeforeTheFirstOpen) {
   draw(50.0f, 50.0f);
   square(-3, 10.0f, 10.0f, 50.0f);
   text("AB");
-  PLTPAR.characterSize = 2;
+  gPltPar.characterSize = 2;
   PLTDSP(12);
-  PLTPAR.marker = 1;
+  gPltPar.marker = 1;
   PLTDSP(kOpMarker);
   PLTDSP(kOpClose);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), RASPAG.bytes.begin()));
@@ -534,9 +534,9 @@ TEST_F(PclDriver, NothingHappensBeforeTheFirstOpen) {
 
 TEST_F(PclDriver, ATextInquiryDrawsNothing) {
   open(kLaserjet);
-  PLTPAR.textCount = -5;
+  gPltPar.textCount = -5;
   PLTDSP(kOpText);
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
   EXPECT_EQ(readPcl(close()).pages.at(0).inked(), 0u);
 }
 

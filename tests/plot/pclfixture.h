@@ -58,7 +58,7 @@ class PclFixture : public RasterFixture {
     PCLSTA = PclSta{};
     PCLCTB = PclCtb{};
     gCmdLin = CmdLin{};
-    PLTDEV.selectedTransform = 1;
+    gPltDev.selectedTransform = 1;
   }
 
   void TearDown() override {
@@ -92,21 +92,21 @@ class PclFixture : public RasterFixture {
   }
 
   static void move(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     PLTDSP(kOpMove);
   }
   static void draw(float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     PLTDSP(kOpDraw);
   }
   static void fillWith(int32_t colour, const std::vector<std::array<float, 2>>& points) {
-    PLTPAR.colour = colour;
-    PLTPAR.pointCount = static_cast<int32_t>(points.size());
+    gPltPar.colour = colour;
+    gPltPar.pointCount = static_cast<int32_t>(points.size());
     for (size_t k = 0; k < points.size(); ++k) {
-      PLTPAR.x[k] = points[k][0];
-      PLTPAR.y[k] = points[k][1];
+      gPltPar.x[k] = points[k][0];
+      gPltPar.y[k] = points[k][1];
     }
     PLTDSP(kOpFill);
   }
@@ -114,16 +114,16 @@ class PclFixture : public RasterFixture {
     fillWith(colour, {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
   }
   static void text(const std::string& s) {
-    for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-    PLTPAR.textCount = static_cast<int32_t>(s.size());
+    for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+    gPltPar.textCount = static_cast<int32_t>(s.size());
     PLTDSP(kOpText);
   }
   static void colour(int32_t c) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     PLTDSP(kOpColour);
   }
   static void colourTable(int32_t n) {
-    PLTPAR.colourTable = n;
+    gPltPar.colourTable = n;
     PLTDSP(kOpColourTable);
   }
 
@@ -135,8 +135,8 @@ class PclFixture : public RasterFixture {
     const int32_t height = intOf(dy * PCLSTA.engine.sy) + 1;
     return {column, PCLSTA.hpix - height + 1};
   }
-  static float pageXOf(float x) { return (x - PLXFRM.pageOriginX) * PLXFRM.pageScale + PLXFRM.pageOffsetX; }
-  static float pageYOf(float y) { return (y - PLXFRM.pageOriginY) * PLXFRM.pageScale + PLXFRM.pageOffsetY; }
+  static float pageXOf(float x) { return (x - gPlXfrm.pageOriginX) * gPlXfrm.pageScale + gPlXfrm.pageOffsetX; }
+  static float pageYOf(float y) { return (y - gPlXfrm.pageOriginY) * gPlXfrm.pageScale + gPlXfrm.pageOffsetY; }
 
   // Ink at bitmap pixel (X, R) of the band layout, and the byte of a byte-layout pixel.
   static bool ink(int32_t x, int32_t r) { return ((RASPAG.band((r - 1) / 8 + 1, x) >> (7 - (r - 1) % 8)) & 1) != 0; }

@@ -50,9 +50,9 @@ class PlotFixture : public SettingsFixture {
   void SetUp() override {
     SettingsFixture::SetUp();
     resetPlotBlocks();
-    PLTDEV.window = {0.0f, 100.0f, 0.0f, 80.0f};
-    PLTDEV.cellHeight = 9.0f;
-    PLTDEV.cellWidth = 7.0f;
+    gPltDev.window = {0.0f, 100.0f, 0.0f, 80.0f};
+    gPltDev.cellHeight = 9.0f;
+    gPltDev.cellWidth = 7.0f;
   }
 
   void TearDown() override {
@@ -65,14 +65,14 @@ class PlotFixture : public SettingsFixture {
   }
 
   static void resetPlotBlocks() {
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
-    PLTCAP = {};
-    PLTCTB = {};
-    PLTOPT.words = {};
-    PLRGB = {};
-    PLXFRM = {};
+    gPltCap = {};
+    gPltCtb = {};
+    gPltOpt.words = {};
+    gPlRgb = {};
+    gPlXfrm = {};
     gViewMt = {};
     jobOpened(nullptr);  // no job of an earlier test is ended by this one's opcode 1
   }

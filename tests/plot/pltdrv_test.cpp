@@ -30,17 +30,17 @@ constexpr Words kConsoleWords = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0,
 // The device words as the console leaves them, with a colour, table and line attribute
 // set since.
 void consoleState() {
-  PLTCAP.words = kConsoleWords;
-  PLTDEV.colourCount = 12;
-  PLTDEV.colourCount2 = 12;
-  PLTDEV.currentColour = 5;
-  PLTDEV.colourTableCount = 3;
-  PLTDEV.lineAttribute = 2;
-  PLTDEV.cellHeight = 9.0f;
-  PLTDEV.cellWidth = 7.0f;
-  PLTPAR.textOffsetX = 0.5f;
-  PLTPAR.textOffsetY = 0.5f;
-  PLTDEV.selectedTransform = 1;
+  gPltCap.words = kConsoleWords;
+  gPltDev.colourCount = 12;
+  gPltDev.colourCount2 = 12;
+  gPltDev.currentColour = 5;
+  gPltDev.colourTableCount = 3;
+  gPltDev.lineAttribute = 2;
+  gPltDev.cellHeight = 9.0f;
+  gPltDev.cellWidth = 7.0f;
+  gPltPar.textOffsetX = 0.5f;
+  gPltPar.textOffsetY = 0.5f;
+  gPltDev.selectedTransform = 1;
 }
 
 // Test drivers keeping the contract: a PostScript-like colour device that does not give
@@ -49,8 +49,8 @@ void consoleState() {
 int gDrawn = 0;
 
 void drawTo() {
-  float x = PLTPAR.pointX;
-  float y = PLTPAR.pointY;
+  float x = gPltPar.pointX;
+  float y = gPltPar.pointY;
   transformPoint(x, y);
   io::writeRecord(CONSOLE.outputUnit,
                   "L " + std::to_string(deviceX(x)) + " " + std::to_string(deviceY(y)));
@@ -62,9 +62,9 @@ void colourDriver(int32_t opcode) {
   switch (opcode) {
     case kOpOpen:
       openDriver({"Postscript", DeviceRow::PostScript, 31});
-      PLTDEV.cellHeight = 1.5f;
-      PLTDEV.cellWidth = 1.0f;
-      mapPage(PLTDEV.window, 2.0f * PLXFRM.cellHeight, 1000.0f, 500.0f, 500.0f, 250.0f);
+      gPltDev.cellHeight = 1.5f;
+      gPltDev.cellWidth = 1.0f;
+      mapPage(gPltDev.window, 2.0f * gPlXfrm.cellHeight, 1000.0f, 500.0f, 500.0f, 250.0f);
       io::writeRecord(CONSOLE.outputUnit, "open");
       break;
     case kOpClose:
@@ -95,128 +95,128 @@ class Contract : public test::PlotFixture {
 TEST_F(Contract, OpenPutsTheDeviceAndCloseGivesThePreviousBack) {
   useDriver(4, colourDriver);
   PLTDSP(kOpOpen);
-  EXPECT_EQ(PLTCAP.words, (Words{2, 2, 1, 3, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Postscript");
-  EXPECT_EQ(PLTDEV.colourCount, 31);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
-  EXPECT_EQ(PLTPAR.textOffsetX, 0.0f);
-  EXPECT_EQ(PLTPAR.textOffsetY, 0.0f);
-  EXPECT_EQ(PLTPAR.colourTable, 0);
+  EXPECT_EQ(gPltCap.words, (Words{2, 2, 1, 3, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Postscript");
+  EXPECT_EQ(gPltDev.colourCount, 31);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
+  EXPECT_EQ(gPltPar.textOffsetX, 0.0f);
+  EXPECT_EQ(gPltPar.textOffsetY, 0.0f);
+  EXPECT_EQ(gPltPar.colourTable, 0);
 
-  PLTPAR.colour = 6;
+  gPltPar.colour = 6;
   PLTDSP(kOpColour);
   PLTDSP(kOpClose);
-  EXPECT_EQ(PLTCAP.words, kConsoleWords);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 12);
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
-  EXPECT_EQ(PLTDEV.cellWidth, 7.0f);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourTableCount, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
+  EXPECT_EQ(gPltCap.words, kConsoleWords);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 12);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
+  EXPECT_EQ(gPltDev.cellWidth, 7.0f);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourTableCount, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
 }
 
 TEST_F(Contract, ADriverThatGivesColourBackRestoresIt) {
-  PLTOPT.word(kOptSecond) = 1;
-  PLTCAP.word(12) = 77;  // the word every driver keeps
+  gPltOpt.word(kOptSecond) = 1;
+  gPltCap.word(12) = 77;  // the word every driver keeps
   useDriver(1, givingBackDriver);
   PLTDSP(kOpOpen);
-  EXPECT_EQ(PLTCAP.words, (Words{2, 9, 1, 0, 0, 2, 1, 0, 0, 0, 0, 77, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTPAR.colourTable, 1);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  PLTPAR.colour = -3;
+  EXPECT_EQ(gPltCap.words, (Words{2, 9, 1, 0, 0, 2, 1, 0, 0, 0, 0, 77, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltPar.colourTable, 1);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  gPltPar.colour = -3;
   PLTDSP(kOpColour);
   PLTDSP(kOpClose);
-  EXPECT_EQ(PLTDEV.currentColour, 5);
-  EXPECT_EQ(PLTDEV.colourTableCount, 3);
-  EXPECT_EQ(PLTDEV.lineAttribute, 2);
-  EXPECT_EQ(PLTCAP.word(12), 77);
+  EXPECT_EQ(gPltDev.currentColour, 5);
+  EXPECT_EQ(gPltDev.colourTableCount, 3);
+  EXPECT_EQ(gPltDev.lineAttribute, 2);
+  EXPECT_EQ(gPltCap.word(12), 77);
 }
 
 TEST_F(Contract, RowsTakeTheOptionWordAndThePrinterModel) {
-  PLTOPT.word(kOptSecond) = 4;
+  gPltOpt.word(kOptSecond) = 4;
   openDriver({"Interleaf", DeviceRow::Interleaf, 6});
-  EXPECT_EQ(PLTCAP.word(2), -9);
-  EXPECT_EQ(PLTCAP.word(3), 4);
+  EXPECT_EQ(gPltCap.word(2), -9);
+  EXPECT_EQ(gPltCap.word(3), 4);
   openDriver({"Laserjet", DeviceRow::Pcl, 15, -9});
-  EXPECT_EQ(PLTCAP.word(2), -9);
-  EXPECT_EQ(PLTCAP.word(3), 1);
+  EXPECT_EQ(gPltCap.word(2), -9);
+  EXPECT_EQ(gPltCap.word(3), 1);
   // The console row is the console's own description.
   EXPECT_EQ(deviceDescription(DeviceRow::Console), kConsoleWords);
 }
 
 TEST_F(Contract, SharedStepKeepsTheDeviceWords) {
-  PLTCTB.count(0) = 0;
-  PLTCTB.count(4) = 21;
-  PLTCTB.count(10) = 12;
+  gPltCtb.count(0) = 0;
+  gPltCtb.count(4) = 21;
+  gPltCtb.count(10) = 12;
   useDriver(4, colourDriver);
   PLTDSP(kOpOpen);
 
-  PLTPAR.colourTable = 4;
+  gPltPar.colourTable = 4;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourTableCount, 4);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  EXPECT_EQ(PLTDEV.colourCount2, 21);
+  EXPECT_EQ(gPltDev.colourTableCount, 4);
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  EXPECT_EQ(gPltDev.colourCount2, 21);
   // Tables outside 0..10 have no count: the number is taken, the counts stay.
   for (int32_t table : {11, -1, 1000}) {
-    PLTPAR.colourTable = table;
+    gPltPar.colourTable = table;
     PLTDSP(kOpColourTable);
-    EXPECT_EQ(PLTDEV.colourTableCount, table);
-    EXPECT_EQ(PLTDEV.colourCount, 21) << table;
+    EXPECT_EQ(gPltDev.colourTableCount, table);
+    EXPECT_EQ(gPltDev.colourCount, 21) << table;
   }
-  PLTPAR.colourTable = 0;
+  gPltPar.colourTable = 0;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourCount, 0);
+  EXPECT_EQ(gPltDev.colourCount, 0);
 
-  PLTPAR.lineAttribute = 3;
+  gPltPar.lineAttribute = 3;
   PLTDSP(kOpLineAttribute);
-  EXPECT_EQ(PLTDEV.lineAttribute, 3);
+  EXPECT_EQ(gPltDev.lineAttribute, 3);
   for (int32_t width : {0, -2}) {
-    PLTPAR.lineAttribute = width;
+    gPltPar.lineAttribute = width;
     PLTDSP(kOpLineAttribute);
-    EXPECT_EQ(PLTDEV.lineAttribute, 3);
+    EXPECT_EQ(gPltDev.lineAttribute, 3);
   }
 
-  PLTPAR.characterSize = 2;
+  gPltPar.characterSize = 2;
   PLTDSP(kOpCharacterSize);
-  PLTPAR.objectKind = 9;
+  gPltPar.objectKind = 9;
   PLTDSP(kOpObjectKind);
-  PLTPAR.selectTransform = 2;
+  gPltPar.selectTransform = 2;
   PLTDSP(kOpSelectTransform);
-  PLTPAR.defineTransform = 4;
-  PLTPAR.x[0] = 1.0f;
-  PLTPAR.x[1] = 2.0f;
-  PLTPAR.y[0] = 3.0f;
-  PLTPAR.y[1] = 4.0f;
+  gPltPar.defineTransform = 4;
+  gPltPar.x[0] = 1.0f;
+  gPltPar.x[1] = 2.0f;
+  gPltPar.y[0] = 3.0f;
+  gPltPar.y[1] = 4.0f;
   PLTDSP(kOpDefineTransform);
-  EXPECT_EQ(PLTDEV.characterSizeBase, 2);
+  EXPECT_EQ(gPltDev.characterSizeBase, 2);
   EXPECT_EQ(CONSOLE.objectKind, 9);
-  EXPECT_EQ(PLTDEV.selectedTransform, 2);
-  EXPECT_EQ(PLTDEV.transformNumber, 4);
-  EXPECT_EQ(PLTDEV.transformWindow.xMax, 2.0f);
-  EXPECT_EQ(PLTDEV.transformWindow.yMin, 3.0f);
+  EXPECT_EQ(gPltDev.selectedTransform, 2);
+  EXPECT_EQ(gPltDev.transformNumber, 4);
+  EXPECT_EQ(gPltDev.transformWindow.xMax, 2.0f);
+  EXPECT_EQ(gPltDev.transformWindow.yMin, 3.0f);
 
   // A text inquiry: the answer word, no drawing, the length as it came.
-  PLTPAR.textCount = -5;
+  gPltPar.textCount = -5;
   PLTDSP(kOpText);
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
   EXPECT_EQ(gDrawn, 0);
-  EXPECT_EQ(PLTPAR.textCount, -5);
-  PLTCTB.textAnswer = 0;
-  PLTPAR.textCount = 5;
+  EXPECT_EQ(gPltPar.textCount, -5);
+  gPltCtb.textAnswer = 0;
+  gPltPar.textCount = 5;
   PLTDSP(kOpText);
-  EXPECT_EQ(PLTCTB.textAnswer, 0);
+  EXPECT_EQ(gPltCtb.textAnswer, 0);
   EXPECT_EQ(gDrawn, 1);
 }
 
 TEST_F(Contract, PointsGoThroughTheSelectedTransformation) {
-  PLTDEV.mapScale = 2.0f;
-  PLTDEV.mapOriginX = 1.0f;
-  PLTDEV.mapOriginY = 1.0f;
-  PLTDEV.mapOffsetX = 10.0f;
-  PLTDEV.mapOffsetY = 20.0f;
+  gPltDev.mapScale = 2.0f;
+  gPltDev.mapOriginX = 1.0f;
+  gPltDev.mapOriginY = 1.0f;
+  gPltDev.mapOffsetX = 10.0f;
+  gPltDev.mapOffsetY = 20.0f;
   struct Case {
     int32_t transform;
     bool onlyAboveOne;
@@ -227,7 +227,7 @@ TEST_F(Contract, PointsGoThroughTheSelectedTransformation) {
       {2, true, 14.0f, 26.0f},  {1, true, 3.0f, 4.0f},  {0, true, 3.0f, 4.0f},
   };
   for (const Case& c : cases) {
-    PLTDEV.selectedTransform = c.transform;
+    gPltDev.selectedTransform = c.transform;
     float x = 3.0f;
     float y = 4.0f;
     transformPoint(x, y, c.onlyAboveOne);
@@ -237,7 +237,7 @@ TEST_F(Contract, PointsGoThroughTheSelectedTransformation) {
 }
 
 TEST_F(Contract, DeviceCoordinatesAreTruncatedTowardZero) {
-  PLXFRM.pageScale = 1.5f;
+  gPlXfrm.pageScale = 1.5f;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     float x;
@@ -255,9 +255,9 @@ TEST_F(Contract, DeviceCoordinatesAreTruncatedTowardZero) {
 TEST_F(Contract, PageMappingFitsTheRaisedWindow) {
   // 0..100 by 0..80 raised by 20: 100 by 100 onto 1000 x 500, the height deciding.
   mapPage({0.0f, 100.0f, 0.0f, 80.0f}, 20.0f, 1000.0f, 500.0f, 500.0f, 250.0f);
-  EXPECT_EQ(PLXFRM.pageScale, 5.0f);
-  EXPECT_EQ(PLXFRM.pageOriginX, 50.0f);
-  EXPECT_EQ(PLXFRM.pageOriginY, 50.0f);
+  EXPECT_EQ(gPlXfrm.pageScale, 5.0f);
+  EXPECT_EQ(gPlXfrm.pageOriginX, 50.0f);
+  EXPECT_EQ(gPlXfrm.pageOriginY, 50.0f);
   EXPECT_EQ(deviceX(0.0f), 250);
   EXPECT_EQ(deviceY(100.0f), 500);
 
@@ -268,14 +268,14 @@ TEST_F(Contract, PageMappingFitsTheRaisedWindow) {
       {0.0f, 100.0f, 80.0f, 80.0f}, {0.0f, 100.0f, 90.0f, 80.0f}};
   for (const PlotWindow& w : degenerate) {
     mapPage(w, 0.0f, 1000.0f, 500.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(std::isfinite(PLXFRM.pageScale)) << w.xMin << " " << w.xMax;
+    EXPECT_TRUE(std::isfinite(gPlXfrm.pageScale)) << w.xMin << " " << w.xMax;
   }
   mapPage({5.0f, 5.0f, 0.0f, 1000.0f}, 0.0f, 700.0f, 5000.0f, 0.0f, 0.0f);
-  EXPECT_EQ(PLXFRM.pageScale, 5.0f);  // the y axis: 5000 / 1000, x gives 700 / 1.0
+  EXPECT_EQ(gPlXfrm.pageScale, 5.0f);  // the y axis: 5000 / 1000, x gives 700 / 1.0
   mapPage({5.0f, 5.0f, 0.0f, 100.0f}, 0.0f, 700.0f, 5000.0f, 0.0f, 0.0f);
-  EXPECT_EQ(PLXFRM.pageScale, 50.0f);
+  EXPECT_EQ(gPlXfrm.pageScale, 50.0f);
   mapPage({5.0f, 5.0f, 0.0f, 0.0f}, 0.0f, 700.0f, 500.0f, 0.0f, 0.0f);
-  EXPECT_EQ(PLXFRM.pageScale, 500.0f);
+  EXPECT_EQ(gPlXfrm.pageScale, 500.0f);
 }
 
 TEST_F(Contract, ADriverWritesThePlotFile) {
@@ -283,23 +283,23 @@ TEST_F(Contract, ADriverWritesThePlotFile) {
   useDriver(4, colourDriver);
   PLTGRA();
   // The page mapping of the raised window (top 80 + 2 x 9.0): scale min(10, 5.102).
-  PLTPAR.pointX = 50.0f;
-  PLTPAR.pointY = 49.0f;
+  gPltPar.pointX = 50.0f;
+  gPltPar.pointY = 49.0f;
   PLTDSP(15);
-  PLTPAR.pointX = 0.0f;
-  PLTPAR.pointY = 1.0f;
+  gPltPar.pointX = 0.0f;
+  gPltPar.pointY = 1.0f;
   PLTDSP(15);
   // Through transformation 2, which halves the picture about the origin.
-  PLTDEV.mapScale = 0.5f;
-  PLTPAR.selectTransform = 2;
+  gPltDev.mapScale = 0.5f;
+  gPltPar.selectTransform = 2;
   PLTDSP(kOpSelectTransform);
-  PLTPAR.pointX = 100.0f;
-  PLTPAR.pointY = 98.0f;
+  gPltPar.pointX = 100.0f;
+  gPltPar.pointY = 98.0f;
   PLTDSP(15);
   PLTDSP(kOpClose);
   EXPECT_EQ(plotLines(),
             (std::vector<std::string>{"open", "L 500 250", "L 244 5", "L 500 250", "close"}));
-  EXPECT_EQ(PLTCAP.words, kConsoleWords);
+  EXPECT_EQ(gPltCap.words, kConsoleWords);
 }
 
 }  // namespace

@@ -40,20 +40,20 @@ class Dispatcher : public ::testing::Test {
   }
   void TearDown() override { reset(); }
   static void reset() {
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
     gIoUnit = {};
-    APPMOD = 0;
+    gAppMod = 0;
   }
   static void setText(const std::string& s, int32_t count) {
-    for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-    PLTPAR.textCount = count;
+    for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+    gPltPar.textCount = count;
   }
   static std::string text() {
     std::string s;
-    int32_t n = PLTPAR.textCount < 0 ? -PLTPAR.textCount : PLTPAR.textCount;
-    for (int32_t k = 0; k < n; ++k) s.push_back(charOf(PLTPAR.text[static_cast<size_t>(k)]));
+    int32_t n = gPltPar.textCount < 0 ? -gPltPar.textCount : gPltPar.textCount;
+    for (int32_t k = 0; k < n; ++k) s.push_back(charOf(gPltPar.text[static_cast<size_t>(k)]));
     return s;
   }
 };
@@ -64,26 +64,26 @@ TEST_F(Dispatcher, ConsoleModeTakesTheTerminalUnits) {
   PLTALP();
   EXPECT_EQ(CONSOLE.outputMode, kOutputConsole);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
-  EXPECT_EQ(PLTPAR.inUnit, 5);
-  EXPECT_EQ(PLTDEV.openState1, 2);
-  EXPECT_EQ(PLTDEV.openState2, 1);
+  EXPECT_EQ(gPltPar.inUnit, 5);
+  EXPECT_EQ(gPltDev.openState1, 2);
+  EXPECT_EQ(gPltDev.openState2, 1);
 
   gIoUnit.slot(kSlotPlotFile) = 3;
   PLTGRA();
   EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
   EXPECT_EQ(CONSOLE.outputUnit, 3);
-  EXPECT_EQ(PLTPAR.inUnit, 5);
-  EXPECT_EQ(PLTDEV.openState1, 2);
-  EXPECT_EQ(PLTDEV.openState2, 2);
+  EXPECT_EQ(gPltPar.inUnit, 5);
+  EXPECT_EQ(gPltDev.openState1, 2);
+  EXPECT_EQ(gPltDev.openState2, 2);
 }
 
 TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
   PLTALP();
   PLTOBJ(8);
-  EXPECT_EQ(PLTPAR.objectKind, 8);
+  EXPECT_EQ(gPltPar.objectKind, 8);
   EXPECT_EQ(CONSOLE.objectKind, 8);
   PLTCOL(4);
-  EXPECT_EQ(PLTPAR.colour, 4);
+  EXPECT_EQ(gPltPar.colour, 4);
 
   gConsole.outputMode = kOutputGraphics;  // no console and no driver: nothing recorded
   gConsole.device = kDeviceHardCopy;
@@ -95,10 +95,10 @@ TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
 }
 
 TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
-  APPMOD = kGridVocabularyMode;
+  gAppMod = kGridVocabularyMode;
   setText("NODES", -5);
   PLTDSP(kOpText);
-  EXPECT_EQ(PLTPAR.textCount, -8);
+  EXPECT_EQ(gPltPar.textCount, -8);
   EXPECT_EQ(text(), "VERTICES");
   setText("elem 3", 6);
   PLTDSP(kOpTextOutput);
@@ -115,7 +115,7 @@ TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {
   while (many.size() < 250) many += "NODE ";
   setText(many, static_cast<int32_t>(many.size()) - 1);
   PLTDSP(kOpTextOutput);
-  EXPECT_EQ(PLTPAR.textCount, 255);
+  EXPECT_EQ(gPltPar.textCount, 255);
   EXPECT_EQ(text().substr(0, 14), "VERTEX VERTEX ");
 }
 
@@ -137,19 +137,19 @@ TEST_F(Dispatcher, DriversThatCannotRunStopTheProcess) {
 }
 
 TEST(Defcol, SetsUpTheColourTables) {
-  PLTCTB = {};
+  gPltCtb = {};
   DEFCOL();
-  EXPECT_EQ(PLTCTB.count(kBasicColourTable), 12);
-  EXPECT_EQ(PLTCTB.count(0), 0);
+  EXPECT_EQ(gPltCtb.count(kBasicColourTable), 12);
+  EXPECT_EQ(gPltCtb.count(0), 0);
   struct Case {
     int32_t table, shades, first;
   };
   const Case cases[] = {{1, 31, 13}, {2, 21, 149}, {3, 21, 44}, {9, 21, 170}, {10, 12, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(PLTCTB.count(c.table), c.shades);
+    EXPECT_EQ(gPltCtb.count(c.table), c.shades);
     for (int32_t row = 1; row <= 3; ++row) {
-      EXPECT_EQ(PLTCTB.shade(c.table, row, 1), c.first);
-      EXPECT_EQ(PLTCTB.shade(c.table, row, c.shades), c.first + c.shades - 1);
+      EXPECT_EQ(gPltCtb.shade(c.table, row, 1), c.first);
+      EXPECT_EQ(gPltCtb.shade(c.table, row, c.shades), c.first + c.shades - 1);
     }
   }
 }
@@ -163,9 +163,9 @@ std::vector<Received> gReceived;
 std::array<float, 16> gMatrix{};
 
 void recordingDriver(int32_t opcode) {
-  gReceived.push_back({opcode, PLTPAR.pointCount, PLTPAR.textCount});
+  gReceived.push_back({opcode, gPltPar.pointCount, gPltPar.textCount});
   if (opcode == kOpDeviceMatrix) {
-    for (size_t k = 0; k < 16; ++k) PLTPAR.deviceMatrix[k] = gMatrix[k];
+    for (size_t k = 0; k < 16; ++k) gPltPar.deviceMatrix[k] = gMatrix[k];
   }
 }
 
@@ -206,9 +206,9 @@ TEST_F(Routing, OutputModesOtherThanConsoleReachTheDriverOnce) {
 TEST_F(Routing, DevicesWithoutADriverDropTheRecord) {
   // Every device that can hold an entry has one; none of these numbers reaches any.
   for (int32_t device : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) useDriver(device, recordingDriver);
-  PLTCAP.word(1) = 1;
-  PLTCAP.word(10) = 3;
-  const auto words = PLTCAP.words;
+  gPltCap.word(1) = 1;
+  gPltCap.word(10) = 3;
+  const auto words = gPltCap.words;
   for (int32_t mode : {kOutputNone, kOutputGraphics}) {
     for (int32_t device : {0, 11, 14, -1}) {
       gConsole.outputMode = mode;
@@ -216,7 +216,7 @@ TEST_F(Routing, DevicesWithoutADriverDropTheRecord) {
       PLTDSP(kOpOpen);
       PLTDSP(kOpText);
       EXPECT_TRUE(gReceived.empty()) << device;
-      EXPECT_EQ(PLTCAP.words, words) << device;
+      EXPECT_EQ(gPltCap.words, words) << device;
     }
   }
   EXPECT_EQ(driverOf(11), nullptr);
@@ -250,8 +250,8 @@ TEST_F(Routing, CountsOutsideTheBlockAreHeldToIt) {
   };
   for (const Case& c : cases) {
     gReceived.clear();
-    PLTPAR.pointCount = c.points;
-    PLTPAR.textCount = c.text;
+    gPltPar.pointCount = c.points;
+    gPltPar.textCount = c.text;
     PLTDSP(c.opcode);
     ASSERT_EQ(gReceived.size(), 1u);
     EXPECT_EQ(gReceived[0].points, c.wantPoints) << c.points;
@@ -276,7 +276,7 @@ TEST_F(Routing, GraphicsModeFetchesTheDeviceMatrixFirst) {
   gIoUnit.slot(kSlotPlotFile) = 33;
   useDriver(1, recordingDriver);
   gMatrix = rotation();
-  PLTCAP.word(kCapDisplaySwitch) = 1;
+  gPltCap.word(kCapDisplaySwitch) = 1;
   PLTGRA();
   EXPECT_EQ(receivedOpcodes(), (std::vector<int32_t>{kOpDeviceMatrix, kOpOpen}));
   EXPECT_EQ(flat(VIEWMT.view), gMatrix);
@@ -289,7 +289,7 @@ TEST_F(Routing, GraphicsModeFetchesTheDeviceMatrixFirst) {
     }
   }
   EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
-  EXPECT_EQ(PLTDEV.openState2, 2);
+  EXPECT_EQ(gPltDev.openState2, 2);
   EXPECT_EQ(CONSOLE.outputUnit, 33);
 }
 
@@ -301,7 +301,7 @@ TEST_F(Routing, TheDisplaySwitchDecidesWhetherTheMatrixIsAskedFor) {
   const ViewMt before = VIEWMT;
   for (int32_t word10 : {0, 2}) {
     gReceived.clear();
-    PLTCAP.word(kCapDisplaySwitch) = word10;
+    gPltCap.word(kCapDisplaySwitch) = word10;
     PLTGRA();
     EXPECT_EQ(receivedOpcodes(), (std::vector<int32_t>{kOpOpen})) << word10;
     EXPECT_EQ(flat(VIEWMT.view), flat(before.view));
@@ -311,12 +311,12 @@ TEST_F(Routing, TheDisplaySwitchDecidesWhetherTheMatrixIsAskedFor) {
   // PLTMAT asks whenever the word is not 0.
   Matrix4 m{};
   Matrix4 inverse{};
-  PLTCAP.word(kCapDisplaySwitch) = 0;
+  gPltCap.word(kCapDisplaySwitch) = 0;
   gReceived.clear();
   PLTMAT(m, inverse);
   EXPECT_TRUE(gReceived.empty());
   EXPECT_EQ(flat(m), (std::array<float, 16>{}));
-  PLTCAP.word(kCapDisplaySwitch) = 2;
+  gPltCap.word(kCapDisplaySwitch) = 2;
   PLTMAT(m, inverse);
   EXPECT_EQ(receivedOpcodes(), (std::vector<int32_t>{kOpDeviceMatrix}));
   EXPECT_EQ(flat(m), gMatrix);

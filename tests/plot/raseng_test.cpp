@@ -90,11 +90,11 @@ class Engine : public ::testing::Test {
  protected:
   void SetUp() override {
     gStored.clear();
-    PLTDEV = {};
+    gPltDev = {};
     gConsole = {};
-    PLXFRM = {};
-    PLXFRM.pageScale = 1.0f;
-    PLTDEV.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
+    gPlXfrm = {};
+    gPlXfrm.pageScale = 1.0f;
+    gPltDev.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
     e.sx = 1.0f;
     e.sy = 1.0f;
     e.columns = 100;
@@ -105,9 +105,9 @@ class Engine : public ::testing::Test {
     e.sink = record;
   }
   void TearDown() override {
-    PLTDEV = {};
+    gPltDev = {};
     gConsole = {};
-    PLXFRM = {};
+    gPlXfrm = {};
   }
 
   Pixels line(float x1, float y1, float x2, float y2) {
@@ -177,7 +177,7 @@ TEST_F(Engine, PixelsBeyondTheKeptOnesNeverReachTheSink) {
 }
 
 TEST_F(Engine, ThickCopiesArePressedOntoTheWindowEdge) {
-  PLTDEV.transformWindow = {0.0f, 99.0f, 0.0f, 10.0f};
+  gPltDev.transformWindow = {0.0f, 99.0f, 0.0f, 10.0f};
   gStored.clear();
   RASTHK(e, 2.0f, 9.0f, 8.0f, 9.0f, 3);  // the window's top is y 10
   Pixels heights;
@@ -185,7 +185,7 @@ TEST_F(Engine, ThickCopiesArePressedOntoTheWindowEdge) {
   EXPECT_EQ(heights, (Pixels{{0, 7}, {0, 8}, {0, 9}, {0, 11}}));  // 9 - i + 1 and min(9 + i, 10) + 1
 
   gStored.clear();
-  PLTDEV.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
+  gPltDev.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
   RASTHK(e, 10.0f, 10.0f, 20.0f, 20.0f, 1);  // rising: moved up-left, then down-right
   EXPECT_EQ(stored(), [] {
     Pixels p = plainWalk(10, 12, 20, 22);
@@ -198,7 +198,7 @@ TEST_F(Engine, ThickCopiesArePressedOntoTheWindowEdge) {
 }
 
 TEST_F(Engine, AWidthFarBeyondThePageDrawsWhatAPageWideOneDoes) {
-  PLTDEV.transformWindow = {0.0f, 40.0f, 0.0f, 60.0f};
+  gPltDev.transformWindow = {0.0f, 40.0f, 0.0f, 60.0f};
   for (auto [x1, y1, x2, y2] : {std::array<float, 4>{5, 30, 35, 30}, std::array<float, 4>{20, 5, 20, 50},
                                std::array<float, 4>{5, 5, 30, 40}, std::array<float, 4>{5, 40, 30, 5}}) {
     gStored.clear();
@@ -209,7 +209,7 @@ TEST_F(Engine, AWidthFarBeyondThePageDrawsWhatAPageWideOneDoes) {
     EXPECT_EQ(stored(), wide);
   }
   e.columns = 30;  // a window beyond the kept pixels
-  PLTDEV.transformWindow = {-1.0e9f, 1.0e9f, -1.0e9f, 1.0e9f};
+  gPltDev.transformWindow = {-1.0e9f, 1.0e9f, -1.0e9f, 1.0e9f};
   gStored.clear();
   RASTHK(e, 5.0f, 5.0f, 25.0f, 40.0f, std::numeric_limits<int32_t>::max());
   EXPECT_FALSE(gStored.empty());
@@ -218,7 +218,7 @@ TEST_F(Engine, AWidthFarBeyondThePageDrawsWhatAPageWideOneDoes) {
 // The segment is cut to the window widened by the width first: what lies further out
 // cannot reach the window, and is not pressed onto its edge.
 TEST_F(Engine, ThickCopiesComeFromTheSegmentWithinTheWidenedWindow) {
-  PLTDEV.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
+  gPltDev.transformWindow = {0.0f, 99.0f, 0.0f, 99.0f};
   gStored.clear();
   RASTHK(e, 10.0f, -50.0f, 60.0f, -50.0f, 3);  // 50 units below a window 3 wide
   EXPECT_TRUE(gStored.empty());
@@ -398,7 +398,7 @@ TEST_F(Engine, MarkerNineDrawsPlusCrossAndSquare) {
 
 TEST_F(Engine, WithTheWholeBoxRuleAMarkerLeavingTheWindowIsNotDrawn) {
   e.wholeBoxMarkers = true;
-  PLTDEV.transformWindow = {10.0f, 60.0f, 10.0f, 60.0f};
+  gPltDev.transformWindow = {10.0f, 60.0f, 10.0f, 60.0f};
   RASSYM(e, 57.0f, 30.0f, 4, 4.0f, 0);  // its right edge at 61
   EXPECT_TRUE(gStored.empty());
   RASSYM(e, 56.0f, 30.0f, 4, 4.0f, 0);
@@ -412,7 +412,7 @@ TEST_F(Engine, WithTheWholeBoxRuleAMarkerLeavingTheWindowIsNotDrawn) {
 TEST_F(Engine, TheCellFollowsTheSizeCode) {
   e.sx = 0.5f;
   e.sy = 0.25f;
-  PLXFRM.pageScale = 2.0f;
+  gPlXfrm.pageScale = 2.0f;
   struct Case {
     int32_t s, m, ch;
     float width, height;
@@ -427,7 +427,7 @@ TEST_F(Engine, TheCellFollowsTheSizeCode) {
     EXPECT_EQ(e.gx, 2 * c.m);
     EXPECT_EQ(e.gy, 2 * c.m);
     EXPECT_EQ(e.sizeCode, c.s);
-    EXPECT_EQ(PLTDEV.characterSizeBase, c.s);
+    EXPECT_EQ(gPltDev.characterSizeBase, c.s);
     EXPECT_FLOAT_EQ(w, c.width);
     EXPECT_FLOAT_EQ(h, c.height);
   }

@@ -65,10 +65,10 @@ class Synonyms : public test::ParseFixture {
     // device opened once.
     gConsole.outputMode = kOutputConsole;
     gConsole.outputUnit = gIoUnit.slot(kSlotTerminalOutput);
-    PLTPAR.inUnit = IOUNIT.slot(kSlotTerminalInput);
-    if (PLTDEV.openState1 != kConsoleOpen || PLTDEV.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
-    PLTDEV.openState1 = kConsoleOpen;
-    PLTDEV.openState2 = kOutputConsole;
+    gPltPar.inUnit = IOUNIT.slot(kSlotTerminalInput);
+    if (gPltDev.openState1 != kConsoleOpen || gPltDev.openState2 != kConsoleOpen) ALPDRV(kOpOpen);
+    gPltDev.openState1 = kConsoleOpen;
+    gPltDev.openState2 = kOutputConsole;
     enableJournals();
     gWarnings.clear();
     setLineWriterObserver([](LineWriter writer, int32_t, FText text) {
@@ -77,7 +77,7 @@ class Synonyms : public test::ParseFixture {
   }
   void TearDown() override {
     gWarnings.clear();
-    SYNSTA = {};
+    gSynSta = {};
     setCommandEcho(0);
     ParseFixture::TearDown();
   }
@@ -96,7 +96,7 @@ class Synonyms : public test::ParseFixture {
   // Parses COMMAND from menu 100 and runs SUBCOMMAND on its answers.
   int32_t command(int32_t subcommand, const std::string& line) {
     parse(100, line);
-    EXPECT_EQ(MNUCTL.inputState, kStateComplete) << line;
+    EXPECT_EQ(gMnuCtl.inputState, kStateComplete) << line;
     return run(subcommand);
   }
 
@@ -106,25 +106,25 @@ class Synonyms : public test::ParseFixture {
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   static SynonymEntry entry(int32_t i) {
-    return {trimmedCodes(SYNSTA.name(i)), SYNSTA.searchNumber(i), trimmedCodes(SYNSTA.substitution(i))};
+    return {trimmedCodes(gSynSta.name(i)), gSynSta.searchNumber(i), trimmedCodes(gSynSta.substitution(i))};
   }
   static std::vector<SynonymEntry> table() {
     std::vector<SynonymEntry> t;
-    for (int32_t i = 1; i <= SYNSTA.count; ++i) t.push_back(entry(i));
+    for (int32_t i = 1; i <= gSynSta.count; ++i) t.push_back(entry(i));
     return t;
   }
   // Puts the synonyms into the table as they stand.
   static void define(const std::vector<SynonymEntry>& entries) {
-    SYNSTA.count = 0;
+    gSynSta.count = 0;
     for (const SynonymEntry& e : entries) {
-      const int32_t i = ++SYNSTA.count;
-      std::ranges::fill(SYNSTA.name(i), kBlankCode);
-      std::ranges::fill(SYNSTA.substitution(i), kBlankCode);
-      for (size_t k = 0; k < e.name.size(); ++k) SYNSTA.name(i)[k] = codeOf(e.name[k]);
+      const int32_t i = ++gSynSta.count;
+      std::ranges::fill(gSynSta.name(i), kBlankCode);
+      std::ranges::fill(gSynSta.substitution(i), kBlankCode);
+      for (size_t k = 0; k < e.name.size(); ++k) gSynSta.name(i)[k] = codeOf(e.name[k]);
       for (size_t k = 0; k < e.substitution.size(); ++k) {
-        SYNSTA.substitution(i)[k] = codeOf(e.substitution[k]);
+        gSynSta.substitution(i)[k] = codeOf(e.substitution[k]);
       }
-      SYNSTA.searchNumber(i) = e.searchNumber;
+      gSynSta.searchNumber(i) = e.searchNumber;
     }
   }
   // N synonyms S1, S2, ... with search number 1.
@@ -187,10 +187,10 @@ TEST_F(Synonyms, FileLinesAndTheirEffect) {
   };
   for (const Case& c : cases) {
     writeSynonyms("! comment\n" + c.line + "\n");
-    SYNSTA.active = 0;
+    gSynSta.active = 0;
     EXPECT_EQ(read(), c.status) << c.line;
     EXPECT_EQ(table(), c.entries) << c.line;
-    EXPECT_EQ(SYNSTA.active, 1);
+    EXPECT_EQ(gSynSta.active, 1);
     Lines expected = {" SYNONYM FILE FOUND", " SYNONYMS ACTIVATED"};
     if (!c.error.empty()) {
       expected.push_back(" ");
@@ -230,11 +230,11 @@ TEST_F(Synonyms, EveryReadStartsFromAnEmptyTable) {
   std::filesystem::remove(synonymFile());
   for (int32_t active : {0, 1}) {
     define({{"OLD", 1, "X"}});
-    SYNSTA.active = active;
+    gSynSta.active = active;
     taken();
     EXPECT_EQ(read(), 0);
-    EXPECT_EQ(SYNSTA.count, 0);
-    EXPECT_EQ(SYNSTA.active, active);
+    EXPECT_EQ(gSynSta.count, 0);
+    EXPECT_EQ(gSynSta.active, active);
     EXPECT_EQ(taken(), Lines{});
   }
 }
@@ -244,7 +244,7 @@ TEST_F(Synonyms, TheThreeHundredAndFirstSynonymIsRefused) {
   for (int32_t k = 1; k <= 301; ++k) text += "+ S" + std::to_string(k) + " 1 X" + std::to_string(k) + "\n";
   writeSynonyms(text);
   EXPECT_EQ(read(), 0);
-  EXPECT_EQ(SYNSTA.count, 300);
+  EXPECT_EQ(gSynSta.count, 300);
   EXPECT_EQ(entry(300), (SynonymEntry{"S300", 1, "X300"}));
   EXPECT_EQ(gWarnings, (Lines{"W3170: Maximum number of synonyms exceeded"}));
   EXPECT_EQ(journal1().back(), "  * W3170: Maximum number of synonyms exceeded");
@@ -275,7 +275,7 @@ TEST_F(Synonyms, LongLinesAndLongFilesAreReadToWhatIsUsed) {
     writeSynonyms(c.text);
     io::resetLargestRecordRead();
     EXPECT_EQ(read(), 0);
-    EXPECT_EQ(SYNSTA.count, c.count);
+    EXPECT_EQ(gSynSta.count, c.count);
     EXPECT_EQ(entry(c.count), c.last);
     EXPECT_LE(io::largestRecordRead(), 80u);
   }
@@ -286,7 +286,7 @@ TEST_F(Synonyms, TheCommandProcessorResetReadsTheFile) {
   int32_t status = -1;
   CMDINI(status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(SYNSTA.active, 1);
+  EXPECT_EQ(gSynSta.active, 1);
   EXPECT_EQ(commandEcho(), 1);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(taken(), (Lines{" SYNONYM FILE FOUND", " SYNONYMS ACTIVATED"}));
@@ -298,7 +298,7 @@ TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
   setCommandEcho(1);
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ST 2 utility setup"), 0);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
-  EXPECT_EQ(SYNSTA.active, 1);
+  EXPECT_EQ(gSynSta.active, 1);
   EXPECT_EQ(taken(), (Lines{" Synonyms activated", " (ST) = UTILITY SETUP",
                             " Number of synonyms is now : 1"}));
   EXPECT_EQ(gWarnings, Lines{});
@@ -312,7 +312,7 @@ TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
 
 TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
   setCommandEcho(1);
-  SYNSTA.active = 1;
+  gSynSta.active = 1;
   const std::vector<SynonymEntry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"}};
   struct Case {
     std::string command;
@@ -338,7 +338,7 @@ TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
   // "S" is shorter than STEP's search number: a synonym of its own.
   define(start);
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD S 1 X"), 0);
-  EXPECT_EQ(SYNSTA.count, 3);
+  EXPECT_EQ(gSynSta.count, 3);
   EXPECT_EQ(entry(3), (SynonymEntry{"S", 1, "X"}));
 }
 
@@ -354,7 +354,7 @@ TEST_F(Synonyms, AddCutsNameAndSubstitution) {
 
 TEST_F(Synonyms, AddReportsTheCountAndTheRoomLeft) {
   setCommandEcho(1);
-  SYNSTA.active = 1;
+  gSynSta.active = 1;
   fill(288);
   command(kSynonymAdd, "UT SE SY AD NEW 1 X");
   EXPECT_EQ(taken(), (Lines{" (N)EW = X", " Number of synonyms is now : 289"}));
@@ -364,7 +364,7 @@ TEST_F(Synonyms, AddReportsTheCountAndTheRoomLeft) {
                             " Maximum number of synonyms : 300"}));
   fill(300);
   command(kSynonymAdd, "UT SE SY AD NEW 1 X");
-  EXPECT_EQ(SYNSTA.count, 300);
+  EXPECT_EQ(gSynSta.count, 300);
   EXPECT_EQ(entry(300), (SynonymEntry{"S300", 1, "X"}));
   EXPECT_EQ(taken(), Lines{});
   EXPECT_EQ(gWarnings, (Lines{"W3170: Maximum number of synonyms exceeded"}));
@@ -385,7 +385,7 @@ TEST_F(Synonyms, ListByText) {
   EXPECT_EQ(taken(), (Lines{" No synonyms match for this character string"}));
   EXPECT_EQ(table(), start);
 
-  SYNSTA.count = 0;
+  gSynSta.count = 0;
   EXPECT_EQ(command(kSynonymList, "UT SE SY LI ST"), 1);
   EXPECT_EQ(command(kSynonymList, "UT SE SY LI"), 0);
   EXPECT_EQ(taken(), Lines{});
@@ -403,9 +403,9 @@ TEST_F(Synonyms, DeleteTakesOnlyAnExactName) {
   EXPECT_EQ(command(kSynonymDelete, "UT SE SY DE LAS"), 0);  // an abbreviation is no match
   EXPECT_EQ(taken(), Lines{});
   EXPECT_EQ(gWarnings, (Lines{"W3140: No match for this synonym"}));
-  EXPECT_EQ(SYNSTA.count, 3);
+  EXPECT_EQ(gSynSta.count, 3);
 
-  SYNSTA.count = 0;
+  gSynSta.count = 0;
   gWarnings.clear();
   EXPECT_EQ(command(kSynonymDelete, "UT SE SY DE A"), 1);
   EXPECT_EQ(taken(), Lines{});
@@ -436,13 +436,13 @@ TEST_F(Synonyms, SaveWritesTheTableSoThatItReadsBack) {
   EXPECT_EQ(test::readLines(synonymFile()),
             (Lines{"U S S A STEP 2 UTILITY SETUP", "U S S A HELP 7 UTILITY SETUP", "U S S A NONE 3"}));
 
-  SYNSTA.count = 0;
+  gSynSta.count = 0;
   EXPECT_EQ(read(), 0);
   EXPECT_EQ(table(), start);
 
   // With no synonyms nothing is written.
   const std::string other = dir.file("syn/other.syn");
-  SYNSTA.count = 0;
+  gSynSta.count = 0;
   EXPECT_EQ(command(kSynonymSave, "UT SE SY SA \"" + other + "\""), 0);
   EXPECT_FALSE(std::filesystem::exists(other));
 }
@@ -496,7 +496,7 @@ TEST_F(Synonyms, ExpansionOfTypedLines) {
     EXPECT_EQ(CMDLIN.pending, c.status == 0 ? 1 : 0) << c.typed;
     EXPECT_EQ(pending(), c.status == 0 ? c.pending : "EARLIER") << c.typed;
   }
-  SYNSTA.count = 0;
+  gSynSta.count = 0;
   EXPECT_EQ(run(kSynonymExpand, "X"), 1);
 }
 

@@ -57,8 +57,8 @@ class TiffDriver : public test::RasterFixture {
     TIFSTA = TifSta{};
     gCmdLin = CmdLin{};
     useDriver(kTiffDevice, TIFDRV);
-    PLTDEV.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
-    PLTDEV.selectedTransform = 1;
+    gPltDev.window2 = {1.0f, 679.0f, 1.0f, 480.0f};
+    gPltDev.selectedTransform = 1;
   }
   void TearDown() override {
     TifClose();
@@ -88,11 +88,11 @@ class TiffDriver : public test::RasterFixture {
 
   // Picture points of the window 0..100 by 0..80.
   static void fillWith(int32_t colour, std::vector<std::array<float, 2>> points) {
-    PLTPAR.colour = colour;
-    PLTPAR.pointCount = static_cast<int32_t>(points.size());
+    gPltPar.colour = colour;
+    gPltPar.pointCount = static_cast<int32_t>(points.size());
     for (size_t k = 0; k < points.size(); ++k) {
-      PLTPAR.x[k] = points[k][0];
-      PLTPAR.y[k] = points[k][1];
+      gPltPar.x[k] = points[k][0];
+      gPltPar.y[k] = points[k][1];
     }
     PLTDSP(kOpFill);
   }
@@ -100,23 +100,23 @@ class TiffDriver : public test::RasterFixture {
     fillWith(colour, {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
   }
   static void moveDraw(float x1, float y1, float x2, float y2) {
-    PLTPAR.pointX = x1;
-    PLTPAR.pointY = y1;
+    gPltPar.pointX = x1;
+    gPltPar.pointY = y1;
     PLTDSP(kOpMove);
-    PLTPAR.pointX = x2;
-    PLTPAR.pointY = y2;
+    gPltPar.pointX = x2;
+    gPltPar.pointY = y2;
     PLTDSP(kOpDraw);
   }
   static void text(const std::string& s) {
-    for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-    PLTPAR.textCount = static_cast<int32_t>(s.size());
+    for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+    gPltPar.textCount = static_cast<int32_t>(s.size());
     PLTDSP(kOpText);
   }
 
   // The raster cell of picture point (X, Y) as the driver maps it.
   static std::pair<int32_t, int32_t> cellOf(float x, float y) {
-    const float dx = (x - PLXFRM.pageOriginX) * PLXFRM.pageScale + PLXFRM.pageOffsetX;
-    const float dy = (y - PLXFRM.pageOriginY) * PLXFRM.pageScale + PLXFRM.pageOffsetY;
+    const float dx = (x - gPlXfrm.pageOriginX) * gPlXfrm.pageScale + gPlXfrm.pageOffsetX;
+    const float dy = (y - gPlXfrm.pageOriginY) * gPlXfrm.pageScale + gPlXfrm.pageOffsetY;
     const int32_t column = intOf(dx * TIFSTA.engine.sx) + 1;
     const int32_t height = intOf(dy * TIFSTA.engine.sy) + 1;
     return {column, TIFSTA.height - height + 1};
@@ -145,25 +145,25 @@ TEST_F(TiffDriver, TheRasterHasOnePixelPerDeviceUnitOfThePageExtents) {
   EXPECT_EQ(TIFSTA.height, 480);
   EXPECT_EQ(TIFSTA.engine.sx, 678.0f / 679.0f);
   EXPECT_EQ(TIFSTA.engine.sy, 479.0f / 480.0f);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "TIFF");
-  EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{2, 9, 1, 0, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "TIFF");
+  EXPECT_EQ(gPltCap.words, (std::array<int32_t, 18>{2, 9, 1, 0, 1, 2, 6, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
   // The band above the picture is 50 device units: the previous cell is 9 high.
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 480.0f / 130.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageOriginY, 65.0f);
-  EXPECT_EQ(PLXFRM.pageOffsetX, 339.5f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 480.0f / 130.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageOriginY, 65.0f);
+  EXPECT_EQ(gPlXfrm.pageOffsetX, 339.5f);
   const std::string b = close();
   const Directory d = directoryOf(b);
   EXPECT_EQ(be16(b, d.entries.at(256).field), 679u);
   EXPECT_EQ(be16(b, d.entries.at(257).field), 480u);
   test::expectTiffinfoReads(dir.file("picture.tif"));
 
-  PLTDEV.window2 = {1.0f, 800.0f, 1.0f, 600.0f};
-  PLTDEV.cellHeight = 40.0f;
+  gPltDev.window2 = {1.0f, 800.0f, 1.0f, 600.0f};
+  gPltDev.cellHeight = 40.0f;
   open();
   EXPECT_EQ(TIFSTA.width, 800);
   EXPECT_EQ(TIFSTA.height, 600);
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 600.0f / 160.0f);  // the band is twice the cell
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 600.0f / 160.0f);  // the band is twice the cell
   close();
 }
 
@@ -178,7 +178,7 @@ TEST_F(TiffDriver, AThickLineToAFarEndDrawsThePageItsCopiesReach) {
     float x, y;
   };
   for (int32_t width : {1000000, std::numeric_limits<int32_t>::max()}) {
-    PLTPAR.lineAttribute = -width;
+    gPltPar.lineAttribute = -width;
     PLTDSP(kOpLineAttribute);
     for (const Case far : {Case{1.0e30f, 100.0f}, Case{1.0e8f, 100.0f}, Case{100.0f, -1.0e30f},
                            Case{std::numeric_limits<float>::infinity(), 50.0f}}) {
@@ -199,24 +199,24 @@ TEST_F(TiffDriver, AThickLineToAFarEndDrawsThePageItsCopiesReach) {
 }
 
 TEST_F(TiffDriver, CloseGivesTheDeviceWordsAndColourTablesBack) {
-  PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
-  PLTDEV.colourCount = 5;
-  PLTCTB.count(10) = 3;
-  PLTCTB.shade(10, 3, 8) = 77;
-  PLRGB.red(1) = 12;
+  gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+  gPltDev.colourCount = 5;
+  gPltCtb.count(10) = 3;
+  gPltCtb.shade(10, 3, 8) = 77;
+  gPlRgb.red(1) = 12;
   open();
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTCTB.shade(10, 3, 8), 1);  // white background: shades 1 and 8 exchanged
-  PLTPAR.textCount = -3;
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltCtb.shade(10, 3, 8), 1);  // white background: shades 1 and 8 exchanged
+  gPltPar.textCount = -3;
   PLTDSP(kOpText);
   close();
-  EXPECT_EQ(PLTCAP.words[0], 1);
-  EXPECT_EQ(PLTDEV.colourCount, 5);
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
-  EXPECT_EQ(PLTCTB.count(10), 3);
-  EXPECT_EQ(PLTCTB.shade(10, 3, 8), 77);
-  EXPECT_EQ(PLRGB.red(1), 12);
-  EXPECT_EQ(PLTCTB.textAnswer, -99);
+  EXPECT_EQ(gPltCap.words[0], 1);
+  EXPECT_EQ(gPltDev.colourCount, 5);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
+  EXPECT_EQ(gPltCtb.count(10), 3);
+  EXPECT_EQ(gPltCtb.shade(10, 3, 8), 77);
+  EXPECT_EQ(gPlRgb.red(1), 12);
+  EXPECT_EQ(gPltCtb.textAnswer, -99);
 }
 
 TEST_F(TiffDriver, ABlankCommandLineGivesABlankDescriptionAndTheVersionTheSoftware) {
@@ -278,28 +278,28 @@ TEST_F(TiffDriver, ColourEightIsTheBackgroundOfTheChosenColour) {
 
 TEST_F(TiffDriver, LinesMarkersAndTextsTakeTheColourSet) {
   open();
-  PLTPAR.colour = 2;
+  gPltPar.colour = 2;
   PLTDSP(kOpColour);
   moveDraw(10.0f, 40.0f, 90.0f, 40.0f);
   const auto [x1, row] = cellOf(10.0f, 40.0f);
   // The marker is drawn only inside the window of the defined transformation.
-  PLTPAR.defineTransform = 1;
-  PLTPAR.x[0] = 0.0f;
-  PLTPAR.x[1] = 100.0f;
-  PLTPAR.y[0] = 0.0f;
-  PLTPAR.y[1] = 80.0f;
+  gPltPar.defineTransform = 1;
+  gPltPar.x[0] = 0.0f;
+  gPltPar.x[1] = 100.0f;
+  gPltPar.y[0] = 0.0f;
+  gPltPar.y[1] = 80.0f;
   PLTDSP(kOpDefineTransform);
-  PLTPAR.colour = 6;
-  PLTPAR.marker = 4;
-  PLTPAR.pointX = 50.0f;
-  PLTPAR.pointY = 60.0f;
+  gPltPar.colour = 6;
+  gPltPar.marker = 4;
+  gPltPar.pointX = 50.0f;
+  gPltPar.pointY = 60.0f;
   PLTDSP(kOpMove);
   PLTDSP(kOpMarker);
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
-  EXPECT_EQ(PLTDEV.currentColour, 6);
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
+  EXPECT_EQ(gPltDev.currentColour, 6);
   // The marker's half-size: a quarter of the character height in picture units, taken
   // as device units.
-  const float d = 0.25f * PLTDEV.cellHeight;
+  const float d = 0.25f * gPltDev.cellHeight;
   const float left = TIFSTA.currentX - d;
   const float bottom = TIFSTA.currentY - d;
   const std::string b = close();
@@ -311,10 +311,10 @@ TEST_F(TiffDriver, LinesMarkersAndTextsTakeTheColourSet) {
 
 TEST_F(TiffDriver, ATextDrawsItsFirst80Characters) {
   open();
-  PLTPAR.colour = 2;
+  gPltPar.colour = 2;
   PLTDSP(kOpColour);
-  PLTPAR.pointX = -36.0f;  // near the left edge of the raster
-  PLTPAR.pointY = 40.0f;
+  gPltPar.pointX = -36.0f;  // near the left edge of the raster
+  gPltPar.pointY = 40.0f;
   PLTDSP(kOpMove);
   text(std::string(80, 'H') + std::string(20, 'M'));
   const std::string b = close();
@@ -332,14 +332,14 @@ TEST_F(TiffDriver, ATextDrawsItsFirst80Characters) {
 
 TEST_F(TiffDriver, OpcodesWithoutARasterDrawNothing) {
   auto drawEverything = [&] {
-    PLTPAR.colour = 2;
+    gPltPar.colour = 2;
     PLTDSP(kOpColour);
     moveDraw(10.0f, 10.0f, 90.0f, 70.0f);
     square(2, 10.0f, 10.0f, 50.0f);
     text("HELLO");
-    PLTPAR.pointCount = 2;
-    PLTPAR.x[0] = 0.0f;
-    PLTPAR.x[1] = 100.0f;
+    gPltPar.pointCount = 2;
+    gPltPar.x[0] = 0.0f;
+    gPltPar.x[1] = 100.0f;
     PLTDSP(kOpPolyline);
     PLTDSP(kOpMarker);
   };
@@ -350,22 +350,22 @@ TEST_F(TiffDriver, OpcodesWithoutARasterDrawNothing) {
   EXPECT_EQ(test::readFile(dir.file("picture.tif")), b);
   for (int32_t x = 1; x <= 679; x += 7) EXPECT_EQ(pixel(b, x, 240), 64u);
   PLTDSP(kOpClose);  // a second close gives nothing back
-  EXPECT_EQ(PLTDEV.cellHeight, 9.0f);
+  EXPECT_EQ(gPltDev.cellHeight, 9.0f);
 }
 
 TEST_F(TiffDriver, TwoOpensInARowWriteOnePicture) {
-  PLTCAP.words[0] = 1;
+  gPltCap.words[0] = 1;
   open();
   square(2, 10.0f, 10.0f, 20.0f);
   PLTDSP(kOpOpen);
   const std::string b = close();
   EXPECT_EQ(pixelAt(b, 20.0f, 20.0f), 64u);  // the first picture was abandoned
-  EXPECT_EQ(PLTCAP.words[0], 1);
+  EXPECT_EQ(gPltCap.words[0], 1);
   test::expectTiffinfoReads(dir.file("picture.tif"));
 }
 
 TEST_F(TiffDriver, ARasterTheWriterRefusesIsReportedAndIgnored) {
-  PLTDEV.window2 = {1.0f, 70000.0f, 1.0f, 480.0f};
+  gPltDev.window2 = {1.0f, 70000.0f, 1.0f, 480.0f};
   open();
   EXPECT_EQ(TIFSTA.engine.sx, 0.0f);
   square(2, 10.0f, 10.0f, 20.0f);
@@ -406,22 +406,22 @@ TEST_F(TiffDriver, DebugLinesFollowTheSettingOrTheVariable) {
 
 TEST_F(TiffDriver, AnOpcode35OutsideTheTablesLeavesTheCounts) {
   open();
-  PLTPAR.colourTable = 3;
+  gPltPar.colourTable = 3;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  EXPECT_EQ(PLTDEV.colourCount2, 21);
-  PLTPAR.colourTable = 11;
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  EXPECT_EQ(gPltDev.colourCount2, 21);
+  gPltPar.colourTable = 11;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourTableCount, 11);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  EXPECT_EQ(PLTDEV.colourCount2, 21);
+  EXPECT_EQ(gPltDev.colourTableCount, 11);
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  EXPECT_EQ(gPltDev.colourCount2, 21);
   close();
 }
 
 TEST_F(TiffDriver, ADegenerateWindowMapsWithAnExtentOfOne) {
-  PLTDEV.window = {5.0f, 5.0f, 3.0f, 3.0f};
+  gPltDev.window = {5.0f, 5.0f, 3.0f, 3.0f};
   open();
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 480.0f / 50.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 480.0f / 50.0f);
   square(2, 5.0f, 3.0f, 1.0f);
   close();
 }
@@ -455,16 +455,16 @@ class GreyTiffDriver : public TiffDriver {
 
 TEST_F(GreyTiffDriver, FillsWriteTheirGreyLevelsAndLinesZero) {
   open();
-  EXPECT_EQ(PLTDEV.colourCount2, 0);
+  EXPECT_EQ(gPltDev.colourCount2, 0);
   square(8, 10.0f, 10.0f, 40.0f);
-  PLTPAR.colourTable = 1;
+  gPltPar.colourTable = 1;
   square(-1, 60.0f, 10.0f, 20.0f);
   square(-31, 60.0f, 40.0f, 20.0f);
-  PLTPAR.colour = 2;
+  gPltPar.colour = 2;
   PLTDSP(kOpColour);
   moveDraw(10.0f, 30.0f, 50.0f, 30.0f);
-  PLTPAR.pointX = 15.0f;
-  PLTPAR.pointY = 15.0f;
+  gPltPar.pointX = 15.0f;
+  gPltPar.pointY = 15.0f;
   PLTDSP(kOpMove);
   text("H");  // its left stroke rises from the cell's first column
   const auto [hx, hy] = cellOf(15.0f, 15.0f);
@@ -485,11 +485,11 @@ TEST_F(GreyTiffDriver, FillsWriteTheirGreyLevelsAndLinesZero) {
 
 TEST_F(GreyTiffDriver, ObjectKindsTwoAndNineMarkChannelTwoAndTheFillRange) {
   open();
-  PLTPAR.objectKind = 2;
+  gPltPar.objectKind = 2;
   PLTDSP(kOpObjectKind);
-  PLTPAR.colourTable = 1;
+  gPltPar.colourTable = 1;
   square(-1, 10.0f, 10.0f, 20.0f);
-  PLTPAR.objectKind = 3;
+  gPltPar.objectKind = 3;
   PLTDSP(kOpObjectKind);
   square(-5, 50.0f, 10.0f, 20.0f);  // not of a marked kind: no range
   const std::string b = close();

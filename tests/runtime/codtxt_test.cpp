@@ -235,9 +235,9 @@ TEST(Chrset, FillsTheCharacterTables) {
   const std::string special = "/+;:,=*!$?@#\"'";
   for (int32_t k = 1; k <= 14; ++k) EXPECT_EQ(LEXSPC.word(k), codeOf(special[static_cast<size_t>(k - 1)])) << k;
   const std::string lex = "0123456789 -.Ee";
-  for (int32_t k = 1; k <= 15; ++k) EXPECT_EQ(LEXCOD.word(k), codeOf(lex[static_cast<size_t>(k - 1)])) << k;
-  EXPECT_EQ(LEXCOD.word(11), kBlankCode);
-  EXPECT_EQ(LEXCOD.word(16), 0);
+  for (int32_t k = 1; k <= 15; ++k) EXPECT_EQ(gLexCod.word(k), codeOf(lex[static_cast<size_t>(k - 1)])) << k;
+  EXPECT_EQ(gLexCod.word(11), kBlankCode);
+  EXPECT_EQ(gLexCod.word(16), 0);
 }
 
 TEST(Islcpy, CopiesARunAndTellsWhereItEnded) {

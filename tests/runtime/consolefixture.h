@@ -49,7 +49,7 @@ class ConsoleFixture : public SettingsFixture {
     resetBlocks();
     setDefaultUnitSlots();
     gConsole.outputUnit = io::kStdoutUnit;
-    PLTPAR.inUnit = io::kStdinUnit;
+    gPltPar.inUnit = io::kStdinUnit;
     int fd = ::open(dir.file("console.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     io::redirectStandardUnit(io::kStdoutUnit, fd);
@@ -65,11 +65,11 @@ class ConsoleFixture : public SettingsFixture {
   }
 
   static void resetBlocks() {
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
-    PLTCAP = {};
-    PLTCTB = {};
+    gPltCap = {};
+    gPltCtb = {};
     gIoMode = {};
     gIoUnit = {};
     gReplyB = {};

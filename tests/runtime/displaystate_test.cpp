@@ -17,9 +17,9 @@ class DisplayState : public ::testing::Test {
   static void clear() {
     gDspSta = {};
     gDspSl2 = {};
-    DSPTAB = {};
+    gDspTab = {};
     gDspOpt = {};
-    GFXDFS = {};
+    gGfxDfs = {};
     gWinSta = {};
     gViewMt = {};
   }
@@ -76,7 +76,7 @@ TEST_F(DisplayState, DisplaySwitchesNameTheirWords) {
   for (int32_t k = 1; k <= kDisplaySwitches; ++k) setDisplaySwitch(k, 10 + k);
   setDisplaySwitch(0, 99);
   setDisplaySwitch(9, 99);
-  EXPECT_EQ(DSPTAB.switches, (std::array<int32_t, 4>{11, 12, 13, 14}));
+  EXPECT_EQ(gDspTab.switches, (std::array<int32_t, 4>{11, 12, 13, 14}));
   EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{15, 16, 17}));
   EXPECT_EQ(WINSTA.undoOn, 18);
   for (int32_t k = 1; k <= kDisplaySwitches; ++k) EXPECT_EQ(displaySwitch(k), 10 + k) << k;
@@ -91,12 +91,12 @@ TEST_F(DisplayState, WindowWritersLeaveWordsOutsideTheirTables) {
   EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
   gDspSta.currentWindow = 49;
   setCurrentViewState(-1);
-  EXPECT_EQ(GFXDFS.state(49), -1);
+  EXPECT_EQ(gGfxDfs.state(49), -1);
   EXPECT_EQ(currentViewState(), -1);
   gDspSta.currentWindow = 50;
   setCurrentViewState(3);
   EXPECT_EQ(currentViewState(), 0);
-  for (int32_t w = 0; w < GfxDfs::kWindows - 1; ++w) EXPECT_EQ(GFXDFS.state(w), 0) << w;
+  for (int32_t w = 0; w < GfxDfs::kWindows - 1; ++w) EXPECT_EQ(gGfxDfs.state(w), 0) << w;
 }
 
 TEST_F(DisplayState, VoidingThePictureClearsTheSelectedValidityWords) {

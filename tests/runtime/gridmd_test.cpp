@@ -8,13 +8,13 @@
 namespace {
 
 TEST(Gridmd, GridVocabularyOnlyWhileTheModeWordIs7) {
-  EXPECT_EQ(kvr::APPMOD, 0);  // nothing in the library sets it
+  EXPECT_EQ(kvr::gAppMod, 0);  // nothing in the library sets it
   EXPECT_EQ(kvr::GRIDMD(), 0);
-  kvr::APPMOD = 6;
+  kvr::gAppMod = 6;
   EXPECT_EQ(kvr::GRIDMD(), 0);
-  kvr::APPMOD = kvr::kGridVocabularyMode;
+  kvr::gAppMod = kvr::kGridVocabularyMode;
   EXPECT_EQ(kvr::GRIDMD(), 1);
-  kvr::APPMOD = 0;
+  kvr::gAppMod = 0;
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ class Hooks : public test::MessageFixture {
     gCatalogueHooks = savedCatalogue_;
     gRunHooks = savedRun_;
     gConsoleHooks = savedConsole_;
-    PLTDEV = {};
+    gPltDev = {};
     gConsole = {};
-    PLTCAP = {};
+    gPltCap = {};
     MessageFixture::TearDown();
   }
 
@@ -100,10 +100,10 @@ TEST_F(Hooks, PlotRecordsOfTheRuntimeGoThroughTheDispatcherSlot) {
 
 TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
   gDispatcherHooks = {};
-  PLTPAR.answer = 5;
-  PLTPAR.objectKind = 0;
+  gPltPar.answer = 5;
+  gPltPar.objectKind = 0;
   PLTOBJ(7);
-  EXPECT_EQ(PLTPAR.objectKind, 0) << "the operand is dropped with the record";
+  EXPECT_EQ(gPltPar.objectKind, 0) << "the operand is dropped with the record";
   GFXCLS(1);
   FixedText title(8, "Title");
   FixedText text(8, "Text");
@@ -115,20 +115,20 @@ TEST_F(Hooks, WithoutADispatcherRecordsAreDroppedAndABoxAnswersNothing) {
 // The plot output puts the operand of a record into its word of PLTPAR; a status record
 // goes only to a device whose description takes them.
 TEST_F(Hooks, ThePlotOutputKeepsTheOperandOfARecord) {
-  PLTPAR.marker = 0;
+  gPltPar.marker = 0;
   EXPECT_TRUE(putRecordOperand(kOpObjectKind, 9));
   EXPECT_TRUE(putRecordOperand(kOpColour, 6));
   EXPECT_TRUE(putRecordOperand(kOpMarker, 12));  // carries no operand of the floors below
-  EXPECT_EQ(PLTPAR.objectKind, 9);
-  EXPECT_EQ(PLTPAR.colour, 6);
-  EXPECT_EQ(PLTPAR.marker, 0);
-  PLTPAR.status = 0;
-  PLTCAP.word(8) = 0;
+  EXPECT_EQ(gPltPar.objectKind, 9);
+  EXPECT_EQ(gPltPar.colour, 6);
+  EXPECT_EQ(gPltPar.marker, 0);
+  gPltPar.status = 0;
+  gPltCap.word(8) = 0;
   EXPECT_FALSE(putRecordOperand(kOpStatus, 11));
-  EXPECT_EQ(PLTPAR.status, 0);
-  PLTCAP.word(8) = 3;
+  EXPECT_EQ(gPltPar.status, 0);
+  gPltCap.word(8) = 3;
   EXPECT_TRUE(putRecordOperand(kOpStatus, 11));
-  EXPECT_EQ(PLTPAR.status, 11);
+  EXPECT_EQ(gPltPar.status, 11);
 }
 
 // The console words are the runtime's, set through its writers; the box and the prompt go
@@ -164,8 +164,8 @@ TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   setConsoleOutputMode(kOutputGraphics);
   GFXCLS(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpClose}));
-  PLTDEV = {};
-  PLTPAR = {};
+  gPltDev = {};
+  gPltPar = {};
   gConsole = {};
 }
 

@@ -59,12 +59,12 @@ class MessageFixture : public ::testing::Test {
 
   static void resetBlocks() {
     gMsgArg = {};
-    MSGCNT = {};
+    gMsgCnt = {};
     gJrnFlg = {};
     gIoUnit = {};
     gIoMode = {};
-    PLTPAR = {};
-    PLTDEV = {};
+    gPltPar = {};
+    gPltDev = {};
     gConsole = {};
   }
 

@@ -47,8 +47,8 @@ class SettingsFixture : public ::testing::Test {
     os::setExecutableDirectoryOverride(dir.file("p/bin/"));
     setArguments({"prog"});
     gIoUnit = {};
-    PLTDEV = {};
-    PLTPAR = {};
+    gPltDev = {};
+    gPltPar = {};
     gConsole = {};
     setDefaultUnitSlots();
   }
@@ -67,8 +67,8 @@ class SettingsFixture : public ::testing::Test {
     }
     SvRegClose();
     gIoUnit = {};
-    PLTDEV = {};
-    PLTPAR = {};
+    gPltDev = {};
+    gPltPar = {};
     gConsole = {};
   }
 

@@ -36,7 +36,7 @@ class CommandStateStub {
   ~CommandStateStub() {
     gCommandStateHooks = {};
     setCommandEcho(0);
-    APPMOD = 0;
+    gAppMod = 0;
     words() = {};
   }
   CommandStateStub(const CommandStateStub&) = delete;
@@ -44,7 +44,7 @@ class CommandStateStub {
 
   // The grid vocabulary on or off (the application mode word of the runtime, which the
   // stub puts back to 0 when it goes).
-  void grid(bool on) { APPMOD = on ? kGridVocabularyMode : 0; }
+  void grid(bool on) { gAppMod = on ? kGridVocabularyMode : 0; }
   // How often the input was sent back to the terminal.
   int32_t terminalReturns() const { return words().terminalReturns; }
 

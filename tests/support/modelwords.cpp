@@ -35,7 +35,7 @@ void freshModelStore() {
   ARRNUM(1);
   ARRREG(2, 1, stat);
   gModCnt = {};
-  MODSTA = {};
+  gModSta = {};
 }
 
 void put(int32_t k, int32_t first, Words words) {

@@ -8,6 +8,6 @@
 namespace kvr {
 
 inline CmdLin gCmdLin;
-inline LastValues LSTVAL;
+inline LastValues gLstVal;
 
 }  // namespace kvr

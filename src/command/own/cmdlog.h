@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-inline EchoLine ECHLIN;
-inline CommandLog CMDLOG;
+inline EchoLine gEchLin;
+inline CommandLog gCmdLog;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline DslSta DSLSTA;
+inline DslSta gDslSta;
 
 }  // namespace kvr

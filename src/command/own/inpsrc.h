@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline CommandFileWords CMDFIL;
+inline CommandFileWords gCmdFil;
 
 }  // namespace kvr

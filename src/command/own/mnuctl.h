@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline MnuCtl MNUCTL;
+inline MnuCtl gMnuCtl;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline MnuTab MNUTAB;
+inline MnuTab gMnuTab;
 
 }  // namespace kvr

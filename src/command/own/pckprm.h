@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-inline PickMemory PCKMEM;
-inline PickCounters PCKCNT;
+inline PickMemory gPckMem;
+inline PickCounters gPckCnt;
 
 }  // namespace kvr

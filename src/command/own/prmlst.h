@@ -8,6 +8,6 @@
 namespace kvr {
 
 inline PrmLst gPrmLst;
-inline PickLabel PCKLAB;
+inline PickLabel gPckLab;
 
 }  // namespace kvr

@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-inline PrpSeq PRPSEQ;
-inline DofNam DOFNAM;
+inline PrpSeq gPrpSeq;
+inline DofNam gDofNam;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline ParseSwitches PRSSWT;
+inline ParseSwitches gPrsSwt;
 
 }  // namespace kvr

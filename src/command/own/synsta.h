@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline SynSta SYNSTA;
+inline SynSta gSynSta;
 
 }  // namespace kvr

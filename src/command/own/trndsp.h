@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline TrnLst TRNLST;
+inline TrnLst gTrnLst;
 
 }  // namespace kvr

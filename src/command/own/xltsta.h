@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline XltSta XLTSTA;
+inline XltSta gXltSta;
 
 }  // namespace kvr

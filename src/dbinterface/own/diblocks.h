@@ -6,9 +6,9 @@
 
 namespace kvr {
 
-inline Dictl DICTL;
-inline Diunit DIUNIT;
-inline Distat DISTAT;
-inline int32_t DIBLNK = kBlankCode;
+inline Dictl gDictl;
+inline Diunit gDiunit;
+inline Distat gDistat;
+inline int32_t gDiblnk = kBlankCode;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline Dicnt DICNT;
+inline Dicnt gDicnt;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline AsmAcc ASMACC;
+inline AsmAcc gAsmAcc;
 
 }  // namespace kvr

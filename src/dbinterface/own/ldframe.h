@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-inline LoaderPageBuffer LDPAGE;
-inline LoaderScratchBuffer LDSCR;
+inline LoaderPageBuffer gLdPage;
+inline LoaderScratchBuffer gLdScr;
 
 }  // namespace kvr

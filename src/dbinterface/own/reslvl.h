@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline ResWlk RESWLK;
+inline ResWlk gResWlk;
 
 }  // namespace kvr

@@ -6,8 +6,8 @@
 
 namespace kvr {
 
-inline ResultsSelection RESSEL;
-inline ComponentChoice CMPCHO;
-inline SecondSelection SECSEL;
+inline ResultsSelection gResSel;
+inline ComponentChoice gCmpCho;
+inline SecondSelection gSecSel;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline SymTab SYMTAB;
+inline SymTab gSymTab;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline TmpBuf TMPBUF;
+inline TmpBuf gTmpBuf;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline CurEntTable CURTAB;
+inline CurEntTable gCurTab;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline ShpBuf SHPBUF;
+inline ShpBuf gShpBuf;
 
 }  // namespace kvr

@@ -7,6 +7,6 @@
 
 namespace kvr {
 
-inline int32_t MODWRK = 0;
+inline int32_t gModWrk = 0;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline AttCur ATTCUR;
+inline AttCur gAttCur;
 
 }  // namespace kvr

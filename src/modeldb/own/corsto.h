@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-inline CoreStore CORSTO;
-inline CoreFileFlags CORFRE;
+inline CoreStore gCorSto;
+inline CoreFileFlags gCorFre;
 
 }  // namespace kvr

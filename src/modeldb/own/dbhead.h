@@ -7,6 +7,6 @@
 
 namespace kvr {
 
-inline DbHead DBHEAD;
+inline DbHead gDbHead;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PseudoUnits PSUNIT;
+inline PseudoUnits gPsUnit;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline IdxLay IDXLAY;
+inline IdxLay gIdxLay;
 
 }  // namespace kvr

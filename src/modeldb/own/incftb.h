@@ -7,6 +7,6 @@
 
 namespace kvr {
 
-inline SlotRegistryTable INCFTB;
+inline SlotRegistryTable gIncFtb;
 
 }  // namespace kvr

@@ -8,6 +8,6 @@
 namespace kvr {
 
 inline ModCnt gModCnt;
-inline ModSta MODSTA;
+inline ModSta gModSta;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline SesCnt SESCNT;
+inline SesCnt gSesCnt;
 
 }  // namespace kvr

@@ -141,17 +141,17 @@ void realPrecision(int32_t code, std::array<int32_t, 4>& word) {
 }
 
 void saveColourTables() {
-  CGMSTA.savedCounts = PLTCTB.counts;
-  CGMSTA.savedShades = PLTCTB.shades;
-  CGMSTA.savedPalette = PLRGB;
+  CGMSTA.savedCounts = gPltCtb.counts;
+  CGMSTA.savedShades = gPltCtb.shades;
+  CGMSTA.savedPalette = gPlRgb;
   CGMSTA.savedPaletteIndex = CGMSTA.paletteIndex;
 }
 
 // Tables 1 to 10, the palette and its reverse map as they were before the job.
 void restoreColourTables() {
-  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = CGMSTA.savedCounts[static_cast<size_t>(t)];
-  PLTCTB.shades = CGMSTA.savedShades;
-  PLRGB = CGMSTA.savedPalette;
+  for (int32_t t = 1; t <= PltCtb::kTables; ++t) gPltCtb.count(t) = CGMSTA.savedCounts[static_cast<size_t>(t)];
+  gPltCtb.shades = CGMSTA.savedShades;
+  gPlRgb = CGMSTA.savedPalette;
   CGMSTA.paletteIndex = CGMSTA.savedPaletteIndex;
 }
 
@@ -240,9 +240,9 @@ int32_t component(int32_t v) {
 }
 
 void colourTable() {
-  const int32_t highest = std::min(PLRGB.highest, PlRgb::kEntries);
+  const int32_t highest = std::min(gPlRgb.highest, PlRgb::kEntries);
   for (int32_t i = 1; i <= highest; ++i) {
-    const int32_t c = PLRGB.deviceColour(i);
+    const int32_t c = gPlRgb.deviceColour(i);
     // A CGM index past MAXIMUM COLOUR INDEX 255 (more than 192 map lines) would be
     // invalid in the metafile and would run past the reverse map.
     if (c < 1 || c > PlRgb::kEntries) continue;
@@ -250,7 +250,7 @@ void colourTable() {
     CGMBEG(kCgmColourTable);
     CGMCOI(c - 1);
     if (character()) CGCINT(0);
-    CGMDCL({component(PLRGB.red(i)), component(PLRGB.green(i)), component(PLRGB.blue(i))},
+    CGMDCL({component(gPlRgb.red(i)), component(gPlRgb.green(i)), component(gPlRgb.blue(i))},
            CGMENC.colourPrecision);
     CGMEND();
   }
@@ -288,18 +288,18 @@ void pictureStart(bool firstPicture) {
   CGMBEG(kCgmBeginPictureBody);
   CGMEND();
 
-  PLTCAP.word(kColourWord) = kColourWordValue;
+  gPltCap.word(kColourWord) = kColourWordValue;
   DEFCOL();
   colourTable();
   if (!black) {
     // Basic colours 1 and 8 trade palette entries: white draws black on the white page.
     for (int32_t row = 1; row <= 3; ++row) {
-      std::swap(PLTCTB.shade(kBasicColourTable, row, kWhiteShade),
-                PLTCTB.shade(kBasicColourTable, row, kBlackShade));
+      std::swap(gPltCtb.shade(kBasicColourTable, row, kWhiteShade),
+                gPltCtb.shade(kBasicColourTable, row, kBlackShade));
     }
   }
-  PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
-  PLTDEV.colourCount2 = PLTDEV.colourCount;
+  gPltDev.colourCount = gPltCtb.count(kBasicColourTable);
+  gPltDev.colourCount2 = gPltDev.colourCount;
 
   realPrecision(kCgmVdcRealPrecision, CGMENC.vdcRealPrecision);
   enumerated(kCgmTransparency, {1});
@@ -307,7 +307,7 @@ void pictureStart(bool firstPicture) {
 
   cgmSetAttribute(CgmAttribute::InteriorStyle, kSolidInterior);
   cgmSetAttribute(CgmAttribute::TextPrecision, kStrokeText);
-  CGMCSZ(1, PLTDEV.cellWidth, PLTDEV.cellHeight, CGMSTA.fontScale, CGMSTA.smallFontScale,
+  CGMCSZ(1, gPltDev.cellWidth, gPltDev.cellHeight, CGMSTA.fontScale, CGMSTA.smallFontScale,
          CGMSTA.titleFontScale);
 }
 
@@ -326,7 +326,7 @@ void readSettings() {
   CGMSTA.smallFontScale = realSetting("SmallFontSizeScale", 1.0f);
   CGMSTA.titleFontScale = realSetting("TitleFontSizeScale", CGMSTA.fontScale);
   CGMSTA.symbolScale = realSetting("SymbolScale", 1.0f);
-  PLTPAR.markerScale = 1.0f;
+  gPltPar.markerScale = 1.0f;
 
   if (!CGMSTA.debug) return;
   say({"CGMDRV: CGM Driver Version ", kDriverVersion});
@@ -345,10 +345,10 @@ void jobStart() {
   // A job still open is ended first: its metafile is finished and what it took over is
   // given back, so that this job saves the caller's state and not the driver's.
   endOpenJob();
-  openDriver({"CGM", DeviceRow::CgmHpgl2, PLTDEV.colourCount, 0, false});
+  openDriver({"CGM", DeviceRow::CgmHpgl2, gPltDev.colourCount, 0, false});
   readSettings();
   CGMOPN(CGMSTA.encoding);
-  mapPage(PLTDEV.window, 2.0f * PLXFRM.cellHeight, kVdcExtent, kVdcExtent, kVdcCentre, kVdcCentre);
+  mapPage(gPltDev.window, 2.0f * gPlXfrm.cellHeight, kVdcExtent, kVdcExtent, kVdcCentre, kVdcCentre);
   saveColourTables();
   CGMSTA.open = true;
   jobOpened(jobEnd);
@@ -377,19 +377,19 @@ void toVdc(float& x, float& y) {
 
 // The points of PLTPAR in VDC, written back, and their integers; answers their number.
 int32_t pointsToVdc(std::array<int32_t, kWorkPoints>& ix, std::array<int32_t, kWorkPoints>& iy) {
-  const int32_t n = std::clamp(PLTPAR.pointCount, 0, PltPar::kMaxPoints);
+  const int32_t n = std::clamp(gPltPar.pointCount, 0, PltPar::kMaxPoints);
   for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
-    toVdc(PLTPAR.x[k], PLTPAR.y[k]);
-    ix[k] = vdc(PLTPAR.x[k]);
-    iy[k] = vdc(PLTPAR.y[k]);
+    toVdc(gPltPar.x[k], gPltPar.y[k]);
+    ix[k] = vdc(gPltPar.x[k]);
+    iy[k] = vdc(gPltPar.y[k]);
   }
   return n;
 }
 
 void draw() {
-  toVdc(PLTPAR.pointX, PLTPAR.pointY);
-  const std::array<float, 2> x{CGMSTA.x, PLTPAR.pointX};
-  const std::array<float, 2> y{CGMSTA.y, PLTPAR.pointY};
+  toVdc(gPltPar.pointX, gPltPar.pointY);
+  const std::array<float, 2> x{CGMSTA.x, gPltPar.pointX};
+  const std::array<float, 2> y{CGMSTA.y, gPltPar.pointY};
   if (CGMSTA.drawing) {
     const std::array<int32_t, 2> ix{vdc(x[0]), vdc(x[1])};
     const std::array<int32_t, 2> iy{vdc(y[0]), vdc(y[1])};
@@ -400,15 +400,15 @@ void draw() {
 }
 
 void fill() {
-  if (PLTPAR.pointCount <= 2) return;
-  cgmSetAttribute(CgmAttribute::FillColour, PENCOL(PLTPAR.colourTable, PLTPAR.colour, kFillRow));
+  if (gPltPar.pointCount <= 2) return;
+  cgmSetAttribute(CgmAttribute::FillColour, PENCOL(gPltPar.colourTable, gPltPar.colour, kFillRow));
   std::array<int32_t, kWorkPoints> ix{};
   std::array<int32_t, kWorkPoints> iy{};
   const int32_t n = pointsToVdc(ix, iy);
   if (!CGMSTA.drawing) return;
   cgmWriteAttributes(kCgmPolygon);
   CGMBEG(kCgmPolygon);
-  CGMPTS(n, PLTPAR.x, PLTPAR.y, ix, iy);
+  CGMPTS(n, gPltPar.x, gPltPar.y, ix, iy);
   CGMEND();
 }
 
@@ -416,16 +416,16 @@ void polyline() {
   std::array<int32_t, kWorkPoints> ix{};
   std::array<int32_t, kWorkPoints> iy{};
   const int32_t n = pointsToVdc(ix, iy);
-  if (CGMSTA.drawing) CGMPLN(n, PLTPAR.x, PLTPAR.y, ix, iy);
+  if (CGMSTA.drawing) CGMPLN(n, gPltPar.x, gPltPar.y, ix, iy);
 }
 
 void text() {
   // The text is taken into 80 characters: a longer one is cut to its first 80.
-  const int32_t n = std::min(PLTPAR.textCount, kTextLength);
+  const int32_t n = std::min(gPltPar.textCount, kTextLength);
   FixedText t(kTextLength);
-  CODTXT(PLTPAR.text, n, t);
-  const float x = CGMSTA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = CGMSTA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  CODTXT(gPltPar.text, n, t);
+  const float x = CGMSTA.x + gPltPar.textOffsetX * gPltDev.cellWidth * gPlXfrm.pageScale;
+  const float y = CGMSTA.y + gPltPar.textOffsetY * gPltDev.cellHeight * gPlXfrm.pageScale;
   if (!CGMSTA.drawing) return;
   cgmWriteAttributes(kCgmText);
   CGMBEG(kCgmText);
@@ -436,21 +436,21 @@ void text() {
 }
 
 void marker() {
-  PLTDEV.currentColour = PLTPAR.colour;
-  cgmSetAttribute(CgmAttribute::LineColour, PENCOL(PLTPAR.colourTable, PLTPAR.colour, kPenRow));
-  const float s = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * CGMSTA.symbolScale * PLTPAR.markerScale;
-  if (PLTDEV.lineAttribute != kSolid) {
-    PLTDEV.lineAttribute = kSolid;
+  gPltDev.currentColour = gPltPar.colour;
+  cgmSetAttribute(CgmAttribute::LineColour, PENCOL(gPltPar.colourTable, gPltPar.colour, kPenRow));
+  const float s = gPltDev.cellHeight * gPlXfrm.pageScale / 3.0f * CGMSTA.symbolScale * gPltPar.markerScale;
+  if (gPltDev.lineAttribute != kSolid) {
+    gPltDev.lineAttribute = kSolid;
     cgmSetAttribute(CgmAttribute::LineType, kSolid);
   }
-  CGMSYM(CGMSTA.x, CGMSTA.y, PLTPAR.marker, s);
+  CGMSYM(CGMSTA.x, CGMSTA.y, gPltPar.marker, s);
 }
 
 }  // namespace
 
 void CGMDRV(int32_t opcode) {
   if (!pageDriverOpcode(opcode)) return;
-  const int32_t sizeBefore = PLTDEV.characterSizeBase;
+  const int32_t sizeBefore = gPltDev.characterSizeBase;
   if (sharedStep(opcode, true)) return;
   switch (opcode) {
     case kOpOpen: jobStart(); break;
@@ -466,23 +466,23 @@ void CGMDRV(int32_t opcode) {
       pictureStart(false);
       break;
     case kOpColour: {
-      const int32_t index = PENCOL(PLTDEV.colourTableCount, PLTDEV.currentColour, kPenRow);
+      const int32_t index = PENCOL(gPltDev.colourTableCount, gPltDev.currentColour, kPenRow);
       cgmSetAttribute(CgmAttribute::LineColour, index);
       cgmSetAttribute(CgmAttribute::TextColour, index);
       break;
     }
     case kOpLineAttribute:
-      if (PLTPAR.lineAttribute > 0) cgmSetAttribute(CgmAttribute::LineType, PLTPAR.lineAttribute);
+      if (gPltPar.lineAttribute > 0) cgmSetAttribute(CgmAttribute::LineType, gPltPar.lineAttribute);
       break;
     case kOpCharacterSize:
       // The size number changes only with a size CGMCSZ knows.
-      PLTDEV.characterSizeBase = sizeBefore;
-      CGMCSZ(PLTPAR.characterSize, PLTDEV.cellWidth, PLTDEV.cellHeight, CGMSTA.fontScale,
+      gPltDev.characterSizeBase = sizeBefore;
+      CGMCSZ(gPltPar.characterSize, gPltDev.cellWidth, gPltDev.cellHeight, CGMSTA.fontScale,
              CGMSTA.smallFontScale, CGMSTA.titleFontScale);
       break;
     case kOpMove: {
-      float x = PLTPAR.pointX;
-      float y = PLTPAR.pointY;
+      float x = gPltPar.pointX;
+      float y = gPltPar.pointY;
       toVdc(x, y);
       CGMSTA.x = x;
       CGMSTA.y = y;
@@ -492,7 +492,7 @@ void CGMDRV(int32_t opcode) {
     case kOpFill: fill(); break;
     case kOpText: text(); break;
     case kOpMarker: marker(); break;
-    case kOpObjectKind: CGMSTA.drawing = PLTPAR.objectKind != CGMSTA.stripKind; break;
+    case kOpObjectKind: CGMSTA.drawing = gPltPar.objectKind != CGMSTA.stripKind; break;
     case kOpPolyline: polyline(); break;
     default: break;  // 31, 33, 35: the shared step is all
   }
@@ -524,9 +524,9 @@ void CGMCSZ(int32_t size, float& width, float& height, float fontScale, float sm
     default: return;
   }
   cgmSetAttribute(CgmAttribute::CharacterHeight, vdc(h));
-  width = kCellWidth * h / PLXFRM.pageScale;
-  height = kCellHeight * h / PLXFRM.pageScale;
-  PLTDEV.characterSizeBase = size;
+  width = kCellWidth * h / gPlXfrm.pageScale;
+  height = kCellHeight * h / gPlXfrm.pageScale;
+  gPltDev.characterSizeBase = size;
 }
 
 void CGMSYM(float x, float y, int32_t marker, float s) {

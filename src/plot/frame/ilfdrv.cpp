@@ -79,14 +79,14 @@ void nextObject() {
 }
 
 float frameX(float x) {
-  return PLXFRM.pageOffsetX + (x - PLXFRM.pageOriginX) * PLXFRM.pageScale;
+  return gPlXfrm.pageOffsetX + (x - gPlXfrm.pageOriginX) * gPlXfrm.pageScale;
 }
 float frameY(float y) {
-  return (kFrameSize - PLXFRM.pageOffsetY) - (y - PLXFRM.pageOriginY) * PLXFRM.pageScale;
+  return (kFrameSize - gPlXfrm.pageOffsetY) - (y - gPlXfrm.pageOriginY) * gPlXfrm.pageScale;
 }
 
 // Before the first opcode 1 no page is mapped: a scale of 0 would make the cell infinite.
-float pageScale() { return PLXFRM.pageScale > 0.0f ? PLXFRM.pageScale : 1.0f; }
+float pageScale() { return gPlXfrm.pageScale > 0.0f ? gPlXfrm.pageScale : 1.0f; }
 
 // One segment from X1, Y1 to X2, Y2 under OBJECT: DRAWN for a drawn line, else an edge
 // of a fill or polyline.
@@ -132,15 +132,15 @@ void open() {
   endOpenJob();
   // The page extents across; up from their bottom to the top of the picture window,
   // raised by two character heights of the device open before.
-  const PlotWindow window{PLTDEV.window2.xMin, PLTDEV.window2.xMax, PLTDEV.window2.yMin,
-                          PLTDEV.window.yMax};
-  mapPage(window, 2.0f * PLTDEV.cellHeight, kFrameSize, kFrameSize, kFrameCentre, kFrameCentre);
+  const PlotWindow window{gPltDev.window2.xMin, gPltDev.window2.xMax, gPltDev.window2.yMin,
+                          gPltDev.window.yMax};
+  mapPage(window, 2.0f * gPltDev.cellHeight, kFrameSize, kFrameSize, kFrameCentre, kFrameCentre);
   openDriver({"Interleaf", DeviceRow::Interleaf, kColourCount, 0, true});
-  PLTDEV.colourCount2 = kColourCount2;
-  PLTDEV.cellWidth = kCharacterWidth / PLXFRM.pageScale;
-  PLTDEV.cellHeight = kCharacterHeight / PLXFRM.pageScale;
+  gPltDev.colourCount2 = kColourCount2;
+  gPltDev.cellWidth = kCharacterWidth / gPlXfrm.pageScale;
+  gPltDev.cellHeight = kCharacterHeight / gPlXfrm.pageScale;
   ILFSTA.textFont = kTextFont;
-  PLTPAR.markerScale = 1.0f;
+  gPltPar.markerScale = 1.0f;
   ILFSTA.lineStyle = 0;
   for (std::string_view line : kHead) put(line);
   ILFSTA.object = 1;
@@ -163,21 +163,21 @@ void characterSize(int32_t k) {
   ILFSTA.cellWidth = normal ? 6 : 5;
   ILFSTA.cellHeight = normal ? 10 : 8;
   ILFSTA.textFont = normal ? kTextFont : kSmallFont;
-  PLTDEV.cellWidth = static_cast<float>(ILFSTA.cellWidth) / kPointsPerInch / pageScale();
-  PLTDEV.cellHeight = static_cast<float>(ILFSTA.cellHeight) / kPointsPerInch / pageScale();
+  gPltDev.cellWidth = static_cast<float>(ILFSTA.cellWidth) / kPointsPerInch / pageScale();
+  gPltDev.cellHeight = static_cast<float>(ILFSTA.cellHeight) / kPointsPerInch / pageScale();
 }
 
 // Moves (DRAW false) or draws to the point of PLTPAR, which becomes the current point; a
 // draw puts the frame point back into the operands.
 void moveOrDraw(bool draw) {
-  float x = PLTPAR.pointX;
-  float y = PLTPAR.pointY;
+  float x = gPltPar.pointX;
+  float y = gPltPar.pointY;
   transformPoint(x, y, true);
   const float fx = frameX(x);
   const float fy = frameY(y);
   if (draw) {
-    PLTPAR.pointX = fx;
-    PLTPAR.pointY = fy;
+    gPltPar.pointX = fx;
+    gPltPar.pointY = fy;
     const int32_t unit = CONSOLE.outputUnit;
     if (ILFSTA.lineStyle == kSolid) {
       segment(unit, ILFSTA.x, ILFSTA.y, fx, fy, ILFSTA.object, true);
@@ -195,11 +195,11 @@ void moveOrDraw(bool draw) {
 // The first N points of PLTPAR onto the frame (transformed in place when the selected
 // transformation is not 1); answers N.
 int32_t pointsToFrame() {
-  const int32_t n = std::clamp(PLTPAR.pointCount, 0, PltPar::kMaxPoints);
+  const int32_t n = std::clamp(gPltPar.pointCount, 0, PltPar::kMaxPoints);
   for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-    transformPoint(PLTPAR.x[i], PLTPAR.y[i]);
-    ILFSTA.frameX[i] = frameX(PLTPAR.x[i]);
-    ILFSTA.frameY[i] = frameY(PLTPAR.y[i]);
+    transformPoint(gPltPar.x[i], gPltPar.y[i]);
+    ILFSTA.frameX[i] = frameX(gPltPar.x[i]);
+    ILFSTA.frameY[i] = frameY(gPltPar.y[i]);
   }
   return n;
 }
@@ -210,8 +210,8 @@ void edge(int32_t i, int32_t j, int32_t object) {
 }
 
 void fill() {
-  PLTDEV.currentColour = PLTPAR.colour;
-  int64_t pattern = std::clamp(int64_t{PLTDEV.colourCount} - magnitude(PLTPAR.colour) + kFillBase,
+  gPltDev.currentColour = gPltPar.colour;
+  int64_t pattern = std::clamp(int64_t{gPltDev.colourCount} - magnitude(gPltPar.colour) + kFillBase,
                                kFirstPattern, kLastPattern);
   if (pattern == 20) {
     pattern = 17;
@@ -220,7 +220,7 @@ void fill() {
   }
   int32_t n = pointsToFrame();
   n = std::min(n, kFillPoints);
-  PLTPAR.pointCount = n;
+  gPltPar.pointCount = n;
   // Without points there is no outline to close: nothing is written, no number taken.
   if (n < 1) return;
   const std::string object = number(ILFSTA.object);
@@ -244,20 +244,20 @@ void polyline() {
 }
 
 void text() {
-  const float x = ILFSTA.x + static_cast<float>(ILFSTA.cellWidth) / kPointsPerInch * PLTPAR.textOffsetX;
-  const float y = ILFSTA.y - static_cast<float>(ILFSTA.cellHeight) / kPointsPerInch * PLTPAR.textOffsetY;
-  const int32_t n = std::clamp(PLTPAR.textCount, 0, kMaxTextCodes);
+  const float x = ILFSTA.x + static_cast<float>(ILFSTA.cellWidth) / kPointsPerInch * gPltPar.textOffsetX;
+  const float y = ILFSTA.y - static_cast<float>(ILFSTA.cellHeight) / kPointsPerInch * gPltPar.textOffsetY;
+  const int32_t n = std::clamp(gPltPar.textCount, 0, kMaxTextCodes);
   FixedText chars(kMaxTextCodes);
-  CODTXT(PLTPAR.text, n, chars);
+  CODTXT(gPltPar.text, n, chars);
   textRecord(x, y, ILFSTA.textFont, escaped(chars.view().substr(0, static_cast<size_t>(n))));
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
   nextObject();
 }
 
 void marker() {
   static constexpr char kGlyphs[] = {'g', ':', 'L', 'j', 'Z', 'Y', 'Y'};
-  const int32_t m = PLTPAR.marker;
+  const int32_t m = gPltPar.marker;
   ILFSTA.markerFont = m == 8 ? kTextFont : kSymbolFont;
   ILFSTA.glyph = m == 8 ? '-' : m >= 1 && m <= 7 ? kGlyphs[m - 1] : 'g';
   textRecord(ILFSTA.x - kMarkerShift, ILFSTA.y + kMarkerShift, ILFSTA.markerFont,
@@ -284,9 +284,9 @@ void ILFDRV(int32_t opcode) {
     case kOpOpen: open(); break;
     case kOpClose: close(); break;
     case kOpLineAttribute:
-      if (PLTPAR.lineAttribute >= 1) ILFSTA.lineStyle = PLTPAR.lineAttribute;
+      if (gPltPar.lineAttribute >= 1) ILFSTA.lineStyle = gPltPar.lineAttribute;
       break;
-    case kOpCharacterSize: characterSize(PLTPAR.characterSize); break;
+    case kOpCharacterSize: characterSize(gPltPar.characterSize); break;
     case kOpMove: moveOrDraw(false); break;
     case kOpDraw: moveOrDraw(true); break;
     case kOpFill: fill(); break;

@@ -54,7 +54,7 @@ void HG2FT(int32_t colour) {
     return;
   }
   if (colour == HG2STA.fillColour) return;
-  const int32_t n = PLTDEV.colourCount;
+  const int32_t n = gPltDev.colourCount;
   // Without colours (table 0 after opcode 35) the level would divide by zero.
   if (n < 1) return;
   int32_t level = 0;
@@ -85,10 +85,10 @@ void HG2CSZ(int32_t sizeClass, float& width, float& height, float fontScale, flo
   HG2PUT("SR" + fmt::editF(w, 5, 2) + "," + fmt::editF(t, 5, 2) + ";");
   // Before the first job start no page is mapped: a scale of 0 would make the cell
   // infinite.
-  const float scale = PLXFRM.pageScale > 0.0f ? PLXFRM.pageScale : 1.0f;
+  const float scale = gPlXfrm.pageScale > 0.0f ? gPlXfrm.pageScale : 1.0f;
   width = (w / 100.0f * kPageWidth) / scale * kCellFactor;
   height = (t / 100.0f * kPageHeight) / scale * kCellFactor;
-  PLTDEV.characterSizeBase = sizeClass;
+  gPltDev.characterSizeBase = sizeClass;
 }
 
 void HG2PEN(int32_t pen) {

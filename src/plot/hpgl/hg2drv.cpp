@@ -115,7 +115,7 @@ int32_t magnitude(int32_t v) {
 }
 
 void setCharacterSize(int32_t sizeClass) {
-  HG2CSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight, HG2STA.fontScale,
+  HG2CSZ(sizeClass, gPltDev.cellWidth, gPltDev.cellHeight, HG2STA.fontScale,
          HG2STA.smallFontScale, HG2STA.titleFontScale);
 }
 
@@ -134,8 +134,8 @@ void writeTitle() {
   if (n == 1 && (first == ' ' || first == '\t' || first == '\0')) n = 0;
   if (n <= 0) return;
   setCharacterSize(kTitleClass);
-  const float x = kCentreX - static_cast<float>(n) * PLTDEV.cellWidth * PLXFRM.pageScale * 0.5f;
-  const float y = PLTDEV.cellHeight * PLXFRM.pageScale * -1.5f;
+  const float x = kCentreX - static_cast<float>(n) * gPltDev.cellWidth * gPlXfrm.pageScale * 0.5f;
+  const float y = gPltDev.cellHeight * gPlXfrm.pageScale * -1.5f;
   HG2XY(x, y, false);
   HG2LBL(title.view(), n);
   setCharacterSize(kNormalClass);
@@ -146,33 +146,33 @@ void writeTitle() {
 void pageStart() {
   HG2INI(HG2STA.debug);
 
-  PLTPAR.colourTable = 1;
-  PLTCAP.word(kColourWord) = kColourWordValue;
+  gPltPar.colourTable = 1;
+  gPltCap.word(kColourWord) = kColourWordValue;
   DEFCOL();
-  const int32_t highest = std::clamp(PLRGB.highest, 0, PlRgb::kEntries);
+  const int32_t highest = std::clamp(gPlRgb.highest, 0, PlRgb::kEntries);
   for (int32_t i = 1; i <= highest; ++i) {
     // An entry the colour map left empty (-1) is written as black.
-    const bool empty = PLRGB.red(i) < 0 || PLRGB.green(i) < 0 || PLRGB.blue(i) < 0;
-    HG2PC(empty ? 0 : PLRGB.red(i), empty ? 0 : PLRGB.green(i), empty ? 0 : PLRGB.blue(i),
-          PLRGB.deviceColour(i) - 1);
+    const bool empty = gPlRgb.red(i) < 0 || gPlRgb.green(i) < 0 || gPlRgb.blue(i) < 0;
+    HG2PC(empty ? 0 : gPlRgb.red(i), empty ? 0 : gPlRgb.green(i), empty ? 0 : gPlRgb.blue(i),
+          gPlRgb.deviceColour(i) - 1);
   }
   // Basic colours 1 and 8 trade palette entries: white pen 63 draws black on paper.
   for (int32_t row = 1; row <= 3; ++row) {
-    std::swap(PLTCTB.shade(kBasicColourTable, row, kWhiteShade),
-              PLTCTB.shade(kBasicColourTable, row, kBlackShade));
+    std::swap(gPltCtb.shade(kBasicColourTable, row, kWhiteShade),
+              gPltCtb.shade(kBasicColourTable, row, kBlackShade));
   }
-  PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
-  PLTDEV.colourCount2 = PLTDEV.colourCount;
-  PLTDEV.currentColour = 0;
-  PLTDEV.colourTableCount = 0;
-  PLTDEV.lineAttribute = 0;
+  gPltDev.colourCount = gPltCtb.count(kBasicColourTable);
+  gPltDev.colourCount2 = gPltDev.colourCount;
+  gPltDev.currentColour = 0;
+  gPltDev.colourTableCount = 0;
+  gPltDev.lineAttribute = 0;
   HG2STA.widthClass = 0;
 
   HG2STA.fontScale = realOption("FontSizeScale", 1.0f);
   HG2STA.smallFontScale = realOption("SmallFontSizeScale", 1.0f);
   HG2STA.titleFontScale = realOption("TitleFontSizeScale", HG2STA.fontScale);
   HG2STA.symbolScale = realOption("SymbolScale", 1.0f);
-  PLTPAR.markerScale = 1.0f;
+  gPltPar.markerScale = 1.0f;
   if (HG2STA.debug) {
     say({" FontSizeScale      : ", HG2STA.fontScale});
     say({" SmallFontSizeScale : ", HG2STA.smallFontScale});
@@ -188,11 +188,11 @@ void pageStart() {
     say({" Thickest Line Width : ", HG2STA.widths[2]});
   }
 
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
 
   // The plotter format chose colour or monochrome; each of these overrides the one before.
-  HG2STA.monochrome = PLTOPT.word(kOptHpgl2Colour) == 0;
+  HG2STA.monochrome = gPltOpt.word(kOptHpgl2Colour) == 0;
   if (beginsWith(variable("TL_GLMONO"), 'T')) HG2STA.monochrome = true;
   if (beginsWith(option("Colour", true, {}), 'T')) HG2STA.monochrome = false;
   if (beginsWith(option("Monochrome", true, {}), 'T')) HG2STA.monochrome = true;
@@ -213,9 +213,9 @@ void pageStart() {
 }
 
 void giveBackTables() {
-  PLTCTB.counts = HG2STA.savedCounts;
-  PLTCTB.shades = HG2STA.savedShades;
-  PLRGB = HG2STA.savedPalette;
+  gPltCtb.counts = HG2STA.savedCounts;
+  gPltCtb.shades = HG2STA.savedShades;
+  gPlRgb = HG2STA.savedPalette;
 }
 
 // A second opcode 1 gives back what the open job took over; nothing of it is written,
@@ -229,8 +229,8 @@ void abandonJob() {
 
 void jobStart() {
   endOpenJob();
-  mapPage(PLTDEV.window, 2.0f * PLTDEV.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
-  openDriver({"HPGL2", DeviceRow::CgmHpgl2, PLTDEV.colourCount, 0, false});
+  mapPage(gPltDev.window, 2.0f * gPltDev.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
+  openDriver({"HPGL2", DeviceRow::CgmHpgl2, gPltDev.colourCount, 0, false});
 
   HG2STA.debug = beginsWith(option("Debug", true, "TL_DEBUG"), 'T');
   if (HG2STA.debug) {
@@ -242,9 +242,9 @@ void jobStart() {
 
   // Taken once per job: a new page rebuilds the tables but gives back what was there
   // before the job only at the close.
-  HG2STA.savedCounts = PLTCTB.counts;
-  HG2STA.savedShades = PLTCTB.shades;
-  HG2STA.savedPalette = PLRGB;
+  HG2STA.savedCounts = gPltCtb.counts;
+  HG2STA.savedShades = gPltCtb.shades;
+  HG2STA.savedPalette = gPlRgb;
   HG2STA.open = true;
   jobOpened(abandonJob);
 
@@ -270,7 +270,7 @@ void newPage() {
 }
 
 void lineAttribute(int32_t previous) {
-  const int32_t a = PLTPAR.lineAttribute;
+  const int32_t a = gPltPar.lineAttribute;
   if (a > 0) {
     // The shared step has made A current already: compare with the one before it.
     if (a != previous) HG2LTY(a);
@@ -285,62 +285,62 @@ void lineAttribute(int32_t previous) {
 // Moves (pen up) or draws (pen down) to the point of PLTPAR, which becomes the current
 // position; a draw puts the device point back into the operands.
 void moveOrDraw(bool draw) {
-  float x = PLTPAR.pointX;
-  float y = PLTPAR.pointY;
+  float x = gPltPar.pointX;
+  float y = gPltPar.pointY;
   transformPoint(x, y, true);
   HG2STA.x = pageX(x);
   HG2STA.y = pageY(y);
   if (draw) {
-    PLTPAR.pointX = HG2STA.x;
-    PLTPAR.pointY = HG2STA.y;
+    gPltPar.pointX = HG2STA.x;
+    gPltPar.pointY = HG2STA.y;
   }
   HG2XY(HG2STA.x, HG2STA.y, draw);
 }
 
 // The first N points of PLTPAR onto the page, in place; ONLYABOVEONE as transformPoint.
 int32_t pointsToPage(bool onlyAboveOne) {
-  const int32_t n = std::clamp(PLTPAR.pointCount, 0, PltPar::kMaxPoints);
+  const int32_t n = std::clamp(gPltPar.pointCount, 0, PltPar::kMaxPoints);
   for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-    transformPoint(PLTPAR.x[i], PLTPAR.y[i], onlyAboveOne);
-    PLTPAR.x[i] = pageX(PLTPAR.x[i]);
-    PLTPAR.y[i] = pageY(PLTPAR.y[i]);
+    transformPoint(gPltPar.x[i], gPltPar.y[i], onlyAboveOne);
+    gPltPar.x[i] = pageX(gPltPar.x[i]);
+    gPltPar.y[i] = pageY(gPltPar.y[i]);
   }
   return n;
 }
 
 void fill() {
-  if (PLTPAR.pointCount < 2) return;
-  const int32_t pen = PENCOL(PLTPAR.colourTable, PLTPAR.colour, kFillRow);
+  if (gPltPar.pointCount < 2) return;
+  const int32_t pen = PENCOL(gPltPar.colourTable, gPltPar.colour, kFillRow);
   const int32_t n = pointsToPage(false);
   const int32_t previous = HG2BUF.pen;
   HG2PEN(pen);
   if (HG2STA.monochrome) {
-    HG2FT(PLTPAR.colourTable == kFillTable && PLTPAR.colour == kBlackShade ? 0
-                                                                             : magnitude(PLTPAR.colour));
+    HG2FT(gPltPar.colourTable == kFillTable && gPltPar.colour == kBlackShade ? 0
+                                                                             : magnitude(gPltPar.colour));
   }
-  HG2FIL(n, PLTPAR.x, PLTPAR.y);
+  HG2FIL(n, gPltPar.x, gPltPar.y);
   if (previous >= 0) HG2PEN(previous);
 }
 
 void text() {
   // The label holds at most 80 characters: a longer text is cut to its first 80.
-  const int32_t n = std::min(PLTPAR.textCount, kMaxLabel);
+  const int32_t n = std::min(gPltPar.textCount, kMaxLabel);
   FixedText label(kMaxLabel);
-  CODTXT(PLTPAR.text, n, label);
-  const float x = HG2STA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = HG2STA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  CODTXT(gPltPar.text, n, label);
+  const float x = HG2STA.x + gPltPar.textOffsetX * gPltDev.cellWidth * gPlXfrm.pageScale;
+  const float y = HG2STA.y + gPltPar.textOffsetY * gPltDev.cellHeight * gPlXfrm.pageScale;
   HG2XY(x, y, false);
   HG2LBL(label.view(), n);
 }
 
 void marker() {
-  const float half = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * HG2STA.symbolScale *
-                     PLTPAR.markerScale;
-  PLTDEV.currentColour = PLTPAR.colour;
+  const float half = gPltDev.cellHeight * gPlXfrm.pageScale / 3.0f * HG2STA.symbolScale *
+                     gPltPar.markerScale;
+  gPltDev.currentColour = gPltPar.colour;
   HG2LTY(1);
-  PLTDEV.lineAttribute = 1;
+  gPltDev.lineAttribute = 1;
   if (HG2STA.widthClass != 0) setWidth(0);
-  HG2SYM(HG2STA.x, HG2STA.y, PLTPAR.marker, half);
+  HG2SYM(HG2STA.x, HG2STA.y, gPltPar.marker, half);
   if (HG2STA.widthClass != 0) setWidth(HG2STA.widthClass);
 }
 
@@ -348,26 +348,26 @@ void marker() {
 
 void HG2DRV(int32_t opcode) {
   if (opcode < 1 || opcode > kLastOpcode) return;
-  const int32_t lineBefore = PLTDEV.lineAttribute;
-  const int32_t sizeBefore = PLTDEV.characterSizeBase;
+  const int32_t lineBefore = gPltDev.lineAttribute;
+  const int32_t sizeBefore = gPltDev.characterSizeBase;
   if (sharedStep(opcode, true)) return;
   switch (opcode) {
     case kOpOpen: jobStart(); break;
     case kOpClose: close(); break;
     case kOpNewPage: newPage(); break;
-    case kOpColour: HG2PEN(PENCOL(PLTDEV.colourTableCount, PLTDEV.currentColour, kPenRow)); break;
+    case kOpColour: HG2PEN(PENCOL(gPltDev.colourTableCount, gPltDev.currentColour, kPenRow)); break;
     case kOpLineAttribute: lineAttribute(lineBefore); break;
     case kOpCharacterSize:
       // The size number changes only with a size the driver knows (HG2CSZ sets it).
-      PLTDEV.characterSizeBase = sizeBefore;
-      setCharacterSize(PLTPAR.characterSize);
+      gPltDev.characterSizeBase = sizeBefore;
+      setCharacterSize(gPltPar.characterSize);
       break;
     case kOpMove: moveOrDraw(false); break;
     case kOpDraw: moveOrDraw(true); break;
     case kOpFill: fill(); break;
     case kOpText: text(); break;
     case kOpMarker: marker(); break;
-    case kOpPolyline: HG2PTS(pointsToPage(true), PLTPAR.x, PLTPAR.y); break;
+    case kOpPolyline: HG2PTS(pointsToPage(true), gPltPar.x, gPltPar.y); break;
     default: break;  // 25, 31, 33, 35: the shared step is all
   }
 }

@@ -83,7 +83,7 @@ int32_t penCount() {
   return p >= 1 && p <= kMaxPens ? static_cast<int32_t>(p) : kDefaultPens;
 }
 
-void setCharacterSize(int32_t sizeClass) { HPGCSZ(sizeClass, PLTDEV.cellWidth, PLTDEV.cellHeight); }
+void setCharacterSize(int32_t sizeClass) { HPGCSZ(sizeClass, gPltDev.cellWidth, gPltDev.cellHeight); }
 
 void writeTitle() {
   if (HPGSTA.title.empty()) return;
@@ -101,8 +101,8 @@ void takeTitle() {
   const char first = title.text().at(1);
   if (n == 1 && (first == ' ' || first == '\t' || first == '\0')) n = 0;
   HPGSTA.title = std::string(title.view().substr(0, static_cast<size_t>(std::max(n, 0))));
-  HPGSTA.titleX = kCentreX - static_cast<float>(n) * PLTDEV.cellWidth * PLXFRM.pageScale * 0.5f;
-  HPGSTA.titleY = 0.5f * PLTDEV.cellHeight * PLXFRM.pageScale;
+  HPGSTA.titleX = kCentreX - static_cast<float>(n) * gPltDev.cellWidth * gPlXfrm.pageScale * 0.5f;
+  HPGSTA.titleY = 0.5f * gPltDev.cellHeight * gPlXfrm.pageScale;
 }
 
 // A second opcode 1 gives back what the open job took over; nothing of it is written,
@@ -117,19 +117,19 @@ void jobStart() {
   endOpenJob();
   openDriver({"HPGL", DeviceRow::Hpgl, kDefaultPens - 1, 0, false});
   const int32_t pens = penCount();
-  PLTDEV.colourCount = pens - 1;
-  PLTDEV.colourCount2 = pens - 1;
-  mapPage(PLTDEV.window, 2.0f * PLTDEV.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
+  gPltDev.colourCount = pens - 1;
+  gPltDev.colourCount2 = pens - 1;
+  mapPage(gPltDev.window, 2.0f * gPltDev.cellHeight, kPageWidth, kPageHeight, kCentreX, kCentreY);
   HPGSTA.yCable = beginsWith(variable("TL_YCABLE").view(), 'T');
   HG2BUF.unit = IOUNIT.slot(kSlotPlotFile);
   HPGINI(HPGSTA.yCable);
   setCharacterSize(kNormalClass);
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
   if (beginsWith(variable("TL_TRANSP").view(), 'T')) HPGPUT("VS10;");
   takeTitle();
   writeTitle();
-  PLTPAR.markerScale = 1.0f;
+  gPltPar.markerScale = 1.0f;
   HPGSTA.open = true;
   jobOpened(abandonJob);
 }
@@ -157,10 +157,10 @@ int32_t magnitude(int32_t v) {
 // The pen of the current colour: c > 0 pen c, c < 0 the shade counted down from the last
 // pen, both limited by the number of pens; colour 0 selects no pen.
 void colour() {
-  const int32_t c = PLTDEV.currentColour;
+  const int32_t c = gPltDev.currentColour;
   if (c == 0) return;
-  int64_t p = c > 0 ? int64_t{c} : int64_t{PLTDEV.colourCount2} + 1 - magnitude(c);
-  p = std::min(p, int64_t{PLTDEV.colourCount} + 1);
+  int64_t p = c > 0 ? int64_t{c} : int64_t{gPltDev.colourCount2} + 1 - magnitude(c);
+  p = std::min(p, int64_t{gPltDev.colourCount} + 1);
   if (p <= 0) p = 1;
   HPGPEN(static_cast<int32_t>(std::min<int64_t>(p, kMaxPens)));
 }
@@ -168,45 +168,45 @@ void colour() {
 // Moves (pen up) or draws (pen down) to the point of PLTPAR, which becomes the current
 // position; a draw puts the device point back into the operands.
 void moveOrDraw(bool draw) {
-  float x = PLTPAR.pointX;
-  float y = PLTPAR.pointY;
+  float x = gPltPar.pointX;
+  float y = gPltPar.pointY;
   transformPoint(x, y, true);
   HPGSTA.x = pageX(x);
   HPGSTA.y = pageY(y);
   if (draw) {
-    PLTPAR.pointX = HPGSTA.x;
-    PLTPAR.pointY = HPGSTA.y;
+    gPltPar.pointX = HPGSTA.x;
+    gPltPar.pointY = HPGSTA.y;
   }
   HPGXY(HPGSTA.x, HPGSTA.y, draw);
 }
 
 void polyline() {
-  const int32_t n = std::clamp(PLTPAR.pointCount, 0, PltPar::kMaxPoints);
+  const int32_t n = std::clamp(gPltPar.pointCount, 0, PltPar::kMaxPoints);
   for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-    transformPoint(PLTPAR.x[i], PLTPAR.y[i], true);
-    PLTPAR.x[i] = pageX(PLTPAR.x[i]);
-    PLTPAR.y[i] = pageY(PLTPAR.y[i]);
+    transformPoint(gPltPar.x[i], gPltPar.y[i], true);
+    gPltPar.x[i] = pageX(gPltPar.x[i]);
+    gPltPar.y[i] = pageY(gPltPar.y[i]);
   }
-  HPGPTS(n, PLTPAR.x, PLTPAR.y);
+  HPGPTS(n, gPltPar.x, gPltPar.y);
 }
 
 void text() {
   // The label holds at most 80 characters: a longer text is cut to its first 80.
-  const int32_t n = std::min(PLTPAR.textCount, kMaxLabel);
+  const int32_t n = std::min(gPltPar.textCount, kMaxLabel);
   FixedText label(kMaxLabel);
-  CODTXT(PLTPAR.text, n, label);
-  const float x = HPGSTA.x + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = HPGSTA.y + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  CODTXT(gPltPar.text, n, label);
+  const float x = HPGSTA.x + gPltPar.textOffsetX * gPltDev.cellWidth * gPlXfrm.pageScale;
+  const float y = HPGSTA.y + gPltPar.textOffsetY * gPltDev.cellHeight * gPlXfrm.pageScale;
   HPGXY(x, y, false);
   HPGLBL(label.view(), n);
 }
 
 void marker() {
-  const float half = PLTDEV.cellHeight * PLXFRM.pageScale / 3.0f * PLTPAR.markerScale;
-  PLTDEV.currentColour = PLTPAR.colour;
+  const float half = gPltDev.cellHeight * gPlXfrm.pageScale / 3.0f * gPltPar.markerScale;
+  gPltDev.currentColour = gPltPar.colour;
   HPGLTY(1);
-  PLTDEV.lineAttribute = 1;
-  HPGSYM(HPGSTA.x, HPGSTA.y, PLTPAR.marker, half);
+  gPltDev.lineAttribute = 1;
+  HPGSYM(HPGSTA.x, HPGSTA.y, gPltPar.marker, half);
 }
 
 bool acts(int32_t opcode) {
@@ -224,7 +224,7 @@ bool acts(int32_t opcode) {
 
 void HPGDRV(int32_t opcode) {
   if (!acts(opcode)) return;
-  const int32_t lineBefore = PLTDEV.lineAttribute;
+  const int32_t lineBefore = gPltDev.lineAttribute;
   if (sharedStep(opcode, false)) return;
   switch (opcode) {
     case kOpOpen: jobStart(); break;
@@ -234,11 +234,11 @@ void HPGDRV(int32_t opcode) {
     case kOpLineAttribute: {
       // The shared step has made the attribute current already: compare with the one
       // before it. Line widths (0 and below) mean nothing to a pen plotter.
-      const int32_t a = PLTPAR.lineAttribute;
+      const int32_t a = gPltPar.lineAttribute;
       if (a > 0 && a != lineBefore) HPGLTY(a);
       break;
     }
-    case kOpCharacterSize: setCharacterSize(PLTPAR.characterSize); break;
+    case kOpCharacterSize: setCharacterSize(gPltPar.characterSize); break;
     case kOpMove: moveOrDraw(false); break;
     case kOpDraw: moveOrDraw(true); break;
     case kOpText: text(); break;
@@ -277,10 +277,10 @@ void HPGCSZ(int32_t sizeClass, float& width, float& height) {
   HPGPUT("SI" + fmt::editF(a * kCentimetres, 6, 4) + "," + fmt::editF(b * kCentimetres, 6, 4) + ";");
   // Before the first job start no page is mapped: a scale of 0 would make the cell
   // infinite.
-  const float scale = PLXFRM.pageScale > 0.0f ? PLXFRM.pageScale : 1.0f;
+  const float scale = gPlXfrm.pageScale > 0.0f ? gPlXfrm.pageScale : 1.0f;
   width = a * kCellFactor / scale;
   height = b * kCellFactor / scale;
-  PLTDEV.characterSizeBase = sizeClass;
+  gPltDev.characterSizeBase = sizeClass;
 }
 
 void HPGLTY(int32_t type) {

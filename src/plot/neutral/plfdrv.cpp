@@ -66,10 +66,10 @@ void devicePoint(float x, float y, int32_t& dx, int32_t& dy) {
 }
 
 void penRecord(PenUse use) {
-  const int64_t c = PLTDEV.currentColour;  // 64 bits: the magnitude of any colour fits
+  const int64_t c = gPltDev.currentColour;  // 64 bits: the magnitude of any colour fits
   int64_t pen = c;
   if (c < 0) pen = use == PenUse::Marker ? -c : -c + 8;
-  const int64_t table = PLTDEV.colourTableCount;
+  const int64_t table = gPltDev.colourTableCount;
   if (pen == PLFSTA.lastPen && table == PLFSTA.lastTable) return;
   header(kRecPen, 1);
   write(fmt::editI(pen, 2) + fmt::editI(-table, 2));
@@ -106,8 +106,8 @@ void abandonJob() { closeDriver(true); }
 
 void open() {
   endOpenJob();
-  const int32_t option = PLTOPT.word(kOptColourCount);
-  const int32_t colours = option >= 1 ? std::min(option, kMaxColours) : PLTDEV.colourCount;
+  const int32_t option = gPltOpt.word(kOptColourCount);
+  const int32_t colours = option >= 1 ? std::min(option, kMaxColours) : gPltDev.colourCount;
   header(kRecHead, 2);
   write(i4(2) + i4(6) + i4(1) + i4(colours));
   std::array<char, kTitleCodes> title{};
@@ -115,30 +115,30 @@ void open() {
   write(std::string(title.data(), title.size()));
 
   openDriver({"Plotter", DeviceRow::NeutralPlotFile, colours, 0, true});
-  const float raise = 2.0f * PLXFRM.cellHeight;
-  mapPage(PLTDEV.window, raise, kGrid, kGrid, kCentre, kCentre);
+  const float raise = 2.0f * gPlXfrm.cellHeight;
+  mapPage(gPltDev.window, raise, kGrid, kGrid, kCentre, kCentre);
   PLFSTA = {};
-  if (PLXFRM.pageScale > 0.0f) PLFSTA.scale = PLXFRM.pageScale;
+  if (gPlXfrm.pageScale > 0.0f) PLFSTA.scale = gPlXfrm.pageScale;
 
-  const float factor = static_cast<float>(PLTOPT.word(kOptSizeFactor));
-  PLTDEV.cellWidth *= factor;
-  PLTDEV.cellHeight *= factor;
+  const float factor = static_cast<float>(gPltOpt.word(kOptSizeFactor));
+  gPltDev.cellWidth *= factor;
+  gPltDev.cellHeight *= factor;
 
-  const PlotWindow& w = PLTDEV.window;
+  const PlotWindow& w = gPltDev.window;
   header(kRecFrame, 1);
   write(i4(deviceX(w.xMin)) + i4(deviceX(w.xMax)) + i4(deviceY(w.yMin)) +
         i4(deviceY(w.yMax + raise)));
   for (int32_t k = 1; k <= kSizes; ++k) {
     header(kRecSize, 1);
-    write(fmt::editI(k, 2) + i4(PLTOPT.word(kOptWidths + k - 1)) +
-          i4(PLTOPT.word(kOptHeights + k - 1)) + fmt::editI(PLTOPT.word(kOptThirdRow + k - 1), 2));
+    write(fmt::editI(k, 2) + i4(gPltOpt.word(kOptWidths + k - 1)) +
+          i4(gPltOpt.word(kOptHeights + k - 1)) + fmt::editI(gPltOpt.word(kOptThirdRow + k - 1), 2));
   }
   sharedStep(kOpColourTable, false);  // the table number of PLTPAR, 1
   jobOpened(abandonJob);
 }
 
 void lineAttribute() {
-  const int32_t v = PLTPAR.lineAttribute;
+  const int32_t v = gPltPar.lineAttribute;
   if (v < 1 || v == PLFSTA.lastLine) return;
   header(kRecLine, 1);
   write(fmt::editI(v, 2));
@@ -146,37 +146,37 @@ void lineAttribute() {
 }
 
 void characterSize() {
-  const int32_t k = PLTPAR.characterSize;
+  const int32_t k = gPltPar.characterSize;
   if (k == PLFSTA.lastSize) return;
   header(kRecSizeNumber, 1);
   write(fmt::editI(k, 2));
-  PLTDEV.cellWidth = static_cast<float>(PLTOPT.word(kOptWidths + k - 1)) / PLFSTA.scale;
-  PLTDEV.cellHeight = static_cast<float>(PLTOPT.word(kOptHeights + k - 1)) / PLFSTA.scale;
+  gPltDev.cellWidth = static_cast<float>(gPltOpt.word(kOptWidths + k - 1)) / PLFSTA.scale;
+  gPltDev.cellHeight = static_cast<float>(gPltOpt.word(kOptHeights + k - 1)) / PLFSTA.scale;
   PLFSTA.lastSize = k;
 }
 
 void draw() {
   penRecord(PenUse::Stroke);
   pendingMove();
-  PLFSTA.currentX = PLTPAR.pointX;
-  PLFSTA.currentY = PLTPAR.pointY;
+  PLFSTA.currentX = gPltPar.pointX;
+  PLFSTA.currentY = gPltPar.pointY;
   header(kRecDraw, 1);
-  transformPoint(PLTPAR.pointX, PLTPAR.pointY);
-  PLFSTA.lastX = deviceX(PLTPAR.pointX);
-  PLFSTA.lastY = deviceY(PLTPAR.pointY);
+  transformPoint(gPltPar.pointX, gPltPar.pointY);
+  PLFSTA.lastX = deviceX(gPltPar.pointX);
+  PLFSTA.lastY = deviceY(gPltPar.pointY);
   write(i4(PLFSTA.lastX) + i4(PLFSTA.lastY));
 }
 
 void fill() {
-  PLTDEV.currentColour = PLTPAR.colour;
+  gPltDev.currentColour = gPltPar.colour;
   penRecord(PenUse::Stroke);
-  const int32_t n = std::min(PLTPAR.pointCount, kFillPoints);
-  PLTPAR.pointCount = n;
+  const int32_t n = std::min(gPltPar.pointCount, kFillPoints);
+  gPltPar.pointCount = n;
   std::string xs;
   std::string ys;
   for (int32_t i = 0; i < n; ++i) {
-    float& x = PLTPAR.x[static_cast<size_t>(i)];
-    float& y = PLTPAR.y[static_cast<size_t>(i)];
+    float& x = gPltPar.x[static_cast<size_t>(i)];
+    float& y = gPltPar.y[static_cast<size_t>(i)];
     transformPoint(x, y);
     xs += i4(deviceX(x));
     ys += i4(deviceY(y));
@@ -189,13 +189,13 @@ void fill() {
 
 void text() {
   penRecord(PenUse::Stroke);
-  moveBefore(PLTPAR.textOffsetX * PLTDEV.cellWidth, PLTPAR.textOffsetY * PLTDEV.cellHeight);
-  const int32_t n = std::min(PLTPAR.textCount, PltPar::kMaxText);
+  moveBefore(gPltPar.textOffsetX * gPltDev.cellWidth, gPltPar.textOffsetY * gPltDev.cellHeight);
+  const int32_t n = std::min(gPltPar.textCount, PltPar::kMaxText);
   header(kRecText, 2);
   write(fmt::editI(n, 2));  // a length above 99 shows as "**"
   std::string record;
   for (int32_t k = 0; k < n; ++k) {
-    record += charOf(PLTPAR.text[static_cast<size_t>(k)]);
+    record += charOf(gPltPar.text[static_cast<size_t>(k)]);
     if (static_cast<int32_t>(record.size()) == kTextRecord) {
       write(record);
       record.clear();
@@ -209,7 +209,7 @@ void marker() {
   penRecord(PenUse::Marker);
   moveBefore(0.0f, 0.0f);
   header(kRecMarker, 1);
-  write(fmt::editI(PLTPAR.marker, 2));
+  write(fmt::editI(gPltPar.marker, 2));
   PLFSTA.moveState = -1;
 }
 
@@ -218,7 +218,7 @@ void marker() {
 void PLFDRV(int32_t opcode) {
   // A size number outside the four of the size tables would index past them: such a
   // record changes nothing, the size number included.
-  if (opcode == kOpCharacterSize && (PLTPAR.characterSize < 1 || PLTPAR.characterSize > kSizes)) {
+  if (opcode == kOpCharacterSize && (gPltPar.characterSize < 1 || gPltPar.characterSize > kSizes)) {
     return;
   }
   if (sharedStep(opcode, false)) return;
@@ -231,8 +231,8 @@ void PLFDRV(int32_t opcode) {
     case kOpLineAttribute: lineAttribute(); break;
     case kOpCharacterSize: characterSize(); break;
     case kOpMove:
-      PLFSTA.currentX = PLTPAR.pointX;
-      PLFSTA.currentY = PLTPAR.pointY;
+      PLFSTA.currentX = gPltPar.pointX;
+      PLFSTA.currentY = gPltPar.pointY;
       if (PLFSTA.moveState == 0) PLFSTA.moveState = 1;
       break;
     case kOpDraw: draw(); break;
@@ -241,7 +241,7 @@ void PLFDRV(int32_t opcode) {
     case kOpMarker: marker(); break;
     case kOpObjectKind:
       header(kRecObject, 1);
-      write(fmt::editI(PLTPAR.objectKind, 2));
+      write(fmt::editI(gPltPar.objectKind, 2));
       break;
     default: break;
   }

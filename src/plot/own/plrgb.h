@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PlRgb PLRGB;
+inline PlRgb gPlRgb;
 
 }  // namespace kvr

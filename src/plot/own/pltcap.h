@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PltCap PLTCAP;
+inline PltCap gPltCap;
 
 }  // namespace kvr

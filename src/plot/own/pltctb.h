@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PltCtb PLTCTB;
+inline PltCtb gPltCtb;
 
 }  // namespace kvr

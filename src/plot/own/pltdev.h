@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PltDev PLTDEV;
+inline PltDev gPltDev;
 
 }  // namespace kvr

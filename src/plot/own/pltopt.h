@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PltOpt PLTOPT;
+inline PltOpt gPltOpt;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PltPar PLTPAR;
+inline PltPar gPltPar;
 
 }  // namespace kvr

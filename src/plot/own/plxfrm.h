@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline PlXfrm PLXFRM;
+inline PlXfrm gPlXfrm;
 
 }  // namespace kvr

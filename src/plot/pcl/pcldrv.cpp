@@ -114,7 +114,7 @@ int32_t fillColour(int32_t c) {
   }
   // An index outside the tables takes the paper colour N(0).
   if (paper) return PCLCTB.N(0);
-  const int32_t table = PLTDEV.colourTableCount;
+  const int32_t table = gPltDev.colourTableCount;
   const int64_t k = std::abs(int64_t{c});
   if (table == 1) {
     int32_t value = PCLCTB.N(0);
@@ -134,13 +134,13 @@ void devicePoint(float& x, float& y, bool aboveOne = true) {
 }
 
 void devicePoints(bool aboveOne) {
-  for (int32_t i = 0; i < PLTPAR.pointCount; ++i) {
-    devicePoint(PLTPAR.x[static_cast<size_t>(i)], PLTPAR.y[static_cast<size_t>(i)], aboveOne);
+  for (int32_t i = 0; i < gPltPar.pointCount; ++i) {
+    devicePoint(gPltPar.x[static_cast<size_t>(i)], gPltPar.y[static_cast<size_t>(i)], aboveOne);
   }
 }
 
-std::span<const float> xs() { return std::span<const float>(PLTPAR.x).first(static_cast<size_t>(PLTPAR.pointCount)); }
-std::span<const float> ys() { return std::span<const float>(PLTPAR.y).first(static_cast<size_t>(PLTPAR.pointCount)); }
+std::span<const float> xs() { return std::span<const float>(gPltPar.x).first(static_cast<size_t>(gPltPar.pointCount)); }
+std::span<const float> ys() { return std::span<const float>(gPltPar.y).first(static_cast<size_t>(gPltPar.pointCount)); }
 
 // The title: the first 80 codes of the pending command line, stripped, centred below the
 // picture (in the rows only a landscape page sends) or at its foot in portrait. A blank
@@ -157,7 +157,7 @@ void drawTitle() {
   s.titleLength = n;
   std::copy_n(text.view().begin(), PclSta::kTitleLength, s.title.begin());
   if (n < 1) return;
-  const float x = PLXFRM.pageOffsetX - static_cast<float>(n) * PLTDEV.cellWidth * PLXFRM.pageScale * 0.5f;
+  const float x = gPlXfrm.pageOffsetX - static_cast<float>(n) * gPltDev.cellWidth * gPlXfrm.pageScale * 0.5f;
   const float y = s.landscape ? kLandscapeTitleY : 0.0f;
   RASTXT(pclEngine(), x, y, std::string_view(s.title.data(), s.title.size()), s.m, n);
 }
@@ -167,22 +167,22 @@ void drawTitle() {
 void pageSetUp() {
   PclSta& s = PCLSTA;
   PCLREP(s.debug, s.dpi, s.backgroundByte);
-  const float raise = 2.0f * PLXFRM.cellHeight;
-  mapPage(PLTDEV.window, raise, s.wdev, s.hdev, s.wdev / 2.0f, s.hdev / 2.0f);
+  const float raise = 2.0f * gPlXfrm.cellHeight;
+  mapPage(gPltDev.window, raise, s.wdev, s.hdev, s.wdev / 2.0f, s.hdev / 2.0f);
 
   if (s.monochrome) {
-    PLTDEV.colourCount = kMonochromeColours;
-    PLTCAP.word(kDescriptionWord2) = 0;
-    PLTDEV.colourCount2 = 0;
+    gPltDev.colourCount = kMonochromeColours;
+    gPltCap.word(kDescriptionWord2) = 0;
+    gPltDev.colourCount2 = 0;
   } else {
-    PLTCAP.word(kDescriptionWord2) = -9;
+    gPltCap.word(kDescriptionWord2) = -9;
   }
-  PLTDEV.currentColour = 0;
-  PLTDEV.colourTableCount = 0;
-  PLTDEV.lineAttribute = 0;
-  RASCSZ(pclEngine(), kLargeSize, s.m, PLTDEV.cellWidth, PLTDEV.cellHeight);
-  PLTPAR.textOffsetX = 0.0f;
-  PLTPAR.textOffsetY = 0.0f;
+  gPltDev.currentColour = 0;
+  gPltDev.colourTableCount = 0;
+  gPltDev.lineAttribute = 0;
+  RASCSZ(pclEngine(), kLargeSize, s.m, gPltDev.cellWidth, gPltDev.cellHeight);
+  gPltPar.textOffsetX = 0.0f;
+  gPltPar.textOffsetY = 0.0f;
 
   RasterEngine& e = pclEngine();
   if (s.monochrome) {
@@ -191,7 +191,7 @@ void pageSetUp() {
   } else {
     int32_t count = 0;
     if (s.dithering) {
-      PLTCAP.word(kDescriptionWord2) = 9;
+      gPltCap.word(kDescriptionWord2) = 9;
       RASGRY(0, count);
       RASGRY(1, count);
     } else {
@@ -200,8 +200,8 @@ void pageSetUp() {
     }
     // Black in either scheme; the line colour stays as it was.
     e.textColour = 1;
-    PLTDEV.colourCount = count;
-    PLTDEV.colourCount2 = count;
+    gPltDev.colourCount = count;
+    gPltDev.colourCount2 = count;
   }
   s.lineWidth = 0;
   drawTitle();
@@ -253,7 +253,7 @@ void jobStart() {
   if (setting("SymbolScale", false, value)) {
     s.symbolScale = TXTREL(value, std::max(1, std::min(value.text().trimmedLength(), 99)));
   }
-  PLTPAR.markerScale = 1.0f;
+  gPltPar.markerScale = 1.0f;
 
   s.runLength = !beginsWith(variable("TL_RASRLE"), 'F');
   s.formFeed = !beginsWith(variable("TL_RASFF"), 'F');
@@ -285,7 +285,7 @@ void jobStart() {
       s.runLength = false;
       break;
   }
-  PLTCAP.deviceName().assign(model.name);
+  gPltCap.deviceName().assign(model.name);
 
   const bool named = setting("Model", false, value);
   FText modelText(s.modelText.data(), PclSta::kModelTextLength);
@@ -314,7 +314,7 @@ void jobEnd() {
 
 void colour() {
   int32_t value = 0;
-  const int32_t c = PLTDEV.currentColour;
+  const int32_t c = gPltDev.currentColour;
   if (PCLSTA.monochrome || c == 0 || c == kPaperColour || !tableColour(c, value)) return;
   RasterEngine& e = pclEngine();
   e.textColour = value;
@@ -323,8 +323,8 @@ void colour() {
 
 void marker() {
   PclSta& s = PCLSTA;
-  const int32_t c = PLTPAR.colour;
-  PLTDEV.currentColour = c;
+  const int32_t c = gPltPar.colour;
+  gPltDev.currentColour = c;
   RasterEngine& e = pclEngine();
   if (!s.monochrome) {
     int32_t value = 0;
@@ -334,19 +334,19 @@ void marker() {
       e.lineColour = value;
     }
   }
-  const float d = PLTDEV.cellHeight * s.symbolScale * PLTPAR.markerScale;
-  PLTDEV.lineAttribute = 1;
-  RASSYM(e, s.currentX, s.currentY, PLTPAR.marker, d, 0);
+  const float d = gPltDev.cellHeight * s.symbolScale * gPltPar.markerScale;
+  gPltDev.lineAttribute = 1;
+  RASSYM(e, s.currentX, s.currentY, gPltPar.marker, d, 0);
 }
 
 void text() {
   // Only the first 80 codes are taken: the text is converted into 80 characters.
-  const int32_t n = std::min(PLTPAR.textCount, kTextLength);
+  const int32_t n = std::min(gPltPar.textCount, kTextLength);
   FixedText t(kTextLength);
-  CODTXT(PLTPAR.text, n, t);
+  CODTXT(gPltPar.text, n, t);
   const PclSta& s = PCLSTA;
-  const float x = PLXFRM.pageScale * PLTPAR.textOffsetX * PLTDEV.cellWidth + s.currentX;
-  const float y = PLXFRM.pageScale * PLTPAR.textOffsetY * PLTDEV.cellHeight + s.currentY;
+  const float x = gPlXfrm.pageScale * gPltPar.textOffsetX * gPltDev.cellWidth + s.currentX;
+  const float y = gPlXfrm.pageScale * gPltPar.textOffsetY * gPltDev.cellHeight + s.currentY;
   if (n >= 1) RASTXT(pclEngine(), x, y, t.view(), s.m, n);
 }
 
@@ -354,8 +354,8 @@ void colourTable() {
   PclSta& s = PCLSTA;
   if (s.monochrome || !s.dithering) return;
   int32_t count = 0;
-  RASGRY(PLTDEV.colourTableCount, count);
-  PLTDEV.colourCount = count;
+  RASGRY(gPltDev.colourTableCount, count);
+  gPltDev.colourCount = count;
 }
 
 }  // namespace
@@ -399,24 +399,24 @@ void PCLDRV(int32_t opcode) {
       break;
     case kOpColour: colour(); break;
     case kOpLineAttribute: {
-      const int32_t a = PLTPAR.lineAttribute;
+      const int32_t a = gPltPar.lineAttribute;
       // -a of the least integer would overflow.
       if (a <= 0) s.lineWidth = a == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -a;
       break;
     }
-    case kOpCharacterSize: RASCSZ(e, PLTPAR.characterSize, s.m, PLTDEV.cellWidth, PLTDEV.cellHeight); break;
+    case kOpCharacterSize: RASCSZ(e, gPltPar.characterSize, s.m, gPltDev.cellWidth, gPltDev.cellHeight); break;
     case kOpMove: {
-      float x = PLTPAR.pointX;
-      float y = PLTPAR.pointY;
+      float x = gPltPar.pointX;
+      float y = gPltPar.pointY;
       devicePoint(x, y);
       s.currentX = x;
       s.currentY = y;
       break;
     }
     case kOpDraw: {
-      devicePoint(PLTPAR.pointX, PLTPAR.pointY);
-      const float x = PLTPAR.pointX;
-      const float y = PLTPAR.pointY;
+      devicePoint(gPltPar.pointX, gPltPar.pointY);
+      const float x = gPltPar.pointX;
+      const float y = gPltPar.pointY;
       RASLIN(e, s.currentX, s.currentY, x, y);
       if (s.lineWidth >= 1) RASTHK(e, s.currentX, s.currentY, x, y, s.lineWidth);
       s.currentX = x;
@@ -424,18 +424,18 @@ void PCLDRV(int32_t opcode) {
       break;
     }
     case kOpFill: {
-      if (PLTPAR.pointCount < 3) break;
-      const int32_t c = fillColour(PLTPAR.colour);
+      if (gPltPar.pointCount < 3) break;
+      const int32_t c = fillColour(gPltPar.colour);
       devicePoints(false);
-      RASFIL(e, PLTPAR.pointCount, xs(), ys(), c);
+      RASFIL(e, gPltPar.pointCount, xs(), ys(), c);
       break;
     }
     case kOpText: text(); break;
     case kOpMarker: marker(); break;
     case kOpPolyline:
-      if (PLTPAR.pointCount < 1) break;
+      if (gPltPar.pointCount < 1) break;
       devicePoints(true);
-      RASPLN(e, PLTPAR.pointCount, xs(), ys(), s.lineWidth);
+      RASPLN(e, gPltPar.pointCount, xs(), ys(), s.lineWidth);
       break;
     case kOpColourTable: colourTable(); break;
     default: break;

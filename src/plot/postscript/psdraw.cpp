@@ -76,9 +76,9 @@ bool takePoints(int32_t n, std::array<int32_t, PltPar::kMaxPoints>& xs,
   int64_t sumY = 0;
   for (int32_t i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
-    transformPoint(PLTPAR.x[k], PLTPAR.y[k]);
-    xs[k] = whole(PLTPAR.x[k]);
-    ys[k] = whole(PLTPAR.y[k]);
+    transformPoint(gPltPar.x[k], gPltPar.y[k]);
+    xs[k] = whole(gPltPar.x[k]);
+    ys[k] = whole(gPltPar.y[k]);
     sumX += static_cast<int64_t>(xs[k]) - xs[0];
     sumY += static_cast<int64_t>(ys[k]) - ys[0];
   }
@@ -98,7 +98,7 @@ void titleBlock() {
   int32_t n = kTitleCodes;
   STRIPB(title, n);
   PSESC(title, n, kTitleCapacity);
-  const PlotWindow& w = PLTDEV.window;
+  const PlotWindow& w = gPltDev.window;
   const int64_t x = whole(w.xMin);
   const int64_t y = whole(w.yMin) - 2 * static_cast<int64_t>(intOf(st.titleFontSize / st.s / st.q));
   psLine("gsave");
@@ -142,7 +142,7 @@ void newPage() {
 }
 
 void lineAttribute() {
-  const int32_t v = PLTPAR.lineAttribute;
+  const int32_t v = gPltPar.lineAttribute;
   if (v >= 1) {
     if (v == 1) psLine("[] 0 setdash");
     if (v == 2) psLine("[150] 0 setdash");
@@ -156,37 +156,37 @@ void lineAttribute() {
 
 void characterSize() {
   LasSta& st = LASSTA;
-  const int32_t k = PLTPAR.characterSize;
+  const int32_t k = gPltPar.characterSize;
   if (k != st.currentSize) {
     const float size = k == 1 || k == 3 ? st.fontSize : st.smallFontSize;
-    PLTDEV.cellHeight = size / st.s;
-    PLTDEV.cellWidth = 0.6f * size / st.s;
+    gPltDev.cellHeight = size / st.s;
+    gPltDev.cellWidth = 0.6f * size / st.s;
     st.currentSize = k;
   }
-  PLTDEV.characterSizeBase = st.currentSize;
+  gPltDev.characterSizeBase = st.currentSize;
 }
 
 void draw() {
   LasSta& st = LASSTA;
-  transformPoint(PLTPAR.pointX, PLTPAR.pointY);
-  const int32_t x = whole(PLTPAR.pointX);
-  const int32_t y = whole(PLTPAR.pointY);
+  transformPoint(gPltPar.pointX, gPltPar.pointY);
+  const int32_t x = whole(gPltPar.pointX);
+  const int32_t y = whole(gPltPar.pointY);
   const int32_t cx = whole(st.currentX);
   const int32_t cy = whole(st.currentY);
   if (x != cx || y != cy) {
     selectPen();
     psLine(i6(x) + i6(y) + i6(cx) + i6(cy) + " gv");
   }
-  st.currentX = PLTPAR.pointX;
-  st.currentY = PLTPAR.pointY;
+  st.currentX = gPltPar.pointX;
+  st.currentY = gPltPar.pointY;
 }
 
 void fill() {
   LasSta& st = LASSTA;
-  const int32_t c = PLTPAR.colour;
+  const int32_t c = gPltPar.colour;
   // The table the record names (word 624), not the one the device last selected.
-  const int32_t fillPen = st.colour ? PENCOL(PLTPAR.colourTable, c, kFillRow) + 1 : 0;
-  const int32_t n = PLTPAR.pointCount;
+  const int32_t fillPen = st.colour ? PENCOL(gPltPar.colourTable, c, kFillRow) + 1 : 0;
+  const int32_t n = gPltPar.pointCount;
   std::array<int32_t, PltPar::kMaxPoints> xs{};
   std::array<int32_t, PltPar::kMaxPoints> ys{};
   if (!takePoints(n, xs, ys)) return;
@@ -205,7 +205,7 @@ void fill() {
     if (c == 0 || c == kWhite) {
       grey = st.blackBackground ? 0.0f : 1.0f;
     } else {
-      const int32_t count = std::max(PLTDEV.colourCount, 1);  // no table: no division by 0
+      const int32_t count = std::max(gPltDev.colourCount, 1);  // no table: no division by 0
       grey = static_cast<float>(std::abs(static_cast<int64_t>(c))) / static_cast<float>(count) *
              kGreyRange;
     }
@@ -225,15 +225,15 @@ void fill() {
 void text() {
   LasSta& st = LASSTA;
   const int64_t x = static_cast<int64_t>(whole(st.currentX)) +
-                    whole(PLTDEV.cellWidth * PLTPAR.textOffsetX);
+                    whole(gPltDev.cellWidth * gPltPar.textOffsetX);
   const int64_t y = static_cast<int64_t>(whole(st.currentY)) +
-                    whole(PLTDEV.cellHeight * PLTPAR.textOffsetY);
+                    whole(gPltDev.cellHeight * gPltPar.textOffsetY);
   std::array<char, kTextCapacity> codes{};
   FText t(codes.data(), kTextCapacity);
-  int32_t n = std::min(PLTPAR.textCount, kTextCapacity);
-  CODTXT(PLTPAR.text, n, t);
+  int32_t n = std::min(gPltPar.textCount, kTextCapacity);
+  CODTXT(gPltPar.text, n, t);
   PSESC(t, n, kTextCapacity);
-  PLTPAR.textCount = n;
+  gPltPar.textCount = n;
   selectPen();
   // Sizes 2 and 4 use the small font that the prolog made current.
   const bool large = st.currentSize != 2 && st.currentSize != 4;
@@ -253,16 +253,16 @@ void text() {
 
 void marker() {
   LasSta& st = LASSTA;
-  PLTPAR.marker = std::clamp(PLTPAR.marker, 1, kMarkers);
-  if (PLTDEV.lineAttribute != 1) {
-    PLTDEV.lineAttribute = 1;
+  gPltPar.marker = std::clamp(gPltPar.marker, 1, kMarkers);
+  if (gPltDev.lineAttribute != 1) {
+    gPltDev.lineAttribute = 1;
     psLine("[] 0 setdash");
   }
   if (st.widthFactor != 1) psLine(i5(thinnest()) + " setlinewidth");
   selectPen();
-  const std::string scale = psF(PLTPAR.markerScale, 12, 5);
+  const std::string scale = psF(gPltPar.markerScale, 12, 5);
   psLine(scale + scale + " " + i5(whole(st.currentX)) + " " + i5(whole(st.currentY)) + " " +
-         std::string(kMarkerNames[static_cast<size_t>(PLTPAR.marker - 1)]));
+         std::string(kMarkerNames[static_cast<size_t>(gPltPar.marker - 1)]));
   if (st.widthFactor != 1) {
     psLine(i5(static_cast<int64_t>(st.widthFactor) * thinnest()) + " setlinewidth");
   }
@@ -270,7 +270,7 @@ void marker() {
 
 void objectKind() {
   LasSta& st = LASSTA;
-  const int32_t kind = PLTPAR.objectKind;
+  const int32_t kind = gPltPar.objectKind;
   if (kind != kBorderKind) psLine("%%EndObject");
   if (st.blackBackground && st.transferPending) {
     psLine("gsave {1 exch sub}");
@@ -285,7 +285,7 @@ void objectKind() {
 }
 
 void polyline() {
-  const int32_t n = PLTPAR.pointCount;
+  const int32_t n = gPltPar.pointCount;
   std::array<int32_t, PltPar::kMaxPoints> xs{};
   std::array<int32_t, PltPar::kMaxPoints> ys{};
   if (!takePoints(n, xs, ys)) return;
@@ -341,13 +341,13 @@ void LASPLT(int32_t opcode) {
     case kOpClose: close(); break;
     case kOpNewPage: newPage(); break;
     case kOpColour:
-      st.pen = PENCOL(PLTDEV.colourTableCount, PLTDEV.currentColour, kStrokeRow) + 1;
+      st.pen = PENCOL(gPltDev.colourTableCount, gPltDev.currentColour, kStrokeRow) + 1;
       break;
     case kOpLineAttribute: lineAttribute(); break;
     case kOpCharacterSize: characterSize(); break;
     case kOpMove:
-      st.currentX = PLTPAR.pointX;
-      st.currentY = PLTPAR.pointY;
+      st.currentX = gPltPar.pointX;
+      st.currentY = gPltPar.pointY;
       transformPoint(st.currentX, st.currentY);
       break;
     case kOpDraw: draw(); break;

@@ -201,13 +201,13 @@ void layout(float width, float height, float marginX, float marginY, int32_t ori
     st.rotation = 90;
     std::swap(pictureWidth, pictureHeight);
   }
-  const PlotWindow& w = PLTDEV.window;
-  const float raise = 2.0f * PLXFRM.cellHeight;
+  const PlotWindow& w = gPltDev.window;
+  const float raise = 2.0f * gPlXfrm.cellHeight;
   mapPage(w, raise, pictureWidth, pictureHeight, st.marginX + pictureWidth / 2.0f,
           st.marginY + pictureHeight / 2.0f);
   // A page without printable room would make every size below infinite.
-  if (!(PLXFRM.pageScale > 0.0f) || !std::isfinite(PLXFRM.pageScale)) PLXFRM.pageScale = 1.0f;
-  st.s = PLXFRM.pageScale;
+  if (!(gPlXfrm.pageScale > 0.0f) || !std::isfinite(gPlXfrm.pageScale)) gPlXfrm.pageScale = 1.0f;
+  st.s = gPlXfrm.pageScale;
   st.q = std::max(windowExtent(w.xMin, w.xMax), windowExtent(w.yMin, w.yMax + raise)) /
          kIntegerRange;
 }
@@ -304,7 +304,7 @@ void pageLayout(float width, float height, float marginX, float marginY) {
   psLine("%            " + f12(marginX * kMillimetres) + " mm x" + f12(marginY * kMillimetres) +
          " mm");
   psLine("%");
-  const PlXfrm& m = PLXFRM;
+  const PlXfrm& m = gPlXfrm;
   if (st.rotation == 90) {
     psLine(pair(m.pageOffsetY, m.pageOffsetX, " translate"));
   } else {
@@ -315,7 +315,7 @@ void pageLayout(float width, float height, float marginX, float marginY) {
   psLine(pair(-m.pageOriginX, -m.pageOriginY, " translate"));
   psLine("%%EndProcSet");
 
-  const PlotWindow& w = PLTDEV.window;
+  const PlotWindow& w = gPltDev.window;
   psLine("%%BeginProcSet integer_scale");
   psLine("%");
   psLine("% This integer scale is included to enable the picture to be expressed");
@@ -367,7 +367,7 @@ void procedures(const std::string& lineWidth) {
                                               : std::string(width) + " setlinewidth";
   procSet("setlinewidth", {widthLine});
   procSet("C", {"/C {setrgbcolor} bind def"});
-  const PlotWindow& w = PLTDEV.window;
+  const PlotWindow& w = gPltDev.window;
   const std::string centre =
       "/centretext {dup stringwidth pop " + i5(intOf(windowExtent(w.xMin, w.xMax) / st.q));
   procSet("centretext", {centre, "exch sub 2 div 0 rmoveto show} def"});
@@ -449,23 +449,23 @@ void markers() {
 
 void saveColours() {
   PSCSAV.saved = true;
-  PSCSAV.palette = PLRGB;
+  PSCSAV.palette = gPlRgb;
   PSCSAV.paletteOf = LASSTA.paletteOf;
-  PSCSAV.counts = PLTCTB.counts;
-  PSCSAV.shades = PLTCTB.shades;
+  PSCSAV.counts = gPltCtb.counts;
+  PSCSAV.shades = gPltCtb.shades;
 }
 
 void buildColours() {
   LasSta& st = LASSTA;
   DEFCOL();
-  const int32_t highest = std::min(PLRGB.highest, PlRgb::kEntries);
+  const int32_t highest = std::min(gPlRgb.highest, PlRgb::kEntries);
   for (int32_t i = 1; i <= highest; ++i) {
-    const int32_t n = PLRGB.deviceColour(i);
-    PSCTAB(PLRGB.red(i), PLRGB.green(i), PLRGB.blue(i), n);
+    const int32_t n = gPlRgb.deviceColour(i);
+    PSCTAB(gPlRgb.red(i), gPlRgb.green(i), gPlRgb.blue(i), n);
     if (LasSta::isDeviceColour(n)) st.palette(n) = i;
   }
-  PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
-  PLTDEV.colourCount2 = PLTDEV.colourCount;
+  gPltDev.colourCount = gPltCtb.count(kBasicColourTable);
+  gPltDev.colourCount2 = gPltDev.colourCount;
 }
 
 }  // namespace
@@ -473,16 +473,16 @@ void buildColours() {
 // Basic colours 1 and 8 trade places on white paper, so that colour 1 draws dark.
 void psSwapWhiteAndBlack() {
   for (int32_t row = 1; row <= 3; ++row) {
-    std::swap(PLTCTB.shade(kBasicColourTable, row, 1), PLTCTB.shade(kBasicColourTable, row, 8));
+    std::swap(gPltCtb.shade(kBasicColourTable, row, 1), gPltCtb.shade(kBasicColourTable, row, 8));
   }
 }
 
 void psRestoreColours() {
   if (!PSCSAV.saved) return;  // nothing was saved: a close before any open
-  PLRGB = PSCSAV.palette;
+  gPlRgb = PSCSAV.palette;
   LASSTA.paletteOf = PSCSAV.paletteOf;
-  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = PSCSAV.counts[static_cast<size_t>(t)];
-  PLTCTB.shades = PSCSAV.shades;
+  for (int32_t t = 1; t <= PltCtb::kTables; ++t) gPltCtb.count(t) = PSCSAV.counts[static_cast<size_t>(t)];
+  gPltCtb.shades = PSCSAV.shades;
 }
 
 void PSSET(std::string_view key, FText value, int32_t& status) {
@@ -604,11 +604,11 @@ void LASOPN() {
   int32_t orientation = kLandscape;
   PSPAGE(width, height, marginX, marginY, orientation);
 
-  const int32_t option = PLTOPT.word(kOptColourCount);
+  const int32_t option = gPltOpt.word(kOptColourCount);
   openDriver({"Postscript", DeviceRow::PostScript, option >= 1 ? option : kDefaultColours});
-  PLTCAP.word(kColourWord) = st.colour ? kColourDescription : kMonoDescription;
-  PLTDEV.colourCount2 = 0;
-  PLTPAR.markerScale = 1.0f;
+  gPltCap.word(kColourWord) = st.colour ? kColourDescription : kMonoDescription;
+  gPltDev.colourCount2 = 0;
+  gPltPar.markerScale = 1.0f;
   layout(width, height, marginX, marginY, orientation);
 
   int32_t day = 0;
@@ -627,8 +627,8 @@ void LASOPN() {
   markers();
   psLine("%%EndProlog");
 
-  PLTDEV.cellHeight = st.fontSize / st.s;
-  PLTDEV.cellWidth = 0.6f * st.fontSize / st.s;
+  gPltDev.cellHeight = st.fontSize / st.s;
+  gPltDev.cellWidth = 0.6f * st.fontSize / st.s;
   st.currentSize = 1;
   st.pageCount = 1;
   st.transferPending = true;

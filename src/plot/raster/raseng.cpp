@@ -65,7 +65,7 @@ struct Clip {
 };
 
 Clip clipWindow() {
-  const PlotWindow& w = PLTDEV.transformWindow;
+  const PlotWindow& w = gPltDev.transformWindow;
   return {pageX(w.xMin), pageX(w.xMax), pageY(w.yMin), pageY(w.yMax)};
 }
 
@@ -607,15 +607,15 @@ void RASSYM(RasterEngine& e, float x, float y, int32_t k, float d, int32_t width
 
 void RASCSZ(RasterEngine& e, int32_t s, int32_t m, float& width, float& height) {
   e.sizeCode = s;
-  PLTDEV.characterSizeBase = s;
+  gPltDev.characterSizeBase = s;
   e.cw = 5 * m;
   e.ch = (s == kLargeSize || s == kTallSize ? 12 : 7) * m;
   e.gx = 2 * m;
   e.gy = 2 * m;
   // Without a scale (a raster that could not be made) a cell has no size in the picture.
-  const bool scaled = e.sx > 0.0f && e.sy > 0.0f && PLXFRM.pageScale > 0.0f;
-  width = scaled ? static_cast<float>(e.cw + e.gx) / e.sx / PLXFRM.pageScale : 0.0f;
-  height = scaled ? static_cast<float>(e.ch + e.gy) / e.sy / PLXFRM.pageScale : 0.0f;
+  const bool scaled = e.sx > 0.0f && e.sy > 0.0f && gPlXfrm.pageScale > 0.0f;
+  width = scaled ? static_cast<float>(e.cw + e.gx) / e.sx / gPlXfrm.pageScale : 0.0f;
+  height = scaled ? static_cast<float>(e.ch + e.gy) / e.sy / gPlXfrm.pageScale : 0.0f;
 }
 
 }  // namespace kvr

@@ -78,17 +78,17 @@ void debugLine(const std::string& line) {
 }
 
 void saveColourTables() {
-  TIFSTA.savedCounts = PLTCTB.counts;
-  TIFSTA.savedShades = PLTCTB.shades;
-  TIFSTA.savedPalette = PLRGB;
+  TIFSTA.savedCounts = gPltCtb.counts;
+  TIFSTA.savedShades = gPltCtb.shades;
+  TIFSTA.savedPalette = gPlRgb;
 }
 
 // Tables 1 to 10 and the palette as they were before the job; the text answer word is
 // the protocol's, not the colour set-up's, and stays.
 void restoreColourTables() {
-  for (int32_t t = 1; t <= PltCtb::kTables; ++t) PLTCTB.count(t) = TIFSTA.savedCounts[static_cast<size_t>(t)];
-  PLTCTB.shades = TIFSTA.savedShades;
-  PLRGB = TIFSTA.savedPalette;
+  for (int32_t t = 1; t <= PltCtb::kTables; ++t) gPltCtb.count(t) = TIFSTA.savedCounts[static_cast<size_t>(t)];
+  gPltCtb.shades = TIFSTA.savedShades;
+  gPlRgb = TIFSTA.savedPalette;
 }
 
 // The first word of the setting Background names black when it reads "BLACK" in any case.
@@ -105,18 +105,18 @@ bool blackBackground() {
 
 void exchangeWhiteAndBlack() {
   for (int32_t row = 1; row <= 3; ++row) {
-    std::swap(PLTCTB.shade(kBasicColourTable, row, kWhiteShade),
-              PLTCTB.shade(kBasicColourTable, row, kBlackShade));
+    std::swap(gPltCtb.shade(kBasicColourTable, row, kWhiteShade),
+              gPltCtb.shade(kBasicColourTable, row, kBlackShade));
   }
 }
 
 // The pixel value of colour 8: the device colour of shade 8 of table 10, row 3.
 int32_t backgroundValue() {
-  const int32_t e = PLTCTB.shade(kBasicColourTable, 3, kBlackShade);
+  const int32_t e = gPltCtb.shade(kBasicColourTable, 3, kBlackShade);
   if (e <= 0) return e;
   // A palette index past the palette has no device colour.
   if (e > PlRgb::kEntries) return 0;
-  return PLRGB.deviceColour(e) - 1;
+  return gPlRgb.deviceColour(e) - 1;
 }
 
 // The image text: the first 80 codes of the pending command line stripped within their
@@ -181,7 +181,7 @@ void jobStart() {
   value.text().fill(' ');
   setting("SymbolScale", false, value, status);
   TIFSTA.symbolScale = status >= 1 ? TXTREL(value, std::max(1, value.text().trimmedLength())) : 1.0f;
-  PLTPAR.markerScale = 1.0f;
+  gPltPar.markerScale = 1.0f;
 
   saveColourTables();
 
@@ -197,12 +197,12 @@ void jobStart() {
   } else {
     DEFCOL();
   }
-  for (int32_t i = 1; i <= std::min(PLRGB.highest, PlRgb::kEntries); ++i) {
-    TIFCMP(PLRGB.red(i), PLRGB.green(i), PLRGB.blue(i), PLRGB.deviceColour(i) - 1, 1);
+  for (int32_t i = 1; i <= std::min(gPlRgb.highest, PlRgb::kEntries); ++i) {
+    TIFCMP(gPlRgb.red(i), gPlRgb.green(i), gPlRgb.blue(i), gPlRgb.deviceColour(i) - 1, 1);
   }
   if (!black) exchangeWhiteAndBlack();
 
-  PLTDEV.colourCount = PLTCTB.count(kBasicColourTable);
+  gPltDev.colourCount = gPltCtb.count(kBasicColourTable);
   TIFSTA.fillSmallest = kFillRangeLow;
   TIFSTA.fillLargest = kFillRangeHigh;
   TIFSTA.engine.lineColour = 0;
@@ -210,18 +210,18 @@ void jobStart() {
   TIFSTA.secondValue = 0;
   if (TIFSTA.grey) {
     TIFSTA.background = 0;
-    PLTDEV.colourCount2 = 0;
+    gPltDev.colourCount2 = 0;
   } else {
-    PLTDEV.colourCount2 = PLTCTB.count(kBasicColourTable);
+    gPltDev.colourCount2 = gPltCtb.count(kBasicColourTable);
     TIFSTA.background = backgroundValue();
   }
 
   TIFOPN(TIFSTA.grey);
 
-  const float band = std::max(2.0f * PLXFRM.cellHeight, kLeastBand);
+  const float band = std::max(2.0f * gPlXfrm.cellHeight, kLeastBand);
   const auto w = static_cast<float>(TIFSTA.width);
   const auto h = static_cast<float>(TIFSTA.height);
-  mapPage(PLTDEV.window, band, w, h, w / 2.0f, h / 2.0f);
+  mapPage(gPltDev.window, band, w, h, w / 2.0f, h / 2.0f);
 
   TIFSTA.m = 1;
   TIFCSZ(1, TIFSTA.m);
@@ -252,51 +252,51 @@ void devicePoint(float& x, float& y) {
 // The points of PLTPAR on the page, written back; ABOVEONE as for devicePoint, else the
 // transformation applies to every number but 1.
 void devicePoints(bool aboveOne) {
-  for (int32_t i = 0; i < PLTPAR.pointCount; ++i) {
-    float& x = PLTPAR.x[static_cast<size_t>(i)];
-    float& y = PLTPAR.y[static_cast<size_t>(i)];
+  for (int32_t i = 0; i < gPltPar.pointCount; ++i) {
+    float& x = gPltPar.x[static_cast<size_t>(i)];
+    float& y = gPltPar.y[static_cast<size_t>(i)];
     transformPoint(x, y, aboveOne);
     x = pageX(x);
     y = pageY(y);
   }
 }
 
-std::span<const float> xs() { return std::span<const float>(PLTPAR.x).first(static_cast<size_t>(PLTPAR.pointCount)); }
-std::span<const float> ys() { return std::span<const float>(PLTPAR.y).first(static_cast<size_t>(PLTPAR.pointCount)); }
+std::span<const float> xs() { return std::span<const float>(gPltPar.x).first(static_cast<size_t>(gPltPar.pointCount)); }
+std::span<const float> ys() { return std::span<const float>(gPltPar.y).first(static_cast<size_t>(gPltPar.pointCount)); }
 
 void fill() {
-  if (PLTPAR.pointCount < 3) return;
-  const int32_t colour = PLTPAR.colour;
-  int32_t value = PENCOL(PLTPAR.colourTable, colour, 3);
+  if (gPltPar.pointCount < 3) return;
+  const int32_t colour = gPltPar.colour;
+  int32_t value = PENCOL(gPltPar.colourTable, colour, 3);
   if (TIFSTA.grey) {
     if (colour < 0) value -= kPaletteBase;
     if (colour == kBlackShade) value = kFullValue;
-    if (isMarkedKind(PLTPAR.objectKind)) {
+    if (isMarkedKind(gPltPar.objectKind)) {
       TIFSTA.fillSmallest = std::min(TIFSTA.fillSmallest, value);
       TIFSTA.fillLargest = std::max(TIFSTA.fillLargest, value);
     }
   }
   devicePoints(false);
-  TIFFIL(PLTPAR.pointCount, xs(), ys(), value);
+  TIFFIL(gPltPar.pointCount, xs(), ys(), value);
 }
 
 void text() {
-  const int32_t n = std::min(PLTPAR.textCount, kTextLength);
+  const int32_t n = std::min(gPltPar.textCount, kTextLength);
   if (n < 1) return;
   // Only the first 80 codes are taken: the text is converted into 80 characters.
   FixedText t(kTextLength);
-  CODTXT(PLTPAR.text, n, t);
-  const float x = TIFSTA.currentX + PLTPAR.textOffsetX * PLTDEV.cellWidth * PLXFRM.pageScale;
-  const float y = TIFSTA.currentY + PLTPAR.textOffsetY * PLTDEV.cellHeight * PLXFRM.pageScale;
+  CODTXT(gPltPar.text, n, t);
+  const float x = TIFSTA.currentX + gPltPar.textOffsetX * gPltDev.cellWidth * gPlXfrm.pageScale;
+  const float y = TIFSTA.currentY + gPltPar.textOffsetY * gPltDev.cellHeight * gPlXfrm.pageScale;
   TIFTXT(x, y, t.view(), TIFSTA.m, n);
 }
 
 void marker() {
-  PLTDEV.currentColour = PLTPAR.colour;
-  TIFSTA.engine.lineColour = PENCOL(PLTPAR.colourTable, PLTPAR.colour, 2);
-  PLTDEV.lineAttribute = 1;
-  const float d = 0.25f * PLTDEV.cellHeight * TIFSTA.symbolScale * PLTPAR.markerScale;
-  TIFSYM(TIFSTA.currentX, TIFSTA.currentY, PLTPAR.marker, d, 0);
+  gPltDev.currentColour = gPltPar.colour;
+  TIFSTA.engine.lineColour = PENCOL(gPltPar.colourTable, gPltPar.colour, 2);
+  gPltDev.lineAttribute = 1;
+  const float d = 0.25f * gPltDev.cellHeight * TIFSTA.symbolScale * gPltPar.markerScale;
+  TIFSYM(TIFSTA.currentX, TIFSTA.currentY, gPltPar.marker, d, 0);
 }
 
 }  // namespace
@@ -314,21 +314,21 @@ void TIFDRV(int32_t opcode) {
     case kOpClose: jobEnd(); break;
     case kOpColour: {
       const int32_t value =
-          TIFSTA.grey ? 0 : PENCOL(PLTDEV.colourTableCount, PLTDEV.currentColour, 2);
+          TIFSTA.grey ? 0 : PENCOL(gPltDev.colourTableCount, gPltDev.currentColour, 2);
       TIFSTA.engine.lineColour = value;
       TIFSTA.engine.textColour = value;
       break;
     }
     case kOpLineAttribute: {
-      const int32_t a = PLTPAR.lineAttribute;
+      const int32_t a = gPltPar.lineAttribute;
       // -a of the least integer would overflow.
       if (a <= 0) TIFSTA.lineWidth = a == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -a;
       break;
     }
-    case kOpCharacterSize: TIFCSZ(PLTPAR.characterSize, TIFSTA.m); break;
+    case kOpCharacterSize: TIFCSZ(gPltPar.characterSize, TIFSTA.m); break;
     case kOpMove: {
-      float x = PLTPAR.pointX;
-      float y = PLTPAR.pointY;
+      float x = gPltPar.pointX;
+      float y = gPltPar.pointY;
       devicePoint(x, y);
       TIFSTA.currentX = x;
       TIFSTA.currentY = y;
@@ -336,9 +336,9 @@ void TIFDRV(int32_t opcode) {
     }
     case kOpDraw: {
       if (!raster) break;
-      devicePoint(PLTPAR.pointX, PLTPAR.pointY);
-      const float x = PLTPAR.pointX;
-      const float y = PLTPAR.pointY;
+      devicePoint(gPltPar.pointX, gPltPar.pointY);
+      const float x = gPltPar.pointX;
+      const float y = gPltPar.pointY;
       TIFLIN(TIFSTA.currentX, TIFSTA.currentY, x, y);
       if (TIFSTA.lineWidth >= 1) TIFTHK(TIFSTA.currentX, TIFSTA.currentY, x, y, TIFSTA.lineWidth);
       TIFSTA.currentX = x;
@@ -354,16 +354,16 @@ void TIFDRV(int32_t opcode) {
     case kOpMarker:
       if (raster) marker();
       break;
-    case kOpObjectKind: TIFSTA.secondValue = isMarkedKind(PLTPAR.objectKind) ? kFullValue : 0; break;
+    case kOpObjectKind: TIFSTA.secondValue = isMarkedKind(gPltPar.objectKind) ? kFullValue : 0; break;
     case kOpPolyline:
       if (!raster) break;
       devicePoints(true);
-      TIFPLN(PLTPAR.pointCount, xs(), ys(), TIFSTA.lineWidth);
+      TIFPLN(gPltPar.pointCount, xs(), ys(), TIFSTA.lineWidth);
       break;
     case kOpColourTable:
       // A table outside 0..10 leaves both counts as the shared step did.
-      if (TIFSTA.grey && PLTPAR.colourTable >= 0 && PLTPAR.colourTable <= PltCtb::kTables) {
-        PLTDEV.colourCount2 = 0;
+      if (TIFSTA.grey && gPltPar.colourTable >= 0 && gPltPar.colourTable <= PltCtb::kTables) {
+        gPltDev.colourCount2 = 0;
       }
       break;
     default: break;
@@ -380,27 +380,27 @@ void TIFSET(FText key, bool isSwitch, FText value, int32_t& status) {
 void TIFAVR() {
   DEFCOL();
   const bool builtIn = !colourMapTaken();
-  for (int32_t j = 1; j <= PLTCTB.count(kBasicColourTable); ++j) {
-    PLTCTB.shade(kBasicColourTable, 1, j) = j == kBlackShade ? kFullValue : 0;
+  for (int32_t j = 1; j <= gPltCtb.count(kBasicColourTable); ++j) {
+    gPltCtb.shade(kBasicColourTable, 1, j) = j == kBlackShade ? kFullValue : 0;
   }
-  for (int32_t row = 2; row <= 3; ++row) PLTCTB.shade(kBasicColourTable, row, kBlackShade) = kFullValue;
+  for (int32_t row = 2; row <= 3; ++row) gPltCtb.shade(kBasicColourTable, row, kBlackShade) = kFullValue;
   if (builtIn) {
     for (int32_t i = kGreyFirst; i <= kGreyLast; ++i) {
       const int32_t level = kGreyStart + kGreyStep * (i - kGreyFirst);
-      PLRGB.red(i) = level;
-      PLRGB.green(i) = level;
-      PLRGB.blue(i) = level;
+      gPlRgb.red(i) = level;
+      gPlRgb.green(i) = level;
+      gPlRgb.blue(i) = level;
     }
     for (int32_t i = kBuiltInEntries + 1; i <= PlRgb::kEntries; ++i) {
-      PLRGB.red(i) = kFullValue;
-      PLRGB.green(i) = kFullValue;
-      PLRGB.blue(i) = kFullValue;
+      gPlRgb.red(i) = kFullValue;
+      gPlRgb.green(i) = kFullValue;
+      gPlRgb.blue(i) = kFullValue;
     }
   }
-  for (int32_t i = 1; i <= PlRgb::kEntries; ++i) PLRGB.deviceColour(i) = kDeviceColourBase + i;
+  for (int32_t i = 1; i <= PlRgb::kEntries; ++i) gPlRgb.deviceColour(i) = kDeviceColourBase + i;
   for (int32_t row = 1; row <= 3; ++row) {
     for (int32_t j = 1; j <= kGreyLast - kGreyFirst + 1; ++j) {
-      PLTCTB.shade(kGreyTable, row, j) = PLRGB.red(kGreyFirst + j - 1);
+      gPltCtb.shade(kGreyTable, row, j) = gPlRgb.red(kGreyFirst + j - 1);
     }
   }
 }
@@ -413,7 +413,7 @@ void TIFCMP(int32_t red, int32_t green, int32_t blue, int32_t index, int32_t cou
 }
 
 void TIFOPN(bool grey) {
-  const PlotWindow& page = PLTDEV.window2;
+  const PlotWindow& page = gPltDev.window2;
   const int32_t across = intOf(page.xMax - page.xMin);
   const int32_t up = intOf(page.yMax - page.yMin);
   const int64_t w = int64_t{across} + 1;

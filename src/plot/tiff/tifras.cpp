@@ -53,6 +53,6 @@ void TIFSYM(float x, float y, int32_t k, float d, int32_t width) {
   RASSYM(engine(), x, y, k, d, width);
 }
 
-void TIFCSZ(int32_t s, int32_t m) { RASCSZ(engine(), s, m, PLTDEV.cellWidth, PLTDEV.cellHeight); }
+void TIFCSZ(int32_t s, int32_t m) { RASCSZ(engine(), s, m, gPltDev.cellWidth, gPltDev.cellHeight); }
 
 }  // namespace kvr

@@ -7,7 +7,7 @@
 
 namespace kvr {
 
-inline CodeTable<16> LEXCOD;
+inline CodeTable<16> gLexCod;
 inline CodeTable<51> gChrTab;
 inline CodeTable<14> gLexSpc;
 

@@ -8,14 +8,14 @@
 namespace kvr {
 
 inline ViewMt gViewMt;
-inline ViewDf VIEWDF;
+inline ViewDf gViewDf;
 inline DspSta gDspSta;
-inline DspSel DSPSEL;
+inline DspSel gDspSel;
 inline DspSl2 gDspSl2;
-inline DspTab DSPTAB;
-inline VwpTab VWPTAB;
+inline DspTab gDspTab;
+inline VwpTab gVwpTab;
 inline DspOpt gDspOpt;
 inline WinSta gWinSta;
-inline GfxDfs GFXDFS;
+inline GfxDfs gGfxDfs;
 
 }  // namespace kvr

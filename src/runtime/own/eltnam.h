@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline EltNam ELTNAM;
+inline EltNam gEltNam;
 
 }  // namespace kvr

@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline int32_t APPMOD = 0;
+inline int32_t gAppMod = 0;
 
 }  // namespace kvr

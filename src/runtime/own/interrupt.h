@@ -6,6 +6,6 @@
 
 namespace kvr {
 
-inline InterruptWords INTRPT;
+inline InterruptWords gIntrpt;
 
 }  // namespace kvr

@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-inline MsgLin MSGLIN;
-inline MsgCnt MSGCNT;
+inline MsgLin gMsgLin;
+inline MsgCnt gMsgCnt;
 
 }  // namespace kvr

@@ -35,12 +35,12 @@ class Neutral : public test::PlotFixture {
   void SetUp() override {
     PlotFixture::SetUp();
     const int32_t options[] = {-1, 1, 4, 120, 90, 60, 60, 90, 60, 50, 50, 1, 1, 1, 1};
-    for (int32_t k = 1; k <= 15; ++k) PLTOPT.word(k) = options[k - 1];
-    PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
-    PLTDEV.colourCount = 12;
-    PLTDEV.currentColour = 5;
-    PLTDEV.cellHeight = 10.0f;
-    PLTDEV.selectedTransform = 1;
+    for (int32_t k = 1; k <= 15; ++k) gPltOpt.word(k) = options[k - 1];
+    gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+    gPltDev.colourCount = 12;
+    gPltDev.currentColour = 5;
+    gPltDev.cellHeight = 10.0f;
+    gPltDev.selectedTransform = 1;
     PLFSTA = {};
     commandLine("PLOT ALL");
     useDriver(1, PLFDRV);
@@ -62,17 +62,17 @@ class Neutral : public test::PlotFixture {
 
   static void send(int32_t opcode) { PLTDSP(opcode); }
   static void at(int32_t opcode, float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     PLTDSP(opcode);
   }
   static void colour(int32_t c) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     PLTDSP(kOpColour);
   }
   static void text(const std::string& s) {
-    for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-    PLTPAR.textCount = static_cast<int32_t>(s.size());
+    for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+    gPltPar.textCount = static_cast<int32_t>(s.size());
     PLTDSP(kOpText);
   }
 
@@ -92,28 +92,28 @@ TEST_F(Neutral, OpenWritesTheHeadTheFrameAndTheSizes) {
       "14 1", " 1  90 120 1", "14 1", " 2  60  90 1",
       "14 1", " 3  50  60 1", "14 1", " 4  50  60 1"};
   EXPECT_EQ(plotLines(), expected);
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Plotter");
-  EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{2, 9, 1, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0,
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Plotter");
+  EXPECT_EQ(gPltCap.words, (std::array<int32_t, 18>{2, 9, 1, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0,
                                                     4, 0, 0, 0}));
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.lineAttribute, 0);
-  EXPECT_EQ(PLTPAR.colourTable, 1);
-  EXPECT_EQ(PLTDEV.colourTableCount, 1);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.lineAttribute, 0);
+  EXPECT_EQ(gPltPar.colourTable, 1);
+  EXPECT_EQ(gPltDev.colourTableCount, 1);
   // The inherited cell times the character-size factor 4.
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 40.0f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 28.0f);
-  EXPECT_FLOAT_EQ(PLXFRM.pageScale, 99.99f);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 40.0f);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 28.0f);
+  EXPECT_FLOAT_EQ(gPlXfrm.pageScale, 99.99f);
 
   // Opcode 2 gives the device before back, its current colour included.
   send(kOpClose);
   EXPECT_EQ(after(kOpenLines), Lines{" 8 1"});
-  EXPECT_EQ(PLTCAP.words, (std::array<int32_t, 18>{1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0,
+  EXPECT_EQ(gPltCap.words, (std::array<int32_t, 18>{1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0,
                                                     4, 0, 0, 0}));
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.currentColour, 5);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 10.0f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 7.0f);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.currentColour, 5);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 10.0f);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 7.0f);
 }
 
 TEST_F(Neutral, TheColourCountOptionIsHeldTo31) {
@@ -126,11 +126,11 @@ TEST_F(Neutral, TheColourCountOptionIsHeldTo31) {
                {40, "   2   6   1  31", 31}};
   for (const auto& c : cases) {
     ASSERT_TRUE(openPlotFile("option.plt"));
-    PLTDEV.colourCount = 12;
-    PLTOPT.word(kOptColourCount) = c.option;
+    gPltDev.colourCount = 12;
+    gPltOpt.word(kOptColourCount) = c.option;
     send(kOpOpen);
     EXPECT_EQ(plotLines().at(1), c.record) << c.option;
-    EXPECT_EQ(PLTDEV.colourCount, c.count) << c.option;
+    EXPECT_EQ(gPltDev.colourCount, c.count) << c.option;
     send(kOpClose);
   }
 }
@@ -204,7 +204,7 @@ TEST_F(Neutral, APenRecordIsWrittenOnlyWhenItChanges) {
     }
   }
   // A new colour table changes the pair.
-  PLTPAR.colourTable = 4;
+  gPltPar.colourTable = 4;
   send(kOpColourTable);
   at(kOpDraw, 30, 10);
   EXPECT_EQ(after(seen).at(1), "**-4");
@@ -212,19 +212,19 @@ TEST_F(Neutral, APenRecordIsWrittenOnlyWhenItChanges) {
 
 TEST_F(Neutral, AFillKeepsNinePoints) {
   send(kOpOpen);
-  PLTPAR.colour = -2;
-  PLTPAR.pointCount = 12;
+  gPltPar.colour = -2;
+  gPltPar.pointCount = 12;
   for (int32_t i = 0; i < 12; ++i) {
-    PLTPAR.x[static_cast<size_t>(i)] = 10.0f * static_cast<float>(i);
-    PLTPAR.y[static_cast<size_t>(i)] = 10.0f;
+    gPltPar.x[static_cast<size_t>(i)] = 10.0f * static_cast<float>(i);
+    gPltPar.y[static_cast<size_t>(i)] = 10.0f;
   }
   send(kOpFill);
   // x 0, 10, ..., 80 at 99.99 device units each, truncated; y 10 throughout.
   std::string points = "   01000200030004000500059996999" "7999";
   for (int i = 0; i < 9; ++i) points += "1000";
   EXPECT_EQ(after(kOpenLines), (Lines{" 5 1", "10-1", " 7 2", "   9", points}));
-  EXPECT_EQ(PLTPAR.pointCount, 9);
-  EXPECT_EQ(PLTDEV.currentColour, -2);
+  EXPECT_EQ(gPltPar.pointCount, 9);
+  EXPECT_EQ(gPltDev.currentColour, -2);
 }
 
 TEST_F(Neutral, TextsAreWrittenEightyCodesARecord) {
@@ -234,43 +234,43 @@ TEST_F(Neutral, TextsAreWrittenEightyCodesARecord) {
   EXPECT_EQ(after(kOpenLines), (Lines{" 5 1", " 0-1", " 2 1", "10001000", " 6 2", "**",
                                       std::string(80, 'a'), std::string(20, 'b')}));
   // Length 0 is one empty record; the offsets shift by the character cell (28 x 40).
-  PLTPAR.textOffsetX = 0.5f;
-  PLTPAR.textOffsetY = 0.25f;
+  gPltPar.textOffsetX = 0.5f;
+  gPltPar.textOffsetY = 0.25f;
   text("");
   EXPECT_EQ(after(kOpenLines + 8), (Lines{" 2 1", "24002000", " 6 2", " 0", ""}));
   // An inquiry writes nothing.
-  PLTPAR.textCount = -3;
+  gPltPar.textCount = -3;
   send(kOpText);
-  EXPECT_EQ(PLTCTB.textAnswer, kTextInquiryAnswer);
+  EXPECT_EQ(gPltCtb.textAnswer, kTextInquiryAnswer);
   EXPECT_EQ(after(kOpenLines + 13), Lines{});
 }
 
 TEST_F(Neutral, AttributesAreWrittenWhenTheyChange) {
   send(kOpOpen);
   const auto line = [](int32_t v) {
-    PLTPAR.lineAttribute = v;
+    gPltPar.lineAttribute = v;
     PLTDSP(kOpLineAttribute);
   };
   const auto size = [](int32_t k) {
-    PLTPAR.characterSize = k;
+    gPltPar.characterSize = k;
     PLTDSP(kOpCharacterSize);
   };
   line(2);
   line(2);
   line(0);  // a width: ignored
   line(-3);
-  EXPECT_EQ(PLTDEV.lineAttribute, 2);
+  EXPECT_EQ(gPltDev.lineAttribute, 2);
   size(2);
   size(2);
-  EXPECT_EQ(PLTDEV.characterSizeBase, 2);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 60.0f / 99.99f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 90.0f / 99.99f);
+  EXPECT_EQ(gPltDev.characterSizeBase, 2);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 60.0f / 99.99f);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 90.0f / 99.99f);
   // A size number outside the tables changes nothing, the number included.
   size(5);
   size(0);
-  EXPECT_EQ(PLTDEV.characterSizeBase, 2);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 90.0f / 99.99f);
-  PLTPAR.objectKind = 12;
+  EXPECT_EQ(gPltDev.characterSizeBase, 2);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 90.0f / 99.99f);
+  gPltPar.objectKind = 12;
   send(kOpObjectKind);
   send(kOpPolyline);  // not a neutral opcode
   EXPECT_EQ(after(kOpenLines), (Lines{" 4 1", " 2", "15 1", " 2", "10 1", "12"}));
@@ -278,17 +278,17 @@ TEST_F(Neutral, AttributesAreWrittenWhenTheyChange) {
 
 TEST_F(Neutral, ASelectedTransformationMapsThePointsAndWritesThemBack) {
   send(kOpOpen);
-  PLTDEV.selectedTransform = 2;
-  PLTDEV.mapScale = 2.0f;
-  PLTDEV.mapOriginX = 0.0f;
-  PLTDEV.mapOriginY = 0.0f;
-  PLTDEV.mapOffsetX = 10.0f;
-  PLTDEV.mapOffsetY = 0.0f;
+  gPltDev.selectedTransform = 2;
+  gPltDev.mapScale = 2.0f;
+  gPltDev.mapOriginX = 0.0f;
+  gPltDev.mapOriginY = 0.0f;
+  gPltDev.mapOffsetX = 10.0f;
+  gPltDev.mapOffsetY = 0.0f;
   at(kOpMove, 5, 5);
   at(kOpDraw, 10, 5);
   EXPECT_EQ(after(kOpenLines), (Lines{" 5 1", " 0-1", " 2 1", "20001000", " 3 1", "30001000"}));
-  EXPECT_FLOAT_EQ(PLTPAR.pointX, 30.0f);
-  EXPECT_FLOAT_EQ(PLTPAR.pointY, 10.0f);
+  EXPECT_FLOAT_EQ(gPltPar.pointX, 30.0f);
+  EXPECT_FLOAT_EQ(gPltPar.pointY, 10.0f);
 }
 
 // Drawing records before any opcode 1, with no plot unit connected, are refused by the
@@ -297,7 +297,7 @@ TEST_F(Neutral, RecordsBeforeTheFirstOpenWriteNothing) {
   FILCLS(kPlotFileType);
   std::filesystem::remove(dir.file("picture.plt"));
   gConsole.outputUnit = 0;
-  PLTPAR.pointCount = 3;
+  gPltPar.pointCount = 3;
   at(kOpDraw, 1, 1);
   send(kOpFill);
   text("abc");
@@ -316,7 +316,7 @@ TEST_F(Neutral, RecordsBeforeTheFirstOpenWriteNothing) {
 TEST_F(Neutral, GoldenPicture) {
   commandLine("PLOT GOLDEN");
   send(kOpOpen);
-  PLTPAR.objectKind = 2;
+  gPltPar.objectKind = 2;
   send(kOpObjectKind);
   colour(1);
   at(kOpMove, 0, 0);
@@ -324,19 +324,19 @@ TEST_F(Neutral, GoldenPicture) {
   at(kOpDraw, 100, 80);
   at(kOpDraw, 0, 80);
   at(kOpDraw, 0, 0);
-  PLTPAR.colour = -3;
-  PLTPAR.pointCount = 3;
-  PLTPAR.x = {10, 50, 30};
-  PLTPAR.y = {10, 10, 40};
+  gPltPar.colour = -3;
+  gPltPar.pointCount = 3;
+  gPltPar.x = {10, 50, 30};
+  gPltPar.y = {10, 10, 40};
   send(kOpFill);
-  PLTPAR.marker = 4;
+  gPltPar.marker = 4;
   at(kOpMove, 50, 50);
   send(kOpMarker);
-  PLTPAR.characterSize = 2;
+  gPltPar.characterSize = 2;
   send(kOpCharacterSize);
-  PLTPAR.textOffsetX = 0.5f;
+  gPltPar.textOffsetX = 0.5f;
   text("Neutral (picture)");
-  PLTPAR.lineAttribute = 3;
+  gPltPar.lineAttribute = 3;
   send(kOpLineAttribute);
   at(kOpMove, 60, 60);
   at(kOpDraw, 90, 70);

@@ -27,7 +27,7 @@ class PsDocument : public PostScriptFixture {
     commandLine("PLOT (DOCUMENT) C:\\TEMP");
     open(device);
     for (int page = 1; page <= 2; ++page) {
-      PLTPAR.objectKind = 2;
+      gPltPar.objectKind = 2;
       PLTDSP(kOpObjectKind);
       colour(page == 1 ? 1 : 3);
       at(kOpMove, 0, 0);
@@ -35,36 +35,36 @@ class PsDocument : public PostScriptFixture {
       at(kOpDraw, 100, 80);
       at(kOpDraw, 0, 80);
       at(kOpDraw, 0, 0);
-      PLTPAR.colourTable = 1;
+      gPltPar.colourTable = 1;
       PLTDSP(kOpColourTable);
       points(kOpFill, {{10, 10}, {40, 10}, {40, 30}, {25, 40}, {10, 30}, {5, 20}, {8, 12}},
              -page * 5);
-      PLTPAR.lineAttribute = 2;
+      gPltPar.lineAttribute = 2;
       PLTDSP(kOpLineAttribute);
       colour(-20);
       points(kOpPolyline, {{50, 10}, {60, 30}, {70, 10}, {80, 30}});
-      PLTPAR.lineAttribute = 1;
+      gPltPar.lineAttribute = 1;
       PLTDSP(kOpLineAttribute);
-      PLTPAR.objectKind = 12;
+      gPltPar.objectKind = 12;
       PLTDSP(kOpObjectKind);
       colour(2);
       at(kOpMove, 10, 60);
       text("Page " + std::to_string(page) + ": f(x) = a\\b");
-      PLTPAR.characterSize = 2;
+      gPltPar.characterSize = 2;
       PLTDSP(kOpCharacterSize);
       at(kOpMove, 10, 50);
       text("small text");
-      PLTPAR.characterSize = 1;
+      gPltPar.characterSize = 1;
       PLTDSP(kOpCharacterSize);
-      PLTPAR.lineAttribute = -1;
+      gPltPar.lineAttribute = -1;
       PLTDSP(kOpLineAttribute);
       for (int32_t m = 1; m <= 8; ++m) {
         colour(m);
         at(kOpMove, 10.0f * static_cast<float>(m), 45);
-        PLTPAR.marker = m;
+        gPltPar.marker = m;
         PLTDSP(kOpMarker);
       }
-      PLTPAR.lineAttribute = 0;
+      gPltPar.lineAttribute = 0;
       PLTDSP(kOpLineAttribute);
       if (page == 1) PLTDSP(kOpNewPage);
     }

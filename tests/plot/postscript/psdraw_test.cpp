@@ -29,7 +29,7 @@ class PsDraw : public PostScriptFixture {
   // Monochrome output with Q = 0.5: the picture window 0..15750 by 0..10000 raised by
   // two character heights of 10.
   void monochromeHalf() {
-    PLTDEV.window = {0.0f, 15750.0f, 0.0f, 10000.0f};
+    gPltDev.window = {0.0f, 15750.0f, 0.0f, 10000.0f};
     open(2);
     ASSERT_FLOAT_EQ(LASSTA.q, 0.5f);
     fresh();
@@ -37,7 +37,7 @@ class PsDraw : public PostScriptFixture {
 };
 
 TEST_F(PsDraw, TextsAreEscapedAndCut) {
-  PLTDEV.window = {0.0f, 15750.0f, 0.0f, 10000.0f};
+  gPltDev.window = {0.0f, 15750.0f, 0.0f, 10000.0f};
   open(2);
   EXPECT_TRUE(has(fresh(), "    1 setlinewidth"));
   at(kOpMove, 100, 200);
@@ -46,47 +46,47 @@ TEST_F(PsDraw, TextsAreEscapedAndCut) {
                             "grestore"}));
   text("a\\b");
   EXPECT_EQ(fresh().at(2), "(a\\\\b)  200   400 gt");
-  EXPECT_EQ(PLTPAR.textCount, 4);
+  EXPECT_EQ(gPltPar.textCount, 4);
   // An escaped "(" that would pass the 80 characters is left out whole.
   const std::string letters(79, 'a');
   text(letters + "(");
   EXPECT_EQ(fresh().at(2), "(" + letters + ")  200   400 gt");
-  EXPECT_EQ(PLTPAR.textCount, 79);
+  EXPECT_EQ(gPltPar.textCount, 79);
   // A text past 80 characters is cut there; a trailing backslash stays escaped.
   text(std::string(78, 'b') + "\\" + std::string(20, 'c'));
   EXPECT_EQ(fresh().at(2), "(" + std::string(78, 'b') + "\\\\)  200   400 gt");
   // Sizes 2 and 4 draw in the small font, without gsave; the offsets move by the cell.
-  PLTPAR.characterSize = 2;
+  gPltPar.characterSize = 2;
   PLTDSP(kOpCharacterSize);
-  PLTPAR.textOffsetX = 1.0f;
-  PLTPAR.textOffsetY = -0.5f;
+  gPltPar.textOffsetX = 1.0f;
+  gPltPar.textOffsetY = -0.5f;
   text("s");
-  const int32_t dx = intOf(PLTDEV.cellWidth / 0.5f);
-  const int32_t dy = intOf(-0.5f * PLTDEV.cellHeight / 0.5f);
+  const int32_t dx = intOf(gPltDev.cellWidth / 0.5f);
+  const int32_t dy = intOf(-0.5f * gPltDev.cellHeight / 0.5f);
   EXPECT_EQ(fresh(), (Lines{"(s)" + fmt::editI(200 + dx, 5) + " " + fmt::editI(400 + dy, 5) +
                             " gt"}));
   // An inquiry draws nothing.
-  PLTPAR.textCount = -1;
+  gPltPar.textCount = -1;
   PLTDSP(kOpText);
-  EXPECT_EQ(PLTCTB.textAnswer, kTextInquiryAnswer);
+  EXPECT_EQ(gPltCtb.textAnswer, kTextInquiryAnswer);
   EXPECT_TRUE(fresh().empty());
 }
 
 TEST_F(PsDraw, MarkersTakeTheSolidThinLine) {
   monochromeHalf();
   at(kOpMove, 100, 200);
-  PLTPAR.marker = 12;
+  gPltPar.marker = 12;
   PLTDSP(kOpMarker);
   EXPECT_EQ(fresh(), (Lines{"[] 0 setdash", "0 setgray",
                             "     1.00000     1.00000   200   400 mi "}));
-  EXPECT_EQ(PLTPAR.marker, 8);
-  EXPECT_EQ(PLTDEV.lineAttribute, 1);
+  EXPECT_EQ(gPltPar.marker, 8);
+  EXPECT_EQ(gPltDev.lineAttribute, 1);
   // A wider line is made thin for the marker and given back after it.
-  PLTPAR.lineAttribute = -1;
+  gPltPar.lineAttribute = -1;
   PLTDSP(kOpLineAttribute);
   EXPECT_EQ(fresh(), Lines{"    2 setlinewidth"});
-  PLTPAR.marker = 0;
-  PLTPAR.markerScale = 2.0f;
+  gPltPar.marker = 0;
+  gPltPar.markerScale = 2.0f;
   PLTDSP(kOpMarker);
   EXPECT_EQ(fresh(), (Lines{"    1 setlinewidth", "     2.00000     2.00000   200   400  pl",
                             "    2 setlinewidth"}));
@@ -100,11 +100,11 @@ TEST_F(PsDraw, LineStyles) {
   } cases[] = {{1, {"[] 0 setdash"}}, {2, {"[150] 0 setdash"}}, {3, {"[300] 0 setdash"}},
                {4, {}},   {0, {"    1 setlinewidth"}}, {-3, {"    4 setlinewidth"}}};
   for (const auto& c : cases) {
-    PLTPAR.lineAttribute = c.value;
+    gPltPar.lineAttribute = c.value;
     PLTDSP(kOpLineAttribute);
     EXPECT_EQ(fresh(), c.lines) << c.value;
   }
-  EXPECT_EQ(PLTDEV.lineAttribute, 4);
+  EXPECT_EQ(gPltDev.lineAttribute, 4);
 }
 
 TEST_F(PsDraw, FillsInMonochrome) {
@@ -135,10 +135,10 @@ TEST_F(PsDraw, FillsInMonochrome) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[4].substr(lines[4].size() - 6), " 20 gp");
   // Opcode 35 leaves the colour count of monochrome output.
-  PLTPAR.colourTable = 4;
+  gPltPar.colourTable = 4;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourCount, 31);
-  EXPECT_EQ(PLTDEV.colourTableCount, 4);
+  EXPECT_EQ(gPltDev.colourCount, 31);
+  EXPECT_EQ(gPltDev.colourTableCount, 4);
 }
 
 TEST_F(PsDraw, LinesAndPolylines) {
@@ -154,20 +154,20 @@ TEST_F(PsDraw, LinesAndPolylines) {
   points(kOpPolyline, {{3, 3}});
   EXPECT_TRUE(fresh().empty());
   // A selected transformation maps the points and writes them back.
-  PLTDEV.selectedTransform = 2;
-  PLTDEV.mapScale = 2.0f;
+  gPltDev.selectedTransform = 2;
+  gPltDev.mapScale = 2.0f;
   at(kOpDraw, 50, 10);
   EXPECT_EQ(fresh(), Lines{"   200    40    60    20 gv"});
-  EXPECT_FLOAT_EQ(PLTPAR.pointX, 100.0f);
+  EXPECT_FLOAT_EQ(gPltPar.pointX, 100.0f);
 }
 
 // Colour output on white paper: basic colours 1 and 8 trade places while the document is
 // open, and come back at its end.
 TEST_F(PsDraw, ColourOnWhite) {
   open(4);
-  EXPECT_EQ(PLTCTB.shade(kBasicColourTable, 2, 1), 8);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 12);
+  EXPECT_EQ(gPltCtb.shade(kBasicColourTable, 2, 1), 8);
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 12);
   fresh();
   colour(2);
   at(kOpMove, 10, 10);
@@ -195,14 +195,14 @@ TEST_F(PsDraw, ColourOnWhite) {
   at(kOpDraw, 10.501f, 10);
   EXPECT_TRUE(fresh().empty());
   // A table outside 0..10 leaves both counts.
-  PLTPAR.colourTable = 11;
+  gPltPar.colourTable = 11;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
-  EXPECT_EQ(PLTDEV.colourCount2, 12);
-  PLTPAR.colourTable = 4;
+  EXPECT_EQ(gPltDev.colourCount, 12);
+  EXPECT_EQ(gPltDev.colourCount2, 12);
+  gPltPar.colourTable = 4;
   PLTDSP(kOpColourTable);
-  EXPECT_EQ(PLTDEV.colourCount, 21);
-  EXPECT_EQ(PLTDEV.colourCount2, 21);
+  EXPECT_EQ(gPltDev.colourCount, 21);
+  EXPECT_EQ(gPltDev.colourCount2, 21);
 
   commandLine("PLOT (A)\\");
   PLTDSP(kOpClose);
@@ -218,21 +218,21 @@ TEST_F(PsDraw, ColourOnWhite) {
             (Lines{"centretext", "grestore", "%%EndObject", "showpage", "saveobj restore",
                    "%%Trailer", "%%Pages:   1"}));
   // The device and the colours of the console are back; the current colour is 0.
-  EXPECT_EQ(PLTDEV.currentColour, 0);
-  EXPECT_EQ(PLTDEV.colourCount, 12);
+  EXPECT_EQ(gPltDev.currentColour, 0);
+  EXPECT_EQ(gPltDev.colourCount, 12);
   for (int32_t row = 1; row <= 3; ++row) {
-    EXPECT_EQ(PLTCTB.shade(kBasicColourTable, row, 1), 1);
-    EXPECT_EQ(PLTCTB.shade(kBasicColourTable, row, 8), 8);
+    EXPECT_EQ(gPltCtb.shade(kBasicColourTable, row, 1), 1);
+    EXPECT_EQ(gPltCtb.shade(kBasicColourTable, row, 8), 8);
   }
-  EXPECT_EQ(PLTCTB.count(4), 21);
-  EXPECT_EQ(PLTCAP.word(1), 1);
+  EXPECT_EQ(gPltCtb.count(4), 21);
+  EXPECT_EQ(gPltCap.word(1), 1);
 }
 
 // A fill takes the colour table its record names (PLTPAR word 624), also before any
 // opcode 35 has selected one on the device.
 TEST_F(PsDraw, AShadedFillTakesTheTableOfItsRecord) {
   open(4);
-  ASSERT_EQ(PLTDEV.colourTableCount, 0);
+  ASSERT_EQ(gPltDev.colourTableCount, 0);
   auto colourLine = [](int32_t pen) {
     return fmt::editF(LASSTA.red(pen), 7, 4) + fmt::editF(LASSTA.green(pen), 7, 4) +
            fmt::editF(LASSTA.blue(pen), 7, 4) + " C";
@@ -240,7 +240,7 @@ TEST_F(PsDraw, AShadedFillTakesTheTableOfItsRecord) {
   for (int32_t table : {4, 6}) {
     SCOPED_TRACE(table);
     fresh();
-    PLTPAR.colourTable = table;
+    gPltPar.colourTable = table;
     points(kOpFill, {{0, 0}, {10, 0}, {10, 10}}, -3);
     const int32_t pen = PENCOL(table, -3, 3) + 1;
     ASSERT_NE(pen, PENCOL(0, -3, 3) + 1) << "the table makes a difference";
@@ -274,11 +274,11 @@ TEST_F(PsDraw, ObjectKinds) {
   settings({{"Background", "Black"}});
   open(2);
   fresh();
-  PLTPAR.objectKind = 3;
+  gPltPar.objectKind = 3;
   PLTDSP(kOpObjectKind);
-  PLTPAR.objectKind = 4;
+  gPltPar.objectKind = 4;
   PLTDSP(kOpObjectKind);
-  PLTPAR.objectKind = 99;
+  gPltPar.objectKind = 99;
   PLTDSP(kOpObjectKind);
   EXPECT_EQ(fresh(), (Lines{"gsave {1 exch sub}", " currenttransfer concatprocs", "settransfer",
                             "erasepage grestore", "%%BeginObject: BORDER_TO_SCREEN/TABLE_ETC  3",
@@ -294,7 +294,7 @@ TEST_F(PsDraw, ObjectKinds) {
   // A new page is erased white: its first object makes it black again.
   PLTDSP(kOpNewPage);
   fresh();
-  PLTPAR.objectKind = 3;
+  gPltPar.objectKind = 3;
   PLTDSP(kOpObjectKind);
   PLTDSP(kOpObjectKind);
   const Lines page = fresh();

@@ -52,15 +52,15 @@ class PostScriptFixture : public PlotFixture {
     std::filesystem::create_directory(dir.file("str"));
     setenv("KVRSTR", dir.file("str").c_str(), 1);
     const int32_t options[] = {-1, 1, 4, 120, 90, 60, 60, 90, 60, 50, 50, 1, 1, 1, 1};
-    for (int32_t k = 1; k <= 15; ++k) PLTOPT.word(k) = options[k - 1];
-    PLTCAP.deviceName().assign("Alpha");
-    PLTCAP.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+    for (int32_t k = 1; k <= 15; ++k) gPltOpt.word(k) = options[k - 1];
+    gPltCap.deviceName().assign("Alpha");
+    gPltCap.words = {1, 9, 1, 3, 1, 2, 6, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
     DEFCOL();
-    PLTDEV.colourCount = 12;
-    PLTDEV.colourCount2 = 12;
-    PLTDEV.currentColour = 5;
-    PLTDEV.cellHeight = 10.0f;
-    PLTDEV.selectedTransform = 1;
+    gPltDev.colourCount = 12;
+    gPltDev.colourCount2 = 12;
+    gPltDev.currentColour = 5;
+    gPltDev.cellHeight = 10.0f;
+    gPltDev.selectedTransform = 1;
     setClockOverride(LocalTime{2024, 3, 5, 10, 30, 0});
     gIoMode = {};
     gIoMode.release = 1;
@@ -78,7 +78,7 @@ class PostScriptFixture : public PlotFixture {
     gIoMode = {};
     gDbLevl = {};
     gCtlRec = {};
-    IDXLAY = {};
+    gIdxLay = {};
     gCmdLin = {};
     LASSTA = {};
     PSCSAV = {};
@@ -106,28 +106,28 @@ class PostScriptFixture : public PlotFixture {
   }
 
   static void at(int32_t opcode, float x, float y) {
-    PLTPAR.pointX = x;
-    PLTPAR.pointY = y;
+    gPltPar.pointX = x;
+    gPltPar.pointY = y;
     PLTDSP(opcode);
   }
   static void colour(int32_t c) {
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     PLTDSP(kOpColour);
   }
   static void text(const std::string& s) {
-    for (size_t k = 0; k < s.size(); ++k) PLTPAR.text[k] = codeOf(s[k]);
-    PLTPAR.textCount = static_cast<int32_t>(s.size());
+    for (size_t k = 0; k < s.size(); ++k) gPltPar.text[k] = codeOf(s[k]);
+    gPltPar.textCount = static_cast<int32_t>(s.size());
     PLTDSP(kOpText);
   }
   // A fill (opcode 16) or polyline (29) through POINTS in colour C.
   static void points(int32_t opcode, const std::vector<std::pair<float, float>>& pts,
                      int32_t c = 0) {
-    PLTPAR.pointCount = static_cast<int32_t>(pts.size());
+    gPltPar.pointCount = static_cast<int32_t>(pts.size());
     for (size_t k = 0; k < pts.size(); ++k) {
-      PLTPAR.x[k] = pts[k].first;
-      PLTPAR.y[k] = pts[k].second;
+      gPltPar.x[k] = pts[k].first;
+      gPltPar.y[k] = pts[k].second;
     }
-    PLTPAR.colour = c;
+    gPltPar.colour = c;
     PLTDSP(opcode);
   }
 

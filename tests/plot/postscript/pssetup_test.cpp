@@ -51,13 +51,13 @@ TEST_F(PsSetup, ThePrologWithoutSettings) {
   EXPECT_FALSE(has(lines, "%%BeginProcSet concatprocs"));  // white paper
 
   // The device words and the cell after the prolog.
-  EXPECT_EQ(PLTCAP.deviceName().trimmed(), "Postscript");
-  EXPECT_EQ(PLTCAP.word(2), 2);
-  EXPECT_EQ(PLTDEV.colourCount, 31);
-  EXPECT_EQ(PLTDEV.colourCount2, 0);
-  EXPECT_EQ(PLTPAR.markerScale, 1.0f);
-  EXPECT_FLOAT_EQ(PLTDEV.cellHeight, 8.0f / LASSTA.s);
-  EXPECT_FLOAT_EQ(PLTDEV.cellWidth, 0.6f * 8.0f / LASSTA.s);
+  EXPECT_EQ(gPltCap.deviceName().trimmed(), "Postscript");
+  EXPECT_EQ(gPltCap.word(2), 2);
+  EXPECT_EQ(gPltDev.colourCount, 31);
+  EXPECT_EQ(gPltDev.colourCount2, 0);
+  EXPECT_EQ(gPltPar.markerScale, 1.0f);
+  EXPECT_FLOAT_EQ(gPltDev.cellHeight, 8.0f / LASSTA.s);
+  EXPECT_FLOAT_EQ(gPltDev.cellWidth, 0.6f * 8.0f / LASSTA.s);
 }
 
 TEST_F(PsSetup, TheUserKeyOnlyWhenTheUserLevelWasFound) {
@@ -179,8 +179,8 @@ TEST_F(PsSetup, ColourAndMonochromeSettings) {
     DEFCOL();
     ASSERT_TRUE(openPlotFile("colour" + std::to_string(file) + ".ps"));
     open(c.device);
-    EXPECT_EQ(PLTCAP.word(2), c.colour ? 9 : 2) << file;
-    EXPECT_EQ(PLTDEV.colourCount, c.colour ? 12 : 31) << file;
+    EXPECT_EQ(gPltCap.word(2), c.colour ? 9 : 2) << file;
+    EXPECT_EQ(gPltDev.colourCount, c.colour ? 12 : 31) << file;
     colour(2);
     at(kOpMove, 10, 10);
     at(kOpDraw, 20, 10);
@@ -197,7 +197,7 @@ TEST_F(PsSetup, FontsAndTheirSizes) {
             {"FontSize", "10"},
             {"SmallFontSize", "x"},  // not a number: 0.0
             {"SymbolScale", "2"}});
-  PLTDEV.window = {0.0f, 15750.0f, 0.0f, 10000.0f};  // Q = 0.5
+  gPltDev.window = {0.0f, 15750.0f, 0.0f, 10000.0f};  // Q = 0.5
   open(2);
   const Lines lines = fresh();
   EXPECT_TRUE(has(lines, "%%DocumentFonts: Helvetica"));
@@ -261,8 +261,8 @@ TEST_F(PsSetup, DebugLinesGoToTheStandardOutput) {
 // A window of no extent after a character height of 0: the extents count as 1.0, so no
 // size of the prolog is infinite or not a number, and no field overflows into asterisks.
 TEST_F(PsSetup, ADegenerateWindowGivesAFiniteProlog) {
-  PLTDEV.window = {5.0f, 5.0f, 5.0f, 5.0f};
-  PLTDEV.cellHeight = 0.0f;
+  gPltDev.window = {5.0f, 5.0f, 5.0f, 5.0f};
+  gPltDev.cellHeight = 0.0f;
   open(4);
   for (const std::string& line : fresh()) {
     EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
