@@ -496,6 +496,7 @@ struct HeldPages {
   std::vector<int32_t> unwritten;
   int64_t heldBytes = 0;
   int64_t peakHeldBytes = 0;
+  bool fellBackSince = false;  // FELL BACK since holdDataPages, for the statistics
   int64_t limit = 0;
   // The gathered run: pages runFirst .. runFirst + runPages - 1, one after the other,
   // each in a page buffer of its own.
@@ -830,6 +831,7 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   // memory, and the road's walks read them from what it keeps.
   if (h.heldBytes + h.pageBytes() > limit) {
     h.state = HoldingState::FellBack;
+    h.fellBackSince = true;
     return nullptr;
   }
   const bool composed = static_cast<bool>(owned);
@@ -842,6 +844,7 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
     writeHeld([](int32_t, const HeldPage&) { return true; }, true, false);
     h.unwritten.clear();
     h.state = HoldingState::FellBack;
+    h.fellBackSince = true;
     return nullptr;
   }
   HeldPage& p = h.pages[page];
@@ -1058,6 +1061,7 @@ void holdDataPages(std::span<const int32_t> classes) {
   }
   h.classes.assign(classes.begin(), classes.end());
   h.state = HoldingState::Holding;
+  h.fellBackSince = false;
   h.peakHeldBytes = h.heldBytes;
   checkHeldPages();
 }
@@ -1202,8 +1206,7 @@ void dropDraft(std::span<const int32_t> draft) {
 
 HeldPageStatistics heldPageStatistics() {
   const HeldPages& h = held();
-  return {h.heldBytes, h.peakHeldBytes, h.state == HoldingState::FellBack,
-          arena().idleBytes()};
+  return {h.heldBytes, h.peakHeldBytes, h.fellBackSince, arena().idleBytes()};
 }
 
 void setHeldPageLimit(int64_t bytes) { held().limit = bytes; }

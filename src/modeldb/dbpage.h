@@ -372,7 +372,7 @@ std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
 struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now
   int64_t peakHeldBytes = 0;  // the most held at once since holdDataPages
-  bool fellBack = false;      // the run passed the limit and holds no more
+  bool fellBack = false;      // the run passed the limit since holdDataPages
   // The bytes of page buffers no longer in use, kept for the next pages in units that
   // hold pages in use (a unit with none goes back to the run's memory).
   int64_t idleBytes = 0;
