@@ -41,10 +41,10 @@
 //   FAILED       a write of held, gathered or composed pages failed. As FELL BACK: none
 //                is held anew, the pages held stay held and are read from memory. What
 //                each page is then is said below ("A failed write"). A failure in a call
-//                that stops (PAGWR, a gathered run full, pagesBeforeNames, flushHeldPages
-//                but QUIET) stops at once, and the export's end drops the database
-//                (endHeldPages, QUIET); a QUIET flush or close answers false instead, and
-//                its caller stops.
+//                that stops (PAGWR, a gathered run full, pagesBeforeNames, a release,
+//                flushHeldPages not QUIET) stops at once, and the export's end drops
+//                the database (endHeldPages, QUIET); a QUIET flush or close answers
+//                false instead, and its caller stops.
 // Moves of the run: holdDataPages, NOT HOLDING -> HOLDING (FELL BACK or FAILED -> HOLDING
 // too); holdPage, HOLDING -> FELL BACK; a failed write of pages, HOLDING or FELL BACK ->
 // FAILED (a write that the operator retried and that succeeded leaves the state as it
@@ -96,8 +96,8 @@
 // A page is marked as in the file (inFile, changed false; a page to compose no longer
 // owed) only once the write of its run returned. A failed write leaves:
 //   HELD DIRTY/CHANGED   as it was, its copy changed: the next flush writes it again; a
-//                        close or a release writes what it can and drops it, so the file
-//                        keeps the bytes it had (none, for a page it never had).
+//                        QUIET close drops it, so the file keeps the bytes it had (none,
+//                        for a page it never had); a release stops with it still held.
 //   GATHERED             dropped with its run: the file keeps the bytes it had.
 //   TO COMPOSE owed      still owed: the next flush composes and writes it again; a close
 //                        forgets it.
