@@ -264,7 +264,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   int32_t remembered = -9999;
   int32_t n = 0;
   int32_t length = 0;
-  int32_t cornersPlusOne = 0;
+  int32_t corners = 0;
   int32_t count = 0;
   int32_t previous = 0;
   // The type remembered stores node m of the host's list at word toWord[0] + m * stride.
@@ -299,7 +299,7 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
         ELNORD(1, ElementType{type}, order);
         n = ELNCNT(ElementType{type});
         length = RECCLS(ElementType{type});
-        cornersPlusOne = ELTCOR(ElementType{type}) + 1;
+        corners = ELTCOR(ElementType{type});
         remembered = type;
         typeKnown = true;
         moves = 0;
@@ -365,17 +365,8 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
       previous = id;
       continue;
     }
-    // The entry whole: the words the display build fills later (the nodes' sequence
-    // numbers, the faces) are 0 until then.
-    std::fill_n(&pages.word(q), length, 0);
-    pages.word(q) = id;
-    pages.word(q + 1) = count;
-    pages.word(q + 2) = type;
-    pages.word(q + 3) = rec[3];  // IEATT1
-    pages.word(q + 4) = rec[4];  // IEATT2
-    pages.word(q + 5) = rec[5];  // ISYS
-    pages.word(q + 6) = cornersPlusOne;
     int32_t* entry = &pages.word(q);
+    writeElementEntry(entry, length, {id, count, type, rec[3], rec[4], rec[5], corners});
     if (inOrder) {
       int32_t* to = entry + toWord[0];
       for (const int32_t* from = idWords; from != idWords + n; ++from, to += stride) *to = *from;

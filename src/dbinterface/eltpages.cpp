@@ -146,13 +146,9 @@ void composeElementPage(int32_t page, std::span<int32_t> words) {
     const int32_t length = RECCLS(ElementType{type});
     if (length < 1 || q + length - 1 > size) break;
     int32_t* entry = &words[static_cast<std::size_t>(q - 1)];
-    entry[0] = m.idOf(i);
-    entry[1] = static_cast<int32_t>(i + 1);
-    entry[2] = type;
-    entry[3] = m.ieatt1[i];
-    entry[4] = m.ieatt2[i];
-    entry[5] = m.isysOf(i);
-    entry[6] = ELTCOR(ElementType{type}) + 1;
+    writeElementEntry(entry, length,
+                      {m.idOf(i), static_cast<int32_t>(i + 1), type, m.ieatt1[i], m.ieatt2[i],
+                       m.isysOf(i), ELTCOR(ElementType{type})});
     const std::size_t from = m.firstNode[i];
     const std::size_t nodes = m.firstNode[i + 1] - from;
     for (std::size_t k = 1; k <= nodes; ++k) {

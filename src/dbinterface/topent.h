@@ -6,6 +6,7 @@
 // The nodes stand in the stored order of their element type (ELNORD, modeldb/elnord.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -20,5 +21,32 @@ int32_t TOPNOD(std::span<const int32_t> page, int32_t q, int32_t k);
 
 // Word Q + 3 of PAGE: for an element entry beginning at Q, its IEATT1.
 int32_t ENTW3(std::span<const int32_t> page, int32_t q);
+
+// The words of an element entry before its nodes.
+struct ElementEntryHead {
+  int32_t id = 0;
+  int32_t sequence = 0;  // the element's position in the dataset, from 1
+  int32_t type = 0;
+  int32_t ieatt1 = 0;
+  int32_t ieatt2 = 0;
+  int32_t isys = 0;
+  int32_t corners = 0;   // ELTCOR of its type; the entry keeps it plus one
+};
+
+// Lays out the LENGTH words (RECCLS of its type) of an element entry at ENTRY: all 0, then
+// words 1 to 7 from HEAD. The caller then stores node k at word topologyNodeWord(k); the
+// words the display build fills later (the nodes' sequence numbers, the faces) stay 0.
+// The one layout of an entry: DIPET builds its pages with it and the page composer
+// composes them with it, so that a composed page is the page DIPET builds.
+inline void writeElementEntry(int32_t* entry, int32_t length, const ElementEntryHead& head) {
+  std::fill_n(entry, length, 0);
+  entry[0] = head.id;
+  entry[1] = head.sequence;
+  entry[2] = head.type;
+  entry[3] = head.ieatt1;
+  entry[4] = head.ieatt2;
+  entry[5] = head.isys;
+  entry[6] = head.corners + 1;
+}
 
 }  // namespace kvr

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <cassert>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -96,6 +99,7 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
                   const DbFileSlot& slot);
 void returnCopiedDraft(const int32_t* words) noexcept;
 void pagesBeforeNames();
+void checkHeldPages(bool everyPage = true);
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction) {
   DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
@@ -106,7 +110,11 @@ void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
     // go to the file before it.
     if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) pagesBeforeNames();
   }
-  if (PAGCLS(cls) == kDataFileSlot && heldTransfer(cls, page, buffer, direction, slot)) return;
+  if (PAGCLS(cls) == kDataFileSlot) {
+    const bool done = heldTransfer(cls, page, buffer, direction, slot);
+    checkHeldPages(false);
+    if (done) return;
+  }
   PAGDSP(buffer, page, slot.pageSize, direction, slot.unit);
 }
 
@@ -471,9 +479,11 @@ struct HeldPage {
   bool inFile = false;  // written to the file at least once since it was held
 };
 
+// The states of the run (dbpage.h).
+enum class HoldingState { NotHolding, Holding, FellBack, Failed };
+
 struct HeldPages {
-  bool active = false;
-  bool fellBack = false;
+  HoldingState state = HoldingState::NotHolding;
   std::vector<int32_t> classes;
   int32_t unit = -1;
   std::string file;  // the unit's file when the holding began
@@ -487,6 +497,7 @@ struct HeldPages {
   std::vector<int32_t> unwritten;
   int64_t heldBytes = 0;
   int64_t peakHeldBytes = 0;
+  bool fellBackSince = false;  // FELL BACK since holdDataPages, for the statistics
   int64_t limit = 0;
   // The gathered run: pages runFirst .. runFirst + runPages - 1, one after the other,
   // each in a page buffer of its own.
@@ -528,8 +539,11 @@ struct HeldPages {
     return static_cast<int32_t>(std::max<int64_t>(1, (kGatheredRunBytes + pageBytes() - 1) /
                                                          std::max<int64_t>(pageBytes(), 1)));
   }
+  bool active() const { return state != HoldingState::NotHolding; }
+  // Pages are held anew only in HOLDING.
   bool holds(int32_t cls) const {
-    return !fellBack && std::find(classes.begin(), classes.end(), cls) != classes.end();
+    return state == HoldingState::Holding &&
+           std::find(classes.begin(), classes.end(), cls) != classes.end();
   }
   bool inRun(int32_t page) const {
     return runPages > 0 && page >= runFirst && int64_t{page} < int64_t{runFirst} + runPages;
@@ -540,15 +554,61 @@ struct HeldPages {
 // As the arena: never destroyed, in storage of its own.
 HeldPages& held() { return lasting<HeldPages>(); }
 
+// The invariants of dbpage.h's top, asserted after each move in a build without NDEBUG
+// (the debug and sanitizer builds, whose tests run them). The moves made for each page
+// (PAGRD, PAGWR, composeLater, retireHeldPage) check what costs nothing; the others walk
+// every page.
+#ifndef NDEBUG
+#define KVR_HELD_CHECK(condition, page) assert(condition)
+
+void checkHeldPages(bool everyPage) {
+  HeldPages& h = held();
+  KVR_HELD_CHECK(h.heldBytes == static_cast<int64_t>(h.pages.size()) * h.pageBytes(), 0);
+  KVR_HELD_CHECK(h.peakHeldBytes >= h.heldBytes, 0);
+  KVR_HELD_CHECK(h.runPages == static_cast<int32_t>(h.run.size()), h.runFirst);
+  KVR_HELD_CHECK(h.order.capacity() >= h.pages.size(), 0);
+  KVR_HELD_CHECK(h.composeOwed >= 0 && h.composeOwed <= static_cast<int64_t>(h.composable.size()), 0);
+  if (!h.active()) {
+    KVR_HELD_CHECK(h.pages.empty() && h.runPages == 0 && h.composable.empty(), 0);
+  }
+  if (!everyPage) return;
+  int64_t owed = 0;
+  for (const auto& [page, c] : h.composable) {
+    KVR_HELD_CHECK(page > kHeaderPage, page);
+    KVR_HELD_CHECK(h.pages.count(page) == 0 && !h.inRun(page), page);
+    KVR_HELD_CHECK(h.composerOf(c.cls) != nullptr, page);
+    if (!c.inFile) ++owed;
+  }
+  KVR_HELD_CHECK(owed == h.composeOwed, 0);
+  for (const auto& [page, p] : h.pages) {
+    KVR_HELD_CHECK(page > kHeaderPage && PAGCLS(p.cls) == kDataFileSlot, page);
+    KVR_HELD_CHECK(p.words != nullptr && !h.inRun(page), page);
+  }
+  for (const PageBuffer& b : h.run) KVR_HELD_CHECK(b != nullptr, h.runFirst);
+  KVR_HELD_CHECK(h.runPages == 0 || h.runFirst > kHeaderPage, h.runFirst);
+}
+#undef KVR_HELD_CHECK
+#else
+void checkHeldPages(bool) {}
+#endif
+
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
 // A failure stops as PAGWR does, naming FIRST, unless QUIET. Answers false when the write
 // failed.
 bool writePages(int32_t first, std::span<const std::span<const int32_t>> words, bool quiet) {
   HeldPages& h = held();
   if (words.empty()) return true;
-  if (quiet) return io::writeDirectRecords(h.unit, first, words) == io::kIosOk;
-  withDialogue([&] { return io::writeDirectRecords(h.unit, first, words); }, first, h.size,
-               RecordIo::Write, h.unit);
+  // A failure leaves the run FAILED, also where it stops here; a retry that the operator
+  // asked for and that succeeded puts it back.
+  const HoldingState before = h.state;
+  const auto attempt = [&] {
+    const int32_t status = io::writeDirectRecords(h.unit, first, words);
+    if (status != io::kIosOk && h.active()) h.state = HoldingState::Failed;
+    return status;
+  };
+  if (quiet) return attempt() == io::kIosOk;
+  withDialogue(attempt, first, h.size, RecordIo::Write, h.unit);
+  h.state = before;
   return true;
 }
 
@@ -558,10 +618,11 @@ constexpr std::size_t kMostPagesAWrite = 256;
 // Pages collected for gathered writes, in page order, in storage of its own, so that the
 // writes of a force or a close take no memory: a page that does not follow those
 // collected, or one past the most, writes them first. A failure stops as PAGWR does,
-// unless QUIET.
+// unless QUIET. With HELD the pages are held pages, each marked as in the file, unchanged,
+// once the write of its run returned: one whose write failed stays as it was.
 class PageWrites {
  public:
-  explicit PageWrites(bool quiet) : quiet_(quiet) {}
+  explicit PageWrites(bool quiet, bool held = false) : quiet_(quiet), held_(held) {}
   void add(int32_t page, const int32_t* words) {
     if (count_ > 0 && (int64_t{first_} + static_cast<int64_t>(count_) != page ||
                        count_ == pages_.size())) {
@@ -578,29 +639,43 @@ class PageWrites {
 
  private:
   void write() {
-    written_ = writePages(first_, std::span(pages_).first(count_), quiet_) && written_;
+    const bool ok = writePages(first_, std::span(pages_).first(count_), quiet_);
+    if (ok && held_) {
+      HeldPages& h = held();
+      for (std::size_t k = 0; k < count_; ++k) {
+        HeldPage& p = h.pages.find(first_ + static_cast<int32_t>(k))->second;
+        p.changed = false;
+        p.inFile = true;
+      }
+    }
+    written_ = ok && written_;
     count_ = 0;
   }
   std::array<std::span<const int32_t>, kMostPagesAWrite> pages_;
   std::size_t count_ = 0;
   int32_t first_ = 0;
   bool quiet_;
+  bool held_;
   bool written_ = true;
 };
 
 bool flushRun(bool quiet) {
   HeldPages& h = held();
   if (h.runPages == 0) return true;
-  const int32_t first = h.runFirst;
-  const int32_t pages = h.runPages;
-  h.runPages = 0;
+  // The run is gone once its write returned, or stopped: a page whose write failed is as
+  // the file has it.
+  struct RunGone {
+    HeldPages& h;
+    ~RunGone() {
+      h.run.clear();
+      h.runPages = 0;
+    }
+  } gone{h};
   PageWrites writes(quiet);
-  for (int32_t k = 0; k < pages; ++k) {
-    writes.add(first + k, h.run[static_cast<std::size_t>(k)].get());
+  for (int32_t k = 0; k < h.runPages; ++k) {
+    writes.add(h.runFirst + k, h.run[static_cast<std::size_t>(k)].get());
   }
-  const bool written = writes.finish();
-  h.run.clear();
-  return written;
+  return writes.finish();
 }
 
 // Writes the changed held pages that CHOOSE chooses, in page order, runs
@@ -615,13 +690,10 @@ bool writeHeld(const Choose& choose, bool drop, bool quiet) {
     if (choose(page, p)) numbers.push_back(page);
   }
   std::sort(numbers.begin(), numbers.end());
-  PageWrites writes(quiet);
+  PageWrites writes(quiet, true);
   for (const int32_t page : numbers) {
-    HeldPage& p = h.pages.find(page)->second;
-    if (!p.changed) continue;
-    writes.add(page, p.words.get());
-    p.changed = false;
-    p.inFile = true;
+    const HeldPage& p = h.pages.find(page)->second;
+    if (p.changed) writes.add(page, p.words.get());
   }
   const bool written = writes.finish();
   if (drop) {
@@ -688,10 +760,18 @@ bool writeComposed(int32_t cls, bool drop, bool quiet) {
                                                  kMostComposedRun});
     int32_t* const words = unit == nullptr ? pageOfItsOwn() : static_cast<int32_t*>(unit);
     std::array<std::span<const int32_t>, kMostComposedRun> pages;
+    std::array<HeldPages::Composable*, kMostComposedRun> marks;
     std::size_t count = 0;
     int32_t first = 0;
+    // The pages of a run are in the file once its write returned; a failed write leaves
+    // them owed.
     const auto write = [&] {
-      written = writePages(first, std::span(pages).first(count), quiet) && written;
+      const bool ok = writePages(first, std::span(pages).first(count), quiet);
+      if (ok) {
+        for (std::size_t k = 0; k < count; ++k) marks[k]->inFile = true;
+        h.composeOwed -= static_cast<int64_t>(count);
+      }
+      written = ok && written;
       count = 0;
     };
     for (auto& [page, c] : h.composable) {
@@ -704,9 +784,8 @@ bool writeComposed(int32_t cls, bool drop, bool quiet) {
       if (count == 0) first = page;
       const std::span<int32_t> into(words + count * size, size);
       composer->compose(page, into);
+      marks[count] = &c;
       pages[count++] = into;
-      c.inFile = true;
-      --h.composeOwed;
     }
     write();
     mem::giveRunMemory(unit, mem::kRunUnitBytes);
@@ -743,7 +822,8 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   // other is held. The pages left to compose stay so in any case: they take no page of
   // memory, and the road's walks read them from what it keeps.
   if (h.heldBytes + h.pageBytes() > limit) {
-    h.fellBack = true;
+    h.state = HoldingState::FellBack;
+    h.fellBackSince = true;
     return nullptr;
   }
   const bool composed = static_cast<bool>(owned);
@@ -755,7 +835,8 @@ HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
     flushRun(false);
     writeHeld([](int32_t, const HeldPage&) { return true; }, true, false);
     h.unwritten.clear();
-    h.fellBack = true;
+    h.state = HoldingState::FellBack;
+    h.fellBackSince = true;
     return nullptr;
   }
   HeldPage& p = h.pages[page];
@@ -857,14 +938,11 @@ void pagesBeforeNames() {
   std::vector<int32_t>& numbers = h.unwritten;
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  PageWrites writes(false);
+  PageWrites writes(false, true);
   for (const int32_t page : numbers) {
     const auto found = h.pages.find(page);
     if (found == h.pages.end() || found->second.inFile) continue;
-    HeldPage& p = found->second;
-    writes.add(page, p.words.get());
-    p.changed = false;
-    p.inFile = true;
+    writes.add(page, found->second.words.get());
   }
   writes.finish();
   numbers.clear();
@@ -874,12 +952,14 @@ void pagesBeforeNames() {
 // it cannot (no run holds pages, no file, a page size the unit does not have).
 bool holdingServes(const DbFileSlot& slot) {
   HeldPages& h = held();
-  if (!h.active || slot.unit < 0) return false;
+  if (!h.active() || slot.unit < 0) return false;
   if (h.unit != slot.unit || h.size != slot.pageSize || !sameFile()) {
     // Another file, or another page size: what was held for the last goes out first (a
     // file closed meanwhile was written before its close).
     if (sameFile()) writeAll(true, false);
     dropHeld();
+    // A failure was the old file's.
+    if (h.state == HoldingState::Failed) h.state = HoldingState::Holding;
     if (slot.pageSize < 1 || io::unitRecl(slot.unit) != slot.pageSize) return false;
     h.unit = slot.unit;
     h.file = io::unitFileName(slot.unit);
@@ -972,9 +1052,10 @@ void holdDataPages(std::span<const int32_t> classes) {
     return;
   }
   h.classes.assign(classes.begin(), classes.end());
-  h.active = true;
-  h.fellBack = false;
+  h.state = HoldingState::Holding;
+  h.fellBackSince = false;
   h.peakHeldBytes = h.heldBytes;
+  checkHeldPages();
 }
 
 void releaseHeldPages(int32_t cls) {
@@ -982,11 +1063,13 @@ void releaseHeldPages(int32_t cls) {
   if (h.pages.empty()) return;
   writeHeld([cls](int32_t, const HeldPage& p) { return p.cls == cls; },
             true, false);
+  checkHeldPages();
 }
 
 void stopHoldingClass(int32_t cls) {
   releaseHeldPages(cls);
   std::erase(held().classes, cls);
+  checkHeldPages();
 }
 
 bool composePages(int32_t cls, PageComposer composer, std::function<void()> release) {
@@ -999,12 +1082,13 @@ bool composePages(int32_t cls, PageComposer composer, std::function<void()> rele
   holdingServes(gDbFiles.slot(kDataFileSlot));
   dropComposers(cls);
   // A run that holds no pages composes none; one past the limit still does.
-  if (!h.active || !holdingServes(gDbFiles.slot(kDataFileSlot))) {
+  if (!h.active() || !holdingServes(gDbFiles.slot(kDataFileSlot))) {
     h.lastComposed = 0;
     return false;
   }
   h.composers.push_back({cls, std::move(composer), std::move(release)});
   h.lastComposed = cls;
+  checkHeldPages();
   return true;
 }
 
@@ -1018,6 +1102,7 @@ bool composeLater(int32_t page, int32_t cls) {
   const auto [at, added] = h.composable.try_emplace(page, HeldPages::Composable{cls, false});
   if (added || at->second.inFile) ++h.composeOwed;
   at->second = {cls, false};
+  checkHeldPages(false);
   return true;
 }
 
@@ -1034,9 +1119,10 @@ void writeComposedPages(int32_t cls) {
   // is left to write.
   if (!sameFile()) {
     dropComposers(cls);
-    return;
+  } else {
+    writeComposed(cls, true, false);
   }
-  writeComposed(cls, true, false);
+  checkHeldPages();
 }
 
 void retireHeldPage(int32_t page) {
@@ -1046,26 +1132,37 @@ void retireHeldPage(int32_t page) {
   PageBuffer words = std::move(found->second.words);
   const bool changed = found->second.changed;
   h.pages.erase(found);
+  // Counted off before the gathered write, which may stop.
+  h.heldBytes -= h.pageBytes();
   if (changed) {
     const std::span<const int32_t> view(words.get(), static_cast<std::size_t>(h.size));
     gather(page, view, std::move(words));
   } else {
     h.recycle(std::move(words));
   }
-  h.heldBytes -= h.pageBytes();
+  checkHeldPages(false);
 }
 
-bool flushHeldPages(bool quiet) { return !sameFile() || writeAll(false, quiet); }
+bool flushHeldPages(bool quiet) {
+  const bool written = !sameFile() || writeAll(false, quiet);
+  checkHeldPages();
+  return written;
+}
 
 bool closeHeldPages(bool quiet) {
+  HeldPages& h = held();
   const bool written = !sameFile() || writeAll(true, quiet);
   dropHeld();
+  // A failure was the file's: the next file is held as any.
+  if (h.state == HoldingState::Failed) h.state = HoldingState::Holding;
+  checkHeldPages();
   return written;
 }
 
 bool endHeldPages(bool quiet) {
   const bool written = closeHeldPages(quiet);
-  held().active = false;
+  held().state = HoldingState::NotHolding;
+  checkHeldPages();
   return written;
 }
 
@@ -1085,7 +1182,7 @@ std::span<int32_t> draftPage(int32_t cls, int32_t page) {
 
 std::span<const int32_t> heldPageWords(int32_t cls, int32_t page) {
   HeldPages& h = held();
-  if (!h.active || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot || h.size < 1) return {};
+  if (!h.active() || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot || h.size < 1) return {};
   const DbFileSlot& slot = gDbFiles.slot(kDataFileSlot);
   if (slot.unit < 0 || h.unit != slot.unit || h.size != slot.pageSize) return {};
   const auto found = h.pages.find(page);
@@ -1101,7 +1198,7 @@ void dropDraft(std::span<const int32_t> draft) {
 
 HeldPageStatistics heldPageStatistics() {
   const HeldPages& h = held();
-  return {h.heldBytes, h.peakHeldBytes, h.fellBack, arena().idleBytes()};
+  return {h.heldBytes, h.peakHeldBytes, h.fellBackSince, arena().idleBytes()};
 }
 
 void setHeldPageLimit(int64_t bytes) { held().limit = bytes; }
@@ -1179,6 +1276,7 @@ bool giveBackDataPages(const DataPageMark& mark) {
   }
   slot.nextPage = first;
   slot.headerBehind = true;
+  checkHeldPages();
   return true;
 }
 

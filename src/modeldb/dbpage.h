@@ -29,7 +29,8 @@
 //
 // Units below 0 are pseudo-units, which keep logical pages on scratch files (PAGDSP).
 //
-// States of a writing run's data file (the holding; "Held pages" below says why):
+// States of a writing run's data file (the holding; "Held pages" below says why), one
+// value of the run (HoldingState):
 //   NOT HOLDING  every page goes to the file at its PAGWR and comes from it at its PAGRD.
 //   HOLDING      the classes named are held; the holding serves one unit, its file as it
 //                was when the holding took it up, and one page size.
@@ -37,11 +38,22 @@
 //                retired, released or closed, and none is held anew; or no memory was
 //                had: every held page was written and dropped. Pages are still gathered
 //                for their writes, and pages to compose stay so.
-// Moves of the run: holdDataPages, NOT HOLDING -> HOLDING (FELL BACK -> HOLDING too);
-// holdPage, HOLDING -> FELL BACK; endHeldPages (or holdDataPages of no class), any ->
-// NOT HOLDING, what is held and gathered written first. A change of the data file's unit,
+//   FAILED       a write of held, gathered or composed pages failed. As FELL BACK: none
+//                is held anew, the pages held stay held and are read from memory. What
+//                each page is then is said below ("A failed write"). A failure in a call
+//                that stops (PAGWR, a gathered run full, pagesBeforeNames, a release,
+//                flushHeldPages not QUIET) stops at once, and the export's end drops
+//                the database (endHeldPages, QUIET); a QUIET flush or close answers
+//                false instead, and its caller stops.
+// Moves of the run: holdDataPages, NOT HOLDING -> HOLDING (FELL BACK or FAILED -> HOLDING
+// too); holdPage, HOLDING -> FELL BACK; a failed write of pages, HOLDING or FELL BACK ->
+// FAILED (a write that the operator retried and that succeeded leaves the state as it
+// was); closeHeldPages, and a change of file seen by a transfer, FAILED -> HOLDING (the
+// failure was the old file's); endHeldPages (or holdDataPages of no class), any -> NOT
+// HOLDING, what is held and gathered written first. A change of the data file's unit,
 // file or page size seen by a transfer writes what was held for the old file and takes
-// up the new one (holdingServes); closeHeldPages writes and drops it all, the state kept.
+// up the new one (holdingServes); closeHeldPages writes what it can and drops it all, the
+// state kept but FAILED.
 //
 // States of a page of the data file other than page 1, while the run is not NOT HOLDING:
 //   IN FILE      neither held nor gathered: read from the file each time.
@@ -81,13 +93,30 @@
 //   TO COMPOSE -> IN FILE          writeComposedPages, closeHeldPages, endHeldPages and
 //                                  a composer taking over:
 //                                  written if owed, forgotten, the composer released.
+// A page is marked as in the file (inFile, changed false; a page to compose no longer
+// owed) only once the write of its run returned. A failed write leaves:
+//   HELD DIRTY/CHANGED   as it was, its copy changed: the next flush writes it again; a
+//                        QUIET close drops it, so the file keeps the bytes it had (none,
+//                        for a page it never had); a release stops with it still held.
+//   GATHERED             dropped with its run: the file keeps the bytes it had.
+//   TO COMPOSE owed      still owed: the next flush composes and writes it again; a close
+//                        forgets it.
+//   a page written alone (no memory to gather it) as GATHERED.
+// After any failure the next call works as in the run's state: a read is answered from
+// memory where the page is held, else from the file or the composer; a flush tries again
+// what is left; the close drops all. A stop inside a move leaves these invariants whole.
 // Invariants: a page is at most one of held, gathered, to compose and the draft, and the
-// draft is of a page neither held nor gathered; page 1 and the index file's pages are never held or
-// gathered, and before either is written no page is GATHERED or HELD DIRTY; in FELL BACK
-// no page is newly held; the bytes held never pass the limit; a read of a held or gathered page
-// is answered from memory, of any other from the file; the bytes a page has on the disk
-// after a flush are those of its last PAGWR, or those its composer gives. The calling thread makes every move: the page
-// layer has no thread of its own.
+// draft is of a page neither held nor gathered when handed out; page 1 and the index
+// file's pages are never held or gathered, and before either is written no page is
+// GATHERED or HELD DIRTY; in FELL BACK and FAILED no page is newly held; the bytes held
+// never pass the limit; a read of a held or gathered page is answered from memory, of any
+// other from the file; the bytes a page has on the disk after a flush that answered true
+// are those of its last PAGWR, or those its composer gives. In NOT HOLDING nothing is held,
+// gathered or to compose. The bookkeeping: the bytes held are the pages held times the
+// page's bytes; the gathered run's count is its buffers'; the room for the order of the
+// pages held covers them all; composeOwed counts the pages to compose not in the file,
+// each of a class with a composer. A build without NDEBUG (the debug and sanitizer
+// builds) asserts these after every move (checkHeldPages). The calling thread makes every move: the page layer has no thread of its own.
 #pragma once
 
 #include <array>
@@ -342,7 +371,7 @@ std::span<const int32_t> heldPageWords(int32_t cls, int32_t page);
 struct HeldPageStatistics {
   int64_t heldBytes = 0;      // the bytes of the pages held now
   int64_t peakHeldBytes = 0;  // the most held at once since holdDataPages
-  bool fellBack = false;      // the run passed the limit and holds no more
+  bool fellBack = false;      // the run passed the limit since holdDataPages
   // The bytes of page buffers no longer in use, kept for the next pages in units that
   // hold pages in use (a unit with none goes back to the run's memory).
   int64_t idleBytes = 0;

@@ -881,6 +881,37 @@ TEST_F(HeldPageLayer, AFailedWriteOfHeldPagesStopsAsAFailedPageWrite) {
   EXPECT_EQ(count(console(), " QUESTION : Write Error "), 1u);
 }
 
+TEST_F(HeldPageLayer, AFailedWriteLeavesItsPagesForTheNextFlush) {
+  // The data file opened read-only: a quiet flush fails, and neither the held page nor
+  // the pages to compose count as in the file. Opened for writing again, the next flush
+  // writes them all.
+  int32_t composed = 0;
+  ASSERT_TRUE(composePages(
+      6,
+      [&composed](int32_t page, std::span<int32_t> words) {
+        ++composed;
+        composeTag(300)(page, words);
+      },
+      nullptr));
+  for (int32_t p = 2; p <= 3; ++p) {
+    ASSERT_TRUE(composeLater(p));
+    expected[p] = 300 + p;
+  }
+  put(5, 4, 4);
+  put(5, 5, 5);
+  io::unitClose(kDataUnit);
+  openDirect(kDataUnit, "db.V71", kPage, 4);
+  EXPECT_FALSE(flushHeldPages(true));
+  EXPECT_EQ(composed, 2);
+  EXPECT_EQ(pagesToCompose(), 2);
+  readsBack(5, 4);
+  io::unitClose(kDataUnit);
+  openDirect(kDataUnit, "db.V71", kPage);
+  ASSERT_TRUE(flushHeldPages());
+  EXPECT_EQ(composed, 4) << "the pages to compose were written again";
+  fileHoldsTheLastWrites();
+}
+
 // A page composed in place, then written, reaches the file and the reads as one composed
 // in a buffer of the caller's would: held or gathered, at the run's ends, with another
 // draft out, refused memory or a limit passed meanwhile, dropped or written under another
