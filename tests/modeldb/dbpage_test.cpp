@@ -677,12 +677,15 @@ TEST_F(HeldPageLayer, ComposedPagesLeftAreWrittenBeforeTheirComposerGoes) {
 // composer of its class, a composer taking over writes and releases only its class's
 // pages, and the limit passed meanwhile leaves them composed.
 TEST_F(HeldPageLayer, EachClassComposedHasAComposerOfItsOwn) {
-  int32_t nodesReleased = 0;
-  int32_t elementsReleased = 0;
-  ASSERT_TRUE(composePages(5, composeTag(500), [&] { ++nodesReleased; }));
+  // Outlive the test's body: the fixture's end releases the composers still set.
+  static int32_t nodesReleased;
+  static int32_t elementsReleased;
+  nodesReleased = 0;
+  elementsReleased = 0;
+  ASSERT_TRUE(composePages(5, composeTag(500), [] { ++nodesReleased; }));
   ASSERT_TRUE(composeLater(2, 5));
   ASSERT_TRUE(composeLater(3, 5));
-  ASSERT_TRUE(composePages(6, composeTag(600), [&] { ++elementsReleased; }));
+  ASSERT_TRUE(composePages(6, composeTag(600), [] { ++elementsReleased; }));
   ASSERT_TRUE(composeLater(4));  // of the class composed last
   ASSERT_TRUE(composeLater(5, 6));
   EXPECT_FALSE(composeLater(6, 9)) << "no composer for the class";
@@ -697,7 +700,7 @@ TEST_F(HeldPageLayer, EachClassComposedHasAComposerOfItsOwn) {
   for (const auto& [page, tag] : expected) readsBack(page <= 3 ? 5 : page == 7 ? 9 : 6, page);
   EXPECT_EQ(fileBytes(), 0);
   // Another composer of the elements: their pages are written, the nodes' stay.
-  ASSERT_TRUE(composePages(6, composeTag(900), [&] { ++elementsReleased; }));
+  ASSERT_TRUE(composePages(6, composeTag(900), [] { ++elementsReleased; }));
   EXPECT_EQ(elementsReleased, 1);
   EXPECT_EQ(nodesReleased, 0);
   EXPECT_EQ(pagesToCompose(6), 0);
