@@ -21,7 +21,7 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kHE8 = 1;
+constexpr int32_t kHoldBlockType = 1;
 
 class HoldLimit : public test::SessionFixture {
  protected:
@@ -52,7 +52,7 @@ class HoldLimit : public test::SessionFixture {
               nodeId(k, i + 1, j + 1, l), nodeId(k, i, j + 1, l),
               nodeId(k, i, j, l + 1),     nodeId(k, i + 1, j, l + 1),
               nodeId(k, i + 1, j + 1, l + 1), nodeId(k, i, j + 1, l + 1)};
-          DITOP(++element, kHE8, 1 + l % 3, 1, nodes, 0, ierr, su(kB));
+          DITOP(++element, kHoldBlockType, 1 + l % 3, 1, nodes, 0, ierr, su(kB));
           ASSERT_EQ(ierr, 0);
         }
     ASSERT_EQ(dilim(kB), 0);
