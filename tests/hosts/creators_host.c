@@ -418,7 +418,7 @@ static void runCase(const Case* c, int index, int lockFiles) {
   {
     char why[256] = "";
     int whole = modelWhole(c->writer == kHoldAppend, why, sizeof why);
-    snprintf(what, sizeof what, "%s: the writer's model reads back whole (%s)", c->what, why);
+    snprintf(what, sizeof what, "%s: the writer's model reads back whole (%.120s)", c->what, why);
     expect(whole, what);
   }
 
