@@ -20,6 +20,7 @@
 
 #include "modeldb/dbpage.h"
 #include "platform/memory.h"
+#include "platform/unitio.h"
 #include "sessionfixture.h"
 
 namespace kvr {
@@ -49,7 +50,8 @@ uint64_t fnv1a(const std::string& bytes) {
   return h;
 }
 
-class BlockFiles : public test::SessionFixture, public ::testing::WithParamInterface<Block> {
+// Writes a block through the road.
+class BlockRoad : public test::SessionFixture {
  protected:
   static int32_t nodeId(const Block& b, int32_t i, int32_t j, int32_t l) {
     return b.idStep * (1 + i + b.k * (j + b.k * l));
@@ -124,6 +126,8 @@ class BlockFiles : public test::SessionFixture, public ::testing::WithParamInter
   }
 };
 
+class BlockFiles : public BlockRoad, public ::testing::WithParamInterface<Block> {};
+
 TEST_P(BlockFiles, SameBytesAsEver) {
   const Block& b = GetParam();
   ASSERT_EQ(begin(kOutputDatabase), 0);
@@ -170,6 +174,57 @@ TEST_P(BlockFiles, SameBytesFromMemoryThatHeldOtherWords) {
   mem::hook::reset();
   EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.M71"))), b.m71Sum);
   EXPECT_EQ(fnv1a(test::readFile(dir.file("BLOCK.V71"))), b.v71Sum);
+}
+
+// The road past the limit of the pages it holds in memory: a run whose limit is less than
+// a page holds none, yet its files are byte for byte those of a run under the limit, and
+// the pages it wrote are read back from what it keeps (the nodes and the elements it
+// composes its pages from, the records its reads took ahead) rather than from the file:
+// at most 5 % of the files' bytes, where every page came back from the file some ten
+// times over before.
+class HoldLimit : public BlockRoad {
+ protected:
+  void TearDown() override {
+    setHeldPageLimit(0);
+    BlockRoad::TearDown();
+  }
+};
+
+TEST_F(HoldLimit, PastItTheRoadReadsBackLittleAndWritesTheSameBytes) {
+  const Block block{"Solid40", 40, 1, false, 0, 0, 0};
+  // Less than a page: the run holds none.
+  constexpr int64_t kBelowAPage = 4;
+  struct Run {
+    int64_t readBytes = 0;
+    std::string m71, v71;
+    bool fellBack = false;
+  };
+  const auto run = [&](int64_t limit) {
+    Run r;
+    setHeldPageLimit(limit);
+    std::remove(dir.file("BLOCK.M71").c_str());
+    std::remove(dir.file("BLOCK.V71").c_str());
+    const int64_t before = io::directReadBytes();
+    EXPECT_EQ(begin(kOutputDatabase), 0);
+    writeBlock(block);
+    r.readBytes = io::directReadBytes() - before;
+    r.fellBack = heldPageStatistics().fellBack;
+    r.m71 = test::readFile(dir.file("BLOCK.M71"));
+    r.v71 = test::readFile(dir.file("BLOCK.V71"));
+    return r;
+  };
+  const Run under = run(0);
+  ASSERT_FALSE(HasFatalFailure());
+  const Run past = run(kBelowAPage);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(under.fellBack);
+  EXPECT_TRUE(past.fellBack);
+  EXPECT_TRUE(past.m71 == under.m71) << "BLOCK.M71 differs";
+  EXPECT_TRUE(past.v71 == under.v71) << "BLOCK.V71 differs";
+  const auto files = static_cast<int64_t>(under.m71.size() + under.v71.size());
+  ASSERT_GT(files, int64_t{20} << 20);
+  EXPECT_LT(under.readBytes, files / 100) << under.readBytes << " of " << files;
+  EXPECT_LE(past.readBytes, files / 20) << past.readBytes << " of " << files;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -255,21 +255,6 @@ static const struct Case cases[] = {
 
 /* ---- the message file ---------------------------------------------------------------- */
 
-/* True when the message file holds LINE (trailing blanks not counted). */
-static int hasLine(const char* line) {
-  char buffer[256];
-  int found = 0;
-  FILE* f = fopen("run.msg", "r");
-  while (f != NULL && !found && fgets(buffer, sizeof buffer, f) != NULL) {
-    size_t n = strcspn(buffer, "\n");
-    while (n > 0 && buffer[n - 1] == ' ') --n;
-    buffer[n] = '\0';
-    found = strcmp(buffer, line) == 0;
-  }
-  if (f != NULL) fclose(f);
-  return found;
-}
-
 /* The units the lines "ERROR FOUND IN DATASET ON UNIT" name: the count of lines, the
    first unit in *FIRST and whether all name it. */
 static int errorFoundLines(int* first, int* same) {
@@ -375,7 +360,7 @@ static void runCase(const struct Case* c, int index) {
   }
   for (k = 0; k < 2 && c->lines[k] != NULL; ++k) {
     snprintf(what, sizeof what, "%s: the message file holds \"%.60s...\"", c->what, c->lines[k]);
-    expect(hasLine(c->lines[k]), what);
+    expect(hasLine("run.msg", c->lines[k]), what);
   }
   lines = errorFoundLines(&unit, &same);
   snprintf(what, sizeof what, "%s: \"ERROR FOUND IN DATASET ON UNIT\" names %s", c->what,

@@ -58,38 +58,6 @@ static void holdHere(void) {
   }
 }
 
-static int32_t coordinates(int32_t unit) {
-  int32_t code = kvwHeader(2, 1, "", unit), id = 0, i, j;
-  for (j = 0; j <= NY && code == 0; ++j) {
-    for (i = 0; i <= NX && code == 0; ++i) {
-      float x = (float)i, y = (float)j, z = 0.0f;
-      int32_t isys = 0, ierr = -1;
-      ++id;
-      dll_dicor(&id, &x, &y, &z, &isys, &ierr, &unit);
-      code = ierr;
-    }
-  }
-  return code;
-}
-
-static int32_t topology(int32_t unit) {
-  int32_t code = kvwHeader(3, 1, "", unit), id = 0, i, j;
-  for (j = 0; j < NY && code == 0; ++j) {
-    for (i = 0; i < NX && code == 0; ++i) {
-      int32_t n1 = 1 + i + (NX + 1) * j, qu4 = KVR_ELEMENT_QU4, one = 1, zero = 0, ierr = -1;
-      int32_t list[4];
-      list[0] = n1;
-      list[1] = n1 + 1;
-      list[2] = n1 + NX + 2;
-      list[3] = n1 + NX + 1;
-      ++id;
-      dll_ditop(&id, &qu4, &one, &one, list, &zero, &ierr, &unit);
-      code = ierr;
-    }
-  }
-  return kvwFirst(code, kvwProcess(unit));
-}
-
 static int32_t dierr(int32_t level, int32_t unit) {
   int32_t ierr = -1;
   dll_dierr(&level, &ierr, &unit);
@@ -108,10 +76,10 @@ static void runRole(enum Role role, const char* messages, int32_t out[ANSWERS]) 
     case kHoldCoords:
     case kHoldTopology:
       code = kvwFirst(code, kvwHeader(1, 1, kModel, u0));
-      code = kvwFirst(code, coordinates(u0));
+      code = kvwFirst(code, kvwPlateNodes(NX, NY, u0));
       code = kvwFirst(code, kvwProcess(u0));
       if (role == kHoldCoords) holdHere();
-      code = kvwFirst(code, topology(u1));
+      code = kvwFirst(code, kvwPlateElements(NX, NY, u1));
       if (role == kHoldTopology) holdHere();
       out[0] = kvwFirst(code, kvwStop(1));
       break;
@@ -129,7 +97,7 @@ static void runRole(enum Role role, const char* messages, int32_t out[ANSWERS]) 
       break;
     case kCreateLate:
       out[0] = kvwFirst(code, kvwHeader(1, 1, kModel, u0));
-      code = coordinates(u0);
+      code = kvwPlateNodes(NX, NY, u0);
       holdHere();
       out[1] = kvwFirst(code, kvwProcess(u0));
       out[2] = dierr(2, u0);
@@ -256,21 +224,6 @@ static void setLockWord(int32_t value) {
   if (f == NULL) return;
   if (fseek(f, 17 * 4, SEEK_SET) == 0) fwrite(&value, sizeof value, 1, f);
   fclose(f);
-}
-
-/* True when the message file PATH holds LINE (trailing blanks not counted). */
-static int hasLine(const char* path, const char* line) {
-  char buffer[512];
-  int found = 0;
-  FILE* f = fopen(path, "r");
-  while (f != NULL && !found && fgets(buffer, sizeof buffer, f) != NULL) {
-    size_t n = strcspn(buffer, "\n");
-    while (n > 0 && buffer[n - 1] == ' ') --n;
-    buffer[n] = '\0';
-    found = strcmp(buffer, line) == 0;
-  }
-  if (f != NULL) fclose(f);
-  return found;
 }
 
 /* How many lines of PATH hold TEXT. */

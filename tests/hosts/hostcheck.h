@@ -48,6 +48,21 @@ static inline const char* selfProgram(void) {
   return path;
 }
 
+/* True when the file NAME holds a line equal to LINE (trailing blanks not counted). */
+static inline int hasLine(const char* name, const char* line) {
+  char buffer[512];
+  int found = 0;
+  FILE* f = fopen(name, "r");
+  if (f == NULL) return 0;
+  while (!found && fgets(buffer, sizeof buffer, f) != NULL) {
+    buffer[strcspn(buffer, "\n")] = '\0';
+    while (strlen(buffer) > 0 && buffer[strlen(buffer) - 1] == ' ') buffer[strlen(buffer) - 1] = '\0';
+    found = strcmp(buffer, line) == 0;
+  }
+  fclose(f);
+  return found;
+}
+
 /* Prints the closing count and answers the program's exit status. */
 static inline int report(void) {
   printf("%d passed, %d failed\n", passed, failed);

@@ -131,21 +131,6 @@ static inline void readModel(const char* name, Index* ix) {
   readIndex(path, ix);
 }
 
-/* True when the file NAME holds a line equal to LINE (trailing blanks not counted). */
-static inline int hasLine(const char* name, const char* line) {
-  char buffer[256];
-  int found = 0;
-  FILE* f = fopen(name, "r");
-  if (f == NULL) return 0;
-  while (!found && fgets(buffer, sizeof buffer, f) != NULL) {
-    buffer[strcspn(buffer, "\n")] = '\0';
-    while (strlen(buffer) > 0 && buffer[strlen(buffer) - 1] == ' ') buffer[strlen(buffer) - 1] = '\0';
-    found = strcmp(buffer, line) == 0;
-  }
-  fclose(f);
-  return found;
-}
-
 static inline void removeModel(const char* name) {
   char path[4096];
   snprintf(path, sizeof path, "%s.M71", name);

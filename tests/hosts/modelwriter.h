@@ -83,9 +83,10 @@ static inline int32_t kvwProcess(int32_t unit) {
 
 /* The plate's nodes ((NX + 1) x (NY + 1)) and elements, each dataset processed, after
    the model header of MODEL with IOPCOD (1 create). */
-static inline int32_t kvwPlate(const char* model, int nx, int ny) {
-  int32_t unit = kvwUnits[0], code = kvwHeader(1, 1, model, unit), id = 0, i, j;
-  code = kvwFirst(code, kvwHeader(2, 1, "", unit));
+/* The nodes of an NX x NY plate of QU4 elements on UNIT, in their dataset's header and
+   records, not yet processed: the first code that was not 0. */
+static inline int32_t kvwPlateNodes(int nx, int ny, int32_t unit) {
+  int32_t code = kvwHeader(2, 1, "", unit), id = 0, i, j;
   for (j = 0; j <= ny && code == 0; ++j) {
     for (i = 0; i <= nx && code == 0; ++i) {
       float x = (float)i, y = (float)j, z = 0.0f;
@@ -95,13 +96,15 @@ static inline int32_t kvwPlate(const char* model, int nx, int ny) {
       code = kvwFirst(code, ierr);
     }
   }
-  code = kvwFirst(code, kvwProcess(unit));
-  unit = kvwUnits[1];
-  code = kvwFirst(code, kvwHeader(3, 1, "", unit));
-  id = 0;
+  return code;
+}
+
+/* The elements of that plate on UNIT, processed: the first code that was not 0. */
+static inline int32_t kvwPlateElements(int nx, int ny, int32_t unit) {
+  int32_t code = kvwHeader(3, 1, "", unit), id = 0, i, j;
   for (j = 0; j < ny && code == 0; ++j) {
     for (i = 0; i < nx && code == 0; ++i) {
-      int32_t n1 = 1 + i + (nx + 1) * j, qu4 = 9, one = 1, zero = 0, ierr = -1;
+      int32_t n1 = 1 + i + (nx + 1) * j, qu4 = KVR_ELEMENT_QU4, one = 1, zero = 0, ierr = -1;
       int32_t list[4];
       list[0] = n1;
       list[1] = n1 + 1;
@@ -113,6 +116,13 @@ static inline int32_t kvwPlate(const char* model, int nx, int ny) {
     }
   }
   return kvwFirst(code, kvwProcess(unit));
+}
+
+static inline int32_t kvwPlate(const char* model, int nx, int ny) {
+  int32_t code = kvwHeader(1, 1, model, kvwUnits[0]);
+  code = kvwFirst(code, kvwPlateNodes(nx, ny, kvwUnits[0]));
+  code = kvwFirst(code, kvwProcess(kvwUnits[0]));
+  return kvwFirst(code, kvwPlateElements(nx, ny, kvwUnits[1]));
 }
 
 /* A value of load case CASE at NODE, component C. */
