@@ -34,6 +34,7 @@
 #include "kvr7dbio.h"
 #include "modelfiles.h"
 
+/* Data pages of 2040 words; node entries of 7 words (a word a REAL), from word 39. */
 enum { PAGE_WORDS = 2040, ENTRY_WORDS = 7, FIRST_ENTRY = 39 };
 
 enum { MSG_UNIT = 20, NEU_UNIT = 22, NUNITS = 2, MAX_NODES = 64, MAX_ELEMENTS = 32 };
