@@ -13,10 +13,10 @@
 # The cases: the database (LUOPT 1) and the neutral file (LUOPT 2) of the block of K = 20,
 # 50 and 100, and an append of load case LOAD2 to the block database of K = 50 and 100:
 # nodal and element results (append_kK), and nodal results alone (append_nodal_kK); the
-# same of the gapped block of K = 20 (ids with gaps, ISYS and attribute words not 0:
-# roadrun.c), whose sums are those of the files the release before the compact node store
-# wrote (write_gapped_luoptL_k20, append_gapped_k20). They take about 1 GB under TMPDIR (or
-# /tmp) while they run, and a minute or two.
+# same of the gapped block of K = 20 (ids with gaps, ISYS and attribute words not 0, so
+# that a word sent and not written changes a sum: roadrun.c; write_gapped_luoptL_k20,
+# append_gapped_k20). They take about 1 GB under TMPDIR (or /tmp) while they run, and a
+# minute or two.
 #
 # Masked (set to zero before the sum): the creation date and time in the header page of
 # both database files (day, month, year, hour, minute, second: bytes 44 to 67), and the two
