@@ -12,8 +12,11 @@
 #
 # The cases: the database (LUOPT 1) and the neutral file (LUOPT 2) of the block of K = 20,
 # 50 and 100, and an append of load case LOAD2 to the block database of K = 50 and 100:
-# nodal and element results (append_kK), and nodal results alone (append_nodal_kK). They
-# take about 1 GB under TMPDIR (or /tmp) while they run, and a minute or two.
+# nodal and element results (append_kK), and nodal results alone (append_nodal_kK); the
+# same of the gapped block of K = 20 (ids with gaps, ISYS and attribute words not 0, so
+# that a word sent and not written changes a sum: roadrun.c; write_gapped_luoptL_k20,
+# append_gapped_k20). They take about 1 GB under TMPDIR (or /tmp) while they run, and a
+# minute or two.
 #
 # Masked (set to zero before the sum): the creation date and time in the header page of
 # both database files (day, month, year, hour, minute, second: bytes 44 to 67), and the two
@@ -64,29 +67,41 @@ build_host() {
     -L"$build" -Wl,-rpath,"$build" -lKvr7dbio
 }
 
+# Runs roadrun (HOST) with each of the argument lists RUNS in turn in a new DIR/run and
+# prints "SUM  TAG/NAME" for each file NAME of NAMES it leaves (every file when NAMES is
+# empty).
+run_case() {
+  local host=$1 dir=$2 tag=$3 names=$4 args name
+  shift 4
+  rm -rf "$dir/run" && mkdir "$dir/run"
+  for args in "$@"; do
+    # shellcheck disable=SC2086 # ARGS is a list of words
+    (cd "$dir/run" && "$host" $args >/dev/null) || { echo "roadrun $args failed" >&2; exit 1; }
+  done
+  for name in ${names:-$(cd "$dir/run" && ls)}; do
+    printf '%s  %s/%s\n' "$(masked_md5 "$dir/run/$name")" "$tag" "$name"
+  done
+}
+
 # Writes every case with HOST in DIR and prints "SUM  CASE/FILE" for each file.
 write_cases() {
-  local host=$1 dir=$2 k luopt name
+  local host=$1 dir=$2 k luopt results
+  local appended="BLOCK.M71 BLOCK.V71"
   for k in 20 50 100; do
     for luopt in 1 2; do
-      rm -rf "$dir/run" && mkdir "$dir/run"
-      (cd "$dir/run" && "$host" write "$luopt" "$k" >/dev/null) ||
-        { echo "roadrun write $luopt $k failed" >&2; exit 1; }
-      for name in $(cd "$dir/run" && ls); do
-        printf '%s  write_luopt%s_k%s/%s\n' "$(masked_md5 "$dir/run/$name")" "$luopt" "$k" "$name"
-      done
+      run_case "$host" "$dir" "write_luopt${luopt}_k$k" "" "write $luopt $k"
     done
   done
   for k in 50 100; do
     for results in "" nodal; do
-      rm -rf "$dir/run" && mkdir "$dir/run"
-      (cd "$dir/run" && "$host" write 1 "$k" >/dev/null && "$host" append "$k" $results >/dev/null) ||
-        { echo "roadrun append $k $results failed" >&2; exit 1; }
-      for name in BLOCK.M71 BLOCK.V71; do
-        printf '%s  append%s_k%s/%s\n' "$(masked_md5 "$dir/run/$name")" "${results:+_$results}" "$k" "$name"
-      done
+      run_case "$host" "$dir" "append${results:+_$results}_k$k" "$appended" "write 1 $k" \
+        "append $k $results"
     done
   done
+  for luopt in 1 2; do
+    run_case "$host" "$dir" "write_gapped_luopt${luopt}_k20" "" "write $luopt 20 gapped"
+  done
+  run_case "$host" "$dir" append_gapped_k20 "$appended" "write 1 20 gapped" "append 20 gapped"
   rm -rf "$dir/run"
 }
 

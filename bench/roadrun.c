@@ -16,6 +16,14 @@
                              element results STRESS (SX, SY, SZ, one value set per element,
                              results type 5), each dataset processed, then dll_distp; with
                              "nodal" the nodal results alone.
+     roadrun write LUOPT K gapped, roadrun append K [nodal] gapped
+                             the same of the gapped block, whose every word a host sends is
+                             not 0 somewhere: node n (from 1, in the order above) has the
+                             id 3n - 2 + 5 x ((n - 1) / 17), its ISYS not 0 on the first
+                             node and on every eleventh from the third; element e the id
+                             2e + 3 x (e / 13), IEATT1 1 + e mod 3, IEATT2 1 + e mod 2 and
+                             an ISYS not 0 on the first and on every thirteenth from the
+                             fifth; its displacements DY not 0 on two nodes of three.
 
    The files go to the working directory. The run prints one line of NAME=VALUE figures:
    road_s the road's seconds (from the first unit opened to the last closed); the seconds
@@ -193,10 +201,21 @@ static void process(int32_t unit, int step) {
   check(ierr, "dll_dilim");
 }
 
-static int32_t nodeAt(int k, int i, int j, int l) { return 1 + i + k * (j + k * l); }
+/* The block is the gapped one (ids with gaps, ISYS and attribute words not 0). */
+static int gapped = 0;
+
+/* The id of node N and of element E (from 1), and their ISYS and attribute words. */
+static int32_t nodeId(int32_t n) { return gapped ? 3 * n - 2 + 5 * ((n - 1) / 17) : n; }
+static int32_t elementId(int32_t e) { return gapped ? 2 * e + 3 * (e / 13) : e; }
+static int32_t nodeSystem(int32_t n) { return gapped && (n == 1 || n % 11 == 3) ? 1 + n % 7 : 0; }
+static int32_t elementSystem(int32_t e) { return gapped && (e == 1 || e % 13 == 5) ? 1 + e % 4 : 0; }
+static int32_t elementAttribute1(int32_t e) { return gapped ? 1 + e % 3 : 1; }
+static int32_t elementAttribute2(int32_t e) { return gapped ? 1 + e % 2 : 1; }
+
+static int32_t nodeAt(int k, int i, int j, int l) { return nodeId(1 + i + k * (j + k * l)); }
 
 static void nodes(int k) {
-  int32_t unit = tempUnits[0], isys = 0, ierr = 0;
+  int32_t unit = tempUnits[0], ierr = 0, n = 0;
   double t0 = now();
   streamStart();
   header(1, "BLOCK", unit, 1);
@@ -204,7 +223,7 @@ static void nodes(int k) {
   for (int l = 0; l < k && ok(); ++l) {
     for (int j = 0; j < k; ++j) {
       for (int i = 0; i < k; ++i) {
-        int32_t node = nodeAt(k, i, j, l);
+        int32_t node = nodeAt(k, i, j, l), isys = nodeSystem(++n);
         float x = (float)i, y = (float)j, z = (float)l;
         dll_dicor(&node, &x, &y, &z, &isys, &ierr, &unit);
         check(ierr, "dll_dicor");
@@ -217,7 +236,7 @@ static void nodes(int k) {
 }
 
 static void elements(int k) {
-  int32_t unit = tempUnits[1], itype = HE8, ieatt = 1, isys = 0, ierr = 0, elem = 0;
+  int32_t unit = tempUnits[1], itype = HE8, ierr = 0, e = 0;
   double t0 = now();
   streamStart();
   header(3, "", unit, 1);
@@ -228,8 +247,9 @@ static void elements(int k) {
                         nodeAt(k, i + 1, j + 1, l), nodeAt(k, i, j + 1, l),
                         nodeAt(k, i, j, l + 1),     nodeAt(k, i + 1, j, l + 1),
                         nodeAt(k, i + 1, j + 1, l + 1), nodeAt(k, i, j + 1, l + 1)};
-        ++elem;
-        dll_ditop(&elem, &itype, &ieatt, &ieatt, n, &isys, &ierr, &unit);
+        int32_t elem = elementId(++e), ieatt1 = elementAttribute1(e);
+        int32_t ieatt2 = elementAttribute2(e), isys = elementSystem(e);
+        dll_ditop(&elem, &itype, &ieatt1, &ieatt2, n, &isys, &ierr, &unit);
         check(ierr, "dll_ditop");
       }
     }
@@ -268,9 +288,10 @@ static void displacements(int k, int loadCase, int32_t unit) {
   header(100, loadCase == 1 ? "LOAD1" : "LOAD2", unit, 1);
   components("DISPL", 1, 2, names, unit);
   const int32_t count = k * k * k;
-  for (int32_t node = 1; node <= count && ok(); ++node) {
-    float values[3] = {0.001f * (float)(node % k), 0.0f, loadCase == 1 ? -0.002f : 0.003f};
-    int32_t numres = 3;
+  for (int32_t n = 1; n <= count && ok(); ++n) {
+    float values[3] = {0.001f * (float)(n % k), gapped ? 0.5f * (float)(n % 3) : 0.0f,
+                       loadCase == 1 ? -0.002f : 0.003f};
+    int32_t node = nodeId(n), numres = 3;
     dll_dinia(&node, values, &numres, &ierr, &unit);
     check(ierr, "dll_dinia");
   }
@@ -289,9 +310,10 @@ static void stresses(int k, int32_t unit) {
   header(100, "LOAD2", unit, 1);
   components("STRESS", 5, 3, names, unit);
   const int32_t count = (k - 1) * (k - 1) * (k - 1);
-  for (int32_t elem = 1; elem <= count && ok(); ++elem) {
-    int32_t itype = HE8, ieatt1 = 1, ivar = 0, nlayer = 1, ilocal = 0, id = 1, numres = 3;
-    float values[3] = {100.0f + (float)(elem % k), -0.5f * (float)(elem % 7), 0.25f};
+  for (int32_t e = 1; e <= count && ok(); ++e) {
+    int32_t elem = elementId(e), itype = HE8, ieatt1 = elementAttribute1(e), ivar = 0;
+    int32_t nlayer = 1, ilocal = 0, id = 1, numres = 3;
+    float values[3] = {100.0f + (float)(e % k), -0.5f * (float)(e % 7), 0.25f};
     dll_diech(&elem, &itype, &ieatt1, &ivar, &nlayer, &ilocal, NULL, &ierr, &unit);
     check(ierr, "dll_diech");
     dll_diecr(&id, values, &numres, &ierr, &unit);
@@ -324,7 +346,7 @@ static void stop(void) {
 }
 
 static int usage(void) {
-  fprintf(stderr, "usage: roadrun write LUOPT K | roadrun append K [nodal]\n");
+  fprintf(stderr, "usage: roadrun write LUOPT K [gapped] | roadrun append K [nodal] [gapped]\n");
   return 2;
 }
 
@@ -332,6 +354,10 @@ int main(int argc, char** argv) {
   int write, elementResults = 1;
   int32_t luopt = 1;
   int k;
+  if (argc > 1 && strcmp(argv[argc - 1], "gapped") == 0) {
+    gapped = 1;
+    --argc;
+  }
   if (argc == 4 && strcmp(argv[1], "write") == 0) {
     write = 1;
     luopt = atoi(argv[2]);

@@ -11,6 +11,7 @@
 // element.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,19 @@ struct ForOverwrite : std::allocator<T> {
 
 template <class T>
 using FlatVector = std::vector<T, ForOverwrite<T>>;
+
+// Keeps WORD, the word of the item that follows the BEFORE kept, in WORDS, a list that
+// stays empty while every word is 0: the first word not 0 brings a 0 for each item before
+// it (room made for CAPACITY items), and every word after it is kept.
+inline void keepSparseWord(FlatVector<int32_t>& words, std::size_t before, int32_t word,
+                           std::size_t capacity) {
+  if (words.empty()) {
+    if (word == 0) return;
+    words.reserve(std::max(capacity, before + 1));
+    words.assign(before, 0);
+  }
+  words.push_back(word);
+}
 
 struct BuildModel {
   // Per element.

@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <map>
 #include <new>
 
 #include "dbinterface/bldhold.h"
@@ -26,7 +25,6 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
-#include "modeldb/recwords.h"
 #include "platform/lasting.h"
 
 namespace kvr {
@@ -55,14 +53,12 @@ struct KeptNodes {
   int32_t wordsPerReal = 1;
   int32_t firstId = -1;         // with consecutive ids, the first, and IDS is empty
   FlatVector<int32_t> ids;
-  FlatVector<int32_t> isys;    // empty while every ISYS is 0
+  // The ISYS words up to the last node loaded since the first that is not 0 (keepSparseWord,
+  // bldhold.h): empty while every ISYS is 0.
+  FlatVector<int32_t> isys;
   FlatVector<int32_t> coords;  // 3w words a node
   std::size_t laidOut = 0;      // the nodes of the pages laid out
-  struct Page {
-    int32_t freeHead, next, lastUsed;
-    std::size_t first, count;
-  };
-  std::map<int32_t, Page> pages;
+  LaidOutPages pages;
 
   void forget() {
     FlatVector<int32_t>().swap(ids);
@@ -76,18 +72,17 @@ struct KeptNodes {
   int32_t idOf(std::size_t i) const {
     return firstId != -1 ? static_cast<int32_t>(firstId + static_cast<int64_t>(i)) : ids[i];
   }
+  int32_t isysOf(std::size_t i) const { return i < isys.size() ? isys[i] : 0; }
 };
 
 KeptNodes& keptNodes() { return lasting<KeptNodes>(); }
 
 // Page PAGE of dataset 5 as DIPNC would have built it.
 void composeNodePage(int32_t page, std::span<int32_t> words) {
-  std::fill(words.begin(), words.end(), 0);
   const KeptNodes& n = keptNodes();
-  const auto found = n.pages.find(page);
-  if (found == n.pages.end()) return;
-  const KeptNodes::Page& p = found->second;
-  RECPK5(words, 1, page, kNodeDataset, p.lastUsed, p.next, p.freeHead);
+  const LaidOutPage* laidOut = composePageHead(n.pages, page, kNodeDataset, words);
+  if (laidOut == nullptr) return;
+  const LaidOutPage& p = *laidOut;
   const int32_t entryWords = DBLEVL.nodeEntryWords;
   const auto coordWords = static_cast<std::size_t>(3 * n.wordsPerReal);
   const auto size = static_cast<int64_t>(words.size());
@@ -95,11 +90,9 @@ void composeNodePage(int32_t page, std::span<int32_t> words) {
   const std::size_t last = std::min(p.first + p.count, n.count());
   for (std::size_t i = p.first; i < last; ++i) {
     if (entryWords < 4 + static_cast<int32_t>(coordWords) || q + entryWords - 1 > size) break;
-    int32_t* entry = &words[static_cast<std::size_t>(q - 1)];
-    entry[1] = n.idOf(i);
-    entry[2] = static_cast<int32_t>(i + 1);
-    entry[3] = n.isys.empty() ? 0 : n.isys[i];
-    std::copy_n(n.coords.begin() + static_cast<std::ptrdiff_t>(i * coordWords), coordWords, entry + 4);
+    writeNodeEntry(&words[static_cast<std::size_t>(q - 1)],
+                   {n.idOf(i), static_cast<int32_t>(i + 1), n.isysOf(i)},
+                   std::span(n.coords).subspan(i * coordWords, coordWords));
     q += entryWords;
   }
 }
@@ -195,17 +188,14 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     ++count;
     const int32_t q = pages.store(entryWords);
     const int32_t isys = rec[recordWords - 1];
+    const std::span<const int32_t> coords(rec + 2, static_cast<std::size_t>(3 * w));
     if (kept) {
+      // Sized by the nodes before this one, so that the first node's ISYS is kept too.
+      keepSparseWord(keep.isys, keep.ids.size(), isys, keep.ids.capacity());
       keep.ids.push_back(id);
-      if (isys != 0 && keep.isys.empty()) keep.isys.assign(keep.ids.size() - 1, 0);
-      if (!keep.isys.empty()) keep.isys.push_back(isys);
-      keep.coords.insert(keep.coords.end(), rec + 2, rec + 2 + 3 * w);
+      keep.coords.insert(keep.coords.end(), coords.begin(), coords.end());
     } else {
-      pages.word(q) = 0;
-      pages.word(q + 1) = id;
-      pages.word(q + 2) = count;
-      pages.word(q + 3) = isys;
-      std::copy_n(rec + 2, 3 * w, &pages.word(q + 4));
+      writeNodeEntry(&pages.word(q), {id, count, isys}, coords);
     }
     previous = id;
   }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <unordered_map>
 
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dicnt.h"
@@ -15,7 +14,6 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
-#include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
 #include "platform/lasting.h"
 
@@ -26,14 +24,7 @@ constexpr int32_t kElementsNumberedAsStored = 1;
 
 // The layout of the pages left to compose.
 struct ElementPages {
-  struct Page {
-    int32_t freeHead = 0;
-    int32_t next = 0;
-    int32_t lastUsed = 0;
-    std::size_t first = 0;
-    std::size_t count = 0;
-  };
-  std::unordered_map<int32_t, Page> pages;
+  LaidOutPages pages;
   bool inUse = false;  // the display build holds the model
 };
 
@@ -101,12 +92,7 @@ void keepElement(int32_t id, int32_t type, int32_t ieatt1, int32_t ieatt2, int32
   m.type.push_back(type);
   m.ieatt1.push_back(ieatt1);
   m.ieatt2.push_back(ieatt2);
-  if (isys != 0 && m.isys.empty()) {
-    m.isys.reserve(m.type.capacity());
-    m.isys.resize(m.type.size() - 1);
-    std::fill(m.isys.begin(), m.isys.end(), 0);
-  }
-  if (!m.isys.empty() || isys != 0) m.isys.push_back(isys);
+  keepSparseWord(m.isys, m.type.size() - 1, isys, m.type.capacity());
 }
 
 void keptElementsLoaded(int32_t firstId) {
@@ -131,13 +117,10 @@ bool keptElementsStand() {
 }
 
 void composeElementPage(int32_t page, std::span<int32_t> words) {
-  std::fill(words.begin(), words.end(), 0);
-  const ElementPages& e = elementPages();
-  const auto found = e.pages.find(page);
-  if (found == e.pages.end()) return;
-  const ElementPages::Page& p = found->second;
+  const LaidOutPage* laidOut = composePageHead(elementPages().pages, page, kElementDataset, words);
+  if (laidOut == nullptr) return;
+  const LaidOutPage& p = *laidOut;
   const BuildModel& m = roadModel();
-  RECPK5(words, 1, page, kElementDataset, p.lastUsed, p.next, p.freeHead);
   const auto size = static_cast<int64_t>(words.size());
   int64_t q = DBLEVL.pageHeaderWords + 1;
   const std::size_t last = std::min(p.first + p.count, m.type.size());

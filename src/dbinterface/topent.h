@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The small readers of a stored element entry of the topology dataset.
+// The small readers of a stored element entry of the topology dataset, and the one layout
+// of a node entry and of an element entry.
+//
+// A node entry (DBLEVL.nodeEntryWords = 3w + 4 words): 0, the node id, its sequence
+// number (1, 2, ...), ISYS, then x, y, z of w words each.
 //
 // Node k of an element entry stands at word 6 + 2k, or at word 6 + k x (3w + 2) when the
 // database's record-layout word is 5000 (the long entries; w the integer words per REAL).
@@ -47,6 +51,24 @@ inline void writeElementEntry(int32_t* entry, int32_t length, const ElementEntry
   entry[4] = head.ieatt2;
   entry[5] = head.isys;
   entry[6] = head.corners + 1;
+}
+
+// The words of a node entry before its coordinates.
+struct NodeEntryHead {
+  int32_t id = 0;
+  int32_t sequence = 0;  // the node's position in the dataset, from 1
+  int32_t isys = 0;
+};
+
+// Lays out the 4 + 3w words of a node entry at ENTRY: 0, then HEAD's words, then COORDS
+// (x, y, z of w words each, moved bit for bit). The one layout of a node entry: DIPNC
+// builds its pages with it and the page composer composes them with it.
+inline void writeNodeEntry(int32_t* entry, const NodeEntryHead& head, std::span<const int32_t> coords) {
+  entry[0] = 0;
+  entry[1] = head.id;
+  entry[2] = head.sequence;
+  entry[3] = head.isys;
+  std::copy(coords.begin(), coords.end(), entry + 4);
 }
 
 }  // namespace kvr

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
-/* Host program: models with collapsed elements, as meshers write them, go through the
-   whole writing road and are stored as they always were.
+/* Host program: models with collapsed elements, as meshers write them, and a model whose
+   first node names a coordinate system, go through the whole writing road and are stored
+   as they always were.
 
    Each model of the table below is written in a run of its own, with the database and
    the neutral text file (LUOPT 3): its coordinates, its topology (collapsed elements among
@@ -15,6 +16,9 @@
      - a quadrilateral as a triangle (its last two corners one node, or two in the
        middle);
      - a beam whose two nodes are one.
+   The model FIRSTSYS is two nodes and the beam between them, node 1 with ISYS 5: its word
+   is word 42 of data page 2. Of every model, each node's entry on data page 2 holds the
+   id, the ISYS and the coordinates its dll_dicor sent.
 
    "collapsed_host print" writes the models and prints the table's rows instead of
    checking them: run against another build of the library (LD_LIBRARY_PATH) it takes
@@ -30,6 +34,9 @@
 #include "kvr7dbio.h"
 #include "modelfiles.h"
 
+/* Data pages of 2040 words; node entries of 7 words (a word a REAL), from word 39. */
+enum { PAGE_WORDS = 2040, ENTRY_WORDS = 7, FIRST_ENTRY = 39 };
+
 enum { MSG_UNIT = 20, NEU_UNIT = 22, NUNITS = 2, MAX_NODES = 64, MAX_ELEMENTS = 32 };
 
 static int32_t units[NUNITS] = {31, 32};
@@ -37,6 +44,7 @@ static int32_t units[NUNITS] = {31, 32};
 typedef struct {
   int32_t id;
   float x, y, z;
+  int32_t isys;
 } Node;
 
 typedef struct {
@@ -68,6 +76,7 @@ static Node gridNode(int i, int j, int k, int ni, int nj, int step) {
   n.x = (float)i;
   n.y = 0.5f * (float)j;
   n.z = (float)k + 0.01f * (float)(i * j);
+  n.isys = 0;
   return n;
 }
 
@@ -101,7 +110,7 @@ static void solids(Model* m) {
   static const int32_t wedge[8] = {2, 3, 6, 6, 8, 9, 12, 12};
   static const int32_t pyramid[8] = {7, 8, 11, 10, 13, 13, 13, 13};
   static const int32_t tetra[8] = {8, 9, 12, 12, 13, 13, 13, 13};
-  Node apex = {13, 0.5f, 0.25f, 2.0f};
+  Node apex = {13, 0.5f, 0.25f, 2.0f, 0};
   addGrid(m, 3, 2, 2, 1);
   m->nodes[m->nodeCount++] = apex;
   addElement(m, KVR_ELEMENT_HE8, 1, 8, hexa);
@@ -137,8 +146,8 @@ static void beams(Model* m) {
   int k;
   static const int32_t quad[4] = {1, 2, 7, 6};
   for (k = 0; k < 5; ++k) {
-    Node n = {k + 1, (float)k, 0.0f, 0.0f};
-    Node above = {k + 6, (float)k, 1.0f, 0.0f};
+    Node n = {k + 1, (float)k, 0.0f, 0.0f, 0};
+    Node above = {k + 6, (float)k, 1.0f, 0.0f, 0};
     m->nodes[k] = n;
     m->nodes[k + 5] = above;
   }
@@ -154,6 +163,15 @@ static void beams(Model* m) {
     }
   }
   addElement(m, KVR_ELEMENT_QU4, 1, 4, quad);
+}
+
+/* Two nodes and a beam between them, the first node with ISYS 5, the second with none. */
+static void firstSystem(Model* m) {
+  static const int32_t ends[2] = {1, 2};
+  Node first = {1, 0.0f, 0.0f, 0.0f, 5}, second = {2, 1.0f, 0.0f, 0.0f, 0};
+  m->nodes[m->nodeCount++] = first;
+  m->nodes[m->nodeCount++] = second;
+  addElement(m, KVR_ELEMENT_BE2, 1, 2, ends);
 }
 
 /* All three together on one mesh: the solids, a skin of quadrilaterals on their bottom
@@ -179,8 +197,10 @@ static Model models[] = {
      {0x10826ae2dfd3a12dull, 2901}},
     {"MIXED", {{0}}, 0, {{0}}, 0, {0x03f41631ead83973ull, 3200}, {0xc6b2d6d7327c7107ull, 122400},
      {0xfc8471741403807full, 4289}},
+    {"FIRSTSYS", {{0}}, 0, {{0}}, 0, {0x831cc79a2418c38cull, 3200}, {0x3fa7fdd794c1e351ull, 122400},
+     {0x32177500b30b463full, 1374}},
 };
-static void (*const builders[])(Model*) = {solids, shells, beams, mixed};
+static void (*const builders[])(Model*) = {solids, shells, beams, mixed, firstSystem};
 
 /* ---- the road -------------------------------------------------------------------- */
 
@@ -248,7 +268,7 @@ static void set(int32_t key, const char* name, int32_t* ids, int32_t nids) {
    NAME.neu; the first code that was not 0, else that of dll_distp. */
 static int32_t writeModel(const Model* m) {
   int32_t luopt = KVR_OUTPUT_BOTH, ludb8 = 18, ludb7 = 17, luneu = NEU_UNIT, itfnum = NUNITS;
-  int32_t ikeep = 0, nform = 5, lumsg1 = MSG_UNIT, lumsg2 = 99, ipgsiz = 2040, ierr = -1;
+  int32_t ikeep = 0, nform = 5, lumsg1 = MSG_UNIT, lumsg2 = 99, ipgsiz = PAGE_WORDS, ierr = -1;
   int32_t arg1 = 0, opened = 0, arg5 = 0, iostat = -1, unit;
   char text6[KVR_DIDBI_TEXT6_LENGTH], text79[KVR_DIDBI_TEXT79_LENGTH], file[32];
   int32_t ids[MAX_NODES];
@@ -273,7 +293,7 @@ static int32_t writeModel(const Model* m) {
   answered(header(KVR_DATASET_COORDINATES, "", 0), "the coordinates header");
   for (n = 0; n < m->nodeCount; ++n) {
     Node nd = m->nodes[n];
-    int32_t isys = 0;
+    int32_t isys = nd.isys;
     dll_dicor(&nd.id, &nd.x, &nd.y, &nd.z, &isys, &ierr, &units[0]);
     answered(ierr, "dll_dicor");
   }
@@ -361,10 +381,43 @@ static Sum sumOf(const char* path, char kind) {
   Sum s = {0, -1};
   unsigned char* bytes = readAll(path, &s.bytes);
   if (bytes == NULL) return s;
-  if (kind != ' ') clearClockWords(bytes, s.bytes, kind == 'M', 2040);
+  if (kind != ' ') clearClockWords(bytes, s.bytes, kind == 'M', PAGE_WORDS);
   s.sum = fnv1a(bytes, s.bytes);
   free(bytes);
   return s;
+}
+
+/* Each node of M has its entry on data page 2 of its data file, in the order sent: after
+   its first word (the display build's), its id, its sequence number, its ISYS, then x, y
+   and z bit for bit. */
+static void checkNodeEntries(const Model* m) {
+  char path[64], what[96];
+  long size = 0;
+  unsigned char* bytes;
+  int n, whole;
+  snprintf(path, sizeof path, "%s.V71", m->name);
+  bytes = readAll(path, &size);
+  whole = bytes != NULL;
+  for (n = 0; whole && n < m->nodeCount; ++n) {
+    const Node* nd = &m->nodes[n];
+    const long q = FIRST_ENTRY + (long)n * ENTRY_WORDS;
+    int32_t sent[ENTRY_WORDS] = {0, nd->id, n + 1, nd->isys, 0, 0, 0};
+    int k;
+    memcpy(&sent[4], &nd->x, 4);
+    memcpy(&sent[5], &nd->y, 4);
+    memcpy(&sent[6], &nd->z, 4);
+    for (k = 1; k < ENTRY_WORDS; ++k) {
+      const int32_t got = fileWord(bytes, size, PAGE_WORDS, 2, q + k);
+      if (got != sent[k]) {
+        printf("%s: node %d, word %ld of data page 2 is %d (sent %d)\n", m->name, (int)nd->id,
+               q + k, (int)got, (int)sent[k]);
+        whole = 0;
+      }
+    }
+  }
+  free(bytes);
+  snprintf(what, sizeof what, "%s: every node's entry holds the words sent", m->name);
+  expect(whole, what);
 }
 
 static void checkSum(const char* name, const char* extension, Sum got, Sum want) {
@@ -409,6 +462,7 @@ int main(int argc, char** argv) {
              v71.bytes, (unsigned long long)neu.sum, neu.bytes);
       continue;
     }
+    checkNodeEntries(m);
     checkSum(m->name, "M71", m71, m->m71);
     checkSum(m->name, "V71", v71, m->v71);
     checkSum(m->name, "neu", neu, m->neu);
