@@ -64,7 +64,7 @@ FText stopLine(int32_t code, std::string_view cause, const GuestStop& stop) {
 
 // Memory that ran out where no routine noted a cause of its own: the error line of CODE as
 // DIMSG frames it, under the routine of the export called, with the cause as its value:
-// " DI298 : DIINI : RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED  : (OUT OF MEMORY ...)".
+// " DI298 : DIINI : RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED   : (OUT OF MEMORY       )"
 // Made in gStopLine without memory (a routine's name is short enough to be kept in place).
 FText memoryLine(int32_t code, const GuestStop& stop) {
   const std::string routine = routineOfExport(stop.caller != nullptr ? stop.caller : "");
@@ -92,12 +92,8 @@ void closeDatabase() {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// The clean-up of both: the line first (when LINE), made before the close, which may note
-// nothing more.
+// The clean-up of a stop: with LINE the stop's line first, made before the close, which
+// may note nothing more. Answers the stop's code.
 int32_t stopRoad(const GuestStop& stop, bool line) {
   const StopCause& cause = stopCause();
   const int32_t code = cause.code != 0 ? cause.code : KVR_IERR_RUN_STOPPED;
