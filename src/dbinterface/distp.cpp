@@ -338,7 +338,9 @@ void DISTP(int32_t& ierr) { endRun(ierr, false); }
 void endRunAtHostEnd(int32_t& ierr) { endRun(ierr, true); }
 
 int32_t writingRoadEnd(const GuestStop& stop) {
-  const int32_t code = writingRoadStop(stop);
+  // The end of a stopped run that meets the failure again (memory that stays short) would
+  // write the run's stop line a second time.
+  const int32_t code = gDistat.stopCode != 0 ? stoppedRoadStop(stop) : writingRoadStop(stop);
   int32_t ierr = 0;
   try {
     DISTP(ierr);

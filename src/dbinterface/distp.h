@@ -64,8 +64,9 @@ void DISTP(int32_t& ierr);
 void endRunAtHostEnd(int32_t& ierr);
 
 // The clean-up of DISTP's own export (a StopRecovery, hostcall.h): writingRoadStop
-// (roadstop.h), then the session ended as DISTP ends a stopped one, so that a stop inside
-// the end still leaves the neutral text file with its last line.
+// (roadstop.h; stoppedRoadStop, without a second line, when a stop had ended the run
+// already), then the session ended as DISTP ends a stopped one, so that a stop inside the
+// end still leaves the neutral text file with its last line.
 int32_t writingRoadEnd(const GuestStop& stop);
 
 }  // namespace kvr

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "dbinterface/dbside.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/own/diblocks.h"
+#include "dbinterface/runowner.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/dbopen.h"
@@ -60,6 +62,20 @@ FText stopLine(int32_t code, std::string_view cause, const GuestStop& stop) {
   return FText(gStopLine, length);
 }
 
+// Memory that ran out where no routine noted a cause of its own: the error line of CODE as
+// DIMSG frames it, under the routine of the export called, with the cause as its value:
+// " DI298 : DIINI : RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED   : (OUT OF MEMORY       )"
+// Made in gStopLine without memory (a routine's name is short enough to be kept in place).
+FText memoryLine(int32_t code, const GuestStop& stop) {
+  const std::string routine = routineOfExport(stop.caller != nullptr ? stop.caller : "");
+  const std::string_view text = dietabText(code);
+  const int n = std::snprintf(gStopLine, sizeof gStopLine, " DI%03d : %-6.6s: %-50.*s : (%-20.20s)",
+                              static_cast<int>(code), routine.c_str(),
+                              static_cast<int>(std::min<std::size_t>(text.size(), kDiTextLength)),
+                              text.data(), "OUT OF MEMORY");
+  return FText(gStopLine, std::clamp<int>(n, 0, static_cast<int>(sizeof gStopLine) - 1));
+}
+
 // Written to both message units whatever their line counts: it is the one line that
 // says why the run stopped. Takes no memory.
 void writeStopLine(FText line) {
@@ -76,13 +92,15 @@ void closeDatabase() {
   }
 }
 
-}  // namespace
-
-int32_t writingRoadStop(const GuestStop& stop) {
-  // The line is made before the close, which may note nothing more.
+// The clean-up of a stop: with LINE the stop's line first, made before the close, which
+// may note nothing more. Answers the stop's code.
+int32_t stopRoad(const GuestStop& stop, bool line) {
   const StopCause& cause = stopCause();
   const int32_t code = cause.code != 0 ? cause.code : KVR_IERR_RUN_STOPPED;
-  writeStopLine(stopLine(code, cause.line, stop));
+  if (line) {
+    writeStopLine(cause.line == kOutOfMemoryCause ? memoryLine(code, stop)
+                                                  : stopLine(code, cause.line, stop));
+  }
   try {
     // The load cases of a stopped run are not whole: the close must not mark them in use.
     // A list that could not even be made holds none.
@@ -101,6 +119,17 @@ int32_t writingRoadStop(const GuestStop& stop) {
   gDistat.displayBuildPending = 0;
   gDistat.stopCode = code;
   return code;
+}
+
+}  // namespace
+
+int32_t writingRoadStop(const GuestStop& stop) { return stopRoad(stop, true); }
+
+int32_t stoppedRoadStop(const GuestStop& stop) {
+  const int32_t first = gDistat.stopCode;
+  stopRoad(stop, false);
+  gDistat.stopCode = first;
+  return first;
 }
 
 bool refusedAfterStop(int32_t& ierr) {

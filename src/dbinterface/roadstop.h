@@ -12,7 +12,8 @@
 //  - the road's named arrays released, every unit's error flag 2, no display build due;
 //  - one line on the message units naming what failed: the code, the routine that
 //    stopped and the cause it noted (the OS error text, the file, the page, record or
-//    array);
+//    array); for memory that ran out where no routine noted a cause, the code's error
+//    line under the routine of the export called, its value "OUT OF MEMORY";
 //  - the road stopped: DIDBI, DIHED2, every record routine, DILIM and DIERR answer the
 //    same code, without a line, until DIINI starts the road again; DISTP answers it and
 //    ends the session.
@@ -31,6 +32,11 @@ namespace kvr {
 // clean-up of DISTP's own export, which ends the session after it, is writingRoadEnd
 // (distp.h), one floor of files above this one.
 int32_t writingRoadStop(const GuestStop& stop);
+
+// The same clean-up for a stop inside the end of a run that a stop had ended already (its
+// DISTP, the host's end): no second line, since the run's one line was written when it
+// stopped; answers that first stop's code.
+int32_t stoppedRoadStop(const GuestStop& stop);
 
 // True when a stop ended the road's run: IERR receives its code.
 bool refusedAfterStop(int32_t& ierr);

@@ -24,7 +24,8 @@ void endRunAtExit() noexcept {
   // Asked before the call below, which is one of the library's own.
   const bool brokenOff = kvr::insideGuestCall();
   // The road's end without its owner check: whatever thread ends the process ends the run.
-  // Whatever fails on the way ends in the call: nothing is thrown at the host's end.
+  // Whatever fails on the way ends in the call: nothing is thrown at the host's end. A
+  // stop's line names the routine that ends the run, DISTP.
   kvr::forwardCall(
       [brokenOff] {
         if (brokenOff) {
@@ -34,7 +35,8 @@ void endRunAtExit() noexcept {
         int32_t ierr = 0;
         kvr::endRunAtHostEnd(ierr);
       },
-      [] {}, kvr::CallRoad{kvr::Road::kNone, brokenOff ? nullptr : kvr::writingRoadEnd});
+      [] {}, kvr::CallRoad{kvr::Road::kNone, brokenOff ? nullptr : kvr::writingRoadEnd},
+      "dll_distp");
 }
 
 }  // namespace

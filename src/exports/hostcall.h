@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <string>
 #include <type_traits>
 
 #include "exports/install.h"
@@ -84,7 +85,7 @@ inline int32_t recoverFrom(StopRecovery recovery, const GuestStop& stop) noexcep
 }
 
 // CALLER is the name of the exported routine that forwards (the compiler fills it in): the
-// refusal of another thread's call names it.
+// refusal of another thread's call names it, and the road's clean-up of a stop is given it.
 template <class Body, class Refusal>
 void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
                  const char* caller = __builtin_FUNCTION()) {
@@ -106,14 +107,14 @@ void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
     }
     body();
   } catch (const GuestStop& stop) {
-    answerRefusal(refusal, recoverFrom(recovery, stop));
+    answerRefusal(refusal, recoverFrom(recovery, GuestStop{stop.status, stop.abort, caller}));
   } catch (const std::bad_alloc&) {
     // Memory that an allocation of the language's own could not have is a stop, as one
-    // the heap's routines met (platform/memory.h): the road puts its state right. The
-    // line is short enough to be made without memory.
+    // the heap's routines met (platform/memory.h): the road puts its state right, its line
+    // naming the routine called. The cause is short enough to be made without memory.
     mem::noteShortfall();
-    noteStopCause(0, "out of memory");
-    answerRefusal(refusal, recoverFrom(recovery, GuestStop{1, false}));
+    noteStopCause(0, std::string(kOutOfMemoryCause));
+    answerRefusal(refusal, recoverFrom(recovery, GuestStop{1, false, caller}));
   } catch (...) {
     if (thrownByStopHook(std::current_exception())) throw;
     answerRefusal(refusal, 0);

@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/memory.h"
 #include "platform/procid.h"
@@ -201,9 +202,12 @@ inline bool insideGuestCall() { return GuestCall::depth() > 0; }
 bool memoryRanShortInCall();
 
 // What processStop throws inside a guest call: the status and abort flag it was given.
+// CALLER is the exported routine whose call the stop unwinds to, as that export's guard
+// gives it to its road's clean-up (nullptr where none is known).
 struct GuestStop {
   int32_t status;
   bool abort;
+  const char* caller = nullptr;
 };
 
 // What failed, as the routine that stops noted it: CODE the answer its road gives for
@@ -213,6 +217,10 @@ struct StopCause {
   int32_t code = 0;
   std::string line;
 };
+
+// The cause an export's guard notes for memory that an allocation of the language's own
+// could not have (std::bad_alloc): no routine of the library noted one of its own.
+inline constexpr std::string_view kOutOfMemoryCause = "out of memory";
 
 // Notes CODE and LINE as the cause of the stop to come; the first cause noted in a guest
 // call is kept (a failed transfer is the cause, not the abort it leads to). Outside a

@@ -161,5 +161,29 @@ TEST_F(RoadStop, AStopWithoutACauseIsShownWithItsStatus) {
   EXPECT_EQ(ierr, KVR_IERR_RUN_STOPPED);
 }
 
+// Memory that ran out where no routine noted a cause: the code's error line under the
+// routine of the export called, its value the cause. The end of the stopped run meeting
+// the shortage again (its DISTP, the host's end) writes no second line and answers the
+// first stop's code.
+TEST_F(RoadStop, MemoryThatRanOutIsTheCodesLineUnderTheRoutineCalledOnce) {
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  hostsProcess();
+  {
+    GuestCall guest;
+    noteStopCause(0, std::string(kOutOfMemoryCause));
+    EXPECT_EQ(writingRoadStop(GuestStop{1, false, "dll_dihed2"}), KVR_IERR_RUN_STOPPED);
+  }
+  EXPECT_EQ(messages().back(),
+            " DI298 : DIHED2: RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED   : (OUT OF MEMORY       )");
+  const std::size_t lines = messages().size();
+  {
+    GuestCall guest;
+    noteStopCause(0, std::string(kOutOfMemoryCause));
+    EXPECT_EQ(stoppedRoadStop(GuestStop{1, false, "dll_distp"}), KVR_IERR_RUN_STOPPED);
+  }
+  EXPECT_EQ(messages().size(), lines);
+  EXPECT_EQ(gDistat.stopCode, KVR_IERR_RUN_STOPPED);
+}
+
 }  // namespace
 }  // namespace kvr

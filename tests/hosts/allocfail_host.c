@@ -21,8 +21,11 @@
    after dll_distp or with the run still open, and a start with no memory at all; the host
    returns a status of its own, and at every point that is its exit status, its own exit
    handler (registered before the library's) has run and its buffered stream reached its
-   file. The start answers 298 (or 271) with a line in its message file saying memory ran
-   out. */
+   file. The start answers 298 with one line in its message file, the table's line of 298
+   under DIINI with the value OUT OF MEMORY; so does a start with memory short from points
+   spread across its allocations, the host ending with the message unit open, whose end of
+   the stopped run writes no second line. In every message file of the create's sweep the
+   run's stop line, if any, is written once and names its routine. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -126,7 +129,29 @@ static int sizesAllZero(const Answers* a) {
 
 /* Exit statuses of a step. */
 enum { STEP_OK = 0, STEP_BAD_START = 10, STEP_HALF_MODEL = 11, STEP_NOT_AFTER = 12,
-       STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14 };
+       STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14, STEP_BAD_STOP_LINE = 15 };
+
+/* The line of a run that memory stopped in dll_diini2: the error line of 298 under the
+   routine, its value the cause. */
+static const char kShortStartLine[] =
+    " DI298 : DIINI : RUN STOPPED BY A FAILURE. D.I. MUST BE RESTARTED   : (OUT OF MEMORY       )";
+
+/* Whether the message file NAME holds at most one stop line (code 298 or 299) and that
+   line, if any, names the routine that stopped (positions 10 to 15 not all blank). A file
+   the host could not open holds none. */
+static int stopLineSound(const char* name) {
+  char line[512];
+  int lines = 0, named = 1;
+  FILE* f = fopen(name, "r");
+  if (f == NULL) return 1;
+  while (fgets(line, sizeof line, f) != NULL) {
+    if (strncmp(line, " DI298", 6) != 0 && strncmp(line, " DI299", 6) != 0) continue;
+    ++lines;
+    if (strlen(line) < 16 || strspn(line + 9, " ") >= 6) named = 0;
+  }
+  fclose(f);
+  return lines <= 1 && named;
+}
 
 /* Writes the reference answers to FILE. */
 static int stepReference(const char* file) {
@@ -227,6 +252,10 @@ static long stepCreate(long n, int once) {
   {
     int32_t ierr = -1, code;
     dll_distp(&ierr);
+    if (!stopLineSound("create.msg")) {
+      printf("(create.msg holds more than one stop line, or one without its routine)\n");
+      return STEP_BAD_STOP_LINE;
+    }
     code = kvwStart("after.msg", 1, "");
     code = kvwFirst(code, kvwPlate("AFTER", 1, 1));
     code = kvwFirst(code, kvwStop(1));
@@ -273,10 +302,12 @@ static int stepHostEnd(long n, int withoutStop) {
 }
 
 /* The first message file a start with no memory leaves: the files are opened with
-   memory there, then every allocation fails from dll_diini2 on. It answers the run
-   stopped (298) or no memory (271), and its message file says memory ran out. Memory
-   stays short to the end, and the host ends with its own status. */
-static int stepShortStart(void) {
+   memory there, then every allocation fails from the N-th of dll_diini2 on (N 0: they
+   are only counted, the count written to allocfail.count). It answers the run stopped
+   (298) with its line in the message file. Memory stays short to the end, and the host
+   ends with its own status, its message unit closed or, with KEEP_OPEN, open: the end
+   of the run at the host's end writes there too. */
+static int stepShortStart(long n, int keepOpen) {
   int32_t ludb8 = KVW_DB8, ludb7 = KVW_DB7, luneu = KVW_NEU, itfnum = 2, ikeep = 0, luopt = 1;
   int32_t nform = 5, lumsg1 = KVW_MSG, lumsg2 = 99, ipgsiz = 2040, ierr = -1, iostat = -1;
   FILE* lines;
@@ -288,10 +319,18 @@ static int stepShortStart(void) {
   if (kvwOpen(KVW_MSG, "start.msg", 1) != 0 || kvwOpen(kvwUnits[0], "", 1) != 0 ||
       kvwOpen(kvwUnits[1], "", 1) != 0)
     return 2;
-  arm(1, 0);
+  arm(n, 0);
   dll_diini2(&luopt, &ludb8, &ludb7, &luneu, kvwUnits, &itfnum, &ikeep, &nform, &lumsg1,
              &lumsg2, &ipgsiz, &ierr);
-  dll_clstldbf(&lumsg1, &iostat);
+  if (n == 0) {
+    FILE* f = fopen("../allocfail.count", "w");
+    long count = disarm();
+    if (f == NULL) return 5;
+    fprintf(f, "%ld\n", count);
+    fclose(f);
+    return 0;
+  }
+  if (!keepOpen) dll_clstldbf(&lumsg1, &iostat);
   fprintf(lines, "the host's stream flushed at its end (answered %d)\n", (int)ierr);
   return HOST_STATUS;
 }
@@ -311,7 +350,7 @@ static int runStep(const char* what, long n, int once) {
   /* A create starts in an empty directory: its files removed here (a directory that holds
      more than files goes through the shell). */
   if (strcmp(what, "create") == 0 || strncmp(what, "hostend", 7) == 0 ||
-      strcmp(what, "shortstart") == 0) {
+      strncmp(what, "shortstart", 10) == 0) {
     removeDirectory("create");
     if (mkdir("create", 0755) != 0 && system("rm -rf create && mkdir create") != 0) return -1;
   }
@@ -457,11 +496,38 @@ static void sweepHostEnd(long count) {
     int end = runStep("shortstart", 1, 0), answer = hostAnswer();
     printf("a start without memory: answered %d, step ended %d\n", answer, end);
     expect(endedAsHost(end), "a start without memory: the host ends as its own");
-    expect(answer == KVR_IERR_RUN_STOPPED || answer == 271,
-           "a start without memory answers the run stopped (298) or no memory (271)");
-    expect(fileHolds("create/start.msg", "MEMORY") || fileHolds("create/start.msg", "memory"),
-           "a start without memory: its message file says memory ran out");
+    expect(answer == KVR_IERR_RUN_STOPPED, "a start without memory answers the run stopped (298)");
+    expect(hasLine("create/start.msg", kShortStartLine) &&
+               linesWith("create/start.msg", " DI298") == 1,
+           "a start without memory: its message file holds the stop line of DIINI once");
   }
+}
+
+/* A start with memory short from points spread across its allocations to the host's end,
+   the message unit open to the end: it answers 298, and its message file holds the stop
+   line of DIINI once (the end of the stopped run at the host's end adds none); or, where
+   the start got by (its last allocation failing), it answers 0 and the run's end at the
+   host's end writes at most one stop line, naming its routine. */
+static void sweepShortStart(void) {
+  static long points[MAX_POINTS + 2];
+  long count = countOf("shortstart-open"), n, k, wrong = 0;
+  expect(count > 0, "a start's allocations are counted");
+  if (count <= 0) return;
+  n = sweepPoints(count, 20, 40, points);
+  for (k = 0; k < n; ++k) {
+    int end = runStep("shortstart-open", points[k], 0), answer = hostAnswer();
+    int lines = linesWith("create/start.msg", " DI298");
+    int stopped = answer == KVR_IERR_RUN_STOPPED && lines == 1 &&
+                  hasLine("create/start.msg", kShortStartLine);
+    int started = answer == 0 && stopLineSound("create/start.msg");
+    if (endedAsHost(end) && (stopped || started)) continue;
+    if (wrong++ < 5) printf("a start short of memory from allocation %ld: status %d, answered "
+                            "%d, %d stop lines\n", points[k], end, answer, lines);
+  }
+  printf("a start short of memory: %ld points of %ld allocations, %ld wrong\n", n, count, wrong);
+  expect(wrong == 0, "a start short of memory at any point: 298 and its stop line once");
+  remove("hostend.marker");
+  remove("hostend.lines");
 }
 
 int main(int argc, char** argv) {
@@ -486,6 +552,8 @@ int main(int argc, char** argv) {
     fclose(f);
     haveReference = 1;
     if (strcmp(argv[2], "every") == 0) return stepEveryExport();
+    if (strcmp(argv[2], "shortstart") == 0) return stepShortStart(n, 0);
+    if (strcmp(argv[2], "shortstart-open") == 0) return stepShortStart(n, 1);
     if (n == 0) {
       /* Counting only: the allocations of the step go to allocfail.count. */
       long count;
@@ -518,7 +586,6 @@ int main(int argc, char** argv) {
     if (strcmp(argv[2], "create") == 0) return (int)stepCreate(n, once);
     if (strcmp(argv[2], "hostend") == 0) return stepHostEnd(n, 0);
     if (strcmp(argv[2], "hostend-open") == 0) return stepHostEnd(n, 1);
-    if (strcmp(argv[2], "shortstart") == 0) return stepShortStart();
     end = strcmp(argv[2], "start") == 0 ? stepStart(n, once, &answered) : stepQueries(n, once);
     if (end != 0 && answered >= 0) printf("(dll_ustrt2 answered %d)\n", answered);
     return end;
@@ -539,6 +606,7 @@ int main(int argc, char** argv) {
   if (getenv("KVR_ALLOC_CREATE") != NULL) {
     sweep("create", CREATE_DENSE, CREATE_POINTS);
     sweepHostEnd(countOf("create"));
+    sweepShortStart();
   }
   return report();
 }

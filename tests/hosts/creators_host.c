@@ -226,16 +226,6 @@ static void setLockWord(int32_t value) {
   fclose(f);
 }
 
-/* How many lines of PATH hold TEXT. */
-static int linesWith(const char* path, const char* text) {
-  char buffer[512];
-  int n = 0;
-  FILE* f = fopen(path, "r");
-  while (f != NULL && fgets(buffer, sizeof buffer, f) != NULL) n += strstr(buffer, text) != NULL;
-  if (f != NULL) fclose(f);
-  return n;
-}
-
 /* The error line of 272 under ROUTINE naming process PID, or UNKNOWN when PID is 0. */
 static void lockedLine(char* line, size_t size, const char* routine, long pid) {
   char value[32];

@@ -20,6 +20,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "hostcheck.h"
+
 /* How a child step ended. */
 typedef struct {
   int exited;   /* 1: it returned from main (or called exit) */
@@ -218,17 +220,6 @@ static inline int removeTree(const char* path) {
 
 static inline void removeDir(const char* dir) {
   if (!removeTree(dir)) printf("could not remove %s\n", dir);
-}
-
-/* The lines of FILE that hold TEXT. */
-static inline int linesWith(const char* file, const char* text) {
-  char line[512];
-  int n = 0;
-  FILE* f = fopen(file, "r");
-  if (f == NULL) return 0;
-  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
-  fclose(f);
-  return n;
 }
 
 static inline int fileHas(const char* path, const char* text) { return linesWith(path, text) > 0; }

@@ -63,6 +63,17 @@ static inline int hasLine(const char* name, const char* line) {
   return found;
 }
 
+/* The lines of FILE that hold TEXT. */
+static inline int linesWith(const char* file, const char* text) {
+  char line[512];
+  int n = 0;
+  FILE* f = fopen(file, "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
+  fclose(f);
+  return n;
+}
+
 /* Prints the closing count and answers the program's exit status. */
 static inline int report(void) {
   printf("%d passed, %d failed\n", passed, failed);

@@ -123,17 +123,6 @@ static void setHolder(int32_t pid) {
   fclose(f);
 }
 
-/* How many lines of the standard output file OUT hold TEXT. */
-static int linesWith(const char* out, const char* text) {
-  char line[512];
-  int n = 0;
-  FILE* f = fopen(out, "r");
-  if (f == NULL) return -1;
-  while (fgets(line, sizeof line, f) != NULL) n += strstr(line, text) != NULL;
-  fclose(f);
-  return n;
-}
-
 /* A child that appends the node set SETW and then, with the model open and its lock
    held, waits until the parent closes the other end of the pipe it reads; then it stops
    the road and ends. Answers the child's id once it holds the lock; the pipe's write end
@@ -235,7 +224,8 @@ int main(void) {
   close(saved);
   expect(status == 0, "the lock of a process that no longer exists is taken over");
   expect(linesWith("lockflow_append2.msg", stale) == 1, "one line names the old holder");
-  expect(linesWith("lockflow_append2.out", "TAKEN OVER") == 0, "none on the standard output");
+  expect(access("lockflow_append2.out", F_OK) == 0 && linesWith("lockflow_append2.out", "TAKEN OVER") == 0,
+         "none on the standard output");
   expect(holder() == 0, "the appending process released the lock at its stop");
 
   /* A live holder keeps its lock, whatever its word says: the word of a process that
