@@ -509,32 +509,60 @@ static void loadShort(const char* path, ArmFn arm, DisarmFn disarm, long n, int 
   _exit(0);
 }
 
-/* Runs loadShort for N and ONCE in a child; answers 1 when it ended as it chose. */
-static int survives(const char* path, ArmFn arm, DisarmFn disarm, long n, int once) {
+/* What the loader writes before it ends the process itself (status 127), having found no
+   memory for records of its own about the C++ runtime, which a host in C loads with the
+   library: the table of the runtime's unique symbols, as it binds them; the runtime's
+   thread storage, which it makes for a thread at that thread's first exception. */
+static const char* const kLoaderGaveUp[] = {"cannot allocate memory for thread-local data",
+                                            "out of memory"};
+
+/* Answers 1 when the file NAME holds TEXT. */
+static int fileHolds(const char* name, const char* text) {
+  char buffer[4096];
+  size_t n;
+  FILE* f = fopen(name, "r");
+  if (f == NULL) return 0;
+  n = fread(buffer, 1, sizeof buffer - 1, f);
+  fclose(f);
+  buffer[n] = '\0';
+  return strstr(buffer, text) != NULL;
+}
+
+/* How a load with memory short ended. */
+enum Ending { kAsChosen, kLoaderEnded, kEnded };
+
+/* Runs loadShort for N and ONCE in a child, its standard error in a file of its own. */
+static enum Ending loadEnding(const char* path, ArmFn arm, DisarmFn disarm, long n, int once) {
+  static const char errors[] = "sweep.err";
   int status = -1;
   const pid_t child = fork();
-  if (child == 0) loadShort(path, arm, disarm, n, once);
-  if (child < 0 || waitpid(child, &status, 0) != child) return 0;
+  if (child == 0) {
+    if (freopen(errors, "w", stderr) == NULL) _exit(4);
+    loadShort(path, arm, disarm, n, once);
+  }
+  if (child < 0 || waitpid(child, &status, 0) != child) return kEnded;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kAsChosen;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 &&
+      (fileHolds(errors, kLoaderGaveUp[0]) || fileHolds(errors, kLoaderGaveUp[1]))) {
+    return kLoaderEnded;
+  }
   if (WIFSIGNALED(status)) {
     printf("allocation %ld failing%s: the load or session ended by signal %d\n", n,
            once ? " alone" : " and on", WTERMSIG(status));
-  } else if (WEXITSTATUS(status) != 0) {
+  } else {
     printf("allocation %ld failing%s: exit status %d\n", n, once ? " alone" : " and on",
            WEXITSTATUS(status));
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return kEnded;
 }
 
-/* The sweep over the allocations of a load, in the process started under the shim. */
-static int sweep(const char* path) {
-  ArmFn arm = (ArmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailArm");
-  DisarmFn disarm = (DisarmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailDisarm");
-  int fd[2], status = -1, survived = 0;
+/* The sweep over the allocations of a load, in the process started under the shim: every
+   load ends as it chooses, but for those the loader itself ends where LOADERMAY. Answers
+   0 when so. */
+static int sweepLoads(const char* path, ArmFn arm, DisarmFn disarm, const char* host,
+                      int loaderMay) {
+  int fd[2], status = -1, chosen = 0, loaderEnded = 0;
   long count = 0, n;
-  if (arm == NULL || disarm == NULL) {
-    printf("FAILED the allocation shim is not loaded\n");
-    return 1;
-  }
   /* The allocations of one load, counted in a child that is as every child below. */
   if (pipe(fd) != 0) return 1;
   const pid_t counter = fork();
@@ -551,17 +579,42 @@ static int sweep(const char* path) {
   if (read(fd[0], &count, sizeof count) != (ssize_t)sizeof count) count = -1;
   close(fd[0]);
   waitpid(counter, &status, 0);
-  printf("the load makes %ld allocations\n", count);
   if (count <= 0) {
-    printf("FAILED counting the allocations of the load\n");
+    printf("FAILED counting the allocations of the load (%s)\n", host);
     return 1;
   }
   for (n = 1; n <= count; ++n) {
-    survived += survives(path, arm, disarm, n, 1);
-    survived += survives(path, arm, disarm, n, 0);
+    for (int once = 1; once >= 0; --once) {
+      const enum Ending e = loadEnding(path, arm, disarm, n, once);
+      chosen += e == kAsChosen;
+      loaderEnded += e == kLoaderEnded;
+    }
   }
-  printf("%d of %ld loads with memory short ended as they chose\n", survived, 2 * count);
-  return survived == 2 * count ? 0 : 1;
+  printf("%s: the load makes %ld allocations; with each failing alone and on, %d loads "
+         "ended as they chose, %d were ended by the loader\n",
+         host, count, chosen, loaderEnded);
+  if (!loaderMay && loaderEnded > 0) printf("FAILED the loader ended a load (%s)\n", host);
+  return chosen + (loaderMay ? loaderEnded : 0) == 2 * count ? 0 : 1;
+}
+
+static int sweep(const char* path) {
+  ArmFn arm = (ArmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailArm");
+  DisarmFn disarm = (DisarmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailDisarm");
+  int failures;
+  if (arm == NULL || disarm == NULL) {
+    printf("FAILED the allocation shim is not loaded\n");
+    return 1;
+  }
+  /* A host in C: the load brings the C++ runtime in, for which the loader may find no
+     memory, and then ends the process itself (kLoaderGaveUp). */
+  failures = sweepLoads(path, arm, disarm, "a host in C", 1);
+  /* A host with the C++ runtime loaded already: the library's own load is all there is. */
+  if (dlopen("libstdc++.so.6", RTLD_NOW | RTLD_GLOBAL) == NULL) {
+    printf("FAILED the C++ runtime cannot be loaded alone: %s\n", dlerror());
+    return 1;
+  }
+  failures += sweepLoads(path, arm, disarm, "a host in C++", 0);
+  return failures == 0 ? 0 : 1;
 }
 
 /* Starts this program again under the shim SHIM for the sweep; answers its exit status. */
