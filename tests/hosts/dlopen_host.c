@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* Host program that is not linked to the library: it loads the shared library named by
    its first argument at run time, as a plug-in host or an interpreter does (dlopen with
-   RTLD_NOW). MODEL, its second argument, is a saved model for the reading road.
+   RTLD_NOW). MODEL, its second argument where given, is a saved model for the reading
+   road; without it only the two loads below run (the install's check).
 
    Twice over it loads the library, calls dll_vrpre from the loading thread and from a
    thread that was started before the load, checking the version it answers, and unloads
@@ -11,14 +12,14 @@
    static TLS block"): the library's block must stay within a few words, which the host
    reads from the loaded object's program headers.
 
-   Then 100 cycles of load, use and unload, the use in turn: a query session left open;
+   With MODEL, 100 cycles of load, use and unload, the use in turn: a query session left open;
    a run of the writing road (a plate with a load case); a session and then a run left
    open; a session on one thread of the host and a run on another, both ended. An unload
    ends the open run and the open session: every run and session of the cycles answers 0.
    After the 100 the heap in use, the resident memory, the open descriptors and the
    threads are as after the first four (heap and resident memory within 1 MB).
 
-   With KVR_ALLOCFAIL_SHIM naming the allocation shim, the program starts itself again
+   With MODEL and KVR_ALLOCFAIL_SHIM naming the allocation shim, the program starts itself again
    under it and counts the allocations of one load; then, each in a process of its own,
    the load with the N-th of them failing, and with every one from the N-th on failing
    (memory that stays short), for every N: the load fails with the loader's message or
@@ -635,17 +636,17 @@ static int sweepUnderShim(const char* path, const char* shim) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    fprintf(stderr, "usage: %s LIBRARY MODEL\n", argv[0]);
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s LIBRARY [MODEL]\n", argv[0]);
     return 2;
   }
-  model = argv[2];
+  model = argc > 2 ? argv[2] : NULL;
   if (argc > 3 && strcmp(argv[3], "sweep") == 0) return sweep(argv[1]);
   loadTwice(argv[1], 1);
   loadTwice(argv[1], 2);
-  cycles(argv[1]);
+  if (model != NULL) cycles(argv[1]);
   const char* shim = getenv("KVR_ALLOCFAIL_SHIM");
-  if (shim != NULL && shim[0] != '\0') {
+  if (model != NULL && shim != NULL && shim[0] != '\0') {
     fflush(stdout);
     expect(sweepUnderShim(argv[1], shim) == 0, "every load with memory short");
   }
