@@ -17,7 +17,8 @@
    open; a session on one thread of the host and a run on another, both ended. An unload
    ends the open run and the open session: every run and session of the cycles answers 0.
    After the 100 the heap in use, the resident memory, the open descriptors and the
-   threads are as after the first four (heap and resident memory within 1 MB).
+   threads are as after the first four (heap and resident memory within 1 MB; beside the
+   sanitizers 20 cycles, and descriptors and threads alone).
 
    With MODEL and KVR_ALLOCFAIL_SHIM naming the allocation shim, the program starts itself again
    under it and counts the allocations of one load; then, each in a process of its own,
@@ -46,11 +47,25 @@
 /* The most thread storage the library may ask for: a few words. */
 enum { kMostTls = 64 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KVR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVR_SANITIZED 1
+#endif
+#endif
+
 enum {
+#ifdef KVR_SANITIZED
+  /* A load takes many times as long beside the sanitizers, which keep freed memory in
+     quarantine: the cycles count descriptors and threads only, and fewer of them. */
+  kCycles = 20,
+#else
   kCycles = 100,
+#endif
   kSettled = 4,         /* cycles before the first figures: one of each use */
   kWork = 4096,         /* the query session's work array */
-  kMostGrowth = 1 << 20 /* bytes of heap or resident memory 96 cycles may add */
+  kMostGrowth = 1 << 20 /* bytes of heap or resident memory the cycles may add */
 };
 
 static int failed = 0;
@@ -442,14 +457,6 @@ static struct Figures figuresNow(void) {
   return f;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KVR_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVR_SANITIZED 1
-#endif
-#endif
-
 static void cycles(const char* path) {
   struct Figures settled = {0, 0, 0, 0}, last;
   int number, refused = 0;
@@ -479,7 +486,6 @@ static void cycles(const char* path) {
   expect(last.descriptors == settled.descriptors, "no descriptor left by the cycles");
   expect(last.threads == settled.threads, "no thread left by the cycles");
 #ifndef KVR_SANITIZED
-  /* The sanitizers keep freed memory in quarantine: only a plain build shows the heap. */
   expect(last.heap - settled.heap < kMostGrowth, "the heap in use as it was after the cycles");
   expect(last.resident - settled.resident < kMostGrowth,
          "the resident memory as it was after the cycles");
