@@ -22,6 +22,7 @@
 #include "modeldb/modcon.h"
 #include "modeldb/reghed.h"
 #include "platform/fmtedit.h"
+#include "platform/lasting.h"
 #include "runtime/chrset.h"
 #include "runtime/codtxt.h"
 #include "runtime/nxttkn.h"
@@ -269,11 +270,11 @@ int32_t listCount(int32_t array) {
 
 // Asks for one reply line at the sequence prompt; answers the GETINP result.
 int32_t askSequence(std::array<int32_t, kReplyCodes>& reply) {
-  static const std::vector<int32_t>& prompt = *new const std::vector<int32_t>([] {
+  static const std::vector<int32_t>& prompt = lasting<const std::vector<int32_t>>([] {
     std::vector<int32_t> codes;
     for (char c : kPrompt) codes.push_back(codeOf(c));
     return codes;
-  }());
+  });
   std::string title(kTitle);
   int32_t result = 0;
   GETINP(kPromptEcho, kPromptJournal, kPromptJournal, kPromptListMode, kPromptMenu,

@@ -17,6 +17,7 @@
 #include "dbinterface/own/diblocks.h"
 #include "kvr7dbio.h"
 #include "modeldb/elttab.h"
+#include "platform/lasting.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -34,7 +35,7 @@ constexpr DatasetKey kLocalSystemKeys[] = {DatasetKey::AxisSystems};
 constexpr int32_t kPointElement = 20;
 
 std::function<void(int32_t)>& dicorProbe() {
-  static std::function<void(int32_t)>& probe = *new std::function<void(int32_t)>;
+  static std::function<void(int32_t)>& probe = lasting<std::function<void(int32_t)>>([] { return std::function<void(int32_t)>(); });
   return probe;
 }
 

@@ -68,8 +68,10 @@ struct DbHead {
   static constexpr int32_t kTotals = 6;
   static constexpr int32_t kMoment = 6;
 
-  // Never shorter than the words the header uses, whatever the page size.
-  std::vector<int32_t> page = std::vector<int32_t>(kHeadWords, 0);
+  // Empty until a header page is read or written, then never shorter than the words the
+  // header uses, whatever the page size. Made without memory: nothing is allocated while
+  // the library loads.
+  std::vector<int32_t> page;
   int32_t format = 0;
   int32_t pageSize = 0;
   std::array<int32_t, kRecordWords> record{};

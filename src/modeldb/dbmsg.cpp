@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "messages/catalog.h"
+#include "platform/lasting.h"
 
 namespace kvr {
 namespace {
 
 DbMessageObserver& observer() {
-  static DbMessageObserver& o = *new DbMessageObserver;
+  static DbMessageObserver& o = lasting<DbMessageObserver>();
   return o;
 }
 

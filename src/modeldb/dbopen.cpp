@@ -128,7 +128,7 @@ LockState& lockState() {
 // Why the last open or create could not have the lock; empty when it had it or found it
 // held by another open. Never destroyed.
 std::string& refusalText() {
-  static std::string& text = *new std::string;
+  static std::string& text = lasting<std::string>([] { return std::string(); });
   return text;
 }
 

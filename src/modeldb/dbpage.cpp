@@ -318,7 +318,7 @@ int32_t CLSPSZ(int32_t cls) { return gDbFiles.slot(PAGCLS(cls)).pageSize; }
 
 namespace {
 PageReadObserver& pageReadObserver() {
-  static PageReadObserver& observer = *new PageReadObserver;
+  static PageReadObserver& observer = lasting<PageReadObserver>();
   return observer;
 }
 }  // namespace

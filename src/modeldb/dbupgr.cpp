@@ -28,6 +28,7 @@
 #include "modeldb/own/seqtab.h"
 #include "modeldb/seqtab.h"
 #include "platform/fmtedit.h"
+#include "platform/lasting.h"
 #include "runtime/codtxt.h"
 #include "runtime/machcn.h"
 
@@ -35,7 +36,7 @@ namespace kvr {
 namespace {
 
 UpgradeObserver& observer() {
-  static UpgradeObserver& o = *new UpgradeObserver;
+  static UpgradeObserver& o = lasting<UpgradeObserver>();
   return o;
 }
 

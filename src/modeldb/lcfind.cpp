@@ -19,6 +19,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
+#include "platform/lasting.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/codtxt.h"
@@ -147,7 +148,7 @@ struct PendingLoadCases {
 // Never destroyed: the normal end of the process marks them (commitLoadCases) in an exit
 // action that may run after every function-local static made since was destroyed.
 PendingLoadCases& pendingLoadCases() {
-  static PendingLoadCases& pending = *new PendingLoadCases;
+  static PendingLoadCases& pending = lasting<PendingLoadCases>();
   return pending;
 }
 
@@ -265,7 +266,7 @@ class LoadCaseIndex {
 };
 
 LoadCaseIndex& loadCaseIndex() {
-  static LoadCaseIndex& index = *new LoadCaseIndex;
+  static LoadCaseIndex& index = lasting<LoadCaseIndex>();
   return index;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/cmdline.h"
+#include "platform/lasting.h"
 
 #include <fstream>
 #include <iterator>
@@ -26,7 +27,7 @@ std::vector<std::string> readProcessArguments() {
 
 std::optional<std::vector<std::string>>& overrideArgs() {
   using Args = std::optional<std::vector<std::string>>;
-  static Args& args = *new Args;
+  static Args& args = lasting<Args>([] { return Args(); });
   return args;
 }
 
@@ -35,7 +36,7 @@ std::optional<std::vector<std::string>>& overrideArgs() {
 const std::vector<std::string>& commandLine() {
   if (overrideArgs()) return *overrideArgs();
   static const std::vector<std::string>& args =
-      *new const std::vector<std::string>(readProcessArguments());
+      lasting<const std::vector<std::string>>([] { return readProcessArguments(); });
   return args;
 }
 

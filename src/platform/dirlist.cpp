@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dirlist.h"
+#include "platform/lasting.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -18,7 +19,7 @@ struct Search {
 };
 
 Search& theSearch() {
-  static Search& search = *new Search;
+  static Search& search = lasting<Search>();
   return search;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/exedir.h"
+#include "platform/lasting.h"
 
 #include <unistd.h>
 
@@ -9,7 +10,7 @@ namespace kvr::os {
 namespace {
 
 std::optional<std::string>& exedirOverride() {
-  static std::optional<std::string>& dir = *new std::optional<std::string>;
+  static std::optional<std::string>& dir = lasting<std::optional<std::string>>([] { return std::optional<std::string>(); });
   return dir;
 }
 

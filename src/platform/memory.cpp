@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/guarded.h"
+#include "platform/lasting.h"
 
 namespace kvr::mem {
 namespace {
@@ -30,11 +31,7 @@ struct HookState {
 };
 
 // In storage of its own: made on the first request, which must not itself allocate.
-HookState& state() {
-  alignas(HookState) static unsigned char storage[sizeof(HookState)];
-  static HookState* const s = new (storage) HookState;
-  return *s;
-}
+HookState& state() { return lasting<HookState>(); }
 
 // BLOCK, a request's answer: a request of SIZE bytes that got none is counted.
 void* counted(void* block, std::size_t size) {
@@ -102,12 +99,8 @@ struct RunMemory {
   int64_t mappedNew KVR_GUARDED_BY(lock) = 0;
 };
 
-// Never destroyed: a run may end at the process end, after the statics.
-RunMemory& runMemory() {
-  alignas(RunMemory) static unsigned char storage[sizeof(RunMemory)];
-  static RunMemory* const m = new (storage) RunMemory;
-  return *m;
-}
+// Lasting: a run may end at the process end, after the statics.
+RunMemory& runMemory() { return lasting<RunMemory>(); }
 
 constexpr std::size_t kUnit = kRunUnitBytes;
 

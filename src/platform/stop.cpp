@@ -31,14 +31,23 @@ bool gExitRegistered = false;
 // the next runs.
 void runExitActions() noexcept {
   gCallLock.lock();
-  for (PreStopAction action : gExitActions) {
+  for (int step = 0; step < kExitSteps; ++step) {
+    const PreStopAction action = gExitActions[step];
     if (action == nullptr) continue;
+    if (step == static_cast<int>(ExitStep::kGiveBack) && !libraryUnloading()) continue;
     try {
       action();
     } catch (...) {
     }
   }
 }
+
+// Set by the library's finaliser. An unload (dlclose) runs the finalisers of the library
+// before the exit handlers it registered; the process's end runs every exit handler
+// first, and the finalisers last.
+bool gUnloading = false;
+
+__attribute__((destructor)) void noteUnload() { gUnloading = true; }
 
 StopHook& stopHook() { return lasting<StopHook>(); }
 
@@ -150,14 +159,16 @@ void registerPreStop(PreStopAction action) {
 }
 
 void registerExitAction(ExitStep step, PreStopAction action) {
-  // Registered after the unit table exists, the actions run before its closing at exit.
-  if (!gExitRegistered) {
-    gExitRegistered = true;
-    io::unitIsOpen(io::kStdoutUnit);
-    std::atexit(runExitActions);
-  }
   gExitActions[static_cast<int>(step)] = action;
+  // Registered after the unit table exists, the actions run before its closing at exit.
+  // A registration refused for want of memory is tried again at the next.
+  if (!gExitRegistered) {
+    io::unitIsOpen(io::kStdoutUnit);
+    gExitRegistered = std::atexit(runExitActions) == 0;
+  }
 }
+
+bool libraryUnloading() { return gUnloading; }
 
 void lockCallsForFork() { gCallLock.lock(); }
 

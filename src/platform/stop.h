@@ -35,23 +35,31 @@ using PreStopAction = void (*)();
 // once. Actions run in the order they were registered.
 void registerPreStop(PreStopAction action);
 
-// The actions at the process's normal end (exit, or a return from main), one step each,
-// run in this order before the units still open are closed:
+// The actions at the end of the library: the process's normal end (exit, or a return from
+// main) or, for a host that loaded it at run time, its unload (dlclose), whichever comes
+// first; one step each, run in this order before the units still open are closed:
 //   1. kEndRun: a run of the writing road still open ends as dll_distp ends it (the
 //      exports' dll_diini2 puts it there); it closes the database and releases its lock.
 //   2. kReleaseLock: the write lock this process still holds is released (the model
 //      database, as it opens or creates one): a database no run closed leaves no lock.
+//   3. kGiveBack: at an unload only, every store of the library goes back, every unit it
+//      holds is closed and every lasting object destroyed (the exports put it there); at
+//      the process's end the system takes them back and the step does not run.
 // The run's end comes first because it must still hold the lock while it writes.
-enum class ExitStep { kEndRun, kReleaseLock };
-inline constexpr int kExitSteps = 2;
+enum class ExitStep { kEndRun, kReleaseLock, kGiveBack };
+inline constexpr int kExitSteps = 3;
 
 // Puts ACTION at STEP (the same action again changes nothing). The actions run holding the
-// call lock (serialiseCall), after a call another thread is in has ended; what they use
-// must outlive them: no function-local static with a destructor. An action throws
-// nothing: it keeps within memory taken before, and answers any failure itself as a
-// failed close does (an exception that escapes all the same is dropped, never the end
-// of the host).
+// call lock (serialiseCall), after a call another thread is in has ended, and keep it: no
+// call enters the library after them. What they use must outlive them: no function-local
+// static with a destructor. An action throws nothing: it keeps within memory taken
+// before, and answers any failure itself as a failed close does (an exception that
+// escapes all the same is dropped, never the end of the host).
 void registerExitAction(ExitStep step, PreStopAction action);
+
+// True once the library is being unloaded (dlclose): the unload runs the library's own
+// finalisers before its exit actions, the process's end runs them after.
+bool libraryUnloading();
 
 // The one lock of the exported routines: held for the whole of each call (and by the exit
 // actions), so that the library is entered by one thread at a time. The thread inside may

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/modelname.h"
 
+#include "platform/lasting.h"
 #include "runtime/dbnames.h"
 
 namespace kvr {
@@ -21,11 +22,11 @@ std::string currentExtension(ModelFileKind kind) {
 
 std::string_view currentModelExtension(ModelFileKind kind) {
   static const std::string& geometry =
-      *new const std::string(currentExtension(ModelFileKind::Geometry));
+      lasting<const std::string>([] { return currentExtension(ModelFileKind::Geometry); });
   static const std::string& index =
-      *new const std::string(currentExtension(ModelFileKind::Index));
+      lasting<const std::string>([] { return currentExtension(ModelFileKind::Index); });
   static const std::string& data =
-      *new const std::string(currentExtension(ModelFileKind::Data));
+      lasting<const std::string>([] { return currentExtension(ModelFileKind::Data); });
   switch (kind) {
     case ModelFileKind::Geometry: return geometry;
     case ModelFileKind::Index: return index;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fsys.h"
+#include "platform/lasting.h"
 #include "platform/unitio.h"
 #include "runtime/envpath.h"
 #include "runtime/genopen.h"
@@ -180,8 +181,7 @@ void writeLine(std::string line);
 // The standard settings files named in a "skipped" line since the road started: each is
 // named once. Never destroyed: a lookup may come at any end of the process.
 std::unordered_set<std::string>& toldSkipped() {
-  static std::unordered_set<std::string>* told = new std::unordered_set<std::string>;
-  return *told;
+  return lasting<std::unordered_set<std::string>>([] { return std::unordered_set<std::string>(); });
 }
 
 // The line that says the standard settings file PATH was skipped, and WHY: to the writing

@@ -530,6 +530,17 @@ static void sweepShortStart(void) {
   remove("hostend.lines");
 }
 
+/* The process's memory has been short from its start: the library loaded all the same,
+   and main runs and calls it. (So short that the C++ runtime could not set its own
+   reserve up, no exception can be thrown in the process: the routines that answer a
+   failure by one are not called here.) */
+static int stepFromStart(void) {
+  int32_t date[6] = {0, 0, 0, 0, 0, 0}, letter = 0;
+  float version = 0.0f;
+  dll_vrpre(&date[0], &date[1], &date[2], &date[3], &date[4], &date[5], &version, &letter);
+  return version > 0.0f && letter == 0x20202020 ? 0 : 10;
+}
+
 int main(int argc, char** argv) {
   const char* shim = getenv("KVR_ALLOCFAIL_SHIM");
   self = argv[0];
@@ -537,6 +548,9 @@ int main(int argc, char** argv) {
   if (model == NULL) {
     printf("KVR_ALLOC_MODEL is not set\n");
     return 1;
+  }
+  if (argc >= 5 && strcmp(argv[1], "step") == 0 && strcmp(argv[2], "fromstart") == 0) {
+    return stepFromStart();
   }
   if (argc >= 5 && strcmp(argv[1], "step") == 0) {
     long n = atol(argv[3]);
@@ -599,6 +613,15 @@ int main(int argc, char** argv) {
   if (failed != 0) return report();
   expect(runStep("every", 0, 0) == 0,
          "every allocation failing from the first call: each export refuses, none ends the host");
+  {
+    int end;
+    setenv("KVR_ALLOCFAIL_FROM_START", "1", 1);
+    end = runStep("fromstart", 0, 0);
+    unsetenv("KVR_ALLOCFAIL_FROM_START");
+    printf("memory short from the process's start: the step ended %d\n", end);
+    expect(end == 0, "memory short from the process's start: main is reached and dll_vrpre "
+                     "answers");
+  }
   sweep("start", DENSE, MAX_POINTS);
   sweep("queries", DENSE, MAX_POINTS);
   /* A create writes and syncs its files at every step: fewer points, and once (with

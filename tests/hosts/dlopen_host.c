@@ -1,21 +1,43 @@
 /* SPDX-License-Identifier: MIT */
 /* Host program that is not linked to the library: it loads the shared library named by
-   its argument at run time, as a plug-in host or an interpreter does (dlopen with
-   RTLD_NOW), twice over, each time calling dll_vrpre from the loading thread and from a
-   thread that was started before the load, checking the version it answers, and
-   unloading it again, after which a fork and a thread's end must still run (no handler
-   of the unloaded library left behind). A library whose block of thread storage is too big for the room
-   the loader keeps for it cannot be loaded so ("cannot allocate memory in static TLS
-   block"): the library's block must stay within a few words, which the host reads from
-   the loaded object's program headers. */
-#define _GNU_SOURCE /* dl_iterate_phdr */
+   its first argument at run time, as a plug-in host or an interpreter does (dlopen with
+   RTLD_NOW). MODEL, its second argument where given, is a saved model for the reading
+   road; without it only the two loads below run (the install's check).
+
+   Twice over it loads the library, calls dll_vrpre from the loading thread and from a
+   thread that was started before the load, checking the version it answers, and unloads
+   it again, after which a fork and a thread's end must still run (no handler of the
+   unloaded library left behind). A library whose block of thread storage is too big for
+   the room the loader keeps for it cannot be loaded so ("cannot allocate memory in
+   static TLS block"): the library's block must stay within a few words, which the host
+   reads from the loaded object's program headers.
+
+   With MODEL, 100 cycles of load, use and unload, the use in turn: a query session left open;
+   a run of the writing road (a plate with a load case); a session and then a run left
+   open; a session on one thread of the host and a run on another, both ended. An unload
+   ends the open run and the open session: every run and session of the cycles answers 0.
+   After the 100 the heap in use, the resident memory, the open descriptors and the
+   threads are as after the first four (heap and resident memory within 1 MB; beside the
+   sanitizers 20 cycles, and descriptors and threads alone).
+
+   With MODEL and KVR_ALLOCFAIL_SHIM naming the allocation shim, the program starts itself again
+   under it and counts the allocations of one load; then, each in a process of its own,
+   the load with the N-th of them failing, and with every one from the N-th on failing
+   (memory that stays short), for every N: the load fails with the loader's message or
+   succeeds, and then a reading session answers a code; the process ends as it chooses,
+   never by a signal. Last, with every allocation failing from the first, the load and a
+   session likewise. */
+#define _GNU_SOURCE /* dl_iterate_phdr, mallinfo2 */
+#include <dirent.h>
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +47,26 @@
 /* The most thread storage the library may ask for: a few words. */
 enum { kMostTls = 64 };
 
-typedef void (*VrpreFn)(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, float*,
-                        int32_t*);
+#if defined(__SANITIZE_ADDRESS__)
+#define KVR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVR_SANITIZED 1
+#endif
+#endif
+
+enum {
+#ifdef KVR_SANITIZED
+  /* A load takes many times as long beside the sanitizers, which keep freed memory in
+     quarantine: the cycles count descriptors and threads only, and fewer of them. */
+  kCycles = 20,
+#else
+  kCycles = 100,
+#endif
+  kSettled = 4,         /* cycles before the first figures: one of each use */
+  kWork = 4096,         /* the query session's work array */
+  kMostGrowth = 1 << 20 /* bytes of heap or resident memory the cycles may add */
+};
 
 static int failed = 0;
 
@@ -37,13 +77,67 @@ static void expect(int ok, const char* what) {
   }
 }
 
-/* Calls dll_vrpre through FN and answers 1 when it gives the header's version, no release
-   letter and a date that can be one. */
-static int answersVersion(VrpreFn fn) {
+/* Fills TEXT of LENGTH characters with S, cut or padded with blanks; no NUL. */
+static void pad(char* text, int length, const char* s) {
+  size_t n = strlen(s);
+  memset(text, ' ', (size_t)length);
+  memcpy(text, s, n < (size_t)length ? n : (size_t)length);
+}
+
+/* The exports this host calls, found by name in the library loaded now. */
+struct Exports {
+  __typeof__(dll_vrpre)* vrpre;
+  __typeof__(dll_ustrt2)* ustrt2;
+  __typeof__(dll_usize)* usize;
+  __typeof__(dll_unode)* unode;
+  __typeof__(dll_uelem)* uelem;
+  __typeof__(dll_opntldbf)* opntldbf;
+  __typeof__(dll_clstldbf)* clstldbf;
+  __typeof__(dll_diini2)* diini2;
+  __typeof__(dll_didbi)* didbi;
+  __typeof__(dll_dihed2)* dihed2;
+  __typeof__(dll_dicor)* dicor;
+  __typeof__(dll_ditop)* ditop;
+  __typeof__(dll_dirha)* dirha;
+  __typeof__(dll_dirhb)* dirhb;
+  __typeof__(dll_dinia)* dinia;
+  __typeof__(dll_dilim)* dilim;
+  __typeof__(dll_distp)* distp;
+};
+
+/* Fills X from LIBRARY; answers 1 when every export was found. */
+static int findExports(void* library, struct Exports* x) {
+  int found = 1;
+#define KVR_FIND(name) \
+  found &= (*(void**)&x->name = dlsym(library, "dll_" #name)) != NULL
+  KVR_FIND(vrpre);
+  KVR_FIND(ustrt2);
+  KVR_FIND(usize);
+  KVR_FIND(unode);
+  KVR_FIND(uelem);
+  KVR_FIND(opntldbf);
+  KVR_FIND(clstldbf);
+  KVR_FIND(diini2);
+  KVR_FIND(didbi);
+  KVR_FIND(dihed2);
+  KVR_FIND(dicor);
+  KVR_FIND(ditop);
+  KVR_FIND(dirha);
+  KVR_FIND(dirhb);
+  KVR_FIND(dinia);
+  KVR_FIND(dilim);
+  KVR_FIND(distp);
+#undef KVR_FIND
+  return found;
+}
+
+/* Answers 1 when dll_vrpre gives the header's version, no release letter and a date that
+   can be one. */
+static int answersVersion(const struct Exports* x) {
   int32_t v[6] = {0, 0, 0, 0, 0, 0};
   float version = -1.0f;
   int32_t letter = 0;
-  fn(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &version, &letter);
+  x->vrpre(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &version, &letter);
   const float expected = (float)(100 * KVR7DBIO_VERSION_MAJOR + 10 * KVR7DBIO_VERSION_MINOR +
                                  KVR7DBIO_VERSION_PATCH) /
                          10000.0f;
@@ -51,11 +145,13 @@ static int answersVersion(VrpreFn fn) {
          v[1] <= 12 && v[2] >= 1970;
 }
 
+/* ---- The two rounds: a thread older than the load, thread storage, the unload. */
+
 /* A thread that exists before the load and calls the export once it is loaded. */
 struct Waiter {
   pthread_t thread;
   sem_t loaded;
-  VrpreFn fn;
+  const struct Exports* x;
   int answered;
 };
 
@@ -63,7 +159,7 @@ static void* waitAndCall(void* arg) {
   struct Waiter* w = arg;
   while (sem_wait(&w->loaded) != 0) {
   }
-  if (w->fn != NULL) w->answered = answersVersion(w->fn);
+  if (w->x != NULL) w->answered = answersVersion(w->x);
   return NULL;
 }
 
@@ -102,57 +198,463 @@ static int findObject(struct dl_phdr_info* info, size_t size, void* arg) {
   return 1;
 }
 
+static void loadTwice(const char* path, int number) {
+  struct Waiter w;
+  struct Exports x;
+  memset(&w, 0, sizeof w);
+  sem_init(&w.loaded, 0, 0);
+  const int started = pthread_create(&w.thread, NULL, waitAndCall, &w) == 0;
+  expect(started, "a thread started before the load");
+
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == NULL) {
+    printf("FAILED loading %s: %s\n", path, dlerror());
+    ++failed;
+  } else if (!findExports(library, &x)) {
+    expect(0, "every export found in the loaded library");
+  } else {
+    expect(answersVersion(&x), "dll_vrpre's answer in the loading thread");
+    w.x = &x;
+    struct TlsOf tls = {(const void*)x.vrpre, 0, 0, 0};
+    dl_iterate_phdr(findObject, &tls);
+    expect(tls.found, "the loaded library among the process's objects");
+    printf("round %d: thread storage %zu bytes%s\n", number, tls.size,
+           tls.staticModel ? ", static model" : "");
+    expect(tls.size <= kMostTls, "the library's thread storage within a few words");
+  }
+  sem_post(&w.loaded);
+  if (started) pthread_join(w.thread, NULL);
+  if (w.x != NULL) expect(w.answered, "dll_vrpre's answer in a thread older than the load");
+  sem_destroy(&w.loaded);
+  if (library == NULL) return;
+  expect(dlclose(library) == 0, "dlclose");
+  /* Unloaded, the library has left nothing of its own for the process to call: a fork
+     runs no handler of it, and a thread's end no destructor of its thread storage. */
+  void* still = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  printf("round %d: %s\n", number, still == NULL ? "unloaded" : "still loaded");
+  if (still != NULL) dlclose(still);
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = -1;
+  expect(child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+             WEXITSTATUS(status) == 0,
+         "a fork after the unload");
+  pthread_t after;
+  if (pthread_create(&after, NULL, idle, NULL) == 0) pthread_join(after, NULL);
+}
+
+/* ---- The uses of a cycle, through the exports alone. */
+
+static const char* model;
+
+/* A query session on MODEL and a few queries; answers the first status not 0. */
+static int32_t readModel(const struct Exports* x) {
+  char name[KVR_USTRT2_NAME_LENGTH];
+  static int32_t work[kWork];
+  int32_t size = kWork, status = -1, sizes[20], element = 1, node = 1, count = 0;
+  int32_t nodes[64];
+  float xyz[3];
+  pad(name, KVR_USTRT2_NAME_LENGTH, model);
+  x->ustrt2(name, work, &size, &status);
+  if (status != 0) return status;
+  x->usize(sizes);
+  if (sizes[5] < 1) return -1;
+  x->unode(&node, xyz, &status);
+  if (status != 0) return status;
+  x->uelem(&element, nodes, &count, &status);
+  return status;
+}
+
+enum { kMessages = 20, kNeutral = 22, kDb8 = 18, kDb7 = 17, kNx = 3, kNy = 2 };
+
+static int32_t firstOf(int32_t sofar, int32_t code) { return sofar != 0 ? sofar : code; }
+
+static int32_t header(const struct Exports* x, int32_t key, const char* name, int32_t unit) {
+  char hname[KVR_DIHED2_NAME_LENGTH], htitle[KVR_DIHED2_HTITLE_LENGTH];
+  char htext[KVR_DIHED2_HTEXT_LENGTH];
+  int32_t iopcod = 1, hnumbr = key == 100 ? 1 : 0, hflag = 0, ierr = -1;
+  float hvalue = 0.0f;
+  pad(hname, KVR_DIHED2_NAME_LENGTH, name);
+  pad(htitle, KVR_DIHED2_HTITLE_LENGTH, "");
+  pad(htext, KVR_DIHED2_HTEXT_LENGTH, "");
+  x->dihed2(&key, &iopcod, hname, &hvalue, &hnumbr, htitle, &hflag, htext, &ierr, &unit);
+  return ierr;
+}
+
+static int32_t process(const struct Exports* x, int32_t unit) {
+  int32_t ierr = -1;
+  x->dilim(&ierr, &unit);
+  return ierr;
+}
+
+/* A run of the writing road, model NAME: a plate of kNx x kNy QU4 elements and the
+   nodal displacements of one load case, on the message file NAME.msg; ended by
+   dll_distp (its files closed) when END. Answers the first code not 0. */
+static int32_t writeModel(const struct Exports* x, const char* name, int end) {
+  int32_t units[2] = {31, 32}, luopt = 1, ludb8 = kDb8, ludb7 = kDb7, luneu = kNeutral;
+  int32_t itfnum = 2, ikeep = 0, nform = 5, lumsg1 = kMessages, lumsg2 = 99, ipgsiz = 2040;
+  int32_t ierr = -1, code = 0, k, unit, imode = 2, istat = 1, iform = 2, iacces = 1;
+  int32_t irecl = 0, arg1 = 0, opened = 0, arg5 = 0, id = 0, i, j;
+  char fname[KVR_OPNTLDBF_FNAME_LENGTH], text6[KVR_DIDBI_TEXT6_LENGTH];
+  char text79[KVR_DIDBI_TEXT79_LENGTH], messages[64];
+  /* The model is made anew: the files of the last cycle go first. */
+  snprintf(messages, sizeof messages, "%s.M71", name);
+  remove(messages);
+  snprintf(messages, sizeof messages, "%s.V71", name);
+  remove(messages);
+  snprintf(messages, sizeof messages, "%s.msg", name);
+  unit = kMessages;
+  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, messages);
+  x->opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &ierr);
+  code = firstOf(code, ierr);
+  for (k = 0; k < 2; ++k) {
+    imode = 0;
+    istat = 2;
+    iform = 1;
+    pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "");
+    x->opntldbf(&units[k], &imode, fname, &istat, &iform, &iacces, &irecl, &ierr);
+    code = firstOf(code, ierr);
+  }
+  x->diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &lumsg1, &lumsg2,
+            &ipgsiz, &ierr);
+  code = firstOf(code, ierr);
+  pad(text6, KVR_DIDBI_TEXT6_LENGTH, "");
+  pad(text79, KVR_DIDBI_TEXT79_LENGTH, "");
+  x->didbi(&arg1, &opened, text6, text79, &arg5, &ierr);
+  code = firstOf(code, ierr);
+  code = firstOf(code, header(x, 1, name, units[0]));
+  code = firstOf(code, header(x, 2, "", units[0]));
+  for (j = 0; j <= kNy; ++j) {
+    for (i = 0; i <= kNx; ++i) {
+      float cx = (float)i, cy = (float)j, cz = 0.0f;
+      int32_t isys = 0;
+      ++id;
+      x->dicor(&id, &cx, &cy, &cz, &isys, &ierr, &units[0]);
+      code = firstOf(code, ierr);
+    }
+  }
+  code = firstOf(code, process(x, units[0]));
+  code = firstOf(code, header(x, 3, "", units[1]));
+  id = 0;
+  for (j = 0; j < kNy; ++j) {
+    for (i = 0; i < kNx; ++i) {
+      int32_t n1 = 1 + i + (kNx + 1) * j, qu4 = KVR_ELEMENT_QU4, one = 1, zero = 0;
+      int32_t list[4];
+      list[0] = n1;
+      list[1] = n1 + 1;
+      list[2] = n1 + kNx + 2;
+      list[3] = n1 + kNx + 1;
+      ++id;
+      x->ditop(&id, &qu4, &one, &one, list, &zero, &ierr, &units[1]);
+      code = firstOf(code, ierr);
+    }
+  }
+  code = firstOf(code, process(x, units[1]));
+  {
+    static const char* components[3] = {"DX", "DY", "DZ"};
+    char attnam[KVR_DIRHA_ATTNAM_LENGTH];
+    int32_t ncomps = 3, irtype = 1, numvar = 0, node;
+    code = firstOf(code, header(x, 100, "LOAD", units[0]));
+    pad(attnam, KVR_DIRHA_ATTNAM_LENGTH, "DISPL");
+    x->dirha(attnam, &ncomps, &irtype, &numvar, &ierr, &units[0]);
+    code = firstOf(code, ierr);
+    for (k = 0; k < ncomps; ++k) {
+      char compnm[KVR_DIRHB_COMPNM_LENGTH], ncalc[KVR_DIRHB_NCALC_LENGTH];
+      char compn2[KVR_DIRHB_COMPN2_LENGTH];
+      int32_t inmenu = 1, ctype = 2, index1 = k + 1, index2 = 0, iexist = 0;
+      pad(compnm, KVR_DIRHB_COMPNM_LENGTH, components[k]);
+      pad(ncalc, KVR_DIRHB_NCALC_LENGTH, "");
+      pad(compn2, KVR_DIRHB_COMPN2_LENGTH, "");
+      x->dirhb(compnm, &inmenu, &ctype, &index1, &index2, &iexist, ncalc, compn2, &ierr,
+               &units[0]);
+      code = firstOf(code, ierr);
+    }
+    for (node = 1; node <= (kNx + 1) * (kNy + 1); ++node) {
+      float values[3] = {0.001f * (float)node, 0.0f, -0.002f * (float)node};
+      x->dinia(&node, values, &ncomps, &ierr, &units[0]);
+      code = firstOf(code, ierr);
+    }
+    code = firstOf(code, process(x, units[0]));
+  }
+  if (!end) return code;
+  x->distp(&ierr);
+  code = firstOf(code, ierr);
+  for (k = 0; k < 2; ++k) x->clstldbf(&units[k], &ierr);
+  unit = kMessages;
+  x->clstldbf(&unit, &ierr);
+  return code;
+}
+
+/* A use on a thread of the host of its own. */
+struct Use {
+  const struct Exports* x;
+  int write; /* 1 a run ended, else a query session */
+  int32_t code;
+};
+
+static void* useOnThread(void* arg) {
+  struct Use* u = arg;
+  u->code = u->write ? writeModel(u->x, "THREADED", 1) : readModel(u->x);
+  return NULL;
+}
+
+/* Cycle NUMBER's use of the library loaded now; answers 0 when every use answered 0. */
+static int32_t useLibrary(const struct Exports* x, int number) {
+  int32_t code = 0;
+  switch (number % 4) {
+    case 0:
+      return readModel(x);
+    case 1:
+      return writeModel(x, "CYCLE", 1);
+    case 2:
+      code = readModel(x);
+      return firstOf(code, writeModel(x, "OPENRUN", 0));
+    default: {
+      struct Use reader = {x, 0, -1}, writer = {x, 1, -1};
+      pthread_t a, b;
+      if (pthread_create(&a, NULL, useOnThread, &reader) != 0) return -2;
+      pthread_join(a, NULL);
+      if (pthread_create(&b, NULL, useOnThread, &writer) != 0) return -2;
+      pthread_join(b, NULL);
+      return firstOf(reader.code, writer.code);
+    }
+  }
+}
+
+/* The figures of the process that the cycles must leave as they were. */
+struct Figures {
+  long heap;      /* bytes in use from the heap (mallinfo2) */
+  long resident;  /* resident bytes */
+  int descriptors;
+  int threads;
+};
+
+static int entriesOf(const char* path) {
+  int n = 0;
+  struct dirent* e;
+  DIR* d = opendir(path);
+  if (d == NULL) return -1;
+  while ((e = readdir(d)) != NULL) {
+    if (e->d_name[0] != '.') ++n;
+  }
+  closedir(d);
+  return n;
+}
+
+static struct Figures figuresNow(void) {
+  struct Figures f;
+  struct mallinfo2 m = mallinfo2();
+  long pages = 0, resident = 0;
+  FILE* statm = fopen("/proc/self/statm", "r");
+  if (statm != NULL) {
+    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    fclose(statm);
+  }
+  f.heap = (long)(m.uordblks + m.hblkhd);
+  f.resident = resident * sysconf(_SC_PAGESIZE);
+  f.descriptors = entriesOf("/proc/self/fd");
+  f.threads = entriesOf("/proc/self/task");
+  return f;
+}
+
+static void cycles(const char* path) {
+  struct Figures settled = {0, 0, 0, 0}, last;
+  int number, refused = 0;
+  for (number = 0; number < kCycles; ++number) {
+    struct Exports x;
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (library == NULL || !findExports(library, &x)) {
+      printf("FAILED cycle %d: loading %s: %s\n", number, path, dlerror());
+      ++failed;
+      return;
+    }
+    const int32_t code = useLibrary(&x, number);
+    if (code != 0 && refused++ < 4) printf("cycle %d (use %d) answered %d\n", number, number % 4, code);
+    if (dlclose(library) != 0) {
+      printf("FAILED cycle %d: dlclose: %s\n", number, dlerror());
+      ++failed;
+      return;
+    }
+    if (number == kSettled - 1) settled = figuresNow();
+  }
+  last = figuresNow();
+  expect(refused == 0, "every use of the cycles answered 0");
+  printf("%d cycles: heap %+ld bytes, resident %+ld bytes, descriptors %+d, threads %+d "
+         "after the first %d\n",
+         kCycles, last.heap - settled.heap, last.resident - settled.resident,
+         last.descriptors - settled.descriptors, last.threads - settled.threads, kSettled);
+  expect(last.descriptors == settled.descriptors, "no descriptor left by the cycles");
+  expect(last.threads == settled.threads, "no thread left by the cycles");
+#ifndef KVR_SANITIZED
+  expect(last.heap - settled.heap < kMostGrowth, "the heap in use as it was after the cycles");
+  expect(last.resident - settled.resident < kMostGrowth,
+         "the resident memory as it was after the cycles");
+#endif
+}
+
+/* ---- Memory that runs out during the load. */
+
+typedef void (*ArmFn)(long n, int once);
+typedef long (*DisarmFn)(void);
+
+/* In a child: the load with the allocations failing as N and ONCE plan; then, loaded, a
+   session with memory as short. Ends with 0 when the load failed with the loader's
+   message or a session answered; 3 when the load answered neither. */
+static void loadShort(const char* path, ArmFn arm, DisarmFn disarm, long n, int once) {
+  struct Exports x;
+  void* library;
+  arm(n, once);
+  library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == NULL) {
+    const int told = dlerror() != NULL;
+    disarm();
+    _exit(told ? 0 : 3);
+  }
+  if (!findExports(library, &x)) _exit(3);
+  (void)readModel(&x);
+  disarm();
+  _exit(0);
+}
+
+/* What the loader writes before it ends the process itself (status 127), having found no
+   memory for records of its own about the C++ runtime, which a host in C loads with the
+   library: the table of the runtime's unique symbols, as it binds them; the runtime's
+   thread storage, which it makes for a thread at that thread's first exception. */
+static const char* const kLoaderGaveUp[] = {"cannot allocate memory for thread-local data",
+                                            "out of memory"};
+
+/* Answers 1 when the file NAME holds TEXT. */
+static int fileHolds(const char* name, const char* text) {
+  char buffer[4096];
+  size_t n;
+  FILE* f = fopen(name, "r");
+  if (f == NULL) return 0;
+  n = fread(buffer, 1, sizeof buffer - 1, f);
+  fclose(f);
+  buffer[n] = '\0';
+  return strstr(buffer, text) != NULL;
+}
+
+/* How a load with memory short ended. */
+enum Ending { kAsChosen, kLoaderEnded, kEnded };
+
+/* Runs loadShort for N and ONCE in a child, its standard error in a file of its own. */
+static enum Ending loadEnding(const char* path, ArmFn arm, DisarmFn disarm, long n, int once) {
+  static const char errors[] = "sweep.err";
+  int status = -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (freopen(errors, "w", stderr) == NULL) _exit(4);
+    loadShort(path, arm, disarm, n, once);
+  }
+  if (child < 0 || waitpid(child, &status, 0) != child) return kEnded;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kAsChosen;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 &&
+      (fileHolds(errors, kLoaderGaveUp[0]) || fileHolds(errors, kLoaderGaveUp[1]))) {
+    return kLoaderEnded;
+  }
+  if (WIFSIGNALED(status)) {
+    printf("allocation %ld failing%s: the load or session ended by signal %d\n", n,
+           once ? " alone" : " and on", WTERMSIG(status));
+  } else {
+    printf("allocation %ld failing%s: exit status %d\n", n, once ? " alone" : " and on",
+           WEXITSTATUS(status));
+  }
+  return kEnded;
+}
+
+/* The sweep over the allocations of a load, in the process started under the shim: every
+   load ends as it chooses, but for those the loader itself ends where LOADERMAY. Answers
+   0 when so. */
+static int sweepLoads(const char* path, ArmFn arm, DisarmFn disarm, const char* host,
+                      int loaderMay) {
+  int fd[2], status = -1, chosen = 0, loaderEnded = 0;
+  long count = 0, n;
+  /* The allocations of one load, counted in a child that is as every child below. */
+  if (pipe(fd) != 0) return 1;
+  const pid_t counter = fork();
+  if (counter == 0) {
+    void* library;
+    arm(0, 0);
+    library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    count = disarm();
+    if (library == NULL) count = -1;
+    if (write(fd[1], &count, sizeof count) != (ssize_t)sizeof count) _exit(1);
+    _exit(0);
+  }
+  close(fd[1]);
+  if (read(fd[0], &count, sizeof count) != (ssize_t)sizeof count) count = -1;
+  close(fd[0]);
+  waitpid(counter, &status, 0);
+  if (count <= 0) {
+    printf("FAILED counting the allocations of the load (%s)\n", host);
+    return 1;
+  }
+  for (n = 1; n <= count; ++n) {
+    for (int once = 1; once >= 0; --once) {
+      const enum Ending e = loadEnding(path, arm, disarm, n, once);
+      chosen += e == kAsChosen;
+      loaderEnded += e == kLoaderEnded;
+    }
+  }
+  printf("%s: the load makes %ld allocations; with each failing alone and on, %d loads "
+         "ended as they chose, %d were ended by the loader\n",
+         host, count, chosen, loaderEnded);
+  if (!loaderMay && loaderEnded > 0) printf("FAILED the loader ended a load (%s)\n", host);
+  return chosen + (loaderMay ? loaderEnded : 0) == 2 * count ? 0 : 1;
+}
+
+static int sweep(const char* path) {
+  ArmFn arm = (ArmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailArm");
+  DisarmFn disarm = (DisarmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailDisarm");
+  int failures;
+  if (arm == NULL || disarm == NULL) {
+    printf("FAILED the allocation shim is not loaded\n");
+    return 1;
+  }
+  /* A host in C: the load brings the C++ runtime in, for which the loader may find no
+     memory, and then ends the process itself (kLoaderGaveUp). */
+  failures = sweepLoads(path, arm, disarm, "a host in C", 1);
+  /* A host with the C++ runtime loaded already: the library's own load is all there is. */
+  if (dlopen("libstdc++.so.6", RTLD_NOW | RTLD_GLOBAL) == NULL) {
+    printf("FAILED the C++ runtime cannot be loaded alone: %s\n", dlerror());
+    return 1;
+  }
+  failures += sweepLoads(path, arm, disarm, "a host in C++", 0);
+  return failures == 0 ? 0 : 1;
+}
+
+/* Starts this program again under the shim SHIM for the sweep; answers its exit status. */
+static int sweepUnderShim(const char* path, const char* shim) {
+  int status = -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) _exit(126);
+    self[n] = '\0';
+    setenv("LD_PRELOAD", shim, 1);
+    execl(self, self, path, model, "sweep", (char*)NULL);
+    _exit(127);
+  }
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s LIBRARY [MODEL]\n", argv[0]);
     return 2;
   }
-  for (int round = 1; round <= 2; ++round) {
-    struct Waiter w;
-    memset(&w, 0, sizeof w);
-    sem_init(&w.loaded, 0, 0);
-    const int started = pthread_create(&w.thread, NULL, waitAndCall, &w) == 0;
-    expect(started, "a thread started before the load");
-
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (library == NULL) {
-      printf("FAILED loading %s: %s\n", argv[1], dlerror());
-      ++failed;
-    } else {
-      VrpreFn fn = (VrpreFn)dlsym(library, "dll_vrpre");
-      expect(fn != NULL, "dll_vrpre found in the loaded library");
-      if (fn != NULL) {
-        expect(answersVersion(fn), "dll_vrpre's answer in the loading thread");
-        w.fn = fn;
-
-        struct TlsOf tls = {(const void*)fn, 0, 0, 0};
-        dl_iterate_phdr(findObject, &tls);
-        expect(tls.found, "the loaded library among the process's objects");
-        printf("round %d: thread storage %zu bytes%s\n", round, tls.size,
-               tls.staticModel ? ", static model" : "");
-        expect(tls.size <= kMostTls, "the library's thread storage within a few words");
-      }
-    }
-    sem_post(&w.loaded);
-    if (started) pthread_join(w.thread, NULL);
-    if (w.fn != NULL) expect(w.answered, "dll_vrpre's answer in a thread older than the load");
-    sem_destroy(&w.loaded);
-    if (library != NULL) {
-      expect(dlclose(library) == 0, "dlclose");
-      /* Unloaded, the library has left nothing of its own for the process to call: a fork
-         runs no handler of it, and a thread's end no destructor of its thread storage. */
-      void* still = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD);
-      printf("round %d: %s\n", round, still == NULL ? "unloaded" : "still loaded");
-      if (still != NULL) dlclose(still);
-      const pid_t child = fork();
-      if (child == 0) _exit(0);
-      int status = -1;
-      expect(child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                 WEXITSTATUS(status) == 0,
-             "a fork after the unload");
-      pthread_t after;
-      if (pthread_create(&after, NULL, idle, NULL) == 0) pthread_join(after, NULL);
-    }
+  model = argc > 2 ? argv[2] : NULL;
+  if (argc > 3 && strcmp(argv[3], "sweep") == 0) return sweep(argv[1]);
+  loadTwice(argv[1], 1);
+  loadTwice(argv[1], 2);
+  if (model != NULL) cycles(argv[1]);
+  const char* shim = getenv("KVR_ALLOCFAIL_SHIM");
+  if (model != NULL && shim != NULL && shim[0] != '\0') {
+    fflush(stdout);
+    expect(sweepUnderShim(argv[1], shim) == 0, "every load with memory short");
   }
   printf("%s\n", failed == 0 ? "passed" : "failed");
   return failed == 0 ? 0 : 1;

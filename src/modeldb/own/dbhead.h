@@ -7,6 +7,6 @@
 
 namespace kvr {
 
-inline DbHead gDbHead;
+constinit inline DbHead gDbHead;
 
 }  // namespace kvr

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "platform/lasting.h"
 #include "platform/registry.h"
 #include "runtime/svutil/svdiag.h"
 #include "runtime/svutil/svoptions.h"
@@ -21,7 +22,7 @@ struct RegistryState {
 };
 
 RegistryState& reg() {
-  static RegistryState& r = *new RegistryState;
+  static RegistryState& r = lasting<RegistryState>();
   return r;
 }
 
@@ -111,7 +112,7 @@ const char* SvGetRegistry(const char* name) {
 }
 
 const char* SvTextToStr(const char* text, int32_t n) {
-  static std::string& buffer = *new std::string;
+  static std::string& buffer = lasting<std::string>([] { return std::string(); });
   if (n < 0) return nullptr;
   if (n > kSvTextToStrMax) n = kSvTextToStrMax;
   if (text == nullptr) n = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/lasting.h"
 #include "runtime/svutil/svenv.h"
 
 namespace kvr {
@@ -16,7 +17,7 @@ constexpr const char* kNameEnd = ":/. \t\n;";
 
 // The search result, valid until the next search.
 std::string& searchResult() {
-  static std::string& s = *new std::string;
+  static std::string& s = lasting<std::string>([] { return std::string(); });
   return s;
 }
 
@@ -35,7 +36,7 @@ bool succeeds(SvStatFunc status, const std::string& path) {
 }  // namespace
 
 const char* SvExpandPath(const char* text) {
-  static std::string& result = *new std::string;
+  static std::string& result = lasting<std::string>([] { return std::string(); });
   if (text == nullptr) return nullptr;
   std::string out;
   const char* p = text;

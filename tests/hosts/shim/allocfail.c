@@ -7,8 +7,11 @@
                                 and with ONCE 0 every one after it too (memory that stays
                                 short); N 0 only counts
      kvrAllocFailDisarm()       no allocation fails any more; answers the count
-   The host finds these two with dlsym, so that it runs without the shim as well. A
-   failed allocation answers NULL with errno ENOMEM, as the C library's does. */
+   The host finds these two with dlsym, so that it runs without the shim as well. With
+   KVR_ALLOCFAIL_FROM_START set to 1 in its environment, every allocation of the process
+   fails from the first one the shim sees once the environment can be read (the C
+   library's own start-up, before any library's initialisers and main). A failed
+   allocation answers NULL with errno ENOMEM, as the C library's does. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <stddef.h>
@@ -36,8 +39,16 @@ long kvrAllocFailDisarm(void) {
   return counted;
 }
 
+extern char** environ;
+
 /* Counts one allocation and answers whether it fails. */
 static int fails(void) {
+  static int startChecked = 0;
+  if (!startChecked && environ != NULL) {
+    const char* start = getenv("KVR_ALLOCFAIL_FROM_START");
+    startChecked = 1;
+    if (start != NULL && start[0] == '1') kvrAllocFailArm(1, 0);
+  }
   if (!armed) return 0;
   ++counted;
   if (failAt <= 0) return 0;
