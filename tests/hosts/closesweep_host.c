@@ -841,30 +841,40 @@ static void sweep(const Point* points, long count, const References* r) {
   }
 }
 
-/* The points of the run KIND counted in DIR (its writes and its forces, those after the
-   first AFTER_WRITES writes and AFTER_SYNCS forces) into POINTS from AT on; answers the new
-   count. SEVERAL: of the run of three load cases; ASSEMBLY: of an append to the assembly. */
+/* The points of the run counted in DIR (its writes and forces) into POINTS from AT on;
+   answers the new count. AFTER_WRITES and AFTER_SYNCS: the writes and forces before the
+   run's dll_distp (0: no mark), whose later writes are struck every one, three ways each,
+   thinned or not: the writes of a close are each of a kind of their own. BEFORE_WAYS: the
+   writes before the mark not struck (0, and the forces before it neither), each struck one
+   way, the three ways in turn (1: the many writes of a long run, of few kinds), or three
+   ways (3). SEVERAL: of the run of three load cases; ASSEMBLY: of an append to the
+   assembly. */
 static long pointsOf(int append, int several, int assembly, const char* dir, long writes,
-                     long syncs, long afterWrites, long afterSyncs, Point* points, long at) {
+                     long syncs, long afterWrites, long afterSyncs, int beforeWays,
+                     Point* points, long at) {
   static long group = 0;
   long* chosen = (long*)malloc((size_t)(writes > 0 ? writes : 1) * sizeof(long));
-  long n = 0, k;
+  long n = 0, k, before = 0;
   const char* stride = getenv("KVR_SWEEP_STRIDE");
-  /* The few writes after the mark are struck every one, thinned or not: the writes of a
-     close are each of a kind of their own. */
+  if (chosen != NULL && beforeWays > 0) {
+    const long all = sweepPoints(in(dir, "writes.log"), writes, chosen);
+    for (k = 0; k < all; ++k) {
+      if (afterWrites <= 0 || chosen[k] <= afterWrites) chosen[n++] = chosen[k];
+    }
+  }
+  before = n;
   if (chosen != NULL && afterWrites > 0) {
     for (k = afterWrites + 1; k <= writes; ++k) chosen[n++] = k;
-  } else if (chosen != NULL) {
-    n = sweepPoints(in(dir, "writes.log"), writes, chosen);
   }
   /* Where the sweep is thinned (a build whose processes take long), each write chosen
      is struck one way, the three ways in turn. */
   const int thinned = stride != NULL && atol(stride) > 1;
   int strike;
   for (k = 0; k < n; ++k) {
+    const int oneWay = thinned || (k < before && beforeWays == 1);
     for (strike = KILL_WRITE; strike <= EIO_WRITE; ++strike) {
       Point p;
-      if (thinned && strike != (int)(k % 3)) continue;
+      if (oneWay && strike != (int)(k % 3)) continue;
       p.append = append;
       p.several = several;
       p.assembly = assembly;
@@ -875,7 +885,7 @@ static long pointsOf(int append, int several, int assembly, const char* dir, lon
     }
     ++group;
   }
-  for (k = afterSyncs + 1; k <= syncs; ++k) {
+  for (k = beforeWays > 0 ? 1 : afterSyncs + 1; k <= syncs; ++k) {
     for (strike = KILL_SYNC; strike <= EIO_SYNC; ++strike) {
       Point p;
       p.append = append;
@@ -927,7 +937,8 @@ int main(int argc, char** argv) {
   long appendWrites = 0, appendSyncs = 0, createWrites = 0, createSyncs = 0, count = 0;
   long create3Writes = 0, create3Syncs = 0, create3From = 0, create3SyncsFrom = 0;
   long append3Writes = 0, append3Syncs = 0, append3From = 0, append3SyncsFrom = 0;
-  long asm1Writes = 0, asm1Syncs = 0, asm3Writes = 0, asm3Syncs = 0;
+  long asm1Writes = 0, asm1Syncs = 0, asm3Writes = 0, asm3Syncs = 0, asm3From = 0;
+  long asm3SyncsFrom = 0;
   int k;
   Point* points;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);
@@ -1045,7 +1056,8 @@ int main(int argc, char** argv) {
     }
     kvrCloseModel(&m);
     copyAssembly(in(kRoot, "asmbase"), in(kRoot, "x3ref"));
-    expect(counted(in(kRoot, "x3ref"), "asm3", "LCX", &asm3Writes, &asm3Syncs, NULL, NULL) == 0,
+    expect(counted(in(kRoot, "x3ref"), "asm3", "LCX", &asm3Writes, &asm3Syncs, &asm3From,
+                   &asm3SyncsFrom) == 0,
            "the counted append of LCX, LCY and LCZ to the assembly");
     snprintf(base, sizeof base, "%s/x3ref/%s", kRoot, kAssembly);
     if (kvrOpenModel(base, &m)) {
@@ -1057,8 +1069,12 @@ int main(int argc, char** argv) {
     expect(r.lca.n > 0 && r.lcaExact.n > 0 && r.lcx.n > 0 && r.lcw.n > 0 && r.lcxyz[0].n > 0 &&
                r.lcxyz[1].n > 0 && r.lcxyz[2].n > 0,
            "the assembly's load cases by content");
-    printf("assembly append of one: %ld writes, %ld forces; of three: %ld writes, %ld forces\n",
-           asm1Writes, asm1Syncs, asm3Writes, asm3Syncs);
+    printf("assembly append of one: %ld writes, %ld forces; of three: %ld writes, %ld forces, "
+           "%ld and %ld of them from its dll_distp on\n",
+           asm1Writes, asm1Syncs, asm3Writes, asm3Syncs, asm3Writes - asm3From,
+           asm3Syncs - asm3SyncsFrom);
+    expect(asm3From > 0 && asm3Writes > asm3From, "an append of three to the assembly whose "
+           "dll_distp writes");
   }
 
   points = (Point*)malloc((size_t)(3 * (appendWrites + createWrites + create3Writes +
@@ -1068,14 +1084,19 @@ int main(int argc, char** argv) {
                                    1) *
                           sizeof(Point));
   if (failed == 0 && points != NULL) {
-    count = pointsOf(0, 0, 0, in(kRoot, "cref"), createWrites, createSyncs, 0, 0, points, 0);
-    count = pointsOf(1, 0, 0, in(kRoot, "aref"), appendWrites, appendSyncs, 0, 0, points, count);
+    count = pointsOf(0, 0, 0, in(kRoot, "cref"), createWrites, createSyncs, 0, 0, 3, points, 0);
+    count = pointsOf(1, 0, 0, in(kRoot, "aref"), appendWrites, appendSyncs, 0, 0, 3, points,
+                     count);
     count = pointsOf(0, 1, 0, in(kRoot, "c3ref"), create3Writes, create3Syncs, create3From,
-                     create3SyncsFrom, points, count);
+                     create3SyncsFrom, 0, points, count);
     count = pointsOf(1, 1, 0, in(kRoot, "a3ref"), append3Writes, append3Syncs, append3From,
-                     append3SyncsFrom, points, count);
-    count = pointsOf(1, 0, 1, in(kRoot, "x1ref"), asm1Writes, asm1Syncs, 0, 0, points, count);
-    count = pointsOf(1, 1, 1, in(kRoot, "x3ref"), asm3Writes, asm3Syncs, 0, 0, points, count);
+                     append3SyncsFrom, 0, points, count);
+    /* The append of one to the assembly struck every way at every write; that of three,
+       whose dll_dilim write what the first one's does three times over, every write of
+       its dll_distp so, each one before it one way. */
+    count = pointsOf(1, 0, 1, in(kRoot, "x1ref"), asm1Writes, asm1Syncs, 0, 0, 3, points, count);
+    count = pointsOf(1, 1, 1, in(kRoot, "x3ref"), asm3Writes, asm3Syncs, asm3From, asm3SyncsFrom,
+                     1, points, count);
     mkdir(in(kRoot, "states"), 0755);
     sweep(points, count, &r);
     printf("points: %ld, of %d states the next runs were run over\n", count, gFollowed);
