@@ -386,7 +386,8 @@ typedef struct {
 
 /* The load cases in use of MODEL in DIR, their names in list order joined by ", " into
    NAMES; each one of the COUNT load cases KNOWN, whole and equal in content to its words
-   there (WHOLE 0 when one is not, and BROKEN, when not NULL, names those, as NAMES does).
+   there (WHOLE 0 when one is not, and BROKEN, of N characters too when not NULL, names
+   those as NAMES does).
    Answers how many; -1 when no model stands. */
 static int listedOf(const char* dir, const char* model, const Known* known, int count,
                     char* names, size_t n, int* whole, char* broken) {
