@@ -495,11 +495,17 @@ TEST_F(Processing, AssemblyCounterSetFromItsListAfterAKilledAppend) {
   displacements("ASSY", kB);
   ASSERT_EQ(dilim(kB), 0);
   EXPECT_EQ(CTLREC.word(kModelClass, 15), 2) << "the first component's load case and its own";
+  EXPECT_EQ(distp(), 0);
 
-  // The run that is killed: its load case registered, then the process gone.
+  // The run that is killed: the assembly opened, its load case registered, then the
+  // process gone.
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  int32_t status = -1;
+  TLBOPN(gLdPage, test::codes("assy", 20), 4, status);
+  ASSERT_EQ(status, 0);
+  DBCTRW(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
   const std::vector<int32_t> name = test::codes("KILLED", 20);
   const std::vector<int32_t> title = test::codes("", 20), text = test::codes("", 10);
-  int32_t status = -1;
   registerLoadCase(name, gLdScr, 0.0f, 0, 1, title, text, gDicnt.loadCaseCount, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(CTLREC.word(kModelClass, 15), 3);
