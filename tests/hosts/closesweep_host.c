@@ -378,7 +378,7 @@ static int caseAs(const char* dir, const char* loadCase, int exact, const KvrWor
 
 /* ---- three load cases in one run ------------------------------------------------- */
 
-/* A load case a list may hold, and its words by content. */
+/* A load case a list may hold, and its words by content (NULL: any, read back whole). */
 typedef struct {
   const char* name;
   const KvrWords* words;
@@ -411,7 +411,7 @@ static int listedOf(const char* dir, const char* model, const Known* known, int 
       for (j = 0; j < count && strcmp(known[j].name, all[k].name) != 0; ++j) {
       }
       if (j == count || !kvrLoadCaseWords(&m, &all[k], 0, &w) ||
-          !kvrSameWords(&w, known[j].words)) {
+          (known[j].words != NULL && !kvrSameWords(&w, known[j].words))) {
         if (broken != NULL) {
           snprintf(broken + strlen(broken), n - strlen(broken), "%s%s", *whole ? "" : ", ",
                    all[k].name);
@@ -433,39 +433,39 @@ static int listed(const char* dir, const References* r, char* names, size_t n, i
   return listedOf(dir, kModel, known, 4, names, n, whole, NULL);
 }
 
-/* The load cases in use of the model BASE (its files' path without the extension) as a
-   writer that knows the list alone walks it, joined by ", " into NAMES, after that writer
-   has added the load case OLDLC (listappend.h); 0 when it could not add it. */
-static int oldAppended(const char* base, char* names, size_t n) {
-  KvrModel m;
-  int added = kvrOldAppend(base, "OLDLC");
-  names[0] = '\0';
-  memset(&m, 0, sizeof m);
-  if (added && kvrOpenModel(base, &m)) kvrListNames(&m, names, n);
-  kvrCloseModel(&m);
-  return added;
-}
-
 /* A writer that knows the list alone adds OLDLC to a copy of the files of MODEL in DIR:
    its walk then reads the load cases LISTED (those the files list, before the run or
-   all of the run's) and OLDLC behind them, nothing of a run that did not finish. */
+   all of the run's) and OLDLC behind them, nothing of a run that did not finish; the
+   load cases listed before stay whole, as the COUNT load cases KNOWN are (OLDLC without
+   results), and every page the model names stays its own. */
 static void oldWriterCheck(const Point* p, const char* dir, const char* model,
-                           const char* listed) {
-  char base[1100], names[160], want[160], what[400];
-  int added;
+                           const char* listed, const Known* known, int count) {
+  Known all[8];
+  char base[1100], names[160], broken[160], want[160], what[600], why[128];
+  int added, whole = 0, modelWhole = 0, k;
+  KvrModel m;
+  for (k = 0; k < count && k < 7; ++k) all[k] = known[k];
+  all[k].name = "OLDLC";
+  all[k].words = NULL;
   if (p->assembly) {
     copyAssembly(dir, in(dir, "o"));
   } else {
     copyModelFiles(model, dir, in(dir, "o"));
   }
   snprintf(base, sizeof base, "%s/o/%s", dir, model);
-  added = oldAppended(base, names, sizeof names);
+  added = kvrOldAppend(base, "OLDLC");
+  names[0] = broken[0] = why[0] = '\0';
+  memset(&m, 0, sizeof m);
+  if (added) listedOf(in(dir, "o"), model, all, k + 1, names, sizeof names, &whole, broken);
+  if (added && kvrOpenModel(base, &m)) modelWhole = kvrModelWhole(&m, why, sizeof why);
+  kvrCloseModel(&m);
   snprintf(want, sizeof want, "%s, OLDLC", listed);
   snprintf(what, sizeof what,
-           "a writer that knows the list alone adds OLDLC behind %s and lists nothing more "
-           "(it lists %s)",
-           listed, added ? names : "nothing: it could not add");
-  check(added && strcmp(names, want) == 0, p, what);
+           "a writer that knows the list alone adds OLDLC behind %s and lists nothing more, "
+           "each whole (it lists %s; %s not whole; %s)",
+           listed, added ? names : "nothing: it could not add", broken,
+           modelWhole ? "every page its own" : why);
+  check(added && strcmp(names, want) == 0 && whole && modelWhole, p, what);
 }
 
 /* A point of a run of three load cases: the create of LOAD1-LOAD3, or the append of
@@ -519,7 +519,11 @@ static void runSeveralPoint(const Point* p, const References* r) {
   if (code == 299) {
     check(!stands || fileHas(msg, kStand[a]), p, "a failed run whose load cases stand says so");
   }
-  if (a) oldWriterCheck(p, dir, kModel, stands ? kAfter[1] : kBefore[1]);
+  if (a) {
+    const Known known[4] = {{"LOAD1", &r->several[0]}, {"LOAD2", &r->several[1]},
+                            {"LOAD3", &r->several[2]}, {"LOAD4", &r->several[3]}};
+    oldWriterCheck(p, dir, kModel, stands ? kAfter[1] : kBefore[1], known, 4);
+  }
 
   digest = stateDigest(dir) ^ (a ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull);
   known = knownState(digest, &again, &other);
@@ -637,7 +641,7 @@ static void runAssemblyPoint(const Point* p, const References* r) {
              names, lines);
     check(fileHas(msg, standLine) == stands && (stands || !fileHas(msg, "stand in it")), p, what);
   }
-  oldWriterCheck(p, dir, kAssembly, stands ? after : "LCA");
+  oldWriterCheck(p, dir, kAssembly, stands ? after : "LCA", cases, three ? 4 : 2);
 
   digest = assemblyDigest(dir) ^ (three ? 0x51ed270b27e3f1c9ull : 0x27e3f1c951ed270bull);
   cached = knownState(digest, &again, &other);

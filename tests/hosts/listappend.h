@@ -4,18 +4,19 @@
    that check what such a writer makes of the files a run left. It works on the files
    alone, as modelreader.h reads them.
 
-   The walk: from word 8 of the model record, entry after entry (two a page of class 104),
-   an entry whose word 1 is 0 ends it, one below 0 is skipped, and word 4 of a page leads
-   to the next page (0: the last). The add: the load case takes the entry that ends the
-   walk, as it stands, and nothing else on its page or past it changes; with no such entry
-   it takes entry 1 of a new page, named by word 4 of the list's last page (by word 8 of
-   the model record when there is no list). A new index page is the head of the index
-   file's free chain (word 7 of page 1; the next free page in word 1 of that page) or else
-   the page after the last one handed out (word 6 of page 1, then raised by 1), both words
-   saved to page 1 at once; it is set up cleared, its number in word 2 and its class in
-   word 3. The load case (word 1 = 1, words 2-7 its name, words 11-12 type 0 and number 0,
-   words 35-44 "STATIC" for its type) names in word 8 its first attribute record, a new
-   page of class 106 whose link word (word 1 of the record) is 0: no attribute yet. */
+   The walk (modelreader.h's kvrLoadCases walks so): from word 8 of the model record, entry
+   after entry (two a page of class 104), an entry whose word 1 is 0 ends it, one below 0
+   is skipped, and word 4 of a page leads to the next page (0: the last). The add: the load
+   case takes the entry that ends the walk, as it stands, and nothing else on its page or
+   past it changes; with no such entry it takes entry 1 of a new page, named by word 4 of
+   the list's last page (by word 8 of the model record when there is no list). A new index
+   page is the head of the index file's free chain (word 7 of page 1; the next free page in
+   word 1 of that page) or else the page after the last one handed out (word 6 of page 1,
+   then raised by 1), both words saved to page 1 at once; it is set up cleared, its number
+   in word 2 and its class in word 3. The load case (word 1 = 1, words 2-7 its name, words
+   11-12 type 0 and number 0, words 35-44 "STATIC" for its type) names in word 8 its first
+   attribute record, a new page of class 106 whose link word (word 1 of the record) is 0:
+   no attribute yet. */
 #ifndef KVR_LISTAPPEND_H
 #define KVR_LISTAPPEND_H
 
@@ -26,20 +27,6 @@
 #include "modelreader.h"
 
 enum { KVR_OLD_PAGE_WORDS = 100, KVR_OLD_CASE_WORDS = 48 };
-
-/* The names of the load cases in use in the walk's order, joined by ", " into OUT (N
-   characters); the number of entries walked (deleted ones included). */
-static inline int kvrListNames(const KvrModel* m, char* out, size_t n) {
-  KvrLoadCase all[64];
-  int walked = kvrLoadCases(m, all, 64), k, named = 0;
-  out[0] = '\0';
-  for (k = 0; k < walked && k < 64; ++k) {
-    size_t used = strlen(out);
-    if (all[k].state <= 0) continue;
-    snprintf(out + used, n - used, "%s%s", named++ > 0 ? ", " : "", all[k].name);
-  }
-  return walked;
-}
 
 static inline int kvrOldRead(FILE* f, long page, int32_t* w) {
   memset(w, 0, KVR_OLD_PAGE_WORDS * sizeof(int32_t));
