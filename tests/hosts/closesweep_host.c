@@ -422,6 +422,7 @@ static int listedOf(const char* dir, const char* model, const Known* known, int 
     }
   }
   kvrCloseModel(&m);
+  if (broken != NULL && broken[0] == '\0') snprintf(broken, n, "none");
   return listed;
 }
 
@@ -619,7 +620,8 @@ static void runAssemblyPoint(const Point* p, const References* r) {
         "a killed run leaves no answer, a failed one answers 299");
 
   s = standingOf(dir, kAssembly);
-  check(s.model && s.whole, p, s.why[0] != '\0' ? s.why : "the assembly stands, every page it names its own");
+  check(s.model && s.whole, p,
+        s.why[0] != '\0' ? s.why : "the assembly stands, every page it names its own");
   count = listedOf(dir, kAssembly, cases, three ? 4 : 2, names, sizeof names, &whole, broken);
   stands = strcmp(names, after) == 0;
   snprintf(what, sizeof what,
@@ -668,7 +670,8 @@ static void runAssemblyPoint(const Point* p, const References* r) {
     const char* agained = in(dir, "a");
     const char* appended = in(dir, "w");
     s = standingOf(agained, kAssembly);
-    count = listedOf(agained, kAssembly, cases, three ? 4 : 2, names, sizeof names, &whole, broken);
+    count = listedOf(agained, kAssembly, cases, three ? 4 : 2, names, sizeof names, &whole,
+                     broken);
     snprintf(what, sizeof what,
              "the run sent again lists LCA and all of the run's load cases, whole, and counts them "
              "(it lists %s, %s not whole; counted %d)",

@@ -46,7 +46,8 @@ int32_t openUnit(int32_t unit, const std::string& name) {
 std::vector<int32_t> componentRecord(const std::string& name) {
   std::vector<int32_t> r = {kvr::kTagRecord};
   for (int32_t k = 0; k < kNameCodes; ++k) {
-    r.push_back(kvr::codeOf(static_cast<std::size_t>(k) < name.size() ? name[static_cast<std::size_t>(k)] : ' '));
+    r.push_back(kvr::codeOf(
+        static_cast<std::size_t>(k) < name.size() ? name[static_cast<std::size_t>(k)] : ' '));
   }
   r.push_back(0);
   return r;
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
   }
   const int32_t code = build(argv[1], std::vector<std::string>(argv + 2, argv + argc));
   if (code != 0) {
-    std::fprintf(stderr, "the build of %s answered %d (see build.msg)\n", argv[1], static_cast<int>(code));
+    std::fprintf(stderr, "the build of %s answered %d (see build.msg)\n", argv[1],
+                 static_cast<int>(code));
     return 1;
   }
   return 0;
