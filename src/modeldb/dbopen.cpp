@@ -353,13 +353,13 @@ void releaseKeptHold() {
   forgetLoadCasesOf(kept.database);
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (unit > 0 && !io::unitIsOpen(unit)) {
-    io::OpenSpec spec;
-    spec.file = kept.file;
-    spec.access = io::Access::Direct;
-    spec.form = io::Form::Unformatted;
-    spec.status = io::Status::Old;
-    spec.recl = kIndexPageSize;
-    if (io::unitOpen(unit, spec) == io::kIosOk) {
+    io::OpenSpec want;
+    want.file = kept.file;
+    want.access = io::Access::Direct;
+    want.form = io::Form::Unformatted;
+    want.status = io::Status::Old;
+    want.recl = kIndexPageSize;
+    if (io::unitOpen(unit, want) == io::kIosOk) {
       IndexPage page{};
       if (io::unitIdentity(unit) == kept.database &&
           io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
