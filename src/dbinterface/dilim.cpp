@@ -226,13 +226,12 @@ class Processing {
   }
 
   Opening openModel(const Header& h) {
-    // The previous model's data file and named arrays go; so does any component
+    // The previous model's database and named arrays go; so does any component
     // transformation and numbering offset an assembly left in force, which the loaders
-    // of a plain model would otherwise apply.
-    if (IOUNIT.openFlag(kDataFileType) != 0) {
-      closeHeldPages(false);
-      FILCLS(kDataFileType);
-    }
+    // of a plain model would otherwise apply. The run is done with that model: its load
+    // cases are listed by this close, which the open of this header's model would
+    // otherwise take for a pass and leave them to the end of the run.
+    releaseDatabase();
     holdRoadPages();
     if (REGHED.mode != 0) ARRREL();
     dropComponentTransform();

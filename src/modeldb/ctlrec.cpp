@@ -215,7 +215,8 @@ int32_t nameWords(int32_t cls) {
 // comparing each next page with a remembered one that moves to the current page after
 // 1, 2, 4, ... steps, so a loop is found within twice its length plus its lead-in, with
 // no memory beyond two words.
-bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisit& visit) {
+bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisit& visit,
+                      ChainLink link) {
   last = 0;
   const int32_t perPage = entriesPerPage(cls);
   int64_t pagesLeft = chainPageBound();
@@ -247,7 +248,7 @@ bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisi
       stepsToMove *= 2;
       steps = 0;
     }
-    page = gPgCur.word(kClassChainWord);
+    page = link.from > 0 && page == link.from ? link.to : gPgCur.word(kClassChainWord);
     if (page == remembered) break;
   }
   return false;

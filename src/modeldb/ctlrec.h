@@ -118,9 +118,16 @@ enum class ChainStep { Next, NextEntry, Stop };
 // is 0, so the pages linked behind a page with free entries stay reachable. A damaged
 // chain (longer than the index file, naming a page of another class, or coming back to a
 // page it walked) ends the walk as one that was not stopped. Answers true when VISIT
-// stopped it; LAST receives the last page of the chain walked (0 for none).
+// stopped it; LAST receives the last page of the chain walked (0 for none). LINK, when
+// given, is a link its writer has not written yet: page LINK.from is taken to lead to
+// LINK.to whatever its word 4 holds.
+struct ChainLink {
+  int32_t from = 0;
+  int32_t to = 0;
+};
 using ChainVisit = std::function<ChainStep(int32_t page, int32_t entry)>;
-bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisit& visit);
+bool walkControlChain(int32_t cls, int32_t first, int32_t& last, const ChainVisit& visit,
+                      ChainLink link = {});
 
 // Copies entry I of the page in PGCUR into the record of class K and records (the
 // buffer's page number, I) for K. When the buffer holds a page of another class,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "messages/catalog.h"
@@ -110,11 +111,47 @@ LevelName levelName(const char* literal) {
   return name;
 }
 
+// The two locks of index files this process may hold at once: the open database's, and
+// the one a run keeps on its database while it passes through others (KeptHold). Never
+// destroyed, so that an action at the process end still finds them; the process end
+// releases them in any case. In storage of their own: a release when memory has run out
+// finds them too.
+io::FileLock& lockNumbered(int which) {
+  return which == 0 ? lasting<io::FileLock, 0>() : lasting<io::FileLock, 1>();
+}
+int& openLockNumber() {
+  static int which = 0;
+  return which;
+}
+
 // The write lock of the open database between processes: a lock of the index file, held
-// from the open or create that won it to DBCLOS. Never destroyed, so that an action at the
-// process end still finds it; the process end releases it in any case. In storage of its
-// own: a release when memory has run out finds it too.
-io::FileLock& writeLock() { return lasting<io::FileLock>(); }
+// from the open or create that won it to DBCLOS.
+io::FileLock& writeLock() { return lockNumbered(openLockNumber()); }
+
+// A run's hold on its database while it is in others: the close that only passes from a
+// database whose load cases wait for their commit to another one (an open of an
+// assembly's component) keeps its lock and its lock word (this process's id), so that no
+// other writer takes the list's free entry, the first of the run's load cases, meanwhile;
+// the open that comes back to it takes them back (askWriteLock). Its pages written and
+// not yet forced, and whether the run created it, wait with it for its last close.
+struct KeptHold {
+  bool active = false;
+  io::FileIdentity database;  // its index file
+  std::string file;           // the index file's name as it was opened
+  int lock = 0;               // which of the two locks holds it
+  bool created = false;
+  bool dataUnsynced = false;
+  bool indexUnsynced = false;
+};
+// Never destroyed, in storage of its own: the ends of the process release it, also when
+// memory has run out.
+KeptHold& keptHold() { return lasting<KeptHold>(); }
+
+// True while the open database is one whose hold was kept across a pass and taken back.
+bool& takenBack() {
+  static bool back = false;
+  return back;
+}
 
 // How the open found the lock: held by this process (the file's lock won), not to be had
 // (the file system refuses record locks and the lock file cannot be had either: nothing
@@ -304,6 +341,53 @@ std::string standingWithoutMarks() {
          " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
 }
 
+// Lets go of the hold kept across a pass when the run does not come back to its database
+// (it stopped in another one, or the session ends): the load cases waiting in it are
+// forgotten, this process's id is cleared from its lock word with one attempt where the
+// index file's unit is free to open it on (otherwise, or when the transfer fails, the next
+// writer takes the lock over), and its lock released.
+void releaseKeptHold() {
+  KeptHold& kept = keptHold();
+  if (!kept.active) return;
+  kept.active = false;
+  forgetLoadCasesOf(kept.database);
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  if (unit > 0 && !io::unitIsOpen(unit)) {
+    io::OpenSpec want;
+    want.file = kept.file;
+    want.access = io::Access::Direct;
+    want.form = io::Form::Unformatted;
+    want.status = io::Status::Old;
+    want.recl = kIndexPageSize;
+    if (io::unitOpen(unit, want) == io::kIosOk) {
+      IndexPage page{};
+      if (io::unitIdentity(unit) == kept.database &&
+          io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
+          page[kLockWord - 1] == os::processId()) {
+        page[kLockWord - 1] = 0;
+        io::writeDirect(unit, kHeaderPage, page);
+      }
+      io::unitClose(unit);
+    }
+  }
+  lockNumbered(kept.lock).release();
+}
+
+// The release of releaseKeptHold, which throws nothing: what fails on its way leaves the
+// lock word for the next writer to take over.
+void releaseKeptHoldOnce() noexcept {
+  try {
+    releaseKeptHold();
+  } catch (...) {
+    keptHold().active = false;
+    try {
+      lockNumbered(keptHold().lock).release();
+    } catch (...) {
+      // A lock file that cannot be removed now is taken over once this process is gone.
+    }
+  }
+}
+
 // Releases this process's lock with one attempt, for the ends of the run: nothing when
 // the index file is closed or the lock is not this process's, and a failed transfer is
 // let go. The files are forced to the disk first, as a close does; at a normal end
@@ -353,10 +437,14 @@ void releaseOwnLockOnce(bool whole) noexcept {
 // or created: a host that ends without closing the database leaves no lock behind. At
 // the end of the process a stop on the way throws back as inside a call, since the
 // library may neither end its host nor ask the console then.
-void releaseLockAtStop() noexcept { releaseOwnLockOnce(false); }
+void releaseLockAtStop() noexcept {
+  releaseOwnLockOnce(false);
+  releaseKeptHoldOnce();
+}
 void releaseLockAtExit() noexcept {
   const GuestCall guest;
   releaseOwnLockOnce(true);
+  releaseKeptHoldOnce();
 }
 void releaseLockAtEnds() {
   registerPreStop(releaseLockAtStop);
@@ -407,6 +495,22 @@ bool readIndexHeader(int32_t& typeCode) {
 // its next-page and free-head words are then those of the last writer, whose pages no
 // other writer can hand out meanwhile. LockState says what came of it.
 void askWriteLock() {
+  takenBack() = false;
+  KeptHold& kept = keptHold();
+  if (kept.active && io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) == kept.database) {
+    // The database the run passed from: its lock, kept meanwhile, is the open one's again,
+    // with what waits for its last close.
+    writeLock().release();
+    openLockNumber() = kept.lock;
+    kept.active = false;
+    takenBack() = true;
+    createdHere() = createdHere() || kept.created;
+    gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
+    gDbFiles.slot(kIndexFileSlot).unsynced |= kept.indexUnsynced;
+    lockState() = LockState::Held;
+    refusalText().clear();
+    return;
+  }
   const int32_t taken = writeLock().take(gDbFiles.slot(kIndexFileSlot).unit);
   lockState() = taken == io::kIosOk       ? LockState::Held
                 : taken == io::kIosLocked ? LockState::Busy
@@ -463,12 +567,16 @@ bool takeFreeLock(const ModelName& model) {
   DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
       std::max<int64_t>(index.nextPage, io::unitRecords(index.unit) + 1), 0, INT32_MAX));
+  // A hold kept across a pass left this process's id in the word.
+  if (takenBack() && holder == os::processId()) return true;
   // This process's own id too: every close clears it, so it was left by a process of
   // another machine or container that carried the same id, or by a close that failed.
-  if (holder != 0) {
+  if (holder != 0 && !takenBack()) {
     takenOverFrom() = holder;
     dbNotice("WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", {}, holder);
   }
+  // Pages written before a pass and not yet forced stay owed.
+  const bool owed = index.unsynced;
   gDbLevl.lockHolder = os::processId();
   gPgCur.word(kLockWord) = gDbLevl.lockHolder;
   PAGWR(kIndexHeaderClass, kHeaderPage, gPgCur.page());
@@ -480,7 +588,7 @@ bool takeFreeLock(const ModelName& model) {
   }
   PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
   // The lock word needs no forcing to the disk: a crash leaves a lock to take over.
-  index.unsynced = false;
+  index.unsynced = owed;
   return true;
 }
 
@@ -568,6 +676,10 @@ void forgetNewIndexFile(const ModelName& model) {
   createdHere() = false;
 }
 
+// Closes the database open: DBCLOS when RUN_END, else the close of an open or a probe
+// that only passes to another database.
+void closeDatabase(bool runEnd);
+
 }  // namespace
 
 const std::string& writeLockRefusal() { return refusalText(); }
@@ -577,7 +689,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   status = 0;
   const LevelName superv = levelName("SUPERV*.");
   const LevelName noname = levelName("NONAME*.");
-  DBCLOS();
+  closeDatabase(false);
   refusalText().clear();
   releaseLockAtEnds();
   countDatabaseOpening();
@@ -706,7 +818,7 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
 void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status) {
   status = 1;
-  DBCLOS();
+  closeDatabase(false);
   refusalText().clear();
   releaseLockAtEnds();
   countDatabaseOpening();
@@ -867,7 +979,7 @@ namespace {
 bool neverFinished(const ModelName& model, bool index, StandingModel* standing) {
   // A data file without its index file belongs to no model.
   if (!index) return true;
-  DBCLOS();
+  closeDatabase(false);
   if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
   askWriteLock();
   // Nobody writes the files, and they hold no finished model, or one whose create
@@ -885,7 +997,7 @@ bool neverFinished(const ModelName& model, bool index, StandingModel* standing) 
     standing->written = true;
     standing->writer = busyHolder(lockWordOnDisk());
   }
-  DBCLOS();
+  closeDatabase(false);
   CTLCLR(kFirstControlClass - 1);
   return unfinished;
 }
@@ -901,12 +1013,12 @@ bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer) {
   writer = 0;
   const ModelName model = modelOf(name);
   if (!fileExists(kIndexFile, model)) return false;
-  DBCLOS();
+  closeDatabase(false);
   if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
   askWriteLock();
   const bool busy = lockState() == LockState::Busy;
   if (busy) writer = busyHolder(lockWordOnDisk());
-  DBCLOS();
+  closeDatabase(false);
   return busy;
 }
 
@@ -970,14 +1082,43 @@ void LOCKCL(int32_t mode) {
   PAGWR(kIndexHeaderClass, kHeaderPage, page);
 }
 
-void DBCLOS() {
+namespace {
+
+// The hold of the database closing (index file CLOSING on UNIT) kept across a pass: its
+// lock becomes the kept one, the other lock the open database's.
+void keepHold(const io::FileIdentity& closing, int32_t unit) {
+  std::string file = io::unitFileName(unit);
+  KeptHold& kept = keptHold();
+  if (kept.active) releaseKeptHold();
+  kept.file = std::move(file);
+  kept.active = true;
+  kept.database = closing;
+  kept.lock = openLockNumber();
+  kept.created = createdHere();
+  kept.dataUnsynced = false;
+  kept.indexUnsynced = false;
+  openLockNumber() = 1 - kept.lock;
+}
+
+void closeDatabase(bool runEnd) {
   writeDataHeaderWords();
   // A page that cannot be written stops here, naming it, as its write would have.
   flushHeldPages();
+  io::FileIdentity closing;
+  bool keep = false;
   if (indexFileOpen()) {
+    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+    closing = io::unitIdentity(unit);
     int32_t held = 0;
     DBLOCK(kLockQuery, held);
-    if (held == kHeld) {
+    // A close that only passes to another database leaves the load cases added to this
+    // one waiting, with its lock: made visible at every pass, an append onto an assembly
+    // would list each at its own dataset, and another writer could take the list's end.
+    keep = !runEnd && held == kHeld && loadCasesPendingIn(closing);
+    if (keep) {
+      PGSAVE(kIndexHeaderClass);
+      keepHold(closing, unit);
+    } else if (held == kHeld) {
       // The pages on the disk first, then the marks that vouch for them: a mark that
       // reached the disk before the values it calls whole would outlive a crash without
       // them. When a force fails no mark is written, so the load cases stay deleted and
@@ -999,24 +1140,40 @@ void DBCLOS() {
         processStop(1, true);
       }
     }
-    LOCKCL(kOwnLockOnly);
+    if (!keep) LOCKCL(kOwnLockOnly);
     FILCLS(kIndexFile);
     int32_t unused = 0;
     DBLOCK(kLockForget, unused);
   }
   writeLock().release();
   lockState() = LockState::None;
+  takenBack() = false;
   closeHeldPages(true);
   FILCLS(kDataFile);
+  if (keep) {
+    // Forced at the last close, with the pages written after the pass.
+    keptHold().dataUnsynced = gDbFiles.slot(kDataFileSlot).unsynced;
+    keptHold().indexUnsynced = gDbFiles.slot(kIndexFileSlot).unsynced;
+  } else {
+    forgetLoadCasesOf(closing);
+  }
   // The next files opened start with nothing to force.
   createdHere() = false;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
   gDbFiles.slot(kDataFileSlot).unsynced = false;
+  // A hold kept for load cases the run has abandoned meanwhile is let go.
+  if (keptHold().active && !loadCasesPendingIn(keptHold().database)) releaseKeptHold();
   // Counted last: the load cases of the database closed are marked whole above.
   countDatabaseOpening();
 }
 
+}  // namespace
+
+void DBCLOS() { closeDatabase(true); }
+
 void dropDatabase() {
+  const io::FileIdentity dropped =
+      indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
   countDatabaseOpening();
   releaseOwnLockOnce(false);
   gDbFiles.slot(kDataFileSlot).headerBehind = false;
@@ -1025,6 +1182,8 @@ void dropDatabase() {
   FILCLS(kDataFile);
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
+  forgetLoadCasesOf(dropped);
+  releaseKeptHoldOnce();
 }
 
 void SETDEF() {
@@ -1044,6 +1203,7 @@ void DBENDS() {
   FILCLS(kCloseAll);
   writeLock().release();
   lockState() = LockState::None;
+  releaseKeptHoldOnce();
 }
 
 void JRNEND() {

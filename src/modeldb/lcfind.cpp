@@ -108,17 +108,36 @@ struct LoadCasePlace {
   int32_t entry = 0;
 };
 
-// The load cases this process added to the open database, in list order. The first of
-// them keeps word 1 = 0 in the file, the free entry that ends every walk of the list, and
-// the later ones are written deleted (word 1 = -1): no reader, nor a later writer, takes
-// any of them for a load case before the close makes them all visible with one write, the
-// first one's word 1 (commitLoadCases). This writer takes them as in use meanwhile. A
-// writer that ends without closing leaves the list as it stood before its run.
+// The index file of the database open now (all zero when none is), asked of the file once
+// for each opening.
+const io::FileIdentity& openDatabase() {
+  static uint64_t openings = ~uint64_t{0};
+  static io::FileIdentity identity;
+  if (openings != databaseOpenings() || !identity.known()) {
+    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+    identity = unit >= 0 ? io::unitIdentity(unit) : io::FileIdentity{};
+    openings = databaseOpenings();
+  }
+  return identity;
+}
+
+// The load cases this process added to a database and has not made visible yet, in list
+// order, with that database (its index file): a close that only passes into other
+// databases (an assembly's components) and back keeps them, and the close that ends the
+// run's work on the database makes them all visible with one write (commitLoadCases).
+// Until that write nothing of them is reachable in the file: the first of them keeps word
+// 1 = 0, the free entry that ends every walk of the list, the later ones are written
+// deleted (word 1 = -1), and the link from the first one's page to the run's first new
+// page of the list is not written (LINK keeps it), so that no reader, nor a writer that
+// comes later, takes any of them for a load case, nor reaches them through the free entry
+// it takes. This writer takes them as in use meanwhile and walks that link. A writer that
+// ends without the write leaves the list as it stood before its run.
 struct PendingLoadCases {
-  uint64_t openings = 0;  // databaseOpenings() when they were added
+  io::FileIdentity database;  // the index file of the database they were added to
   std::vector<LoadCasePlace> places;
   std::vector<std::string> names;    // each one's name, trailing blanks dropped
   std::unordered_set<int64_t> keys;  // page x 4 + entry of each
+  int32_t link = 0;                  // the page the first one's page leads to, 0 none
   bool atHostEnd = false;            // marked as kept at the host's end
   std::string committed;             // the names the last commit made visible
   std::string uncommitted;           // the names a commit that failed left out
@@ -129,11 +148,26 @@ struct PendingLoadCases {
   std::optional<LoadCasePlace> abandoned;
 
   static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
+  // They belong to the database open now.
+  bool here() const { return database.known() && database == openDatabase(); }
   // True when the next load case added is the run's first in the open database.
-  bool none() const { return openings != databaseOpenings() || places.empty(); }
+  bool none() const { return !here() || places.empty(); }
+  // Forgets the load cases and the first one abandoned, not why a commit failed.
+  void forget() {
+    places.clear();
+    names.clear();
+    keys.clear();
+    link = 0;
+    atHostEnd = false;
+    abandoned.reset();
+  }
   void add(LoadCasePlace place, std::string name) {
-    if (openings != databaseOpenings()) {
-      *this = {databaseOpenings(), {}, {}, {}, false, {}, {}, {}, std::nullopt};
+    if (!here()) {
+      forget();
+      database = openDatabase();
+      committed.clear();
+      uncommitted.clear();
+      failure.clear();
     }
     // The entry abandoned is taken again, with what lay past it cut.
     if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
@@ -156,8 +190,16 @@ PendingLoadCases& pendingLoadCases() {
 // open now, not yet visible in the file.
 bool beingWritten(int32_t page, int32_t entry) {
   const PendingLoadCases& pending = pendingLoadCases();
-  return pending.openings == databaseOpenings() &&
+  return !pending.keys.empty() && pending.here() &&
          pending.keys.count(PendingLoadCases::key(page, entry)) != 0;
+}
+
+// The link this process's walks of the open database's list take that the file does not
+// hold yet: from the page of the first load case it is adding to the run's first new page.
+ChainLink pendingLink() {
+  const PendingLoadCases& pending = pendingLoadCases();
+  if (pending.link <= 0 || pending.places.empty() || !pending.here()) return {};
+  return {pending.places.front().page, pending.link};
 }
 
 // An entry of STATE at (PAGE, ENTRY) is a load case in use for this writer.
@@ -234,8 +276,7 @@ class LoadCaseIndex {
     bool skipping = from.entry > 0;
     int32_t last = 0;
     free_.reset();
-    const bool found = walkControlChain(kLoadCaseClass, from.page, last, [&](int32_t page,
-                                                                             int32_t entry) {
+    const auto visit = [&](int32_t page, int32_t entry) {
       if (skipping) {
         if (page == from.page && entry <= from.entry) return ChainStep::NextEntry;
         skipping = false;
@@ -250,7 +291,8 @@ class LoadCaseIndex {
             {{page, entry}, gCtlRec.word(kLoadCaseClass, kNumberWord)});
       }
       return ChainStep::NextEntry;
-    });
+    };
+    const bool found = walkControlChain(kLoadCaseClass, from.page, last, visit, pendingLink());
     if (!found) free_.reset();
     last_ = last;
     settled_ = true;
@@ -425,7 +467,7 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
       matched = -matched;
     }
     return ChainStep::NextEntry;
-  });
+  }, pendingLink());
 
   if (exact) {
     result = kLoadCaseExact;
@@ -508,11 +550,12 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
 
   // The whole record is written: nothing of the entry loaded before stays in it. The
   // run's first load case keeps the list's end (word 1 = 0), the later ones are written
-  // deleted: the close makes them all visible at once (commitLoadCases).
+  // deleted: the run's end makes them all visible at once (commitLoadCases).
   PendingLoadCases& pending = pendingLoadCases();
+  const bool first = pending.none();
   std::span<int32_t> record = gCtlRec.record(kLoadCaseClass);
   std::fill_n(record.begin(), recordLength(kLoadCaseClass), 0);
-  S104W1(pending.none() ? kFree : kDeleted);
+  S104W1(first ? kFree : kDeleted);
   S104W2(sixCodes(name));
   S104WB(type, number, value1, value2);
   S104L1(list20);
@@ -525,7 +568,13 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   S104W9(0);
   S104WA(0);
   CRPUT(kLoadCaseClass);
-  if (newPage && linkBehind > 0) {
+  if (newPage && linkBehind > 0 && !first && linkBehind == pending.places.front().page) {
+    // The page of the run's first load case leads to the run's new pages from the write
+    // that makes them visible on: a writer that takes that free entry meanwhile, as the
+    // list's end, would otherwise reach the load cases behind it.
+    pending.link = place.page;
+    PGSAVE(kLoadCaseClass);
+  } else if (newPage && linkBehind > 0) {
     linkChainPage(kLoadCaseClass, linkBehind, place.page);
   } else if (newPage) {
     S103W8(place.page);
@@ -591,13 +640,26 @@ std::string joined(const std::vector<std::string>& names) {
 
 void abandonLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
-  if (pending.openings == databaseOpenings() && !pending.places.empty()) {
-    pending.abandoned = pending.places.front();
-  }
+  if (!pending.places.empty()) pending.abandoned = pending.places.front();
   pending.places.clear();
   pending.names.clear();
   pending.keys.clear();
+  pending.link = 0;
   // The index took them as in use; the file's list ends before them again.
+  loadCaseIndex().forget();
+}
+
+bool loadCasesPendingIn(const io::FileIdentity& database) {
+  const PendingLoadCases& pending = pendingLoadCases();
+  return database.known() && pending.database == database && !pending.places.empty();
+}
+
+void forgetLoadCasesOf(const io::FileIdentity& database) {
+  PendingLoadCases& pending = pendingLoadCases();
+  if (!database.known() || pending.database != database) return;
+  pending.forget();
+  // A file of another database may take this one's identity once it is gone.
+  pending.database = {};
   loadCaseIndex().forget();
 }
 
@@ -607,9 +669,7 @@ std::string committedLoadCases() { return pendingLoadCases().committed; }
 
 std::string uncommittedLoadCases() {
   const PendingLoadCases& pending = pendingLoadCases();
-  if (!pending.uncommitted.empty() || pending.openings != databaseOpenings()) {
-    return pending.uncommitted;
-  }
+  if (!pending.uncommitted.empty() || !pending.here()) return pending.uncommitted;
   return joined(pending.names);
 }
 
@@ -617,23 +677,25 @@ std::string loadCaseCommitFailure() { return pendingLoadCases().failure; }
 
 bool commitLoadCases() {
   PendingLoadCases& pending = pendingLoadCases();
-  const bool current = pending.openings == databaseOpenings();
+  pending.committed.clear();
+  pending.uncommitted.clear();
+  pending.failure.clear();
+  // The load cases of a database the run passed from wait for its close.
+  if (!pending.here()) return true;
   std::vector<LoadCasePlace> places;
   places.swap(pending.places);
   std::vector<std::string> names;
   names.swap(pending.names);
   pending.keys.clear();
+  const int32_t link = pending.link;
+  pending.link = 0;
   const bool atHostEnd = pending.atHostEnd;
   pending.atHostEnd = false;
-  pending.committed.clear();
-  pending.uncommitted.clear();
-  pending.failure.clear();
   std::optional<LoadCasePlace> abandoned;
   abandoned.swap(pending.abandoned);
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
-  if (!current || unit < 0 || !io::unitIsOpen(unit)) return true;
+  if (unit < 0 || !io::unitIsOpen(unit)) return true;
   const int32_t length = recordLength(kLoadCaseClass);
-  const LoadCasePlace first = places.empty() ? LoadCasePlace{} : places.front();
   const auto fail = [&](std::string why) {
     pending.failure = std::move(why);
     pending.uncommitted = joined(names);
@@ -647,18 +709,16 @@ bool commitLoadCases() {
                                                            : nullptr;
   };
   // Page PAGE as the commit leaves it into WORDS: the run's load cases FROM to TO (not
-  // included) of PLACES, all on it, in use and kept at the host's end where they were;
-  // the first one's word 1 stays 0 unless FINAL. False when it could not be read.
+  // included) of PLACES, all on it, in use and kept at the host's end where they were.
+  // False when it could not be read.
   const auto compose = [&](int32_t page, std::size_t from, std::size_t to,
-                           std::array<int32_t, kIndexPageSize>& words, bool final) {
+                           std::array<int32_t, kIndexPageSize>& words) {
     if (const int32_t rc = io::readDirect(unit, page, words); rc != io::kIosOk) {
       return fail(failedTransfer("PAGRD", rc, unit, page));
     }
     for (std::size_t k = from; k < to; ++k) {
       const int32_t entry = places[k].entry;
-      if (int32_t* state = at(words, entry, kStateWord); state && (final || k != 0)) {
-        *state = kInUse;
-      }
+      if (int32_t* state = at(words, entry, kStateWord)) *state = kInUse;
       if (int32_t* kept = at(words, entry, kKeptAtHostEndWord); kept && atHostEnd) *kept = 1;
     }
     return true;
@@ -687,34 +747,31 @@ bool commitLoadCases() {
   }
   if (places.empty()) return true;
 
-  // Every page of the run's load cases in its final form first, but for the word that
-  // ends the list at the first of them, and to the disk: the list still ends before the
-  // run's load cases, so a failure anywhere here leaves the list as it stood. The first
-  // write or force that fails ends the commit. The run's load cases lie in list order,
-  // those of one page side by side.
+  // The pages of the run's load cases after the first one's in their final form first,
+  // and to the disk: nothing in the file leads to them yet, so a failure anywhere here
+  // leaves the list as it stood. The first write or force that fails ends the commit. The
+  // run's load cases lie in list order, those of one page side by side.
   const auto pageEnd = [&](std::size_t from) {
     std::size_t to = from;
     while (to < places.size() && places[to].page == places[from].page) ++to;
     return to;
   };
   bool wrote = false;
-  for (std::size_t from = 0; from < places.size(); from = pageEnd(from)) {
+  for (std::size_t from = pageEnd(0); from < places.size(); from = pageEnd(from)) {
     const int32_t page = places[from].page;
-    // A page that holds the first one alone changes at the commit only, unless it is
-    // kept at the host's end.
-    if (page <= 0 || (from == 0 && pageEnd(0) == 1 && !atHostEnd)) continue;
-    if (!compose(page, from, pageEnd(from), words, false) || !write(page, words)) return false;
+    if (page <= 0) continue;
+    if (!compose(page, from, pageEnd(from), words) || !write(page, words)) return false;
     wrote = true;
   }
   if (wrote && io::unitSync(unit) != io::kIosOk) {
     return fail("DBCLOS: " + io::unitFileName(unit) + " could not be forced to the disk");
   }
-  // The one write that makes them all visible: word 1 of the first one, whose page holds
-  // everything else already.
-  if (first.page <= 0 || !compose(first.page, 0, pageEnd(0), words, true) ||
-      !write(first.page, words)) {
-    return false;
-  }
+  // The one write that makes them all visible: the page of the first one, with its word
+  // 1, those of the later ones on it, and its link to the pages written above.
+  const int32_t first = places.front().page;
+  if (first <= 0 || !compose(first, 0, pageEnd(0), words)) return false;
+  if (link > 0) words[kClassChainWord - 1] = link;
+  if (!write(first, words)) return false;
   for (std::size_t k = 0; k < places.size(); ++k) {
     if (gCtlRec.page(kLoadCaseClass) == places[k].page &&
         gCtlRec.entry(kLoadCaseClass) == places[k].entry) {
@@ -833,14 +890,15 @@ void repairLoadCases(bool tookOver) {
   const int64_t bound = io::unitIsOpen(gDbFiles.slot(kIndexFileSlot).unit)
                             ? io::unitRecords(gDbFiles.slot(kIndexFileSlot).unit)
                             : gDbFiles.slot(kIndexFileSlot).nextPage;
-  int32_t inUse = 0;
+  int32_t listed = 0;
   int32_t last = 0;
   if (head > 0) {
-    walkControlChain(kLoadCaseClass, head, last, [&](int32_t, int32_t) {
+    walkControlChain(kLoadCaseClass, head, last, [&](int32_t page, int32_t entry) {
       const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
-      if (state == kFree) return ChainStep::Stop;
-      if (state < 0) return ChainStep::Next;
-      if (tookOver) {
+      if (endsList(state, page, entry)) return ChainStep::Stop;
+      if (!inUse(state, page, entry)) return ChainStep::Next;
+      // The load cases this process is adding are its own, not a writer's that ended.
+      if (tookOver && state > 0) {
         // Without its first attribute record the load case was never whole.
         const std::string name = loadCaseName();
         const std::array<int32_t, kIndexPageSize> held = gPgCur.words;
@@ -853,19 +911,19 @@ void repairLoadCases(bool tookOver) {
           return ChainStep::Next;
         }
       }
-      ++inUse;
-      return ChainStep::Next;
-    });
+      ++listed;
+      return ChainStep::NextEntry;
+    }, pendingLink());
   }
   loadCaseIndex().forget();
   // An assembly's counter starts from its first component's, which its summary record
   // keeps, and counts its own load cases on top: a run killed after its registration
   // would otherwise leave it one too high for good.
-  int32_t counted = inUse;
+  int32_t counted = listed;
   if (gCtlRec.word(kModelClass, kStateWord) != kPlainModel) {
     const int32_t first = summaryLoadCases();
     if (first < 0) return;
-    counted = first + inUse;
+    counted = first + listed;
   }
   if (gCtlRec.word(kModelClass, kCounterWord) == counted) return;
   gCtlRec.word(kModelClass, kCounterWord) = counted;

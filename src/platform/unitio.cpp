@@ -536,6 +536,15 @@ int64_t unitRecords(int32_t unit) {
   return (static_cast<int64_t>(st.st_size) + bytes - 1) / bytes;
 }
 
+FileIdentity unitIdentity(int32_t unit) {
+  const Unit* u = find(unit);
+  if (u == nullptr || u->preconnected) return {};
+  const int fd = u->fd >= 0 ? u->fd : u->stream != nullptr ? ::fileno(u->stream) : -1;
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return {};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 bool fileExists(std::string_view name) {
   std::string actual;
   return findExistingFile(name, actual);

@@ -118,6 +118,16 @@ int32_t unitRecl(int32_t unit);          // 0 unless connected for direct access
 // The records a direct-access unit's file holds, a record only partly present counted:
 // the file's size over the record's bytes, rounded up. 0 unless connected for direct access.
 int64_t unitRecords(int32_t unit);
+// The file a unit is connected to, by its device and inode rather than its name: the same
+// file whatever name it was opened by, while it stays on the disk. All zero for a unit not
+// connected to a file (and for units 5 and 6).
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool known() const { return device != 0 || inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity unitIdentity(int32_t unit);
 // A file looked for by name is found as named, else as the one file of its directory
 // whose name matches ignoring case (names written on a platform that ignored case).
 bool fileExists(std::string_view name);

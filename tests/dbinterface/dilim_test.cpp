@@ -26,6 +26,7 @@
 #include "modeldb/lcfind.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/reghed.h"
+#include "../modeldb/disklist.h"
 #include "sessionfixture.h"
 
 namespace kvr {
@@ -470,6 +471,48 @@ TEST_F(Processing, AppendsWalkEachModelAsItsOwnRecordSays) {
   EXPECT_EQ(distp(), 0);
 }
 
+// An append of three load cases onto an assembly in one run: each dataset walks the
+// components, an open of another database each, yet the assembly's list in the file
+// stays as the run found it, and the assembly locked, until the run's close lists all
+// three together.
+TEST_F(Processing, AnAssemblyAppendListsItsLoadCasesTogetherAtTheClose) {
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  createSquare("c1");
+  createSquare("c2");
+  ASSERT_EQ(header(1, 3, "assy", kA), 0);
+  for (const char* component : {"C1", "C2"}) {
+    std::vector<int32_t> r = {kTagRecord};
+    for (int32_t c : test::codes(component, 20)) r.push_back(c);
+    r.push_back(0);
+    int32_t flag = -1;
+    TMPWRT(r, kA, flag);
+    ASSERT_EQ(flag, 0);
+  }
+  ASSERT_EQ(dilim(kA), 0);
+  ASSERT_EQ(header(1, 2, "assy", kB), 0);
+  displacements("LCA", kB);
+  ASSERT_EQ(dilim(kB), 0);
+  const int32_t head = CTLREC.word(kModelClass, 8);
+  ASSERT_EQ(distp(), 0);
+  const std::string file = dir.file("ASSY.M71");
+  const std::vector<std::string> before = {"LCA"};
+  ASSERT_EQ(test::DiskList(file).names(head), before);
+
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  ASSERT_EQ(header(1, 2, "assy", kB), 0);
+  for (const char* loadCase : {"LCX", "LCY", "LCZ"}) {
+    SCOPED_TRACE(loadCase);
+    displacements(loadCase, kB);
+    ASSERT_EQ(dilim(kB), 0);
+    EXPECT_EQ(test::DiskList(file).names(head), before);
+    EXPECT_FALSE(test::ForeignLock(file).held());
+  }
+  ASSERT_EQ(distp(), 0);
+  EXPECT_EQ(test::DiskList(file).names(head),
+            (std::vector<std::string>{"LCA", "LCX", "LCY", "LCZ"}));
+  EXPECT_TRUE(test::ForeignLock(file).held());
+}
+
 // An assembly's load-case counter starts from its first component's and counts its own
 // load cases on top. A run killed after it registered a load case (the counter written,
 // the load case left deleted) would leave it one too high for good: the next open for
@@ -495,11 +538,17 @@ TEST_F(Processing, AssemblyCounterSetFromItsListAfterAKilledAppend) {
   displacements("ASSY", kB);
   ASSERT_EQ(dilim(kB), 0);
   EXPECT_EQ(CTLREC.word(kModelClass, 15), 2) << "the first component's load case and its own";
+  EXPECT_EQ(distp(), 0);
 
-  // The run that is killed: its load case registered, then the process gone.
+  // The run that is killed: the assembly opened, its load case registered, then the
+  // process gone.
+  ASSERT_EQ(begin(kOutputDatabase), 0);
+  int32_t status = -1;
+  TLBOPN(gLdPage, test::codes("assy", 20), 4, status);
+  ASSERT_EQ(status, 0);
+  DBCTRW(gDicnt.nodeCount, gDicnt.elementCount, gDicnt.loadCaseCount);
   const std::vector<int32_t> name = test::codes("KILLED", 20);
   const std::vector<int32_t> title = test::codes("", 20), text = test::codes("", 10);
-  int32_t status = -1;
   registerLoadCase(name, gLdScr, 0.0f, 0, 1, title, text, gDicnt.loadCaseCount, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(CTLREC.word(kModelClass, 15), 3);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../modeldb/dbopenfixture.h"
+#include "../modeldb/disklist.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/own/reslvl.h"
@@ -221,6 +222,49 @@ TEST_F(Walk, TwoComponentsOneLeafPerCall) {
   s = step(0);
   EXPECT_EQ(openMark(), kC2);
   EXPECT_EQ(CMPTRF.flag, 3);
+}
+
+// A walk from an assembly whose run added load cases not listed yet passes through its
+// components and back: meanwhile the assembly's list in the file stays as it was and the
+// assembly stays locked; back in it, its writer finds the load cases, and its close lists
+// them.
+TEST_F(Walk, AWalkKeepsTheLoadCasesOfItsAssemblyWaiting) {
+  plain("C1", kC1);
+  plain("C2", kC2);
+  assembly("ASM", kAsm, {{Component{"C1", 0, 0, {}, 0, 0}, Component{"C2", 0, 0, {}, 0, 0}}});
+  const std::string file = dir.file("ASM.M71");
+  ASSERT_EQ(open("ASM"), 0);
+  for (const char* name : {"LOAD1", "LOAD2", "LOAD3"}) {
+    int32_t status = -9;
+    LCADD(codes(name, 6), buffer, 0.0f, 0.0f, 0, 1, {}, {}, status);
+    ASSERT_EQ(status, 0) << name;
+  }
+  int32_t head = 0;
+  G103W8(head);
+  current("ASM", "ASM");
+
+  Step s = step(0);
+  for (int32_t mark : {kC1, kC2}) {
+    SCOPED_TRACE(mark);
+    EXPECT_EQ(openMark(), mark);
+    EXPECT_FALSE(test::ForeignLock(file).held()) << "the assembly stays locked";
+    EXPECT_TRUE(test::DiskList(file).names(head).empty()) << "nothing listed in its file";
+    s = step(s.level);
+  }
+  EXPECT_EQ(s.done, 1);
+  s = step(-1);
+  EXPECT_EQ(s.error, 0);
+  EXPECT_EQ(openMark(), kAsm);
+  EXPECT_TRUE(test::DiskList(file).names(head).empty());
+  std::array<int32_t, 6> full{};
+  int32_t found = -9, position = -9;
+  LCFIND(codes("LOAD3", 6), kAnyLoadCaseNumber, full, found, position);
+  EXPECT_EQ(found, kLoadCaseExact) << "found by its writer";
+  EXPECT_EQ(position, 3);
+
+  DBCLOS();
+  EXPECT_EQ(test::DiskList(file).names(head), (std::vector<std::string>{"LOAD1", "LOAD2", "LOAD3"}));
+  EXPECT_TRUE(test::ForeignLock(file).held());
 }
 
 TEST_F(Walk, NestedAssemblyComposesAndReturnsToItsParent) {

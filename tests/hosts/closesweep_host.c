@@ -37,6 +37,22 @@
    the create answers as over the create of LOAD1. What these admit lists all of the
    run's load cases, whole, and counts them.
 
+   Appends to an assembly of two plates (C1 and C2, created by runs of their own, the
+   assembly built from them by the support step KVR_ASSEMBLY_BUILDER names, and LCA
+   appended to it): of LCX, and of LCX, LCY and LCZ in one run, with results at the nodes
+   of both components, so that each dll_dilim walks the components, opening their
+   databases in turn. Every write and force of the run is struck. The files left list LCA
+   alone or LCA and all of the run's load cases, each whole with its results; a failure's
+   line says that the run's load cases stand exactly when they do; the same run sent again
+   stores what the failure dropped (235 only where all stand), and an append of LCW lists
+   it behind the load cases the files list.
+
+   After each point of an append of three load cases (to the model of LOAD1 and to the
+   assembly), a writer that knows the load-case list alone (listappend.h: its walk ends
+   at the first free entry, which its add takes as it stands) adds a load case to a copy
+   of the files: its walk then lists the load cases the files listed and its own behind
+   them, nothing of a run that did not finish.
+
    The forces answer at once without waiting for the disk (the shim's KVR_SYNC_SKIP):
    the points end processes, not the machine. The next runs run once for each state of
    the files that the points leave (the dates of the files aside). The points run in a
@@ -44,8 +60,9 @@
    write points, the subset of faultrun.h's sweepPoints, each write struck one of the
    three ways in turn, every force both ways. A run of the program with the arguments
    "create CASE ANSWER" or "append CASE ANSWER" is one session ("create3" and "append3":
-   of three load cases from CASE on): it writes the first code that was not 0 to the file
-   ANSWER. */
+   of three load cases from CASE on; "asm" and "asm3": the appends to the assembly;
+   "component": the create of the plate CASE names, without results): it writes the first
+   code that was not 0 to the file ANSWER. */
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -56,12 +73,17 @@
 
 #include "faultrun.h"
 #include "hostcheck.h"
+#include "listappend.h"
 #include "modelreader.h"
 #include "modelwriter.h"
 #include "sessionstep.h"
 
 enum { NX = 2, NY = 2, NODES = (NX + 1) * (NY + 1), MAX_WORKERS = 8, STEP_SECONDS = 60 };
+enum { COMPONENTS = 2 };
 static const char* kModel = "CS";
+/* The assembly of the plates C1 and C2, each as it stands. */
+static const char* kAssembly = "ASM";
+static const char* kComponents[COMPONENTS] = {"C1", "C2"};
 static const char* kRoot = "closesweep.run";
 
 /* ---- one session, in a process of its own ---------------------------------------- */
@@ -74,33 +96,38 @@ static long countSoFar(const char* variable) {
   return n > 0 ? n : 0;
 }
 
-/* The name of the K-th load case (from 0) of a run whose first is FIRST ("LOAD1"): the
-   digit counted on. */
+/* The name of the K-th load case (from 0) of a run whose first is FIRST ("LOAD1", "LCX"):
+   its last character counted on. */
 static void caseName(const char* first, int k, char* name, size_t n) {
   size_t len = strlen(first);
-  snprintf(name, n, "%.*s%d", (int)(len > 0 ? len - 1 : 0), first,
-           (len > 0 ? first[len - 1] - '0' : 0) + k);
+  snprintf(name, n, "%s", first);
+  if (len > 0 && len < n) name[len - 1] = (char)(name[len - 1] + k);
 }
 
 static int session(const char* kind, const char* loadCase, const char* answer) {
   char messages[64];
   int32_t code;
-  /* "create3" and "append3": three load cases from LOADCASE on, in one run. */
+  /* "create3", "append3" and "asm3": three load cases from LOADCASE on, in one run. */
   const int several = strchr(kind, '3') != NULL;
+  /* "asm" and "asm3" append to the assembly, with results at the nodes of each of its
+     components; "component" creates the plate LOADCASE names, without results. */
+  const int assembly = strncmp(kind, "asm", 3) == 0;
+  const int component = strcmp(kind, "component") == 0;
+  const char* model = assembly ? kAssembly : component ? loadCase : kModel;
   int k;
   snprintf(messages, sizeof messages, "%s_%s.msg", kind, loadCase);
   code = kvwStart(messages, 1, "");
-  if (strncmp(kind, "create", 6) == 0) {
-    code = kvwFirst(code, kvwPlate(kModel, NX, NY));
+  if (strncmp(kind, "create", 6) == 0 || component) {
+    code = kvwFirst(code, kvwPlate(model, NX, NY));
   } else {
-    code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+    code = kvwFirst(code, kvwHeader(1, 2, model, kvwUnits[0]));
   }
   /* One attribute: the sweep's points are the run's writes, and a second attribute adds
      writes of the kinds the first has already. */
-  for (k = 0; k < (several ? 3 : 1); ++k) {
+  for (k = 0; k < (component ? 0 : several ? 3 : 1); ++k) {
     char name[16];
     caseName(loadCase, k, name, sizeof name);
-    code = kvwFirst(code, kvwAttribute(several ? name : loadCase, "DISPL", 3, NODES));
+    code = kvwFirst(code, kvwAttributeOver(name, "DISPL", 3, NODES, assembly ? COMPONENTS : 1));
   }
   /* The writes and forces counted before dll_distp, for a sweep of those that follow. */
   if (getenv("KVR_CLOSE_MARK") != NULL) {
@@ -123,8 +150,9 @@ static const char* kStrikeNames[STRIKES] = {"killed before write", "ENOSPC from 
                                             "EIO at force"};
 
 typedef struct {
-  int append;  /* 1: the append of LOAD2, 0: the create of LOAD1 */
-  int several; /* 1: of three load cases in the run (LOAD1-LOAD3, LOAD2-LOAD4) */
+  int append;   /* 1: the append of LOAD2, 0: the create of LOAD1 */
+  int several;  /* 1: of three load cases in the run (LOAD1-LOAD3, LOAD2-LOAD4, LCX-LCZ) */
+  int assembly; /* 1: the append of LCX (or LCX-LCZ) to the assembly */
   Strike strike;
   long n;     /* the write or force struck, from 1 */
   long group; /* the points of one write or force, which often leave the same files:
@@ -156,6 +184,33 @@ static int32_t step(const char* dir, const char* kind, const char* loadCase, con
 
 static void copyModel(const char* from, const char* to) { copyModelFiles(kModel, from, to); }
 
+/* The files of the assembly and of its components, which its runs read (and lock). */
+static void copyAssembly(const char* from, const char* to) {
+  int k;
+  copyModelFiles(kAssembly, from, to);
+  for (k = 0; k < COMPONENTS; ++k) copyModelFiles(kComponents[k], from, to);
+}
+
+/* Builds the assembly of the components standing in DIR with the support step named by
+   KVR_ASSEMBLY_BUILDER, which puts on the stream the component records that no record
+   routine writes; 1 when it answers 0. */
+static int buildAssembly(const char* dir) {
+  const char* builder = getenv("KVR_ASSEMBLY_BUILDER");
+  char* args[3 + COMPONENTS];
+  StepEnd end;
+  int k;
+  if (builder == NULL || *builder == '\0') {
+    printf("KVR_ASSEMBLY_BUILDER is not set\n");
+    return 0;
+  }
+  args[0] = (char*)builder;
+  args[1] = (char*)kAssembly;
+  for (k = 0; k < COMPONENTS; ++k) args[2 + k] = (char*)kComponents[k];
+  args[2 + COMPONENTS] = NULL;
+  end = runStep(builder, args, NULL, dir, STEP_SECONDS);
+  return end.exited && end.status == 0;
+}
+
 static int modelFileStands(const char* dir) {
   char path[1100];
   int k, any = 0;
@@ -170,22 +225,27 @@ typedef struct {
   KvrWords load1Exact; /* LOAD1 as the base model holds it */
   KvrWords load1, load2, load3; /* by content, from runs never struck */
   KvrWords several[4]; /* LOAD1-LOAD4 by content, from the runs of three never struck */
+  KvrWords lcaExact, lca; /* LCA as the assembly holds it, and by content */
+  KvrWords lcx;           /* LCX by content, from the assembly's run of one never struck */
+  KvrWords lcxyz[3];      /* LCX-LCZ by content, from its run of three never struck */
+  KvrWords lcw;           /* LCW by content, appended after LCX */
 } References;
 
 /* ---- the states the points leave ---------------------------------------------------- */
 
-/* A digest of the model's files in DIR as the next runs read them: their sizes and every
-   word, but the dates and times that a run stamps (words 12-17 of page 1 of either file,
-   words 44-53 of the model record) and the lock word, of which only whether it is 0
-   counts. Points that leave the same digest leave files that the next runs take alike. */
-static unsigned long long stateDigest(const char* dir) {
-  unsigned long long h = 1469598103934665603ull;
+/* A digest of the files of MODEL in DIR as the next runs read them, going on from H: their
+   sizes and every word, but the dates and times that a run stamps (words 12-17 of page 1
+   of either file, words 44-53 of the model record) and the lock word, of which only
+   whether it is 0 counts. Points that leave the same digest leave files that the next
+   runs take alike. */
+static unsigned long long digestOf(const char* dir, const char* model,
+                                   unsigned long long h) {
   int k;
   for (k = 0; k < 2; ++k) {
     char path[1100];
     long size = -1, w, words, page = 100;
     unsigned char* bytes;
-    snprintf(path, sizeof path, "%s/%s.%s", dir, kModel, k == 0 ? "M71" : "V71");
+    snprintf(path, sizeof path, "%s/%s.%s", dir, model, k == 0 ? "M71" : "V71");
     bytes = readAll(path, &size);
     if (bytes == NULL) size = -1;
     words = size > 0 ? size / 4 : 0;
@@ -207,6 +267,18 @@ static unsigned long long stateDigest(const char* dir) {
     }
     free(bytes);
   }
+  return h;
+}
+
+static unsigned long long stateDigest(const char* dir) {
+  return digestOf(dir, kModel, 1469598103934665603ull);
+}
+
+/* The digest of the assembly's files and of its components'. */
+static unsigned long long assemblyDigest(const char* dir) {
+  unsigned long long h = digestOf(dir, kAssembly, 1469598103934665603ull);
+  int k;
+  for (k = 0; k < COMPONENTS; ++k) h = digestOf(dir, kComponents[k], h);
   return h;
 }
 
@@ -246,8 +318,9 @@ static void check(int ok, const Point* p, const char* what) {
     ++gPassed;
   } else {
     ++gFailed;
-    printf("FAILED %s, %s %ld: %s\n", p->append ? "append" : "create", kStrikeNames[p->strike],
-           p->n, what);
+    printf("FAILED %s%s%s, %s %ld: %s\n", p->assembly ? "assembly " : "",
+           p->append ? "append" : "create", p->several ? " of three" : "",
+           kStrikeNames[p->strike], p->n, what);
     fflush(stdout);
   }
 }
@@ -262,12 +335,12 @@ typedef struct {
   int32_t counter;
 } Standing;
 
-static Standing standing(const char* dir) {
+static Standing standingOf(const char* dir, const char* model) {
   KvrModel m;
   Standing s;
   char base[1100];
   memset(&s, 0, sizeof s);
-  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  snprintf(base, sizeof base, "%s/%s", dir, model);
   if (kvrOpenModel(base, &m)) {
     s.model = 1;
     s.whole = kvrModelWhole(&m, s.why, sizeof s.why);
@@ -278,15 +351,18 @@ static Standing standing(const char* dir) {
   return s;
 }
 
-/* The load case CASE of the model in DIR: 0 when it is not in use, 1 when it is once and
-   its words (EXACT or by content) equal REF, -1 otherwise. */
-static int caseAs(const char* dir, const char* loadCase, int exact, const KvrWords* ref) {
+static Standing standing(const char* dir) { return standingOf(dir, kModel); }
+
+/* The load case CASE of MODEL in DIR: 0 when it is not in use, 1 when it is once and its
+   words (EXACT or by content) equal REF, -1 otherwise. */
+static int caseOf(const char* dir, const char* model, const char* loadCase, int exact,
+                  const KvrWords* ref) {
   KvrModel m;
   KvrLoadCase c;
   KvrWords w = {0};
   char base[1100];
   int n = 0;
-  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  snprintf(base, sizeof base, "%s/%s", dir, model);
   if (kvrOpenModel(base, &m)) {
     n = kvrFindLoadCase(&m, loadCase, &c);
     if (n > 0) n = n == 1 && kvrLoadCaseWords(&m, &c, exact, &w) && kvrSameWords(&w, ref) ? 1 : -1;
@@ -296,39 +372,101 @@ static int caseAs(const char* dir, const char* loadCase, int exact, const KvrWor
   return n;
 }
 
+static int caseAs(const char* dir, const char* loadCase, int exact, const KvrWords* ref) {
+  return caseOf(dir, kModel, loadCase, exact, ref);
+}
+
 /* ---- three load cases in one run ------------------------------------------------- */
 
-/* The load cases in use of the model in DIR, their names in list order joined by ", "
-   into NAMES; each whole and equal in content to its reference (WHOLE 0 when one is
-   not). Answers how many; -1 when no model stands. */
-static int listed(const char* dir, const References* r, char* names, size_t n, int* whole) {
+/* A load case a list may hold, and its words by content (NULL: any, read back whole). */
+typedef struct {
+  const char* name;
+  const KvrWords* words;
+} Known;
+
+/* The load cases in use of MODEL in DIR, their names in list order joined by ", " into
+   NAMES; each one of the COUNT load cases KNOWN, whole and equal in content to its words
+   there (WHOLE 0 when one is not, and BROKEN, of N characters too when not NULL, names
+   those as NAMES does).
+   Answers how many; -1 when no model stands. */
+static int listedOf(const char* dir, const char* model, const Known* known, int count,
+                    char* names, size_t n, int* whole, char* broken) {
   KvrModel m;
   KvrLoadCase all[16];
   char base[1100];
-  int count = -1, k;
+  int listed = -1, k, j;
   names[0] = '\0';
   *whole = 1;
-  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (broken != NULL) broken[0] = '\0';
+  snprintf(base, sizeof base, "%s/%s", dir, model);
   if (kvrOpenModel(base, &m)) {
     int walked = kvrLoadCases(&m, all, 16);
-    count = 0;
+    listed = 0;
     for (k = 0; k < walked && k < 16; ++k) {
       KvrWords w = {0};
-      int which;
       if (all[k].state <= 0) continue;
-      snprintf(names + strlen(names), n - strlen(names), "%s%s", count > 0 ? ", " : "",
+      snprintf(names + strlen(names), n - strlen(names), "%s%s", listed > 0 ? ", " : "",
                all[k].name);
-      ++count;
-      which = strncmp(all[k].name, "LOAD", 4) == 0 ? all[k].name[4] - '1' : -1;
-      if (which < 0 || which > 3 || !kvrLoadCaseWords(&m, &all[k], 0, &w) ||
-          !kvrSameWords(&w, &r->several[which])) {
+      ++listed;
+      for (j = 0; j < count && strcmp(known[j].name, all[k].name) != 0; ++j) {
+      }
+      if (j == count || !kvrLoadCaseWords(&m, &all[k], 0, &w) ||
+          (known[j].words != NULL && !kvrSameWords(&w, known[j].words))) {
+        if (broken != NULL) {
+          snprintf(broken + strlen(broken), n - strlen(broken), "%s%s", *whole ? "" : ", ",
+                   all[k].name);
+        }
         *whole = 0;
       }
       kvrFreeWords(&w);
     }
   }
   kvrCloseModel(&m);
-  return count;
+  if (broken != NULL && broken[0] == '\0') snprintf(broken, n, "none");
+  return listed;
+}
+
+/* The load cases in use of the model in DIR as listedOf lists them, LOAD1-LOAD4 known as
+   the runs of three never struck wrote them. */
+static int listed(const char* dir, const References* r, char* names, size_t n, int* whole) {
+  const Known known[4] = {{"LOAD1", &r->several[0]}, {"LOAD2", &r->several[1]},
+                          {"LOAD3", &r->several[2]}, {"LOAD4", &r->several[3]}};
+  return listedOf(dir, kModel, known, 4, names, n, whole, NULL);
+}
+
+/* A writer that knows the list alone adds OLDLC to a copy of the files of MODEL in DIR:
+   its walk then reads the load cases LISTED (those the files list, before the run or
+   all of the run's) and OLDLC behind them, nothing of a run that did not finish; the
+   load cases listed before stay whole, as the COUNT load cases KNOWN are (OLDLC without
+   results), and every page the model names stays its own. */
+static void oldWriterCheck(const Point* p, const char* dir, const char* model,
+                           const char* listed, const Known* known, int count) {
+  Known all[8];
+  char base[1100], names[160], broken[160], want[160], what[600], why[128];
+  int added, whole = 0, modelWhole = 0, k;
+  KvrModel m;
+  for (k = 0; k < count && k < 7; ++k) all[k] = known[k];
+  all[k].name = "OLDLC";
+  all[k].words = NULL;
+  if (p->assembly) {
+    copyAssembly(dir, in(dir, "o"));
+  } else {
+    copyModelFiles(model, dir, in(dir, "o"));
+  }
+  snprintf(base, sizeof base, "%s/o/%s", dir, model);
+  added = kvrOldAppend(base, "OLDLC");
+  names[0] = broken[0] = why[0] = '\0';
+  memset(&m, 0, sizeof m);
+  if (added) listedOf(in(dir, "o"), model, all, k + 1, names, sizeof names, &whole, broken);
+  if (added && kvrOpenModel(base, &m)) modelWhole = kvrModelWhole(&m, why, sizeof why);
+  kvrCloseModel(&m);
+  snprintf(want, sizeof want, "%s, OLDLC", listed);
+  snprintf(what, sizeof what,
+           "a writer that knows the list alone adds OLDLC behind %s and lists nothing more, "
+           "each whole (it lists %s; %s not whole; %s)",
+           listed, added ? names : "nothing: it could not add", broken,
+           modelWhole ? "every page its own" : why);
+  check(added && strcmp(names, want) == 0 && whole && modelWhole, p, what);
 }
 
 /* A point of a run of three load cases: the create of LOAD1-LOAD3, or the append of
@@ -382,6 +520,11 @@ static void runSeveralPoint(const Point* p, const References* r) {
   if (code == 299) {
     check(!stands || fileHas(msg, kStand[a]), p, "a failed run whose load cases stand says so");
   }
+  if (a) {
+    const Known known[4] = {{"LOAD1", &r->several[0]}, {"LOAD2", &r->several[1]},
+                            {"LOAD3", &r->several[2]}, {"LOAD4", &r->several[3]}};
+    oldWriterCheck(p, dir, kModel, stands ? kAfter[1] : kBefore[1], known, 4);
+  }
 
   digest = stateDigest(dir) ^ (a ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull);
   known = knownState(digest, &again, &other);
@@ -423,6 +566,130 @@ static void runSeveralPoint(const Point* p, const References* r) {
   if (gFailed == 0 && !known) keepState(digest, again, other);
 }
 
+/* The lines of the message file PATH that answer a code (" DI" and the code), joined by
+   " | " into OUT (N characters); "none" when there are none. */
+static void errorLines(const char* path, char* out, size_t n) {
+  char line[512];
+  FILE* f = fopen(path, "r");
+  snprintf(out, n, "none");
+  if (f == NULL) return;
+  out[0] = '\0';
+  while (fgets(line, sizeof line, f) != NULL) {
+    size_t used = strlen(out);
+    if (strncmp(line, " DI", 3) != 0 || line[3] < '0' || line[3] > '9') continue;
+    line[strcspn(line, "\n")] = '\0';
+    snprintf(out + used, n - used, "%s%s", used > 0 ? " | " : "", line + 1);
+  }
+  fclose(f);
+  if (out[0] == '\0') snprintf(out, n, "none");
+}
+
+/* A point of an append to the assembly, which holds LCA: of LCX, or of LCX, LCY and LCZ
+   in one run. Each dll_dilim of their results walks the components, opening their
+   databases in turn and the assembly's again. The files left list LCA alone or LCA and
+   all of the run's load cases, each whole with its results (equal in content to one of a
+   run never struck), LCA word for word as before; a failure's line says that the run's
+   load cases stand exactly when they do. Then, each on a copy of its own: the same run
+   sent again stores what the failure dropped (235 only where all stand), an append of LCW
+   answers 0 and lists it behind them, and a writer that knows the list alone adds its
+   load case behind them too. */
+static void runAssemblyPoint(const Point* p, const References* r) {
+  const int three = p->several;
+  const char* kind = three ? "asm3" : "asm";
+  const char* after = three ? "LCA, LCX, LCY, LCZ" : "LCA, LCX";
+  const char* standLine = three ? "its load cases LCX, LCY, LCZ stand in it"
+                                : "its load case LCX stand in it";
+  const Known cases[5] = {{"LCA", &r->lca},
+                          {"LCX", three ? &r->lcxyz[0] : &r->lcx},
+                          {"LCY", &r->lcxyz[1]},
+                          {"LCZ", &r->lcxyz[2]},
+                          {"LCW", &r->lcw}};
+  const Fault fault = faultOf(p);
+  const Fault clean = faultOf(NULL);
+  char dir[256], msg[1100], names[128], broken[128], want[160], what[1200], lines[400];
+  int32_t code, again = 0, other = 0;
+  int count, whole, stands, cached;
+  unsigned long long digest;
+  Standing s;
+  snprintf(dir, sizeof dir, "%s/x%d%d-%03ld", kRoot, three ? 3 : 1, (int)p->strike, p->n);
+  removeDir(dir);
+  copyAssembly(in(kRoot, "asmbase"), dir);
+  code = step(dir, kind, "LCX", &fault);
+  check(code != -2000, p, "the run returns or is killed, never hangs");
+  check((p->strike == KILL_WRITE || p->strike == KILL_SYNC) ? code == -1000 : code == 299, p,
+        "a killed run leaves no answer, a failed one answers 299");
+
+  s = standingOf(dir, kAssembly);
+  check(s.model && s.whole, p,
+        s.why[0] != '\0' ? s.why : "the assembly stands, every page it names its own");
+  count = listedOf(dir, kAssembly, cases, three ? 4 : 2, names, sizeof names, &whole, broken);
+  stands = strcmp(names, after) == 0;
+  snprintf(what, sizeof what,
+           "the list holds LCA alone or LCA and all of the run's load cases (it holds %s)", names);
+  check(stands || strcmp(names, "LCA") == 0, p, what);
+  snprintf(what, sizeof what,
+           "every load case listed is whole, its results as a run never struck writes them (%s "
+           "not)",
+           broken);
+  check(whole, p, what);
+  check(caseOf(dir, kAssembly, "LCA", 1, &r->lcaExact) == 1, p, "LCA word for word as before");
+  if (s.model && s.whole) check(s.counter >= count, p, "the counter counts every load case listed");
+  snprintf(msg, sizeof msg, "%s/%s_LCX.msg", dir, kind);
+  if (code == 299) {
+    errorLines(msg, lines, sizeof lines);
+    snprintf(what, sizeof what,
+             "the 299 line says that the run's load cases stand exactly when they do (%s listed; "
+             "it says: %s)",
+             names, lines);
+    check(fileHas(msg, standLine) == stands && (stands || !fileHas(msg, "stand in it")), p, what);
+  }
+  oldWriterCheck(p, dir, kAssembly, stands ? after : "LCA", cases, three ? 4 : 2);
+
+  digest = assemblyDigest(dir) ^ (three ? 0x51ed270b27e3f1c9ull : 0x27e3f1c951ed270bull);
+  cached = knownState(digest, &again, &other);
+  if (!cached) {
+    ++gFollowed;
+    copyAssembly(dir, in(dir, "a"));
+    copyAssembly(dir, in(dir, "w"));
+    again = step(in(dir, "a"), kind, "LCX", &clean);
+    other = step(in(dir, "w"), "asm", "LCW", &clean);
+  }
+  snprintf(msg, sizeof msg, "%s/a/%s_LCX.msg", dir, kind);
+  errorLines(msg, lines, sizeof lines);
+  snprintf(what, sizeof what,
+           "the run sent again over %s stores what the failure dropped, and only that (235): "
+           "it answers %d (%s)",
+           names, (int)again, cached ? "answered before" : lines);
+  check(again == (stands ? 235 : 0), p, what);
+  snprintf(msg, sizeof msg, "%s/w/asm_LCW.msg", dir);
+  errorLines(msg, lines, sizeof lines);
+  snprintf(what, sizeof what, "an append of LCW over %s answers 0: it answers %d (%s)", names,
+           (int)other, cached ? "answered before" : lines);
+  check(other == 0, p, what);
+  if (!cached) {
+    const char* agained = in(dir, "a");
+    const char* appended = in(dir, "w");
+    s = standingOf(agained, kAssembly);
+    count = listedOf(agained, kAssembly, cases, three ? 4 : 2, names, sizeof names, &whole,
+                     broken);
+    snprintf(what, sizeof what,
+             "the run sent again lists LCA and all of the run's load cases, whole, and counts them "
+             "(it lists %s, %s not whole; counted %d)",
+             names, broken, (int)s.counter);
+    check(s.model && s.whole && whole && strcmp(names, after) == 0 && s.counter == count, p, what);
+    s = standingOf(appended, kAssembly);
+    count = listedOf(appended, kAssembly, cases, 5, names, sizeof names, &whole, broken);
+    snprintf(want, sizeof want, "%s, LCW", stands ? after : "LCA");
+    snprintf(what, sizeof what,
+             "the append of LCW lists %s, whole, and counts them (it lists %s, %s not whole; "
+             "counted %d)",
+             want, names, broken, (int)s.counter);
+    check(s.model && s.whole && whole && strcmp(names, want) == 0 && s.counter == count, p, what);
+  }
+  if (gFailed == 0) removeDir(dir);
+  if (gFailed == 0 && !cached) keepState(digest, again, other);
+}
+
 static void runPoint(const Point* p, const References* r) {
   char dir[256], msg[1100], line[200];
   const char* kind = p->append ? "append" : "create";
@@ -434,6 +701,10 @@ static void runPoint(const Point* p, const References* r) {
   int stands, files, known;
   unsigned long long digest;
   Standing s;
+  if (p->assembly) {
+    runAssemblyPoint(p, r);
+    return;
+  }
   if (p->several) {
     runSeveralPoint(p, r);
     return;
@@ -578,32 +849,43 @@ static void sweep(const Point* points, long count, const References* r) {
   }
 }
 
-/* The points of the run KIND counted in DIR (its writes and its forces, those after the
-   first AFTER_WRITES writes and AFTER_SYNCS forces) into POINTS from AT on; answers the new
-   count. SEVERAL: of the run of three load cases. */
-static long pointsOf(int append, int several, const char* dir, long writes, long syncs,
-                     long afterWrites, long afterSyncs, Point* points, long at) {
+/* The points of the run counted in DIR (its writes and forces) into POINTS from AT on;
+   answers the new count. AFTER_WRITES and AFTER_SYNCS: the writes and forces before the
+   run's dll_distp (0: no mark), whose later writes are struck every one, three ways each,
+   thinned or not: the writes of a close are each of a kind of their own. BEFORE_WAYS: the
+   writes before the mark not struck (0, and the forces before it neither), each struck one
+   way, the three ways in turn (1: the many writes of a long run, of few kinds), or three
+   ways (3). SEVERAL: of the run of three load cases; ASSEMBLY: of an append to the
+   assembly. */
+static long pointsOf(int append, int several, int assembly, const char* dir, long writes,
+                     long syncs, long afterWrites, long afterSyncs, int beforeWays,
+                     Point* points, long at) {
   static long group = 0;
   long* chosen = (long*)malloc((size_t)(writes > 0 ? writes : 1) * sizeof(long));
-  long n = 0, k;
+  long n = 0, k, before = 0;
   const char* stride = getenv("KVR_SWEEP_STRIDE");
-  /* The few writes after the mark are struck every one, thinned or not: the writes of a
-     close are each of a kind of their own. */
+  if (chosen != NULL && beforeWays > 0) {
+    const long all = sweepPoints(in(dir, "writes.log"), writes, chosen);
+    for (k = 0; k < all; ++k) {
+      if (afterWrites <= 0 || chosen[k] <= afterWrites) chosen[n++] = chosen[k];
+    }
+  }
+  before = n;
   if (chosen != NULL && afterWrites > 0) {
     for (k = afterWrites + 1; k <= writes; ++k) chosen[n++] = k;
-  } else if (chosen != NULL) {
-    n = sweepPoints(in(dir, "writes.log"), writes, chosen);
   }
   /* Where the sweep is thinned (a build whose processes take long), each write chosen
      is struck one way, the three ways in turn. */
   const int thinned = stride != NULL && atol(stride) > 1;
   int strike;
   for (k = 0; k < n; ++k) {
+    const int oneWay = thinned || (k < before && beforeWays == 1);
     for (strike = KILL_WRITE; strike <= EIO_WRITE; ++strike) {
       Point p;
-      if (thinned && strike != (int)(k % 3)) continue;
+      if (oneWay && strike != (int)(k % 3)) continue;
       p.append = append;
       p.several = several;
+      p.assembly = assembly;
       p.strike = (Strike)strike;
       p.n = chosen[k];
       p.group = group;
@@ -611,11 +893,12 @@ static long pointsOf(int append, int several, const char* dir, long writes, long
     }
     ++group;
   }
-  for (k = afterSyncs + 1; k <= syncs; ++k) {
+  for (k = beforeWays > 0 ? 1 : afterSyncs + 1; k <= syncs; ++k) {
     for (strike = KILL_SYNC; strike <= EIO_SYNC; ++strike) {
       Point p;
       p.append = append;
       p.several = several;
+      p.assembly = assembly;
       p.strike = (Strike)strike;
       p.n = k;
       p.group = group;
@@ -662,6 +945,8 @@ int main(int argc, char** argv) {
   long appendWrites = 0, appendSyncs = 0, createWrites = 0, createSyncs = 0, count = 0;
   long create3Writes = 0, create3Syncs = 0, create3From = 0, create3SyncsFrom = 0;
   long append3Writes = 0, append3Syncs = 0, append3From = 0, append3SyncsFrom = 0;
+  long asm1Writes = 0, asm1Syncs = 0, asm3Writes = 0, asm3Syncs = 0, asm3From = 0;
+  long asm3SyncsFrom = 0;
   int k;
   Point* points;
   if (argc == 4) return session(argv[1], argv[2], argv[3]);
@@ -745,18 +1030,81 @@ int main(int argc, char** argv) {
              append3SyncsFrom >= 0,
          "runs of three whose dll_distp writes and forces");
 
+  /* The assembly of the plates C1 and C2, built by the support step, holding LCA; the
+     references of the appends to it, and their writes and forces, all of which their
+     points strike. */
+  {
+    const char* base = in(kRoot, "asmbase");
+    mkdir(base, 0755);
+    for (k = 0; k < COMPONENTS; ++k) {
+      expect(step(base, "component", kComponents[k], &clean) == 0, "a component of the assembly");
+    }
+    expect(buildAssembly(base), "the assembly of the components built");
+    expect(step(base, "asm", "LCA", &clean) == 0, "LCA appended to the assembly");
+  }
+  if (failed == 0) {
+    KvrModel m;
+    KvrLoadCase c;
+    char base[1100];
+    static const char* kThree[3] = {"LCX", "LCY", "LCZ"};
+    snprintf(base, sizeof base, "%s/asmbase/%s", kRoot, kAssembly);
+    if (kvrOpenModel(base, &m) && kvrFindLoadCase(&m, "LCA", &c) == 1) {
+      kvrLoadCaseWords(&m, &c, 1, &r.lcaExact);
+      kvrLoadCaseWords(&m, &c, 0, &r.lca);
+    }
+    kvrCloseModel(&m);
+    copyAssembly(in(kRoot, "asmbase"), in(kRoot, "x1ref"));
+    expect(counted(in(kRoot, "x1ref"), "asm", "LCX", &asm1Writes, &asm1Syncs, NULL, NULL) == 0,
+           "the counted append of LCX to the assembly");
+    expect(step(in(kRoot, "x1ref"), "asm", "LCW", &clean) == 0, "the reference LCW");
+    snprintf(base, sizeof base, "%s/x1ref/%s", kRoot, kAssembly);
+    if (kvrOpenModel(base, &m)) {
+      if (kvrFindLoadCase(&m, "LCX", &c) == 1) kvrLoadCaseWords(&m, &c, 0, &r.lcx);
+      if (kvrFindLoadCase(&m, "LCW", &c) == 1) kvrLoadCaseWords(&m, &c, 0, &r.lcw);
+    }
+    kvrCloseModel(&m);
+    copyAssembly(in(kRoot, "asmbase"), in(kRoot, "x3ref"));
+    expect(counted(in(kRoot, "x3ref"), "asm3", "LCX", &asm3Writes, &asm3Syncs, &asm3From,
+                   &asm3SyncsFrom) == 0,
+           "the counted append of LCX, LCY and LCZ to the assembly");
+    snprintf(base, sizeof base, "%s/x3ref/%s", kRoot, kAssembly);
+    if (kvrOpenModel(base, &m)) {
+      for (k = 0; k < 3; ++k) {
+        if (kvrFindLoadCase(&m, kThree[k], &c) == 1) kvrLoadCaseWords(&m, &c, 0, &r.lcxyz[k]);
+      }
+    }
+    kvrCloseModel(&m);
+    expect(r.lca.n > 0 && r.lcaExact.n > 0 && r.lcx.n > 0 && r.lcw.n > 0 && r.lcxyz[0].n > 0 &&
+               r.lcxyz[1].n > 0 && r.lcxyz[2].n > 0,
+           "the assembly's load cases by content");
+    printf("assembly append of one: %ld writes, %ld forces; of three: %ld writes, %ld forces, "
+           "%ld and %ld of them from its dll_distp on\n",
+           asm1Writes, asm1Syncs, asm3Writes, asm3Syncs, asm3Writes - asm3From,
+           asm3Syncs - asm3SyncsFrom);
+    expect(asm3From > 0 && asm3Writes > asm3From, "an append of three to the assembly whose "
+           "dll_distp writes");
+  }
+
   points = (Point*)malloc((size_t)(3 * (appendWrites + createWrites + create3Writes +
-                                        append3Writes) +
-                                   2 * (appendSyncs + createSyncs + create3Syncs + append3Syncs) +
+                                        append3Writes + asm1Writes + asm3Writes) +
+                                   2 * (appendSyncs + createSyncs + create3Syncs + append3Syncs +
+                                        asm1Syncs + asm3Syncs) +
                                    1) *
                           sizeof(Point));
   if (failed == 0 && points != NULL) {
-    count = pointsOf(0, 0, in(kRoot, "cref"), createWrites, createSyncs, 0, 0, points, 0);
-    count = pointsOf(1, 0, in(kRoot, "aref"), appendWrites, appendSyncs, 0, 0, points, count);
-    count = pointsOf(0, 1, in(kRoot, "c3ref"), create3Writes, create3Syncs, create3From,
-                     create3SyncsFrom, points, count);
-    count = pointsOf(1, 1, in(kRoot, "a3ref"), append3Writes, append3Syncs, append3From,
-                     append3SyncsFrom, points, count);
+    count = pointsOf(0, 0, 0, in(kRoot, "cref"), createWrites, createSyncs, 0, 0, 3, points, 0);
+    count = pointsOf(1, 0, 0, in(kRoot, "aref"), appendWrites, appendSyncs, 0, 0, 3, points,
+                     count);
+    count = pointsOf(0, 1, 0, in(kRoot, "c3ref"), create3Writes, create3Syncs, create3From,
+                     create3SyncsFrom, 0, points, count);
+    count = pointsOf(1, 1, 0, in(kRoot, "a3ref"), append3Writes, append3Syncs, append3From,
+                     append3SyncsFrom, 0, points, count);
+    /* The append of one to the assembly struck every way at every write; that of three,
+       whose dll_dilim write what the first one's does three times over, every write of
+       its dll_distp so, each one before it one way. */
+    count = pointsOf(1, 0, 1, in(kRoot, "x1ref"), asm1Writes, asm1Syncs, 0, 0, 3, points, count);
+    count = pointsOf(1, 1, 1, in(kRoot, "x3ref"), asm3Writes, asm3Syncs, asm3From, asm3SyncsFrom,
+                     1, points, count);
     mkdir(in(kRoot, "states"), 0755);
     sweep(points, count, &r);
     printf("points: %ld, of %d states the next runs were run over\n", count, gFollowed);
@@ -767,6 +1115,11 @@ int main(int argc, char** argv) {
   kvrFreeWords(&r.load2);
   kvrFreeWords(&r.load3);
   for (k = 0; k < 4; ++k) kvrFreeWords(&r.several[k]);
+  kvrFreeWords(&r.lcaExact);
+  kvrFreeWords(&r.lca);
+  kvrFreeWords(&r.lcx);
+  kvrFreeWords(&r.lcw);
+  for (k = 0; k < 3; ++k) kvrFreeWords(&r.lcxyz[k]);
   if (failed == 0) removeDir(kRoot);
   return report();
 }

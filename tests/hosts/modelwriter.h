@@ -134,13 +134,14 @@ static inline float kvwValue(const char* loadCase, int32_t node, int c) {
 }
 
 /* The results attribute ATTRIBUTE (NCOMPS components) of load case CASE for nodes 1 to
-   NODES, processed on the first unit. */
-static inline int32_t kvwAttribute(const char* loadCase, const char* attribute, int32_t ncomps,
-                                   int32_t nodes) {
+   NODES, PASSES times over (an assembly's components in turn, each of nodes 1 to NODES),
+   processed on the first unit. */
+static inline int32_t kvwAttributeOver(const char* loadCase, const char* attribute,
+                                       int32_t ncomps, int32_t nodes, int32_t passes) {
   static const char* names[3] = {"C1", "C2", "C3"};
   char attnam[KVR_DIRHA_ATTNAM_LENGTH];
   int32_t unit = kvwUnits[0], irtype = 1, numvar = 0, ierr = kvwHeader(100, 1, loadCase, unit);
-  int32_t k, node;
+  int32_t k, node, pass;
   if (ierr != 0) return ierr;
   pad(attnam, KVR_DIRHA_ATTNAM_LENGTH, attribute);
   dll_dirha(attnam, &ncomps, &irtype, &numvar, &ierr, &unit);
@@ -153,13 +154,22 @@ static inline int32_t kvwAttribute(const char* loadCase, const char* attribute, 
     pad(compn2, KVR_DIRHB_COMPN2_LENGTH, "");
     dll_dirhb(compnm, &inmenu, &ctype, &index1, &index2, &iexist, ncalc, compn2, &ierr, &unit);
   }
-  for (node = 1; node <= nodes && ierr == 0; ++node) {
-    float values[3];
-    int32_t numres = ncomps;
-    for (k = 0; k < ncomps; ++k) values[k] = kvwValue(loadCase, node, k);
-    dll_dinia(&node, values, &numres, &ierr, &unit);
+  for (pass = 0; pass < passes; ++pass) {
+    for (node = 1; node <= nodes && ierr == 0; ++node) {
+      float values[3];
+      int32_t numres = ncomps;
+      for (k = 0; k < ncomps; ++k) values[k] = kvwValue(loadCase, node + pass * nodes, k);
+      dll_dinia(&node, values, &numres, &ierr, &unit);
+    }
   }
   return kvwFirst(ierr, kvwProcess(unit));
+}
+
+/* The results attribute ATTRIBUTE (NCOMPS components) of load case CASE for nodes 1 to
+   NODES, processed on the first unit. */
+static inline int32_t kvwAttribute(const char* loadCase, const char* attribute, int32_t ncomps,
+                                   int32_t nodes) {
+  return kvwAttributeOver(loadCase, attribute, ncomps, nodes, 1);
 }
 
 /* Load case CASE: its two attributes. */

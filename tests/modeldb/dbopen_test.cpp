@@ -11,10 +11,13 @@
 
 #include "dbinterface/own/hooks.h"
 #include "dbopenfixture.h"
+#include "disklist.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/lcfind.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
@@ -364,6 +367,145 @@ TEST_F(DbOpen, EachStartUpBeginsThePseudoUnitsAfresh) {
     FILCLS(12);
     FILCLS(13);
   }
+}
+
+// The load cases of one run over the database of MODEL, as the writing road adds them.
+class RunLoadCases : public DbOpenFixture {
+ protected:
+  void add(const std::string& name) {
+    int32_t status = -9;
+    LCADD(codes(name, 6), buffer, 1.5f, 0.0f, 2, 4, std::vector<int32_t>(20, 1001),
+          std::vector<int32_t>(10, 2001), status);
+    ASSERT_EQ(status, 0) << name;
+  }
+  struct Found {
+    int32_t result = -9;
+    int32_t position = -9;
+  };
+  static Found find(const std::string& name) {
+    Found f;
+    std::vector<int32_t> full(6, 0);
+    LCFIND(codes(name, 6), kAnyLoadCaseNumber, full, f.result, f.position);
+    return f;
+  }
+  static int32_t head() {
+    int32_t page = 0;
+    G103W8(page);
+    return page;
+  }
+  // The model MODEL created with the load cases NAMES of an earlier run, closed.
+  void model(const std::string& name, const std::vector<std::string>& names) {
+    ASSERT_EQ(create(name), 0) << name;
+    for (const std::string& n : names) add(n);
+    DBCLOS();
+  }
+  std::vector<std::string> listed(const std::string& name, int32_t first) {
+    return test::DiskList(dir.file(name + ".M71")).names(first);
+  }
+};
+
+// A run's load cases wait for the close that ends its work on their database, and until
+// it nothing of them is reachable in the file: the first keeps the list's end, the later
+// ones are deleted, and the first one's page does not lead to the run's new pages. An
+// open of another database in between (a pass, as a walk of an assembly's components
+// makes) keeps them waiting and keeps the database locked; back in it, its writer finds
+// them. The close lists them all with one write, the first one's page; a run struck
+// before that write leaves nothing that a writer who knows only the list's format can
+// reach, nor bring back through the free entry it takes: the run's first load case on a
+// free entry of an old page, or on entry 1 of a new page behind a full one.
+TEST_F(RunLoadCases, WaitAcrossPassesForTheCloseAndLeaveNothingReachableBeforeIt) {
+  const std::vector<std::string> runs = {"RUN1", "RUN2", "RUN3"};
+  struct Case {
+    std::vector<std::string> before;
+    bool closed;  // else struck before the commit's last write
+  };
+  const Case cases[] = {{{"OLD1"}, true},
+                        {{"OLD1"}, false},
+                        {{"OLD1", "OLD2"}, true},
+                        {{"OLD1", "OLD2"}, false}};
+  model("C", {"CASE1"});
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "A" + std::to_string(++n);
+    SCOPED_TRACE(name + (c.closed ? " closed" : " struck"));
+    model(name, c.before);
+    const std::string file = dir.file(name + ".M71");
+    ASSERT_EQ(open(name), 0);
+    const int32_t first = head();
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (const std::string& r : runs) {
+      add(r);
+      places.push_back({CTLREC.page(kLoadCaseClass), CTLREC.entry(kLoadCaseClass)});
+    }
+    ASSERT_NE(places.back().first, places.front().first) << "the run goes on to a new page";
+    EXPECT_EQ(listed(name, first), c.before) << "nothing of the run is listed";
+    EXPECT_EQ(test::DiskList(file).word(places.front().first, 4), 0)
+        << "the first one's page leads to no page of the run";
+
+    // A pass through C, whose list has no load case of A's.
+    ASSERT_EQ(open("C"), 0);
+    EXPECT_FALSE(test::ForeignLock(file).held()) << "A stays locked";
+    EXPECT_EQ(test::DiskList(file).word(1, 18), kOurPid);
+    EXPECT_EQ(find("CASE1").result, kLoadCaseExact);
+    const Found missing = find("RUN2");
+    EXPECT_EQ(missing.result, kLoadCaseMissing);
+    EXPECT_EQ(missing.position, 2) << "C's list ends at its own free entry";
+    ASSERT_EQ(open(name), 0);
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const Found f = find(runs[k]);
+      EXPECT_EQ(f.result, kLoadCaseExact) << runs[k];
+      EXPECT_EQ(f.position, static_cast<int32_t>(c.before.size() + k + 1)) << runs[k];
+    }
+    EXPECT_EQ(listed(name, first), c.before) << "still nothing listed";
+
+    std::vector<std::string> after = c.before;
+    if (c.closed) {
+      DBCLOS();
+      after.insert(after.end(), runs.begin(), runs.end());
+    } else {
+      // The commit's writes before its last: the pages after the first one's, in use.
+      for (const auto& [page, entry] : places) {
+        if (page == places.front().first) continue;
+        DbPage p(kIndexPageSize);
+        PAGRD(kLoadCaseClass, page, p);
+        p.word(4 + 48 * (entry - 1) + 1) = 1;
+        PAGWR(kLoadCaseClass, page, p);
+      }
+      dropDatabase();
+      abandonLoadCases();
+      EXPECT_EQ(listed(name, first), c.before);
+      ASSERT_TRUE(test::DiskList(file).add(first, "NEW"));
+      after.push_back("NEW");
+    }
+    EXPECT_EQ(listed(name, first), after);
+    EXPECT_TRUE(test::ForeignLock(file).held()) << "the lock is free";
+    EXPECT_EQ(test::DiskList(file).word(1, 18), 0);
+  }
+}
+
+// A run that does not come back to its database (it stopped in another one) lets go of
+// the hold it kept: at the close of the other one the lock is free, its word cleared and
+// the list as before the run.
+TEST_F(RunLoadCases, AHoldNotTakenBackIsLetGoAtTheClose) {
+  model("C", {});
+  model("A", {"OLD1"});
+  const std::string file = dir.file("A.M71");
+  ASSERT_EQ(open("A"), 0);
+  const int32_t first = head();
+  add("RUN1");
+  add("RUN2");
+  ASSERT_EQ(open("C"), 0);
+  EXPECT_FALSE(test::ForeignLock(file).held());
+  abandonLoadCases();
+  DBCLOS();
+  EXPECT_TRUE(test::ForeignLock(file).held());
+  EXPECT_EQ(test::DiskList(file).word(1, 18), 0);
+  EXPECT_EQ(listed("A", first), std::vector<std::string>{"OLD1"});
+  ASSERT_EQ(open("A"), 0);
+  EXPECT_EQ(find("RUN1").result, kLoadCaseMissing) << "nothing kept of the run";
+  add("RUN3");
+  DBCLOS();
+  EXPECT_EQ(listed("A", first), (std::vector<std::string>{"OLD1", "RUN3"}));
 }
 
 }  // namespace
