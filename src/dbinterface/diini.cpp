@@ -96,15 +96,15 @@ int32_t blankCode() {
 // The database side: page size, database units, each floor's start words, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
-  setHostPageSize(ipgsiz);
   setFileTypeUnit(kDataFileType, ludb8);
   setFileTypeUnit(kIndexFileType, ludb7);
   // The start words of the floors, from the runtime up: the version, display, view and
-  // input words; the database words, the window slots' registry heads and the index
-  // layout; the plot defaults and the device of the plotter format.
+  // input words; the database words with the host's page size, the window slots'
+  // registry heads and the index layout; the plot defaults and the device of the plotter
+  // format.
   INICON();
   GFXDEF();
-  resetDatabaseWords();
+  resetDatabaseWords(ipgsiz);
   clearSavedRegistries();
   resetIndexLayout();
   resetPlotDefaults();

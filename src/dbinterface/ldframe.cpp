@@ -36,13 +36,13 @@ int32_t loaderPageSize() {
   return std::clamp(DBLEVL.dataPageSize, 0, kLargestPageWords);
 }
 
-// Slot S of DBLEVL no longer claims PAGE: the page is being rebuilt in the loader's own
-// area, so a copy a slot held would be stale.
-void forgetHeldPage(int32_t page) {
+// No page-buffer slot of DBLEVL claims PAGE any more: the page is being rebuilt in the
+// loader's own area, so a copy a slot kept would be stale.
+void forgetSlotPage(int32_t page) {
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
-    const int32_t held = DBLEVL.heldPage(s);
-    if (held == page || (held < 0 && int64_t{held} == -int64_t{page})) {
-      releaseHeldPage(s);
+    const int32_t inSlot = DBLEVL.slotPage(s);
+    if (inSlot == page || (inSlot < 0 && int64_t{inSlot} == -int64_t{page})) {
+      releaseSlotPage(s);
     }
   }
 }
@@ -149,7 +149,7 @@ void LoaderPages::layOutOnly(PageEnd laidOut, PageCompose compose) {
 }
 
 void LoaderPages::begin() {
-  forgetHeldPage(page_);
+  forgetSlotPage(page_);
   const std::size_t n = std::min<std::size_t>(area_.size(), static_cast<std::size_t>(pageSize_));
   lastUsed_ = DBLEVL.pageHeaderWords;
   // A page laid out only is built nowhere.
@@ -231,7 +231,7 @@ void holdRoadPages() {
 // ---- The walk over stored entries ----------------------------------------------------
 
 void dropSlotClaim() {
-  if (DBLEVL.heldPage(2) > 0) releaseHeldPage(2);
+  if (DBLEVL.slotPage(2) > 0) releaseSlotPage(2);
 }
 
 EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading)
@@ -312,15 +312,15 @@ void EntryCursor::intoSlot() {
   q_ += offset_ - from;
 }
 
-void EntryCursor::markModified() { markHeldPageModified(2); }
+void EntryCursor::markModified() { markSlotPageModified(2); }
 
 void EntryCursor::writeBack() {
-  const int32_t modified = DBLEVL.heldPage(2);
+  const int32_t modified = DBLEVL.slotPage(2);
   if (modified >= 0 || offset_ < 1 || static_cast<std::size_t>(offset_) > ldpage_.size()) return;
-  const int32_t held = -modified;
-  markHeldPageWritten(2);
-  PAGWR(DBLEVL.heldClass(2), held, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
-  if (lastReader_ && page_ == held) retireHeldPage(held);
+  const int32_t page = -modified;
+  markSlotPageWritten(2);
+  PAGWR(DBLEVL.slotClass(2), page, ldpage_.subspan(static_cast<std::size_t>(offset_ - 1)));
+  if (lastReader_ && page_ == page) retireHeldPage(page);
 }
 
 int32_t EntryCursor::nodeId() const { return RECW1(words_, q_); }

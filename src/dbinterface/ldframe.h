@@ -202,9 +202,9 @@ void dropSlotClaim();
 // forward: it never restarts, so records matched against it must come in the dataset's
 // order. Running past the last entry (a next page of 0 or below) ends it as "not found";
 // page 0 is never read, and a chain of pages that runs back on itself ends after as many
-// pages as the data file holds. A walk that changes entries marks the page held
-// (markModified): it is written back before the next page is read, and by writeBack at
-// the end of the walk.
+// pages as the data file holds. A walk that changes entries marks the page in slot 2
+// modified (markModified): it is written back before the next page is read, and by
+// writeBack at the end of the walk.
 class EntryCursor {
  public:
   // How the walk reads its pages: each into slot 2, or, for a walk that changes no entry,
@@ -239,9 +239,9 @@ class EntryCursor {
   // words() answer for it there. Nothing changes for a page read into the slot already.
   void intoSlot();
 
-  // The page held has been changed.
+  // The page in slot 2 has been changed.
   void markModified();
-  // Writes the page held back when it has been changed.
+  // Writes the page in slot 2 back when it has been changed.
   void writeBack();
   // The walk is the run's last reader of the dataset's pages: each page it leaves (and,
   // at writeBack, the last) is written with its neighbours and no longer held in memory.

@@ -249,7 +249,7 @@ void releaseUndo() {
   // The copies exist only in the full model registry; elsewhere the numbers in UNDARR
   // name no array of the store file, and releasing from there would only renumber it.
   if (gRegHed.mode == kFullModel) CoreFreeFrom(gRegHed.file, WINSTA.UNDARR(1));
-  setUndoSwitch(0);
+  switchUndoOff();
   CodeLine line{};
   int32_t last = 0;
   appendText(" UTILITY SETUP UNDO OFF", 1, line, last);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // DBLEVL: the database session block.
 //
-// The words held here so far:
+// The words kept here so far:
 //  - the record-layout word: the type code of the open database (0 while none is open);
 //    5000 selects the long element-entry layout that ELTBLD builds;
 //  - the page-buffer slots of the dataset loaders: the loaders keep up to two data-file
 //    pages in one work buffer of 2 x P words. Per slot (1 and 2) the offset of the slot's
-//    first word in the buffer (1 and P + 1), the page held (0 none; negative: held and
-//    modified, to be written back before the slot takes another page) and its class;
+//    first word in the buffer (1 and P + 1), the page in the slot (0 none; negative:
+//    modified, to be written back before the slot takes another page) and its class.
+//    They are no part of the page layer's holding (dbpage.h), whose routines are named
+//    for held pages;
 //  - the current data page size P, which the loaders read;
 //  - the open and create words: the lock holder remembered (the process id read from or
 //    written to word 18 of index page 1, 0 for none), the type code of the database
@@ -36,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/wordat.h"
 #include "runtime/codtxt.h"
 
 namespace kvr {
@@ -57,8 +60,8 @@ struct DbLevl {
   int32_t recordLayout = 0;  // type code of the open database
   int32_t dataPageSize = 0;  // P, the data-file page size in words
   std::array<int32_t, kBufferSlots> slotOffsets{};  // first word of each slot in the buffer
-  std::array<int32_t, kBufferSlots> heldPages{};    // page held; negative when modified
-  std::array<int32_t, kBufferSlots> heldClasses{};  // class of the page held
+  std::array<int32_t, kBufferSlots> slotPages{};    // page in the slot; negative when modified
+  std::array<int32_t, kBufferSlots> slotClasses{};  // class of the page in the slot
 
   int32_t lockHolder = 0;        // process id of the write-lock holder, 0 for none
   int32_t openTypeCode = 0;      // type code of the database opened last
@@ -84,18 +87,16 @@ struct DbLevl {
   }
   std::array<int32_t, kLevelNameCodes>& levelName(int32_t k) { return k == 1 ? levelName1 : levelName2; }
 
-  // Words of page-buffer slot S (1 or 2).
-  const int32_t& slotOffset(int32_t s) const { return slotOffsets[index(s)]; }
-  const int32_t& heldPage(int32_t s) const { return heldPages[index(s)]; }
-  const int32_t& heldClass(int32_t s) const { return heldClasses[index(s)]; }
-  int32_t& slotOffset(int32_t s) { return slotOffsets[index(s)]; }
-  int32_t& heldPage(int32_t s) { return heldPages[index(s)]; }
-  int32_t& heldClass(int32_t s) { return heldClasses[index(s)]; }
+  // Words of page-buffer slot S (1 or 2; any other is a fault of the caller, asserted as
+  // for every word of a block).
+  const int32_t& slotOffset(int32_t s) const { return wordOfBlock(slotOffsets, s); }
+  const int32_t& slotPage(int32_t s) const { return wordOfBlock(slotPages, s); }
+  const int32_t& slotClass(int32_t s) const { return wordOfBlock(slotClasses, s); }
+  int32_t& slotOffset(int32_t s) { return wordOfBlock(slotOffsets, s); }
+  int32_t& slotPage(int32_t s) { return wordOfBlock(slotPages, s); }
+  int32_t& slotClass(int32_t s) { return wordOfBlock(slotClasses, s); }
 
   static constexpr bool isBufferSlot(int32_t s) { return s >= 1 && s <= kBufferSlots; }
-
- private:
-  static size_t index(int32_t s) { return static_cast<size_t>(s - 1); }
 };
 
 // DBLEVL, read-only: the model database writes the block through its object
@@ -104,9 +105,6 @@ struct DbLevl {
 extern const DbLevl& DBLEVL;
 
 // The writer routines of DBLEVL for the floors above the model database.
-
-// The data page size the host asked for (0 or below: the numbered setting decides).
-void setHostPageSize(int32_t words);
 
 // The user level and the project level marked open.
 void markLevelsOpen();
@@ -118,15 +116,18 @@ void takeModelNumberingMode();
 // The node and element numbering offsets added to stored sequence numbers.
 void setNumberingOffsets(int32_t node, int32_t element);
 
-// The page held by page-buffer slot S is marked modified (its number negated), so that the
-// slot writes it back before it takes another page; a slot holding nothing is left so.
-void markHeldPageModified(int32_t s);
+// The page-buffer slot operations take slot S, 1 or 2. Any other slot is a fault of the
+// caller: asserted in builds without NDEBUG, and refused (nothing changes) in the others.
 
-// The page held by page-buffer slot S loses its modified mark: its caller writes it back.
-void markHeldPageWritten(int32_t s);
+// The page in page-buffer slot S is marked modified (its number negated), so that the
+// slot writes it back before it takes another page; a slot with no page is left so.
+void markSlotPageModified(int32_t s);
 
-// Page-buffer slot S holds no page.
-void releaseHeldPage(int32_t s);
+// The page in page-buffer slot S loses its modified mark: its caller writes it back.
+void markSlotPageWritten(int32_t s);
+
+// Page-buffer slot S has no page.
+void releaseSlotPage(int32_t s);
 
 // No load case is selected.
 void clearSelectedCases();

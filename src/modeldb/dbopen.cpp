@@ -1189,7 +1189,7 @@ void dropDatabase() {
 void SETDEF() {
   gDbFiles.slot(kIndexFileSlot).pageSize = kIndexPageSize;
   gDbFiles.slot(kDataFileSlot) = {};
-  setDataPageSize(0);
+  useDataPageSize(0);
 }
 
 void DBENDS() {

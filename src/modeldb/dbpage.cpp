@@ -99,7 +99,13 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
                   const DbFileSlot& slot);
 void returnCopiedDraft(const int32_t* words) noexcept;
 void pagesBeforeNames();
-void checkHeldPages(bool everyPage = true);
+// What a check of the held pages covers beyond the bookkeeping (checkHeldPages).
+enum class HeldCheck {
+  ThisPage,     // a move of one page: what costs nothing
+  EveryPage,    // a move of the run: every page walked
+  BeforeNames,  // page 1 or an index page about to be written: every page walked
+};
+void checkHeldPages(HeldCheck check = HeldCheck::EveryPage);
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction) {
   DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
@@ -108,11 +114,14 @@ void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
     slot.unsynced = true;
     // A page of the index file names data pages, and data page 1 counts them: the pages
     // go to the file before it.
-    if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) pagesBeforeNames();
+    if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) {
+      pagesBeforeNames();
+      checkHeldPages(HeldCheck::BeforeNames);
+    }
   }
   if (PAGCLS(cls) == kDataFileSlot) {
     const bool done = heldTransfer(cls, page, buffer, direction, slot);
-    checkHeldPages(false);
+    checkHeldPages(HeldCheck::ThisPage);
     if (done) return;
   }
   PAGDSP(buffer, page, slot.pageSize, direction, slot.unit);
@@ -556,14 +565,26 @@ HeldPages& held() { return lasting<HeldPages>(); }
 
 // The invariants of dbpage.h's top, asserted after each move in a build without NDEBUG
 // (the debug and sanitizer builds, whose tests run them). The moves made for each page
-// (PAGRD, PAGWR, composeLater, retireHeldPage) check what costs nothing; the others walk
-// every page.
+// (PAGRD, PAGWR, composeLater, retireHeldPage) check what costs nothing; the others, and
+// a write of page 1 or of an index page, walk every page. A check that fails names its
+// page (0: the check is of no one page) on standard error before its assertion fails.
 #ifndef NDEBUG
-#define KVR_HELD_CHECK(condition, page) assert(condition)
+#define KVR_HELD_CHECK(condition, page) \
+  do {                                  \
+    if (!(condition)) {                 \
+      nameFailedPage(page);             \
+      assert(condition);                \
+    }                                   \
+  } while (false)
 
-void checkHeldPages(bool everyPage) {
+void nameFailedPage(int64_t page) {
+  std::fprintf(stderr, "checkHeldPages: page %lld\n", static_cast<long long>(page));
+}
+
+void checkHeldPages(HeldCheck check) {
   HeldPages& h = held();
   KVR_HELD_CHECK(h.heldBytes == static_cast<int64_t>(h.pages.size()) * h.pageBytes(), 0);
+  KVR_HELD_CHECK(h.heldBytes <= (h.limit > 0 ? h.limit : kHeldPageLimitBytes), 0);
   KVR_HELD_CHECK(h.peakHeldBytes >= h.heldBytes, 0);
   KVR_HELD_CHECK(h.runPages == static_cast<int32_t>(h.run.size()), h.runFirst);
   KVR_HELD_CHECK(h.order.capacity() >= h.pages.size(), 0);
@@ -571,10 +592,21 @@ void checkHeldPages(bool everyPage) {
   if (!h.active()) {
     KVR_HELD_CHECK(h.pages.empty() && h.runPages == 0 && h.composable.empty(), 0);
   }
-  if (!everyPage) return;
+  // The draft, while out for a page, is of one neither held nor gathered.
+  if (h.draft && h.draftNumber != 0) {
+    KVR_HELD_CHECK(h.pages.count(h.draftNumber) == 0 && !h.inRun(h.draftNumber), h.draftNumber);
+  }
+  if (check == HeldCheck::BeforeNames) {
+    // Nothing gathered, nothing held dirty and nothing owed to compose: every page written
+    // before it is in the file.
+    KVR_HELD_CHECK(h.runPages == 0, h.runFirst);
+    KVR_HELD_CHECK(h.composeOwed == 0, 0);
+    for (const auto& [page, p] : h.pages) KVR_HELD_CHECK(p.inFile, page);
+  }
+  if (check != HeldCheck::EveryPage) return;
   int64_t owed = 0;
   for (const auto& [page, c] : h.composable) {
-    KVR_HELD_CHECK(page > kHeaderPage, page);
+    KVR_HELD_CHECK(page > kHeaderPage && PAGCLS(c.cls) == kDataFileSlot, page);
     KVR_HELD_CHECK(h.pages.count(page) == 0 && !h.inRun(page), page);
     KVR_HELD_CHECK(h.composerOf(c.cls) != nullptr, page);
     if (!c.inFile) ++owed;
@@ -587,9 +619,9 @@ void checkHeldPages(bool everyPage) {
   for (const PageBuffer& b : h.run) KVR_HELD_CHECK(b != nullptr, h.runFirst);
   KVR_HELD_CHECK(h.runPages == 0 || h.runFirst > kHeaderPage, h.runFirst);
 }
-#undef KVR_HELD_CHECK
 #else
-void checkHeldPages(bool) {}
+#define KVR_HELD_CHECK(condition, page) ((void)0)
+void checkHeldPages(HeldCheck) {}
 #endif
 
 // Writes the consecutive pages FIRST.. of WORDS (each of the held size) to the held unit.
@@ -817,6 +849,8 @@ bool roomForOrder(HeldPages& h) {
 // ends the holding of the run (OWNED then stays with the caller).
 HeldPage* holdPage(int32_t cls, int32_t page, PageBuffer& owned) {
   HeldPages& h = held();
+  // In FELL BACK and FAILED no page is held anew.
+  KVR_HELD_CHECK(h.state == HoldingState::Holding, page);
   const int64_t limit = h.limit > 0 ? h.limit : kHeldPageLimitBytes;
   // Past the limit the pages held stay held, for the walks that read them again, and no
   // other is held. The pages left to compose stay so in any case: they take no page of
@@ -999,6 +1033,10 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
     if (h.draft && buffer.data() == h.draft.get() && h.draftNumber == page &&
         h.draftClass == cls && found == h.pages.end() && !h.inRun(page)) {
       owned = std::move(h.draft);
+    } else if (h.draftNumber == page) {
+      // The page written from elsewhere, or as another class, is the draft's no more: a
+      // draft out would be of a page held or gathered, and is copied at its write.
+      h.draftNumber = 0;
     }
     if (found != h.pages.end()) {
       copyPage(head(buffer, h.size), found->second.words.get(), h.size);
@@ -1102,7 +1140,7 @@ bool composeLater(int32_t page, int32_t cls) {
   const auto [at, added] = h.composable.try_emplace(page, HeldPages::Composable{cls, false});
   if (added || at->second.inFile) ++h.composeOwed;
   at->second = {cls, false};
-  checkHeldPages(false);
+  checkHeldPages(HeldCheck::ThisPage);
   return true;
 }
 
@@ -1140,7 +1178,7 @@ void retireHeldPage(int32_t page) {
   } else {
     h.recycle(std::move(words));
   }
-  checkHeldPages(false);
+  checkHeldPages(HeldCheck::ThisPage);
 }
 
 bool flushHeldPages(bool quiet) {
@@ -1268,10 +1306,10 @@ bool giveBackDataPages(const DataPageMark& mark) {
     }
   }
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
-    const int64_t page = gDbLevl.heldPage(s);
-    if ((page >= first || -page >= first) && gDbLevl.heldClass(s) <= kLastDataClass) {
-      gDbLevl.heldPage(s) = 0;
-      gDbLevl.heldClass(s) = 0;
+    const int64_t page = gDbLevl.slotPage(s);
+    if ((page >= first || -page >= first) && gDbLevl.slotClass(s) <= kLastDataClass) {
+      gDbLevl.slotPage(s) = 0;
+      gDbLevl.slotClass(s) = 0;
     }
   }
   slot.nextPage = first;
@@ -1298,29 +1336,29 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
     return;
   }
   offset = gDbLevl.slotOffset(slot);
-  int32_t& held = gDbLevl.heldPage(slot);
-  int32_t& heldClass = gDbLevl.heldClass(slot);
-  if ((held == page || -static_cast<int64_t>(held) == page) && heldClass == cls) return;
+  int32_t& inSlot = gDbLevl.slotPage(slot);
+  int32_t& slotClass = gDbLevl.slotClass(slot);
+  if ((inSlot == page || -static_cast<int64_t>(inSlot) == page) && slotClass == cls) return;
   // An offset outside the buffer gives the slot an empty area rather than a stray one.
   const size_t first = static_cast<size_t>(std::clamp<int64_t>(
       static_cast<int64_t>(offset) - 1, 0, static_cast<int64_t>(buffer.size())));
   std::span<int32_t> area = buffer.subspan(first);
-  // A held page that cannot be negated is no page: it ends the run as page 0 does.
-  if (held < 0) PAGWR(heldClass, held == INT32_MIN ? 0 : -held, area);
+  // A slot's page that cannot be negated is no page: it ends the run as page 0 does.
+  if (inSlot < 0) PAGWR(slotClass, inSlot == INT32_MIN ? 0 : -inSlot, area);
   PAGRD(cls, page, area);
-  held = page;
-  heldClass = cls;
+  inSlot = page;
+  slotClass = cls;
 }
 
 void PAGSET(int32_t pageSize) {
   gDbLevl.dataPageSize = pageSize;
   gDbFiles.slot(kDataFileSlot).pageSize = pageSize;
-  setDataPageSize(pageSize);
+  useDataPageSize(pageSize);
   gDbLevl.slotOffset(1) = 1;
   gDbLevl.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {
-    gDbLevl.heldPage(s) = 0;
-    gDbLevl.heldClass(s) = 0;
+    gDbLevl.slotPage(s) = 0;
+    gDbLevl.slotClass(s) = 0;
   }
 }
 
@@ -1329,8 +1367,6 @@ void CPYWRD(int32_t n, std::span<const int32_t> source, std::span<int32_t> targe
                                    static_cast<int64_t>(target.size())});
   for (size_t k = 0; static_cast<int64_t>(k) < count; ++k) target[k] = source[k];
 }
-
-void setHostPageSize(int32_t words) { gDbLevl.hostPageSize = words; }
 
 void markLevelsOpen() {
   gDbLevl.userLevelOpen = 1;
@@ -1342,19 +1378,31 @@ void setNumberingOffsets(int32_t node, int32_t element) {
   gDbLevl.elementOffset = element;
 }
 
-void markHeldPageModified(int32_t s) {
-  int32_t& held = gDbLevl.heldPage(s);
-  if (held > 0) held = -held;
+namespace {
+// Slot S is a page-buffer slot; any other is a fault of the caller, asserted in builds
+// without NDEBUG and refused in the others, where it would index past the slots.
+bool bufferSlotGiven(int32_t s) {
+  assert(DbLevl::isBufferSlot(s));
+  return DbLevl::isBufferSlot(s);
+}
+}  // namespace
+
+void markSlotPageModified(int32_t s) {
+  if (!bufferSlotGiven(s)) return;
+  int32_t& page = gDbLevl.slotPage(s);
+  if (page > 0) page = -page;
 }
 
-void markHeldPageWritten(int32_t s) {
-  int32_t& held = gDbLevl.heldPage(s);
-  if (held < 0) held = -held;
+void markSlotPageWritten(int32_t s) {
+  if (!bufferSlotGiven(s)) return;
+  int32_t& page = gDbLevl.slotPage(s);
+  if (page < 0) page = -page;
 }
 
-void releaseHeldPage(int32_t s) {
-  gDbLevl.heldPages[static_cast<size_t>(s - 1)] = 0;
-  gDbLevl.heldClasses[static_cast<size_t>(s - 1)] = 0;
+void releaseSlotPage(int32_t s) {
+  if (!bufferSlotGiven(s)) return;
+  gDbLevl.slotPage(s) = 0;
+  gDbLevl.slotClass(s) = 0;
 }
 
 void clearSelectedCases() { gDbLevl.selectedCases = 0; }

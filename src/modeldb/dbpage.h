@@ -52,8 +52,8 @@
 // failure was the old file's); endHeldPages (or holdDataPages of no class), any -> NOT
 // HOLDING, what is held and gathered written first. A change of the data file's unit,
 // file or page size seen by a transfer writes what was held for the old file and takes
-// up the new one (holdingServes); closeHeldPages writes what it can and drops it all, the
-// state kept but FAILED.
+// up the new one (holdingServes); closeHeldPages writes what it can and drops it all, and
+// leaves the state as it was, except FAILED, which becomes HOLDING.
 //
 // States of a page of the data file other than page 1, while the run is not NOT HOLDING:
 //   IN FILE      neither held nor gathered: read from the file each time.
@@ -84,7 +84,9 @@
 //                                  that does not follow it, pagesBeforeNames,
 //                                  flushHeldPages, closeHeldPages;
 //   DRAFT -> HELD DIRTY / GATHERED PAGWR of the draft's buffer, taken with nothing copied;
-//   DRAFT -> (none)                dropDraft, or a PAGWR that had to copy it.
+//   DRAFT -> (none)                dropDraft, or a PAGWR that had to copy it; a PAGWR
+//                                  of its page from another buffer leaves it a buffer
+//                                  of no page, copied at its own PAGWR.
 //   IN FILE -> TO COMPOSE (owed)   composeLater, a page not yet written;
 //   TO COMPOSE owed -> in the file pagesBeforeNames and flushHeldPages (writeComposed):
 //                                  composed and written a gathered run's worth at a time,
@@ -105,18 +107,21 @@
 // After any failure the next call works as in the run's state: a read is answered from
 // memory where the page is held, else from the file or the composer; a flush tries again
 // what is left; the close drops all. A stop inside a move leaves these invariants whole.
-// Invariants: a page is at most one of held, gathered, to compose and the draft, and the
-// draft is of a page neither held nor gathered when handed out; page 1 and the index
-// file's pages are never held or gathered, and before either is written no page is
-// GATHERED or HELD DIRTY; in FELL BACK and FAILED no page is newly held; the bytes held
-// never pass the limit; a read of a held or gathered page is answered from memory, of any
-// other from the file; the bytes a page has on the disk after a flush that answered true
-// are those of its last PAGWR, or those its composer gives. In NOT HOLDING nothing is held,
-// gathered or to compose. The bookkeeping: the bytes held are the pages held times the
-// page's bytes; the gathered run's count is its buffers'; the room for the order of the
-// pages held covers them all; composeOwed counts the pages to compose not in the file,
-// each of a class with a composer. A build without NDEBUG (the debug and sanitizer
-// builds) asserts these after every move (checkHeldPages). The calling thread makes every move: the page layer has no thread of its own.
+// Invariants: a page is at most one of held, gathered and to compose; the draft, while
+// out, is of a page neither held nor gathered (it may be one to compose, which its write
+// makes an ordinary page); page 1 and the index file's pages are never held, gathered or
+// to compose, and before either is written no page is GATHERED or HELD DIRTY and none is
+// owed to compose; in FELL BACK and FAILED no page is newly held; the bytes held never
+// pass the limit. In NOT HOLDING nothing is held, gathered or to compose. The
+// bookkeeping: the bytes held are the pages held times the page's bytes; the gathered
+// run's count is its buffers'; the room for the order of the pages held covers them all;
+// composeOwed counts the pages to compose not in the file, each of a class with a
+// composer. A build without NDEBUG (the debug and sanitizer builds) asserts these after
+// every move (checkHeldPages), and a check that fails names its page on standard error.
+// What the holding gives, which the tests show: a read of a held or gathered page is
+// answered from memory, of any other from the file; the bytes a page has on the disk
+// after a flush that answered true are those of its last PAGWR, or those its composer
+// gives. The calling thread makes every move: the page layer has no thread of its own.
 #pragma once
 
 #include <array>
@@ -416,11 +421,11 @@ bool giveBackDataPages(const DataPageMark& mark);
 // when a page was handed out since they were last written there.
 void PGSAVE(int32_t cls);
 
-// Makes data-file page PAGE of class CLS the page held in page-buffer slot SLOT (1 or 2)
-// of the work BUFFER and answers the slot's first word in OFFSET. Nothing moves when the
-// slot holds that page and class already; a page held modified (stored negated) is
-// written back before another is read. Callers that change a slot's page mark it by
-// storing the negated page number. A slot other than 1 or 2 answers OFFSET 0.
+// Makes data-file page PAGE of class CLS the page in page-buffer slot SLOT (1 or 2) of
+// the work BUFFER and answers the slot's first word in OFFSET. Nothing moves when the
+// slot has that page and class already; a page in it marked modified (stored negated) is
+// written back before another is read. Callers that change a slot's page mark it so
+// (markSlotPageModified, dblevl.h). A slot other than 1 or 2 answers OFFSET 0.
 void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, int32_t& offset);
 
 // Sets the data page size P: the current data page size, the data file's page size in

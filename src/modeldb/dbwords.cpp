@@ -23,7 +23,8 @@ int32_t loaderWordsPerReal() {
   return std::clamp(MACHCN.word(kMachWordsPerReal), 1, kMaxWordsPerReal);
 }
 
-void resetDatabaseWords() {
+void resetDatabaseWords(int32_t hostPageSize) {
+  gDbLevl.hostPageSize = hostPageSize;
   gDbLevl.currentTypeCode = kNewTypeCode;
   gDbLevl.pageHeaderWords = kLoaderPageHeader;
   // Node entry: 0, id, sequence number, system, then x, y, z of w words each.

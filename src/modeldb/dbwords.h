@@ -11,7 +11,11 @@
 
 namespace kvr {
 
-void resetDatabaseWords();
+// The database words of DBLEVL as a start leaves them: the data page size the host asked
+// for (HOSTPAGESIZE; 0 or below: the numbered setting decides), the type code of new
+// databases, the loader-page words, no lock holder remembered, and the pseudo-units
+// begun afresh.
+void resetDatabaseWords(int32_t hostPageSize = 0);
 
 // Integer words per REAL, as start-up found them (1..kMaxWordsPerReal; a REAL of this
 // library is one word).

@@ -220,8 +220,8 @@ void FLGPUT(std::span<int32_t> words, int32_t k, int32_t v) {
 void BUFCLR(std::span<int32_t> buffer, int32_t slot, int32_t fill, int32_t& first) {
   first = 0;
   if (!DbLevl::isBufferSlot(slot)) return;
-  gDbLevl.heldPage(slot) = 0;
-  gDbLevl.heldClass(slot) = 0;
+  gDbLevl.slotPage(slot) = 0;
+  gDbLevl.slotClass(slot) = 0;
   first = gDbLevl.slotOffset(slot);
   const std::span<int32_t> words = pageAt(buffer, first);
   IFILL(static_cast<int32_t>(words.size()), fill, words);

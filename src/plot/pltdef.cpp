@@ -70,7 +70,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 void resetPlotDefaults() {
   gPltDev.openState1 = kClosed;
   gPltDev.openState2 = kClosed;
-  setConsoleOutputMode(kOutputNone);
   gPltDev.plotFileDevice = 1;
   for (size_t k = 0; k < kOptions.size(); ++k) {
     gPltOpt.word(static_cast<int32_t>(k) + 1) = kOptions[k];
@@ -83,7 +82,7 @@ void resetPlotDefaults() {
              gPltDev.coordMax);
   int32_t device = 0;
   PLTFMT(device);
-  setConsoleDevice(device);
+  resetConsoleOutput(device);
 }
 
 void PLTFMT(int32_t& device) {

@@ -7,9 +7,10 @@
 
 namespace kvr {
 
-// Both open-state words closed (1), no output mode, the plot-file device word 1, PLTOPT
-// words 1-15 and 17-33 their start values; the view of the current display state centred
-// on the page as the device words stand; then the device of the plotter format (PLTFMT).
+// Both open-state words closed (1), the plot-file device word 1, PLTOPT words 1-15 and
+// 17-33 their start values; the view of the current display state centred on the page as
+// the device words stand; then the console with no output mode and the device of the
+// plotter format (PLTFMT).
 void resetPlotDefaults();
 
 // DEVICE from the plotter format (numbered setting 19, compared without regard to case):

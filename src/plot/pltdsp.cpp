@@ -68,7 +68,9 @@ void PLTALP() {
 }
 
 void PLTGRA() {
-  setConsoleOutputMode(kOutputGraphics);
+  // Routed to graphics before the matrix is asked for, which goes to the device and not
+  // to the console.
+  setConsoleOutput(kOutputGraphics, IOUNIT.slot(kSlotPlotFile));
   // The device description is still the previous device's: the new one is not open yet.
   if (gPltCap.word(kCapDisplaySwitch) == 1) {
     Matrix4 view = VIEWMT.view;
@@ -76,7 +78,6 @@ void PLTGRA() {
     PLTMAT(view, inverse);
     setViewMatrices(view, inverse);
   }
-  setConsoleOutput(kOutputGraphics, IOUNIT.slot(kSlotPlotFile));
   PLTDSP(kOpOpen);
   gPltDev.openState2 = kOutputGraphics;
 }

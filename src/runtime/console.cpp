@@ -29,11 +29,12 @@ void setConsoleOutput(int32_t mode, int32_t unit) {
   gConsole.outputUnit = unit;
 }
 
-void setConsoleOutputMode(int32_t mode) { gConsole.outputMode = mode; }
+void resetConsoleOutput(int32_t device) {
+  gConsole.outputMode = kOutputNone;
+  gConsole.device = device;
+}
 
-void setConsoleDevice(int32_t device) { gConsole.device = device; }
-
-void setConsoleObjectKind(int32_t kind) { gConsole.objectKind = kind; }
+void beginObjectKind(int32_t kind) { gConsole.objectKind = kind; }
 
 void resetPlotRecordCount() { gConsole.recordCount = 0; }
 

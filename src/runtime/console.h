@@ -41,13 +41,21 @@ struct ConsoleWords {
 // (runtime/own/console.h), at the plot output's call of the operations below.
 extern const ConsoleWords& CONSOLE;
 
-// The writers of CONSOLE for the plot output: the output mode with its unit (the
-// console's terminal output, the plot file's unit, or none with the unit kept), the
-// device, the object kind, and the graphics record count back to 0, as both roads start.
+// The operations of the plot output on CONSOLE.
+
+// The console routed to output MODE and its UNIT: the console's terminal output (PLTALP)
+// or the plot file's unit (PLTGRA).
 void setConsoleOutput(int32_t mode, int32_t unit);
-void setConsoleOutputMode(int32_t mode);
-void setConsoleDevice(int32_t device);
-void setConsoleObjectKind(int32_t kind);
+
+// The console words as the plot output's defaults leave them: no output mode, the unit
+// kept, and DEVICE the device (that of the plotter format).
+void resetConsoleOutput(int32_t device);
+
+// The objects drawn from now on are of object kind KIND: a device took opcode 25, or the
+// console device opened (kind 0). The message lines choose their writer by it (MSGWRT).
+void beginObjectKind(int32_t kind);
+
+// The graphics record count back to 0, as both roads start.
 void resetPlotRecordCount();
 
 struct ConsoleHooks {

@@ -79,7 +79,7 @@ void setCurrentViewState(int32_t state) {
 }
 
 void setUndoArray(int32_t k, int32_t array) { gWinSta.UNDARR(k) = array; }
-void setUndoSwitch(int32_t value) { gWinSta.undoOn = value; }
+void switchUndoOff() { gWinSta.undoOn = 0; }
 
 void setViewMatrices(const Matrix4& view, const Matrix4& view2) {
   gViewMt.view = view;

@@ -286,10 +286,11 @@ void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members);
 // lies outside 0..49.
 void setCurrentViewState(int32_t state);
 
-// WINSTA: the store array number of the UNDO copy of named array K (1..37), and the UNDO
-// switch.
+// WINSTA: the store array number of the UNDO copy of named array K (1..37).
 void setUndoArray(int32_t k, int32_t array);
-void setUndoSwitch(int32_t value);
+// WINSTA: UNDO switched off, as the registry gives up its copies (their numbers stay in
+// UNDARR).
+void switchUndoOff();
 
 // VIEWMT: both view matrices.
 void setViewMatrices(const Matrix4& view, const Matrix4& view2);

@@ -98,9 +98,10 @@ extern const DbParm& DBPARM;
 // sets its own.
 void setModelPageFactors(int32_t factor1, int32_t factor2);
 
-// The page size of the data file becomes WORDS: the model database's page layer keeps
-// its file slots (modeldb/dbfiles.h) and hands the size on for the file's record length.
-void setDataPageSize(int32_t words);
+// The data page size the page layer uses from now on (0: none yet): file type 8 opens
+// with records of WORDS words (FOUVRE). The page layer keeps its file slots
+// (modeldb/dbfiles.h) and hands the size on at each change of them.
+void useDataPageSize(int32_t words);
 
 // Gives every unit slot its default unit (slot 15, which no file type uses, gets 0).
 // Start-up runs it first; the writing road stores its database units after it.

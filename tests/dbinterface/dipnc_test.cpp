@@ -127,7 +127,7 @@ TEST_F(NodeLoader, PagesChainWhenTheNextEntryDoesNotFit) {
   while (cursor.atEntry() && cursor.nodeId() != 287) cursor.next();
   ASSERT_TRUE(cursor.atEntry());
   EXPECT_EQ(cursor.nodeSequence(), 287);
-  EXPECT_EQ(DBLEVL.heldPage(2), 3);
+  EXPECT_EQ(DBLEVL.slotPage(2), 3);
   EXPECT_FALSE(cursor.next());
 }
 

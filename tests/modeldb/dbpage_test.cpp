@@ -177,14 +177,15 @@ TEST_F(PageLayer, PageBufferSlotsMoveOnlyWhatChanges) {
   PGSLOT(work, 2, 30, 1, offset);
   EXPECT_EQ(offset, 1);
   EXPECT_EQ(work[0], 2001);
-  EXPECT_EQ(DBLEVL.heldPage(1), 2);
-  EXPECT_EQ(DBLEVL.heldClass(1), 30);
+  EXPECT_EQ(DBLEVL.slotPage(1), 2);
+  EXPECT_EQ(DBLEVL.slotClass(1), 30);
 
-  // Held as it is, or held modified: no read and no write.
+  // In the slot as it is, or marked modified: no read and no write.
   work[9] = -1;
   PGSLOT(work, 2, 30, 1, offset);
   EXPECT_EQ(work[9], -1);
-  gDbLevl.heldPage(1) = -2;
+  markSlotPageModified(1);
+  EXPECT_EQ(DBLEVL.slotPage(1), -2);
   PGSLOT(work, 2, 30, 1, offset);
   EXPECT_EQ(work[9], -1);
   DbPage disk(2040);
@@ -194,7 +195,7 @@ TEST_F(PageLayer, PageBufferSlotsMoveOnlyWhatChanges) {
   // Another page: the modified one is written back first.
   PGSLOT(work, 3, 30, 1, offset);
   EXPECT_EQ(work[0], 3001);
-  EXPECT_EQ(DBLEVL.heldPage(1), 3);
+  EXPECT_EQ(DBLEVL.slotPage(1), 3);
   PAGRD(30, 2, disk);
   EXPECT_EQ(disk.word(10), -1);
 
@@ -206,16 +207,41 @@ TEST_F(PageLayer, PageBufferSlotsMoveOnlyWhatChanges) {
   work[2040] = 77;
   PGSLOT(work, 4, 31, 2, offset);
   EXPECT_EQ(work[2040], 4001);
-  EXPECT_EQ(DBLEVL.heldClass(2), 31);
+  EXPECT_EQ(DBLEVL.slotClass(2), 31);
 
   offset = -1;
   PGSLOT(work, 4, 30, 3, offset);
   EXPECT_EQ(offset, 0);
 }
 
+// The slot operations take slot 1 or 2. Any other is the caller's fault: asserted in a
+// build without NDEBUG, refused in the others, where it would have indexed past the slots.
+TEST_F(PageLayer, SlotOperationsRefuseASlotOutsideTheTwo) {
+  PAGSET(2040);
+  gDbLevl.slotPage(1) = 5;
+  gDbLevl.slotClass(1) = 30;
+  gDbLevl.slotPage(2) = -6;
+  gDbLevl.slotClass(2) = 31;
+  for (const int32_t s : {0, 3, -1}) {
+    EXPECT_DEBUG_DEATH(markSlotPageModified(s), "isBufferSlot") << s;
+    EXPECT_DEBUG_DEATH(markSlotPageWritten(s), "isBufferSlot") << s;
+    EXPECT_DEBUG_DEATH(releaseSlotPage(s), "isBufferSlot") << s;
+  }
+  EXPECT_EQ(DBLEVL.slotPage(1), 5);
+  EXPECT_EQ(DBLEVL.slotClass(1), 30);
+  EXPECT_EQ(DBLEVL.slotPage(2), -6);
+  EXPECT_EQ(DBLEVL.slotClass(2), 31);
+  // The two slots themselves.
+  markSlotPageWritten(2);
+  EXPECT_EQ(DBLEVL.slotPage(2), 6);
+  releaseSlotPage(1);
+  EXPECT_EQ(DBLEVL.slotPage(1), 0);
+  EXPECT_EQ(DBLEVL.slotClass(1), 0);
+}
+
 TEST_F(PageLayer, PageSizeSetsSlotsAndEmptiesThem) {
-  gDbLevl.heldPage(1) = -5;
-  gDbLevl.heldClass(2) = 9;
+  gDbLevl.slotPage(1) = -5;
+  gDbLevl.slotClass(2) = 9;
   PAGSET(4080);
   EXPECT_EQ(DBLEVL.dataPageSize, 4080);
   EXPECT_EQ(DBFILES.slot(kDataFileSlot).pageSize, 4080);
@@ -223,8 +249,8 @@ TEST_F(PageLayer, PageSizeSetsSlotsAndEmptiesThem) {
   EXPECT_EQ(DBLEVL.slotOffset(1), 1);
   EXPECT_EQ(DBLEVL.slotOffset(2), 4081);
   for (int32_t s : {1, 2}) {
-    EXPECT_EQ(DBLEVL.heldPage(s), 0);
-    EXPECT_EQ(DBLEVL.heldClass(s), 0);
+    EXPECT_EQ(DBLEVL.slotPage(s), 0);
+    EXPECT_EQ(DBLEVL.slotClass(s), 0);
   }
 }
 

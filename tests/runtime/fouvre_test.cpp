@@ -34,7 +34,7 @@ class FilesByType : public test::SettingsFixture {
     SettingsFixture::SetUp();
     gIoUnit.dbparm.pageFactor1 = 2000;
     gIoUnit.dbparm.pageFactor2 = 1;
-    setDataPageSize(2040);
+    useDataPageSize(2040);
     gIoUnit.dbparm.recordLength = 500;
   }
   void TearDown() override {

@@ -131,19 +131,20 @@ TEST_F(Hooks, ThePlotOutputKeepsTheOperandOfARecord) {
   EXPECT_EQ(gPltPar.status, 11);
 }
 
-// The console words are the runtime's, set through its writers; the box and the prompt go
-// through the console table: without the plot output a box answers 0 and a prompt meets
-// the end of input.
+// The console words are the runtime's, changed through its operations; the box and the
+// prompt go through the console table: without the plot output a box answers 0 and a
+// prompt meets the end of input.
 TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   setConsoleOutput(kOutputGraphics, 6);
-  setConsoleDevice(4);
-  setConsoleObjectKind(9);
+  beginObjectKind(9);
   EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
-  EXPECT_EQ(CONSOLE.device, 4);
   EXPECT_EQ(CONSOLE.objectKind, 9);
-  setConsoleOutputMode(kOutputNone);
-  EXPECT_EQ(CONSOLE.outputUnit, 6) << "a mode alone keeps the unit";
+  resetConsoleOutput(4);
+  EXPECT_EQ(CONSOLE.outputMode, kOutputNone);
+  EXPECT_EQ(CONSOLE.device, 4);
+  EXPECT_EQ(CONSOLE.outputUnit, 6) << "the defaults keep the unit";
+  EXPECT_EQ(CONSOLE.objectKind, 9);
   gConsole.recordCount = 2;
   resetPlotRecordCount();
   EXPECT_EQ(CONSOLE.recordCount, 0);
@@ -158,10 +159,10 @@ TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   EXPECT_EQ(IOMODE.endOfInput, 1);
   gIoMode.endOfInput = 0;
   // In console mode the close with X = 2 is held back; in graphics mode it is sent.
-  setConsoleOutputMode(kOutputConsole);
+  gConsole.outputMode = kOutputConsole;
   GFXCLS(2);
   EXPECT_TRUE(gRecords.empty());
-  setConsoleOutputMode(kOutputGraphics);
+  gConsole.outputMode = kOutputGraphics;
   GFXCLS(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpClose}));
   gPltDev = {};
