@@ -11,6 +11,7 @@
 
 #include "modeldb/descriptors.h"
 #include "platform/fmtedit.h"
+#include "platform/lasting.h"
 
 namespace kvr {
 namespace {
@@ -111,7 +112,7 @@ struct TableStores {
 };
 
 const TableStores& materialStores() {
-  static const TableStores& stores = *new const TableStores([] {
+  static const TableStores& stores = lasting<const TableStores>([] {
     TableStores s{{150, kDescriptorLength}, {150, kDescriptorLength}, {150, kDescriptorLength},
                   static_cast<int32_t>(materialGroups().size())};
     for (const ListEntry& e : materialGroups()) {
@@ -128,12 +129,12 @@ const TableStores& materialStores() {
       s.parameters.put(p.slot, composeParameter(parameterTitle(p), parameterKeyword(p), values));
     }
     return s;
-  }());
+  });
   return stores;
 }
 
 const TableStores& physicalStores() {
-  static const TableStores& stores = *new const TableStores([] {
+  static const TableStores& stores = lasting<const TableStores>([] {
     TableStores s{{1, kShortLength}, {200, kShortLength}, {200, kDescriptorLength}, 1};
     s.top.put(1, composeList(physicalTypeEntry(), DescriptorLayout::kList));
     for (const ListEntry& e : physicalSectionTypes()) {
@@ -143,7 +144,7 @@ const TableStores& physicalStores() {
       s.parameters.put(p.values.slot, composeParameter(p.title, p.keyword, p.values));
     }
     return s;
-  }());
+  });
   return stores;
 }
 

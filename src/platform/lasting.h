@@ -14,9 +14,11 @@ using LastingEnd = void (*)(void* object) noexcept;
 void noteLasting(void* object, LastingEnd end) noexcept;
 }  // namespace detail
 
-// An object made on first use and destroyed only when the library is unloaded
-// (releaseLasting): the exit actions and the end of a host that never ended its run come
-// after every function-local static made since is gone, and may still need it. Nor is it
+// The one way to keep state that outlives the process's statics. An object made on first
+// use and destroyed only when the library is unloaded (releaseLasting): at the process's
+// normal end it is left as it stands, since the exit actions and the end of a host that
+// never ended its run come after every function-local static made since is gone, and may
+// still need it (the system takes its memory back with the process). Nor is it
 // allocated: it is made in storage of its own, so that neither its first use nor a use
 // when memory has run out can fail for want of memory. KWHICH tells apart two objects of
 // one type.
