@@ -47,6 +47,7 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
 #include "runtime/displaystate.h"

@@ -25,6 +25,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
+#include "modeldb/heldpages.h"
 #include "platform/lasting.h"
 
 namespace kvr {
@@ -45,7 +46,7 @@ constexpr int32_t kElementHeaderWords = 7;
 constexpr int32_t kPointDimension = 4;
 
 // The nodes of dataset 5 kept by DIPNC where the run holds pages, its pages composed
-// from them when read or written (modeldb/dbpage.h, composePages): id, ISYS and the 3w
+// from them when read or written (modeldb/heldpages.h, composePages): id, ISYS and the 3w
 // coordinate words of each node, about half the words of its entry. Every walk over the
 // nodes then reads them from here, also past the limit of the pages held, until the
 // display build writes each page whole.

@@ -14,6 +14,7 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/roadarr.h"
 #include "platform/lasting.h"
 

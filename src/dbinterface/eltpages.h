@@ -4,7 +4,7 @@
 // each element it loads in the road's model (bldhold.h: id, type, attributes, ISYS and its
 // node ids in the order of its entry) and lays the pages out without building them: the
 // page layer asks for a page's words when it is read or must reach the file
-// (modeldb/dbpage.h, composePages), and they are composed from the model word for word as
+// (modeldb/heldpages.h, composePages), and they are composed from the model word for word as
 // DIPET would have built them. BLDTOP then takes the elements from the model instead of
 // walking the pages, making their node ids sequence numbers in place; the pages are still
 // composed with the node ids (from the node table), until BLDQDR or a failed build writes

@@ -21,6 +21,7 @@
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/recwords.h"
 #include "runtime/ftext.h"
 #include "runtime/iounit.h"

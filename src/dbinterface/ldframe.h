@@ -106,7 +106,7 @@ class LoaderPages {
   ~LoaderPages();
 
   // From now on each page is composed where the run holds it (draftPage,
-  // modeldb/dbpage.h) when it can be, else in area 1 of LDPAGE: a loader that reaches the
+  // modeldb/heldpages.h) when it can be, else in area 1 of LDPAGE: a loader that reaches the
   // page only through word() and store() asks for it; one that touches area 1 itself
   // does not. Such a page is not cleared first: the loader writes every word of its
   // entries, zeros included, and the words past the last entry are cleared at the write.
@@ -183,7 +183,7 @@ const LaidOutPage* composePageHead(const LaidOutPages& pages, int32_t page, int3
                                    std::span<int32_t> words);
 
 // Holds in memory the data-file pages that the road reads again (the nodes, the elements,
-// the quick-draw edges: modeldb/dbpage.h) from the next model opened until the database
+// the quick-draw edges: modeldb/heldpages.h) from the next model opened until the database
 // closes: each of them is written to the file once, when the display build is done with
 // it or at the close, and read from memory until then. The loaders of the nodes and the
 // elements keep them in a form of their own and leave their pages to be composed from it
@@ -208,7 +208,7 @@ void dropSlotClaim();
 class EntryCursor {
  public:
   // How the walk reads its pages: each into slot 2, or, for a walk that changes no entry,
-  // a page the run holds where it is held (heldPageWords, modeldb/dbpage.h) and the
+  // a page the run holds where it is held (heldPageWords, modeldb/heldpages.h) and the
   // others into slot 2.
   enum class Reading { IntoSlot, HeldInPlace };
   EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading = Reading::IntoSlot);

@@ -227,7 +227,7 @@ void DIRSET(int32_t key, int32_t page);
 // and 7 set to that file's next-page word and free-page head, and written back. Then the
 // dataset's FIRST page is recorded by KIND: 2 in word 12 of record 106, 3 in word 10 of
 // record 104, 4 in word 9 of record 104, any other in the directory under CLS; the
-// record is written back. The pages written before go to the file first (dbpage.h); the
+// record is written back. The pages written before go to the file first (heldpages.h); the
 // model summary's entry (kSummaryDatasetKey) waits until the data file is forced to the
 // disk (forceDataFile), a failure stopping with 299 before it.
 void DSCLOS(std::span<int32_t> buffer, int32_t kind, int32_t cls, int32_t first);

@@ -8,7 +8,7 @@
 //    pages in one work buffer of 2 x P words. Per slot (1 and 2) the offset of the slot's
 //    first word in the buffer (1 and P + 1), the page in the slot (0 none; negative:
 //    modified, to be written back before the slot takes another page) and its class.
-//    They are no part of the page layer's holding (dbpage.h), whose routines are named
+//    They are no part of the page layer's holding (heldpages.h), whose routines are named
 //    for held pages;
 //  - the current data page size P, which the loaders read;
 //  - the open and create words: the lock holder remembered (the process id read from or

@@ -20,6 +20,7 @@
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/lcfind.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "modeldb/dbpage.h"
+#include "modeldb/heldpages.h"
 #include "platform/memory.h"
 #include "platform/unitio.h"
 #include "sessionfixture.h"

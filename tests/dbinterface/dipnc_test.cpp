@@ -13,6 +13,7 @@
 #include "dbinterface/topent.h"
 #include "loaderfixture.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/recwords.h"
 #include "runtime/setget.h"

@@ -21,6 +21,7 @@
 #include "kvr7dbio.h"
 #include "loaderfixture.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/heldpages.h"
 #include "sessionfixture.h"
 
 namespace kvr {

@@ -15,6 +15,7 @@
 
 #include "kvr7dbio.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/heldpages.h"
 #include "sessionfixture.h"
 
 namespace kvr {

@@ -12,6 +12,7 @@
 
 #include "dbfixture.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/own/dbpage.h"
