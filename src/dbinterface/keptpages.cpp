@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <utility>
 #include <new>
+#include <utility>
 
 #include "dbinterface/bldnix.h"
 #include "dbinterface/dicnt.h"
