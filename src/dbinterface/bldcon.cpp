@@ -49,7 +49,7 @@
 #include "dbinterface/dibld.h"
 #include "dbinterface/dipnc.h"
 #include "dbinterface/eltacc.h"
-#include "dbinterface/eltpages.h"
+#include "dbinterface/keptpages.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/own/dicnt.h"
 #include "dbinterface/topent.h"
@@ -402,7 +402,7 @@ struct NodeSequences {
   }
 };
 
-// BLDTOP over the elements DIPET kept in HELD (eltpages.h), in the order of dataset 6, as
+// BLDTOP over the elements DIPET kept in HELD (keptpages.h), in the order of dataset 6, as
 // the walk over its pages would take them: each node id becomes its sequence number in
 // place (one with no node is reported and kept aside for the pages composed), and the
 // keys are the elements' sequence numbers.

@@ -107,7 +107,7 @@ struct BuildModel {
   FlatVector<int32_t> listEntries;
 
   // Where DIPET kept the elements for the pages of dataset 6 composed from them
-  // (eltpages.h): their ids and ISYS words beside the type and attributes, SEQS holding
+  // (keptpages.h): their ids and ISYS words beside the type and attributes, SEQS holding
   // each element's node ids in the order of its entry until BLDTOP makes them sequence
   // numbers, and the node ids BLDTOP found no node for (the word of SEQS, the id).
   bool composed = false;

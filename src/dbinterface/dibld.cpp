@@ -34,7 +34,7 @@
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/eltacc.h"
-#include "dbinterface/eltpages.h"
+#include "dbinterface/keptpages.h"
 #include "dbinterface/facvis.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/nodcpy.h"

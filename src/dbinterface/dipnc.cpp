@@ -7,12 +7,11 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <new>
 
 #include "dbinterface/bldhold.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/direcs.h"
-#include "dbinterface/eltpages.h"
+#include "dbinterface/keptpages.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/ldsearch.h"
 #include "dbinterface/own/diblocks.h"
@@ -26,7 +25,6 @@
 #include "modeldb/elnord.h"
 #include "modeldb/elttab.h"
 #include "modeldb/heldpages.h"
-#include "platform/lasting.h"
 
 namespace kvr {
 namespace {
@@ -45,85 +43,7 @@ constexpr int32_t kNoElement = 550;
 constexpr int32_t kElementHeaderWords = 7;
 constexpr int32_t kPointDimension = 4;
 
-// The nodes of dataset 5 kept by DIPNC where the run holds pages, its pages composed
-// from them when read or written (modeldb/heldpages.h, composePages): id, ISYS and the 3w
-// coordinate words of each node, about half the words of its entry. Every walk over the
-// nodes then reads them from here, also past the limit of the pages held, until the
-// display build writes each page whole.
-struct KeptNodes {
-  int32_t wordsPerReal = 1;
-  int32_t firstId = -1;         // with consecutive ids, the first, and IDS is empty
-  FlatVector<int32_t> ids;
-  // The ISYS words up to the last node loaded since the first that is not 0 (keepSparseWord,
-  // bldhold.h): empty while every ISYS is 0.
-  FlatVector<int32_t> isys;
-  FlatVector<int32_t> coords;  // 3w words a node
-  std::size_t laidOut = 0;      // the nodes of the pages laid out
-  LaidOutPages pages;
-
-  void forget() {
-    FlatVector<int32_t>().swap(ids);
-    FlatVector<int32_t>().swap(isys);
-    FlatVector<int32_t>().swap(coords);
-    pages.clear();
-    laidOut = 0;
-    firstId = -1;
-  }
-  std::size_t count() const { return coords.size() / static_cast<std::size_t>(3 * wordsPerReal); }
-  int32_t idOf(std::size_t i) const {
-    return firstId != -1 ? static_cast<int32_t>(firstId + static_cast<int64_t>(i)) : ids[i];
-  }
-  int32_t isysOf(std::size_t i) const { return i < isys.size() ? isys[i] : 0; }
-};
-
-KeptNodes& keptNodes() { return lasting<KeptNodes>(); }
-
-// Page PAGE of dataset 5 as DIPNC would have built it.
-void composeNodePage(int32_t page, std::span<int32_t> words) {
-  const KeptNodes& n = keptNodes();
-  const LaidOutPage* laidOut = composePageHead(n.pages, page, kNodeDataset, words);
-  if (laidOut == nullptr) return;
-  const LaidOutPage& p = *laidOut;
-  const int32_t entryWords = DBLEVL.nodeEntryWords;
-  const auto coordWords = static_cast<std::size_t>(3 * n.wordsPerReal);
-  const auto size = static_cast<int64_t>(words.size());
-  int64_t q = DBLEVL.pageHeaderWords + 1;
-  const std::size_t last = std::min(p.first + p.count, n.count());
-  for (std::size_t i = p.first; i < last; ++i) {
-    if (entryWords < 4 + static_cast<int32_t>(coordWords) || q + entryWords - 1 > size) break;
-    writeNodeEntry(&words[static_cast<std::size_t>(q - 1)],
-                   {n.idOf(i), static_cast<int32_t>(i + 1), n.isysOf(i)},
-                   std::span(n.coords).subspan(i * coordWords, coordWords));
-    q += entryWords;
-  }
-}
-
-// DIPNC's start: true when the nodes are to be kept for pages composed from them (the
-// pages composed from an earlier load written first, room made for the EXPECTED nodes
-// entered); false where the run holds no pages.
-bool keepNodesForPages(int32_t wordsPerReal, int32_t expected) {
-  const bool composing =
-      composePages(kNodeDataset, composeNodePage, [] { keptNodes().forget(); });
-  KeptNodes& n = keptNodes();
-  n.forget();
-  n.wordsPerReal = wordsPerReal;
-  if (composing) {
-    const auto count = static_cast<std::size_t>(std::max(expected, 0));
-    try {
-      n.ids.reserve(count);
-      n.coords.reserve(count * static_cast<std::size_t>(3 * wordsPerReal));
-    } catch (const std::bad_alloc&) {
-      // The arrays grow as the nodes come.
-    }
-  }
-  return composing;
-}
-
 }  // namespace
-
-void forgetKeptNodes() {
-  if (pagesToCompose(kNodeDataset) == 0) keptNodes().forget();
-}
 
 void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
@@ -133,19 +53,11 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   std::array<int32_t, 3 + 3 * kMaxWordsPerReal> r{};
   const std::span<int32_t> record(r.data(), static_cast<std::size_t>(recordWords));
   LoaderPages pages(ldpage, ldscr, kNodeDataset);
+  // The nodes kept, the pages composed from them when wanted (keptpages.h); else each page
+  // built where the run holds it.
   const bool kept = keepNodesForPages(w, gDictl.nodeCount);
-  KeptNodes& keep = keptNodes();
   if (kept) {
-    const int32_t header = DBLEVL.pageHeaderWords;
-    pages.layOutOnly(
-        [&keep, header, entryWords](int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
-          const std::size_t count =
-              entryWords > 0 ? static_cast<std::size_t>(std::max(lastUsed - header, 0) / entryWords) : 0;
-          keep.pages[page] = {freeHead, next, lastUsed, keep.laidOut, count};
-          keep.laidOut += count;
-          return composeLater(page, kNodeDataset);
-        },
-        composeNodePage);
+    pages.layOutOnly(nodePageLaidOut, composeNodePage);
   } else {
     pages.composeInPlace();
   }
@@ -191,10 +103,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
     const int32_t isys = rec[recordWords - 1];
     const std::span<const int32_t> coords(rec + 2, static_cast<std::size_t>(3 * w));
     if (kept) {
-      // Sized by the nodes before this one, so that the first node's ISYS is kept too.
-      keepSparseWord(keep.isys, keep.ids.size(), isys, keep.ids.capacity());
-      keep.ids.push_back(id);
-      keep.coords.insert(keep.coords.end(), coords.begin(), coords.end());
+      keepNode(id, isys, coords);
     } else {
       writeNodeEntry(&pages.word(q), {id, count, isys}, coords);
     }
@@ -203,10 +112,7 @@ void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
   pages.finish();
   // Consecutive ids are kept as the first.
-  if (kept && gDicnt.firstNodeId != -1 && count > 0) {
-    keep.firstId = gDicnt.firstNodeId;
-    FlatVector<int32_t>().swap(keep.ids);
-  }
+  if (kept && count > 0) keptNodesLoaded(gDicnt.firstNodeId);
   if (count == 0) return reportNotDetected(ierr, kNodeLoader, kNoNode);
   gDicnt.coordinatesLoaded = 1;
   gDicnt.nodeCount = count;
@@ -227,19 +133,11 @@ void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   modelNodes.load(ldpage);
   LoaderPages pages(ldpage, ldscr, kElementDataset);
   // The elements kept in the road's model, the pages composed from it when wanted
-  // (eltpages.h); else each page built where the run holds it.
+  // (keptpages.h); else each page built where the run holds it.
   BuildModel& kept = roadModel();
   const bool keep = keepElementsForPages(gDictl.elementCount);
-  std::size_t pageFirst = 0;
   if (keep) {
-    pages.layOutOnly(
-        [&kept, &pageFirst](int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
-          const std::size_t count = kept.type.size() - pageFirst;
-          const std::size_t first = pageFirst;
-          pageFirst = kept.type.size();
-          return elementPageLaidOut(page, freeHead, next, lastUsed, first, count);
-        },
-        composeElementPage);
+    pages.layOutOnly(elementPageLaidOut, composeElementPage);
   } else {
     pages.composeInPlace();
   }

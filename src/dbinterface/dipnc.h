@@ -22,12 +22,9 @@
 
 namespace kvr {
 
+// Where the run holds pages, both keep what they load and leave their pages to be
+// composed from it (keptpages.h).
 void DIPNC(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr);
-// Where the run holds pages, DIPNC keeps the nodes (id, ISYS, coordinates) and the page
-// layer composes dataset 5's pages from them when they are read or must reach the file,
-// until a page is written whole (modeldb/heldpages.h, composePages). Once none is left to
-// compose, forgetKeptNodes gives their memory back.
-void forgetKeptNodes();
 void DIPET(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr);
 
 }  // namespace kvr

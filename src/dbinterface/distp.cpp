@@ -6,7 +6,7 @@
 
 #include "dbinterface/dbside.h"
 #include "dbinterface/dibld.h"
-#include "dbinterface/eltpages.h"
+#include "dbinterface/keptpages.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimsg.h"

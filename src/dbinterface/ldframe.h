@@ -187,7 +187,7 @@ const LaidOutPage* composePageHead(const LaidOutPages& pages, int32_t page, int3
 // closes: each of them is written to the file once, when the display build is done with
 // it or at the close, and read from memory until then. The loaders of the nodes and the
 // elements keep them in a form of their own and leave their pages to be composed from it
-// (dipnc.h, eltpages.h): those pages take no held memory, past the limit too.
+// (keptpages.h): those pages take no held memory, past the limit too.
 void holdRoadPages();
 
 // Drops the claim of page-buffer slot 2 on a page it holds unmodified. The page a slot

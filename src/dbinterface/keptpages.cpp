@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: MIT
+#include "dbinterface/keptpages.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <new>
+#include <utility>
+
+#include "dbinterface/bldnix.h"
+#include "dbinterface/dicnt.h"
+#include "dbinterface/eltacc.h"
+#include "dbinterface/ldframe.h"
+#include "dbinterface/own/dicnt.h"
+#include "dbinterface/topent.h"
+#include "modeldb/dblevl.h"
+#include "modeldb/dbpage.h"
+#include "modeldb/elttab.h"
+#include "modeldb/heldpages.h"
+#include "modeldb/roadarr.h"
+#include "platform/lasting.h"
+
+namespace kvr {
+namespace {
+
+constexpr int32_t kElementsNumberedAsStored = 1;
+
+// The pages a store laid out and left to compose, each with the entries it holds.
+struct KeptPageTable {
+  LaidOutPages pages;
+  std::size_t laidOut = 0;  // the entries of the pages laid out
+
+  void clear() {
+    pages.clear();
+    laidOut = 0;
+  }
+
+  // Page PAGE of DATASET laid out, holding the next COUNT entries kept: false where it
+  // cannot be left to be composed.
+  bool layOut(int32_t dataset, int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed,
+              std::size_t count) {
+    pages[page] = {freeHead, next, lastUsed, laidOut, count};
+    laidOut += count;
+    return composeLater(page, dataset);
+  }
+
+  // Composes page PAGE of DATASET into WORDS: its head, then from word H + 1 each entry it
+  // holds of the KEPT the store has, LENGTHOF(I) words long (below 1: none can be written),
+  // written by WRITE(I, ENTRY, LENGTH). The page ends at an entry it has no room for.
+  template <class LengthOf, class Write>
+  void compose(int32_t dataset, int32_t page, std::span<int32_t> words, std::size_t kept,
+               LengthOf lengthOf, Write write) const {
+    const LaidOutPage* head = composePageHead(pages, page, dataset, words);
+    if (head == nullptr) return;
+    const LaidOutPage& p = *head;
+    const auto size = static_cast<int64_t>(words.size());
+    int64_t q = DBLEVL.pageHeaderWords + 1;
+    const std::size_t last = std::min(p.first + p.count, kept);
+    for (std::size_t i = p.first; i < last; ++i) {
+      const int32_t length = lengthOf(i);
+      if (length < 1 || q + length - 1 > size) break;
+      write(i, &words[static_cast<std::size_t>(q - 1)], length);
+      q += length;
+    }
+  }
+};
+
+// A store's start: the pages composed from its earlier load written first (COMPOSER and
+// RELEASE given to the page layer for the load to come) and the store emptied (FORGET);
+// true where the run holds pages to compose and RESERVE made room for the entries to come.
+template <class Forget, class Reserve>
+bool startKeeping(int32_t dataset, PageComposer composer, std::function<void()> release,
+                  Forget forget, Reserve reserve) {
+  const bool composing = composePages(dataset, std::move(composer), std::move(release));
+  forget();
+  return composing && reserve();
+}
+
+// The nodes DIPNC kept.
+struct KeptNodes {
+  int32_t wordsPerReal = 1;
+  int32_t firstId = -1;  // with consecutive ids, the first, and IDS is empty
+  FlatVector<int32_t> ids;
+  // The ISYS words up to the last node loaded since the first that is not 0 (keepSparseWord,
+  // bldhold.h): empty while every ISYS is 0.
+  FlatVector<int32_t> isys;
+  FlatVector<int32_t> coords;  // 3w words a node
+  KeptPageTable table;
+
+  void forget() {
+    FlatVector<int32_t>().swap(ids);
+    FlatVector<int32_t>().swap(isys);
+    FlatVector<int32_t>().swap(coords);
+    table.clear();
+    firstId = -1;
+  }
+  std::size_t coordWords() const { return static_cast<std::size_t>(3 * wordsPerReal); }
+  std::size_t count() const { return coords.size() / coordWords(); }
+  int32_t idOf(std::size_t i) const {
+    return firstId != -1 ? static_cast<int32_t>(firstId + static_cast<int64_t>(i)) : ids[i];
+  }
+  int32_t isysOf(std::size_t i) const { return i < isys.size() ? isys[i] : 0; }
+};
+
+KeptNodes& keptNodes() { return lasting<KeptNodes>(); }
+
+// The layout of the element pages left to compose.
+struct ElementPages {
+  KeptPageTable table;
+  bool inUse = false;  // the display build holds the model
+};
+
+ElementPages& elementPages() { return lasting<ElementPages>(); }
+
+// The page layer has no page left to compose: the model goes, unless the build holds it.
+void releaseModel() noexcept {
+  ElementPages& e = elementPages();
+  e.table.clear();
+  if (!e.inUse) roadModel().forget();
+}
+
+// The node id of word I of the model's SEQS: itself until BLDTOP, else that of the node
+// of the sequence number there (one BLDTOP found no node for is kept aside).
+int32_t nodeIdOf(const BuildModel& m, std::size_t i) {
+  const int32_t v = m.seqs[i];
+  if (!m.sequences) return v;
+  if (v >= 1) {
+    if (gDicnt.firstNodeId != -1 && v <= gDicnt.nodeCount) return gDicnt.firstNodeId + v - 1;
+    const auto s = static_cast<std::size_t>(v);
+    if (s <= m.nodeTable.size()) return m.nodeTable[s - 1][1];
+    std::array<int32_t, 3> record{};
+    if (RoadArray(kNodeTableHandle).get(v, 1, record)) return record[1];
+  }
+  const auto found = std::lower_bound(m.missingIds.begin(), m.missingIds.end(),
+                                      std::pair<std::size_t, int32_t>{i, INT32_MIN});
+  return found != m.missingIds.end() && found->first == i ? found->second : 0;
+}
+
+}  // namespace
+
+bool keepNodesForPages(int32_t wordsPerReal, int32_t expected) {
+  KeptNodes& n = keptNodes();
+  return startKeeping(
+      kNodeDataset, composeNodePage, [] { keptNodes().forget(); },
+      [&n, wordsPerReal] {
+        n.forget();
+        n.wordsPerReal = wordsPerReal;
+      },
+      [&n, expected] {
+        const auto count = static_cast<std::size_t>(std::max(expected, 0));
+        try {
+          n.ids.reserve(count);
+          n.coords.reserve(count * n.coordWords());
+        } catch (const std::bad_alloc&) {
+          // The arrays grow as the nodes come.
+        }
+        return true;
+      });
+}
+
+void keepNode(int32_t id, int32_t isys, std::span<const int32_t> coords) {
+  KeptNodes& n = keptNodes();
+  // Sized by the nodes before this one, so that the first node's ISYS is kept too.
+  keepSparseWord(n.isys, n.ids.size(), isys, n.ids.capacity());
+  n.ids.push_back(id);
+  n.coords.insert(n.coords.end(), coords.begin(), coords.end());
+}
+
+void keptNodesLoaded(int32_t firstId) {
+  KeptNodes& n = keptNodes();
+  if (firstId == -1) return;
+  n.firstId = firstId;
+  FlatVector<int32_t>().swap(n.ids);
+}
+
+bool nodePageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
+  const int32_t entryWords = DBLEVL.nodeEntryWords;
+  const std::size_t count =
+      entryWords > 0 ? static_cast<std::size_t>(std::max(lastUsed - DBLEVL.pageHeaderWords, 0) / entryWords)
+                     : 0;
+  return keptNodes().table.layOut(kNodeDataset, page, freeHead, next, lastUsed, count);
+}
+
+// Page PAGE of dataset 5 as DIPNC would have built it.
+void composeNodePage(int32_t page, std::span<int32_t> words) {
+  const KeptNodes& n = keptNodes();
+  const int32_t entryWords = DBLEVL.nodeEntryWords;
+  const std::size_t coordWords = n.coordWords();
+  n.table.compose(
+      kNodeDataset, page, words, n.count(),
+      [entryWords, coordWords](std::size_t) {
+        return entryWords < 4 + static_cast<int32_t>(coordWords) ? 0 : entryWords;
+      },
+      [&n, coordWords](std::size_t i, int32_t* entry, int32_t) {
+        writeNodeEntry(entry, {n.idOf(i), static_cast<int32_t>(i + 1), n.isysOf(i)},
+                       std::span(n.coords).subspan(i * coordWords, coordWords));
+      });
+}
+
+void forgetKeptNodes() {
+  if (pagesToCompose(kNodeDataset) == 0) keptNodes().forget();
+}
+
+BuildModel& roadModel() { return lasting<BuildModel>(); }
+
+bool keepElementsForPages(int64_t expected) {
+  if (!sequencesReadAsPut() || DBLEVL.numberingMode != kElementsNumberedAsStored) return false;
+  BuildModel& m = roadModel();
+  const bool kept = startKeeping(
+      kElementDataset, composeElementPage, releaseModel,
+      [&m] {
+        m.forget();
+        elementPages().table.clear();
+      },
+      [&m, expected] {
+        m = BuildModel{};
+        const auto n = static_cast<std::size_t>(std::max<int64_t>(expected, 0));
+        try {
+          for (FlatVector<int32_t>* v : {&m.id, &m.type, &m.ieatt1, &m.ieatt2}) v->reserve(n);
+          m.firstNode.reserve(n + 1);
+          m.seqs.reserve(n * 8);
+        } catch (const std::bad_alloc&) {
+          m = BuildModel{};
+          return false;
+        }
+        return true;
+      });
+  if (!kept) return false;
+  m.composed = true;
+  m.sequences = false;
+  // Nothing reads the pages built from the model again but as composed.
+  stopHoldingClass(kElementDataset);
+  return true;
+}
+
+void keepElement(int32_t id, int32_t type, int32_t ieatt1, int32_t ieatt2, int32_t isys) {
+  BuildModel& m = roadModel();
+  m.id.push_back(id);
+  m.type.push_back(type);
+  m.ieatt1.push_back(ieatt1);
+  m.ieatt2.push_back(ieatt2);
+  keepSparseWord(m.isys, m.type.size() - 1, isys, m.type.capacity());
+}
+
+void keptElementsLoaded(int32_t firstId) {
+  BuildModel& m = roadModel();
+  if (firstId == -1 || m.id.empty()) return;
+  m.firstId = firstId;
+  BuildModel::forgetArray(m.id);
+}
+
+bool elementPageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
+  KeptPageTable& table = elementPages().table;
+  return table.layOut(kElementDataset, page, freeHead, next, lastUsed,
+                      roadModel().type.size() - table.laidOut);
+}
+
+bool keptElementsStand() {
+  const BuildModel& m = roadModel();
+  if (!m.composed || m.sequences) return false;
+  if (pagesToCompose(kElementDataset) == static_cast<int64_t>(elementPages().table.pages.size())) return true;
+  writeComposedPages(kElementDataset);
+  return false;
+}
+
+void composeElementPage(int32_t page, std::span<int32_t> words) {
+  const BuildModel& m = roadModel();
+  elementPages().table.compose(
+      kElementDataset, page, words, m.type.size(),
+      [&m](std::size_t i) { return RECCLS(ElementType{m.type[i]}); },
+      [&m](std::size_t i, int32_t* entry, int32_t length) {
+        const int32_t type = m.type[i];
+        writeElementEntry(entry, length,
+                          {m.idOf(i), static_cast<int32_t>(i + 1), type, m.ieatt1[i], m.ieatt2[i],
+                           m.isysOf(i), ELTCOR(ElementType{type})});
+        const std::size_t from = m.firstNode[i];
+        const std::size_t nodes = m.firstNode[i + 1] - from;
+        for (std::size_t k = 1; k <= nodes; ++k) {
+          const int32_t at = topologyNodeWord(static_cast<int32_t>(k)) - 1;
+          if (at >= 0 && at < length) entry[at] = nodeIdOf(m, from + k - 1);
+        }
+      });
+}
+
+ModelInUse::ModelInUse() { elementPages().inUse = true; }
+
+ModelInUse::~ModelInUse() {
+  elementPages().inUse = false;
+  BuildModel& m = roadModel();
+  if (pagesToCompose(kElementDataset) == 0 || !m.composed) {
+    m.forget();
+    elementPages().table.clear();
+    return;
+  }
+  // The pages left are composed from the elements' words and the node table: the rest
+  // goes.
+  BuildModel::forgetArray(m.key);
+  BuildModel::forgetArray(m.listKey);
+  BuildModel::forgetArray(m.firstFace);
+  BuildModel::forgetArray(m.faceKeys);
+  BuildModel::forgetArray(m.enclosed);
+  BuildModel::forgetArray(m.listFirst);
+  BuildModel::forgetArray(m.listFilled);
+  BuildModel::forgetArray(m.listEntries);
+}
+
+void dropRoadModel() {
+  roadModel().forget();
+  elementPages().table.clear();
+}
+
+}  // namespace kvr
