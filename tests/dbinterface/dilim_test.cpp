@@ -56,6 +56,20 @@ class Processing : public test::SessionFixture {
     DISET(FixedText(8, name), FixedText(30, "Corners"), ids, 2, ierr, su(k));
     ASSERT_EQ(ierr, 0);
   }
+  // The assembly ASSY of the models C1 and C2, built on unit A from their component
+  // records (tag, name, no transformation), which no record routine writes.
+  void buildAssembly() {
+    ASSERT_EQ(header(1, 3, "assy", kA), 0);
+    for (const char* component : {"C1", "C2"}) {
+      std::vector<int32_t> r = {kTagRecord};
+      for (int32_t c : test::codes(component, 20)) r.push_back(c);
+      r.push_back(0);
+      int32_t flag = -1;
+      TMPWRT(r, kA, flag);
+      ASSERT_EQ(flag, 0);
+    }
+    ASSERT_EQ(dilim(kA), 0);
+  }
   int32_t setFound(const std::string& name) {
     std::vector<int32_t> codes(8, kBlankCode);
     for (size_t j = 0; j < name.size(); ++j) codes[j] = codeOf(name[j]);
@@ -441,16 +455,7 @@ TEST_F(Processing, AppendsWalkEachModelAsItsOwnRecordSays) {
   ASSERT_EQ(begin(kOutputDatabase), 0);
   createSquare("c1");
   createSquare("c2");
-  ASSERT_EQ(header(1, 3, "assy", kA), 0);
-  for (const char* component : {"C1", "C2"}) {
-    std::vector<int32_t> r = {kTagRecord};
-    for (int32_t c : test::codes(component, 20)) r.push_back(c);
-    r.push_back(0);
-    int32_t flag = -1;
-    TMPWRT(r, kA, flag);
-    ASSERT_EQ(flag, 0);
-  }
-  ASSERT_EQ(dilim(kA), 0);
+  ASSERT_NO_FATAL_FAILURE(buildAssembly());
 
   struct Step {
     const char* model;
@@ -479,16 +484,7 @@ TEST_F(Processing, AnAssemblyAppendListsItsLoadCasesTogetherAtTheClose) {
   ASSERT_EQ(begin(kOutputDatabase), 0);
   createSquare("c1");
   createSquare("c2");
-  ASSERT_EQ(header(1, 3, "assy", kA), 0);
-  for (const char* component : {"C1", "C2"}) {
-    std::vector<int32_t> r = {kTagRecord};
-    for (int32_t c : test::codes(component, 20)) r.push_back(c);
-    r.push_back(0);
-    int32_t flag = -1;
-    TMPWRT(r, kA, flag);
-    ASSERT_EQ(flag, 0);
-  }
-  ASSERT_EQ(dilim(kA), 0);
+  ASSERT_NO_FATAL_FAILURE(buildAssembly());
   ASSERT_EQ(header(1, 2, "assy", kB), 0);
   displacements("LCA", kB);
   ASSERT_EQ(dilim(kB), 0);
@@ -524,16 +520,7 @@ TEST_F(Processing, AssemblyCounterSetFromItsListAfterAKilledAppend) {
   ASSERT_EQ(header(1, 2, "c1", kB), 0);
   displacements("C1LOAD", kB);
   ASSERT_EQ(dilim(kB), 0);
-  ASSERT_EQ(header(1, 3, "assy", kA), 0);
-  for (const char* component : {"C1", "C2"}) {
-    std::vector<int32_t> r = {kTagRecord};
-    for (int32_t c : test::codes(component, 20)) r.push_back(c);
-    r.push_back(0);
-    int32_t flag = -1;
-    TMPWRT(r, kA, flag);
-    ASSERT_EQ(flag, 0);
-  }
-  ASSERT_EQ(dilim(kA), 0);
+  ASSERT_NO_FATAL_FAILURE(buildAssembly());
   ASSERT_EQ(header(1, 2, "assy", kB), 0);
   displacements("ASSY", kB);
   ASSERT_EQ(dilim(kB), 0);
