@@ -67,7 +67,7 @@ struct HeldStreams {
   int64_t limit = kHeldStreamBytes;
 };
 
-// Never destroyed: the end of a run at the process end, after the statics, releases them.
+// Kept to an unload: the end of a run at the process end, after the statics, releases them.
 HeldStreams& heldStreams() { return lasting<HeldStreams>(); }
 
 Held& heldOf(int32_t k) { return heldStreams().channels[static_cast<std::size_t>(k - 1)]; }

@@ -144,7 +144,7 @@ struct KeptHold {
   bool dataUnsynced = false;
   bool indexUnsynced = false;
 };
-// Never destroyed, in storage of its own: the ends of the process release it, also when
+// Kept to an unload, in storage of its own: the ends of the process release it, also when
 // memory has run out.
 KeptHold& keptHold() { return lasting<KeptHold>(); }
 
@@ -164,7 +164,7 @@ LockState& lockState() {
 }
 
 // Why the last open or create could not have the lock; empty when it had it or found it
-// held by another open. Never destroyed.
+// held by another open. Kept to an unload.
 std::string& refusalText() {
   static std::string& text = lasting<std::string>([] { return std::string(); });
   return text;

@@ -151,7 +151,7 @@ struct PageArena {
   }
 };
 
-// Never destroyed, and in storage of its own: a force or a close when memory has run out
+// Kept to an unload, and in storage of its own: a force or a close when memory has run out
 // finds it.
 PageArena& arena() { return lasting<PageArena>(); }
 
@@ -239,7 +239,7 @@ struct HeldPages {
   int32_t* runPage(int32_t page) { return run[static_cast<std::size_t>(page - runFirst)].get(); }
 };
 
-// As the arena: never destroyed, in storage of its own.
+// As the arena: kept to an unload, in storage of its own.
 HeldPages& held() { return lasting<HeldPages>(); }
 
 }  // namespace

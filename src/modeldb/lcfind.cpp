@@ -179,7 +179,7 @@ struct PendingLoadCases {
   }
 };
 
-// Never destroyed: the normal end of the process marks them (commitLoadCases) in an exit
+// Kept to an unload: the normal end of the process marks them (commitLoadCases) in an exit
 // action that may run after every function-local static made since was destroyed.
 PendingLoadCases& pendingLoadCases() {
   static PendingLoadCases& pending = lasting<PendingLoadCases>();

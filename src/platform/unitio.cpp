@@ -127,7 +127,7 @@ UnitTable& table() {
   return t;
 }
 
-// The file locks held now, for the child of a fork. Never destroyed, and in storage of its
+// The file locks held now, for the child of a fork. Kept to an unload, and in storage of its
 // own: a lock released when memory has run out finds it.
 std::vector<FileLock*>& heldLocks() { return lasting<std::vector<FileLock*>>(); }
 

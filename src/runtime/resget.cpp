@@ -179,7 +179,7 @@ std::string homeSettingsPath() {
 void writeLine(std::string line);
 
 // The standard settings files named in a "skipped" line since the road started: each is
-// named once. Never destroyed: a lookup may come at any end of the process.
+// named once. Kept to an unload: a lookup may come at any end of the process.
 std::unordered_set<std::string>& toldSkipped() {
   return lasting<std::unordered_set<std::string>>([] { return std::unordered_set<std::string>(); });
 }
