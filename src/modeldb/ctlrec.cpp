@@ -291,6 +291,22 @@ void writeNewIndexPage(int32_t cls, int32_t page) {
   PAGWR(cls, page, gPgCur.page());
 }
 
+void indexPageWritten(int32_t cls, int32_t page, std::span<const int32_t> words) {
+  if (words.data() != gPgCur.words.data() && gPgCur.word(kPageNumberWord) == page) {
+    const std::size_t n = std::min(words.size(), gPgCur.words.size());
+    std::copy_n(words.begin(), n, gPgCur.words.begin());
+  }
+  if (!CtlRec::isClass(cls) || gCtlRec.page(cls) != page || gCtlRec.entry(cls) < 1) return;
+  const int32_t length = recordLength(cls);
+  std::span<int32_t> record = gCtlRec.record(cls);
+  for (int32_t w = 1; w <= length; ++w) {
+    const int64_t at = int64_t{kEntryBase} + int64_t{length} * (gCtlRec.entry(cls) - 1) + w;
+    if (at >= 1 && at <= static_cast<int64_t>(words.size())) {
+      record[static_cast<std::size_t>(w - 1)] = words[static_cast<std::size_t>(at - 1)];
+    }
+  }
+}
+
 void SPAIRS(int32_t cls, int32_t page, int32_t entry) {
   if (!CtlRec::isClass(cls)) return;
   gCtlRec.page(cls) = page;

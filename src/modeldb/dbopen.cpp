@@ -276,11 +276,11 @@ std::string clearOwnLockWord() {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   IndexPage page{};
   const char* routine = "PAGRD";
-  int32_t rc = io::readDirect(unit, kHeaderPage, page);
+  int32_t rc = readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page);
   if (rc == io::kIosOk && page[kLockWord - 1] == os::processId()) {
     page[kLockWord - 1] = 0;
     routine = "PAGWR";
-    rc = io::writeDirect(unit, kHeaderPage, page);
+    rc = writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page);
   }
   // A read past the end finds no lock word to clear.
   if (rc <= io::kIosOk) return {};
@@ -353,6 +353,8 @@ void releaseKeptHold() {
   kept.active = false;
   forgetLoadCasesOf(kept.database);
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  // The database kept is not the open one: its lock word is cleared in its file directly,
+  // and nothing the page layer keeps in memory is of it.
   if (unit > 0 && !io::unitIsOpen(unit)) {
     io::OpenSpec want;
     want.file = kept.file;
@@ -413,10 +415,10 @@ void releaseOwnLock(bool whole) {
     commitLoadCases();
   }
   IndexPage page{};
-  if (io::readDirect(unit, kHeaderPage, page) == io::kIosOk &&
+  if (readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page) == io::kIosOk &&
       page[kLockWord - 1] == os::processId()) {
     page[kLockWord - 1] = 0;
-    io::writeDirect(unit, kHeaderPage, page);
+    writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page);
   }
   forceMarksAndCreation();
   DBLOCK(kLockForget, held);

@@ -16,6 +16,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/own/dbfiles.h"
+#include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/own/dbpage.h"
 #include "modeldb/own/idxlay.h"
@@ -83,24 +84,37 @@ int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
   processStop(1, true);
 }
 
+// What goes before a write of page PAGE of class CLS to the file of SLOT: the file owes a
+// force, and the data pages page 1 or an index page may name reach the file first. False,
+// with nothing to be written, where QUIET and they could not.
+bool beforeWrite(int32_t cls, int32_t page, DbFileSlot& slot, bool quiet) {
+  slot.unsynced = true;
+  // A page of the index file names data pages, and data page 1 counts them: the pages go
+  // to the file before it.
+  if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) {
+    if (!pagesBeforeNames(quiet)) return false;
+    checkHeldPages(HeldCheck::BeforeNames);
+  }
+  return true;
+}
+
+// After a write of page PAGE of class CLS from WORDS: what is kept in memory of an index
+// page shows what the file now holds.
+void afterWrite(int32_t cls, int32_t page, std::span<const int32_t> words) {
+  if (PAGCLS(cls) == kIndexFileSlot) indexPageWritten(cls, page, words);
+}
+
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction) {
   DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, direction);
-  if (direction == RecordIo::Write) {
-    slot.unsynced = true;
-    // A page of the index file names data pages, and data page 1 counts them: the pages
-    // go to the file before it.
-    if (PAGCLS(cls) == kIndexFileSlot || page == kHeaderPage) {
-      pagesBeforeNames();
-      checkHeldPages(HeldCheck::BeforeNames);
-    }
-  }
+  if (direction == RecordIo::Write) beforeWrite(cls, page, slot, false);
   if (PAGCLS(cls) == kDataFileSlot) {
     const bool done = heldTransfer(cls, page, buffer, direction, slot);
     checkHeldPages(HeldCheck::ThisPage);
     if (done) return;
   }
   PAGDSP(buffer, page, slot.pageSize, direction, slot.unit);
+  if (direction == RecordIo::Write) afterWrite(cls, page, buffer);
 }
 
 }  // namespace
@@ -321,6 +335,23 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
     ~DraftReturn() { returnCopiedDraft(words); }
   } draftReturn{buffer.data()};
   pageTransfer(cls, page, buffer, RecordIo::Write);
+}
+
+int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  if (PAGCLS(cls) != kIndexFileSlot || page <= 0) return io::kIosBadRecord;
+  notePageRead(cls, page);
+  return io::readDirect(unit, page, firstWords(words, kIndexPageSize));
+}
+
+int32_t writeIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
+  DbFileSlot& slot = gDbFiles.slot(kIndexFileSlot);
+  if (PAGCLS(cls) != kIndexFileSlot || page <= 0) return io::kIosBadRecord;
+  if (!beforeWrite(cls, page, slot, true)) return io::kIosWriteError;
+  const std::span<int32_t> record = firstWords(words, kIndexPageSize);
+  const int32_t status = io::writeDirect(slot.unit, page, record);
+  if (status == io::kIosOk) afterWrite(cls, page, record);
+  return status;
 }
 
 void PGINIT(int32_t cls, int32_t page, std::span<int32_t> buffer) {

@@ -167,9 +167,23 @@ int32_t CLSPSZ(int32_t cls);
 
 // Read or write page PAGE of the file that holds class CLS, with that file's unit and
 // page size. A page of 0 or below writes the "ERROR 300" block to the terminal output,
-// notes its cause (kTransferFailedCode) and stops without a transfer.
+// notes its cause (kTransferFailedCode) and stops without a transfer. After a write of an
+// index page, the copies of it kept in memory hold what the file holds: the index page
+// buffer when it holds the page, the control record of CLS when loaded from it.
 void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer);
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
+
+// One attempt at a transfer of page PAGE of index-file class CLS, which answers its status
+// where PAGRD and PAGWR would stop or ask the operator: 0; -1 for a read past the end (the
+// words zero-filled); above 0 the system's error (a class of the data file or a page of 0
+// or below: kIosBadRecord). For the writes of a run's close and of the process's end,
+// which report a failure with what the files hold. The transfer is that of PAGRD and
+// PAGWR otherwise: the read is told to the page read observer; before the write the data
+// pages that may be named reach the file (a failure of theirs answers kIosWriteError, with
+// nothing written), and after it the copies of the page kept in memory (the index page
+// buffer, the control records loaded from it) hold what the file holds.
+int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words);
+int32_t writeIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words);
 
 // Called with (class, page) by every PAGRD before its transfer, so that tests can count
 // the pages a walk reads; an empty function removes it.

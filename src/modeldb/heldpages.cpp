@@ -644,29 +644,38 @@ bool sameFile() {
 // written, which may name it: the gathered run and the held pages the file has not had
 // yet. A held page the file has had already waits for its release or the close: a page
 // that names it finds it in the file, its links as they were written.
-void pagesBeforeNames() {
+bool pagesBeforeNames(bool quiet) {
   HeldPages& h = held();
-  if (h.runPages == 0 && h.unwritten.empty() && h.composeOwed == 0) return;
+  if (h.runPages == 0 && h.unwritten.empty() && h.composeOwed == 0) return true;
   if (!sameFile()) {
     h.unwritten.clear();
-    return;
+    return true;
   }
   // The pages left to compose that the file has not had are composed and written; they
   // are still composed when read.
-  if (h.composeOwed > 0) writeComposed(0, false, false);
-  flushRun(false);
+  bool written = h.composeOwed == 0 || writeComposed(0, false, quiet);
+  written = flushRun(quiet) && written;
   // Sorted where they are, and the list kept for the next pages: nothing is allocated.
   std::vector<int32_t>& numbers = h.unwritten;
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  PageWrites writes(false, true);
+  PageWrites writes(quiet, true);
   for (const int32_t page : numbers) {
     const auto found = h.pages.find(page);
     if (found == h.pages.end() || found->second.inFile) continue;
     writes.add(page, found->second.words.get());
   }
-  writes.finish();
-  numbers.clear();
+  written = writes.finish() && written;
+  if (written) {
+    numbers.clear();
+    return true;
+  }
+  // A page whose quiet write failed is still owed to the file.
+  std::erase_if(numbers, [&h](int32_t page) {
+    const auto found = h.pages.find(page);
+    return found == h.pages.end() || found->second.inFile;
+  });
+  return false;
 }
 
 namespace {

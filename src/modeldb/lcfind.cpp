@@ -713,7 +713,7 @@ bool commitLoadCases() {
   // False when it could not be read.
   const auto compose = [&](int32_t page, std::size_t from, std::size_t to,
                            std::array<int32_t, kIndexPageSize>& words) {
-    if (const int32_t rc = io::readDirect(unit, page, words); rc != io::kIosOk) {
+    if (const int32_t rc = readIndexPageOnce(kLoadCaseClass, page, words); rc != io::kIosOk) {
       return fail(failedTransfer("PAGRD", rc, unit, page));
     }
     for (std::size_t k = from; k < to; ++k) {
@@ -724,26 +724,21 @@ bool commitLoadCases() {
     return true;
   };
   const auto write = [&](int32_t page, std::array<int32_t, kIndexPageSize>& words) {
-    if (const int32_t rc = io::writeDirect(unit, page, words); rc != io::kIosOk) {
+    // The page layer's own write: the copies of the page in memory follow it.
+    if (const int32_t rc = writeIndexPageOnce(kLoadCaseClass, page, words); rc != io::kIosOk) {
       return fail(failedTransfer("PAGWR", rc, unit, page));
-    }
-    if (gPgCur.word(kPageNumberWord) == page && gPgCur.word(kPageClassWord) == kLoadCaseClass) {
-      std::copy(words.begin(), words.end(), gPgCur.words.begin());
     }
     return true;
   };
 
   std::array<int32_t, kIndexPageSize> words{};
   if (abandoned && abandoned->page > 0) {
-    if (const int32_t rc = io::readDirect(unit, abandoned->page, words); rc != io::kIosOk) {
+    if (const int32_t rc = readIndexPageOnce(kLoadCaseClass, abandoned->page, words);
+        rc != io::kIosOk) {
       return fail(failedTransfer("PAGRD", rc, unit, abandoned->page));
     }
     if (int32_t* state = at(words, abandoned->entry, kStateWord)) *state = kDeleted;
     if (!write(abandoned->page, words)) return false;
-    if (gCtlRec.page(kLoadCaseClass) == abandoned->page &&
-        gCtlRec.entry(kLoadCaseClass) == abandoned->entry) {
-      gCtlRec.word(kLoadCaseClass, kStateWord) = kDeleted;
-    }
   }
   if (places.empty()) return true;
 
@@ -772,13 +767,6 @@ bool commitLoadCases() {
   if (first <= 0 || !compose(first, 0, pageEnd(0), words)) return false;
   if (link > 0) words[kClassChainWord - 1] = link;
   if (!write(first, words)) return false;
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    if (gCtlRec.page(kLoadCaseClass) == places[k].page &&
-        gCtlRec.entry(kLoadCaseClass) == places[k].entry) {
-      gCtlRec.word(kLoadCaseClass, kStateWord) = kInUse;
-      if (atHostEnd) gCtlRec.word(kLoadCaseClass, kKeptAtHostEndWord) = 1;
-    }
-  }
   pending.committed = joined(names);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
 #include "platform/stop.h"
+#include "platform/unitio.h"
 
 namespace kvr {
 namespace {
@@ -257,6 +258,53 @@ TEST_F(CtlRec, WriteBackReadsThePageOnlyWhenNotHeld) {
   EXPECT_EQ(index(2, 20), 42);
   EXPECT_EQ(index(2, 30), 77);
   EXPECT_EQ(index(3, 30), 0);
+}
+
+// An index page written from a buffer of its own, by either write, reaches the copies kept
+// of it: the record's write that follows keeps every word of it.
+TEST_F(CtlRec, AWriteFromAnotherBufferReachesTheCopiesOfThePage) {
+  ASSERT_EQ(findUser("NONAME"), 0);  // record 101 from page 2, entry 2; page 2 in PGCUR
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "writeIndexPageOnce" : "PAGWR");
+    const int32_t other = once ? 66 : 55;   // word 30: entry 4
+    const int32_t loaded = once ? 44 : 33;  // word 20: word 8 of the record loaded
+    std::array<int32_t, kIndexPage> page{};
+    PAGRD(kUserLevelClass, 2, page);
+    page[30 - 1] = other;
+    page[20 - 1] = loaded;
+    if (once) {
+      ASSERT_EQ(writeIndexPageOnce(kUserLevelClass, 2, page), 0);
+    } else {
+      PAGWR(kUserLevelClass, 2, page);
+    }
+    EXPECT_EQ(PGCUR.word(30), other);
+    int32_t word8 = 0;
+    G101W8(word8);
+    EXPECT_EQ(word8, loaded);
+    CRPUT(kUserLevelClass);
+    EXPECT_EQ(index(2, 30), other);
+    EXPECT_EQ(index(2, 20), loaded);
+  }
+}
+
+// The answered transfers answer what PAGRD and PAGWR would stop for, and change nothing.
+TEST_F(CtlRec, AnsweredTransfersAnswerWhatTheWritesWouldStopFor) {
+  ASSERT_EQ(findUser("NONAME"), 0);
+  std::array<int32_t, kIndexPage> page{};
+  page.fill(9);
+  const std::array<int32_t, kIndexPage> held = PGCUR.words;
+  EXPECT_EQ(writeIndexPageOnce(kUserLevelClass, 0, page), io::kIosBadRecord);
+  EXPECT_EQ(writeIndexPageOnce(5, 2, page), io::kIosBadRecord);  // a class of the data file
+  EXPECT_EQ(readIndexPageOnce(kUserLevelClass, -1, page), io::kIosBadRecord);
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  gDbFiles.slot(kIndexFileSlot).unit = 9999;  // a unit connected to nothing
+  EXPECT_GT(writeIndexPageOnce(kUserLevelClass, 2, page), 0);
+  EXPECT_GT(readIndexPageOnce(kUserLevelClass, 2, page), 0);
+  gDbFiles.slot(kIndexFileSlot).unit = unit;
+  EXPECT_EQ(PGCUR.words, held);
+  EXPECT_EQ(index(2, 30), 0);
+  EXPECT_EQ(readIndexPageOnce(kUserLevelClass, 2, page), 0);
+  EXPECT_EQ(page, held);
 }
 
 }  // namespace

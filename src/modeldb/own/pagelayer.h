@@ -48,8 +48,10 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
 // A draft written through PAGWR that the holding did not take as it is was copied: its
 // buffer goes back.
 void returnCopiedDraft(const int32_t* words) noexcept;
-// Every data page written before now reaches the file before a page that may name it.
-void pagesBeforeNames();
+// Every data page written before now reaches the file before a page that may name it. A
+// failed write stops as PAGWR does, unless QUIET, where it answers false and the pages it
+// could not write stay owed.
+bool pagesBeforeNames(bool quiet = false);
 // The held copies, gathered pages and pages to compose of UNIT from page FIRST on are
 // dropped unwritten: the pages are given back (giveBackDataPages).
 void giveBackHeldPages(int32_t unit, int32_t first);
