@@ -25,8 +25,8 @@ struct DbFileSlot {
 };
 
 // The two database file slots, 1 the index file, 2 the data file: the page layer alone
-// writes them, and puts them into their start state (SETDEF); the data file's page size
-// it also hands to the runtime (useDataPageSize), for the file's record length.
+// writes them, and puts them into their start state (SETDEF); the data file opens with
+// records of its slot's page size (FOUVRE).
 struct DbFileSlots {
   std::array<DbFileSlot, 2> slots{};
 

@@ -186,11 +186,13 @@ struct ModelName {
   int32_t length() const { return static_cast<int32_t>(codes.size()); }
 };
 
-// Opens file TYPE (7 or 8) of MODEL for direct access with MODE; the unit becomes the
-// file slot's unit. Answers true when the file is open.
+// Opens file TYPE (7 or 8) of MODEL for direct access with MODE, the data file with records
+// of the page size PAGSET set; the unit becomes the file slot's unit. Answers true when the
+// file is open.
 bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
-  FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status);
+  FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status,
+         gDbFiles.slot(kDataFileSlot).pageSize);
   gDbFiles.slot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
   // The data pages are written by the lock's holder alone and read in order by the walks
   // over a dataset; the index file's first page carries the lock, which another process
@@ -1192,7 +1194,6 @@ void dropDatabase() {
 void SETDEF() {
   gDbFiles.slot(kIndexFileSlot).pageSize = kIndexPageSize;
   gDbFiles.slot(kDataFileSlot) = {};
-  useDataPageSize(0);
 }
 
 void DBENDS() {

@@ -442,7 +442,6 @@ void PGSLOT(std::span<int32_t> buffer, int32_t page, int32_t cls, int32_t slot, 
 void PAGSET(int32_t pageSize) {
   gDbLevl.dataPageSize = pageSize;
   gDbFiles.slot(kDataFileSlot).pageSize = pageSize;
-  useDataPageSize(pageSize);
   gDbLevl.slotOffset(1) = 1;
   gDbLevl.slotOffset(2) = pageSize + 1;
   for (int32_t s = 1; s <= DbLevl::kBufferSlots; ++s) {

@@ -86,7 +86,7 @@ void open() {
   gPltDev.colourTableCount = 0;
   gPltDev.currentColour = 0;
   gPltDev.further = 0;
-  beginObjectKind(0);
+  gPltDev.objectKind = 0;
   gPltDev.lineAttribute = 0;
   gPltDev.one = 1;
   gPltDev.selectedTransform = 1;

@@ -5,8 +5,9 @@
 // back at its opcode 2).
 //
 // The device words, in block order: the colour table number (opcode 35), the colour
-// count, the current colour (opcode 10), a further word (the current object kind of
-// opcode 25 is the runtime's, below) and the current line attribute (opcode 11); a word 1 and the selected transformation (opcode 31, 1 meaning no
+// count, the current colour (opcode 10), the current object kind (opcode 25; 0 once the
+// console opens: it chooses the writer of the message lines), a further word and the
+// current line attribute (opcode 11); a word 1 and the selected transformation (opcode 31, 1 meaning no
 // mapping); the character cells across and down the page; the character height and
 // width as reals; the picture window, which each driver maps onto its page at opcode 1;
 // the coordinate limits; the defined transformation, its number and window (opcode 33);
@@ -39,6 +40,7 @@ struct PltDev {
   int32_t colourTableCount = 0;  // the colour table number
   int32_t colourCount = 0;
   int32_t currentColour = 0;
+  int32_t objectKind = 0;
   int32_t further = 0;
   int32_t lineAttribute = 0;
   int32_t one = 0;

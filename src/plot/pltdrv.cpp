@@ -143,7 +143,7 @@ bool sharedStep(int32_t opcode, bool colourDevice) {
         return true;
       }
       break;
-    case kOpObjectKind: beginObjectKind(gPltPar.objectKind); break;
+    case kOpObjectKind: gPltDev.objectKind = gPltPar.objectKind; break;
     case kOpSelectTransform: gPltDev.selectedTransform = gPltPar.selectTransform; break;
     case kOpDefineTransform:
       gPltDev.transformNumber = gPltPar.defineTransform;

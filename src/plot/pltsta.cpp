@@ -6,11 +6,13 @@
 #include "plot/alpbox.h"
 #include "plot/own/hooks.h"
 #include "plot/own/pltcap.h"
+#include "plot/own/pltdev.h"
 #include "plot/own/pltpar.h"
 #include "plot/pltcap.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
 #include "runtime/codtxt.h"
+#include "runtime/hostcb.h"
 #include "runtime/pltops.h"
 
 namespace kvr {
@@ -19,6 +21,10 @@ namespace {
 constexpr int32_t kOpMessageBox = 49;
 constexpr int32_t kTitleCodes = 200;
 constexpr int32_t kCapStatusRecords = 8;  // PLTCAP word that lets opcode 7 be sent
+
+// Object kinds that choose a message line writer of their own.
+constexpr int32_t kObjectKindLn1 = 1;
+constexpr int32_t kObjectKindLn8 = 8;
 
 }  // namespace
 
@@ -39,6 +45,14 @@ int32_t messageBoxRequest(FText title, FText text, int32_t icon, int32_t buttons
   return gPltPar.answer;
 }
 
+void writeMessageLineByObjectKind(int32_t flag, FText text) {
+  switch (gPltDev.objectKind) {
+    case kObjectKindLn1: WRTLN1(1, text); break;
+    case kObjectKindLn8: WRTLN8(flag, text); break;
+    default: WRTLIN(flag, text); break;
+  }
+}
+
 bool putRecordOperand(int32_t opcode, int32_t operand) {
   switch (opcode) {
     case kOpObjectKind: gPltPar.objectKind = operand; break;
@@ -55,6 +69,7 @@ bool putRecordOperand(int32_t opcode, int32_t operand) {
 void fillConsoleHooks() {
   gConsoleHooks.messageBox = messageBoxRequest;
   gConsoleHooks.prompt = MENPRM;
+  gConsoleHooks.messageLine = writeMessageLineByObjectKind;
 }
 
 }  // namespace kvr

@@ -4,6 +4,7 @@
 #include "runtime/console.h"
 
 #include "platform/stop.h"
+#include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/own/console.h"
 #include "runtime/own/iomode.h"
@@ -34,8 +35,6 @@ void resetConsoleOutput(int32_t device) {
   gConsole.device = device;
 }
 
-void beginObjectKind(int32_t kind) { gConsole.objectKind = kind; }
-
 void resetPlotRecordCount() { gConsole.recordCount = 0; }
 
 int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t defaultButton) {
@@ -54,6 +53,14 @@ int32_t consolePrompt(int32_t noList, FText title, FText prompt) {
   clearConsoleReply();
   gIoMode.endOfInput = 1;
   return 0;
+}
+
+void writeMessageLine(int32_t flag, FText text) {
+  if (gConsoleHooks.messageLine != nullptr) {
+    gConsoleHooks.messageLine(flag, text);
+  } else {
+    WRTLIN(flag, text);
+  }
 }
 
 void setConsoleReply(std::string_view line) { gReplyB.replyText().assign(line); }

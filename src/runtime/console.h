@@ -33,7 +33,6 @@ struct ConsoleWords {
   int32_t outputMode = kOutputNone;  // the output mode
   int32_t device = 0;                // the device number 1 to 13
   int32_t rasterFormat = 0;          // the hard-copy raster format: 1 bitmaps, else PNG
-  int32_t objectKind = 0;            // the object kind of the last opcode 25
   int32_t recordCount = 0;           // the graphics record count; 1 or more stops the console
 };
 
@@ -51,10 +50,6 @@ void setConsoleOutput(int32_t mode, int32_t unit);
 // kept, and DEVICE the device (that of the plotter format).
 void resetConsoleOutput(int32_t device);
 
-// The objects drawn from now on are of object kind KIND: a device took opcode 25, or the
-// console device opened (kind 0). The message lines choose their writer by it (MSGWRT).
-void beginObjectKind(int32_t kind);
-
 // The graphics record count back to 0, as both roads start.
 void resetPlotRecordCount();
 
@@ -65,6 +60,9 @@ struct ConsoleHooks {
                         int32_t defaultButton) = nullptr;
   // MENPRM (plot/alpbox.h), with its arguments.
   int32_t (*prompt)(int32_t noList, FText title, FText prompt) = nullptr;
+  // A message line of MSGWRT with its FLAG: the plot output writes it with the line writer
+  // the object kind of its last opcode 25 chooses.
+  void (*messageLine)(int32_t flag, FText text) = nullptr;
 };
 
 // gConsoleHooks is defined in console.cpp, which alone calls through it; the plot output
@@ -97,6 +95,10 @@ int32_t MSGBOX(FText title, FText text, int32_t icon, int32_t buttons, int32_t d
 // The menu prompt of the console (MENPRM, plot/alpbox.h) through gConsoleHooks; without
 // the plot output the reply buffer is blank, the end-of-input word set, and the answer 0.
 int32_t consolePrompt(int32_t noList, FText title, FText prompt);
+
+// A message line of MSGWRT through gConsoleHooks: the plot output writes it with the
+// writer its last object kind chooses; without the plot output WRTLIN writes it with FLAG.
+void writeMessageLine(int32_t flag, FText text);
 
 // Ends the run: closes the database and every file, then, when ABORTFLAG is non-zero,
 // aborts the process with "That's it- I'm outta here"; otherwise returns.

@@ -115,11 +115,11 @@ std::string standardDirectory(std::string_view variable) {
   return dir;
 }
 
-int32_t recordLength(RecordLength kind) {
+int32_t recordLength(RecordLength kind, int32_t pageWords) {
   switch (kind) {
     case RecordLength::None: return 0;
     case RecordLength::IndexPage: return kIndexPageWords;
-    case RecordLength::DataPage: return gIoUnit.dbparm.dataPageSize;
+    case RecordLength::DataPage: return pageWords;
     case RecordLength::ModelPage: return gIoUnit.dbparm.modelPageSize();
     case RecordLength::RecordWord: return gIoUnit.dbparm.recordLength;
     case RecordLength::Fixed1000: return kFixedRecordWords;
@@ -144,7 +144,7 @@ std::string trimBoth(std::string_view s) {
 }  // namespace
 
 void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t form,
-            int32_t mode, int32_t& status) {
+            int32_t mode, int32_t& status, int32_t pageWords) {
   status = 0;
   if (type < -kLastFileType || type > kLastFileType) {
     status = 1;
@@ -171,7 +171,7 @@ void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t 
   }
 
   const int32_t unit = gIoUnit.slot(row->openSlot);
-  const int32_t recl = recordLength(row->recordLength);
+  const int32_t recl = recordLength(row->recordLength, pageWords);
 
   // The name the open receives, and whether the type is known by that name (the scratch
   // files of the page layer are not: no extension, no existence test, no deletion).

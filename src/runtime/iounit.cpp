@@ -17,7 +17,6 @@ void setFileTypeUnit(int32_t type, int32_t unit) {
 
 void markFileTypeClosed(int32_t type) { gIoUnit.openFlag(type) = 0; }
 
-void useDataPageSize(int32_t words) { gIoUnit.dbparm.dataPageSize = words; }
 
 void setModelPageFactors(int32_t factor1, int32_t factor2) {
   gIoUnit.dbparm.pageFactor1 = factor1;

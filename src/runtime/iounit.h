@@ -36,7 +36,6 @@ struct DbParm {
   int32_t type18Unit = 0;        // the unit of file type 18
   int32_t pageHeaderLength = 0;  // words of a page before its first entry
   int32_t bufferSize = 0;        // words of the in-memory store's buffer
-  int32_t dataPageSize = 0;      // page size of the data file (the page layer's)
   int32_t recordLength = 0;      // base record size B of the page-layer scratch files
   int32_t scratchSize1 = 0;      // scratch-area size S1 (half-buffer file)
   int32_t scratchSize2 = 0;      // scratch-area size S2 (streams)
@@ -97,11 +96,6 @@ extern const DbParm& DBPARM;
 // The page size of model files and dumps becomes FACTOR1 x FACTOR2: the query road's start
 // sets its own.
 void setModelPageFactors(int32_t factor1, int32_t factor2);
-
-// The data page size the page layer uses from now on (0: none yet): file type 8 opens
-// with records of WORDS words (FOUVRE). The page layer keeps its file slots
-// (modeldb/dbfiles.h) and hands the size on at each change of them.
-void useDataPageSize(int32_t words);
 
 // Gives every unit slot its default unit (slot 15, which no file type uses, gets 0).
 // Start-up runs it first; the writing road stores its database units after it.

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int32_t kLogCopyLength = 128;
 
-// Object kinds of the console device that choose a line writer.
-constexpr int32_t kObjectKindLn1 = 1;
-constexpr int32_t kObjectKindLn8 = 8;
-
 void appendLiteral(std::string_view piece, int32_t first, std::span<int32_t> codes, int32_t& last) {
   std::string s(piece);
   TXTCOD(FText(s.data(), static_cast<int32_t>(s.size())), first, codes, last);
@@ -48,18 +44,7 @@ void MSGWRT(FText text, int32_t n) {
   // message unit stays a text file.
   gMsgLin.text().assign(line);
 
-  int32_t flag = gIoMode.inputMode == 1 ? 0 : 1;
-  switch (gConsole.objectKind) {
-    case kObjectKindLn1:
-      WRTLN1(1, gMsgLin.text());
-      break;
-    case kObjectKindLn8:
-      WRTLN8(flag, gMsgLin.text());
-      break;
-    default:
-      WRTLIN(flag, gMsgLin.text());
-      break;
-  }
+  writeMessageLine(gIoMode.inputMode == 1 ? 0 : 1, gMsgLin.text());
 }
 
 void CODPRT(std::span<const int32_t> codes, int32_t n) {

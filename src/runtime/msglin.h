@@ -2,9 +2,10 @@
 // Message lines: the text that goes to the current message unit, and the complete
 // severity-prefixed message line of MSGOUT.
 //
-// MSGWRT hands one line to the line writer that the console device's last object kind
-// selects (1 WRTLN1, 8 WRTLN8, any other WRTLIN); the writers put it on the message unit
-// as one list-directed record, which ends at the line's last non-blank character.
+// MSGWRT hands one line to the line writer that the plot output's last object kind
+// selects (1 WRTLN1, 8 WRTLN8, any other WRTLIN: writeMessageLine); the writers put it on
+// the message unit as one list-directed record, which ends at the line's last non-blank
+// character.
 // MSGOUT also copies its line to a log unit when asked, and to both journal channels
 // behind " ! ".
 #pragma once

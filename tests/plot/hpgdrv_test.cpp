@@ -419,7 +419,7 @@ TEST_F(PenPlotter, FillsAndOpcodesOutsideTheListWriteNothing) {
   }
   gPltPar.objectKind = 4;
   EXPECT_EQ(send(kOpObjectKind), "");
-  EXPECT_EQ(CONSOLE.objectKind, 4);
+  EXPECT_EQ(gPltDev.objectKind, 4);
   sketch();
 }
 

@@ -508,7 +508,7 @@ TEST_F(FrameDriver, OpcodesOutsideTheListWriteNothing) {
   }
   gPltPar.objectKind = 4;
   EXPECT_EQ(send(kOpObjectKind), Lines{});
-  EXPECT_EQ(CONSOLE.objectKind, 4);
+  EXPECT_EQ(gPltDev.objectKind, 4);
   gPltPar.colour = 5;
   EXPECT_EQ(send(kOpColour), Lines{});
   EXPECT_EQ(gPltDev.currentColour, 5);

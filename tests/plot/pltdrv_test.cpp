@@ -192,7 +192,7 @@ TEST_F(Contract, SharedStepKeepsTheDeviceWords) {
   gPltPar.y[1] = 4.0f;
   PLTDSP(kOpDefineTransform);
   EXPECT_EQ(gPltDev.characterSizeBase, 2);
-  EXPECT_EQ(CONSOLE.objectKind, 9);
+  EXPECT_EQ(gPltDev.objectKind, 9);
   EXPECT_EQ(gPltDev.selectedTransform, 2);
   EXPECT_EQ(gPltDev.transformNumber, 4);
   EXPECT_EQ(gPltDev.transformWindow.xMax, 2.0f);

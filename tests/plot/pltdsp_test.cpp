@@ -81,17 +81,17 @@ TEST_F(Dispatcher, TheConsoleRecordsTheObjectKind) {
   PLTALP();
   PLTOBJ(8);
   EXPECT_EQ(gPltPar.objectKind, 8);
-  EXPECT_EQ(CONSOLE.objectKind, 8);
+  EXPECT_EQ(gPltDev.objectKind, 8);
   PLTCOL(4);
   EXPECT_EQ(gPltPar.colour, 4);
 
   gConsole.outputMode = kOutputGraphics;  // no console and no driver: nothing recorded
   gConsole.device = kDeviceHardCopy;
   PLTOBJ(1);
-  EXPECT_EQ(CONSOLE.objectKind, 8);
+  EXPECT_EQ(gPltDev.objectKind, 8);
   gConsole.outputMode = kOutputNone;
   PLTOBJ(1);
-  EXPECT_EQ(CONSOLE.objectKind, 8);
+  EXPECT_EQ(gPltDev.objectKind, 8);
 }
 
 TEST_F(Dispatcher, TextOpcodesPassTheTerminologySwitch) {

@@ -34,7 +34,6 @@ class FilesByType : public test::SettingsFixture {
     SettingsFixture::SetUp();
     gIoUnit.dbparm.pageFactor1 = 2000;
     gIoUnit.dbparm.pageFactor2 = 1;
-    useDataPageSize(2040);
     gIoUnit.dbparm.recordLength = 500;
   }
   void TearDown() override {
@@ -47,7 +46,8 @@ class FilesByType : public test::SettingsFixture {
     std::vector<int32_t> codes(name.size());
     for (size_t k = 0; k < name.size(); ++k) codes[k] = codeOf(name[k]);
     int32_t status = 12345;
-    FOUVRE(type, codes, static_cast<int32_t>(codes.size()), form, mode, status);
+    // The data file's records are the page size its opener gives.
+    FOUVRE(type, codes, static_cast<int32_t>(codes.size()), form, mode, status, 2040);
     return status;
   }
 

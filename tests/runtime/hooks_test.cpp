@@ -3,6 +3,7 @@
 // each slot, and what an empty slot does (the subsystem absent).
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "cmdstub.h"
@@ -19,8 +20,10 @@
 #include "plot/pltsta.h"
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
+#include "runtime/hostcb.h"
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
+#include "runtime/msglin.h"
 #include "runtime/own/console.h"
 #include "runtime/own/iomode.h"
 #include "runtime/own/replyb.h"
@@ -136,15 +139,12 @@ TEST_F(Hooks, ThePlotOutputKeepsTheOperandOfARecord) {
 // prompt meets the end of input.
 TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   setConsoleOutput(kOutputGraphics, 6);
-  beginObjectKind(9);
   EXPECT_EQ(CONSOLE.outputMode, kOutputGraphics);
   EXPECT_EQ(CONSOLE.outputUnit, 6);
-  EXPECT_EQ(CONSOLE.objectKind, 9);
   resetConsoleOutput(4);
   EXPECT_EQ(CONSOLE.outputMode, kOutputNone);
   EXPECT_EQ(CONSOLE.device, 4);
   EXPECT_EQ(CONSOLE.outputUnit, 6) << "the defaults keep the unit";
-  EXPECT_EQ(CONSOLE.objectKind, 9);
   gConsole.recordCount = 2;
   resetPlotRecordCount();
   EXPECT_EQ(CONSOLE.recordCount, 0);
@@ -165,6 +165,33 @@ TEST_F(Hooks, TheConsoleWordsAreTheRuntimesAndTheBoxGoesThroughItsTable) {
   gConsole.outputMode = kOutputGraphics;
   GFXCLS(2);
   EXPECT_EQ(gRecords, (std::vector<int32_t>{kOpClose}));
+  gPltDev = {};
+  gPltPar = {};
+  gConsole = {};
+}
+
+// A message line goes to the writer the plot output's last object kind chooses, and to
+// WRTLIN without the plot output.
+std::vector<std::pair<LineWriter, int32_t>> gWriters;
+void recordWriter(LineWriter writer, int32_t flag, FText) { gWriters.emplace_back(writer, flag); }
+
+TEST_F(Hooks, AMessageLineGoesToTheWriterOfTheLastObjectKind) {
+  setLineWriterObserver(recordWriter);
+  const int32_t flag = IOMODE.inputMode == 1 ? 0 : 1;
+  const std::pair<int32_t, std::pair<LineWriter, int32_t>> cases[] = {
+      {0, {LineWriter::WRTLIN, flag}}, {1, {LineWriter::WRTLN1, 1}},
+      {8, {LineWriter::WRTLN8, flag}}, {9, {LineWriter::WRTLIN, flag}}};
+  for (const auto& [kind, writer] : cases) {
+    gWriters.clear();
+    gPltDev.objectKind = kind;  // as the plot output's opcode 25 leaves it
+    MSGWRT(FixedText(4, "line"), 4);
+    EXPECT_EQ(gWriters, (std::vector<std::pair<LineWriter, int32_t>>{writer})) << kind;
+  }
+  gWriters.clear();
+  gConsoleHooks.messageLine = nullptr;
+  MSGWRT(FixedText(4, "line"), 4);
+  EXPECT_EQ(gWriters, (std::vector<std::pair<LineWriter, int32_t>>{{LineWriter::WRTLIN, flag}}));
+  setLineWriterObserver(nullptr);
   gPltDev = {};
   gPltPar = {};
   gConsole = {};

@@ -284,7 +284,7 @@ TEST_F(PsDraw, ObjectKinds) {
                             "erasepage grestore", "%%BeginObject: BORDER_TO_SCREEN/TABLE_ETC  3",
                             "%%EndObject", "%%BeginObject: PROMPTS                     4",
                             "%%EndObject", "%%BeginObject: UNKNOWN_OBJECT_TYPE        99"}));
-  EXPECT_EQ(CONSOLE.objectKind, 99);
+  EXPECT_EQ(gPltDev.objectKind, 99);
   // On black paper lines and texts are drawn in grey 1, and fills in colour 8 are black.
   text("t");
   points(kOpFill, {{0, 0}, {10, 0}, {10, 10}}, 8);
