@@ -9,27 +9,26 @@
 //
 // The write lock: a lock of the index file between processes (io::FileLock, an
 // open-file-description lock) decides who may write; it is asked for before index page 1
-// is read and held until DBCLOS. Word 18 of index page 1 still holds the process id of
-// the writer, 0 when nobody writes, for every other reader of the file and for the
-// refusal (272) that names it. A non-zero word under a free file lock names a writer that
-// ended without closing: the next open takes its lock over with a notice and puts right
-// what it left half done (repairLoadCases). DBLOCK tells whether this process holds the
-// lock; a close clears the word only when it is this process's, after both files are
-// forced to the disk and the load cases it added are listed. The close that begins
-// TLBOPN and FBCFIG only passes to another database (a walk of an assembly's components
-// opens each in turn): where load cases this process added to the database closed wait
-// for their commit, it keeps them, the file's lock and the word, until an open comes back
-// to that database and takes them back, so that no other writer takes the list's end
-// meanwhile; DBCLOS, the close that ends the run's work on a database, lists them. Every
-// end of the run
-// releases this process's own lock while the index file is still open: DBENDS before it
-// closes the files, and a pre-stop action of the process stop for the ends that do not
-// pass through DBENDS. Those two releases make one attempt each: a transfer that fails is
-// let go, without a dialogue and without a second stop. Where the file system refuses
-// such locks, a lock file beside the index file stands for the file's lock (lockfile.h).
-// Where that cannot be had either, the word never stands in for it: an open leaves the
-// word as it is and writes nothing, DBLOCK answers that this process does not hold the
-// lock, a create deletes the index file it made and fails, and writeLockRefusal says why.
+// is read and held until DBCLOS. Word 18 of index page 1 still holds the process id of the
+// writer, 0 when nobody writes, for every other reader of the file and for the refusal
+// (272) that names it. A non-zero word under a free file lock names a writer that ended
+// without closing: the next open takes its lock over with a notice and puts right what it
+// left half done (repairLoadCases). DBLOCK tells whether this process holds the lock; a
+// close clears the word only when it is this process's, after both files are forced to the
+// disk and the load cases it added are listed. The close that begins TLBOPN and FBCFIG
+// only passes to another database (a walk of an assembly's components opens each in turn):
+// where load cases this process added to the database closed wait for their commit, it
+// keeps them, the file's lock and the word, until an open comes back to that database and
+// takes them back, so that no other writer takes the list's end meanwhile; DBCLOS, the
+// close that ends the run's work on a database, lists them. Every end of the run releases
+// this process's own lock while the index file is still open: DBENDS before it closes the
+// files, and a pre-stop action of the process stop for the ends that do not pass through
+// DBENDS. Those two releases make one attempt each: a transfer that fails is let go,
+// without a dialogue and without a second stop. Where the file system refuses such locks,
+// a lock file beside the index file stands for the file's lock (lockfile.h). Where that
+// cannot be had either, the word never stands in for it: an open leaves the word as it is
+// and writes nothing, DBLOCK answers that this process does not hold the lock, a create
+// deletes the index file it made and fails, and writeLockRefusal says why.
 #pragma once
 
 #include <cstdint>
@@ -76,14 +75,14 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 // Opens the database of the model named by the first LENGTH codes of NAME and takes its
 // write lock when no other open holds it (taking over, and putting right, the lock of a
 // writer that ended without closing; taking back the one this process kept across a pass
-// from it). The database open before is closed first as a pass: load cases added to it
-// and waiting for their commit wait on, with its lock. On return BUFFER (one data page of the largest size
-// the database may have) holds data page 1. STATUS 0 open, 1 failed (reported): a file is
-// missing (M001, M002) or cannot be opened (M003, M004), the type code is not 5000..5006
-// (M031), the database kind is not 2 or its levels are not found (E4300), the data file
-// does not belong to the index file (M032), its page size is invalid (M043), the index
-// file cannot be opened again after taking the lock (M003, E4340). Files opened stay
-// open until the next DBCLOS.
+// from it). The database open before is closed first as a pass: load cases added to it and
+// waiting for their commit wait on, with its lock. On return BUFFER (one data page of the
+// largest size the database may have) holds data page 1. STATUS 0 open, 1 failed
+// (reported): a file is missing (M001, M002) or cannot be opened (M003, M004), the type
+// code is not 5000..5006 (M031), the database kind is not 2 or its levels are not found
+// (E4300), the data file does not belong to the index file (M032), its page size is
+// invalid (M043), the index file cannot be opened again after taking the lock (M003,
+// E4340). Files opened stay open until the next DBCLOS.
 void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status);
 
@@ -151,21 +150,22 @@ void DBLOCK(int32_t mode, int32_t& result);
 void LOCKCL(int32_t mode);
 
 // Closes the database, ending the run's work on it: the data file's next-page and
-// free-head words written to its page 1 when a page was handed out since they were last
-// (a reopening hands out no page twice); when the index file is open and this process
-// holds the lock, the index file's words written to its page 1 and both files forced to
-// the disk (fdatasync, when written since they were opened, passes included), then the
-// load cases it added made visible (commitLoadCases: their pages written and forced, then
-// the one write that lists them all) and the lock word released (as LOCKCL(1)), then the
-// index file forced again, and after a create the directory that holds the files. The first write or force that fails stops with 299,
-// writing nothing more of the list: before the write that lists them, the line says that
-// the load cases are not listed (the list stands as before the run, and the run sent
-// again stores them); after it (the lock word's write or the force), it names the model
-// and the load cases that stand in the file. Every data page is written before the first
-// index page the close writes, and a failure among them stops before it. Then
-// the index file closed, the holder forgotten and the file lock released; then the data
-// file closed. A hold kept across a pass on another database whose load cases the run
-// abandoned meanwhile is let go too (its word cleared, its lock released).
+// free-head words written to its page 1 when a page was handed out since they were last (a
+// reopening hands out no page twice); when the index file is open and this process holds
+// the lock, the index file's words written to its page 1 and both files forced to the disk
+// (fdatasync, when written since they were opened, passes included), then the load cases
+// it added made visible (commitLoadCases: their pages written and forced, then the one
+// write that lists them all) and the lock word released (as LOCKCL(1)), then the index
+// file forced again, and after a create the directory that holds the files. The first
+// write or force that fails stops with 299, writing nothing more of the list: before the
+// write that lists them, the line says that the load cases are not listed (the list stands
+// as before the run, and the run sent again stores them); after it (the lock word's write
+// or the force), it names the model and the load cases that stand in the file. Every data
+// page is written before the first index page the close writes, and a failure among them
+// stops before it. Then the index file closed, the holder forgotten and the file lock
+// released; then the data file closed. A hold kept across a pass on another database whose
+// load cases the run abandoned meanwhile is let go too (its word cleared, its lock
+// released).
 void DBCLOS();
 
 // Lets the database go without a dialogue and without a second stop, for the clean-up

@@ -426,18 +426,6 @@ static void sweep(const char* what, long dense, long most) {
   }
 }
 
-/* Whether the file NAME holds the text TEXT. */
-static int fileHolds(const char* name, const char* text) {
-  static char content[65536];
-  size_t n;
-  FILE* f = fopen(name, "rb");
-  if (f == NULL) return 0;
-  n = fread(content, 1, sizeof content - 1, f);
-  fclose(f);
-  content[n] = '\0';
-  return strstr(content, text) != NULL;
-}
-
 /* The answer the host wrote at its end, or -1000. */
 static int hostAnswer(void) {
   static char content[4096];
@@ -456,8 +444,8 @@ static int hostAnswer(void) {
 
 /* Whether the child's end was the host's own: its status, its exit handler, its stream. */
 static int endedAsHost(int end) {
-  return end == HOST_STATUS && fileHolds("hostend.marker", "the host's exit handler ran") &&
-         fileHolds("hostend.lines", "the host's stream flushed at its end");
+  return end == HOST_STATUS && linesWith("hostend.marker", "the host's exit handler ran") > 0 &&
+         linesWith("hostend.lines", "the host's stream flushed at its end") > 0;
 }
 
 /* A create with memory short from points spread across its allocations to the process's
@@ -481,8 +469,8 @@ static void sweepHostEnd(long count) {
       } else if (!endedAsHost(end)) {
         if (wrong++ < 5) printf("host end, allocation %ld on%s: status %d, handler %d, stream %d\n",
                                 n, withoutStop ? ", run open" : "", end,
-                                fileHolds("hostend.marker", "ran"),
-                                fileHolds("hostend.lines", "flushed"));
+                                linesWith("hostend.marker", "ran") > 0,
+                                linesWith("hostend.lines", "flushed") > 0);
       }
     }
   }

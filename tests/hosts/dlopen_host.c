@@ -42,6 +42,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "hostcheck.h"
 #include "kvr7dbio.h"
 
 /* The most thread storage the library may ask for: a few words. */
@@ -67,22 +68,6 @@ enum {
   kWork = 4096,         /* the query session's work array */
   kMostGrowth = 1 << 20 /* bytes of heap or resident memory the cycles may add */
 };
-
-static int failed = 0;
-
-static void expect(int ok, const char* what) {
-  if (!ok) {
-    ++failed;
-    printf("FAILED %s\n", what);
-  }
-}
-
-/* Fills TEXT of LENGTH characters with S, cut or padded with blanks; no NUL. */
-static void pad(char* text, int length, const char* s) {
-  size_t n = strlen(s);
-  memset(text, ' ', (size_t)length);
-  memcpy(text, s, n < (size_t)length ? n : (size_t)length);
-}
 
 /* The exports this host calls, found by name in the library loaded now. */
 struct Exports {
@@ -523,18 +508,6 @@ static void loadShort(const char* path, ArmFn arm, DisarmFn disarm, long n, int 
 static const char* const kLoaderGaveUp[] = {"cannot allocate memory for thread-local data",
                                             "out of memory"};
 
-/* Answers 1 when the file NAME holds TEXT. */
-static int fileHolds(const char* name, const char* text) {
-  char buffer[4096];
-  size_t n;
-  FILE* f = fopen(name, "r");
-  if (f == NULL) return 0;
-  n = fread(buffer, 1, sizeof buffer - 1, f);
-  fclose(f);
-  buffer[n] = '\0';
-  return strstr(buffer, text) != NULL;
-}
-
 /* How a load with memory short ended. */
 enum Ending { kAsChosen, kLoaderEnded, kEnded };
 
@@ -550,7 +523,7 @@ static enum Ending loadEnding(const char* path, ArmFn arm, DisarmFn disarm, long
   if (child < 0 || waitpid(child, &status, 0) != child) return kEnded;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kAsChosen;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127 &&
-      (fileHolds(errors, kLoaderGaveUp[0]) || fileHolds(errors, kLoaderGaveUp[1]))) {
+      (linesWith(errors, kLoaderGaveUp[0]) > 0 || linesWith(errors, kLoaderGaveUp[1]) > 0)) {
     return kLoaderEnded;
   }
   if (WIFSIGNALED(status)) {
