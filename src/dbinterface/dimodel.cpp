@@ -35,7 +35,8 @@ constexpr DatasetKey kLocalSystemKeys[] = {DatasetKey::AxisSystems};
 constexpr int32_t kPointElement = 20;
 
 std::function<void(int32_t)>& dicorProbe() {
-  static std::function<void(int32_t)>& probe = lasting<std::function<void(int32_t)>>([] { return std::function<void(int32_t)>(); });
+  static std::function<void(int32_t)>& probe =
+      lasting<std::function<void(int32_t)>>([] { return std::function<void(int32_t)>(); });
   return probe;
 }
 

@@ -6,12 +6,12 @@
 
 #include "dbinterface/dbside.h"
 #include "dbinterface/dibld.h"
-#include "dbinterface/keptpages.h"
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dilim.h"
 #include "dbinterface/dimsg.h"
 #include "dbinterface/dineu.h"
 #include "dbinterface/dipnr.h"
+#include "dbinterface/keptpages.h"
 #include "dbinterface/ldframe.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/roadstop.h"

@@ -176,8 +176,9 @@ void keptNodesLoaded(int32_t firstId) {
 bool nodePageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t lastUsed) {
   const int32_t entryWords = DBLEVL.nodeEntryWords;
   const std::size_t count =
-      entryWords > 0 ? static_cast<std::size_t>(std::max(lastUsed - DBLEVL.pageHeaderWords, 0) / entryWords)
-                     : 0;
+      entryWords > 0
+          ? static_cast<std::size_t>(std::max(lastUsed - DBLEVL.pageHeaderWords, 0) / entryWords)
+          : 0;
   return keptNodes().table.layOut(kNodeDataset, page, freeHead, next, lastUsed, count);
 }
 
@@ -258,7 +259,8 @@ bool elementPageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t la
 bool keptElementsStand() {
   const BuildModel& m = roadModel();
   if (!m.composed || m.sequences) return false;
-  if (pagesToCompose(kElementDataset) == static_cast<int64_t>(elementPages().table.pages.size())) return true;
+  if (pagesToCompose(kElementDataset) == static_cast<int64_t>(elementPages().table.pages.size()))
+    return true;
   writeComposedPages(kElementDataset);
   return false;
 }

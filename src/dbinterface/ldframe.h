@@ -33,8 +33,8 @@
 #include <unordered_map>
 
 #include "dbinterface/dicnt.h"
-#include "platform/wordat.h"
 #include "modeldb/dbpage.h"
+#include "platform/wordat.h"
 #include "runtime/codtxt.h"  // ISLCPY
 #include "runtime/setget.h"
 

@@ -18,8 +18,8 @@
 //    same code, without a line, until DIINI starts the road again; DISTP answers it and
 //    ends the session.
 // The code: 299 for a database transfer (the line names PAGRD or PAGWR), 298 for every
-// other stop (KVR_IERR_NOT_DETECTED and KVR_IERR_RUN_STOPPED of kvr7dbio.h). Nothing is deleted: a model whose write failed keeps its files as the disk
-// last took them.
+// other stop (KVR_IERR_NOT_DETECTED and KVR_IERR_RUN_STOPPED of kvr7dbio.h). Nothing is
+// deleted: a model whose write failed keeps its files as the disk last took them.
 #pragma once
 
 #include <cstdint>

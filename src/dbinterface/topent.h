@@ -63,7 +63,8 @@ struct NodeEntryHead {
 // Lays out the 4 + 3w words of a node entry at ENTRY: 0, then HEAD's words, then COORDS
 // (x, y, z of w words each, moved bit for bit). The one layout of a node entry: DIPNC
 // builds its pages with it and the page composer composes them with it.
-inline void writeNodeEntry(int32_t* entry, const NodeEntryHead& head, std::span<const int32_t> coords) {
+inline void writeNodeEntry(int32_t* entry, const NodeEntryHead& head,
+                           std::span<const int32_t> coords) {
   entry[0] = 0;
   entry[1] = head.id;
   entry[2] = head.sequence;

@@ -28,10 +28,10 @@
 #include <string>
 #include <type_traits>
 
-#include "exports/install.h"
 #include "dbinterface/distp.h"
 #include "dbinterface/roadstop.h"
 #include "dbinterface/runowner.h"
+#include "exports/install.h"
 #include "kvr7dbio.h"
 #include "modelquery/session.h"
 #include "modelquery/sessionowner.h"

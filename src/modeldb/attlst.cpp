@@ -100,7 +100,8 @@ void refresh() {
     gIndex.file = gRegHed.file;
     gIndex.array = array;
   }
-  static std::vector<int32_t>& chunk = lasting<std::vector<int32_t>>([] { return std::vector<int32_t>(); });
+  static std::vector<int32_t>& chunk =
+      lasting<std::vector<int32_t>>([] { return std::vector<int32_t>(); });
   while (gIndex.indexed < n) {
     const int32_t from = gIndex.indexed + 1;
     const auto count = static_cast<int32_t>(std::min<int64_t>(kChunk, int64_t{n} - from + 1));

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The writer routines of DBLEVL (modeldb/dblevl.h) for the floors above the model database.
 
+#include "modeldb/dblevl.h"
+
 #include <cassert>
 #include <cstdint>
 
-#include "modeldb/dblevl.h"
 #include "modeldb/own/dblevl.h"
 
 namespace kvr {

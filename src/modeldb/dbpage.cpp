@@ -3,6 +3,8 @@
 // the page checks, page allocation, the page-buffer slots of the loaders and the data page
 // size. The held pages that the data file's transfers go through are heldpages.cpp's.
 
+#include "modeldb/dbpage.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -11,12 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "modeldb/dblevl.h"
 #include "modeldb/dbfiles.h"
-#include "modeldb/dbpage.h"
+#include "modeldb/dblevl.h"
 #include "modeldb/idxlay.h"
-#include "modeldb/own/dbfiles.h"
 #include "modeldb/own/ctlrec.h"
+#include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/own/dbpage.h"
 #include "modeldb/own/idxlay.h"

@@ -5,11 +5,12 @@
 // The stores behind the tables are composed once, on first use, and are read-only after
 // that: every call of a level hands out the same records.
 
+#include "modeldb/descriptors.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "modeldb/descriptors.h"
 #include "platform/fmtedit.h"
 #include "platform/lasting.h"
 

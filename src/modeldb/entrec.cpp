@@ -172,7 +172,8 @@ void ELCONN(int32_t id, std::span<int32_t> nodes, int32_t& nnod, int32_t& shape,
   }
   // Nodes beyond M would be dropped without a word.
   if (nnod < 0 || nnod > m || nnod > room || SHPNOD(ShapeCode{shape}) > m) return;
-  static std::vector<int32_t>& record = lasting<std::vector<int32_t>>([] { return std::vector<int32_t>(); });
+  static std::vector<int32_t>& record =
+      lasting<std::vector<int32_t>>([] { return std::vector<int32_t>(); });
   record.assign(static_cast<size_t>(m) + 1, 0);
   record[0] = -shape;
   for (int32_t i = 1; i <= nnod; ++i) record[static_cast<size_t>(i)] = nodes[static_cast<size_t>(i - 1)];

@@ -3,6 +3,8 @@
 // buffers, the pages held, the gathered run, the pages composed when wanted, and the
 // checks of their invariants.
 
+#include "modeldb/heldpages.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -20,7 +22,6 @@
 
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
-#include "modeldb/heldpages.h"
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/pagelayer.h"
 #include "platform/lasting.h"
@@ -44,8 +45,8 @@ struct PageArena {
     std::vector<int32_t*> idle;  // buffers given back, the last given at the back
     std::size_t carved = 0;      // buffers handed out from the unit's start
     std::size_t inUse = 0;
-    bool listed = false;         // in PARTIAL
-    bool retired = false;        // of an earlier shape: hands out nothing more
+    bool listed = false;   // in PARTIAL
+    bool retired = false;  // of an earlier shape: hands out nothing more
   };
   std::size_t words = 0;   // of a page
   std::size_t stride = 0;  // bytes from a buffer to the next: the page's on whole system pages
@@ -224,8 +225,8 @@ struct HeldPages {
 
   int64_t pageBytes() const { return int64_t{size} * 4; }
   int32_t runCapacity() const {
-    return static_cast<int32_t>(std::max<int64_t>(1, (kGatheredRunBytes + pageBytes() - 1) /
-                                                         std::max<int64_t>(pageBytes(), 1)));
+    return static_cast<int32_t>(std::max<int64_t>(
+        1, (kGatheredRunBytes + pageBytes() - 1) / std::max<int64_t>(pageBytes(), 1)));
   }
   bool active() const { return state != HoldingState::NotHolding; }
   // Pages are held anew only in HOLDING.
@@ -271,7 +272,8 @@ void checkHeldPages(HeldCheck check) {
   KVR_HELD_CHECK(h.peakHeldBytes >= h.heldBytes, 0);
   KVR_HELD_CHECK(h.runPages == static_cast<int32_t>(h.run.size()), h.runFirst);
   KVR_HELD_CHECK(h.order.capacity() >= h.pages.size(), 0);
-  KVR_HELD_CHECK(h.composeOwed >= 0 && h.composeOwed <= static_cast<int64_t>(h.composable.size()), 0);
+  KVR_HELD_CHECK(h.composeOwed >= 0 && h.composeOwed <= static_cast<int64_t>(h.composable.size()),
+                 0);
   if (!h.active()) {
     KVR_HELD_CHECK(h.pages.empty() && h.runPages == 0 && h.composable.empty(), 0);
   }
@@ -341,8 +343,8 @@ class PageWrites {
  public:
   explicit PageWrites(bool quiet, bool held = false) : quiet_(quiet), held_(held) {}
   void add(int32_t page, const int32_t* words) {
-    if (count_ > 0 && (int64_t{first_} + static_cast<int64_t>(count_) != page ||
-                       count_ == pages_.size())) {
+    if (count_ > 0 &&
+        (int64_t{first_} + static_cast<int64_t>(count_) != page || count_ == pages_.size())) {
       write();
     }
     if (count_ == 0) first_ = page;
@@ -495,7 +497,8 @@ bool writeComposed(int32_t cls, bool drop, bool quiet) {
       if (c.inFile || (cls != 0 && c.cls != cls)) continue;
       const HeldPages::Composer* composer = h.composerOf(c.cls);
       if (composer == nullptr) continue;
-      if (count > 0 && (int64_t{first} + static_cast<int64_t>(count) != page || count == capacity)) {
+      if (count > 0 &&
+          (int64_t{first} + static_cast<int64_t>(count) != page || count == capacity)) {
         write();
       }
       if (count == 0) first = page;
@@ -600,8 +603,7 @@ void dropHeld() {
 
 // Puts page PAGE into the gathered run, which is written first when the page does not
 // follow it, and after when it is full: the words WORDS, or the page buffer OWNED whole.
-void gather(int32_t page, std::span<const int32_t> words,
-            PageBuffer owned = nullptr) {
+void gather(int32_t page, std::span<const int32_t> words, PageBuffer owned = nullptr) {
   HeldPages& h = held();
   if (!h.inRun(page)) {
     if (h.runPages > 0 &&
@@ -730,8 +732,8 @@ bool heldTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
   if (direction == RecordIo::Write) {
     // The page composed in place becomes the page held or gathered as it is.
     PageBuffer owned;
-    if (h.draft && buffer.data() == h.draft.get() && h.draftNumber == page &&
-        h.draftClass == cls && found == h.pages.end() && !h.inRun(page)) {
+    if (h.draft && buffer.data() == h.draft.get() && h.draftNumber == page && h.draftClass == cls &&
+        found == h.pages.end() && !h.inRun(page)) {
       owned = std::move(h.draft);
     } else if (h.draftNumber == page) {
       // The page written from elsewhere, or as another class, is the draft's no more: a
@@ -824,8 +826,7 @@ void holdDataPages(std::span<const int32_t> classes) {
 void releaseHeldPages(int32_t cls) {
   HeldPages& h = held();
   if (h.pages.empty()) return;
-  writeHeld([cls](int32_t, const HeldPage& p) { return p.cls == cls; },
-            true, false);
+  writeHeld([cls](int32_t, const HeldPage& p) { return p.cls == cls; }, true, false);
   checkHeldPages();
 }
 
@@ -932,8 +933,7 @@ bool endHeldPages(bool quiet) {
 std::span<int32_t> draftPage(int32_t cls, int32_t page) {
   HeldPages& h = held();
   if (h.draft || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) return {};
-  if (!holdingServes(gDbFiles.slot(kDataFileSlot)) || h.pages.count(page) != 0 ||
-      h.inRun(page)) {
+  if (!holdingServes(gDbFiles.slot(kDataFileSlot)) || h.pages.count(page) != 0 || h.inRun(page)) {
     return {};
   }
   h.draft = h.buffer();

@@ -125,13 +125,14 @@ namespace kvr {
 // the file at once. The pages' memory is the run's (platform/memory.h): a page no longer
 // held or gathered leaves it to the next pages, and a unit of it with no page in use goes
 // back to the run's memory, for the streams and the display build's arrays; none goes back
-// to the system before the run ends. When the pages held would pass the limit (kHeldPageLimitBytes, or what
-// setHeldPageLimit set), the run holds no more pages: those held stay held for the reads
-// that come (until retired, released or closed), the others go to the file as they come
-// and are read from it; the pages composed when wanted stay so. Where no memory can be
-// had, every page held is written and dropped. Held and gathered pages are written by the calling thread when they go out, each
-// run of consecutive pages in one gathered write (io::writeDirectRecords); a failed write
-// of them fails there as PAGWR does, naming the first page of the write.
+// to the system before the run ends. When the pages held would pass the limit
+// (kHeldPageLimitBytes, or what setHeldPageLimit set), the run holds no more pages: those
+// held stay held for the reads that come (until retired, released or closed), the others
+// go to the file as they come and are read from it; the pages composed when wanted stay
+// so. Where no memory can be had, every page held is written and dropped. Held and
+// gathered pages are written by the calling thread when they go out, each run of
+// consecutive pages in one gathered write (io::writeDirectRecords); a failed write of them
+// fails there as PAGWR does, naming the first page of the write.
 inline constexpr int64_t kGatheredRunBytes = int64_t{1} << 20;
 inline constexpr int64_t kHeldPageLimitBytes = int64_t{1} << 30;
 

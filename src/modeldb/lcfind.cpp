@@ -6,10 +6,10 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-#include <string_view>
 
 #include "modeldb/codcmp.h"
 #include "modeldb/ctlrec.h"
@@ -441,33 +441,36 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
   int32_t matchPage = 0, matchEntry = 0, matchPosition = 0;
   LoadCaseName full{};
   int32_t lastPage = 0;
-  walkControlChain(kLoadCaseClass, head, lastPage, [&](int32_t page, int32_t entry) {
-    ++position;
-    const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
-    if (endsList(state, page, entry)) return ChainStep::Stop;
-    if (!inUse(state, page, entry)) return ChainStep::NextEntry;
-    int32_t r = -1;
-    CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
-    if (r < 0) return ChainStep::NextEntry;
-    if (number != kAnyLoadCaseNumber && gCtlRec.word(kLoadCaseClass, kNumberWord) != number) {
-      return ChainStep::NextEntry;
-    }
-    if (r == 0) {
-      exact = true;
-      return ChainStep::Stop;
-    }
-    const std::span<int32_t> stored = storedName();
-    if (matched == 0) {
-      matched = r;
-      matchPage = page;
-      matchEntry = entry;
-      matchPosition = position;
-      std::copy(stored.begin(), stored.end(), full.begin());
-    } else if (matched > 0 && !std::equal(stored.begin(), stored.end(), full.begin())) {
-      matched = -matched;
-    }
-    return ChainStep::NextEntry;
-  }, pendingLink());
+  walkControlChain(
+      kLoadCaseClass, head, lastPage,
+      [&](int32_t page, int32_t entry) {
+        ++position;
+        const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
+        if (endsList(state, page, entry)) return ChainStep::Stop;
+        if (!inUse(state, page, entry)) return ChainStep::NextEntry;
+        int32_t r = -1;
+        CODCMP(storedName(), 1, kNameCodes, line, first, last, r);
+        if (r < 0) return ChainStep::NextEntry;
+        if (number != kAnyLoadCaseNumber && gCtlRec.word(kLoadCaseClass, kNumberWord) != number) {
+          return ChainStep::NextEntry;
+        }
+        if (r == 0) {
+          exact = true;
+          return ChainStep::Stop;
+        }
+        const std::span<int32_t> stored = storedName();
+        if (matched == 0) {
+          matched = r;
+          matchPage = page;
+          matchEntry = entry;
+          matchPosition = position;
+          std::copy(stored.begin(), stored.end(), full.begin());
+        } else if (matched > 0 && !std::equal(stored.begin(), stored.end(), full.begin())) {
+          matched = -matched;
+        }
+        return ChainStep::NextEntry;
+      },
+      pendingLink());
 
   if (exact) {
     result = kLoadCaseExact;
@@ -881,27 +884,30 @@ void repairLoadCases(bool tookOver) {
   int32_t listed = 0;
   int32_t last = 0;
   if (head > 0) {
-    walkControlChain(kLoadCaseClass, head, last, [&](int32_t page, int32_t entry) {
-      const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
-      if (endsList(state, page, entry)) return ChainStep::Stop;
-      if (!inUse(state, page, entry)) return ChainStep::Next;
-      // The load cases this process is adding are its own, not a writer's that ended.
-      if (tookOver && state > 0) {
-        // Without its first attribute record the load case was never whole.
-        const std::string name = loadCaseName();
-        const std::array<int32_t, kIndexPageSize> held = gPgCur.words;
-        const bool whole = repairAttributeChain(name, bound);
-        gPgCur.words = held;
-        if (!whole) {
-          S104W1(kDeleted);
-          CRPUT(kLoadCaseClass);
-          dbNotice("UNFINISHED LOAD CASE REMOVED", name, 0);
-          return ChainStep::Next;
-        }
-      }
-      ++listed;
-      return ChainStep::NextEntry;
-    }, pendingLink());
+    walkControlChain(
+        kLoadCaseClass, head, last,
+        [&](int32_t page, int32_t entry) {
+          const int32_t state = gCtlRec.word(kLoadCaseClass, kStateWord);
+          if (endsList(state, page, entry)) return ChainStep::Stop;
+          if (!inUse(state, page, entry)) return ChainStep::Next;
+          // The load cases this process is adding are its own, not a writer's that ended.
+          if (tookOver && state > 0) {
+            // Without its first attribute record the load case was never whole.
+            const std::string name = loadCaseName();
+            const std::array<int32_t, kIndexPageSize> held = gPgCur.words;
+            const bool whole = repairAttributeChain(name, bound);
+            gPgCur.words = held;
+            if (!whole) {
+              S104W1(kDeleted);
+              CRPUT(kLoadCaseClass);
+              dbNotice("UNFINISHED LOAD CASE REMOVED", name, 0);
+              return ChainStep::Next;
+            }
+          }
+          ++listed;
+          return ChainStep::NextEntry;
+        },
+        pendingLink());
   }
   loadCaseIndex().forget();
   // An assembly's counter starts from its first component's, which its summary record

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/cmdline.h"
-#include "platform/lasting.h"
 
 #include <fstream>
 #include <iterator>
 #include <optional>
+
+#include "platform/lasting.h"
 
 namespace kvr {
 namespace {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dirlist.h"
-#include "platform/lasting.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -8,6 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
+
+#include "platform/lasting.h"
 
 namespace kvr::os {
 namespace {

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/exedir.h"
-#include "platform/lasting.h"
 
 #include <unistd.h>
 
 #include <vector>
 
+#include "platform/lasting.h"
+
 namespace kvr::os {
 namespace {
 
 std::optional<std::string>& exedirOverride() {
-  static std::optional<std::string>& dir = lasting<std::optional<std::string>>([] { return std::optional<std::string>(); });
+  static std::optional<std::string>& dir =
+      lasting<std::optional<std::string>>([] { return std::optional<std::string>(); });
   return dir;
 }
 

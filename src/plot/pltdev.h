@@ -4,17 +4,17 @@
 // them when it is opened, each graphics driver saves them at its opcode 1 and gives them
 // back at its opcode 2).
 //
-// The device words, in block order: the colour table number (opcode 35), the colour
-// count, the current colour (opcode 10), the current object kind (opcode 25; 0 once the
-// console opens: it chooses the writer of the message lines), a further word and the
-// current line attribute (opcode 11); a word 1 and the selected transformation (opcode 31, 1 meaning no
-// mapping); the character cells across and down the page; the character height and
-// width as reals; the picture window, which each driver maps onto its page at opcode 1;
-// the coordinate limits; the defined transformation, its number and window (opcode 33);
-// the mapping of a transformation other than 1 (scale, x and y origin, x and y offset:
-// set by no routine of the library, 0 at load); the cell height and width as integers;
-// the page extents (the screen, set when the console opens); the second colour count;
-// the character size number (opcode 12); three words 7.0 and three words 9.0.
+// The device words, in block order: the colour table number (opcode 35), the colour count,
+// the current colour (opcode 10), the current object kind (opcode 25; 0 once the console
+// opens: it chooses the writer of the message lines), a further word and the current line
+// attribute (opcode 11); a word 1 and the selected transformation (opcode 31, 1 meaning no
+// mapping); the character cells across and down the page; the character height and width
+// as reals; the picture window, which each driver maps onto its page at opcode 1; the
+// coordinate limits; the defined transformation, its number and window (opcode 33); the
+// mapping of a transformation other than 1 (scale, x and y origin, x and y offset: set by
+// no routine of the library, 0 at load); the cell height and width as integers; the page
+// extents (the screen, set when the console opens); the second colour count; the character
+// size number (opcode 12); three words 7.0 and three words 9.0.
 #pragma once
 
 #include <array>

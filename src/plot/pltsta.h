@@ -29,9 +29,9 @@ void writeMessageLineByObjectKind(int32_t flag, FText text);
 // (PLTCAP word 8) takes them.
 bool putRecordOperand(int32_t opcode, int32_t operand);
 
-// Puts the message box, the message line writer and the menu prompt (MENPRM) into gConsoleHooks (installPlotHooks
-// runs it; so do the tests of the floors below, which have the plot blocks but not the
-// plot devices).
+// Puts the message box, the message line writer and the menu prompt (MENPRM) into
+// gConsoleHooks (installPlotHooks runs it; so do the tests of the floors below, which have
+// the plot blocks but not the plot devices).
 void fillConsoleHooks();
 
 }  // namespace kvr

@@ -30,12 +30,12 @@ enum class FileKind {
 
 // Where the record length of a direct-access open comes from.
 enum class RecordLength {
-  None,           // 0: the generic open takes its own default
-  IndexPage,      // 100 words, the index-file page
-  DataPage,       // the data-file page size, given by the file's opener
-  ModelPage,      // the model page size of DBPARM (product of its two factors)
-  RecordWord,     // the record-length word of DBPARM
-  Fixed1000,      // 1000 words
+  None,        // 0: the generic open takes its own default
+  IndexPage,   // 100 words, the index-file page
+  DataPage,    // the data-file page size, given by the file's opener
+  ModelPage,   // the model page size of DBPARM (product of its two factors)
+  RecordWord,  // the record-length word of DBPARM
+  Fixed1000,   // 1000 words
 };
 
 // How the default extension is chosen.

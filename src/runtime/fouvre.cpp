@@ -143,8 +143,8 @@ std::string trimBoth(std::string_view s) {
 
 }  // namespace
 
-void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t form,
-            int32_t mode, int32_t& status, int32_t pageWords) {
+void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t form, int32_t mode,
+            int32_t& status, int32_t pageWords) {
   status = 0;
   if (type < -kLastFileType || type > kLastFileType) {
     status = 1;

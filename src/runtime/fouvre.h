@@ -33,8 +33,8 @@ namespace kvr {
 // Types 1, 2, 10 and 11, the host's terminal units, are only marked open (status 0).
 // PAGE_WORDS is the record length of type 8, the data file, whose page size its opener
 // (the page layer) alone knows; no other type takes it.
-void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t form,
-            int32_t mode, int32_t& status, int32_t pageWords = 0);
+void FOUVRE(int32_t type, std::span<const int32_t> name, int32_t count, int32_t form, int32_t mode,
+            int32_t& status, int32_t pageWords = 0);
 
 // Appends the default extension of TYPE to the first LENGTH characters of NAME when they
 // have none, and applies NAMCAS when they hold no "/"; LENGTH is updated. The text is cut

@@ -17,7 +17,6 @@ void setFileTypeUnit(int32_t type, int32_t unit) {
 
 void markFileTypeClosed(int32_t type) { gIoUnit.openFlag(type) = 0; }
 
-
 void setModelPageFactors(int32_t factor1, int32_t factor2) {
   gIoUnit.dbparm.pageFactor1 = factor1;
   gIoUnit.dbparm.pageFactor2 = factor2;

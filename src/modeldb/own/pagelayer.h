@@ -22,8 +22,7 @@ inline std::span<int32_t> firstWords(std::span<int32_t> buffer, int64_t n) {
 // STATUS: writes the " !RANDIO Error:" line to the log file; inside a guest call notes the
 // cause and stops. Outside one it asks the operator, and returns when the transfer is to
 // be retried; a confirmed Abort ends the run.
-void transferFailed(int32_t status, int64_t record, int32_t size, RecordIo direction,
-                    int32_t unit);
+void transferFailed(int32_t status, int64_t record, int32_t size, RecordIo direction, int32_t unit);
 
 // Runs ATTEMPT, a transfer of record RECORD (SIZE words) of UNIT, through the dialogue of
 // RANDIO until it succeeds: a failure inside a guest call stops, outside one the operator
