@@ -496,6 +496,27 @@ bool readIndexHeader(int32_t& typeCode) {
   return true;
 }
 
+// Word 18 of the open index file as the disk holds it; 0 when page 1 cannot be read.
+int32_t lockWordOnDisk() {
+  IndexPage page{};
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
+  return page[kLockWord - 1];
+}
+
+// True when a lock file stands for the lock just won and the lock word names another
+// process of this host that has the index file open: a writer that reached the model by
+// a name in another directory (a hard link), whose lock file is not this one. One whose
+// descriptors cannot be seen (another user's) is taken to write it too. The word of a
+// process that is gone, or that runs without the file open (its id given to another
+// process since, or a process of another machine), is taken over as before.
+bool liveWriterByAnotherName() {
+  if (!writeLock().byLockFile()) return false;
+  const int32_t word = lockWordOnDisk();
+  if (word <= 0 || word == os::processId()) return false;
+  const io::FileWriter writer = writeLock().writerOf(word);
+  return writer == io::FileWriter::Holds || writer == io::FileWriter::Unknown;
+}
+
 // The lock of the index file between processes, asked for before index page 1 is read:
 // its next-page and free-head words are then those of the last writer, whose pages no
 // other writer can hand out meanwhile. LockState says what came of it.
@@ -520,19 +541,16 @@ void askWriteLock() {
   lockState() = taken == io::kIosOk       ? LockState::Held
                 : taken == io::kIosLocked ? LockState::Busy
                                           : LockState::Refused;
+  if (lockState() == LockState::Held && liveWriterByAnotherName()) {
+    writeLock().release();
+    lockState() = LockState::Busy;
+  }
   refusalText() = lockState() == LockState::Refused ? writeLock().refusal() : std::string();
   if (lockState() == LockState::Refused && refusalText().empty()) {
     refusalText() = "the write lock of " +
                     io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
                     " cannot be had";
   }
-}
-
-// Word 18 of the open index file as the disk holds it; 0 when page 1 cannot be read.
-int32_t lockWordOnDisk() {
-  IndexPage page{};
-  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
-  return page[kLockWord - 1];
 }
 
 // Another open holds the lock: the process that holds it, for the refusal that names it.

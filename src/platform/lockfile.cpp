@@ -2,19 +2,26 @@
 // Lock files beside a file, for file systems that refuse record locks.
 #include "platform/lockfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -396,7 +403,96 @@ bool locksRefused(int error) {
   return error == EINVAL || error == ENOSYS || error == ENOLCK || error == EOPNOTSUPP;
 }
 
-std::string lockFileOf(const std::string& path) { return path + ".lock"; }
+namespace {
+
+// NAME names the file that OPEN describes.
+bool namesFile(const std::string& name, const struct stat& open) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && st.st_dev == open.st_dev && st.st_ino == open.st_ino;
+}
+
+// PATH made absolute from the working directory; PATH itself when that cannot be read.
+std::string absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::array<char, PATH_MAX> cwd{};
+  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
+  const std::string dir(cwd.data());
+  return (dir == "/" ? dir : dir + "/") + path;
+}
+
+}  // namespace
+
+std::string lockFileOf(int fd, const std::string& path) {
+  struct stat open {};
+  const bool known = fd >= 0 && ::fstat(fd, &open) == 0;
+  // The name the kernel keeps for the open file: absolute, every link resolved.
+  if (known) {
+    std::array<char, PATH_MAX> link{};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(self.c_str(), link.data(), link.size() - 1);
+    if (n > 0 && link[0] == '/') {
+      const std::string resolved(link.data(), static_cast<size_t>(n));
+      if (namesFile(resolved, open)) return resolved + ".lock";
+    }
+  }
+  std::array<char, PATH_MAX> real{};
+  if (::realpath(path.c_str(), real.data()) != nullptr) {
+    const std::string resolved(real.data());
+    if (!known || namesFile(resolved, open)) return resolved + ".lock";
+  }
+  return absolute(path) + ".lock";
+}
+
+int claimOnHost(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return kClaimNone;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // The abstract namespace: the name starts with a zero byte and is no file.
+  const int length = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1,
+                                   "kvr7dbio.lock.%llx.%llx",
+                                   static_cast<unsigned long long>(file.st_dev),
+                                   static_cast<unsigned long long>(file.st_ino));
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) {
+    if (errno == ENOMEM || errno == ENOBUFS) throw std::bad_alloc();
+    return kClaimNone;
+  }
+  const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&address), size) == 0) return s;
+  const int error = errno;
+  ::close(s);
+  if (error == EADDRINUSE) return kClaimHeld;
+  if (error == ENOMEM || error == ENOBUFS) throw std::bad_alloc();
+  return kClaimNone;
+}
+
+FileWriter writerOfFile(int32_t pid, int fd) {
+  const auto gone = [pid] { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
+  if (pid <= 0 || gone()) return FileWriter::Gone;
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return FileWriter::Unknown;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* open = ::opendir(dir.c_str());
+  if (open == nullptr) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    // Ended meanwhile, or its descriptors are not to be seen from here.
+    return gone() ? FileWriter::Gone : FileWriter::Unknown;
+  }
+  FileWriter found = FileWriter::NotOpen;
+  while (const dirent* entry = ::readdir(open)) {
+    if (entry->d_name[0] == '.') continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(open), entry->d_name, &st, 0) == 0 && st.st_dev == file.st_dev &&
+        st.st_ino == file.st_ino) {
+      found = FileWriter::Holds;
+      break;
+    }
+  }
+  ::closedir(open);
+  if (found == FileWriter::NotOpen && gone()) return FileWriter::Gone;
+  return found;
+}
 
 int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId) {
   refusal.clear();

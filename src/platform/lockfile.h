@@ -28,6 +28,15 @@
 // put in place and judged the same way, so that of two processes that found the same
 // dead holder only one removes its file.
 //
+// The lock file is named from the file itself, not from the name it was opened by: its
+// directory and name with every symbolic link resolved, as an absolute path. Every writer
+// that reaches the file through a symbolic link, a linked directory or a relative name
+// from another working directory therefore finds the same lock file, and the release
+// finds it whatever the working directory is by then. A second name that is a hard link
+// in another directory shares no lock file: writerOfFile tells whether the process that a
+// model's own word names still writes it, and claimOnHost keeps a second writer of this
+// host out whatever the name.
+//
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be
 // made (a directory this process may not write, no space, no quota) the take is refused
@@ -42,8 +51,31 @@ namespace kvr::io {
 // True for the errno with which fcntl says that the file system has no record locks.
 bool locksRefused(int error);
 
-// The lock file of the file PATH.
-std::string lockFileOf(const std::string& path);
+// The lock file of the file open on descriptor FD by the name PATH: the file's resolved
+// absolute path and ".lock". Where the file cannot be found again by a resolved name (a
+// directory on the way that may not be read, a name gone meanwhile), PATH made absolute.
+std::string lockFileOf(int fd, const std::string& path);
+
+// What a process of this host is to the file open on descriptor FD.
+enum class FileWriter {
+  Gone,       // no process of this PID namespace has the id
+  Holds,      // it runs and has the file open
+  NotOpen,    // it runs and has the file nowhere open: the id was given to another process
+  Unknown,    // it runs, and what it has open cannot be seen from here (another user's)
+};
+// Process PID (positive) as FD's file's writer.
+FileWriter writerOfFile(int32_t pid, int fd);
+
+// The claim of this host on the file open on descriptor FD, beside its lock file: a socket
+// bound to a name of the abstract namespace made from the file's device and inode, which
+// no file system keeps and the kernel lets go with the process however it ends. Every
+// writer of this host that reaches the file, by whatever name, asks for the same name,
+// and only one has it. Answers the socket, which holds the claim until it is closed;
+// kClaimHeld when another process of this host holds it; kClaimNone when no such socket
+// can be had here (then the lock file and the model's own word decide).
+inline constexpr int kClaimHeld = -1;
+inline constexpr int kClaimNone = -2;
+int claimOnHost(int fd);
 
 // Takes the lock file LOCKFILE: kIosOk taken; kIosLocked when a live holder of this host
 // and PID namespace keeps it (or such a process is taking over a dead one's), HOLDERID

@@ -1084,17 +1084,46 @@ int32_t FileLock::take(int32_t unit) {
     return kIosOk;
   }
   const int e = errno;
-  ::close(fd);
   if (locksRefused(e)) {
-    // Without a lock two writers would both be admitted: the lock file decides.
-    const std::string lockFile = lockFileOf(u->name);
-    const int32_t taken = takeLockFile(lockFile, refusal_, holder_);
-    if (taken == kIosOk) {
-      lockFile_ = lockFile;
-      heldLocks().push_back(this);
+    // Without a lock two writers would both be admitted: the lock file decides. The
+    // descriptor stays open while the lock is held, so that a writer reaching the file
+    // by another name sees that this process has it open (writerOfFile).
+    int32_t taken = kIosOpenError;
+    try {
+      const std::string lockFile = lockFileOf(fd, u->name);
+      // Room in the list first: a lock file taken is listed without a failure.
+      heldLocks().reserve(heldLocks().size() + 1);
+      taken = takeLockFile(lockFile, refusal_, holder_);
+      // A writer of this host that reached the file by a name in another directory holds
+      // a lock file of its own, and the claim of this host on the file.
+      int claim = kClaimNone;
+      if (taken == kIosOk) {
+        try {
+          claim = claimOnHost(fd);
+        } catch (...) {
+          releaseLockFile(lockFile);
+          throw;
+        }
+        if (claim == kClaimHeld) {
+          releaseLockFile(lockFile);
+          taken = kIosLocked;
+        }
+      }
+      if (taken == kIosOk) {
+        heldLocks().push_back(this);
+        lockFile_ = lockFile;
+        fd_ = fd;
+        claim_ = claim;
+        return kIosOk;
+      }
+    } catch (...) {
+      ::close(fd);
+      throw;
     }
+    ::close(fd);
     return taken;
   }
+  ::close(fd);
   if (e == EAGAIN || e == EACCES) return kIosLocked;
   refusal_ = "the record lock of " + u->name + " cannot be taken: " + std::strerror(e);
   return kIosOpenError;
@@ -1103,11 +1132,19 @@ int32_t FileLock::take(int32_t unit) {
 void FileLock::release() {
   if (!held()) return;
   std::erase(heldLocks(), this);
-  if (!lockFile_.empty()) {
+  const bool recordLock = lockFile_.empty();
+  if (!recordLock) {
     releaseLockFile(lockFile_);
     lockFile_.clear();
   }
   if (fd_ < 0) return;
+  if (!recordLock) {
+    if (claim_ >= 0) ::close(claim_);
+    claim_ = -1;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
   // Unlocked before the close: the unit's own descriptor may share the open file
   // description, which would otherwise keep the lock.
   struct flock unlock {};
@@ -1120,6 +1157,8 @@ void FileLock::release() {
 
 void FileLock::dropCopy() {
   lockFile_.clear();  // the parent's lock file, left for the parent to remove
+  if (claim_ >= 0) ::close(claim_);  // the claim stays the parent's while it keeps its copy
+  claim_ = -1;
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lockfile.h"
+
 namespace kvr::io {
 
 // The IOSTAT table. Each code is named once; the numbers are the ones the message texts
@@ -231,8 +233,10 @@ int64_t directReadBytes();
 // that asks for it, in this process or in another one; nothing else is kept from the file.
 // On a network file system it excludes other machines only where the file system passes
 // such locks to its server. Where the file system refuses such locks, a lock file beside
-// the file stands for it (lockfile.h); it goes with release() or the object, and a
-// process that ends without either leaves it to be taken over.
+// the file stands for it (lockfile.h), named from the file's resolved path, with the
+// claim of this host on the file, which keeps out a writer of this host that reaches it
+// by another name; it goes with release() or the object, and a process that ends without
+// either leaves the lock file to be taken over.
 class FileLock {
  public:
   FileLock() = default;
@@ -257,10 +261,18 @@ class FileLock {
   // with the parent.
   void dropCopy();
   bool held() const { return fd_ >= 0 || !lockFile_.empty(); }
+  // True while a lock file stands for the lock: a writer that reaches the file by a name
+  // in another directory (a hard link) takes a lock file of its own, and only what the
+  // file itself records tells it of this one.
+  bool byLockFile() const { return !lockFile_.empty(); }
+  // What process PID is to the locked file (lockfile.h): held, the lock keeps the file
+  // open, so that another process sees that this one writes it.
+  FileWriter writerOf(int32_t pid) const { return writerOfFile(pid, fd_); }
 
  private:
   int fd_ = -1;
   std::string lockFile_;  // the lock file held, where the file system refuses locks
+  int claim_ = -1;        // with it, the claim of this host on the file (claimOnHost)
   std::string refusal_;
   int32_t holder_ = 0;
 };

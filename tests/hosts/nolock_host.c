@@ -40,6 +40,7 @@
 #endif
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -77,7 +78,8 @@ static int awaitFile(const char* path, int seconds) {
 /* append DIR CASE MESSAGES ANSWER [nobody|hold]: in DIR, append load case CASE with the
    message file MESSAGES, and leave the first code that was not 0 in ANSWER. "nobody"
    runs as the user nobody; "create" creates the model instead; "hold" keeps the model open, after the first attribute,
-   until a file "release" appears, saying so with a file "held". */
+   until a file "release" appears, saying so with a file "held"; "away" changes into the
+   directory above DIR after the first attribute, and back into DIR after its close. */
 static int writerStep(int argc, char** argv) {
   const char* mode = argc > 6 ? argv[6] : "";
   int32_t code, unit;
@@ -100,8 +102,10 @@ static int writerStep(int argc, char** argv) {
     if (f != NULL) fclose(f);
     if (!awaitFile("release", SECONDS)) code = kvwFirst(code, -2);
   }
+  if (strcmp(mode, "away") == 0 && chdir("..") != 0) code = kvwFirst(code, -3);
   code = kvwFirst(code, kvwAttribute(argv[3], "TEMP", 1, NODES));
   code = kvwFirst(code, kvwStop(1));
+  if (strcmp(mode, "away") == 0 && chdir(argv[2]) != 0) return 3;
   kvwAnswer(argv[5], code);
   return 0;
 }
@@ -122,13 +126,17 @@ static int sameBytes(const char* a, const char* b) {
   return same;
 }
 
-/* Environment of the writers: no record locks, and LOCKFILE_FAIL (or nothing) on the make
-   of the lock files. */
+/* Set while the writers run with the record locks of the file system, as a local disk
+   grants them; the other cases refuse them as a cluster file system does. */
+static int gRecordLocks = 0;
+
+/* Environment of the writers: no record locks (unless gRecordLocks), and LOCKFILE_FAIL
+   (or nothing) on the make of the lock files. */
 static void writerEnvironment(const char* lockFileFail) {
   const char* shim = getenv("KVR_PAGEFAULT_SHIM");
   setenv("LD_PRELOAD", shim != NULL ? shim : "", 1);
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  setenv("KVR_LOCK_REFUSE", "EINVAL", 1);
+  setenv("KVR_LOCK_REFUSE", gRecordLocks ? "" : "EINVAL", 1);
   if (lockFileFail != NULL) {
     setenv("KVR_LOCKFILE_FAIL", lockFileFail, 1);
   } else {
@@ -676,6 +684,130 @@ static void twoNamespaces(void) {
   expect(holdsLoadCase(dir, "NSA") && holdsLoadCase(dir, "NSC"), "both load cases stand whole");
 }
 
+/* How the second writer reaches the model of the first. */
+typedef struct {
+  const char* name;
+  const char* how; /* "same", "symlink" (links to both files), "linkdir" (a link to the
+                      directory), "hardlink" (hard links in another directory) */
+} Naming;
+
+/* The model in DIR/first, and its second name in DIR/second as C says. */
+static void twoNames(const char* dir, const Naming* c) {
+  char first[1100], second[1100], from[1100], to[1100];
+  const char* ext[] = {"M71", "V71"};
+  int k;
+  removeDir(dir);
+  mkdir(dir, 0755);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/second", dir);
+  freshModel(first);
+  if (strcmp(c->how, "linkdir") == 0) {
+    expect(symlink("first", second) == 0, "the linked directory is made");
+    return;
+  }
+  if (strcmp(c->how, "same") == 0) return;
+  mkdir(second, 0755);
+  for (k = 0; k < 2; ++k) {
+    snprintf(from, sizeof from, "%s/%s.%s", first, kModel, ext[k]);
+    snprintf(to, sizeof to, "%s/%s.%s", second, kModel, ext[k]);
+    expect((strcmp(c->how, "symlink") == 0 ? symlink(from, to) : link(from, to)) == 0,
+           "the second name is made");
+  }
+}
+
+/* While a writer appends through one name of the model, a second one through another
+   name is refused with 272 naming the first; nothing the first was answered 0 for is lost,
+   no lock file stays, and the second is admitted once the first has closed. */
+static void secondName(const Naming* c) {
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], pid[32];
+  pid_t holder;
+  int32_t code;
+  snprintf(dir, sizeof dir, "%s/%s.%s", kRoot, c->name, gRecordLocks ? "locks" : "nolocks");
+  twoNames(dir, c);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/%s", dir, strcmp(c->how, "same") == 0 ? "first" : "second");
+  snprintf(out, sizeof out, "%s/out", dir);
+  mkdir(out, 0777);
+  holder = startWriter(first, "FIRST", out, "hold", NULL, 0);
+  snprintf(path, sizeof path, "%s/held", first);
+  expect(awaitFile(path, SECONDS), "the first writer holds the model");
+  code = runWriter(second, "SECOND", out, "", NULL);
+  printf("%s, %s: the second writer answered %d while the first held the model\n", c->name,
+         gRecordLocks ? "record locks" : "lock files", code);
+  snprintf(pid, sizeof pid, "%d", (int)holder);
+  expect(code == KVR_IERR_DATABASE_LOCKED && said(out, "SECOND", "DATABASE IS LOCKED", pid),
+         "it is refused with 272 naming the first writer");
+  snprintf(path, sizeof path, "%s/release", first);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/FIRST.ans", out);
+  expect(waitWriter(holder) && kvwAnswered(path) == 0, "the first writer ends with 0");
+  expect(holdsLoadCase(first, "FIRST"), "its load case stands whole");
+  snprintf(path, sizeof path, "%s/%s.M71.lock", first, kModel);
+  expect(access(path, F_OK) != 0, "no lock file stays beside the model");
+  snprintf(path, sizeof path, "%s/%s.M71.lock", second, kModel);
+  expect(access(path, F_OK) != 0, "nor beside its second name");
+  expect(runWriter(second, "AGAIN", out, "", NULL) == 0, "then the second name is admitted");
+  expect(holdsLoadCase(first, "FIRST") && holdsLoadCase(first, "AGAIN"),
+         "both load cases stand whole");
+}
+
+/* A writer that changes its working directory before its close removes its lock file. */
+static void changesDirectory(void) {
+  char dir[1100], out[1100], path[1100];
+  snprintf(dir, sizeof dir, "%s/away", kRoot);
+  snprintf(out, sizeof out, "%s/away.out", kRoot);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  expect(runWriter(dir, "AWAY", out, "away", NULL) == 0, "a writer that changes directory ends with 0");
+  snprintf(path, sizeof path, "%s/%s.M71.lock", dir, kModel);
+  expect(access(path, F_OK) != 0, "its lock file is gone");
+  expect(runWriter(dir, "NEXT", out, "", NULL) == 0, "the next writer is admitted");
+  expect(!said(out, "NEXT", "TAKEN OVER", NULL), "with nothing to take over");
+  expect(holdsLoadCase(dir, "AWAY") && holdsLoadCase(dir, "NEXT"), "both load cases stand whole");
+}
+
+/* Writes WORD into the lock word of the model in DIR. */
+static void plantLockWord(const char* dir, int32_t word) {
+  char path[1100];
+  FILE* f;
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  f = fopen(path, "r+b");
+  if (f == NULL) return;
+  fseek(f, 17 * 4, SEEK_SET);
+  fwrite(&word, sizeof word, 1, f);
+  fclose(f);
+}
+
+/* A lock word that no lock file stands beside: taken over when its process is gone or runs
+   without the model open (its id given to another process), never while that process has
+   the index file open (a writer through a name of another directory). */
+static void plantedWord(void) {
+  char dir[1100], out[1100], path[1100], pid[32];
+  int fd;
+  snprintf(dir, sizeof dir, "%s/word", kRoot);
+  snprintf(out, sizeof out, "%s/word.out", kRoot);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  plantLockWord(dir, (int32_t)deadProcess());
+  expect(runWriter(dir, "WDEAD", out, "", NULL) == 0 && said(out, "WDEAD", "TAKEN OVER", NULL),
+         "the word of a process that is gone is taken over");
+  plantLockWord(dir, (int32_t)getpid());
+  expect(runWriter(dir, "WIDLE", out, "", NULL) == 0 && said(out, "WIDLE", "TAKEN OVER", NULL),
+         "so is the word of a process that runs without the model open");
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  fd = open(path, O_RDONLY);
+  plantLockWord(dir, (int32_t)getpid());
+  snprintf(pid, sizeof pid, "%d", (int)getpid());
+  expect(runWriter(dir, "WLIVE", out, "", NULL) == KVR_IERR_DATABASE_LOCKED &&
+             said(out, "WLIVE", "DATABASE IS LOCKED", pid),
+         "the word of a process that has the model open is refused with 272 naming it");
+  if (fd >= 0) close(fd);
+  plantLockWord(dir, 0);
+  expect(holdsLoadCase(dir, "WDEAD") && holdsLoadCase(dir, "WIDLE"), "the load cases admitted stand");
+}
+
 int main(int argc, char** argv) {
   pid_t child;
   int status = -1;
@@ -707,6 +839,12 @@ int main(int argc, char** argv) {
       {"killline", "line", 0},
       {"killlink", "link", 0},
       {"inplace", "inplace", 1},
+  };
+  const Naming naming[] = {
+      {"same", "same"},
+      {"symlink", "symlink"},
+      {"linkdir", "linkdir"},
+      {"hardlink", "hardlink"},
   };
   if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
   if (realpath(argv[0], gSelf) == NULL) snprintf(gSelf, sizeof gSelf, "%s", argv[0]);
@@ -742,6 +880,12 @@ int main(int argc, char** argv) {
     createOverNobody();
     for (k = 0; k < sizeof killed / sizeof killed[0]; ++k) killedAtLockFile(&killed[k]);
     twoNamespaces();
+    changesDirectory();
+    plantedWord();
+    for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
+      for (k = 0; k < sizeof naming / sizeof naming[0]; ++k) secondName(&naming[k]);
+    }
+    gRecordLocks = 0;
   }
   if (failed == 0) {
     removeDir(kRoot);

@@ -16,7 +16,9 @@
    attributes, the refused one not at all, nor the killed writer's, the model's own
    load case stays, record 103 counts what is listed and the lock is free; the writer
    that took a killed writer's lock over says so in its message file. RACE_TRACE set in
-   the environment prints the times of each trial. */
+   the environment prints the times of each trial. With KVR_RACE_HARD_LINKS set, the
+   second writer of every second trial reaches the model through hard links in another
+   directory: one writer all the same. */
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -129,8 +131,15 @@ static void killedWriter(const char* loadCase) {
   if (child > 0) waitpid(child, NULL, 0);
 }
 
-/* Runs the two writers of a trial released together; their outcomes into OUT. */
-static void race(const char* first, const char* second, Outcome out[2]) {
+/* True when the second writer of trial T reaches the model through hard links in a
+   directory of its own ("other"): every second trial where KVR_RACE_HARD_LINKS is set, as
+   for a file system that refuses record locks, where each name has a lock file of its
+   own. */
+static int hardLinked(int t) { return getenv("KVR_RACE_HARD_LINKS") != NULL && t % 2 == 0; }
+
+/* Runs the two writers of a trial released together; their outcomes into OUT. With
+   OTHER the second one works in the directory "other". */
+static void race(const char* first, const char* second, int other, Outcome out[2]) {
   int gate[2], open[2], ready[2], results[2][2], k;
   pid_t pids[2];
   const char* cases[2] = {first, second};
@@ -148,7 +157,8 @@ static void race(const char* first, const char* second, Outcome out[2]) {
       close(ready[0]);
       close(results[k][0]);
       awaitGate(gate[0]);
-      snprintf(messages, sizeof messages, "%s.msg", cases[k]);
+      snprintf(messages, sizeof messages, "%s%s.msg", other && k == 1 ? "../" : "", cases[k]);
+      if (other && k == 1 && chdir("other") != 0) _exit(2);
       o = timedAppend(cases[k], messages, ready[1], open[0]);
       if (write(results[k][1], &o, sizeof o) != (ssize_t)sizeof o) _exit(2);
       _exit(0);
@@ -198,12 +208,21 @@ static void trial(int t, int killed, const char* base) {
   snprintf(from, sizeof from, "%s.V71", base);
   copyFile(from, path);
   if (chdir(dir) != 0) return;
+  if (hardLinked(t)) {
+    mkdir("other", 0755);
+    snprintf(path, sizeof path, "%s.M71", kModel);
+    snprintf(from, sizeof from, "other/%s.M71", kModel);
+    if (link(path, from) != 0) fail(t, "the hard link of the index file is made");
+    snprintf(path, sizeof path, "%s.V71", kModel);
+    snprintf(from, sizeof from, "other/%s.V71", kModel);
+    if (link(path, from) != 0) fail(t, "the hard link of the data file is made");
+  }
 
   snprintf(dead, sizeof dead, "D%03d", t);
   if (killed) killedWriter(dead);
   snprintf(names[0], sizeof names[0], "A%03d", t);
   snprintf(names[1], sizeof names[1], "B%03d", t);
-  race(names[0], names[1], o);
+  race(names[0], names[1], hardLinked(t), o);
 
   for (k = 0; k < 2; ++k) {
     if (o[k].code == 0) {
