@@ -467,6 +467,37 @@ int claimOnHost(int fd) {
   return kClaimNone;
 }
 
+namespace {
+
+// The time of this boot's start, in seconds since the epoch (the "btime" line of
+// /proc/stat); -1 when it cannot be read.
+long long bootTime() {
+  std::ifstream in("/proc/stat");
+  std::string key;
+  long long value = -1;
+  while (in >> key) {
+    if (key == "btime") {
+      in >> value;
+      return value;
+    }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return -1;
+}
+
+// True when process PID certainly started after FILE was last written, so that it cannot
+// be the writer whose id the file holds: its id was given to it after that writer ended.
+// A second's margin for the clocks' grain.
+bool startedAfter(int32_t pid, const struct stat& file) {
+  const long long ticks = processStart(pid);
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  const long long boot = bootTime();
+  if (ticks < 0 || perSecond <= 0 || boot < 0) return false;
+  return boot + ticks / perSecond > static_cast<long long>(file.st_mtime) + 1;
+}
+
+}  // namespace
+
 FileWriter writerOfFile(int32_t pid, int fd) {
   const auto gone = [pid] { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
   if (pid <= 0 || gone()) return FileWriter::Gone;
@@ -476,8 +507,10 @@ FileWriter writerOfFile(int32_t pid, int fd) {
   DIR* open = ::opendir(dir.c_str());
   if (open == nullptr) {
     if (errno == ENOMEM) throw std::bad_alloc();
-    // Ended meanwhile, or its descriptors are not to be seen from here.
-    return gone() ? FileWriter::Gone : FileWriter::Unknown;
+    // Ended meanwhile, or its descriptors are not to be seen from here (another user's):
+    // then only a process that started after the file's last write is told apart.
+    if (gone()) return FileWriter::Gone;
+    return startedAfter(pid, file) ? FileWriter::NotOpen : FileWriter::Unknown;
   }
   FileWriter found = FileWriter::NotOpen;
   while (const dirent* entry = ::readdir(open)) {

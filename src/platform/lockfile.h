@@ -60,7 +60,8 @@ std::string lockFileOf(int fd, const std::string& path);
 enum class FileWriter {
   Gone,       // no process of this PID namespace has the id
   Holds,      // it runs and has the file open
-  NotOpen,    // it runs and has the file nowhere open: the id was given to another process
+  NotOpen,    // it runs and has the file nowhere open, or it started after the file's last
+              // write: the id was given to another process
   Unknown,    // it runs, and what it has open cannot be seen from here (another user's)
 };
 // Process PID (positive) as FD's file's writer.

@@ -808,6 +808,57 @@ static void plantedWord(void) {
   expect(holdsLoadCase(dir, "WDEAD") && holdsLoadCase(dir, "WIDLE"), "the load cases admitted stand");
 }
 
+/* A lock word naming a process whose open files the writer may not see (the writer runs
+   as nobody, the process is root's): it counts as a writer, 272 naming it, unless it
+   started after the index file's last write, which its writer cannot have. */
+static void unseenWriter(void) {
+  char dir[1100], out[1100], path[1100], pid[32];
+  struct timeval old[2];
+  pid_t idle;
+  if (geteuid() != 0) {
+    printf("SKIPPED a lock word of another user's process: this process is not root\n");
+    return;
+  }
+  snprintf(dir, sizeof dir, "%s/unseen", kRoot);
+  snprintf(out, sizeof out, "%s/unseen.out", kRoot);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+  chmod(out, 0777);
+  chmod(dir, 0777);
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  chmod(path, 0666);
+  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
+  chmod(path, 0666);
+  if (!nobodyReaches(dir, out)) return;
+  plantLockWord(dir, (int32_t)getpid());
+  snprintf(pid, sizeof pid, "%d", (int)getpid());
+  expect(runWriter(dir, "UOLD", out, "nobody", NULL) == KVR_IERR_DATABASE_LOCKED &&
+             said(out, "UOLD", "DATABASE IS LOCKED", pid),
+         "another user's process that may have written the word is not taken over");
+  /* A process started well after the index file's last write. */
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  gettimeofday(&old[0], NULL);
+  old[0].tv_sec -= 60;
+  old[1] = old[0];
+  utimes(path, old);
+  fflush(NULL);
+  idle = fork();
+  if (idle == 0) {
+    pause();
+    _exit(0);
+  }
+  plantLockWord(dir, (int32_t)idle);
+  utimes(path, old);
+  expect(runWriter(dir, "UNEW", out, "nobody", NULL) == 0 && said(out, "UNEW", "TAKEN OVER", NULL),
+         "one that started after it is taken over");
+  if (idle > 0) {
+    kill(idle, SIGKILL);
+    waitpid(idle, NULL, 0);
+  }
+  expect(holdsLoadCase(dir, "UNEW"), "its load case stands whole");
+}
+
 int main(int argc, char** argv) {
   pid_t child;
   int status = -1;
@@ -882,6 +933,7 @@ int main(int argc, char** argv) {
     twoNamespaces();
     changesDirectory();
     plantedWord();
+    unseenWriter();
     for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
       for (k = 0; k < sizeof naming / sizeof naming[0]; ++k) secondName(&naming[k]);
     }
