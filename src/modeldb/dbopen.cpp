@@ -573,7 +573,8 @@ int32_t busyHolder(int32_t word) {
 // Takes the lock for this process once the file's lock is won: this process's id into
 // word 18, for every other reader of the file, and the index file closed and opened
 // again so that the word is in the file. A non-zero word under a free file lock names a
-// writer that ended without closing: its lock is taken over, with one notice naming it,
+// writer that ended without closing (a live writer by another name was turned away by
+// askWriteLock): its lock is taken over, with one notice naming it,
 // and what it left half done is put right after the model is found. Where the lock cannot
 // be had at all nothing is written: the word alone never admits a writer. A lock
 // another open holds is left as it is; DBLOCK tells the writers. A writer hands out its
