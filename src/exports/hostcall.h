@@ -2,9 +2,11 @@
 // The one way an exported routine calls into the library: nothing unwinds into the host
 // and nothing ends its process.
 //
-// forwardCall holds the one lock of the calls for the whole call (serialiseCall), so
-// that one thread at a time is inside the library; it makes sure the floors' tables are
-// filled (installLibraryHooks), then runs BODY as a guest call (platform/stop.h). Each
+// forwardCall first takes the C++ runtime's record of the calling thread's exceptions,
+// once a thread (platform/exceptstore.h). It holds the one lock of the calls for the
+// whole call (serialiseCall), so that one thread at a time is inside the library; it
+// makes sure the floors' tables are filled (installLibraryHooks), then runs BODY as a
+// guest call (platform/stop.h). Each
 // wrapper names the road its call belongs to (CallRoad, below), and forwardCall reads the
 // name: a call of the writing road while a run opened by another thread is open answers
 // the refusal KVR_IERR_OTHER_THREAD instead, and after each such call the run's owner is
@@ -35,6 +37,7 @@
 #include "kvr7dbio.h"
 #include "modelquery/session.h"
 #include "modelquery/sessionowner.h"
+#include "platform/exceptstore.h"
 #include "platform/memory.h"
 #include "platform/stop.h"
 
@@ -89,6 +92,9 @@ inline int32_t recoverFrom(StopRecovery recovery, const GuestStop& stop) noexcep
 template <class Body, class Refusal>
 void forwardCall(Body&& body, Refusal&& refusal, CallRoad call = {},
                  const char* caller = __builtin_FUNCTION()) {
+  // Before anything of the call can allocate: a thread's first exception, when memory has
+  // run out, must not have to ask the loader for storage (platform/exceptstore.h).
+  os::takeExceptionStore();
   const auto serial = serialiseCall();
   installLibraryHooks();
   giveBackEndedSession();

@@ -21,12 +21,21 @@
    sanitizers 20 cycles, and descriptors and threads alone).
 
    With MODEL and KVR_ALLOCFAIL_SHIM naming the allocation shim, the program starts itself again
-   under it and counts the allocations of one load; then, each in a process of its own,
-   the load with the N-th of them failing, and with every one from the N-th on failing
-   (memory that stays short), for every N: the load fails with the loader's message or
-   succeeds, and then a reading session answers a code; the process ends as it chooses,
-   never by a signal. Last, with every allocation failing from the first, the load and a
-   session likewise. */
+   under it, a host in C: the C++ runtime is not loaded before the library (the program
+   is not linked to it). It counts the allocations of one load; then, each in a process
+   of its own, the load with the N-th of them failing, and with every one from the N-th
+   on failing (memory that stays short), for every N: the load fails with the loader's
+   message or succeeds, and then a reading session answers a code; the process ends as it
+   chooses, never by a signal, and the loader may end it only within the load. Then,
+   loaded with memory there, the same host with its allocations failing alone and from
+   each point on, to its end: of its first calls (a run of the writing road, ended), of
+   the same calls on a thread of its own that called dll_vrpre before, and of the unload
+   (dlclose) that ends a run left open. At every point the host ends as it chooses (exit),
+   its own exit handler having run: never by the loader, a signal or std::terminate; and
+   the model lists nothing or the whole run. Again in a host that loaded the C++ runtime
+   at run time before the library, the load sweep alone; and last in a host in C++ (the
+   runtime preloaded as one of the program's own objects), where the loader never ends a
+   load. */
 #define _GNU_SOURCE /* dl_iterate_phdr, mallinfo2 */
 #include <dirent.h>
 #include <dlfcn.h>
@@ -44,6 +53,7 @@
 
 #include "hostcheck.h"
 #include "kvr7dbio.h"
+#include "modelreader.h"
 
 /* The most thread storage the library may ask for: a few words. */
 enum { kMostTls = 64 };
@@ -482,6 +492,9 @@ static void cycles(const char* path) {
 typedef void (*ArmFn)(long n, int once);
 typedef long (*DisarmFn)(void);
 
+/* The line a child writes on its standard error once the library has loaded. */
+static const char kLoaded[] = "the library loaded";
+
 /* In a child: the load with the allocations failing as N and ONCE plan; then, loaded, a
    session with memory as short. Ends with 0 when the load failed with the loader's
    message or a session answered; 3 when the load answered neither. */
@@ -496,6 +509,8 @@ static void loadShort(const char* path, ArmFn arm, DisarmFn disarm, long n, int 
     _exit(told ? 0 : 3);
   }
   if (!findExports(library, &x)) _exit(3);
+  /* Written without memory: a loader's end after this line is not the load's. */
+  if (write(2, kLoaded, sizeof kLoaded - 1) < 0 || write(2, "\n", 1) < 0) _exit(3);
   (void)readModel(&x);
   disarm();
   _exit(0);
@@ -504,7 +519,9 @@ static void loadShort(const char* path, ArmFn arm, DisarmFn disarm, long n, int 
 /* What the loader writes before it ends the process itself (status 127), having found no
    memory for records of its own about the C++ runtime, which a host in C loads with the
    library: the table of the runtime's unique symbols, as it binds them; the runtime's
-   thread storage, which it makes for a thread at that thread's first exception. */
+   thread storage, which it makes for a thread at that thread's first use of it (the
+   library takes the loading thread's as it loads, so that this may end a load but
+   nothing after it). */
 static const char* const kLoaderGaveUp[] = {"cannot allocate memory for thread-local data",
                                             "out of memory"};
 
@@ -524,7 +541,10 @@ static enum Ending loadEnding(const char* path, ArmFn arm, DisarmFn disarm, long
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return kAsChosen;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127 &&
       (linesWith(errors, kLoaderGaveUp[0]) > 0 || linesWith(errors, kLoaderGaveUp[1]) > 0)) {
-    return kLoaderEnded;
+    if (linesWith(errors, kLoaded) == 0) return kLoaderEnded;
+    printf("allocation %ld failing%s: the session after the load ended by the loader\n", n,
+           once ? " alone" : " and on");
+    return kEnded;
   }
   if (WIFSIGNALED(status)) {
     printf("allocation %ld failing%s: the load or session ended by signal %d\n", n,
@@ -577,37 +597,294 @@ static int sweepLoads(const char* path, ArmFn arm, DisarmFn disarm, const char* 
   return chosen + (loaderMay ? loaderEnded : 0) == 2 * count ? 0 : 1;
 }
 
-static int sweep(const char* path) {
+/* ---- Memory that runs out after the load: the first calls and the unload. */
+
+/* What a host does when memory runs short after the library has loaded. */
+enum AfterLoad {
+  kFirstCalls,    /* the first calls of the process: a run of the writing road, ended */
+  kOtherThread,   /* the same on a thread of the host whose one call before was dll_vrpre */
+  kUnloadOpenRun, /* the unload (dlclose) that ends a run left open */
+  kAfterLoadCases
+};
+
+static const char* const kAfterLoadNames[kAfterLoadCases] = {
+    "the first calls", "the calls of a thread that called once before",
+    "the unload of an open run"};
+
+/* The model of these runs, in the working directory. */
+static const char kShortModel[] = "SHORT";
+
+/* The host's own exit handler, registered before the load, so that it runs after every
+   handler the library registers: it writes one byte with write alone, which takes no
+   memory. */
+static int exitMarker = -1;
+
+static void hostExitHandler(void) {
+  static const char ran = 'x';
+  if (exitMarker >= 0 && write(exitMarker, &ran, 1) != 1) exitMarker = -1;
+}
+
+/* The run on a thread of the host: its first call with memory there, then the failure. */
+struct ShortThread {
+  const struct Exports* x;
+  ArmFn arm;
+  long n;
+  int once;
+};
+
+static void* callOnceThenRun(void* arg) {
+  const struct ShortThread* s = arg;
+  (void)answersVersion(s->x);
+  s->arm(s->n, s->once);
+  (void)writeModel(s->x, kShortModel, 1);
+  return NULL;
+}
+
+/* The library as loaded by the process that runs a sweep after the load. */
+struct Loaded {
+  void* library;
+  struct Exports x;
+  ArmFn arm;
+  DisarmFn disarm;
+};
+
+/* In a child of the process that loaded the library (L), which has called no export: does
+   WHAT with the allocations failing as N and ONCE plan (N 0: they are counted, the count
+   written to the marker's pipe first), memory staying short to the process's end. Ends
+   by exit, as a host chooses, with 0; 6 when the run to unload could not be opened. */
+static void afterLoadShort(const struct Loaded* l, enum AfterLoad what, long n, int once) {
+  ArmFn arm = l->arm;
+  if (atexit(hostExitHandler) != 0) _exit(4);
+  switch (what) {
+    case kFirstCalls:
+      arm(n, once);
+      (void)writeModel(&l->x, kShortModel, 1);
+      break;
+    case kOtherThread: {
+      struct ShortThread s = {&l->x, arm, n, once};
+      pthread_t thread;
+      if (pthread_create(&thread, NULL, callOnceThenRun, &s) != 0) _exit(6);
+      pthread_join(thread, NULL);
+      break;
+    }
+    default:
+      if (writeModel(&l->x, kShortModel, 0) != 0) _exit(6);
+      arm(n, once);
+      dlclose(l->library);
+      break;
+  }
+  if (n == 0) {
+    const long count = l->disarm();
+    if (write(exitMarker, &count, sizeof count) != (ssize_t)sizeof count) _exit(7);
+  }
+  exit(0);
+}
+
+/* How the model stands after such a run: 0 when it lists no load case (or there is no
+   model), 1 when it is whole and lists the run's load case as WHOLE holds it, -1 else. */
+static int modelAfter(const KvrWords* whole) {
+  KvrModel m;
+  KvrLoadCase c;
+  KvrWords w = {0};
+  int verdict = 0;
+  if (kvrOpenModel(kShortModel, &m) && kvrLoadCasesInUse(&m) > 0) {
+    verdict = kvrModelWhole(&m, NULL, 0) && kvrLoadCasesInUse(&m) == 1 &&
+                      kvrFindLoadCase(&m, "LOAD", &c) == 1 && kvrLoadCaseWords(&m, &c, 0, &w) &&
+                      kvrSameWords(&w, whole)
+                  ? 1
+                  : -1;
+  }
+  kvrFreeWords(&w);
+  kvrCloseModel(&m);
+  return verdict;
+}
+
+/* Runs afterLoadShort for WHAT, N and ONCE in a child, in a directory the model's files
+   were removed from, its standard error in a file of its own. Answers how the child
+   ended; with N 0, COUNT receives the allocations counted (-1 when none came). */
+static enum Ending afterLoadEnding(const struct Loaded* l, enum AfterLoad what, long n, int once,
+                                   long* count) {
+  static const char errors[] = "sweep.err";
+  static const char* const files[] = {"SHORT.M71", "SHORT.V71", "SHORT.msg"};
+  char got[sizeof(long) + 1];
+  size_t have = 0;
+  ssize_t r;
+  int fd[2], status = -1, handlerRan;
+  for (size_t k = 0; k < sizeof files / sizeof files[0]; ++k) remove(files[k]);
+  if (pipe(fd) != 0) return kEnded;
+  fflush(NULL);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fd[0]);
+    exitMarker = fd[1];
+    if (freopen(errors, "w", stderr) == NULL) _exit(4);
+    afterLoadShort(l, what, n, once);
+  }
+  close(fd[1]);
+  while (have < sizeof got && (r = read(fd[0], got + have, sizeof got - have)) > 0) {
+    have += (size_t)r;
+  }
+  close(fd[0]);
+  if (child < 0 || waitpid(child, &status, 0) != child) return kEnded;
+  if (count != NULL) {
+    *count = -1;
+    if (have == sizeof got) memcpy(count, got, sizeof *count);
+  }
+  handlerRan = have > 0 && got[have - 1] == 'x';
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && handlerRan) return kAsChosen;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 &&
+      (linesWith(errors, kLoaderGaveUp[0]) > 0 || linesWith(errors, kLoaderGaveUp[1]) > 0)) {
+    return kLoaderEnded;
+  }
+  if (WIFSIGNALED(status)) {
+    printf("%s, allocation %ld failing%s: ended by signal %d\n", kAfterLoadNames[what], n,
+           once ? " alone" : " and on", WTERMSIG(status));
+  } else {
+    printf("%s, allocation %ld failing%s: exit status %d, the host's exit handler %s\n",
+           kAfterLoadNames[what], n, once ? " alone" : " and on", WEXITSTATUS(status),
+           handlerRan ? "run" : "not run");
+  }
+  return kEnded;
+}
+
+/* The allocations struck after the load, of COUNT: each of the first kDenseAfter (the
+   first of a call, before anything of it is done), then one in a stride that strikes
+   about kSpreadAfter more, and the last. Each point is a process of its own, which is
+   slow to start on some machines: every point of the first calls would be 800 of them. */
+enum { kDenseAfter = 4, kSpreadAfter = 12 };
+
+static int struckAfterLoad(long n, long count) {
+  long stride = 1;
+  if (count > kDenseAfter + kSpreadAfter) stride = (count - kDenseAfter) / kSpreadAfter;
+  return n <= kDenseAfter || n == count || (n - kDenseAfter) % stride == 0;
+}
+
+/* The sweep over the allocations of WHAT after the load, in L: with each point's
+   allocation failing alone and with every one from it on failing (on a thread that
+   called before, only the latter: the thread's own record is what it tells), the host
+   ends as it chooses, its exit handler having run, never by the loader, a signal or
+   std::terminate; and the model lists nothing or the whole run. Answers 0 when so. */
+static int sweepLoaded(const struct Loaded* l, enum AfterLoad what) {
+  const char* name = kAfterLoadNames[what];
+  KvrWords whole = {0};
+  KvrModel m;
+  KvrLoadCase c;
+  long count = -1;
+  int loaderEnded = 0, otherEnd = 0, notWhole = 0, listed = 0, struck = 0, points = 0;
+  /* The allocations counted, and the run's load case, with memory there throughout. */
+  const enum Ending counted = afterLoadEnding(l, what, 0, 0, &count);
+  if (counted != kAsChosen || count <= 0 || !kvrOpenModel(kShortModel, &m) ||
+      kvrFindLoadCase(&m, "LOAD", &c) != 1 || !kvrLoadCaseWords(&m, &c, 0, &whole)) {
+    printf("FAILED %s with memory there: no whole run counted\n", name);
+    kvrCloseModel(&m);
+    kvrFreeWords(&whole);
+    return 1;
+  }
+  kvrCloseModel(&m);
+  for (long n = 1; n <= count; ++n) {
+    if (!struckAfterLoad(n, count)) continue;
+    ++struck;
+    for (int once = what == kOtherThread ? 0 : 1; once >= 0; --once) {
+      const enum Ending e = afterLoadEnding(l, what, n, once, NULL);
+      const int model = modelAfter(&whole);
+      const char* how = once ? "alone" : "and on";
+      ++points;
+      if (e == kLoaderEnded && loaderEnded++ < 3) {
+        printf("%s, allocation %ld failing %s: ended by the loader\n", name, n, how);
+      }
+      otherEnd += e == kEnded;
+      if (model < 0 && notWhole++ < 3) {
+        printf("%s, allocation %ld failing %s: the model lists a run not whole\n", name, n, how);
+      }
+      listed += model > 0;
+    }
+  }
+  printf(
+      "%s: %ld allocations, %d of them struck%s: %d hosts ended by the loader, %d "
+      "otherwise than by the host, %d models not whole, %d of %d listing the whole run\n",
+      name, count, struck, what == kOtherThread ? " from there on" : " alone and on", loaderEnded,
+      otherEnd, notWhole, listed, points);
+  kvrFreeWords(&whole);
+  return loaderEnded + otherEnd + notWhole == 0 ? 0 : 1;
+}
+
+/* The sweep over WHAT, in a process (L) that loads the library with memory there and
+   calls no export: each point is a fork of it, as the host it stands for once loaded (a
+   load takes longer than the calls). The process that started the sweep loads nothing.
+   Answers 0 when every point passed. */
+static int sweepAfterLoad(const char* path, ArmFn arm, DisarmFn disarm, enum AfterLoad what) {
+  int status = -1;
+  fflush(NULL);
+  const pid_t child = fork();
+  if (child == 0) {
+    struct Loaded l = {NULL, {0}, arm, disarm};
+    l.library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (l.library == NULL || !findExports(l.library, &l.x)) {
+      printf("FAILED loading %s with memory there: %s\n", path, dlerror());
+      fflush(NULL);
+      _exit(1);
+    }
+    const int result = sweepLoaded(&l, what);
+    fflush(NULL);
+    _exit(result);
+  }
+  if (child < 0 || waitpid(child, &status, 0) != child) return 1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}
+
+/* The sweeps, in the process started under the shim: in a host in C (WITHRUNTIME 0),
+   the C++ runtime loaded by no one before the library; in a host in C++ (1), the runtime
+   among the objects the program started with. */
+static int sweep(const char* path, int withRuntime) {
   ArmFn arm = (ArmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailArm");
   DisarmFn disarm = (DisarmFn)dlsym(RTLD_DEFAULT, "kvrAllocFailDisarm");
-  int failures;
+  void* runtime = dlopen("libstdc++.so.6", RTLD_NOW | RTLD_NOLOAD);
+  int failures = 0;
   if (arm == NULL || disarm == NULL) {
     printf("FAILED the allocation shim is not loaded\n");
     return 1;
   }
+  if ((runtime != NULL) != withRuntime) {
+    printf("FAILED the C++ runtime is %s before the library\n",
+           runtime != NULL ? "loaded" : "not loaded");
+    return 1;
+  }
+  if (withRuntime) {
+    /* The library's own load is all there is. */
+    return sweepLoads(path, arm, disarm, "a host in C++", 0) == 0 ? 0 : 1;
+  }
   /* A host in C: the load brings the C++ runtime in, for which the loader may find no
      memory, and then ends the process itself (kLoaderGaveUp). */
-  failures = sweepLoads(path, arm, disarm, "a host in C", 1);
-  /* A host with the C++ runtime loaded already: the library's own load is all there is. */
+  failures += sweepLoads(path, arm, disarm, "a host in C", 1);
+  /* Loaded, the same host with memory short from any request of its first calls or of
+     the unload of an open run. */
+  for (int what = 0; what < kAfterLoadCases; ++what) {
+    failures += sweepAfterLoad(path, arm, disarm, (enum AfterLoad)what);
+  }
+  /* A host that has loaded the C++ runtime at run time before the library (another
+     plug-in brought it): the loading thread's storage of the runtime may still be to
+     make, as in a host in C. */
   if (dlopen("libstdc++.so.6", RTLD_NOW | RTLD_GLOBAL) == NULL) {
     printf("FAILED the C++ runtime cannot be loaded alone: %s\n", dlerror());
     return 1;
   }
-  failures += sweepLoads(path, arm, disarm, "a host in C++", 0);
+  failures += sweepLoads(path, arm, disarm, "a host that loaded the C++ runtime before", 1);
   return failures == 0 ? 0 : 1;
 }
 
-/* Starts this program again under the shim SHIM for the sweep; answers its exit status. */
-static int sweepUnderShim(const char* path, const char* shim) {
+/* Starts this program again under the shim SHIM for the sweep, with the C++ runtime
+   preloaded as well where WITHRUNTIME; answers its exit status. */
+static int sweepUnderShim(const char* path, const char* shim, int withRuntime) {
   int status = -1;
   const pid_t child = fork();
   if (child == 0) {
-    char self[4096];
+    char self[4096], preload[4096 + 32];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) _exit(126);
     self[n] = '\0';
-    setenv("LD_PRELOAD", shim, 1);
-    execl(self, self, path, model, "sweep", (char*)NULL);
+    snprintf(preload, sizeof preload, "%s%s", shim, withRuntime ? " libstdc++.so.6" : "");
+    setenv("LD_PRELOAD", preload, 1);
+    execl(self, self, path, model, withRuntime ? "sweep-c++" : "sweep", (char*)NULL);
     _exit(127);
   }
   if (child < 0 || waitpid(child, &status, 0) != child) return -1;
@@ -620,14 +897,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   model = argc > 2 ? argv[2] : NULL;
-  if (argc > 3 && strcmp(argv[3], "sweep") == 0) return sweep(argv[1]);
+  if (argc > 3 && strcmp(argv[3], "sweep") == 0) return sweep(argv[1], 0);
+  if (argc > 3 && strcmp(argv[3], "sweep-c++") == 0) return sweep(argv[1], 1);
   loadTwice(argv[1], 1);
   loadTwice(argv[1], 2);
   if (model != NULL) cycles(argv[1]);
   const char* shim = getenv("KVR_ALLOCFAIL_SHIM");
   if (model != NULL && shim != NULL && shim[0] != '\0') {
     fflush(stdout);
-    expect(sweepUnderShim(argv[1], shim) == 0, "every load with memory short");
+    expect(sweepUnderShim(argv[1], shim, 0) == 0,
+           "every load, first call and unload with memory short, in a host in C");
+    fflush(stdout);
+    expect(sweepUnderShim(argv[1], shim, 1) == 0, "every load with memory short, in a host in C++");
   }
   printf("%s\n", failed == 0 ? "passed" : "failed");
   return failed == 0 ? 0 : 1;
