@@ -63,7 +63,8 @@ KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* file, char* p
    is replaced by an empty one. IRECL is accepted and limits nothing. IOSTAT: 0 success, 1
    a missing file in mode 1 or 4, else the I/O status of the failing open or close
    (docs/errors.md lists them; KVR_IOSTAT_NAME_REFUSED the name or a choice refused, also
-   the Fortran module's answer for a name longer than 80 characters). */
+   the Fortran module's answer for a name longer than 80 characters; 41 memory ran out,
+   nothing opened). */
 enum { KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NAME_REFUSED = 43 };
 KVR_EXPORT void dll_opntldbf(int32_t* iunit, int32_t* imode, char* fname, int32_t* istat,
                              int32_t* iform, int32_t* iacces, int32_t* irecl,
@@ -746,11 +747,12 @@ enum {
    size vector is all 0. STATUS 3 (KVR_USTRT2_NAME_TOO_LONG), a NAME of more than 80
    characters, is the Fortran module's answer, given without calling the library: from C
    the name is always 80 characters.
-   A file opened but not loaded (2, 5) is named in one line on standard output (unit 6,
-   the reading road's message unit), indented and without the "Kvr7dbio:" label that the
-   writing road's stray lines carry on standard error: "*** Model file NAME not loaded:
-   WHY", NAME the file name as given, WHY what failed ("not a model file, " and the
-   reason, or the failing routine's own line naming the file, array or record); the
+   A file not loaded (2, 5) is named in one line on standard output (unit 6, the reading
+   road's message unit), indented and without the "Kvr7dbio:" label that the writing
+   road's stray lines carry on standard error: "*** Model file NAME not loaded: WHY",
+   NAME the file name as given, WHY what failed ("not a model file, " and the reason, or
+   the failing routine's own line naming the file, array or record; with 5 "memory ran
+   out", where memory allows the line at all); the
    message lines of the library's checks (such as E1150 for a header page it refuses) come
    before it there. A file that cannot be opened (1) writes no line. A query that cannot
    be carried through writes "*** Query refused: WHY" the same way (on standard error
