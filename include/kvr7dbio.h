@@ -395,11 +395,15 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    every routine of that road called from another thread meanwhile answers
    KVR_IERR_OTHER_THREAD and changes nothing. A child of fork without exec inherits no
    lock and no unwritten message line, and its calls of the road answer the same while its
-   parent's run is open. A host that ends (exit, a return from main, a Fortran STOP) with
-   a run open ends it as dll_distp does: every load case whose datasets answered 0 is kept,
-   datasets never processed with dll_dilim are dropped, and the message file says the run
-   ended without dll_distp; the host's exit status stays its own. The library changes no
-   signal disposition of the host. */
+   parent's run is open. A host that ends (exit, a return from main, a Fortran STOP) or
+   unloads the library (dlclose) with a run open ends it as dll_distp does: every load
+   case whose datasets answered 0 is kept, datasets never processed with dll_dilim are
+   dropped, the database is closed and unlocked, and the message file says the run ended
+   at exit or unload without dll_distp; the host's exit status stays its own. An unload
+   also ends a query session (its model file closed), closes every unit still open, those
+   the host opened with dll_opntldbf among them, and gives back the library's memory; no
+   call may be in progress on another thread while the library unloads. The library
+   changes no signal disposition of the host. */
 
 /* The IERR codes of the writing road, every one named KVR_IERR_... with the text of its
    message line (docs/errors.md says what each means and what clears it). A routine that
