@@ -99,6 +99,10 @@ bool commitLoadCases();
 // them, and this process's finders take them as in use when it is open again.
 bool loadCasesPendingIn(const io::FileIdentity& database);
 
+// The names (trailing blanks dropped) of the load cases this process added to DATABASE and
+// has not made visible, in list order; empty when none wait there. Takes no memory.
+std::span<const std::string> loadCasesWaitingIn(const io::FileIdentity& database);
+
 // Forgets, writing nothing, the load cases this process added to DATABASE and has not
 // made visible, and the first of those it abandoned: the database is let go without a
 // commit, so its files stand as a run that ended there left them.
