@@ -11,7 +11,11 @@
 #   system keep one), for each language whose compiler takes it for the target (x86-64;
 #   elsewhere the compiler refuses the flag and the code is built without it);
 # - no path of the source or the build tree in what is compiled: the debug information
-#   and __FILE__ name files from the tree's top (".");
+#   and __FILE__ name files from the tree's top ("."). Clang 14 names one thing past the
+#   map, by the absolute path of a lambda: the conversion operator of a
+#   std::reference_wrapper of the lambda's type, which std::erase_if of a vector makes of
+#   its predicate. The code gives such calls no lambda, and the install test of the Clang
+#   build, whose library CI builds with full debug information, finds one that does;
 # - with link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION, or -flto among the
 #   flags) GCC's objects hold machine code beside their intermediate code
 #   (-ffat-lto-objects): the static library keeps the machine code alone (src/), so that

@@ -63,7 +63,8 @@ KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* file, char* p
    is replaced by an empty one. IRECL is accepted and limits nothing. IOSTAT: 0 success, 1
    a missing file in mode 1 or 4, else the I/O status of the failing open or close
    (docs/errors.md lists them; KVR_IOSTAT_NAME_REFUSED the name or a choice refused, also
-   the Fortran module's answer for a name longer than 80 characters). */
+   the Fortran module's answer for a name longer than 80 characters; 41 memory ran out,
+   nothing opened). */
 enum { KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NAME_REFUSED = 43 };
 KVR_EXPORT void dll_opntldbf(int32_t* iunit, int32_t* imode, char* fname, int32_t* istat,
                              int32_t* iform, int32_t* iacces, int32_t* irecl,
@@ -394,11 +395,15 @@ KVR_EXPORT void dll_diexd(int32_t* id, float* axes, int32_t* ierr, int32_t* iunt
    every routine of that road called from another thread meanwhile answers
    KVR_IERR_OTHER_THREAD and changes nothing. A child of fork without exec inherits no
    lock and no unwritten message line, and its calls of the road answer the same while its
-   parent's run is open. A host that ends (exit, a return from main, a Fortran STOP) with
-   a run open ends it as dll_distp does: every load case whose datasets answered 0 is kept,
-   datasets never processed with dll_dilim are dropped, and the message file says the run
-   ended without dll_distp; the host's exit status stays its own. The library changes no
-   signal disposition of the host. */
+   parent's run is open. A host that ends (exit, a return from main, a Fortran STOP) or
+   unloads the library (dlclose) with a run open ends it as dll_distp does: every load
+   case whose datasets answered 0 is kept, datasets never processed with dll_dilim are
+   dropped, the database is closed and unlocked, and the message file says the run ended
+   at exit or unload without dll_distp; the host's exit status stays its own. An unload
+   also ends a query session (its model file closed), closes every unit still open, those
+   the host opened with dll_opntldbf among them, and gives back the library's memory; no
+   call may be in progress on another thread while the library unloads. The library
+   changes no signal disposition of the host. */
 
 /* The IERR codes of the writing road, every one named KVR_IERR_... with the text of its
    message line (docs/errors.md says what each means and what clears it). A routine that
@@ -746,11 +751,12 @@ enum {
    size vector is all 0. STATUS 3 (KVR_USTRT2_NAME_TOO_LONG), a NAME of more than 80
    characters, is the Fortran module's answer, given without calling the library: from C
    the name is always 80 characters.
-   A file opened but not loaded (2, 5) is named in one line on standard output (unit 6,
-   the reading road's message unit), indented and without the "Kvr7dbio:" label that the
-   writing road's stray lines carry on standard error: "*** Model file NAME not loaded:
-   WHY", NAME the file name as given, WHY what failed ("not a model file, " and the
-   reason, or the failing routine's own line naming the file, array or record); the
+   A file not loaded (2, 5) is named in one line on standard output (unit 6, the reading
+   road's message unit), indented and without the "Kvr7dbio:" label that the writing
+   road's stray lines carry on standard error: "*** Model file NAME not loaded: WHY",
+   NAME the file name as given, WHY what failed ("not a model file, " and the reason, or
+   the failing routine's own line naming the file, array or record; with 5 "memory ran
+   out", where memory allows the line at all); the
    message lines of the library's checks (such as E1150 for a header page it refuses) come
    before it there. A file that cannot be opened (1) writes no line. A query that cannot
    be carried through writes "*** Query refused: WHY" the same way (on standard error

@@ -17,6 +17,7 @@
 #include "dbinterface/ldsearch.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/own/dicnt.h"
+#include "dbinterface/own/reslvl.h"
 #include "dbinterface/own/tmpstream.h"
 #include "dbinterface/reslvl.h"
 #include "dbinterface/tmpstream.h"
@@ -30,6 +31,8 @@
 #include "modeldb/recwords.h"
 #include "modeldb/restyp.h"
 #include "platform/lasting.h"
+#include "runtime/codtxt.h"
+#include "runtime/ftext.h"
 
 namespace kvr {
 namespace {
@@ -55,6 +58,9 @@ constexpr int32_t kPointFault = 242;
 constexpr int32_t kElementDataFault = 243;
 constexpr int32_t kNoElementResults = 251;
 constexpr int32_t kEntryTooLarge = 262;
+// An assembly's component whose database cannot be opened: its files are missing.
+constexpr int32_t kComponentMissing = 226;
+constexpr std::string_view kDilimName = "DILIM";
 
 constexpr int32_t kFullHeadWords = 7;
 constexpr int32_t kShortHeadWords = 2;
@@ -189,6 +195,9 @@ class EntityWalk {
 
   bool assembly() const { return assembly_; }
   int32_t homePageSize() const { return homePageSize_; }
+  // True when the walk stopped at a component whose database could not be opened, named
+  // in RESWLK; the entities past it were never reached.
+  bool stoppedAtMissing() const { return missing_; }
   EntryCursor& cursor() { return *cursor_; }
 
   // Stands on the first entity; false when the model, or the first component of an
@@ -233,6 +242,7 @@ class EntityWalk {
     int32_t results = 0, second = 0, done = 0, error = 0;
     RESLVL(work_, work_, 0, level_, results, second, done, error);
     over_ = done != 0 || error != 0;
+    missing_ = error != 0 && gResWlk.unopenedCodes > 0;
     return !over_;
   }
 
@@ -245,6 +255,7 @@ class EntityWalk {
   CtlRec saved_;
   bool walking_ = false;
   bool over_ = false;
+  bool missing_ = false;
   int32_t level_ = 0;
 };
 
@@ -435,6 +446,9 @@ class NodeSearch {
   explicit NodeSearch(EntityWalk& walk) : walk_(&walk) {}
   explicit NodeSearch(StoredNodes& nodes) : nodes_(&nodes) {}
 
+  // The walk of an assembly's components; nullptr for a plain model.
+  const EntityWalk* walk() const { return walk_; }
+
   // Finds node ID from the current node on.
   NodeMatch find(int32_t id) {
     if (walk_ != nullptr) {
@@ -502,13 +516,27 @@ bool matchElement(EntityWalk& walk, std::span<const int32_t> page, int32_t id,
   }
 }
 
+// A walk of an assembly that stopped at a component whose database could not be opened:
+// 226 naming that component (kind 1), in place of the refusal of an entity or of the walk
+// that its missing files would give. True when WALK stopped so.
+bool refuseMissingComponent(const EntityWalk* walk, int32_t& ierr) {
+  if (walk == nullptr || !walk->stoppedAtMissing()) return false;
+  FixedText text(kWalkNameCodes);
+  CODTXT(std::span<const int32_t>(gResWlk.unopened).first(
+             static_cast<std::size_t>(gResWlk.unopenedCodes)),
+         gResWlk.unopenedCodes, text);
+  reportLoaderError(ierr, kComponentMissing, kDilimName, kDiName, 0, text.view());
+  return true;
+}
+
 // The node of a nodal record is looked up: true when the cursor stands on it. A node the
 // walk has passed gives the information line and its WORDS value words are read and
-// dropped; a node past the last gives 238.
-[[gnu::noinline]] bool nodeNotFound(NodeMatch m, int32_t id, int32_t words, bool& skipped,
-                                     int32_t& ierr) {
+// dropped; a node past the last gives 238 (226 where an assembly's walk stopped at a
+// component that could not be opened).
+[[gnu::noinline]] bool nodeNotFound(const NodeSearch& nodes, NodeMatch m, int32_t id,
+                                     int32_t words, bool& skipped, int32_t& ierr) {
   if (m == NodeMatch::kPastEnd) {
-    reportLoaderError(ierr, kNodeNotFound, id);
+    if (!refuseMissingComponent(nodes.walk(), ierr)) reportLoaderError(ierr, kNodeNotFound, id);
     return false;
   }
   reportSkipped(kInvalidNode, id);
@@ -525,7 +553,7 @@ bool matchElement(EntityWalk& walk, std::span<const int32_t> page, int32_t id,
   skipped = false;
   const NodeMatch m = nodes.find(id);
   if (m == NodeMatch::kFound) return true;
-  return nodeNotFound(m, id, words, skipped, ierr);
+  return nodeNotFound(nodes, m, id, words, skipped, ierr);
 }
 
 // IRTYPE 1: one record per node, variant 1, one group of the values.
@@ -662,6 +690,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
     const int32_t words = valueWords(variant);
     if (words < 0) return reportLoaderError(ierr, kElementHeaderFault);
     if (!matchElement(walk, ldpage, id, itype, h[3])) {
+      if (refuseMissingComponent(&walk, ierr)) return;
       return reportLoaderError(ierr, kElementNotFound);
     }
     const EntryCursor& c = walk.cursor();
@@ -767,6 +796,7 @@ void DIPNR(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
   EntityWalk walk(ldpage, ldscr, kNodeDataset);
   if (!walk.start()) {
     walk.end();
+    if (refuseMissingComponent(&walk, ierr)) return;
     return reportNotDetected(ierr, kNodalLoader, kNoEntities);
   }
   ValuePages pages(ldpage, ldscr, walk.assembly(), walk.homePageSize());
@@ -794,6 +824,7 @@ void DIPER(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
   EntityWalk walk(ldpage, ldscr, kElementDataset);
   if (!walk.start()) {
     walk.end();
+    if (refuseMissingComponent(&walk, ierr)) return;
     return reportNotDetected(ierr, kElementLoader, kNoEntities);
   }
   ValuePages pages(ldpage, ldscr, walk.assembly(), walk.homePageSize());

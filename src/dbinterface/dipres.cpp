@@ -164,9 +164,10 @@ void noteStanding(std::string_view text, int32_t codes, const std::string& name)
 
 // The information lines after 235 for a load case in use in the model, which an earlier
 // run made (its name in words 2-7 of the current record 104): that it stands whole, or,
-// when the run that kept it was ended by its host without closing it, that it may stand
-// in part, with the results attributes that stand in it, one line each; the host sends
-// the others anew. The current records 104 and 106 serve the walk.
+// when the run that kept it was ended without closing it by its host's end or an unload
+// of the library, that it may stand in part, with the results attributes that stand in
+// it, one line each; the host sends the others anew. The current records 104 and 106
+// serve the walk.
 void noteLoadCaseStanding() {
   std::array<int32_t, kLoadCaseNameCodes> codes{};
   for (int32_t k = 0; k < kLoadCaseNameCodes; ++k) {
@@ -176,7 +177,7 @@ void noteLoadCaseStanding() {
     return noteStanding("LOAD CASE ALREADY STANDS WHOLE IN THE MODEL", kLoadCaseNameCodes,
                         nameText(codes));
   }
-  noteStanding("LOAD CASE KEPT WHEN A HOST ENDED WITHOUT DLL_DISTP", kLoadCaseNameCodes,
+  noteStanding("LOAD CASE KEPT AT EXIT OR UNLOAD WITHOUT DLL_DISTP", kLoadCaseNameCodes,
                nameText(codes));
   // The n-th attribute of the chain, for n = 1, 2, ...: a chain runs at most as many
   // records as the index file has pages.

@@ -287,13 +287,14 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt) {
 
 namespace {
 
-// DISTP, or its run at the host's end (HOSTEND), which processes no dataset the host left.
+// DISTP, or its run at the host's end or the library's unload (HOSTEND), which processes
+// no dataset the host left.
 void endRun(int32_t& ierr, bool hostEnd) {
   if (gDistat.stopCode != 0) return endStoppedSession(ierr);
   if (gDistat.initialised != 1) return report(ierr, KVR_IERR_NOT_STARTED, "DISTP", kDiNoValue);
   ierr = 0;
   if (hostEnd) {
-    inform("DISTP", "RUN ENDED BY THE HOST WITHOUT DLL_DISTP", kDiNoValue, 0);
+    inform("DISTP", "RUN ENDED AT EXIT OR UNLOAD WITHOUT DLL_DISTP", kDiNoValue, 0);
     // The host may have meant to send more of the load cases it leaves.
     keepLoadCasesAtHostEnd();
   }

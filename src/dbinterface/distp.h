@@ -56,7 +56,8 @@ void DIERR(int32_t ilevel, int32_t& ierr, int32_t iunt);
 void DISTP(int32_t& ierr);
 
 // The end of a run the host left open when it ended (exit, a return from main, a Fortran
-// STOP): DISTP, with the information line "RUN ENDED BY THE HOST WITHOUT DLL_DISTP" first,
+// STOP) or unloaded the library (dlclose): DISTP, with the information line "RUN ENDED AT
+// EXIT OR UNLOAD WITHOUT DLL_DISTP" first,
 // and a dataset still open on a unit without an error dropped (as DIERR level 1 drops it)
 // instead of processed: every dataset the host processed with 0 is kept, and the pending
 // display build, the close with its marks and forcing, the lock's release and the neutral

@@ -82,6 +82,25 @@ bool openModel(std::span<int32_t> page, std::span<const int32_t> name, int32_t l
   return status == 0;
 }
 
+// Opens the database of the component (or sub-assembly) NAME on the walk's path, as
+// openModel does; one that cannot be opened (its files missing) is kept as the one the
+// walk stopped at.
+bool openComponent(std::span<int32_t> page, std::span<const int32_t> name, int32_t length) {
+  if (openModel(page, name, length)) return true;
+  ResWlk& w = gResWlk;
+  w.unopenedCodes = std::clamp(length, 0, kWalkNameCodes);
+  std::copy_n(name.begin(), w.unopenedCodes, w.unopened.begin());
+  return false;
+}
+
+// Opens again the model whose list level D walks: the starting model at level 1, else a
+// sub-assembly on the walk's path.
+bool openOnPath(std::span<int32_t> page, int32_t d) {
+  const std::span<const int32_t> name = gResWlk.name(d);
+  return d > 1 ? openComponent(page, name, kWalkNameCodes)
+               : openModel(page, name, kWalkNameCodes);
+}
+
 // Reads list page PAGE of the database open into the walk's copy: a page of 0 or below
 // is an empty list. False (M012) when the page holds no list record.
 bool readList(int32_t page) {
@@ -187,6 +206,8 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
     second = 0;
     setNumberingOffsets(0, 0);
     G104W2(w.loadCase);
+    w.unopened.fill(0);
+    w.unopenedCodes = 0;
     w.returnName = gDictl.modelGiven.words;
     w.name(1) = w.returnName;
     w.depth = 0;
@@ -208,7 +229,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
     if (p + kRecordToPage >= w.lastUsed) {
       bool more = false;
       if (w.nextPage > 0) {
-        if (!openModel(page, w.name(w.depth), kWalkNameCodes)) {
+        if (!openOnPath(page, w.depth)) {
           return stop(page, resultsPage, mode, error, true);
         }
         // A list whose pages run in a circle ends after as many pages as the file has.
@@ -230,7 +251,7 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
         return;
       }
       const WalkLevel& parent = w.level(w.depth);
-      if (!openModel(page, w.name(w.depth), kWalkNameCodes)) {
+      if (!openOnPath(page, w.depth)) {
         return stop(page, resultsPage, mode, error, true);
       }
       if (!readList(parent.listPage)) return stop(page, resultsPage, mode, error, false);
@@ -249,7 +270,9 @@ void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mod
     // The component inherits the level's transformation and offsets.
     std::copy(l.matrix.begin(), l.matrix.end(), w.accumulated.begin());
     setComponentTransform(l.flag, l.matrix);
-    if (!openModel(page, e.name, w.nameCodes)) return stop(page, resultsPage, mode, error, true);
+    if (!openComponent(page, e.name, w.nameCodes)) {
+      return stop(page, resultsPage, mode, error, true);
+    }
     if (e.n > 0) {
       int32_t flag = CMPTRF.flag;
       if (e.flag < 1 && flag < 1) flag = 1;

@@ -72,6 +72,11 @@ struct ResWlk {
   int32_t lastUsed = 0;
   int32_t nextPage = 0;
   int32_t nameCodes = 0;
+  // The component (or sub-assembly) whose database the walk could not open, when it
+  // stopped so: its name's first UNOPENEDCODES codes; 0 codes while every one opened.
+  // Cleared when a walk starts.
+  std::array<int32_t, kWalkNameCodes> unopened{};
+  int32_t unopenedCodes = 0;
 
   WalkLevel& level(int32_t d) { return levels[static_cast<size_t>(d - 1)]; }
   std::array<int32_t, kWalkNameCodes>& name(int32_t d) { return names[static_cast<size_t>(d - 1)]; }
@@ -87,9 +92,11 @@ struct ResWlk {
 // walk and reopens the starting model. On return LEVEL is the depth of the leaf. RESULTS
 // receives word 12 of the selected attribute's record 106, or -1; SECOND 0. DONE becomes
 // 1 when no further component remains (else 0); ERROR 1 when a database could not be
-// opened (M007 with the current model's name), the list is damaged (M012), or the walk
-// would go deeper than 20 levels (a nesting that deep, or a list that names one of its
-// own assemblies). After an error the walk is over and the starting model is reopened.
+// opened (M007 with the current model's name; a component's or a sub-assembly's name is
+// kept in RESWLK's UNOPENED, for the refusal that names it), the list is damaged (M012),
+// or the walk would go deeper than 20 levels (a nesting that deep, or a list that names
+// one of its own assemblies). After an error the walk is over and the starting model is
+// reopened.
 void RESLVL(std::span<int32_t> page, std::span<int32_t> resultsPage, int32_t mode,
             int32_t& level, int32_t& results, int32_t& second, int32_t& done, int32_t& error);
 

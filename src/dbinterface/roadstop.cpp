@@ -2,7 +2,9 @@
 #include "dbinterface/roadstop.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,8 +40,10 @@ char gStopLine[kStopLineLength];
 
 // The stop's line, in the frame of the error lines: " DI299 : PAGWR : No space left on
 // device (file ..., page 12)". A cause that does not begin with a routine's name follows
-// the code alone; a stop that noted none is shown with its status. Made in gStopLine
-// without memory; answers it.
+// the code alone; a stop that noted none is shown with its status. A stop in another
+// database than the one whose load cases wait for their close (an assembly's component)
+// adds that they are not listed and that the run sent again stores them: the cause names
+// only the database it stopped in. Made in gStopLine without memory; answers it.
 FText stopLine(int32_t code, std::string_view cause, const GuestStop& stop) {
   std::string_view routine;
   std::string_view text = cause;
@@ -58,8 +62,10 @@ FText stopLine(int32_t code, std::string_view cause, const GuestStop& stop) {
                       static_cast<int>(routine.size()), routine.data(),
                       static_cast<int>(text.size()), text.data());
   }
-  const auto length = std::clamp<int>(n, 0, static_cast<int>(sizeof gStopLine) - 1);
-  return FText(gStopLine, length);
+  auto length =
+      static_cast<std::size_t>(std::clamp<int>(n, 0, static_cast<int>(sizeof gStopLine) - 1));
+  length += notListedAway(std::span<char>(gStopLine + length, sizeof gStopLine - length));
+  return FText(gStopLine, static_cast<int>(length));
 }
 
 // Memory that ran out where no routine noted a cause of its own: the error line of CODE as

@@ -17,8 +17,8 @@ namespace kvr {
 inline constexpr int32_t kTlMissingFile = 1;
 inline constexpr int32_t kTlFileStatuses[] = {kTlMissingFile,      io::kIosPermission,
                                               io::kIosFileExists,  io::kIosFileNotFound,
-                                              io::kIosWriteError,  io::kIosOpenError,
-                                              io::kIosNoSpace};
+                                              io::kIosWriteError,  io::kIosNoMemory,
+                                              io::kIosOpenError,   io::kIosNoSpace};
 
 // Opens FNAME (trailing blanks dropped) on IUNIT. ISTAT 2 opens a scratch file, anything
 // else a named file that is made when missing; IFORM 2 formatted, anything else

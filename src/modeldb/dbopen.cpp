@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -257,12 +258,15 @@ bool& createdHere() {
   return created;
 }
 
-// The marks and the lock word written after the pages to the disk, and after a create
-// the directory that holds the files. Answers what failed, or an empty text.
-std::string forceMarksAndCreation() {
+// The marks written after the pages to the disk, when MARKED (the commit wrote a page
+// since the pages were forced), and after a create the directory that holds the files.
+// The lock word cleared after the marks needs no force of its own: a crash leaves a lock
+// to take over. So a close of a database the run only read (an assembly's component)
+// forces nothing. Answers what failed, or an empty text.
+std::string forceMarksAndCreation(bool marked) {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
-  if (!io::unitIsOpen(unit)) return {};
+  if (!io::unitIsOpen(unit) || (!marked && !createdHere())) return {};
   const std::string& name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
   if (createdHere() && !os::syncDirectoryOf(name)) {
@@ -344,6 +348,36 @@ std::string standingWithoutMarks() {
          " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
 }
 
+}  // namespace
+
+std::size_t notListedAway(std::span<char> out) noexcept {
+  const KeptHold& kept = keptHold();
+  if (!kept.active || out.empty()) return 0;
+  const std::span<const std::string> names = loadCasesWaitingIn(kept.database);
+  if (names.empty()) return 0;
+  const bool one = names.size() == 1;
+  std::size_t n = 0;
+  // Appends TEXT, cut where OUT ends; OUT keeps room for a NUL.
+  const auto put = [&](std::string_view text) {
+    const std::size_t room = out.size() - 1 - std::min(n, out.size() - 1);
+    const std::size_t k = std::min(room, text.size());
+    std::copy_n(text.data(), k, out.data() + n);
+    n += k;
+  };
+  put(one ? "; the run's load case " : "; the run's load cases ");
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) put(", ");
+    put(names[k]);
+  }
+  put(one ? " is not listed in " : " are not listed in ");
+  put(kept.file);
+  put(one ? ": sent again, it is stored" : ": sent again, they are stored");
+  out[n] = '\0';
+  return n;
+}
+
+namespace {
+
 // Lets go of the hold kept across a pass when the run does not come back to its database
 // (it stopped in another one, or the session ends): the load cases waiting in it are
 // forgotten, this process's id is cleared from its lock word with one attempt where the
@@ -416,13 +450,14 @@ void releaseOwnLock(bool whole) {
     keepLoadCasesAtHostEnd();
     commitLoadCases();
   }
+  const bool marked = gDbFiles.slot(kIndexFileSlot).unsynced;
   IndexPage page{};
   if (readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page) == io::kIosOk &&
       page[kLockWord - 1] == os::processId()) {
     page[kLockWord - 1] = 0;
     writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page);
   }
-  forceMarksAndCreation();
+  forceMarksAndCreation(marked);
   DBLOCK(kLockForget, held);
   writeLock().release();
   lockState() = LockState::None;
@@ -1155,8 +1190,10 @@ void closeDatabase(bool runEnd) {
       } else if (!commitLoadCases()) {
         failure = loadCaseCommitFailure() + standingWithoutMarks();
       } else {
+        // What the commit wrote is owed a force; the lock word cleared after it is not.
+        const bool marked = gDbFiles.slot(kIndexFileSlot).unsynced;
         failure = clearOwnLockWord();
-        if (failure.empty()) failure = forceMarksAndCreation();
+        if (failure.empty()) failure = forceMarksAndCreation(marked);
         if (!failure.empty()) failure += standingAfterMarks();
       }
       if (!failure.empty()) {

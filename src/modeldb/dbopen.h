@@ -31,6 +31,7 @@
 // deletes the index file it made and fails, and writeLockRefusal says why.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -156,17 +157,27 @@ void LOCKCL(int32_t mode);
 // (fdatasync, when written since they were opened, passes included), then the load cases
 // it added made visible (commitLoadCases: their pages written and forced, then the one
 // write that lists them all) and the lock word released (as LOCKCL(1)), then the index
-// file forced again, and after a create the directory that holds the files. The first
-// write or force that fails stops with 299, writing nothing more of the list: before the
-// write that lists them, the line says that the load cases are not listed (the list stands
-// as before the run, and the run sent again stores them); after it (the lock word's write
-// or the force), it names the model and the load cases that stand in the file. Every data
-// page is written before the first index page the close writes, and a failure among them
-// stops before it. Then the index file closed, the holder forgotten and the file lock
+// file forced again where the commit wrote to it (the lock word's release alone needs no
+// force: a database the run only read is forced not at all), and after a create the
+// directory that holds the files. The first write or force that fails stops with 299,
+// writing nothing more of the list: before the write that lists them, the line says that
+// the load cases are not listed (the list stands as before the run, and the run sent
+// again stores them); after it (the lock word's write or the force), it names the model
+// and the load cases that stand in the file. Every data page is written before the first
+// index page the close writes, and a failure among them stops before it. Then the index file closed, the holder forgotten and the file lock
 // released; then the data file closed. A hold kept across a pass on another database whose
 // load cases the run abandoned meanwhile is let go too (its word cleared, its lock
 // released).
 void DBCLOS();
+
+// What a stop's line adds when the run stops in another database than the one whose load
+// cases wait for their close (an assembly's component, the assembly's load cases kept
+// across the pass): "; the run's load case LCX is not listed in ASM.M71: sent again, it
+// is stored" ("load cases LCX, LCY are ... they are" for more than one), ASM.M71 the index
+// file they wait in as it was opened. The run is dropped whole: none of them was made
+// visible. Written into OUT, cut at its size, without memory, since a stop may be memory
+// that ran out; answers the characters written, 0 when no load cases wait so.
+std::size_t notListedAway(std::span<char> out) noexcept;
 
 // Lets the database go without a dialogue and without a second stop, for the clean-up
 // after a stop inside a host's call when DBCLOS could not finish: this process's lock

@@ -672,11 +672,15 @@ bool pagesBeforeNames(bool quiet) {
     numbers.clear();
     return true;
   }
-  // A page whose quiet write failed is still owed to the file.
-  std::erase_if(numbers, [&h](int32_t page) {
+  // A page whose quiet write failed is still owed to the file. Not std::erase_if with a
+  // lambda: that passes the lambda on wrapped in std::reference_wrapper, whose conversion
+  // operator Clang 14 names in the debug information by the lambda's absolute path, past
+  // -ffile-prefix-map.
+  const auto owedNoMore = [&h](int32_t page) {
     const auto found = h.pages.find(page);
     return found == h.pages.end() || found->second.inFile;
-  });
+  };
+  numbers.erase(std::remove_if(numbers.begin(), numbers.end(), owedNoMore), numbers.end());
   return false;
 }
 

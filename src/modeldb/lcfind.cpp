@@ -657,6 +657,11 @@ bool loadCasesPendingIn(const io::FileIdentity& database) {
   return database.known() && pending.database == database && !pending.places.empty();
 }
 
+std::span<const std::string> loadCasesWaitingIn(const io::FileIdentity& database) {
+  if (!loadCasesPendingIn(database)) return {};
+  return pendingLoadCases().names;
+}
+
 void forgetLoadCasesOf(const io::FileIdentity& database) {
   PendingLoadCases& pending = pendingLoadCases();
   if (!database.known() || pending.database != database) return;

@@ -12,8 +12,9 @@
 //   13, 14 two REAL values, bit for bit
 //   15-34  the 20-word list (the dataset header's title)
 //   35-44  the type's text, or for a type above 3 the caller's 10-word list
-//   45     1 when it was kept at the end of a run its host ended without closing it (it
-//          may lack results the host meant to send), else 0
+//   45     1 when it was kept at the end of a run that its host's end or an unload of
+//          the library ended without closing it (it may lack results the host meant to
+//          send), else 0
 //
 // The load case found or added last is the current record 104 (CTLREC); the loaders of
 // keys 28, 29, 31, 100 and 300 record their datasets in it, so the processing registers
@@ -98,6 +99,10 @@ bool commitLoadCases();
 // them, and this process's finders take them as in use when it is open again.
 bool loadCasesPendingIn(const io::FileIdentity& database);
 
+// The names (trailing blanks dropped) of the load cases this process added to DATABASE and
+// has not made visible, in list order; empty when none wait there. Takes no memory.
+std::span<const std::string> loadCasesWaitingIn(const io::FileIdentity& database);
+
 // Forgets, writing nothing, the load cases this process added to DATABASE and has not
 // made visible, and the first of those it abandoned: the database is let go without a
 // commit, so its files stand as a run that ended there left them.
@@ -110,12 +115,13 @@ void forgetLoadCasesOf(const io::FileIdentity& database);
 std::string loadCaseCommitFailure();
 std::string uncommittedLoadCases();
 
-// Word 45 of record 104: the load case was kept by a run its host ended without closing.
+// Word 45 of record 104: the load case was kept by a run that its host's end or an unload
+// of the library ended without closing it.
 inline constexpr int32_t kKeptAtHostEndWord = 45;
 
 // The load cases this process added to the open database are marked, when its close
-// marks them in use, as kept at the host's end (word 45 = 1): the host ended the run
-// without closing it, and may have meant to send more of them.
+// marks them in use, as kept at the host's end (word 45 = 1): the host ended, or unloaded
+// the library, without closing the run, and may have meant to send more of them.
 void keepLoadCasesAtHostEnd();
 
 // The names (trailing blanks dropped) of the load cases the last commitLoadCases made

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,6 +50,7 @@
 #include "modelquery/setqry.h"
 #include "platform/fmtedit.h"
 #include "platform/lasting.h"
+#include "platform/stop.h"
 #include "platform/unitio.h"
 #include "plot/pltdev.h"
 #include "plot/pltpar.h"
@@ -208,9 +210,36 @@ struct HeldModelFile {
 };
 HeldModelFile& heldModelFile() { return lasting<HeldModelFile>(); }
 
-// The one line of a file that is no model this road can read: its name and why.
-void reportNotAModel(FixedText& file, const std::string& why) {
+// The line of a stop, made and written when memory allows: where it does not, the road's
+// state is put right all the same.
+template <class Line>
+void reportStopIfPossible(Line&& line) {
+  try {
+    reportStop(line());
+  } catch (const std::bad_alloc&) {
+    // No memory for the line: the answer alone tells the host.
+  }
+}
+
+// Why a start was given up when memory ran short in it, whatever the step that met the
+// shortfall answered: the file may be sound.
+constexpr const char* kMemoryRanOut = "memory ran out";
+
+// The one line of a start that memory running short gave up, naming the file FILE as the
+// host gave it; status 5.
+void refuseForMemory(std::string_view file, int32_t& status) {
+  reportStopIfPossible(
+      [&] { return " *** Model file " + std::string(file) + " not loaded: " + kMemoryRanOut; });
+  status = KVR_USTRT2_NO_STORE;
+}
+
+// The one line of a file that is no model this road can read: its name and why; status 2.
+// Where memory ran short in the call, that is the line and the answer instead (5): a
+// check that could not take what it needed says nothing of the file.
+void refuseFile(FixedText& file, const std::string& why, int32_t& status) {
+  if (memoryRanShortInCall()) return refuseForMemory(file.trimmed(), status);
   reportStop(" *** Model file " + file.trimmed() + " not loaded: not a model file, " + why);
+  status = KVR_USTRT2_NOT_A_MODEL;
 }
 
 // A model that was loaded but must not stand: every named array released and no session
@@ -218,8 +247,7 @@ void reportNotAModel(FixedText& file, const std::string& why) {
 void refuseLoaded(FixedText& file, const std::string& why, int32_t& status) {
   ARRREL();
   forgetModel();
-  reportNotAModel(file, why);
-  status = KVR_USTRT2_NOT_A_MODEL;
+  refuseFile(file, why, status);
 }
 
 }  // namespace
@@ -253,14 +281,13 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   // 4, 5. The answer store and the model store, set up afresh.
   ARRNUM(5);
   ARRREG(4, 1, stat);
-  if (stat != 0) {
-    status = KVR_USTRT2_NO_STORE;
-    return;
+  if (stat == 0) {
+    ARRNUM(1);
+    ARRREG(2, 1, stat);
   }
-  ARRNUM(1);
-  ARRREG(2, 1, stat);
   if (stat != 0) {
     status = KVR_USTRT2_NO_STORE;
+    if (memoryRanShortInCall()) refuseForMemory(name.trimmed(), status);
     return;
   }
 
@@ -287,6 +314,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   TLFOPN(file, n, 0, 0, unit, kFormDirect, kModeReadOnly, DBPARM.modelPageSize(), stat);
   if (stat != 0) {
     status = KVR_USTRT2_OPEN_FAILED;
+    if (memoryRanShortInCall()) refuseForMemory(file.trimmed(), status);
     return;
   }
   heldModelFile() = {unit, io::unitFileName(unit)};
@@ -295,17 +323,16 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   std::array<int32_t, 1> first{};
   RANDIO(first, 1, 1, RecordIo::Read, unit);
   if (first[0] != 1) {
-    reportNotAModel(file, "its first word is not a model header's");
-    status = KVR_USTRT2_NOT_A_MODEL;
+    refuseFile(file, "its first word is not a model header's", status);
     return;
   }
   HDRCHK(kUseMode, unit, stat);
   if (stat != 0) {
     forgetModel();
-    reportNotAModel(file, loadDisagreement().empty()
-                              ? "its header check answered " + std::to_string(stat)
-                              : loadDisagreement());
-    status = KVR_USTRT2_NOT_A_MODEL;
+    refuseFile(file,
+               loadDisagreement().empty() ? "its header check answered " + std::to_string(stat)
+                                          : loadDisagreement(),
+               status);
     return;
   }
   if (internalMet()) {
@@ -342,21 +369,6 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
 }
 
-namespace {
-
-// The line of a stop, made and written when memory allows: where it does not, the road's
-// state is put right all the same.
-template <class Line>
-void reportStopIfPossible(Line&& line) {
-  try {
-    reportStop(line());
-  } catch (const std::bad_alloc&) {
-    // No memory for the line: the answer alone tells the host.
-  }
-}
-
-}  // namespace
-
 void giveBackEndedSession() noexcept {
   try {
     HeldModelFile& held = heldModelFile();
@@ -372,17 +384,26 @@ void giveBackEndedSession() noexcept {
 }
 
 int32_t endStoppedStart(const GuestStop& stop) {
+  const bool memoryShort = memoryRanShortInCall();
   reportStopIfPossible([&] {
     std::string file = MDLFIL.trimmedName();
     if (file.empty()) file = "(no name)";
-    return " *** Model file " + file + " not loaded: " + causeOf(stop);
+    // Memory that ran short is why, whatever routine stopped on it: named first, with the
+    // routine's own line where it noted one.
+    std::string why = causeOf(stop);
+    if (memoryShort) {
+      why = why == kOutOfMemoryCause || stopCause().line.empty()
+                ? std::string(kMemoryRanOut)
+                : kMemoryRanOut + (" (" + why + ")");
+    }
+    return " *** Model file " + file + " not loaded: " + why;
   });
   io::unitClose(DBPARM.type18Unit);
   heldModelFile() = {};
   ARRREL();
   forgetModel();
   emptyInterrupted();
-  return memoryRanShortInCall() ? KVR_USTRT2_NO_STORE : KVR_USTRT2_NOT_A_MODEL;
+  return memoryShort ? KVR_USTRT2_NO_STORE : KVR_USTRT2_NOT_A_MODEL;
 }
 
 int32_t endStoppedQuery(const GuestStop& stop) {

@@ -227,6 +227,8 @@ int32_t openErrno(int e) {
       return kIosFileExists;
     case ENOSPC:
       return kIosNoSpace;
+    case ENOMEM:
+      return kIosNoMemory;
     default:
       return kIosOpenError;
   }

@@ -41,6 +41,7 @@ inline constexpr int32_t kIosBadRecord = 25;      // record number 0 or below
 inline constexpr int32_t kIosFileNotFound = 29;   // STATUS OLD on a missing file
 inline constexpr int32_t kIosNotConnected = 32;   // unit not connected, or not a unit
 inline constexpr int32_t kIosWriteError = 38;     // error during write
+inline constexpr int32_t kIosNoMemory = 41;       // memory ran out
 inline constexpr int32_t kIosReadError = 39;      // error during read, or a bad field
 inline constexpr int32_t kIosOpenError = 43;      // file name or open specifiers refused
 inline constexpr int32_t kIosReadOnly = 47;       // write to a unit opened for reading
@@ -58,6 +59,7 @@ inline constexpr std::pair<int32_t, std::string_view> kIostatMeanings[] = {
     {kIosFileNotFound, "the file does not exist"},
     {kIosNotConnected, "the unit is not connected, or not a unit"},
     {kIosWriteError, "a write failed"},
+    {kIosNoMemory, "memory ran out"},
     {kIosReadError, "a read failed, or a field could not be read"},
     {kIosOpenError, "the file name or the open's specifiers were refused"},
     {kIosReadOnly, "a write to a unit opened for reading"},

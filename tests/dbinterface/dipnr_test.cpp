@@ -388,6 +388,52 @@ TEST_F(AssemblyValues, ANodePastTheLastComponentIsRefused) {
   EXPECT_EQ(nodes, 8);
 }
 
+// A component whose files are gone since the build: the walk cannot open its database,
+// and the results are refused 226 naming it (not 238 or 239 as for an entity past the
+// last, nor 299 where the walk meets it first), for nodal and for element results; the
+// assembly is open again.
+struct GoneComponent {
+  const char* gone;
+  bool elements;
+};
+class AssemblyWithoutComponent : public AssemblyValues,
+                                 public ::testing::WithParamInterface<GoneComponent> {};
+
+TEST_P(AssemblyWithoutComponent, IsRefusedNamingIt) {
+  component("C1", 4);
+  component("C2", 4);
+  assembly("ASM", {"C1", "C2"});
+  const std::string gone = GetParam().gone;
+  for (const char* extension : {".M71", ".V71"}) {
+    ASSERT_TRUE(std::filesystem::remove(dir.file(gone + extension)));
+  }
+  // Entities of C1, then one past C1's last, which the walk looks for in C2: node 5, or
+  // element 1 once more.
+  if (GetParam().elements) {
+    stress(5, 1, "layers");
+    for (float v : {1.0f, 2.0f}) {
+      layersHeader(1, 9, 1);
+      layerRepeat(1, {v});
+    }
+  } else {
+    stress(1, 1);
+    nodal(1, {1});
+    nodal(5, {2});
+  }
+  EXPECT_EQ(store(), 226);
+  EXPECT_EQ(messages().back(), errorLine(226, "DILIM", gone));
+  int32_t nodes = 0, elements = 0, cases = 0;
+  DBCTRW(nodes, elements, cases);
+  EXPECT_EQ(nodes, 8);
+}
+INSTANTIATE_TEST_SUITE_P(Gone, AssemblyWithoutComponent,
+                         ::testing::Values(GoneComponent{"C1", false}, GoneComponent{"C2", false},
+                                           GoneComponent{"C1", true}, GoneComponent{"C2", true}),
+                         [](const auto& info) {
+                           return std::string(info.param.gone) +
+                                  (info.param.elements ? "Elements" : "Nodes");
+                         });
+
 // The header page of an attribute appended to an assembly is taken before the walk over
 // the components closes and reopens the assembly's database: the values get a page of
 // their own, and the header page keeps its component entries, in the building process

@@ -8,11 +8,15 @@
    KVR_ALLOC_MODEL), and of a round of queries on it: with every allocation failing from
    the N-th on (memory that stays short), and with the N-th alone failing, each call
    returns (no signal, no end of the process); dll_ustrt2 answers 0 with the whole model
-   or 5 with none (never 1 or 2: the file is sound); a node query answers the node's
-   coordinates or a refusal; and once memory is there again the same process opens the
-   model and reads it whole. With every allocation failing from the first call of the
-   process on, every routine of a table of exports (both roads, the file routines)
-   returns with its refusal. With KVR_ALLOC_CREATE set, the same for the allocations of a
+   or 5 with none (never 1 or 2: the file is sound), and its line (on standard output, or
+   on standard error before the road's console is set up) says that memory ran out, never that the file is no model (with one allocation failing,
+   memory is back for the line, which is then always there); a node query answers the
+   node's coordinates or a refusal; and once memory is there again the same process opens
+   the model and reads it whole. The same for every allocation of dll_opntldbf making a
+   file: it answers 0 with the unit open, or 41 (memory ran out; never 43, the name
+   refused), and the same name opens once memory is back. With every allocation failing
+   from the first call of the process on, every routine of a table of exports (both
+   roads, the file routines) returns with its refusal, dll_opntldbf's 41. With KVR_ALLOC_CREATE set, the same for the allocations of a
    create of the writing road (4 nodes, one QU4): every call returns, and once memory is
    there again the same process ends the run and creates a model whole. When the count
    of allocations is large, the points are sampled: every one of the first ones, then
@@ -129,7 +133,11 @@ static int sizesAllZero(const Answers* a) {
 
 /* Exit statuses of a step. */
 enum { STEP_OK = 0, STEP_BAD_START = 10, STEP_HALF_MODEL = 11, STEP_NOT_AFTER = 12,
-       STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14, STEP_BAD_STOP_LINE = 15 };
+       STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14, STEP_BAD_STOP_LINE = 15,
+       STEP_BAD_START_LINE = 16, STEP_BAD_OPEN = 17 };
+
+/* The IOSTAT of an open that memory running out gave up. */
+enum { IOSTAT_NO_MEMORY = 41 };
 
 /* The line of a run that memory stopped in dll_diini2: the error line of 298 under the
    routine, its value the cause. */
@@ -172,17 +180,39 @@ static int recovered(void) {
   return memcmp(&a, &reference, sizeof a) == 0;
 }
 
-/* dll_ustrt2 with allocation N failing (ONCE) or every one from N on. The status goes to
-   the first byte of the exit status's companion file. */
+/* dll_ustrt2 with allocation N failing (ONCE) or every one from N on, its standard output
+   and error (where the reading road writes the line of a file it does not load: on
+   standard error before its console is set up) in start.out. */
 static int stepStart(long n, int once, int32_t* answered) {
   Answers a;
   int32_t status;
+  int out = dup(1), err = dup(2), to = open("start.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || to < 0 || dup2(to, 1) < 0 || dup2(to, 2) < 0) return 2;
+  close(to);
   arm(n, once);
   status = openModel();
   disarm();
+  fflush(stdout);
+  fflush(stderr);
+  if (dup2(out, 1) < 0 || dup2(err, 2) < 0) return 2;
+  close(out);
+  close(err);
   *answered = status;
   dll_usize(a.sizes);
   if (status != KVR_USTRT2_READY && status != KVR_USTRT2_NO_STORE) return STEP_BAD_START;
+  /* A start given up for memory says so, never that the file is no model; memory back
+     after one failure leaves room for the line. */
+  if (status == KVR_USTRT2_NO_STORE &&
+      (linesWith("start.out", "not a model file") != 0 ||
+       linesWith("start.out", " not loaded: ") != linesWith("start.out", ": memory ran out") ||
+       (once && linesWith("start.out", " not loaded: memory ran out") != 1))) {
+    char line[300] = "";
+    FILE* f = fopen("start.out", "r");
+    if (f != NULL && fgets(line, sizeof line, f) == NULL) line[0] = '\0';
+    if (f != NULL) fclose(f);
+    printf("(dll_ustrt2 answered 5, its line: %s)\n", line[0] != '\0' ? line : "none");
+    return STEP_BAD_START_LINE;
+  }
   if (status == KVR_USTRT2_READY && memcmp(a.sizes, reference.sizes, sizeof a.sizes) != 0)
     return STEP_HALF_MODEL;
   if (status == KVR_USTRT2_NO_STORE && !sizesAllZero(&a)) return STEP_HALF_MODEL;
@@ -201,6 +231,32 @@ static int stepQueries(long n, int once) {
   /* The session stays: the same answers as ever. */
   queryRound(&a);
   return memcmp(&a, &reference, sizeof a) == 0 ? STEP_OK : STEP_NOT_AFTER;
+}
+
+/* dll_opntldbf making the formatted file alloc.out with allocation N failing (ONCE) or
+   every one from N on (N 0: none fails, the allocations are only counted): it answers 0
+   with the unit open (a line written to it reaches the file), or 41, never 43; once
+   memory is back the same open answers 0. */
+static int stepOpen(long n, int once, int32_t* answered) {
+  int32_t unit = 20, imode = 2, istat = 1, iform = 2, iacces = 1, irecl = 0, iostat = -1;
+  int32_t mode = 2, step = 0, sub = 0;
+  char fname[KVR_OPNTLDBF_FNAME_LENGTH], text[KVR_WRTTLLOG_TYPTXT_LENGTH];
+  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "alloc.out");
+  pad(text, KVR_WRTTLLOG_TYPTXT_LENGTH, "");
+  arm(n, once);
+  dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+  if (n == 0) return 0;
+  disarm();
+  *answered = iostat;
+  if (iostat != 0 && iostat != IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
+  if (iostat != 0) {
+    dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+    if (iostat != 0) return STEP_NOT_AFTER;
+  }
+  dll_wrttllog(&unit, &mode, &step, &sub, text);
+  dll_clstldbf(&unit, &iostat);
+  return iostat == 0 && linesWith("alloc.out", "PROCESSING MESH DATA") == 1 ? STEP_OK
+                                                                              : STEP_NOT_AFTER;
 }
 
 /* Every allocation failing from the process's first call on: a table of exports, each
@@ -224,7 +280,7 @@ static int stepEveryExport(void) {
   refused &= status != 0;
   pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "alloc.msg");
   dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
-  refused &= iostat != 0;
+  refused &= iostat == IOSTAT_NO_MEMORY;
   dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &lumsg1, &lumsg2,
              &ipgsiz, &ierr);
   refused &= ierr != 0;
@@ -571,6 +627,9 @@ int main(int argc, char** argv) {
       }
       if (strcmp(argv[2], "start") == 0) {
         openModel();
+      } else if (strcmp(argv[2], "open") == 0) {
+        int32_t unused = 0;
+        stepOpen(0, 0, &unused);
       } else {
         Answers a;
         disarm();
@@ -588,6 +647,11 @@ int main(int argc, char** argv) {
     if (strcmp(argv[2], "create") == 0) return (int)stepCreate(n, once);
     if (strcmp(argv[2], "hostend") == 0) return stepHostEnd(n, 0);
     if (strcmp(argv[2], "hostend-open") == 0) return stepHostEnd(n, 1);
+    if (strcmp(argv[2], "open") == 0) {
+      end = stepOpen(n, once, &answered);
+      if (end != 0 && answered >= 0) printf("(dll_opntldbf answered %d)\n", answered);
+      return end;
+    }
     end = strcmp(argv[2], "start") == 0 ? stepStart(n, once, &answered) : stepQueries(n, once);
     if (end != 0 && answered >= 0) printf("(dll_ustrt2 answered %d)\n", answered);
     return end;
@@ -612,6 +676,7 @@ int main(int argc, char** argv) {
   }
   sweep("start", DENSE, MAX_POINTS);
   sweep("queries", DENSE, MAX_POINTS);
+  sweep("open", DENSE, MAX_POINTS);
   /* A create writes and syncs its files at every step: fewer points, and once (with
      KVR_ALLOC_CREATE set), since it reads no model. */
   if (getenv("KVR_ALLOC_CREATE") != NULL) {

@@ -41,11 +41,14 @@
    assembly built from them by the support step KVR_ASSEMBLY_BUILDER names, and LCA
    appended to it): of LCX, and of LCX, LCY and LCZ in one run, with results at the nodes
    of both components, so that each dll_dilim walks the components, opening their
-   databases in turn. Every write and force of the run is struck. The files left list LCA
-   alone or LCA and all of the run's load cases, each whole with its results; a failure's
-   line says that the run's load cases stand exactly when they do; the same run sent again
-   stores what the failure dropped (235 only where all stand), and an append of LCW lists
-   it behind the load cases the files list.
+   databases in turn. Such an append forces nothing to the components' files, which it
+   only reads, and one whose component's files are gone is refused 226 naming the
+   component. Every write and force of the run is struck. The files left list LCA alone
+   or LCA and all of the run's load cases, each whole with its results; a failure's line
+   says that the run's load cases stand exactly when they do, and a failure in a
+   component's files that they are not listed in the assembly's and that the run sent
+   again stores them; the same run sent again stores what the failure dropped (235 only
+   where all stand), and an append of LCW lists it behind the load cases the files list.
 
    After each point of an append of three load cases (to the model of LOAD1 and to the
    assembly), a writer that knows the load-case list alone (listappend.h: its walk ends
@@ -642,6 +645,18 @@ static void runAssemblyPoint(const Point* p, const References* r) {
              "it says: %s)",
              names, lines);
     check(fileHas(msg, standLine) == stands && (stands || !fileHas(msg, "stand in it")), p, what);
+    /* A failure in a component's files (its lock word's page): the line names the
+       assembly's file too, in which the run's load cases are not listed. */
+    if (fileHas(msg, "C1.M71") || fileHas(msg, "C2.M71") || fileHas(msg, "C1.V71") ||
+        fileHas(msg, "C2.V71")) {
+      snprintf(what, sizeof what,
+               "a component's failure says that the run's load cases are not listed in the "
+               "assembly and that the run sent again stores them (it says: %s)",
+               lines);
+      check(!stands && fileHas(msg, "; the run's load case") &&
+                fileHas(msg, " not listed in ASM.M71: sent again, "),
+            p, what);
+    }
   }
   oldWriterCheck(p, dir, kAssembly, stands ? after : "LCA", cases, three ? 4 : 2);
 
@@ -1083,6 +1098,46 @@ int main(int argc, char** argv) {
            asm3Syncs - asm3SyncsFrom);
     expect(asm3From > 0 && asm3Writes > asm3From, "an append of three to the assembly whose "
            "dll_distp writes");
+
+    /* The components' files are only read: the append writes their lock words and forces
+       nothing to them. */
+    {
+      Fault components = faultOf(NULL);
+      long writes, forces;
+      components.match = "C1.M71,C1.V71,C2.M71,C2.V71";
+      components.countFile = "components.count";
+      components.syncCountFile = "components.syncs";
+      copyAssembly(in(kRoot, "asmbase"), in(kRoot, "xcomp"));
+      expect(step(in(kRoot, "xcomp"), "asm", "LCX", &components) == 0,
+             "the append of LCX to the assembly, its components' files watched");
+      writes = readFaultCount(in(in(kRoot, "xcomp"), "components.count"));
+      forces = readFaultCount(in(in(kRoot, "xcomp"), "components.syncs"));
+      printf("the append to the assembly: %ld writes, %ld forces of its components' files\n",
+             writes, forces < 0 ? 0 : forces);
+      expect(writes > 0 && forces <= 0,
+             "an append to the assembly opens its components and forces nothing to them");
+    }
+    /* A component whose files are gone: the append is refused 226, its line naming it. */
+    for (k = 0; k < COMPONENTS; ++k) {
+      char dir[256], path[1100], value[32];
+      int32_t code;
+      snprintf(dir, sizeof dir, "%s/gone%s", kRoot, kComponents[k]);
+      removeDir(dir);
+      copyAssembly(in(kRoot, "asmbase"), dir);
+      snprintf(path, sizeof path, "%s/%s.M71", dir, kComponents[k]);
+      remove(path);
+      snprintf(path, sizeof path, "%s/%s.V71", dir, kComponents[k]);
+      remove(path);
+      code = step(dir, "asm", "LCX", &clean);
+      snprintf(path, sizeof path, "%s/asm_LCX.msg", dir);
+      snprintf(value, sizeof value, ": (%-20s)", kComponents[k]);
+      printf("the append without %s answers %d\n", kComponents[k], (int)code);
+      expect(code == 226 &&
+                 linesWith(path, " DI226 : DILIM : ASSEMBLY COMPONENT NOT FOUND") == 1 &&
+                 fileHas(path, value),
+             "an append to an assembly whose component's files are gone is refused 226, "
+             "naming the component");
+    }
   }
 
   points = (Point*)malloc((size_t)(3 * (appendWrites + createWrites + create3Writes +

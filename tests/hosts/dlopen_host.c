@@ -15,7 +15,9 @@
    With MODEL, 100 cycles of load, use and unload, the use in turn: a query session left open;
    a run of the writing road (a plate with a load case); a session and then a run left
    open; a session on one thread of the host and a run on another, both ended. An unload
-   ends the open run and the open session: every run and session of the cycles answers 0.
+   ends the open run and the open session: every run and session of the cycles answers 0,
+   and the message file of each run left open, a unit the host opened and the unload
+   closed, holds the line that says an unload ended the run.
    After the 100 the heap in use, the resident memory, the open descriptors and the
    threads are as after the first four (heap and resident memory within 1 MB; beside the
    sanitizers 20 cycles, and descriptors and threads alone).
@@ -452,9 +454,12 @@ static struct Figures figuresNow(void) {
   return f;
 }
 
+/* The line of a run that the host's end or an unload ended without dll_distp. */
+static const char kUnloadLine[] = "RUN ENDED AT EXIT OR UNLOAD WITHOUT DLL_DISTP";
+
 static void cycles(const char* path) {
   struct Figures settled = {0, 0, 0, 0}, last;
-  int number, refused = 0;
+  int number, refused = 0, unsaid = 0;
   for (number = 0; number < kCycles; ++number) {
     struct Exports x;
     void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -470,10 +475,15 @@ static void cycles(const char* path) {
       ++failed;
       return;
     }
+    /* The run left open: the unload ended it, and closed its message file. */
+    if (number % 4 == 2 && linesWith("OPENRUN.msg", kUnloadLine) != 1 && unsaid++ < 4) {
+      printf("cycle %d: OPENRUN.msg does not hold the line of an unload\n", number);
+    }
     if (number == kSettled - 1) settled = figuresNow();
   }
   last = figuresNow();
   expect(refused == 0, "every use of the cycles answered 0");
+  expect(unsaid == 0, "each run left open says that the unload ended it");
   printf("%d cycles: heap %+ld bytes, resident %+ld bytes, descriptors %+d, threads %+d "
          "after the first %d\n",
          kCycles, last.heap - settled.heap, last.resident - settled.resident,

@@ -55,7 +55,7 @@
 enum { NX = 3, NY = 3, NODES = (NX + 1) * (NY + 1), STEP_SECONDS = 120, TRIALS = 100 };
 static const char* kModel = "HE";
 static const char* kRoot = "hostend.run";
-static const char* kEndLine = "RUN ENDED BY THE HOST WITHOUT DLL_DISTP";
+static const char* kEndLine = "RUN ENDED AT EXIT OR UNLOAD WITHOUT DLL_DISTP";
 
 /* ---- sessions, each in a process of its own ---------------------------------------- */
 
@@ -504,7 +504,7 @@ static void keptInPart(void) {
     expect(step(dir, "end", "create", "4", &end) == 0 && end.exited, "a create ended by its host");
     snprintf(what, sizeof what, "%s run again is refused 235", cases[k].loadCase);
     expect(step(dir, "whole", "append", cases[k].loadCase, NULL) == 235, what);
-    expect(linesWithBoth(msg, "LOAD CASE KEPT WHEN A HOST ENDED WITHOUT DLL_DISTP",
+    expect(linesWithBoth(msg, "LOAD CASE KEPT AT EXIT OR UNLOAD WITHOUT DLL_DISTP",
                          cases[k].loadCase) == 1,
            "the line after 235 says the load case was kept at a host's end");
     expect(linesWith(msg, "STANDS WHOLE") == 0, "no line says it stands whole");
