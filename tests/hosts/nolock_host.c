@@ -216,6 +216,17 @@ static void freshModel(const char* dir) {
   copyFile(from, to);
 }
 
+/* The directory of case NAME under the cases' directory, with a fresh copy of the base
+   model, into DIR, and an empty directory beside it for the writers' messages and
+   answers, into OUT. */
+static void freshCase(const char* name, char dir[1100], char out[1100]) {
+  snprintf(dir, 1100, "%s/%s", kRoot, name);
+  snprintf(out, 1100, "%s/%s.out", kRoot, name);
+  freshModel(dir);
+  removeDir(out);
+  mkdir(out, 0777);
+}
+
 /* The model in DIR is the base model, byte for byte. */
 static int unchanged(const char* dir) {
   char a[1100], b[1100];
@@ -338,11 +349,7 @@ static void impossibleLockFile(const Impossible* c) {
   char dir[1100], out[1100], lockFile[1100], names[WRITERS][16];
   pid_t pids[WRITERS];
   int k, refused = 0;
-  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
-  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase(c->name, dir, out);
   chmod(out, 0777);
   snprintf(lockFile, sizeof lockFile, "%s.M71.lock", kModel);
   if (c->nobody) {
@@ -409,11 +416,7 @@ typedef struct {
 
 static void plantedName(const Planted* c) {
   char dir[1100], out[1100], path[1100], target[1100], lockFile[1100];
-  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
-  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase(c->name, dir, out);
   snprintf(path, sizeof path, "%s/%s.M71%s", dir, kModel, c->planted);
   snprintf(target, sizeof target, "%s/nowhere", dir);
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
@@ -446,11 +449,7 @@ static void plantedName(const Planted* c) {
 static void leftBehind(void) {
   char dir[1100], out[1100], lockFile[1100], breaker[1100], name[64];
   struct timeval old[2];
-  snprintf(dir, sizeof dir, "%s/left", kRoot);
-  snprintf(out, sizeof out, "%s/left.out", kRoot);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase("left", dir, out);
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
   snprintf(breaker, sizeof breaker, "%s/%s.M71.lock.break", dir, kModel);
 
@@ -536,11 +535,7 @@ static void namesNobody(const Nobody* c) {
   long size = -1;
   unsigned char* after;
   int32_t code;
-  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
-  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase(c->name, dir, out);
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
   snprintf(name, sizeof name, "%s.M71.lock", kModel);
   bytes = plantNobody(lockFile, c, &length);
@@ -599,11 +594,7 @@ static void killedAtLockFile(const Killed* c) {
   int status = 0;
   long waited = 0;
   struct timespec pause = {0, 10 * 1000 * 1000};
-  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
-  snprintf(out, sizeof out, "%s/%s.out", kRoot, c->name);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase(c->name, dir, out);
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
   snprintf(name, sizeof name, "%s.M71.lock", kModel);
   if (c->noLinks) setenv("KVR_LOCKFILE_NOLINK", "1", 1);
@@ -652,11 +643,7 @@ static void twoNamespaces(void) {
     printf("SKIPPED two PID namespaces: unshare -p -f is not allowed on this machine\n");
     return;
   }
-  snprintf(dir, sizeof dir, "%s/ns", kRoot);
-  snprintf(out, sizeof out, "%s/ns.out", kRoot);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase("ns", dir, out);
   holder = startWriter(dir, "NSA", out, "hold", NULL, 1);
   snprintf(path, sizeof path, "%s/held", dir);
   expect(awaitFile(path, SECONDS), "the first writer holds the model");
@@ -754,11 +741,7 @@ static void secondName(const Naming* c) {
 /* A writer that changes its working directory before its close removes its lock file. */
 static void changesDirectory(void) {
   char dir[1100], out[1100], path[1100];
-  snprintf(dir, sizeof dir, "%s/away", kRoot);
-  snprintf(out, sizeof out, "%s/away.out", kRoot);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase("away", dir, out);
   expect(runWriter(dir, "AWAY", out, "away", NULL) == 0, "a writer that changes directory ends with 0");
   snprintf(path, sizeof path, "%s/%s.M71.lock", dir, kModel);
   expect(access(path, F_OK) != 0, "its lock file is gone");
@@ -785,11 +768,7 @@ static void plantLockWord(const char* dir, int32_t word) {
 static void plantedWord(void) {
   char dir[1100], out[1100], path[1100], pid[32];
   int fd;
-  snprintf(dir, sizeof dir, "%s/word", kRoot);
-  snprintf(out, sizeof out, "%s/word.out", kRoot);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase("word", dir, out);
   plantLockWord(dir, (int32_t)deadProcess());
   expect(runWriter(dir, "WDEAD", out, "", NULL) == 0 && said(out, "WDEAD", "TAKEN OVER", NULL),
          "the word of a process that is gone is taken over");
@@ -819,11 +798,7 @@ static void unseenWriter(void) {
     printf("SKIPPED a lock word of another user's process: this process is not root\n");
     return;
   }
-  snprintf(dir, sizeof dir, "%s/unseen", kRoot);
-  snprintf(out, sizeof out, "%s/unseen.out", kRoot);
-  freshModel(dir);
-  removeDir(out);
-  mkdir(out, 0777);
+  freshCase("unseen", dir, out);
   chmod(out, 0777);
   chmod(dir, 0777);
   snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
