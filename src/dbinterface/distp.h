@@ -57,11 +57,11 @@ void DISTP(int32_t& ierr);
 
 // The end of a run the host left open when it ended (exit, a return from main, a Fortran
 // STOP) or unloaded the library (dlclose): DISTP, with the information line "RUN ENDED AT
-// EXIT OR UNLOAD WITHOUT DLL_DISTP" first,
-// and a dataset still open on a unit without an error dropped (as DIERR level 1 drops it)
-// instead of processed: every dataset the host processed with 0 is kept, and the pending
-// display build, the close with its marks and forcing, the lock's release and the neutral
-// file's last line follow as in DISTP. A unit in error is cleaned as DISTP cleans it.
+// EXIT OR UNLOAD WITHOUT DLL_DISTP" first, and a dataset still open on a unit without an
+// error dropped (as DIERR level 1 drops it) instead of processed: every dataset the host
+// processed with 0 is kept, and the pending display build, the close with its marks and
+// forcing, the lock's release and the neutral file's last line follow as in DISTP. A unit
+// in error is cleaned as DISTP cleans it.
 void endRunAtHostEnd(int32_t& ierr);
 
 // The clean-up of DISTP's own export (a StopRecovery, hostcall.h): writingRoadStop

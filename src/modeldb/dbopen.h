@@ -164,10 +164,10 @@ void LOCKCL(int32_t mode);
 // the load cases are not listed (the list stands as before the run, and the run sent
 // again stores them); after it (the lock word's write or the force), it names the model
 // and the load cases that stand in the file. Every data page is written before the first
-// index page the close writes, and a failure among them stops before it. Then the index file closed, the holder forgotten and the file lock
-// released; then the data file closed. A hold kept across a pass on another database whose
-// load cases the run abandoned meanwhile is let go too (its word cleared, its lock
-// released).
+// index page the close writes, and a failure among them stops before it. Then the index
+// file closed, the holder forgotten and the file lock released; then the data file
+// closed. A hold kept across a pass on another database whose load cases the run
+// abandoned meanwhile is let go too (its word cleared, its lock released).
 void DBCLOS();
 
 // What a stop's line adds when the run stops in another database than the one whose load
