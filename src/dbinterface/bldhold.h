@@ -65,24 +65,6 @@ struct ForOverwrite : std::allocator<T> {
 template <class T>
 using FlatVector = std::vector<T, ForOverwrite<T>>;
 
-// Keeps WORD, the word of the item that follows the BEFORE kept, in WORDS, a list that
-// stays empty while every word is 0: the first word not 0 brings a 0 for each item before
-// it (room made for CAPACITY items), and every word after it is kept.
-// The first word not 0 of such a list: a 0 for each of the BEFORE items before it.
-[[gnu::noinline]] inline void startSparseWords(FlatVector<int32_t>& words, std::size_t before,
-                                               std::size_t capacity) {
-  words.reserve(std::max(capacity, before + 1));
-  words.assign(before, 0);
-}
-inline void keepSparseWord(FlatVector<int32_t>& words, std::size_t before, int32_t word,
-                           std::size_t capacity) {
-  if (words.empty()) {
-    if (word == 0) return;
-    startSparseWords(words, before, capacity);
-  }
-  words.push_back(word);
-}
-
 struct BuildModel {
   // Per element.
   FlatVector<int32_t> type;

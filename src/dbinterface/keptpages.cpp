@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "dbinterface/bldnix.h"
@@ -17,6 +18,7 @@
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
 #include "modeldb/heldpages.h"
+#include "modeldb/recwords.h"
 #include "modeldb/roadarr.h"
 #include "platform/lasting.h"
 
@@ -24,6 +26,30 @@ namespace kvr {
 namespace {
 
 constexpr int32_t kElementsNumberedAsStored = 1;
+
+// A page laid out only (LoaderPages::layOutOnly), by its number: its head's words and the
+// entries it holds, COUNT of the loader's kept entries from entry FIRST (from 0).
+struct LaidOutPage {
+  int32_t freeHead = 0;
+  int32_t next = 0;
+  int32_t lastUsed = 0;
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+using LaidOutPages = std::unordered_map<int32_t, LaidOutPage>;
+
+// Begins the composing of page PAGE of dataset TYPE into WORDS: every word 0, then its
+// head as PAGES laid it out. Answers that page's layout, or null where PAGES has no PAGE
+// (WORDS then stay 0); the composer lays its entries out from word H + 1.
+const LaidOutPage* composePageHead(const LaidOutPages& pages, int32_t page, int32_t type,
+                                   std::span<int32_t> words) {
+  std::fill(words.begin(), words.end(), 0);
+  const auto found = pages.find(page);
+  if (found == pages.end()) return nullptr;
+  const LaidOutPage& p = found->second;
+  RECPK5(words, 1, page, type, p.lastUsed, p.next, p.freeHead);
+  return &p;
+}
 
 // The pages a store laid out and left to compose, each with the entries it holds.
 struct KeptPageTable {
@@ -76,13 +102,34 @@ bool startKeeping(int32_t dataset, PageComposer composer, std::function<void()> 
   return composing && reserve();
 }
 
+// The first word not 0 of a list of keepSparseWord: a 0 for each of the BEFORE items
+// before it, room made for CAPACITY items. Out of line: it runs once a list.
+[[gnu::noinline]] inline void startSparseWords(FlatVector<int32_t>& words, std::size_t before,
+                                               std::size_t capacity) {
+  words.reserve(std::max(capacity, before + 1));
+  words.assign(before, 0);
+}
+
+// Keeps WORD, the word of the item that follows the BEFORE kept, in WORDS, a list that
+// stays empty while every word is 0: the first word not 0 brings a 0 for each item before
+// it (room made for CAPACITY items), and every word after it is kept. Inline: it runs for
+// every node and element loaded.
+inline void keepSparseWord(FlatVector<int32_t>& words, std::size_t before, int32_t word,
+                           std::size_t capacity) {
+  if (words.empty()) {
+    if (word == 0) return;
+    startSparseWords(words, before, capacity);
+  }
+  words.push_back(word);
+}
+
 // The nodes DIPNC kept.
 struct KeptNodes {
   int32_t wordsPerReal = 1;
   int32_t firstId = -1;  // with consecutive ids, the first, and IDS is empty
   FlatVector<int32_t> ids;
-  // The ISYS words up to the last node loaded since the first that is not 0 (keepSparseWord,
-  // bldhold.h): empty while every ISYS is 0.
+  // The ISYS words up to the last node loaded since the first that is not 0 (keepSparseWord):
+  // empty while every ISYS is 0.
   FlatVector<int32_t> isys;
   FlatVector<int32_t> coords;  // 3w words a node
   KeptPageTable table;

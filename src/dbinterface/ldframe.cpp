@@ -214,16 +214,6 @@ void LoaderPages::setFirstPageWord(int32_t k, int32_t value) {
 
 void LoaderPages::record(int32_t kind) { DSCLOS(ldscr_, kind, type_, first_); }
 
-const LaidOutPage* composePageHead(const LaidOutPages& pages, int32_t page, int32_t type,
-                                   std::span<int32_t> words) {
-  std::fill(words.begin(), words.end(), 0);
-  const auto found = pages.find(page);
-  if (found == pages.end()) return nullptr;
-  const LaidOutPage& p = found->second;
-  RECPK5(words, 1, page, type, p.lastUsed, p.next, p.freeHead);
-  return &p;
-}
-
 void holdRoadPages() {
   constexpr std::array<int32_t, 3> kReadAgain = {kNodeDataset, kElementDataset, kQuickDrawDataset};
   holdDataPages(kReadAgain);

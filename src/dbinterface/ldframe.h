@@ -30,7 +30,6 @@
 #include <functional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "dbinterface/dicnt.h"
 #include "modeldb/dbpage.h"
@@ -164,23 +163,6 @@ class LoaderPages {
   int32_t first_ = 0;
   int32_t lastUsed_ = 0;
 };
-
-// A page laid out only (LoaderPages::layOutOnly), by its number: its head's words and the
-// entries it holds, COUNT of the loader's kept entries from entry FIRST (from 0).
-struct LaidOutPage {
-  int32_t freeHead = 0;
-  int32_t next = 0;
-  int32_t lastUsed = 0;
-  std::size_t first = 0;
-  std::size_t count = 0;
-};
-using LaidOutPages = std::unordered_map<int32_t, LaidOutPage>;
-
-// Begins the composing of page PAGE of dataset TYPE into WORDS: every word 0, then its
-// head as PAGES laid it out. Answers that page's layout, or null where PAGES has no PAGE
-// (WORDS then stay 0); the composer lays its entries out from word H + 1.
-const LaidOutPage* composePageHead(const LaidOutPages& pages, int32_t page, int32_t type,
-                                   std::span<int32_t> words);
 
 // Holds in memory the data-file pages that the road reads again (the nodes, the elements,
 // the quick-draw edges: modeldb/heldpages.h) from the next model opened until the database

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,6 +131,20 @@ class DatabaseFixture : public ::testing::Test {
   StopTrap stop;
   decltype(ConsoleHooks::messageBox) savedBox = nullptr;
 };
+
+// A page of P words 1000 x TAG + k.
+inline DbPage tagged(int32_t p, int32_t tag) {
+  DbPage page(p);
+  for (int32_t k = 1; k <= p; ++k) page.word(k) = 1000 * tag + k;
+  return page;
+}
+
+// The number of LINES that hold TEXT.
+inline size_t count(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(text) != std::string::npos;
+  }));
+}
 
 // The words of a file, read as little-endian 32-bit words.
 inline std::vector<int32_t> fileWords(const std::string& path) {
