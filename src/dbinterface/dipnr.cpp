@@ -429,7 +429,9 @@ class StoredNodes {
   std::vector<int32_t> sequences_;
 };
 
-StoredNodes& storedNodes() { return lasting<StoredNodes>(); }
+StoredNodes& storedNodes() {
+  return lasting<StoredNodes>([] { return StoredNodes(); });
+}
 
 // The model open now is a plain model opened to append.
 bool appendingToPlainModel() {

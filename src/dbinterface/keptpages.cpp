@@ -149,7 +149,9 @@ struct KeptNodes {
   int32_t isysOf(std::size_t i) const { return i < isys.size() ? isys[i] : 0; }
 };
 
-KeptNodes& keptNodes() { return lasting<KeptNodes>(); }
+KeptNodes& keptNodes() {
+  return lasting<KeptNodes>([] { return KeptNodes(); });
+}
 
 // The layout of the element pages left to compose.
 struct ElementPages {
@@ -157,7 +159,9 @@ struct ElementPages {
   bool inUse = false;  // the display build holds the model
 };
 
-ElementPages& elementPages() { return lasting<ElementPages>(); }
+ElementPages& elementPages() {
+  return lasting<ElementPages>([] { return ElementPages(); });
+}
 
 // The page layer has no page left to compose: the model goes, unless the build holds it.
 void releaseModel() noexcept {
@@ -249,7 +253,9 @@ void forgetKeptNodes() {
   if (pagesToCompose(kNodeDataset) == 0) keptNodes().forget();
 }
 
-BuildModel& roadModel() { return lasting<BuildModel>(); }
+BuildModel& roadModel() {
+  return lasting<BuildModel>([] { return BuildModel(); });
+}
 
 bool keepElementsForPages(int64_t expected) {
   if (!sequencesReadAsPut() || DBLEVL.numberingMode != kElementsNumberedAsStored) return false;

@@ -68,7 +68,9 @@ struct HeldStreams {
 };
 
 // Kept to an unload: the end of a run at the process end, after the statics, releases them.
-HeldStreams& heldStreams() { return lasting<HeldStreams>(); }
+HeldStreams& heldStreams() {
+  return lasting<HeldStreams>([] { return HeldStreams(); });
+}
 
 Held& heldOf(int32_t k) { return heldStreams().channels[static_cast<std::size_t>(k - 1)]; }
 

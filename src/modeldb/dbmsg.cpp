@@ -10,7 +10,7 @@ namespace kvr {
 namespace {
 
 DbMessageObserver& observer() {
-  static DbMessageObserver& o = lasting<DbMessageObserver>();
+  static DbMessageObserver& o = lasting<DbMessageObserver>([] { return DbMessageObserver(); });
   return o;
 }
 

@@ -114,12 +114,14 @@ LevelName levelName(const char* literal) {
 }
 
 // The two locks of index files this process may hold at once: the open database's, and
-// the one a run keeps on its database while it passes through others (KeptHold). Never
-// destroyed, so that an action at the process end still finds them; the process end
-// releases them in any case. In storage of their own: a release when memory has run out
-// finds them too.
+// the one a run keeps on its database while it passes through others (KeptHold). Lasting
+// objects, one for each call below: left standing at the process's normal end, so that an
+// action at that end still finds them (the process end releases them in any case), and
+// destroyed, which releases what they hold, only when the library is unloaded. In storage
+// of their own: a release when memory has run out finds them too.
 io::FileLock& lockNumbered(int which) {
-  return which == 0 ? lasting<io::FileLock, 0>() : lasting<io::FileLock, 1>();
+  if (which == 0) return lasting<io::FileLock>([] { return io::FileLock(); });
+  return lasting<io::FileLock>([] { return io::FileLock(); });
 }
 int& openLockNumber() {
   static int which = 0;
@@ -147,7 +149,9 @@ struct KeptHold {
 };
 // Kept to an unload, in storage of its own: the ends of the process release it, also when
 // memory has run out.
-KeptHold& keptHold() { return lasting<KeptHold>(); }
+KeptHold& keptHold() {
+  return lasting<KeptHold>([] { return KeptHold(); });
+}
 
 // True while the open database is one whose hold was kept across a pass and taken back.
 bool& takenBack() {

@@ -313,7 +313,7 @@ int32_t CLSPSZ(int32_t cls) { return gDbFiles.slot(PAGCLS(cls)).pageSize; }
 
 namespace {
 PageReadObserver& pageReadObserver() {
-  static PageReadObserver& observer = lasting<PageReadObserver>();
+  static PageReadObserver& observer = lasting<PageReadObserver>([] { return PageReadObserver(); });
   return observer;
 }
 }  // namespace

@@ -36,7 +36,7 @@ namespace kvr {
 namespace {
 
 UpgradeObserver& observer() {
-  static UpgradeObserver& o = lasting<UpgradeObserver>();
+  static UpgradeObserver& o = lasting<UpgradeObserver>([] { return UpgradeObserver(); });
   return o;
 }
 

@@ -154,7 +154,9 @@ struct PageArena {
 
 // Kept to an unload, and in storage of its own: a force or a close when memory has run out
 // finds it.
-PageArena& arena() { return lasting<PageArena>(); }
+PageArena& arena() {
+  return lasting<PageArena>([] { return PageArena(); });
+}
 
 struct ToArena {
   void operator()(int32_t* p) const { arena().give(p); }
@@ -241,7 +243,9 @@ struct HeldPages {
 };
 
 // As the arena: kept to an unload, in storage of its own.
-HeldPages& held() { return lasting<HeldPages>(); }
+HeldPages& held() {
+  return lasting<HeldPages>([] { return HeldPages(); });
+}
 
 }  // namespace
 

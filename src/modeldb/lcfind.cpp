@@ -182,7 +182,7 @@ struct PendingLoadCases {
 // Kept to an unload: the normal end of the process marks them (commitLoadCases) in an exit
 // action that may run after every function-local static made since was destroyed.
 PendingLoadCases& pendingLoadCases() {
-  static PendingLoadCases& pending = lasting<PendingLoadCases>();
+  static PendingLoadCases& pending = lasting<PendingLoadCases>([] { return PendingLoadCases(); });
   return pending;
 }
 
@@ -308,7 +308,7 @@ class LoadCaseIndex {
 };
 
 LoadCaseIndex& loadCaseIndex() {
-  static LoadCaseIndex& index = lasting<LoadCaseIndex>();
+  static LoadCaseIndex& index = lasting<LoadCaseIndex>([] { return LoadCaseIndex(); });
   return index;
 }
 

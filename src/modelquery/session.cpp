@@ -208,7 +208,9 @@ struct HeldModelFile {
   int32_t unit = -1;
   std::string name;
 };
-HeldModelFile& heldModelFile() { return lasting<HeldModelFile>(); }
+HeldModelFile& heldModelFile() {
+  return lasting<HeldModelFile>([] { return HeldModelFile(); });
+}
 
 // The line of a stop, made and written when memory allows: where it does not, the road's
 // state is put right all the same.

@@ -20,7 +20,7 @@ struct Search {
 };
 
 Search& theSearch() {
-  static Search& search = lasting<Search>();
+  static Search& search = lasting<Search>([] { return Search(); });
   return search;
 }
 

@@ -15,28 +15,22 @@ void noteLasting(void* object, LastingEnd end) noexcept;
 }  // namespace detail
 
 // The one way to keep state that outlives the process's statics. An object made on first
-// use and destroyed only when the library is unloaded (releaseLasting): at the process's
-// normal end it is left as it stands, since the exit actions and the end of a host that
-// never ended its run come after every function-local static made since is gone, and may
-// still need it (the system takes its memory back with the process). Nor is it
-// allocated: it is made in storage of its own, so that neither its first use nor a use
-// when memory has run out can fail for want of memory. KWHICH tells apart two objects of
-// one type.
-template <class T, int kWhich = 0>
-T& lasting() {
-  alignas(T) static unsigned char storage[sizeof(T)];
-  static T* const object = [] {
-    T* const made = new (storage) T;
-    detail::noteLasting(made, [](void* p) noexcept { static_cast<T*>(p)->~T(); });
-    return made;
-  }();
-  return *object;
-}
-
-// The same, made once from what MAKE answers: each call site (each MAKE, a lambda of its
-// own) has an object of its own.
+// use from what MAKE answers, and destroyed only when the library is unloaded
+// (releaseLasting): at the process's normal end it is left as it stands, since the exit
+// actions and the end of a host that never ended its run come after every function-local
+// static made since is gone, and may still need it (the system takes its memory back with
+// the process). Nor is it allocated: it is made in storage of its own, so that neither its
+// first use nor a use when memory has run out can fail for want of memory.
+//
+// The object is known by MAKE's type, and MAKE is a lambda written where the object is
+// wanted (`lasting<Search>([] { return Search(); })`): every lambda is a type of its own,
+// so each call site has an object of its own, and two modules that want objects of one
+// type never share one by accident. Places that must share an object reach it through the
+// one function that holds the call. A function cannot be MAKE: every function of one type
+// would name the same object.
 template <class T, class Make>
 T& lasting(Make make) {
+  static_assert(std::is_class_v<Make>, "lasting<T>() is made by a lambda of its call site");
   using Made = std::remove_const_t<T>;
   alignas(Made) static unsigned char storage[sizeof(Made)];
   static Made* const object = [&make] {

@@ -31,7 +31,9 @@ struct HookState {
 };
 
 // In storage of its own: made on the first request, which must not itself allocate.
-HookState& state() { return lasting<HookState>(); }
+HookState& state() {
+  return lasting<HookState>([] { return HookState(); });
+}
 
 // BLOCK, a request's answer: a request of SIZE bytes that got none is counted.
 void* counted(void* block, std::size_t size) {
@@ -100,7 +102,9 @@ struct RunMemory {
 };
 
 // Lasting: a run may end at the process end, after the statics.
-RunMemory& runMemory() { return lasting<RunMemory>(); }
+RunMemory& runMemory() {
+  return lasting<RunMemory>([] { return RunMemory(); });
+}
 
 constexpr std::size_t kUnit = kRunUnitBytes;
 

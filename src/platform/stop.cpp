@@ -18,7 +18,9 @@
 namespace kvr {
 namespace {
 
-std::vector<PreStopAction>& preStopActions() { return lasting<std::vector<PreStopAction>, 1>(); }
+std::vector<PreStopAction>& preStopActions() {
+  return lasting<std::vector<PreStopAction>>([] { return std::vector<PreStopAction>(); });
+}
 
 // The exit actions by step (ExitStep), in storage of their own.
 PreStopAction gExitActions[kExitSteps] = {};
@@ -49,12 +51,18 @@ bool gUnloading = false;
 
 __attribute__((destructor)) void noteUnload() { gUnloading = true; }
 
-StopHook& stopHook() { return lasting<StopHook>(); }
+StopHook& stopHook() {
+  return lasting<StopHook>([] { return StopHook(); });
+}
 
 // The exception the hook threw last, kept so that it can be told from any other.
-std::exception_ptr& hookException() { return lasting<std::exception_ptr>(); }
+std::exception_ptr& hookException() {
+  return lasting<std::exception_ptr>([] { return std::exception_ptr(); });
+}
 
-StopCause& noted() { return lasting<StopCause>(); }
+StopCause& noted() {
+  return lasting<StopCause>([] { return StopCause(); });
+}
 
 }  // namespace
 

@@ -129,7 +129,9 @@ UnitTable& table() {
 
 // The file locks held now, for the child of a fork. Kept to an unload, and in storage of its
 // own: a lock released when memory has run out finds it.
-std::vector<FileLock*>& heldLocks() { return lasting<std::vector<FileLock*>>(); }
+std::vector<FileLock*>& heldLocks() {
+  return lasting<std::vector<FileLock*>>([] { return std::vector<FileLock*>(); });
+}
 
 // No call is half done at the fork, and no line of the library's own files is still in a
 // buffer that both processes would write out.

@@ -22,7 +22,7 @@ struct RegistryState {
 };
 
 RegistryState& reg() {
-  static RegistryState& r = lasting<RegistryState>();
+  static RegistryState& r = lasting<RegistryState>([] { return RegistryState(); });
   return r;
 }
 
