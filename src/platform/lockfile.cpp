@@ -25,6 +25,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/fsys.h"
 #include "platform/unitio.h"
 
 namespace kvr::io {
@@ -219,6 +220,9 @@ Found readHolder(const std::string& path, Holder& h) {
 // Whether the holder of a lock file still runs.
 enum class Life { Gone, Alive, Unknown };
 
+// True when no process of this PID namespace has the id PID.
+bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
 // The life of the holder that H names (H.named).
 Life holderLife(const Holder& h, const Identity& me) {
   const Identity& who = h.who;
@@ -227,7 +231,7 @@ Life holderLife(const Holder& h, const Identity& me) {
   // Started since: every process of the earlier boot is gone.
   if (who.boot != me.boot) return Life::Gone;
   if (!known(who.pidns) || who.pidns != me.pidns) return Life::Unknown;
-  if (::kill(static_cast<pid_t>(who.pid), 0) != 0 && errno == ESRCH) return Life::Gone;
+  if (processGone(who.pid)) return Life::Gone;
   const long long start = processStart(who.pid);
   if (who.start >= 0 && start >= 0 && start != who.start) return Life::Gone;
   return Life::Alive;
@@ -413,10 +417,8 @@ bool namesFile(const std::string& name, const struct stat& open) {
 
 // PATH made absolute from the working directory; PATH itself when that cannot be read.
 std::string absolute(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  std::array<char, PATH_MAX> cwd{};
-  if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
-  const std::string dir(cwd.data());
+  std::string dir;
+  if (path.empty() || path[0] == '/' || !os::currentDirectory(dir)) return path;
   return (dir == "/" ? dir : dir + "/") + path;
 }
 
@@ -499,7 +501,7 @@ bool startedAfter(int32_t pid, const struct stat& file) {
 }  // namespace
 
 FileWriter writerOfFile(int32_t pid, int fd) {
-  const auto gone = [pid] { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
+  const auto gone = [pid] { return processGone(pid); };
   if (pid <= 0 || gone()) return FileWriter::Gone;
   struct stat file {};
   if (::fstat(fd, &file) != 0) return FileWriter::Unknown;
