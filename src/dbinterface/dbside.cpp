@@ -6,6 +6,7 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/own/diblocks.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbprobe.h"
 #include "runtime/codtxt.h"

@@ -19,6 +19,7 @@
 #include "dbinterface/tmpstream.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
 #include "runtime/codtxt.h"

@@ -15,6 +15,7 @@
 #include "dbinterface/runowner.h"
 #include "kvr7dbio.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"

@@ -7,28 +7,9 @@
 // creates a database, TLBOPN opens one, DBCLOS closes it and DBENDS closes everything at
 // the end of a run.
 //
-// The write lock: a lock of the index file between processes (io::FileLock, an
-// open-file-description lock) decides who may write; it is asked for before index page 1
-// is read and held until DBCLOS. Word 18 of index page 1 still holds the process id of the
-// writer, 0 when nobody writes, for every other reader of the file and for the refusal
-// (272) that names it. A non-zero word under a free file lock names a writer that ended
-// without closing: the next open takes its lock over with a notice and puts right what it
-// left half done (repairLoadCases). DBLOCK tells whether this process holds the lock; a
-// close clears the word only when it is this process's, after both files are forced to the
-// disk and the load cases it added are listed. The close that begins TLBOPN and FBCFIG
-// only passes to another database (a walk of an assembly's components opens each in turn):
-// where load cases this process added to the database closed wait for their commit, it
-// keeps them, the file's lock and the word, until an open comes back to that database and
-// takes them back, so that no other writer takes the list's end meanwhile; DBCLOS, the
-// close that ends the run's work on a database, lists them. Every end of the run releases
-// this process's own lock while the index file is still open: DBENDS before it closes the
-// files, and a pre-stop action of the process stop for the ends that do not pass through
-// DBENDS. Those two releases make one attempt each: a transfer that fails is let go,
-// without a dialogue and without a second stop. Where the file system refuses such locks,
-// a lock file beside the index file stands for the file's lock (lockfile.h). Where that
-// cannot be had either, the word never stands in for it: an open leaves the word as it is
-// and writes nothing, DBLOCK answers that this process does not hold the lock, a create
-// deletes the index file it made and fails, and writeLockRefusal says why.
+// The write lock, the pass, the commit and the ends of a database (DBCLOS, dropDatabase,
+// the session's and the process's ends) are the hold's (dbhold.h); the open and the
+// create ask it for the lock.
 #pragma once
 
 #include <cstddef>
@@ -87,11 +68,6 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 void TLBOPN(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status);
 
-// Why the last TLBOPN or FBCFIG could not have the write lock, for the refusal a writer
-// answers: the file, the reason and what clears it. Empty when it had the lock, when
-// another open holds it (DBLOCK names that one), or when it failed before asking.
-const std::string& writeLockRefusal();
-
 // Before a create or a build of the model NAME (20 codes) over files that exist: when
 // they are those of a create or build that never finished (no open holds their lock, and
 // the index file holds no model with its summary record, or there is no index file), or
@@ -140,55 +116,10 @@ void forceDataFile(const char* routine);
 void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t length,
             int32_t& status);
 
-// MODE 1: RESULT = 1 when this process holds the lock, else minus the holder's process id
-// (0 when nobody holds it, or when another open holds it and neither a lock file nor
-// word 18 named that process within a short wait); a holder below 0, no process id,
-// answers as it stands, so it too reads as another process's lock. Any other MODE
-// forgets the holder; RESULT is not touched.
-void DBLOCK(int32_t mode, int32_t& result);
-
-// Clears word 18 of index page 1: with MODE 1 only when this process holds the lock.
-void LOCKCL(int32_t mode);
-
-// Closes the database, ending the run's work on it: the data file's next-page and
-// free-head words written to its page 1 when a page was handed out since they were last (a
-// reopening hands out no page twice); when the index file is open and this process holds
-// the lock, the index file's words written to its page 1 and both files forced to the disk
-// (fdatasync, when written since they were opened, passes included), then the load cases
-// it added made visible (commitLoadCases: their pages written and forced, then the one
-// write that lists them all) and the lock word released (as LOCKCL(1)), then the index
-// file forced again where the commit wrote to it (the lock word's release alone needs no
-// force: a database the run only read is forced not at all), and after a create the
-// directory that holds the files. The first write or force that fails stops with 299,
-// writing nothing more of the list: before the write that lists them, the line says that
-// the load cases are not listed (the list stands as before the run, and the run sent
-// again stores them); after it (the lock word's write or the force), it names the model
-// and the load cases that stand in the file. Every data page is written before the first
-// index page the close writes, and a failure among them stops before it. Then the index
-// file closed, the holder forgotten and the file lock released; then the data file
-// closed. A hold kept across a pass on another database whose load cases the run
-// abandoned meanwhile is let go too (its word cleared, its lock released).
-void DBCLOS();
-
-// What a stop's line adds when the run stops in another database than the one whose load
-// cases wait for their close (an assembly's component, the assembly's load cases kept
-// across the pass): "; the run's load case LCX is not listed in ASM.M71: sent again, it
-// is stored" ("load cases LCX, LCY are ... they are" for more than one), ASM.M71 the index
-// file they wait in as it was opened. The run is dropped whole: none of them was made
-// visible. Written into OUT, cut at its size, without memory, since a stop may be memory
-// that ran out; answers the characters written, 0 when no load cases wait so.
-std::size_t notListedAway(std::span<char> out) noexcept;
-
-// Lets the database go without a dialogue and without a second stop, for the clean-up
-// after a stop inside a host's call when DBCLOS could not finish: this process's lock
-// released with one attempt (a transfer that fails is let go), both files closed, the
-// holder forgotten, the load cases waiting in it forgotten, and a hold kept across a pass
-// let go. Nothing else is written.
-void dropDatabase();
-
 // The end of the database session: the archive ended (JRNEND), the plot output closed
-// (GFXCLS(1)), this process's lock released, every open file closed; a hold kept across
-// a pass let go, the load cases waiting in its database forgotten.
+// (GFXCLS(1)), then the hold's end (endDatabaseSession): this process's lock released,
+// every open file closed, a hold kept across a pass let go, the load cases waiting
+// forgotten.
 void DBENDS();
 
 // The start state of DBPARM's file slots: the index file's page size 100 and the data

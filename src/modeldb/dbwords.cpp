@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "modeldb/dbhold.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"

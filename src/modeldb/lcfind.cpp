@@ -16,6 +16,7 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
@@ -102,89 +103,6 @@ struct LoadCaseKeyHash {
     return h;
   }
 };
-
-struct LoadCasePlace {
-  int32_t page = 0;
-  int32_t entry = 0;
-};
-
-// The index file of the database open now (all zero when none is), asked of the file once
-// for each opening.
-const io::FileIdentity& openDatabase() {
-  static uint64_t openings = ~uint64_t{0};
-  static io::FileIdentity identity;
-  if (openings != databaseOpenings() || !identity.known()) {
-    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
-    identity = unit >= 0 ? io::unitIdentity(unit) : io::FileIdentity{};
-    openings = databaseOpenings();
-  }
-  return identity;
-}
-
-// The load cases this process added to a database and has not made visible yet, in list
-// order, with that database (its index file): a close that only passes into other
-// databases (an assembly's components) and back keeps them, and the close that ends the
-// run's work on the database makes them all visible with one write (commitLoadCases).
-// Until that write nothing of them is reachable in the file: the first of them keeps word
-// 1 = 0, the free entry that ends every walk of the list, the later ones are written
-// deleted (word 1 = -1), and the link from the first one's page to the run's first new
-// page of the list is not written (LINK keeps it), so that no reader, nor a writer that
-// comes later, takes any of them for a load case, nor reaches them through the free entry
-// it takes. This writer takes them as in use meanwhile and walks that link. A writer that
-// ends without the write leaves the list as it stood before its run.
-struct PendingLoadCases {
-  io::FileIdentity database;  // the index file of the database they were added to
-  std::vector<LoadCasePlace> places;
-  std::vector<std::string> names;    // each one's name, trailing blanks dropped
-  std::unordered_set<int64_t> keys;  // page x 4 + entry of each
-  int32_t link = 0;                  // the page the first one's page leads to, 0 none
-  bool atHostEnd = false;            // marked as kept at the host's end
-  std::string committed;             // the names the last commit made visible
-  std::string uncommitted;           // the names a commit that failed left out
-  std::string failure;               // why that commit failed
-  // The first of the load cases forgotten without a commit (abandonLoadCases): its word
-  // 1, still 0, is written deleted (-1) by the next commit, as the later ones were, so
-  // that the list goes on past them as it went on past load cases abandoned ever since.
-  std::optional<LoadCasePlace> abandoned;
-
-  static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
-  // They belong to the database open now.
-  bool here() const { return database.known() && database == openDatabase(); }
-  // True when the next load case added is the run's first in the open database.
-  bool none() const { return !here() || places.empty(); }
-  // Forgets the load cases and the first one abandoned, not why a commit failed.
-  void forget() {
-    places.clear();
-    names.clear();
-    keys.clear();
-    link = 0;
-    atHostEnd = false;
-    abandoned.reset();
-  }
-  void add(LoadCasePlace place, std::string name) {
-    if (!here()) {
-      forget();
-      database = openDatabase();
-      committed.clear();
-      uncommitted.clear();
-      failure.clear();
-    }
-    // The entry abandoned is taken again, with what lay past it cut.
-    if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
-      abandoned.reset();
-    }
-    places.push_back(place);
-    names.push_back(std::move(name));
-    keys.insert(key(place.page, place.entry));
-  }
-};
-
-// Kept to an unload: the normal end of the process marks them (commitLoadCases) in an exit
-// action that may run after every function-local static made since was destroyed.
-PendingLoadCases& pendingLoadCases() {
-  static PendingLoadCases& pending = lasting<PendingLoadCases>([] { return PendingLoadCases(); });
-  return pending;
-}
 
 // True when the entry (PAGE, ENTRY) is a load case this process added to the database
 // open now, not yet visible in the file.

@@ -22,6 +22,7 @@
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/own/dicnt.h"
 #include "dbinterface/own/ldframe.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/lcfind.h"
 #include "modeldb/own/ctlrec.h"

@@ -19,6 +19,7 @@
 #include "dbinterface/own/ressel.h"
 #include "dbinterface/reslvl.h"
 #include "modeldb/cmptrf.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/own/cmptrf.h"
 #include "resultsfixture.h"

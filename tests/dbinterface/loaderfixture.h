@@ -40,6 +40,7 @@
 #include "dbinterface/tmpstream.h"
 #include "modeldb/arrreg.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"

@@ -20,6 +20,7 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/lcfind.h"

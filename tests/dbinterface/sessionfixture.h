@@ -39,6 +39,7 @@
 #include "modeldb/arrreg.h"
 #include "modeldb/cmptrf.h"
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"

@@ -14,6 +14,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/corsto.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbwords.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "damageddbfixture.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 
 namespace kvr {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dbopenfixture.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 
 #include <gtest/gtest.h>

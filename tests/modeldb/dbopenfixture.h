@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "modeldb/ctlrec.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbmsg.h"
 #include "modeldb/dbopen.h"

@@ -1,0 +1,758 @@
+// SPDX-License-Identifier: MIT
+// The write lock, the pass, the commit and the ends of a database.
+#include "modeldb/dbhold.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "modeldb/dbevent.h"
+#include "modeldb/dbfiles.h"
+#include "modeldb/dblevl.h"
+#include "modeldb/dbopen.h"
+#include "modeldb/dbpage.h"
+#include "modeldb/heldpages.h"
+#include "modeldb/lcfind.h"
+#include "modeldb/own/dbfiles.h"
+#include "modeldb/own/dblevl.h"
+#include "platform/fsys.h"
+#include "platform/lasting.h"
+#include "platform/procid.h"
+#include "platform/stop.h"
+#include "platform/unitio.h"
+#include "runtime/filcls.h"
+#include "runtime/fileutil.h"
+#include "runtime/iounit.h"
+
+namespace kvr {
+namespace {
+
+constexpr int32_t kIndexFile = 7;
+constexpr int32_t kDataFile = 8;
+constexpr int32_t kLockQuery = 1;
+constexpr int32_t kLockForget = 2;
+constexpr int32_t kHeld = 1;
+constexpr int32_t kOwnLockOnly = 1;
+constexpr int32_t kCloseAll = -1;
+
+using IndexPage = std::array<int32_t, kIndexPageSize>;
+
+// The database kept across a pass (the kept place: PASSED while active, NO DATABASE
+// otherwise): its index file, by identity and by the name it was opened by, which of the
+// two locks holds it, and what its last close owes it.
+struct KeptHold {
+  bool active = false;
+  io::FileIdentity database;
+  std::string file;
+  int lock = 0;
+  bool created = false;
+  bool dataUnsynced = false;
+  bool indexUnsynced = false;
+};
+
+// The hold's state, one object: the open place's state and lock, the kept place, and the
+// load cases waiting.
+struct DatabaseHold {
+  HoldState state = HoldState::NoDatabase;
+  // The two locks of index files this process may hold at once: the open database's
+  // (locks[openLock]) and the kept one's (locks[1 - openLock]).
+  std::array<io::FileLock, 2> locks;
+  int openLock = 0;
+  std::string refusal;        // why the last open or create could not have the lock
+  int32_t takenOverFrom = 0;  // the writer whose word the last open took over
+  bool created = false;       // the open database's files were made by this run
+  KeptHold kept;
+  PendingLoadCases pending;
+
+  io::FileLock& writeLock() { return locks[static_cast<std::size_t>(openLock)]; }
+  bool holding() const { return state == HoldState::Held || state == HoldState::TakenBack; }
+};
+
+// Kept to an unload, in storage of its own: the normal end of the process commits and
+// releases in an exit action that may run after every function-local static made since
+// was destroyed, and a release when memory has run out finds it too. Destroyed, which
+// releases both locks, only when the library is unloaded.
+DatabaseHold& hold() {
+  return lasting<DatabaseHold>([] { return DatabaseHold(); });
+}
+
+io::FileLock& writeLock() { return hold().writeLock(); }
+
+bool indexFileOpen() { return IOUNIT.openFlag(kIndexFile) != 0; }
+
+}  // namespace
+
+// The invariants of dbhold.h's top, asserted after each move in a build without NDEBUG
+// (the debug and sanitizer builds, whose tests run them). A check that fails names the
+// databases on standard error before its assertion fails.
+#ifndef NDEBUG
+namespace {
+
+void nameFailedHold() {
+  const DatabaseHold& h = hold();
+  const std::string& open = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
+  std::fprintf(stderr, "checkDatabaseHold: open %s (state %d), kept %s\n",
+               open.empty() ? "(none)" : open.c_str(), static_cast<int>(h.state),
+               h.kept.active ? h.kept.file.c_str() : "(none)");
+}
+
+#define KVR_HOLD_CHECK(condition) \
+  do {                            \
+    if (!(condition)) {           \
+      nameFailedHold();           \
+      assert(condition);          \
+    }                             \
+  } while (false)
+
+void checkDatabaseHold() {
+  DatabaseHold& h = hold();
+  const std::size_t open = static_cast<std::size_t>(h.openLock);
+  KVR_HOLD_CHECK(h.openLock == 0 || h.openLock == 1);
+  // The open database's lock is held exactly while it is HELD or TAKEN BACK, the other
+  // one exactly while a database is PASSED.
+  KVR_HOLD_CHECK(h.holding() == h.locks[open].held());
+  KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held());
+  if (h.kept.active) KVR_HOLD_CHECK(h.kept.lock == 1 - h.openLock && h.kept.database.known());
+  KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);
+  KVR_HOLD_CHECK(!h.created || h.holding());
+  // Load cases wait only where this process holds the lock: the open database or the one
+  // kept.
+  if (!h.pending.places.empty()) {
+    KVR_HOLD_CHECK((h.holding() && h.pending.here()) ||
+                   (h.kept.active && h.pending.database == h.kept.database));
+  }
+}
+
+}  // namespace
+#else
+namespace {
+void checkDatabaseHold() {}
+}  // namespace
+#endif
+
+// The load cases waiting.
+
+const io::FileIdentity& openDatabase() {
+  static uint64_t openings = ~uint64_t{0};
+  static io::FileIdentity identity;
+  if (openings != databaseOpenings() || !identity.known()) {
+    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+    identity = unit >= 0 ? io::unitIdentity(unit) : io::FileIdentity{};
+    openings = databaseOpenings();
+  }
+  return identity;
+}
+
+void PendingLoadCases::forget() {
+  places.clear();
+  names.clear();
+  keys.clear();
+  link = 0;
+  atHostEnd = false;
+  abandoned.reset();
+}
+
+void PendingLoadCases::add(LoadCasePlace place, std::string name) {
+  if (!here()) {
+    forget();
+    database = openDatabase();
+    committed.clear();
+    uncommitted.clear();
+    failure.clear();
+  }
+  // The entry abandoned is taken again, with what lay past it cut.
+  if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
+    abandoned.reset();
+  }
+  places.push_back(place);
+  names.push_back(std::move(name));
+  keys.insert(key(place.page, place.entry));
+}
+
+PendingLoadCases& pendingLoadCases() { return hold().pending; }
+
+HoldState holdState() { return hold().state; }
+
+namespace {
+
+// Word 18 of index page 1 cleared where it names this process, or whatever it names with
+// ANY_HOLDER, the page read by READ and written by WRITE (one attempt each, answering a
+// status). Answers the status of the transfer that failed (ROUTINE naming it), else 0; a
+// read past the end finds no word to clear.
+template <class Read, class Write>
+int32_t clearLockWord(const Read& read, const Write& write, bool anyHolder, const char*& routine) {
+  IndexPage page{};
+  routine = "PAGRD";
+  int32_t rc = read(page);
+  if (rc != io::kIosOk) return std::max(rc, 0);
+  if (!anyHolder && page[kLockWord - 1] != os::processId()) return 0;
+  page[kLockWord - 1] = 0;
+  routine = "PAGWR";
+  return std::max(write(page), 0);
+}
+
+// The clear through the page layer, on the open index file: its copies in memory follow.
+// Answers what failed (the routine, the system's error, the file and the page), or an
+// empty text.
+std::string clearOpenLockWord(bool anyHolder) {
+  const char* routine = "";
+  const int32_t rc = clearLockWord(
+      [](IndexPage& page) { return readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
+      [](IndexPage& page) { return writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
+      anyHolder, routine);
+  if (rc == 0) return {};
+  FixedText message(80);
+  IOSMSG(rc, message);
+  return std::string(routine) + ": " + message.trimmed() + " (file " +
+         io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) + ", page " +
+         std::to_string(kHeaderPage) + ")";
+}
+
+// The two files to the disk, when this process wrote them since they were opened.
+// Answers the name of a file the disk did not take, or an empty text.
+std::string syncDatabaseFiles() {
+  std::string failed;
+  // The pages held in memory first: a force cannot vouch for pages not written.
+  if (!flushHeldPages(true)) failed = io::unitFileName(gDbFiles.slot(kDataFileSlot).unit);
+  for (int32_t s : {kDataFileSlot, kIndexFileSlot}) {
+    DbFileSlot& slot = gDbFiles.slot(s);
+    if (!slot.unsynced) continue;
+    slot.unsynced = false;
+    if (slot.unit >= 0 && io::unitIsOpen(slot.unit) && io::unitSync(slot.unit) != io::kIosOk) {
+      failed = io::unitFileName(slot.unit);
+    }
+  }
+  return failed;
+}
+
+// The marks written after the pages to the disk, when MARKED (the commit wrote a page
+// since the pages were forced), and after a create the directory that holds the files.
+// The lock word cleared after the marks needs no force of its own: a crash leaves a lock
+// to take over. So a close of a database the run only read (an assembly's component)
+// forces nothing. Answers what failed, or an empty text.
+std::string forceMarksAndCreation(bool marked) {
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  gDbFiles.slot(kIndexFileSlot).unsynced = false;
+  const bool created = hold().created;
+  if (!io::unitIsOpen(unit) || (!marked && !created)) return {};
+  const std::string& name = io::unitFileName(unit);
+  if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
+  if (created && !os::syncDirectoryOf(name)) {
+    return "DBCLOS: the directory of " + name + " could not be forced to the disk";
+  }
+  return {};
+}
+
+// "load case NAME" or "load cases NAMES" for the names NAMES (", " between them).
+std::string loadCasesNamed(const std::string& names) {
+  return (names.find(',') == std::string::npos ? "load case " : "load cases ") + names;
+}
+
+// What the files hold once the run's load cases were made visible, for the line of a
+// failure after that write: the model a create made and the load cases, which a retry
+// finds standing. Empty when neither.
+std::string standingAfterMarks() {
+  const std::string cases = committedLoadCases();
+  const std::string loadCases = cases.empty() ? "" : loadCasesNamed(cases);
+  if (hold().created) {
+    return "; the model" + (loadCases.empty() ? std::string() : " and its " + loadCases) +
+           " stand in it, written whole";
+  }
+  return loadCases.empty() ? "" : "; its " + loadCases + " stand in it, written whole";
+}
+
+// What the files hold after a failure before the write that makes the run's load cases
+// visible: the list as it stood before the run, without them; the run sent again stores
+// them. Empty when the run added none.
+std::string standingWithoutMarks() {
+  const std::string cases = uncommittedLoadCases();
+  if (cases.empty()) return {};
+  const bool one = cases.find(',') == std::string::npos;
+  return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
+         " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
+}
+
+// What the commit does with the load cases this process added to the open database.
+enum class Listing {
+  List,              // lists them (DBCLOS, a pass with none waiting)
+  ListKeptAtHostEnd, // lists them marked kept at the host's end (the process's normal end)
+  Leave,             // leaves them unlisted (a stop, a drop, the session's end)
+};
+
+// Steps 2 to 5 of the commit (dbhold.h) on the open database, which this process holds:
+// both files forced, the load cases listed as LISTING says, word 18 cleared, the marks and
+// a create's directory forced. The first step that fails ends it: answers its line (what
+// failed and what the files hold), empty when every step went through.
+std::string commitSteps(Listing listing) {
+  std::string failure = syncDatabaseFiles();
+  if (!failure.empty()) {
+    return "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
+  }
+  if (listing == Listing::ListKeptAtHostEnd) keepLoadCasesAtHostEnd();
+  if (listing != Listing::Leave && !commitLoadCases()) {
+    return loadCaseCommitFailure() + standingWithoutMarks();
+  }
+  // What the commit wrote is owed a force; the lock word cleared after it is not.
+  const bool marked = gDbFiles.slot(kIndexFileSlot).unsynced;
+  failure = clearOpenLockWord(false);
+  if (failure.empty()) failure = forceMarksAndCreation(marked);
+  if (!failure.empty()) failure += standingAfterMarks();
+  return failure;
+}
+
+// The kept place let go when the run does not come back to its database (it stopped in
+// another one, the session ends, or its load cases were abandoned): PASSED -> ABANDONED.
+// The load cases waiting in it are forgotten, this process's id is cleared from its lock
+// word with one attempt where the index file's unit is free to open it on (otherwise, or
+// when the transfer fails, the next writer takes the lock over), and its lock released.
+void releaseKeptHold() {
+  DatabaseHold& h = hold();
+  KeptHold& kept = h.kept;
+  if (!kept.active) return;
+  kept.active = false;
+  forgetLoadCasesOf(kept.database);
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  // The database kept is not the open one: its lock word is cleared in its file directly,
+  // and nothing the page layer keeps in memory is of it.
+  if (unit > 0 && !io::unitIsOpen(unit)) {
+    io::OpenSpec want;
+    want.file = kept.file;
+    want.access = io::Access::Direct;
+    want.form = io::Form::Unformatted;
+    want.status = io::Status::Old;
+    want.recl = kIndexPageSize;
+    if (io::unitOpen(unit, want) == io::kIosOk) {
+      if (io::unitIdentity(unit) == kept.database) {
+        const char* routine = "";
+        clearLockWord([unit](IndexPage& page) { return io::readDirect(unit, kHeaderPage, page); },
+                      [unit](IndexPage& page) { return io::writeDirect(unit, kHeaderPage, page); },
+                      false, routine);
+      }
+      io::unitClose(unit);
+    }
+  }
+  h.locks[static_cast<std::size_t>(kept.lock)].release();
+}
+
+// The release of releaseKeptHold, which throws nothing: what fails on its way leaves the
+// lock word for the next writer to take over.
+void releaseKeptHoldOnce() noexcept {
+  try {
+    releaseKeptHold();
+  } catch (...) {
+    DatabaseHold& h = hold();
+    h.kept.active = false;
+    try {
+      h.locks[static_cast<std::size_t>(h.kept.lock)].release();
+    } catch (...) {
+      // A lock file that cannot be removed now is taken over once this process is gone.
+    }
+  }
+}
+
+// The open place once its lock is released by an end that does not close the files: END
+// where it held the lock, RELEASED where it was BUSY or REFUSED. The load cases waiting in
+// it are forgotten: a commit listed them already, and an end without one leaves them
+// unlisted. Takes no memory.
+void letGoOfOpenPlace(HoldState end) noexcept {
+  DatabaseHold& h = hold();
+  if (h.holding()) {
+    h.state = end;
+  } else if (h.state == HoldState::Busy || h.state == HoldState::Refused) {
+    h.state = HoldState::Released;
+  }
+  h.takenOverFrom = 0;
+  h.created = false;
+  try {
+    if (h.pending.here()) forgetLoadCasesOf(h.pending.database);
+  } catch (...) {
+    // Nothing is lost: the file lists none of them.
+  }
+}
+
+// What a release that failed leaves, as a failed close does: the files as after a failed
+// write (load cases not listed stay so) and this process's id in the lock word, which the
+// next writer takes over once the file's lock is free. At the process end (AT_EXIT) a line
+// on standard error says so. Takes no memory.
+void leaveLockAfterFailure(bool atExit) noexcept {
+  if (atExit) {
+    const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
+    std::fprintf(stderr,
+                 " *** Closing the database %s at the end of the run failed: it stands as "
+                 "after a failed write, its lock left for the next writer to take over\n",
+                 file.empty() ? "(index file)" : file.c_str());
+    std::fflush(stderr);
+  }
+  int32_t held = 0;
+  DBLOCK(kLockForget, held);
+  try {
+    writeLock().release();
+  } catch (...) {
+    // A lock file that cannot be removed now is taken over once this process is gone.
+  }
+  letGoOfOpenPlace(HoldState::Abandoned);
+}
+
+// This process's lock released with one attempt, for the ends of the run that do not pass
+// through DBCLOS: where the index file is open and the lock this process's, the commit's
+// steps (LISTING: the process's normal end lists the load cases, a stop leaves them); one
+// that fails leaves the database as a failed close does. Then the holder forgotten, since
+// the files are about to close, and the lock released. AT_EXIT: the process's normal end,
+// where a failure is told on standard error.
+void releaseOwnLock(Listing listing, bool atExit) {
+  int32_t held = 0;
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  if (indexFileOpen() && io::unitIsOpen(unit)) DBLOCK(kLockQuery, held);
+  if (held == kHeld && !commitSteps(listing).empty()) {
+    leaveLockAfterFailure(atExit);
+    return;
+  }
+  if (held == kHeld) DBLOCK(kLockForget, held);
+  writeLock().release();
+  letGoOfOpenPlace(listing == Listing::Leave ? HoldState::Abandoned : HoldState::Committed);
+}
+
+// The release of releaseOwnLock, which throws nothing: what fails on its way (memory
+// that ran out, a stop) leaves the database as a failed close does.
+void releaseOwnLockOnce(Listing listing, bool atExit) noexcept {
+  try {
+    releaseOwnLock(listing, atExit);
+  } catch (...) {
+    leaveLockAfterFailure(atExit);
+  }
+}
+
+// Registered with the process stop and the normal process end once a database is opened
+// or created: a host that ends without closing the database leaves no lock behind. At
+// the end of the process a stop on the way throws back as inside a call, since the
+// library may neither end its host nor ask the console then.
+void releaseLockAtStop() noexcept {
+  releaseOwnLockOnce(Listing::Leave, false);
+  releaseKeptHoldOnce();
+  checkDatabaseHold();
+}
+void releaseLockAtExit() noexcept {
+  const GuestCall guest;
+  // Only the process's end lists them here: its host did not close the run.
+  releaseOwnLockOnce(Listing::ListKeptAtHostEnd, true);
+  releaseKeptHoldOnce();
+  checkDatabaseHold();
+}
+
+// The open database's hold kept across a pass (index file CLOSING on UNIT): the open place
+// -> PASSED in the kept place, whose lock becomes the kept one, the other lock the open
+// place's. A database kept before is let go first.
+void keepHold(const io::FileIdentity& closing, int32_t unit) {
+  DatabaseHold& h = hold();
+  std::string file = io::unitFileName(unit);
+  if (h.kept.active) releaseKeptHold();
+  KeptHold& kept = h.kept;
+  kept.file = std::move(file);
+  kept.active = true;
+  kept.database = closing;
+  kept.lock = h.openLock;
+  kept.created = h.created;
+  kept.dataUnsynced = false;
+  kept.indexUnsynced = false;
+  h.openLock = 1 - kept.lock;
+  h.state = HoldState::NoDatabase;
+}
+
+// Pages handed out of the data file since its page 1 was last written would be handed
+// out again by the next open, which reads the words from the file: they are written
+// before the file closes.
+void writeDataHeaderWords() {
+  DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
+  if (!data.headerBehind) return;
+  data.headerBehind = false;
+  if (IOUNIT.openFlag(kDataFile) == 0 || data.pageSize < kFreeHeadWord) return;
+  std::vector<int32_t> page(static_cast<size_t>(data.pageSize));
+  PAGRD(kDataHeaderClass, kHeaderPage, page);
+  page[kNextPageWord - 1] = data.nextPage;
+  page[kFreeHeadWord - 1] = data.freeHead;
+  PAGWR(kDataHeaderClass, kHeaderPage, page);
+}
+
+// What a close answers about the database it begins on.
+struct Closing {
+  io::FileIdentity database;  // the index file, all zero when none is open
+  bool held = false;          // this process holds its lock
+};
+
+// The start of every close: step 1 of the commit (dbhold.h) for the data file (a page that
+// cannot be written stops here, naming it, as its write would have), and the database
+// closing.
+Closing beginClose() {
+  writeDataHeaderWords();
+  flushHeldPages();
+  Closing closing;
+  if (indexFileOpen()) {
+    closing.database = io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit);
+    int32_t held = 0;
+    DBLOCK(kLockQuery, held);
+    closing.held = held == kHeld;
+  }
+  return closing;
+}
+
+// The commit of the database closing, which this process holds: index page 1's words, then
+// the commit's steps; the first that fails stops with 299, its line naming what stands.
+void commitClosing() {
+  PGSAVE(kIndexHeaderClass);
+  const std::string failure = commitSteps(Listing::List);
+  if (!failure.empty()) {
+    noteStopCause(kTransferFailedCode, failure);
+    processStop(1, true);
+  }
+}
+
+// The end of every close: the files closed, the holder forgotten and the open lock
+// released; where KEPT the load cases and the writes owed wait in the kept place, else
+// those of the database closed are forgotten. A kept database whose load cases the run
+// abandoned meanwhile is let go. The open place takes END (or NO DATABASE when KEPT).
+void endClose(const Closing& closing, bool kept, HoldState end) {
+  DatabaseHold& h = hold();
+  if (indexFileOpen()) {
+    FILCLS(kIndexFile);
+    int32_t unused = 0;
+    DBLOCK(kLockForget, unused);
+  }
+  writeLock().release();
+  if (!kept) h.state = closing.held ? end : HoldState::Released;
+  h.takenOverFrom = 0;
+  closeHeldPages(true);
+  FILCLS(kDataFile);
+  if (kept) {
+    // Forced at the last close, with the pages written after the pass.
+    h.kept.dataUnsynced = gDbFiles.slot(kDataFileSlot).unsynced;
+    h.kept.indexUnsynced = gDbFiles.slot(kIndexFileSlot).unsynced;
+  } else {
+    forgetLoadCasesOf(closing.database);
+  }
+  // The next files opened start with nothing to force.
+  h.created = false;
+  gDbFiles.slot(kIndexFileSlot).unsynced = false;
+  gDbFiles.slot(kDataFileSlot).unsynced = false;
+  if (h.kept.active && !loadCasesPendingIn(h.kept.database)) releaseKeptHold();
+  // Counted last: the load cases of the database closed are listed above.
+  countDatabaseOpening();
+  checkDatabaseHold();
+}
+
+}  // namespace
+
+void beginOpen() {
+  passDatabase();
+  hold().refusal.clear();
+  registerPreStop(releaseLockAtStop);
+  registerExitAction(ExitStep::kReleaseLock, releaseLockAtExit);
+  countDatabaseOpening();
+}
+
+void passDatabase() {
+  const Closing closing = beginClose();
+  // Made visible at every pass, the load cases of an append onto an assembly would each be
+  // listed at its own dataset, and another writer could take the list's end.
+  const bool keep = closing.held && loadCasesPendingIn(closing.database);
+  if (keep) {
+    PGSAVE(kIndexHeaderClass);
+    keepHold(closing.database, gDbFiles.slot(kIndexFileSlot).unit);
+  } else if (closing.held) {
+    commitClosing();
+  }
+  endClose(closing, keep, HoldState::Committed);
+}
+
+void DBCLOS() {
+  const Closing closing = beginClose();
+  if (closing.held) commitClosing();
+  endClose(closing, false, HoldState::Committed);
+}
+
+namespace {
+
+// True when a lock file stands for the lock just won and the lock word names another
+// process of this host that has the index file open: a writer that reached the model by
+// a name in another directory (a hard link), whose lock file is not this one. One whose
+// descriptors cannot be seen (another user's) is taken to write it too. The word of a
+// process that is gone, or that runs without the file open (its id given to another
+// process since, or a process of another machine), is taken over as before.
+bool liveWriterByAnotherName() {
+  if (!writeLock().byLockFile()) return false;
+  const int32_t word = lockWordOnDisk();
+  if (word <= 0 || word == os::processId()) return false;
+  const io::FileWriter writer = writeLock().writerOf(word);
+  return writer == io::FileWriter::Holds || writer == io::FileWriter::Unknown;
+}
+
+// The kept database's hold, its own file open again: PASSED -> TAKEN BACK, its lock the
+// open one's again, with what waits for its last close.
+void takeBackHold() {
+  DatabaseHold& h = hold();
+  KeptHold& kept = h.kept;
+  h.writeLock().release();
+  h.openLock = kept.lock;
+  kept.active = false;
+  h.state = HoldState::TakenBack;
+  h.created = h.created || kept.created;
+  gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
+  gDbFiles.slot(kIndexFileSlot).unsynced |= kept.indexUnsynced;
+  h.refusal.clear();
+}
+
+}  // namespace
+
+void askWriteLock() {
+  DatabaseHold& h = hold();
+  h.takenOverFrom = 0;
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
+    takeBackHold();
+    checkDatabaseHold();
+    return;
+  }
+  const int32_t taken = writeLock().take(unit);
+  h.state = taken == io::kIosOk       ? HoldState::Held
+            : taken == io::kIosLocked ? HoldState::Busy
+                                      : HoldState::Refused;
+  if (h.state == HoldState::Held && liveWriterByAnotherName()) {
+    writeLock().release();
+    h.state = HoldState::Busy;
+  }
+  h.refusal = h.state == HoldState::Refused ? writeLock().refusal() : std::string();
+  if (h.state == HoldState::Refused && h.refusal.empty()) {
+    h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
+  }
+  checkDatabaseHold();
+}
+
+void lockTakenOver(int32_t holder) {
+  hold().takenOverFrom = holder;
+  checkDatabaseHold();
+}
+
+int32_t lockTakenOverFrom() { return hold().takenOverFrom; }
+
+void databaseCreated() {
+  hold().created = true;
+  checkDatabaseHold();
+}
+
+void newFileLockBusy() {
+  hold().refusal = "the write lock of the new file " +
+                   io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
+                   " is held by another process";
+}
+
+int32_t lockWordOnDisk() {
+  IndexPage page{};
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
+  return page[kLockWord - 1];
+}
+
+int32_t busyHolder(int32_t word) {
+  if (writeLock().holder() > 0) return writeLock().holder();
+  constexpr int kTries = 50;
+  const auto pause = std::chrono::milliseconds(1);
+  for (int k = 0; k < kTries && (word == 0 || word == os::processId()); ++k) {
+    std::this_thread::sleep_for(pause);
+    word = lockWordOnDisk();
+  }
+  return word;
+}
+
+const std::string& writeLockRefusal() { return hold().refusal; }
+
+void DBLOCK(int32_t mode, int32_t& result) {
+  if (mode == kLockQuery) {
+    const int32_t holder = gDbLevl.lockHolder;
+    // This process's id in the word is its lock only when the file's lock is its own
+    // too: a process of another machine or container may carry the same id.
+    const HoldState state = hold().state;
+    const bool own = holder == os::processId() && state != HoldState::Busy &&
+                     state != HoldState::Refused;
+    // A holder below 0 is no process id (a damaged or foreign file; -2^31 cannot even be
+    // negated): the word as it stands answers, negative, as another process's lock.
+    result = own ? kHeld : holder < 0 ? holder : -holder;
+    return;
+  }
+  gDbLevl.lockHolder = 0;
+}
+
+void LOCKCL(int32_t mode) {
+  if (mode == kOwnLockOnly) {
+    int32_t held = 0;
+    DBLOCK(kLockQuery, held);
+    if (held != kHeld) return;
+  }
+  // The word in the file decides: a lock another process took meanwhile is its own.
+  const std::string failure = clearOpenLockWord(mode != kOwnLockOnly);
+  if (!failure.empty()) {
+    noteStopCause(kTransferFailedCode, "LOCKCL: " + failure);
+    processStop(1, true);
+  }
+}
+
+std::size_t notListedAway(std::span<char> out) noexcept {
+  const KeptHold& kept = hold().kept;
+  if (!kept.active || out.empty()) return 0;
+  const std::span<const std::string> names = loadCasesWaitingIn(kept.database);
+  if (names.empty()) return 0;
+  const bool one = names.size() == 1;
+  std::size_t n = 0;
+  // Appends TEXT, cut where OUT ends; OUT keeps room for a NUL.
+  const auto put = [&](std::string_view text) {
+    const std::size_t room = out.size() - 1 - std::min(n, out.size() - 1);
+    const std::size_t k = std::min(room, text.size());
+    std::copy_n(text.data(), k, out.data() + n);
+    n += k;
+  };
+  put(one ? "; the run's load case " : "; the run's load cases ");
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) put(", ");
+    put(names[k]);
+  }
+  put(one ? " is not listed in " : " are not listed in ");
+  put(kept.file);
+  put(one ? ": sent again, it is stored" : ": sent again, they are stored");
+  out[n] = '\0';
+  return n;
+}
+
+void dropDatabase() {
+  const io::FileIdentity dropped =
+      indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
+  countDatabaseOpening();
+  releaseOwnLockOnce(Listing::Leave, false);
+  gDbFiles.slot(kDataFileSlot).headerBehind = false;
+  endHeldPages(true);
+  FILCLS(kIndexFile);
+  FILCLS(kDataFile);
+  int32_t unused = 0;
+  DBLOCK(kLockForget, unused);
+  forgetLoadCasesOf(dropped);
+  releaseKeptHoldOnce();
+  checkDatabaseHold();
+}
+
+void endDatabaseSession() {
+  const io::FileIdentity ended =
+      indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
+  // Released before the files close, so that no end of the run leaves this process's
+  // lock behind to refuse every later writer.
+  releaseOwnLockOnce(Listing::Leave, false);
+  endHeldPages(true);
+  FILCLS(kCloseAll);
+  forgetLoadCasesOf(ended);
+  releaseKeptHoldOnce();
+  checkDatabaseHold();
+}
+
+}  // namespace kvr

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// A writing run's hold on its databases: the write lock of the database open, the one a
+// run keeps on its database while it passes through others, the load cases it added and
+// has not listed, and every end of a database, each a call of its own.
+//
+// The write lock is a lock of the index file between processes (io::FileLock), asked for
+// before index page 1 is read; where the file system refuses such locks a lock file beside
+// the index file stands for it (lockfile.h). Word 18 of index page 1 holds the writer's
+// process id, 0 when nobody writes, for every other reader of the file and for the
+// refusal (272) that names it. A non-zero word under a free lock names a writer that ended
+// without closing: the next open takes it over with a notice (dbopen.cpp) and puts right
+// what it left half done (repairLoadCases). Where the lock cannot be had at all the word
+// never stands in for it: nothing is written, and writeLockRefusal says why.
+//
+// The hold has two places, each in one of the states below: the database open now, and
+// the one kept across a pass (an assembly's walk opens each component in turn while the
+// assembly's load cases wait).
+//   NO DATABASE  nothing open (before the first open), or nothing kept.
+//   HELD         open, its lock won: writes go to it; word 18 names this process once the
+//                open wrote it (takeFreeLock) or the create made the file.
+//   BUSY         open, another open holds its lock (DBLOCK names it): nothing is written.
+//   REFUSED      open, its lock cannot be had at all: nothing is written, the word is
+//                left as it stands.
+//   PASSED       closed by a pass while load cases this process added wait in it: its
+//                lock, its word, its pages owed a force and whether the run created it are
+//                kept (the kept place), so that no other writer takes the list's end.
+//   TAKEN BACK   open again after a pass: the kept lock is the open one's again, with what
+//                was owed at the pass. As HELD otherwise.
+//   COMMITTED    closed by an end that commits (below): its pages forced, its load cases
+//                listed, its word cleared, its lock released.
+//   ABANDONED    let go without a commit: its load cases forgotten (the list stands as
+//                before the run), its word cleared with one attempt, its lock released.
+//   RELEASED     closed without its lock (BUSY or REFUSED, or before the lock was asked):
+//                nothing written.
+// Moves, each made by the routine named:
+//   askWriteLock (TLBOPN, FBCFIG, the probes), open place: NO DATABASE or an end ->
+//       HELD, BUSY or REFUSED; the kept database's own file -> TAKEN BACK, the kept place
+//       -> NO DATABASE.
+//   passDatabase (the close TLBOPN, FBCFIG and the probes begin with): HELD or TAKEN BACK
+//       with load cases waiting -> PASSED in the kept place (a database kept before is
+//       ABANDONED first), the open place -> NO DATABASE; HELD or TAKEN BACK otherwise ->
+//       COMMITTED; BUSY or REFUSED -> RELEASED.
+//   DBCLOS, the end of the run's work on a database: HELD or TAKEN BACK -> COMMITTED;
+//       BUSY or REFUSED -> RELEASED.
+//   dropDatabase (a stop inside a host's call), DBENDS (the end of the session) and the
+//       stop of the process (a pre-stop action): open place -> ABANDONED (RELEASED without
+//       its lock); kept place -> ABANDONED.
+//   the normal end of the process with a run not closed (an exit action): HELD or TAKEN
+//       BACK -> COMMITTED, its load cases marked kept at the host's end; kept place ->
+//       ABANDONED.
+//   After passDatabase and DBCLOS a kept database whose load cases the run abandoned
+//   meanwhile (abandonLoadCases) -> ABANDONED.
+// The commit's steps, in order, and what a failure at each leaves in the files. The first
+// failure ends the commit: at DBCLOS and a pass it stops with 299, its line naming what
+// stands, and the stop's clean-up then lets the database go (dropDatabase), clearing
+// word 18 where a write still reaches the file; at the process's end a line on standard
+// error says so. The lock itself goes in every case.
+//   1. the data file's page 1 words and every page held in memory written, then index page
+//      1's words (a close only): a failed write stops as PAGWR does; none of the run's
+//      load cases is listed.
+//   2. both files forced to the disk: none of them listed ("could not be forced").
+//   3. the load cases listed (commitLoadCases: their later pages written and forced, then
+//      the one write that lists them all): the list stands as before the run, the run
+//      sent again stores them.
+//   4. word 18 cleared where it names this process: the load cases stand listed; a word
+//      left is taken over by the next writer, with a notice.
+//   5. the index file forced again where step 3 wrote to it, and after a create the
+//      directory that holds the files: the load cases stand listed, or after a crash
+//      not at all.
+// Every move is checked against these states in builds without NDEBUG (checkDatabaseHold).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/unitio.h"
+
+namespace kvr {
+
+// A load-case entry: its index page and its entry on it (1, 2).
+struct LoadCasePlace {
+  int32_t page = 0;
+  int32_t entry = 0;
+};
+
+// The index file of the database open now (all zero when none is), asked of the file once
+// for each opening.
+const io::FileIdentity& openDatabase();
+
+// The load cases this process added to a database and has not made visible yet, in list
+// order, with that database (its index file): a close that only passes into other
+// databases and back keeps them, and the close that ends the run's work on the database
+// makes them all visible with one write (commitLoadCases). Until that write nothing of
+// them is reachable in the file: the first of them keeps word 1 = 0, the free entry that
+// ends every walk of the list, the later ones are written deleted (word 1 = -1), and the
+// link from the first one's page to the run's first new page of the list is not written
+// (LINK keeps it), so that no reader, nor a writer that comes later, takes any of them for
+// a load case, nor reaches them through the free entry it takes. This writer takes them as
+// in use meanwhile and walks that link. A writer that ends without the write leaves the
+// list as it stood before its run. The load-case list (lcfind.cpp) adds, walks and commits
+// them; the hold keeps them with the database they wait in.
+struct PendingLoadCases {
+  io::FileIdentity database;  // the index file of the database they were added to
+  std::vector<LoadCasePlace> places;
+  std::vector<std::string> names;    // each one's name, trailing blanks dropped
+  std::unordered_set<int64_t> keys;  // page x 4 + entry of each
+  int32_t link = 0;                  // the page the first one's page leads to, 0 none
+  bool atHostEnd = false;            // marked as kept at the host's end
+  std::string committed;             // the names the last commit made visible
+  std::string uncommitted;           // the names a commit that failed left out
+  std::string failure;               // why that commit failed
+  // The first of the load cases forgotten without a commit (abandonLoadCases): its word
+  // 1, still 0, is written deleted (-1) by the next commit, as the later ones were, so
+  // that the list goes on past them as it went on past load cases abandoned ever since.
+  std::optional<LoadCasePlace> abandoned;
+
+  static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
+  // They belong to the database open now.
+  bool here() const { return database.known() && database == openDatabase(); }
+  // True when the next load case added is the run's first in the open database.
+  bool none() const { return !here() || places.empty(); }
+  // Forgets the load cases and the first one abandoned, not why a commit failed.
+  void forget();
+  void add(LoadCasePlace place, std::string name);
+};
+
+// The hold's load cases waiting for their commit.
+PendingLoadCases& pendingLoadCases();
+
+// How the open database's lock stands (the open place's state above).
+enum class HoldState { NoDatabase, Held, Busy, Refused, TakenBack, Committed, Abandoned, Released };
+HoldState holdState();
+
+// The start of TLBOPN and FBCFIG: the database open before passed from (passDatabase), the
+// last refusal forgotten, the releases at the ends of the process registered, the opening
+// counted.
+void beginOpen();
+
+// The close that only passes from the open database to another one (TLBOPN, FBCFIG and
+// the probes that look at a model's files begin with it): where load cases this process
+// added to it wait for their commit, its hold is kept, lock, word and all, until an open
+// comes back to it (askWriteLock) or the run ends; else it closes as DBCLOS does.
+void passDatabase();
+
+// The lock of the index file between processes, asked for once the index file is open and
+// before its page 1 is read: its next-page and free-head words are then those of the last
+// writer, whose pages no other writer can hand out meanwhile. The state says what came of
+// it: HELD, BUSY (a live writer that reached the file by another name included), REFUSED,
+// or TAKEN BACK for the database the run passed from.
+void askWriteLock();
+
+// The open just took over word 18 of HOLDER, a writer that ended without closing; 0 when
+// it took over nothing. Asked by TLBOPN, which puts right what that writer left.
+void lockTakenOver(int32_t holder);
+int32_t lockTakenOverFrom();
+
+// FBCFIG made the files it holds the lock of: the close forces their directory too, so
+// that the new files' names outlive a crash as their pages do.
+void databaseCreated();
+
+// FBCFIG found the lock of the file it made held by another open (one that looks whether
+// it is a create that never finished): the refusal says so.
+void newFileLockBusy();
+
+// Another open holds the lock: the process that holds it, for the refusal that names it.
+// Where a lock file stands for the file's lock, the process it names. Else word 18 (WORD
+// as last read), which the holder writes once it has the lock: an id not yet there (0,
+// or this process's own, which a process of another machine may carry) is read again for
+// a short while, and then taken as it stands. 0 when neither names the holder: a record
+// lock of an open file description does not name its process.
+int32_t busyHolder(int32_t word);
+
+// Word 18 of the open index file as the disk holds it; 0 when page 1 cannot be read.
+int32_t lockWordOnDisk();
+
+// Why the last TLBOPN or FBCFIG could not have the write lock, for the refusal a writer
+// answers: the file, the reason and what clears it. Empty when it had the lock, when
+// another open holds it (DBLOCK names that one), or when it failed before asking.
+const std::string& writeLockRefusal();
+
+// MODE 1: RESULT = 1 when this process holds the lock, else minus the holder's process id
+// (0 when nobody holds it, or when another open holds it and neither a lock file nor
+// word 18 named that process within a short wait); a holder below 0, no process id,
+// answers as it stands, so it too reads as another process's lock. Any other MODE
+// forgets the holder; RESULT is not touched.
+void DBLOCK(int32_t mode, int32_t& result);
+
+// Clears word 18 of index page 1: with MODE 1 only when this process holds the lock and
+// the word names it. A transfer that fails stops with 299, naming it.
+void LOCKCL(int32_t mode);
+
+// Closes the database, ending the run's work on it: the data file's next-page and
+// free-head words written to its page 1 when a page was handed out since they were last (a
+// reopening hands out no page twice); when the index file is open and this process holds
+// the lock, the commit (the steps above: every page written and both files forced, the
+// load cases it added listed, word 18 cleared, the index file forced again where the
+// commit wrote to it, and after a create the directory that holds the files). The first
+// write or force that fails stops with 299, writing nothing more of the list: before the
+// write that lists them, the line says that the load cases are not listed (the list
+// stands as before the run, and the run sent again stores them); after it (the lock word's
+// write or the force), it names the model and the load cases that stand in the file.
+// Then the index file closed, the holder forgotten and the file lock released; then the
+// data file closed. A hold kept across a pass on another database whose load cases the
+// run abandoned meanwhile is let go too (its word cleared, its lock released).
+void DBCLOS();
+
+// What a stop's line adds when the run stops in another database than the one whose load
+// cases wait for their close (an assembly's component, the assembly's load cases kept
+// across the pass): "; the run's load case LCX is not listed in ASM.M71: sent again, it
+// is stored" ("load cases LCX, LCY are ... they are" for more than one), ASM.M71 the index
+// file they wait in as it was opened. The run is dropped whole: none of them was made
+// visible. Written into OUT, cut at its size, without memory, since a stop may be memory
+// that ran out; answers the characters written, 0 when no load cases wait so.
+std::size_t notListedAway(std::span<char> out) noexcept;
+
+// Lets the database go without a dialogue and without a second stop, for the clean-up
+// after a stop inside a host's call when DBCLOS could not finish: this process's lock
+// released with one attempt (a transfer that fails is let go), both files closed, the
+// holder forgotten, the load cases waiting in it forgotten, and a hold kept across a pass
+// let go. Nothing else is written.
+void dropDatabase();
+
+// The hold's part of the end of the database session (DBENDS): as dropDatabase, every
+// file closed. A database still open here is one a stop broke off (a normal end closed it
+// first): its unfinished load cases stay unlisted.
+void endDatabaseSession();
+
+}  // namespace kvr
