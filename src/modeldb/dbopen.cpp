@@ -28,8 +28,6 @@
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "platform/fmtedit.h"
-#include "platform/fsys.h"
-#include "platform/lasting.h"
 #include "platform/procid.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -88,11 +86,6 @@ constexpr int32_t kCannotWriteArchive = 1430;  // E4430
 constexpr int32_t kArchiveFile = 9;
 constexpr int32_t kArchiveEnd = 9999;
 
-constexpr int32_t kLockQuery = 1;
-constexpr int32_t kLockForget = 2;
-constexpr int32_t kHeld = 1;
-constexpr int32_t kOwnLockOnly = 1;
-constexpr int32_t kCloseAll = -1;
 constexpr int32_t kCloseGraphics = 1;
 
 // Model record words that DBCTRW reads.
