@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The held pages of the database page layer (modeldb/dbpage.h): while a writing run holds
-// them, the data file's pages are written once and in runs, and read again from memory.
+// The held pages of the database page layer, between the pages (modeldb/dbpage.h), which
+// call them, and the raw transfer (modeldb/pageio.h), which they call: while a writing run
+// holds them, the data file's pages are written once and in runs, and read again from
+// memory.
 //
 // States of a writing run's data file (the holding; "Held pages" below says why), one
 // value of the run (HoldingState):
