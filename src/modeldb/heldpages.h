@@ -76,6 +76,15 @@
 //                        QUIET close drops it, so the file keeps the bytes it had (none,
 //                        for a page it never had); a release stops with it still held.
 //   GATHERED             dropped with its run: the file keeps the bytes it had.
+//   DRAFT                the caller's until its PAGWR, which alone writes it: a failed
+//                        write of other pages leaves it as it was (a close makes it a
+//                        buffer of no page, copied at its PAGWR). Its PAGWR fails as any
+//                        PAGWR does, never quietly: before the draft is held or gathered
+//                        (a write of the old file's pages, of the run before it, or of
+//                        the held pages for want of memory failed) it goes back unwritten
+//                        and the file keeps the bytes its page had (none, for a page
+//                        handed out new); held or gathered, it is as HELD DIRTY or
+//                        GATHERED; copied, it goes back and its copy is as any page.
 //   TO COMPOSE owed      still owed: the next flush composes and writes it again; a close
 //                        forgets it.
 //   a page written alone (no memory to gather it) as GATHERED.
