@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The database page layer: the raw transfer with its operator dialogue, the pseudo-units,
-// the page checks, page allocation, the page-buffer slots of the loaders and the data page
-// size. The held pages that the data file's transfers go through are heldpages.cpp's.
+// The database page layer: the page checks, PAGRD and PAGWR, the pseudo-units, page
+// allocation, the page-buffer slots of the loaders and the data page size. Beneath it, and
+// never calling back up: the held pages that the data file's transfers go through
+// (heldpages.cpp), and the raw transfer with its dialogue (pageio.cpp).
 
 #include "modeldb/dbpage.h"
 
@@ -10,7 +11,6 @@
 #include <climits>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "modeldb/dbfiles.h"
@@ -20,14 +20,13 @@
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/own/dbpage.h"
+#include "modeldb/own/heldpages.h"
 #include "modeldb/own/idxlay.h"
-#include "modeldb/own/pagelayer.h"
+#include "modeldb/own/pageio.h"
 #include "platform/fmtedit.h"
-#include "platform/lasting.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
 #include "runtime/console.h"
-#include "runtime/fileutil.h"
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
 #include "runtime/ftext.h"
@@ -38,23 +37,6 @@ namespace {
 
 // The valid data-file page sizes: 255 x 8, x 16, x 32, x 64, x 128.
 constexpr std::array<int32_t, 5> kDataPageSizes = {2040, 4080, 8160, 16320, 32640};
-
-// The transfer dialogue.
-constexpr int32_t kTitleLength = 12;
-constexpr int32_t kStatusTextLength = 80;
-constexpr int32_t kBoxTextLength = 255;
-constexpr int32_t kRetry = 2;
-constexpr int32_t kCancel = 2;
-constexpr int32_t kAbortRun = 1;
-
-int32_t transferOnce(std::span<int32_t> words, int64_t record, RecordIo direction, int32_t unit) {
-  return direction == RecordIo::Read ? io::readDirect(unit, record, words)
-                                      : io::writeDirect(unit, record, words);
-}
-
-// The default button of both boxes: Abort and OK on the console, Retry and Cancel on
-// any other output.
-int32_t defaultButton() { return CONSOLE.outputMode == kOutputConsole ? 1 : 2; }
 
 // The " ERROR 300" block of a page number of 0 or below, then the end of the run.
 [[noreturn]] void pageOutOfRange(int32_t page, int32_t unit, RecordIo direction) {
@@ -119,58 +101,6 @@ void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo
 }
 
 }  // namespace
-
-void transferFailed(int32_t status, int64_t record, int32_t size, RecordIo direction,
-                    int32_t unit) {
-  FixedText title(kTitleLength, direction == RecordIo::Read ? "Read Error" : "Write Error");
-  FixedText message(kStatusTextLength);
-  IOSMSG(status, message);
-  io::writeRecord(IOUNIT.slot(kSlotLogFile),
-                  fmt::format1("(' !RANDIO Error: LUN =',I5,' Page Number = ',I8,"
-                               "' Page Size = ',I8,' Status Returned = ',I8)",
-                               {unit, record, size, status}));
-  if (insideGuestCall()) {
-    // A host's run has no operator to retry: the failed transfer ends the call.
-    noteStopCause(kTransferFailedCode,
-                  std::string(direction == RecordIo::Read ? "PAGRD" : "PAGWR") + ": " +
-                      message.trimmed() + " (file " + io::unitFileName(unit) + ", page " +
-                      std::to_string(record) + ")");
-    processStop(1, true);
-  }
-  // Appended to the literal: GCC 12 at -O3 warns of a false overlap in "literal" + temporary.
-  FixedText text(kBoxTextLength, std::string("#").append(message.trimmed()));
-  FixedText caution(kTitleLength, "Caution!");
-  FixedText terminate(kBoxTextLength, "This will terminate KAVRO");
-  bool retry = false;
-  while (!retry) {
-    if (MSGBOX(title, text, kIconQuestion, kButtonsAbortRetry, defaultButton()) == kRetry) {
-      retry = true;
-    } else if (MSGBOX(caution, terminate, kIconWarning, kButtonsOkCancel, defaultButton()) !=
-               kCancel) {
-      STOPRN(kAbortRun);
-      // A failed transfer never returns to its caller.
-      processStop(1, true);
-    }
-  }
-}
-
-namespace {
-
-// Transfers record RECORD through the dialogue of RANDIO; the pseudo-units come here
-// with their record numbers, which may pass the 32-bit range.
-int32_t transferRecord(std::span<int32_t> buffer, int64_t record, int32_t size, RecordIo direction,
-                       int32_t unit) {
-  const std::span<int32_t> words = firstWords(buffer, size);
-  return withDialogue([&] { return transferOnce(words, record, direction, unit); }, record, size,
-                      direction, unit);
-}
-
-}  // namespace
-
-int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
-               int32_t unit) {
-  return transferRecord(buffer, page, size, direction, unit);
-}
 
 // The pseudo-units: logical pages kept as pieces of B words on three scratch files.
 namespace {
@@ -307,27 +237,12 @@ int32_t PAGSIZ(int32_t n) {
                                                                                             : 0;
 }
 
-int32_t PAGCLS(int32_t cls) { return cls <= kLastDataClass ? kDataFileSlot : kIndexFileSlot; }
-
 int32_t CLSPSZ(int32_t cls) { return gDbFiles.slot(PAGCLS(cls)).pageSize; }
-
-namespace {
-PageReadObserver& pageReadObserver() {
-  static PageReadObserver& observer = lasting<PageReadObserver>([] { return PageReadObserver(); });
-  return observer;
-}
-}  // namespace
 
 void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   notePageRead(cls, page);
   pageTransfer(cls, page, buffer, RecordIo::Read);
 }
-
-void notePageRead(int32_t cls, int32_t page) {
-  if (pageReadObserver()) pageReadObserver()(cls, page);
-}
-
-void setPageReadObserver(PageReadObserver o) { pageReadObserver() = std::move(o); }
 
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   // A draft is the page layer's once written, also when the write stops.

@@ -29,24 +29,23 @@
 //
 // Units below 0 are pseudo-units, which keep logical pages on scratch files (PAGDSP).
 //
-// The data file's transfers of a writing run go through its held pages (heldpages.h).
+// The page layer is three files, whose calls run one way, down: the pages (this header),
+// the held pages (heldpages.h), through which the data file's transfers of a writing run
+// go, and the raw transfer of records with its dialogue (pageio.h), which this header
+// includes.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
+#include "modeldb/pageio.h"
 #include "modeldb/recordio.h"
 #include "platform/wordat.h"
 
 namespace kvr {
-
-// The code a stop of the model database notes for a page or a file that could not be
-// read, written or forced to the disk: what the writing road answers for it.
-inline constexpr int32_t kTransferFailedCode = 299;
 
 // The words of the largest page.
 inline constexpr int32_t kLargestPageWords = 32640;
@@ -125,16 +124,6 @@ struct PseudoUnits {
 // read, every marker 0.
 void resetPseudoUnits();
 
-// Transfers SIZE words (a negative size counts as 0; at most BUFFER's capacity) between
-// BUFFER and record PAGE of the direct-access unit UNIT in DIRECTION. A failed transfer
-// writes the " !RANDIO Error:" line to the log file; inside a call of an exported routine
-// it then notes its cause and stops at once. Outside one it asks Abort/Retry: Retry
-// repeats the transfer, Abort asks for confirmation, and a confirmed Abort ends the run (a
-// cancelled one asks Abort/Retry again). Answers the status of the transfer that ended it:
-// 0, or -1 for a read past the end (the words zero-filled).
-int32_t RANDIO(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo direction,
-               int32_t unit);
-
 // The page transfer dispatcher: a unit of 0 or more goes to RANDIO and its status is
 // answered. A negative unit is a pseudo-unit that keeps logical pages on scratch files of
 // record length B (the record-length word of DBPARM), opened at first use; SIZE is not
@@ -161,7 +150,9 @@ int32_t PAGDSP(std::span<int32_t> buffer, int32_t page, int32_t size, RecordIo d
 int32_t PAGSIZ(int32_t n);
 
 // The file slot of dataset class CLS: 2 (data file) for 100 or below, else 1.
-int32_t PAGCLS(int32_t cls);
+constexpr int32_t PAGCLS(int32_t cls) {
+  return cls <= kLastDataClass ? kDataFileSlot : kIndexFileSlot;
+}
 // The page size of the file that holds class CLS.
 int32_t CLSPSZ(int32_t cls);
 
@@ -184,11 +175,6 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 // buffer, the control records loaded from it) hold what the file holds.
 int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words);
 int32_t writeIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words);
-
-// Called with (class, page) by every PAGRD before its transfer, so that tests can count
-// the pages a walk reads; an empty function removes it.
-using PageReadObserver = std::function<void(int32_t cls, int32_t page)>;
-void setPageReadObserver(PageReadObserver observer);
 
 // Sets CLSPSZ(CLS) words of BUFFER to 0 (at most its capacity), then word 2 to PAGE and
 // word 3 to CLS.

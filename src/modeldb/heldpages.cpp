@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The held pages of the database page layer (modeldb/heldpages.h): the arena of page
 // buffers, the pages held, the gathered run, the pages composed when wanted, and the
-// checks of their invariants.
+// checks of their invariants. Of the pages above them (dbpage.h) they take the page
+// format alone, its words and PAGCLS, and call nothing of dbpage.cpp.
 
 #include "modeldb/heldpages.h"
 
@@ -23,7 +24,8 @@
 #include "modeldb/dbfiles.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/own/dbfiles.h"
-#include "modeldb/own/pagelayer.h"
+#include "modeldb/own/heldpages.h"
+#include "modeldb/own/pageio.h"
 #include "platform/lasting.h"
 #include "platform/memory.h"
 #include "platform/unitio.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The held pages of the database page layer (modeldb/dbpage.h): while a writing run holds
-// them, the data file's pages are written once and in runs, and read again from memory.
+// The held pages of the database page layer, between the pages (modeldb/dbpage.h), which
+// call them, and the raw transfer (modeldb/pageio.h), which they call: while a writing run
+// holds them, the data file's pages are written once and in runs, and read again from
+// memory.
 //
 // States of a writing run's data file (the holding; "Held pages" below says why), one
 // value of the run (HoldingState):
@@ -74,6 +76,15 @@
 //                        QUIET close drops it, so the file keeps the bytes it had (none,
 //                        for a page it never had); a release stops with it still held.
 //   GATHERED             dropped with its run: the file keeps the bytes it had.
+//   DRAFT                the caller's until its PAGWR, which alone writes it: a failed
+//                        write of other pages leaves it as it was (a close makes it a
+//                        buffer of no page, copied at its PAGWR). Its PAGWR fails as any
+//                        PAGWR does, never quietly: before the draft is held or gathered
+//                        (a write of the old file's pages, of the run before it, or of
+//                        the held pages for want of memory failed) it goes back unwritten
+//                        and the file keeps the bytes its page had (none, for a page
+//                        handed out new); held or gathered, it is as HELD DIRTY or
+//                        GATHERED; copied, it goes back and its copy is as any page.
 //   TO COMPOSE owed      still owed: the next flush composes and writes it again; a close
 //                        forgets it.
 //   a page written alone (no memory to gather it) as GATHERED.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the two files of the page layer share, declared here for their code alone: the
-// transfers (modeldb/dbpage.cpp) and the held pages (modeldb/heldpages.cpp).
+// What the held pages (modeldb/heldpages.cpp) give the pages above them, declared here for
+// their code alone (modeldb/dbpage.cpp). The calls of the page layer run one way: the
+// pages call the held pages, both call the raw transfer (modeldb/own/pageio.h), and none
+// calls back up.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -11,34 +12,6 @@
 #include "modeldb/recordio.h"
 
 namespace kvr {
-
-// The words of the first N of BUFFER, cut at its capacity (N below 0 counts as 0).
-inline std::span<int32_t> firstWords(std::span<int32_t> buffer, int64_t n) {
-  return buffer.first(
-      static_cast<size_t>(std::clamp<int64_t>(n, 0, static_cast<int64_t>(buffer.size()))));
-}
-
-// The dialogue of RANDIO after a transfer of record RECORD (SIZE words) of UNIT failed with
-// STATUS: writes the " !RANDIO Error:" line to the log file; inside a guest call notes the
-// cause and stops. Outside one it asks the operator, and returns when the transfer is to
-// be retried; a confirmed Abort ends the run.
-void transferFailed(int32_t status, int64_t record, int32_t size, RecordIo direction, int32_t unit);
-
-// Runs ATTEMPT, a transfer of record RECORD (SIZE words) of UNIT, through the dialogue of
-// RANDIO until it succeeds: a failure inside a guest call stops, outside one the operator
-// may retry.
-template <class Attempt>
-int32_t withDialogue(const Attempt& attempt, int64_t record, int32_t size, RecordIo direction,
-                     int32_t unit) {
-  for (;;) {
-    const int32_t status = attempt();
-    if (status <= 0) return status;
-    transferFailed(status, record, size, direction, unit);
-  }
-}
-
-// A read of page PAGE of class CLS, told to the page read observer (setPageReadObserver).
-void notePageRead(int32_t cls, int32_t page);
 
 // The transfer of page PAGE of data-file class CLS through the held pages: true when it
 // was served by them, false when it goes to the file of SLOT.
