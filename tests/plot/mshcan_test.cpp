@@ -305,8 +305,8 @@ TEST_F(SetDeletion, GivesTheNumberBackToTheSetSequence) {
   CODMAP(1, 15, slot);
   ASSERT_GT(slot, 0);
   gVwDflt.word(kSeqForm) = 0;
-  setSeqAlpha(slot, 3925);  // "SE"
-  setSeqNext(slot, 300);
+  gVwDflt.word(kSeqAlphaBefore + slot) = 3925;  // "SE"
+  gVwDflt.word(kSeqNumberBefore + slot) = 300;
   name(3, "SE5", kBlankWord);
   SETDEL(3);
   EXPECT_EQ(seqNext(slot), 5);
