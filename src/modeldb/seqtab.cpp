@@ -127,8 +127,7 @@ int32_t computedColumn(int32_t q) {
 
 // The eleven switches of DSPSAV, in their order, and the values a save holds. Eight are
 // display switches (displaystate.h), numbered in kDisplaySwitch; the others, 0 there, are
-// the command echo switch (the command interpreter's, read and set through its routines)
-// and the two journal enables.
+// the command echo switch (the command state's, cmdstate.h) and the two journal enables.
 constexpr int32_t kSwitches = 11;
 constexpr std::size_t kEchoSwitch = 4;
 std::array<int32_t, kSwitches> gSaved{};
@@ -154,14 +153,31 @@ int32_t switchValue(int32_t i) {
   }
 }
 
+// Display switch or journal enable I given VALUE. The echo switch is set apart: the
+// command state silences it and gives it back through operations of its own.
 void setSwitch(int32_t i, int32_t value) {
-  const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
-  if (d != 0) {
+  if (const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)]; d != 0) {
     setDisplaySwitch(d, value);
-  } else if (static_cast<std::size_t>(i) == kEchoSwitch) {
-    setCommandEcho(value);
   } else if (const int32_t channel = journalChannel(i); channel != 0) {
     setJournalEnable(channel, value);
+  }
+}
+
+// Switch I cleared, as a save clears it.
+void clearSwitch(int32_t i) {
+  if (static_cast<std::size_t>(i) == kEchoSwitch) {
+    silenceCommandEcho();
+  } else {
+    setSwitch(i, 0);
+  }
+}
+
+// Switch I given back VALUE, the value a save held.
+void restoreSwitch(int32_t i, int32_t value) {
+  if (static_cast<std::size_t>(i) == kEchoSwitch) {
+    restoreCommandEcho(value);
+  } else {
+    setSwitch(i, value);
   }
 }
 
@@ -293,12 +309,12 @@ void DSPSAV(int32_t flag) {
     gVwDflt.word(kVwSwitchesSaved) = 1;
     for (int32_t i = 0; i < kSwitches; ++i) {
       if (!saved) gSaved[static_cast<std::size_t>(i)] = switchValue(i);
-      setSwitch(i, 0);
+      clearSwitch(i);
     }
     return;
   }
   gVwDflt.word(kVwSwitchesSaved) = 0;
-  for (int32_t i = 0; i < kSwitches; ++i) setSwitch(i, gSaved[static_cast<std::size_t>(i)]);
+  for (int32_t i = 0; i < kSwitches; ++i) restoreSwitch(i, gSaved[static_cast<std::size_t>(i)]);
 }
 
 bool startSeq(int32_t slot, int32_t packed, int32_t number, int32_t limit) {

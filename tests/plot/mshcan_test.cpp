@@ -30,6 +30,7 @@
 #include "runtime/chrset.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/console.h"
 #include "runtime/own/displaystate.h"
 
@@ -49,7 +50,7 @@ class MeshCancel : public test::DisplayListFixture {
   void SetUp() override {
     DisplayListFixture::SetUp();
     gConsole.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
-    setCommandEcho(1);
+    gCommandEcho = 1;
     gDbHead.format = kFormatCurrent;
 
     gModCnt.word(kCntLines) = 3;
