@@ -56,7 +56,7 @@ int32_t access(RecordIo direction, int32_t i, int32_t field, std::span<int32_t> 
   int32_t size = ARRDSC.ARRLEN(kAnswerArray);
   ANSACC(direction, ARRDSC.file, ARRDSC.top, ARRDSC.ARRCOR(kAnswerArray), fieldWord(i, field),
          static_cast<int32_t>(words.size()), kIntegerMode, size, words, {}, status);
-  setAnswerArrayLength(kAnswerArray, size);
+  growAnswerArray(kAnswerArray, size);
   if (status != kAnswerDone) reportStoreFailure(status, i, name);
   return status;
 }

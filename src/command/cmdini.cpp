@@ -36,7 +36,7 @@ void CMDINI(int32_t& status) {
   if (expert == 1) gMnuCtl.menuLevel = kExpertMenuLevel;
 
   gLstVal = {};
-  setCommandEcho(1);
+  startCommandEcho();
   gSynSta.active = 0;
 
   int32_t synonymStatus = 0;

@@ -86,7 +86,7 @@ int32_t spill(RecordIo direction, int32_t first, std::span<int32_t> words) {
   int32_t size = ARRDSC.ARRLEN(kSpillArray);
   ANSACC(direction, ARRDSC.file, ARRDSC.top, ARRDSC.ARRCOR(kSpillArray), first,
          static_cast<int32_t>(words.size()), kIntegerMode, size, words, {}, status);
-  setAnswerArrayLength(kSpillArray, size);
+  growAnswerArray(kSpillArray, size);
   return status;
 }
 

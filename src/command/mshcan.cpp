@@ -170,7 +170,7 @@ void MSHCAN() {
     emptyBinset();
   }
   cancelMeshRun();
-  setCurrentViewState(1);
+  markViewMeshCancelled();
   clearDivisions();
 }
 

@@ -326,7 +326,7 @@ void SEQNXT(NameWords& name, int32_t code) {
   }
   // Every number below 0 names the bare letters, as 0 does: the search starts at 0 rather
   // than walking up from far below.
-  setSeqNext(slot, std::max(seqNext(slot), 0));
+  raiseSeqNext(slot, 0);
   int32_t letters = 0;
   SEQNM8(name, code, 0, letters);
   // A sequence already past its last number asks for the next before any name is built;
@@ -343,15 +343,15 @@ void SEQNXT(NameWords& name, int32_t code) {
   while (seqNext(slot) <= seqHighest(slot) || seqNext(slot) < 1) {
     if (!taken(name)) break;
     if (SEQLIM(slot, letters)) {
-      setSeqNext(slot, seqNext(slot) + 1);
+      stepSeqNext(slot);
     } else if (SEQPRM(slot) == kSequenceCancelled) {
       return;
     }
     SEQNM8(name, code, seqNext(slot), letters);
   }
-  setSeqHighest(slot, std::max(seqNext(slot), seqHighest(slot)));
+  raiseSeqHighest(slot, seqNext(slot));
   if (SEQLIM(slot, letters)) {
-    setSeqNext(slot, seqNext(slot) + 1);
+    stepSeqNext(slot);
   } else {
     SEQPRM(slot);
   }
@@ -362,9 +362,10 @@ void SEQNX4(NameWords& name, int32_t code) {
   const int32_t slot = slotOf(code);
   if (slot == 0) return;
   int64_t m = magnitude(seqNext(slot));
+  settleSeqNext(slot);
   const int64_t round = fourRound(slot);
   for (int64_t tried = 1;; ++tried, ++m) {
-    setSeqNext(slot, clampToInt(m + 1));
+    stepSeqNext(slot);  // past M
     buildFour(name, slot, m);
     if (!taken(name) || tried >= round) return;
   }
@@ -375,13 +376,13 @@ void SEQUPD(int32_t code) {
   const int32_t slot = slotOf(code);
   if (slot == 0) return;
   int64_t m = magnitude(seqNext(slot));
-  setSeqNext(slot, clampToInt(m));
+  settleSeqNext(slot);
   const int64_t round = fourRound(slot);
   NameWords name{};
-  for (int64_t tried = 0; tried < round; ++tried) {
+  for (int64_t tried = 0; tried < round; ++tried, ++m) {
     buildFour(name, slot, m);
     if (!taken(name)) return;
-    setSeqNext(slot, clampToInt(++m));
+    stepSeqNext(slot);  // past M
   }
 }
 
@@ -445,9 +446,9 @@ void SEQCHK(int32_t slot, std::span<const int32_t> alpha, int32_t letters, int32
   }
 
   bool changed = false;
+  int32_t packed = 0;
   int32_t limit = 0;
   if (eight) {
-    int32_t packed = 0;
     for (int32_t k = 0; k < letters; ++k) packed += index[static_cast<std::size_t>(k)] * kEightLetterFactors[k];
     changed = packed != seqAlpha(slot);
     if (changed) {
@@ -457,18 +458,17 @@ void SEQCHK(int32_t slot, std::span<const int32_t> alpha, int32_t letters, int32
           return;
         }
       }
-      setSeqAlpha(slot, packed);
     }
     limit = limitOf(letters);
   } else {
-    setSeqAlpha(slot, index[0] * kFourLetterFactor + index[1]);
+    packed = index[0] * kFourLetterFactor + index[1];
     limit = kFourLimits[letters - 1];
   }
-  if (number > limit) {
+  // A number beyond the limit is refused with the alpha part already taken.
+  if (!startSeq(slot, packed, number, limit)) {
     MSGE1(kE1430TooManyDigits);
     return;
   }
-  setSeqNext(slot, number);
   if (changed) {
     int32_t scanned = 0;
     SEQSCN(slot, scanned);
@@ -503,7 +503,7 @@ void SEQHIT(std::span<const int32_t, 2> name, int32_t slot) {
   }
   int32_t n = 0;
   if (!integerAt(codes, letters + 1, kNameChars, n)) return;
-  setSeqHighest(slot, std::max(seqHighest(slot), n));
+  raiseSeqHighest(slot, n);
 }
 
 void SEQNOT(std::span<const int32_t> typed, int32_t length, int32_t code, int32_t commit,
@@ -537,8 +537,9 @@ void SEQNOT(std::span<const int32_t> typed, int32_t length, int32_t code, int32_
       if (at(k) != want[static_cast<std::size_t>(k - 1)]) return;
     }
     int32_t n = 0;
+    // The sequence is settled (SEQUPD above), so M is its next number.
     if (integerAt(typed.first(static_cast<std::size_t>(length)), letters + 1, length, n) && n == remainder) {
-      setSeqNext(slot, clampToInt(m + 1));
+      stepSeqNext(slot);
     }
     return;
   }
@@ -552,9 +553,9 @@ void SEQNOT(std::span<const int32_t> typed, int32_t length, int32_t code, int32_
     for (int32_t k = 1; k <= letters && match; ++k) match = at(k) == words[static_cast<std::size_t>(k - 1)];
     int32_t n = 0;
     if (!match || !integerAt(typed.first(static_cast<std::size_t>(length)), letters + 1, length, n)) continue;
-    if (n == seqNext(slot) && commit == 1) setSeqNext(slot, clampToInt(int64_t{n} + 1));
+    if (n == seqNext(slot) && commit == 1) stepSeqNext(slot);
     if (n > seqHighest(slot)) {
-      if (commit == 1) setSeqHighest(slot, n);
+      if (commit == 1) raiseSeqHighest(slot, n);
       result = 0;
     } else {
       result = n == 0 ? 1 : n;
@@ -588,7 +589,7 @@ void SEQRET(std::span<const int32_t, 2> name, int32_t code) {
   } else {
     return;
   }
-  if (number < seqNext(slot)) setSeqNext(slot, clampToInt(number));
+  lowerSeqNext(slot, clampToInt(number));
 }
 
 void NAMXLT(std::span<int32_t> line, int32_t start, int32_t& length, int32_t kind,

@@ -5,6 +5,7 @@
 #include "modeldb/arrreg.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <initializer_list>
 #include <limits>
@@ -156,17 +157,25 @@ int32_t createLayout(Head& head, int32_t mode, int32_t file, int32_t& created) {
 }
 
 // The UNDO copies of the full model registry: one more store array of the same width and
-// page size for each array that has one. Answers 0 or the failed CoreCreate's result.
+// page size for each array that has one, their numbers recorded in UNDARR (those made
+// before a failure too; an array without a copy keeps its entry). Answers 0 or the failed
+// CoreCreate's result.
 int32_t createUndoCopies() {
-  for (int32_t k = 1; k <= WinSta::kUndoArrays; ++k) {
+  std::array<int32_t, WinSta::kUndoArrays> copies = WINSTA.undoArrays;
+  int32_t result = 0;
+  for (int32_t k = 1; k <= WinSta::kUndoArrays && result == 0; ++k) {
     if (!arrayDef(k).undoCopy) continue;
     int32_t a = 0;
     int32_t stat = 0;
     CoreCreate(gRegHed.file, gRegHed.ARRWID(k), gRegHed.ARRPPG(k), a, stat);
-    if (a < 0) return a;
-    setUndoArray(k, a);
+    if (a < 0) {
+      result = a;
+    } else {
+      copies[static_cast<size_t>(k - 1)] = a;
+    }
   }
-  return 0;
+  recordUndoCopies(copies);
+  return result;
 }
 
 void reportSetupFailure(int32_t result, bool undoPass) {

@@ -399,6 +399,6 @@ int32_t DBDUMP(int32_t /*unit: CODPRT writes to the message unit*/) {
   return 0;
 }
 
-void setModelFileName(std::string_view file) { gMdlFil.text().assign(file); }
+void recordModelFileOpened(std::string_view file) { gMdlFil.text().assign(file); }
 
 }  // namespace kvr

@@ -27,7 +27,7 @@ namespace kvr {
 
 // MDLFIL: the name of the model file that the reading road opened, 128 characters,
 // blank-padded (blank until a model is opened). Read-only outside the model database; the
-// reading road's start names the file with setModelFileName.
+// reading road's start records the file it opens with recordModelFileOpened.
 struct MdlFil {
   static constexpr int32_t kLength = 128;
   std::array<char, kLength> name = [] {
@@ -47,8 +47,9 @@ struct MdlFil {
 // (modeldb/own/dbdump.h).
 extern const MdlFil& MDLFIL;
 
-// The model file's name becomes FILE (cut at 128 characters, blank-padded).
-void setModelFileName(std::string_view file);
+// Records FILE as the model file that the reading road opens, so that a dump of the
+// session is named after it: MDLFIL becomes FILE, cut at 128 characters, blank-padded.
+void recordModelFileOpened(std::string_view file);
 
 inline constexpr int32_t kStateIntegerWords = 160;
 inline constexpr int32_t kStateRealWords = 80;

@@ -5,8 +5,11 @@
 
 namespace kvr {
 
-void setModelTolerance(float value) { gGeoSta.setReal(kGeoModelTolerance, value); }
+ConstructionTolerance::ConstructionTolerance(float tolerance)
+    : saved_(gGeoSta.word(kGeoModelTolerance)) {
+  gGeoSta.setReal(kGeoModelTolerance, tolerance);
+}
 
-ModelToleranceKept::~ModelToleranceKept() { gGeoSta.word(kGeoModelTolerance) = saved_; }
+ConstructionTolerance::~ConstructionTolerance() { gGeoSta.word(kGeoModelTolerance) = saved_; }
 
 }  // namespace kvr

@@ -9,7 +9,7 @@
 // Words 17 and 18 hold the name of the current BINSET, the set that collects the parts a
 // mesh run could not mesh: two packed words, blank when there is none.
 // The dump saves words 1-80. Outside the model database the block is written only through
-// the operations below (geosta.cpp).
+// the operation below (geosta.cpp).
 #pragma once
 
 #include <array>
@@ -42,16 +42,16 @@ extern const GeoSta& GEOSTA;
 // The operations of GEOSTA for the floors above the model database, which read its words
 // but do not write them.
 
-// The model tolerance (REAL word 8) becomes VALUE.
-void setModelTolerance(float value);
-
-// Keeps the model tolerance as it is made and puts it back, bit for bit, as it ends.
-class ModelToleranceKept {
+// The model tolerance of one construction that works at a scale of its own (the parameters
+// of a point in a surface patch, measured against the patch's size): while the object
+// lives, the model tolerance (REAL word 8) is TOLERANCE; as it ends, on every way out, the
+// tolerance it found comes back, bit for bit.
+class ConstructionTolerance {
  public:
-  ModelToleranceKept() : saved_(GEOSTA.word(kGeoModelTolerance)) {}
-  ~ModelToleranceKept();
-  ModelToleranceKept(const ModelToleranceKept&) = delete;
-  ModelToleranceKept& operator=(const ModelToleranceKept&) = delete;
+  explicit ConstructionTolerance(float tolerance);
+  ~ConstructionTolerance();
+  ConstructionTolerance(const ConstructionTolerance&) = delete;
+  ConstructionTolerance& operator=(const ConstructionTolerance&) = delete;
 
  private:
   int32_t saved_;

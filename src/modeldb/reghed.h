@@ -98,8 +98,10 @@ struct ArrDsc {
 // (modeldb/own/reghed.h).
 extern const ArrDsc& ARRDSC;
 
-// The size word (ARRLEN) of array K of the answer store becomes WORDS: the command
-// interpreter's store access grows it.
-void setAnswerArrayLength(int32_t k, int32_t words);
+// Array K of the answer store has grown to WORDS words (the command interpreter's store
+// access, ANSACC, grows it by a put beyond its size): its size word (ARRLEN) rises to
+// WORDS. A size word already at WORDS or above stays, so an access that grew nothing
+// changes nothing.
+void growAnswerArray(int32_t k, int32_t words);
 
 }  // namespace kvr

@@ -40,7 +40,11 @@ constexpr int32_t kLongNumberSlots[] = {5, 24};
 constexpr int32_t kLongNumber = -2;
 
 int32_t& alpha(int32_t k) { return gVwDflt.word(kSeqAlphaBefore + k); }
-int32_t& number(int32_t k) { return gVwDflt.word(kSeqNumberBefore + k); }
+int32_t& nextNumber(int32_t k) { return gVwDflt.word(kSeqNumberBefore + k); }
+int32_t& highestNumber(int32_t k) { return gVwDflt.word(kSeqFurtherBefore + k); }
+
+// |V|; the magnitude of the most negative word is not a word, the largest stands for it.
+int32_t wordMagnitude(int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); }
 
 // The character of letter index I (1..47) of MODCON; a blank for any other index.
 char letter(int32_t i) {
@@ -123,8 +127,7 @@ int32_t computedColumn(int32_t q) {
 
 // The eleven switches of DSPSAV, in their order, and the values a save holds. Eight are
 // display switches (displaystate.h), numbered in kDisplaySwitch; the others, 0 there, are
-// the command echo switch (the command interpreter's, read and set through its routines)
-// and the two journal enables.
+// the command echo switch (the command state's, cmdstate.h) and the two journal enables.
 constexpr int32_t kSwitches = 11;
 constexpr std::size_t kEchoSwitch = 4;
 std::array<int32_t, kSwitches> gSaved{};
@@ -150,14 +153,31 @@ int32_t switchValue(int32_t i) {
   }
 }
 
+// Display switch or journal enable I given VALUE. The echo switch is set apart: the
+// command state silences it and gives it back through operations of its own.
 void setSwitch(int32_t i, int32_t value) {
-  const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
-  if (d != 0) {
+  if (const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)]; d != 0) {
     setDisplaySwitch(d, value);
-  } else if (static_cast<std::size_t>(i) == kEchoSwitch) {
-    setCommandEcho(value);
   } else if (const int32_t channel = journalChannel(i); channel != 0) {
     setJournalEnable(channel, value);
+  }
+}
+
+// Switch I cleared, as a save clears it.
+void clearSwitch(int32_t i) {
+  if (static_cast<std::size_t>(i) == kEchoSwitch) {
+    silenceCommandEcho();
+  } else {
+    setSwitch(i, 0);
+  }
+}
+
+// Switch I given back VALUE, the value a save held.
+void restoreSwitch(int32_t i, int32_t value) {
+  if (static_cast<std::size_t>(i) == kEchoSwitch) {
+    restoreCommandEcho(value);
+  } else {
+    setSwitch(i, value);
   }
 }
 
@@ -170,11 +190,11 @@ void DEFCOD(int32_t mode) {
   for (int32_t k = 1; k <= kSequences; ++k) alpha(k) = kDefaultCodes[static_cast<std::size_t>(k - 1)] * factor;
   if (GRIDMD() == 1) alpha(kGridLoadSlot) = kGridLoadCode * factor;
   if (GRIDMD() == 1) alpha(kGridLastSlot) = kGridLastCode * factor;
-  for (int32_t k = 1; k <= kSequences; ++k) number(k) = eight ? 1 : kShortNumber;
+  for (int32_t k = 1; k <= kSequences; ++k) nextNumber(k) = eight ? 1 : kShortNumber;
   if (!eight) {
-    for (int32_t k : kLongNumberSlots) number(k) = kLongNumber;
+    for (int32_t k : kLongNumberSlots) nextNumber(k) = kLongNumber;
   }
-  for (int32_t k = 1; k <= kSequences; ++k) gVwDflt.word(kSeqFurtherBefore + k) = 0;
+  for (int32_t k = 1; k <= kSequences; ++k) highestNumber(k) = 0;
 }
 
 void SEQALF(FText text, int32_t k) {
@@ -228,10 +248,8 @@ void SQA25(FText t) { SEQALF(t, 25); }
 
 int32_t SEQNUM(int32_t k) {
   if (k < 1 || k > kSequences) return 0;
-  const int32_t v = number(k);
-  if (gVwDflt.word(kSeqForm) != 0) return v;
-  // The magnitude of the most negative word is not a word.
-  return v == INT32_MIN ? INT32_MAX : std::abs(v);
+  const int32_t v = nextNumber(k);
+  return gVwDflt.word(kSeqForm) != 0 ? v : wordMagnitude(v);
 }
 
 int32_t SQN01() { return SEQNUM(1); }
@@ -291,18 +309,37 @@ void DSPSAV(int32_t flag) {
     gVwDflt.word(kVwSwitchesSaved) = 1;
     for (int32_t i = 0; i < kSwitches; ++i) {
       if (!saved) gSaved[static_cast<std::size_t>(i)] = switchValue(i);
-      setSwitch(i, 0);
+      clearSwitch(i);
     }
     return;
   }
   gVwDflt.word(kVwSwitchesSaved) = 0;
-  for (int32_t i = 0; i < kSwitches; ++i) setSwitch(i, gSaved[static_cast<std::size_t>(i)]);
+  for (int32_t i = 0; i < kSwitches; ++i) restoreSwitch(i, gSaved[static_cast<std::size_t>(i)]);
 }
 
-void setSeqAlpha(int32_t slot, int32_t packed) { gVwDflt.word(kSeqAlphaBefore + slot) = packed; }
-void setSeqNext(int32_t slot, int32_t number) { gVwDflt.word(kSeqNumberBefore + slot) = number; }
-void setSeqHighest(int32_t slot, int32_t number) {
-  gVwDflt.word(kSeqFurtherBefore + slot) = number;
+bool startSeq(int32_t slot, int32_t packed, int32_t number, int32_t limit) {
+  alpha(slot) = packed;
+  if (number > limit) return false;
+  nextNumber(slot) = number;
+  return true;
+}
+
+void stepSeqNext(int32_t slot) {
+  if (nextNumber(slot) < INT32_MAX) ++nextNumber(slot);
+}
+
+void settleSeqNext(int32_t slot) { nextNumber(slot) = wordMagnitude(nextNumber(slot)); }
+
+void raiseSeqNext(int32_t slot, int32_t number) {
+  nextNumber(slot) = std::max(nextNumber(slot), number);
+}
+
+void lowerSeqNext(int32_t slot, int32_t number) {
+  nextNumber(slot) = std::min(nextNumber(slot), number);
+}
+
+void raiseSeqHighest(int32_t slot, int32_t number) {
+  highestNumber(slot) = std::max(highestNumber(slot), number);
 }
 
 }  // namespace kvr

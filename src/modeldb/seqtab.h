@@ -45,14 +45,31 @@ inline constexpr int32_t kLoadSequence = 11;
 
 // The words of SEQBLK (VWDFLT from word 12 on) by slot (1..25): the alpha part, the next
 // number, the name mode and the highest number in use. The name sequences of the command
-// interpreter keep them through these, and change them only through the three setters.
+// interpreter read them through these and move them only through the operations below.
 inline int32_t seqAlpha(int32_t slot) { return VWDFLT.word(kSeqAlphaBefore + slot); }
 inline int32_t seqNext(int32_t slot) { return VWDFLT.word(kSeqNumberBefore + slot); }
 inline int32_t seqNameMode() { return VWDFLT.word(kSeqForm); }
 inline int32_t seqHighest(int32_t slot) { return VWDFLT.word(kSeqFurtherBefore + slot); }
-void setSeqAlpha(int32_t slot, int32_t packed);
-void setSeqNext(int32_t slot, int32_t number);
-void setSeqHighest(int32_t slot, int32_t number);
+
+// SLOT takes the alpha part PACKED of a new sequence and, when NUMBER is not beyond LIMIT,
+// NUMBER as its next number: true. False when NUMBER is beyond LIMIT: the next number
+// stays, the alpha part is taken all the same.
+bool startSeq(int32_t slot, int32_t packed, int32_t number, int32_t limit);
+// The next number of SLOT moves one on, past the name just given or found taken; it stays
+// at the largest word.
+void stepSeqNext(int32_t slot);
+// The 4-digit form's sequence of SLOT settled: a next number below 0 (a sequence not yet
+// settled, the magnitude its first number) becomes its magnitude, the largest word for the
+// most negative.
+void settleSeqNext(int32_t slot);
+// The next number of SLOT rises to NUMBER when it is below it.
+void raiseSeqNext(int32_t slot, int32_t number);
+// The next number of SLOT falls to NUMBER when it is above it: the number of a freed name
+// given back to the sequence.
+void lowerSeqNext(int32_t slot, int32_t number);
+// The highest number in use of SLOT rises to NUMBER when it is below it: a name of the
+// sequence that an object now carries, or may.
+void raiseSeqHighest(int32_t slot, int32_t number);
 
 // Fills SEQTAB with the default sequences: MODE 2 in the 8-digit form with every number
 // 1, any other MODE in the 4-digit form with every number -1 but -2 for slots 5 and 24.

@@ -163,7 +163,9 @@ bool surfaceParameters(int32_t& flag, int32_t surface, std::span<const float, 3>
   } else if (gCache.kind != kEntitySurface) {
     return false;
   }
-  setModelTolerance(static_cast<float>(gCache.size));
+  // The patch's constructions measure against its own size; the caller's tolerance comes
+  // back as they end.
+  const ConstructionTolerance tolerance(static_cast<float>(gCache.size));
   return patchParameters(gCache.patch, toDouble(point), u, v);
 }
 
@@ -274,7 +276,6 @@ bool bodyParameters(int32_t& flag, int32_t body, std::span<const float, 3> point
 
 void ENTPAR(int32_t& flag, int32_t kind, int32_t entity, std::span<const float, 3> point,
             std::span<float, 3> parameters, int32_t& count, int32_t& status) {
-  const ModelToleranceKept kept;  // the caller's, on every return
   if (flag != 0 && flag != 1) flag = 0;
   status = 1;
   switch (kind) {

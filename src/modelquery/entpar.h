@@ -11,8 +11,8 @@
 // A new query session empties it (resetEntityCache).
 //
 // ENTPAR is the one routine that changes the model tolerance (GEOSTA word 8): the surface
-// branch sets it to the patch's size for its constructions, and every return restores the
-// caller's value bit for bit.
+// branch measures its constructions against the patch's size (ConstructionTolerance), and
+// the caller's value is back, bit for bit, before ENTPAR returns.
 #pragma once
 
 #include <cstdint>

@@ -309,7 +309,7 @@ void USTRT2(FText name, std::span<int32_t> /*work*/, const int32_t& size, int32_
   }
   FixedText file(kNameLength, copy.view().substr(0, static_cast<size_t>(n)));
   // The dump of this session is named after the file opened.
-  setModelFileName(file.view());
+  recordModelFileOpened(file.view());
 
   // 8. The model file, read only: this road never writes it.
   const int32_t unit = DBPARM.type18Unit;

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/cmdstate.h"
 
+#include "runtime/own/cmdstate.h"
+
 namespace kvr {
 
 // Filled by the command interpreter alone (command/own/hooks.h).
 CommandStateHooks gCommandStateHooks;
 
-namespace {
+int32_t commandEcho() { return gCommandEcho; }
 
-int32_t gEcho = 0;
+void startCommandEcho() { gCommandEcho = 1; }
 
-}  // namespace
+void silenceCommandEcho() { gCommandEcho = 0; }
 
-int32_t commandEcho() { return gEcho; }
-
-void setCommandEcho(int32_t value) { gEcho = value; }
+void restoreCommandEcho(int32_t value) { gCommandEcho = value; }
 
 void commandInputToTerminal() {
   if (gCommandStateHooks.inputSource != nullptr) gCommandStateHooks.inputSource({}, 0);

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/displaystate.h"
+
+#include <algorithm>
+
 #include "runtime/own/displaystate.h"
 
 namespace kvr {
 namespace {
+
+constexpr int32_t kViewMeshCancelled = 1;  // the view state a mesh cancel leaves
 
 // Word K of the display switches (1..8), nullptr outside them.
 int32_t* switchWord(int32_t k) {
@@ -73,12 +78,15 @@ int32_t currentViewState() {
   return w >= 0 && w < GfxDfs::kWindows ? gGfxDfs.state(w) : 0;
 }
 
-void setCurrentViewState(int32_t state) {
+void markViewMeshCancelled() {
   const int32_t w = gDspSta.currentWindow;
-  if (w >= 0 && w < GfxDfs::kWindows) gGfxDfs.state(w) = state;
+  if (w >= 0 && w < GfxDfs::kWindows) gGfxDfs.state(w) = kViewMeshCancelled;
 }
 
-void setUndoArray(int32_t k, int32_t array) { gWinSta.UNDARR(k) = array; }
+void recordUndoCopies(std::span<const int32_t, WinSta::kUndoArrays> arrays) {
+  std::copy(arrays.begin(), arrays.end(), gWinSta.undoArrays.begin());
+}
+
 void switchUndoOff() { gWinSta.undoOn = 0; }
 
 void setViewMatrices(const Matrix4& view, const Matrix4& view2) {

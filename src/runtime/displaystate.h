@@ -49,6 +49,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runtime/ftext.h"
@@ -282,12 +283,13 @@ void removeDisplayedSet(int32_t set);
 // any other J.
 void setDisplayedSet(int32_t j, int32_t type, int32_t block, int32_t members);
 
-// GFXDFS: sets the state word of the current view; nothing while the current window word
-// lies outside 0..49.
-void setCurrentViewState(int32_t state);
+// GFXDFS: the state word of the current view becomes 1, the state a cancelled mesh run
+// leaves it in (MSHCAN); nothing while the current window word lies outside 0..49.
+void markViewMeshCancelled();
 
-// WINSTA: the store array number of the UNDO copy of named array K (1..37).
-void setUndoArray(int32_t k, int32_t array);
+// WINSTA: the store array numbers of the UNDO copies of named arrays 1..37 (UNDARR), as
+// the full model registry has made them, entry K the copy of array K.
+void recordUndoCopies(std::span<const int32_t, WinSta::kUndoArrays> arrays);
 // WINSTA: UNDO switched off, as the registry gives up its copies (their numbers stay in
 // UNDARR).
 void switchUndoOff();

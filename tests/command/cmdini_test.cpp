@@ -15,6 +15,7 @@
 #include "runtime/chrset.h"
 #include "runtime/cmdstate.h"
 #include "runtime/iomode.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/iomode.h"
 
 namespace {
@@ -28,7 +29,7 @@ class Cmdini : public kvr::test::SettingsFixture {
   void SetUp() override {
     SettingsFixture::SetUp();
     kvr::CHRSET();
-    kvr::setCommandEcho(0);
+    kvr::gCommandEcho = 0;
     kvr::gSynSta.active = 1;
     kvr::gSynSta.count = 5;
     // Every word CMDINI resets holds something else.
@@ -47,7 +48,7 @@ class Cmdini : public kvr::test::SettingsFixture {
     gCmdLin = {};
     kvr::gLstVal = {};
     kvr::gSynSta = {};
-    kvr::setCommandEcho(0);
+    kvr::gCommandEcho = 0;
     SettingsFixture::TearDown();
   }
 };

@@ -18,6 +18,7 @@
 #include "plot/own/pltpar.h"
 #include "plot/pltpar.h"
 #include "runtime/cmdstate.h"
+#include "runtime/own/cmdstate.h"
 
 namespace kvr {
 namespace {
@@ -32,7 +33,7 @@ class EchoAndLog : public test::CommandFixture {
     gEchLin = {};
     gCmdLog = {};
     gPckCnt = {};
-    setCommandEcho(1);
+    gCommandEcho = 1;
     gMnuCtl.answerCount = 1;
     gMnuCtl.integerCount = 1;
     gMnuCtl.realCount = 1;
@@ -124,7 +125,7 @@ TEST_F(EchoAndLog, ANumberThatDoesNotFitFlushesTheLine) {
   EXPECT_EQ(echo().substr(245), "12");
 
   // Without the echo flag the line still goes to the log, but is not shown.
-  setCommandEcho(0);
+  gCommandEcho = 0;
   echoOf(246);
   answerSet(kMatchInteger);
   EXPECT_EQ(echo(), "12");

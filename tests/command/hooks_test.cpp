@@ -14,6 +14,7 @@
 #include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/gridmd.h"
 
 namespace kvr {
@@ -25,7 +26,7 @@ class CommandState : public ::testing::EmptyTestEventListener {
   static void reset() {
     installCommandHooks();
     gSynSta = {};
-    setCommandEcho(0);
+    gCommandEcho = 0;
     gAppMod = 0;
   }
 };
@@ -51,15 +52,15 @@ TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
   EXPECT_EQ(IOMODE.inputMode, kInputTerminal);
   EXPECT_EQ(IOMODE.inputUnit, terminal);
 
-  setCommandEcho(1);
+  startCommandEcho();
   EXPECT_EQ(commandEcho(), 1);
-  setCommandEcho(0);
+  silenceCommandEcho();
   EXPECT_EQ(commandEcho(), 0);
 }
 
 TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {
   gAppMod = kGridVocabularyMode;
-  setCommandEcho(1);
+  gCommandEcho = 1;
   gCommandStateHooks = {};
   EXPECT_EQ(GRIDMD(), 1) << "the application mode word is the runtime's";
   EXPECT_EQ(commandEcho(), 1) << "so is the echo switch";

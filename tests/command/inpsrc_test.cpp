@@ -17,6 +17,7 @@
 #include "runtime/codtxt.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/iomode.h"
 #include "runtime/own/journal.h"
 #include "runtime/platrtn.h"
@@ -131,7 +132,7 @@ TEST_F(Inpsrc, NoNameReturnsToTheTerminal) {
 // The return to the terminal restores the display switches that a save holds, the echo
 // switch of the synonym state among them.
 TEST_F(Inpsrc, ReturnToTheTerminalRestoresTheSavedSwitches) {
-  setCommandEcho(1);
+  gCommandEcho = 1;
   gJrnFlg.channel2.enable = 1;
   DSPSAV(1);
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);

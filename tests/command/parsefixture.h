@@ -31,6 +31,7 @@
 #include "runtime/hostcb.h"
 #include "runtime/interrupt.h"
 #include "runtime/iounit.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/interrupt.h"
 #include "runtime/own/iounit.h"
 #include "runtime/own/replyb.h"
@@ -58,7 +59,7 @@ class ParseFixture : public CommandFixture {
     gIoUnit.slot(kSlotJournalFile) = kJournal1Unit;
     gIoUnit.slot(kSlotLogFile) = kLogUnit;
     clearParseBlocks();
-    setCommandEcho(1);
+    gCommandEcho = 1;
     gPltPar.inUnit = io::kStdinUnit;
     gHostCalls.clear();
     setHostCommandObserver([](HostCommand callback, int32_t position, int32_t, FText first,

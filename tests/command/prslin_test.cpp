@@ -24,6 +24,7 @@
 #include "runtime/cmdstate.h"
 #include "runtime/iomode.h"
 #include "runtime/nxttkn.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/console.h"
 #include "runtime/own/iomode.h"
 
@@ -161,7 +162,7 @@ TEST_F(ParseLoop, AWholeCommandWithTextsIntegerAndEcho) {
   EXPECT_EQ(log(), " " + command);
   EXPECT_EQ(callsOf(HostCommand::HCCMD1), (std::vector<HostCall>{{HostCommand::HCCMD1, command, 0, ""}}));
 
-  setCommandEcho(0);
+  gCommandEcho = 0;
   test::gHostCalls.clear();
   parse(100, "ut se sy ad st 2 x");
   EXPECT_TRUE(test::gHostCalls.empty());

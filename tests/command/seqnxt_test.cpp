@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "modeldb/own/modcnt.h"
 #include "modeldb/own/modcon.h"
 #include "modeldb/own/reghed.h"
+#include "modeldb/own/seqtab.h"
 #include "modeldb/reghed.h"
 #include "parsefixture.h"
 #include "runtime/platrtn.h"
@@ -107,9 +109,9 @@ class NameSequences : public test::ParseFixture {
   }
 
   static void slot(int32_t k, int32_t alpha, int32_t next, int32_t highest = 0) {
-    setSeqAlpha(k, alpha);
-    setSeqNext(k, next);
-    setSeqHighest(k, highest);
+    gVwDflt.word(kSeqAlphaBefore + k) = alpha;
+    gVwDflt.word(kSeqNumberBefore + k) = next;
+    gVwDflt.word(kSeqFurtherBefore + k) = highest;
   }
   static NameWords next(int32_t code) {
     NameWords n{-1, -1};
@@ -297,6 +299,18 @@ TEST_F(NameSequences, FourCharacterNamesCarryIntoTheLetter) {
   slot(1, 3600, 5);
   EXPECT_EQ(textOf(next(11)), "P7      ");
   EXPECT_EQ(seqNext(1), 8);
+
+  // The next number stays a word: the most negative settles to the largest, and the
+  // largest is not carried past.
+  points({});
+  for (int32_t start : {INT32_MIN, INT32_MAX}) {
+    slot(1, 3600, start);
+    next(11);
+    EXPECT_EQ(seqNext(1), INT32_MAX) << start;
+    slot(1, 3600, start);
+    SEQUPD(11);
+    EXPECT_EQ(seqNext(1), INT32_MAX) << start;
+  }
 }
 
 TEST_F(NameSequences, AFullRoundOfFourCharacterNamesEndsTheSearch) {
@@ -566,7 +580,7 @@ TEST_F(NameSequences, PackedCharactersAndLimits) {
                {99999, 3, false},  {9998, 4, true},     {9999, 4, false},  {1, 0, false},
                {1, 5, false}};
   for (const Case& c : cases) {
-    setSeqNext(3, c.next);
+    gVwDflt.word(kSeqNumberBefore + 3) = c.next;
     EXPECT_EQ(SEQLIM(3, c.letters), c.below) << c.next << " " << c.letters;
   }
 }

@@ -34,6 +34,7 @@
 #include "modeldb/reghed.h"
 #include "parsefixture.h"
 #include "runtime/cmdstate.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/platrtn.h"
 #include "valuecalls.h"
 
@@ -69,7 +70,7 @@ class SpecialFixture : public ParseFixture, public ValueCalls {
     gDofNam = {};
     gXltSta = {};
     gSynSta = {};
-    setCommandEcho(0);
+    gCommandEcho = 0;
   }
 
   // ----- The model ----------------------------------------------------------------------

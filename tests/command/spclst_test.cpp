@@ -84,7 +84,7 @@ class SpecialKinds : public test::SpecialFixture {
 };
 
 TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
-  setSeqHighest(1, 7);
+  gVwDflt.word(kSeqFurtherBefore + 1) = 7;
   struct Case {
     std::vector<std::string_view> points, lines;
     const char* token;
@@ -102,7 +102,7 @@ TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
   for (const Case& k : cases) {
     points(k.points);
     names(3, kCntLines, k.lines);
-    setSeqHighest(1, 7);
+    gVwDflt.word(kSeqFurtherBefore + 1) = 7;
     expectOutcome(check(21, k.token), k.want, k.token);
   }
   // The copy stops at the room left in the text store.
@@ -113,7 +113,7 @@ TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
   EXPECT_EQ(c.check.listValue, 1);
   EXPECT_EQ(c.text(), "P");
   // A typed name at the next number moves the sequence on.
-  setSeqNext(1, 8);
+  gVwDflt.word(kSeqNumberBefore + 1) = 8;
   check(21, "P8");
   EXPECT_EQ(seqNext(1), 9);
   EXPECT_EQ(seqHighest(1), 8);
@@ -124,8 +124,8 @@ TEST_F(SpecialKinds, NewNamesAreFreeTakenByTheirOwnClassOrRefused) {
 // as the "#" name is.
 TEST_F(SpecialKinds, ANewDefinitionNameNotesItsFirstEightCharacters) {
   for (const char* token : {"MD12345678", "#MD12345678"}) {
-    setSeqHighest(16, 7);
-    setSeqNext(16, 8);
+    gVwDflt.word(kSeqFurtherBefore + 16) = 7;
+    gVwDflt.word(kSeqNumberBefore + 16) = 8;
     const Checked c = check(37, token);
     EXPECT_EQ(c.check.status, 0) << token;
     EXPECT_EQ(c.text(), "MD123456") << token;
@@ -135,7 +135,7 @@ TEST_F(SpecialKinds, ANewDefinitionNameNotesItsFirstEightCharacters) {
 
 TEST_F(SpecialKinds, NamesMustNotBeCommandWordsOrSynonyms) {
   points({"P3", "UTI", "FIL", "STEPS"});
-  setSeqHighest(1, 3);
+  gVwDflt.word(kSeqFurtherBefore + 1) = 3;
   struct Case {
     int32_t kind;
     const char* token;
@@ -274,12 +274,12 @@ TEST_F(SpecialKinds, ExistingObjectsOfEveryLookup) {
   attribute(-7, 2, "TC2", {0});
   gModCnt.word(kCntKind5) = 4;
   gModCnt.word(kCntCurves) = 2;
-  setSeqHighest(1, 1);
-  setSeqHighest(2, 2);
-  setSeqHighest(5, 1);
-  setSeqHighest(24, 1);
-  setSeqHighest(7, 4);
-  setSeqHighest(19, 2);
+  gVwDflt.word(kSeqFurtherBefore + 1) = 1;
+  gVwDflt.word(kSeqFurtherBefore + 2) = 2;
+  gVwDflt.word(kSeqFurtherBefore + 5) = 1;
+  gVwDflt.word(kSeqFurtherBefore + 24) = 1;
+  gVwDflt.word(kSeqFurtherBefore + 7) = 4;
+  gVwDflt.word(kSeqFurtherBefore + 19) = 2;
   struct Case {
     int32_t kind;
     const char* token;
@@ -392,7 +392,7 @@ TEST_F(SpecialKinds, MaterialsAndPropertiesSetUpTheirSequences) {
 TEST_F(SpecialKinds, LoadsAndInitialConditionsSetUpTheirSequences) {
   attribute(9, 4, "LO4", {}, {6.0f});
   gModCnt.word(kCntLoads) = 4;
-  setSeqHighest(11, 4);
+  gVwDflt.word(kSeqFurtherBefore + 11) = 4;
   struct Case {
     std::vector<int32_t> values;
     int32_t kind;
@@ -560,11 +560,11 @@ TEST_F(SpecialKinds, TranslatedHashNamesComeFromTheSequences) {
 TEST_F(SpecialKinds, TranslatedNamesGoThroughTheNameMap) {
   translation(1);
   points({"P1"});
-  setSeqHighest(1, 1);
+  gVwDflt.word(kSeqFurtherBefore + 1) = 1;
   // An existing-object name must be mapped.
   EXPECT_EQ(check(1, "QQ").check.status, -1);
   // A new name is mapped to the next of its sequence and marks the kind's flag.
-  setSeqNext(1, 2);
+  gVwDflt.word(kSeqNumberBefore + 1) = 2;
   Checked c = check(21, "CORNER");
   EXPECT_EQ(c.check.status, 0);
   EXPECT_EQ(c.text(), "P2");
@@ -618,7 +618,7 @@ TEST_F(SpecialKinds, TranslatedReferencesMoveByTheFileOffset) {
 
 TEST_F(SpecialKinds, TheLastNameOfASequenceAsksForTheNext) {
   translation(1);
-  setSeqNext(2, 9999999);
+  gVwDflt.word(kSeqNumberBefore + 2) = 9999999;
   replies("LN 5\n");
   Checked c = check(22, "#NEW");
   EXPECT_EQ(c.check.status, 0);
@@ -627,8 +627,8 @@ TEST_F(SpecialKinds, TheLastNameOfASequenceAsksForTheNext) {
   c = check(22, "#NEWER");
   EXPECT_EQ(c.text(), "LN5");
   // Cancelled: the sequence stays and its last name is given again.
-  setSeqAlpha(2, 32000000);
-  setSeqNext(2, 9999999);
+  gVwDflt.word(kSeqAlphaBefore + 2) = 32000000;
+  gVwDflt.word(kSeqNumberBefore + 2) = 9999999;
   replies("/\n");
   EXPECT_EQ(check(22, "#THIRD").text(), "L9999999");
   EXPECT_EQ(seqAlpha(2), 32000000);

@@ -11,6 +11,7 @@
 #include "messages/catline.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/iomode.h"
 #include "runtime/own/iounit.h"
 #include "runtime/txtutil.h"
@@ -319,7 +320,7 @@ TEST_F(Catalogue, MeshMessagesAreRoutedBySeverity) {
   Lines unit, journal;
   test::CommandStateStub command;
   for (const Case& c : cases) {
-    setCommandEcho(c.echo ? 1 : 0);
+    gCommandEcho = c.echo ? 1 : 0;
     MSGQIN(-1, 0);
     MSGQ0(c.code);
     EXPECT_EQ(MSGARG.count(), 0) << c.code;

@@ -5,6 +5,7 @@
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/msgarg.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class Posting : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    setCommandEcho(1);
+    gCommandEcho = 1;
   }
   test::CommandStateStub command_;
 };

@@ -15,6 +15,7 @@
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
 #include "runtime/msgarg.h"
+#include "runtime/own/cmdstate.h"
 
 namespace kvr {
 namespace {
@@ -48,12 +49,12 @@ TEST_F(Catalogue, MeshMessageSeverityChoosesLetterWriterAndJournal) {
   ASSERT_EQ(gCalls.size(), 1u);
   EXPECT_EQ(gCalls[0].writer, LineWriter::WRTLN1);
   EXPECT_EQ(gCalls[0].flag, 1);
-  setCommandEcho(1);
+  gCommandEcho = 1;
   MSGQRL(13, 25);
   EXPECT_EQ(MSGARG.count(), 0);
   ASSERT_EQ(gCalls.size(), 2u);
   EXPECT_EQ(gCalls[1].writer, LineWriter::WRTLIN);
-  setCommandEcho(0);
+  gCommandEcho = 0;
   MSGQRL(13, 25);  // dropped, the queue emptied all the same
   EXPECT_EQ(MSGARG.count(), 0);
   MSGQRL(4013, 25);

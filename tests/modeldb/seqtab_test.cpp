@@ -15,6 +15,7 @@
 #include "runtime/displaystate.h"
 #include "runtime/iomode.h"
 #include "runtime/journal.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/displaystate.h"
 #include "runtime/own/iomode.h"
 #include "runtime/own/journal.h"
@@ -145,7 +146,7 @@ class Switches : public Sequences {
  protected:
   void setAll(int32_t v) {
     for (int32_t k = 1; k <= 4; ++k) gDspTab.switchWord(k) = v + k;
-    setCommandEcho(v + 5);
+    gCommandEcho = v + 5;
     gJrnFlg.channel2.enable = v + 6;
     gJrnFlg.channel1.enable = v + 7;
     gDspSta.state.windowDefaults = {v + 8, v + 9, v + 11};
@@ -171,8 +172,8 @@ TEST_F(Switches, SaveClearsAndRestoreBringsBack) {
   DSPSAV(1);
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 1);
   EXPECT_EQ(all(), std::vector<int32_t>(11, 0));
-  setCommandEcho(1);  // changed while saved
-  DSPSAV(1);        // a second save keeps the first values
+  gCommandEcho = 1;  // changed while saved
+  DSPSAV(1);         // a second save keeps the first values
   EXPECT_EQ(all(), std::vector<int32_t>(11, 0));
   DSPSAV(0);
   EXPECT_EQ(VWDFLT.word(kVwSwitchesSaved), 0);

@@ -30,6 +30,7 @@
 #include "runtime/chrset.h"
 #include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/console.h"
 #include "runtime/own/displaystate.h"
 
@@ -49,7 +50,7 @@ class MeshCancel : public test::DisplayListFixture {
   void SetUp() override {
     DisplayListFixture::SetUp();
     gConsole.outputMode = kOutputConsole;  // the object kind chooses the unit's writer
-    setCommandEcho(1);
+    gCommandEcho = 1;
     gDbHead.format = kFormatCurrent;
 
     gModCnt.word(kCntLines) = 3;
@@ -305,8 +306,8 @@ TEST_F(SetDeletion, GivesTheNumberBackToTheSetSequence) {
   CODMAP(1, 15, slot);
   ASSERT_GT(slot, 0);
   gVwDflt.word(kSeqForm) = 0;
-  setSeqAlpha(slot, 3925);  // "SE"
-  setSeqNext(slot, 300);
+  gVwDflt.word(kSeqAlphaBefore + slot) = 3925;  // "SE"
+  gVwDflt.word(kSeqNumberBefore + slot) = 300;
   name(3, "SE5", kBlankWord);
   SETDEL(3);
   EXPECT_EQ(seqNext(slot), 5);

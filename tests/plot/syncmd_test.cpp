@@ -26,6 +26,7 @@
 #include "runtime/cmdstate.h"
 #include "runtime/console.h"
 #include "runtime/iounit.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/console.h"
 #include "runtime/own/iounit.h"
 #include "runtime/pltops.h"
@@ -78,7 +79,7 @@ class Synonyms : public test::ParseFixture {
   void TearDown() override {
     gWarnings.clear();
     gSynSta = {};
-    setCommandEcho(0);
+    gCommandEcho = 0;
     ParseFixture::TearDown();
   }
 
@@ -295,7 +296,7 @@ TEST_F(Synonyms, TheCommandProcessorResetReadsTheFile) {
 // ---- ADD --------------------------------------------------------------------------
 
 TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
-  setCommandEcho(1);
+  gCommandEcho = 1;
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ST 2 utility setup"), 0);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"ST", 2, "UTILITY SETUP"}}));
   EXPECT_EQ(gSynSta.active, 1);
@@ -311,7 +312,7 @@ TEST_F(Synonyms, AddDefinesAndThenReplacesInPlace) {
 }
 
 TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
-  setCommandEcho(1);
+  gCommandEcho = 1;
   gSynSta.active = 1;
   const std::vector<SynonymEntry> start = {{"STEP", 2, "UTILITY SETUP"}, {"HELP", 7, "UTILITY SETUP"}};
   struct Case {
@@ -343,7 +344,7 @@ TEST_F(Synonyms, AddRefusesWhatItMayNotChange) {
 }
 
 TEST_F(Synonyms, AddCutsNameAndSubstitution) {
-  setCommandEcho(0);
+  gCommandEcho = 0;
   define({{"ABCDEFGHIJKL", 1, "OLD"}});
   // Compared as it is stored: the first twelve characters name the entry it replaces.
   EXPECT_EQ(command(kSynonymAdd, "UT SE SY AD ABCDEFGHIJKLM 2 " + std::string(90, 'q')), 0);
@@ -353,7 +354,7 @@ TEST_F(Synonyms, AddCutsNameAndSubstitution) {
 }
 
 TEST_F(Synonyms, AddReportsTheCountAndTheRoomLeft) {
-  setCommandEcho(1);
+  gCommandEcho = 1;
   gSynSta.active = 1;
   fill(288);
   command(kSynonymAdd, "UT SE SY AD NEW 1 X");
@@ -392,7 +393,7 @@ TEST_F(Synonyms, ListByText) {
 }
 
 TEST_F(Synonyms, DeleteTakesOnlyAnExactName) {
-  setCommandEcho(1);
+  gCommandEcho = 1;
   define({{"A", 1, "X"}, {"HELP", 7, "Y"}, {"STEP", 2, "Z"}, {"LAST", 1, "W"}});
   EXPECT_EQ(command(kSynonymDelete, "UT SE SY DE step"), 0);
   EXPECT_EQ(table(), (std::vector<SynonymEntry>{{"A", 1, "X"}, {"HELP", 7, "Y"}, {"LAST", 1, "W"}}));

@@ -90,11 +90,11 @@ TEST_F(DisplayState, WindowWritersLeaveWordsOutsideTheirTables) {
   setDrawingFlag(0, 0, 0, 2);
   EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
   gDspSta.currentWindow = 49;
-  setCurrentViewState(-1);
-  EXPECT_EQ(gGfxDfs.state(49), -1);
-  EXPECT_EQ(currentViewState(), -1);
+  markViewMeshCancelled();
+  EXPECT_EQ(gGfxDfs.state(49), 1);
+  EXPECT_EQ(currentViewState(), 1);
   gDspSta.currentWindow = 50;
-  setCurrentViewState(3);
+  markViewMeshCancelled();
   EXPECT_EQ(currentViewState(), 0);
   for (int32_t w = 0; w < GfxDfs::kWindows - 1; ++w) EXPECT_EQ(gGfxDfs.state(w), 0) << w;
 }

@@ -24,6 +24,7 @@
 #include "runtime/iomode.h"
 #include "runtime/msgarg.h"
 #include "runtime/msglin.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/console.h"
 #include "runtime/own/iomode.h"
 #include "runtime/own/replyb.h"
@@ -50,7 +51,7 @@ class Hooks : public test::MessageFixture {
  protected:
   void SetUp() override {
     MessageFixture::SetUp();
-    setCommandEcho(1);
+    gCommandEcho = 1;
     gRecords.clear();
     gOperands.clear();
     gDatabaseEnds = 0;

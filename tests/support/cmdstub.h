@@ -17,6 +17,7 @@
 #include "runtime/gridmd.h"
 #include "runtime/iomode.h"
 #include "runtime/iounit.h"
+#include "runtime/own/cmdstate.h"
 #include "runtime/own/gridmd.h"
 
 namespace kvr::test {
@@ -25,7 +26,7 @@ class CommandStateStub {
  public:
   CommandStateStub() {
     words() = {};
-    setCommandEcho(0);
+    gCommandEcho = 0;
     // As the command-input switch does: no name sends the input back to the terminal.
     gCommandStateHooks.inputSource = [](std::span<const int32_t>, int32_t n) {
       if (n > 0) return;
@@ -35,7 +36,7 @@ class CommandStateStub {
   }
   ~CommandStateStub() {
     gCommandStateHooks = {};
-    setCommandEcho(0);
+    gCommandEcho = 0;
     gAppMod = 0;
     words() = {};
   }
