@@ -61,6 +61,7 @@ struct KeptHold {
 // load cases waiting.
 struct DatabaseHold {
   HoldState state = HoldState::NoDatabase;
+  std::string file;  // the open place's index file as it was opened, or the last one
   // The two locks of index files this process may hold at once: the open database's
   // (locks[openLock]) and the kept one's (locks[1 - openLock]).
   std::array<io::FileLock, 2> locks;
@@ -96,10 +97,12 @@ bool indexFileOpen() { return IOUNIT.openFlag(kIndexFile) != 0; }
 namespace {
 
 void nameFailedHold() {
+  static constexpr const char* kStates[] = {"NO DATABASE", "HELD",      "BUSY",
+                                            "REFUSED",     "TAKEN BACK", "COMMITTED",
+                                            "ABANDONED",   "RELEASED"};
   const DatabaseHold& h = hold();
-  const std::string& open = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
-  std::fprintf(stderr, "checkDatabaseHold: open %s (state %d), kept %s\n",
-               open.empty() ? "(none)" : open.c_str(), static_cast<int>(h.state),
+  std::fprintf(stderr, "checkDatabaseHold: %s %s, kept %s\n", kStates[static_cast<int>(h.state)],
+               h.file.empty() ? "(no file)" : h.file.c_str(),
                h.kept.active ? h.kept.file.c_str() : "(none)");
 }
 
@@ -614,10 +617,12 @@ void askWriteLock() {
   h.takenOverFrom = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
+    h.file = io::unitFileName(unit);
     takeBackHold();
     checkDatabaseHold();
     return;
   }
+  h.file = io::unitFileName(unit);
   const int32_t taken = writeLock().take(unit);
   h.state = taken == io::kIosOk       ? HoldState::Held
             : taken == io::kIosLocked ? HoldState::Busy
