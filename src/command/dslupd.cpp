@@ -38,7 +38,6 @@ constexpr int32_t kItemRedraw = 2;       // the drawing item marked on every cal
 constexpr int32_t kItemCode22 = 24;      // the item of the entries of code -22
 constexpr int32_t kItemPicture = 25;     // the item cleared on every call but compaction
 constexpr int32_t kAllGroups = -1;
-constexpr int32_t kRedraw = 2;  // a drawing flag asking for a redraw
 
 constexpr int32_t kW1640ListFull = 640;
 constexpr int32_t kW0323NotIndependent = 1323;
@@ -404,7 +403,7 @@ void DRWCLR(int32_t k, int32_t g) {
   const int32_t* flag = drawingItem(k, g, window, flagGroup);
   if (flag == nullptr) return;
   const int32_t was = *flag;
-  setDrawingFlag(flagGroup, window, k, 0);
+  clearDrawingFlag(flagGroup, window, k);
   // The drawing status code goes to a device that takes status records (pltops.h).
   if (was == 0) return;
   sendPlotRecord(kOpStatus, k + 100 * window + 10000 * g);
@@ -414,15 +413,11 @@ void DRWMRK(int32_t k, int32_t g) {
   if (g != kAllGroups) {
     int32_t window = 0;
     int32_t flagGroup = 0;
-    const int32_t* flag = drawingItem(k, g, window, flagGroup);
-    if (flag != nullptr && *flag != 0) setDrawingFlag(flagGroup, window, k, kRedraw);
+    if (drawingItem(k, g, window, flagGroup) != nullptr) markItemForRedraw(flagGroup, window, k);
     return;
   }
   for (int32_t gg = 0; gg < DspOpt::kGroups; ++gg) {
-    for (int32_t w = 0; w < DspOpt::kWindows; ++w) {
-      const int32_t* flag = DSPOPT.DRWFLG(gg, w, k);
-      if (flag != nullptr && *flag != 0) setDrawingFlag(gg, w, k, kRedraw);
-    }
+    for (int32_t w = 0; w < DspOpt::kWindows; ++w) markItemForRedraw(gg, w, k);
   }
 }
 

@@ -45,9 +45,7 @@ constexpr int32_t kBadPageSize = 25;
 constexpr int32_t kNformI5 = 5;
 constexpr int32_t kNformI10 = 10;
 
-// File types of the database files and of the host's terminal units.
-constexpr int32_t kIndexFileType = 7;
-constexpr int32_t kDataFileType = 8;
+// File types of the host's terminal units.
 constexpr int32_t kTerminalInputType = 1;
 constexpr int32_t kTerminalOutputType = 2;
 constexpr int32_t kFormFormatted = 1;
@@ -96,8 +94,7 @@ int32_t blankCode() {
 // The database side: page size, database units, each floor's start words, the host's
 // terminal types marked open and the console output.
 void prepareDatabaseSide(int32_t ludb8, int32_t ludb7, int32_t ipgsiz) {
-  setFileTypeUnit(kDataFileType, ludb8);
-  setFileTypeUnit(kIndexFileType, ludb7);
+  takeModelDatabaseUnits(ludb7, ludb8);
   // The start words of the floors, from the runtime up: the version, display, view and
   // input words; the database words with the host's page size, the window slots'
   // registry heads and the index layout; the plot defaults and the device of the plotter

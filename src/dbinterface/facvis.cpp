@@ -83,9 +83,9 @@ void FACVIS(std::span<const int32_t> edges, std::span<int32_t> work, int32_t q, 
 }
 
 int32_t FaceTest::drawn(std::span<const int32_t> edges, std::span<int32_t> work, int32_t q) {
-  const int32_t displacements = setDisplacementSwitch(0);
+  const int32_t displacements = suspendDisplacements();
   const bool drawn = folds(edges, work, q);
-  setDisplacementSwitch(displacements);
+  resumeDisplacements(displacements);
   return drawn ? 1 : 0;
 }
 

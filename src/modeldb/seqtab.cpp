@@ -9,11 +9,9 @@
 
 #include "modeldb/modcon.h"
 #include "modeldb/own/seqtab.h"
-#include "runtime/cmdstate.h"
 #include "runtime/codtxt.h"
-#include "runtime/displaystate.h"
 #include "runtime/gridmd.h"
-#include "runtime/journal.h"
+#include "runtime/switchsave.h"
 
 namespace kvr {
 namespace {
@@ -125,61 +123,8 @@ int32_t computedColumn(int32_t q) {
   return v > 28 ? 0 : v;
 }
 
-// The eleven switches of DSPSAV, in their order, and the values a save holds. Eight are
-// display switches (displaystate.h), numbered in kDisplaySwitch; the others, 0 there, are
-// the command echo switch (the command state's, cmdstate.h) and the two journal enables.
-constexpr int32_t kSwitches = 11;
-constexpr std::size_t kEchoSwitch = 4;
-std::array<int32_t, kSwitches> gSaved{};
-constexpr std::array<int32_t, kSwitches> kDisplaySwitch = {1, 2, 3, 4, 0, 0, 0, 5, 6, 8, 7};
-
-// The journal channel whose enable word is switch I (0: none).
-int32_t journalChannel(int32_t i) {
-  switch (i) {
-    case 5: return 2;
-    case 6: return 1;
-    default: return 0;
-  }
-}
-
-int32_t switchValue(int32_t i) {
-  const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)];
-  if (d != 0) return displaySwitch(d);
-  if (static_cast<std::size_t>(i) == kEchoSwitch) return commandEcho();
-  switch (journalChannel(i)) {
-    case 1: return JRNFLG.channel1.enable;
-    case 2: return JRNFLG.channel2.enable;
-    default: return 0;
-  }
-}
-
-// Display switch or journal enable I given VALUE. The echo switch is set apart: the
-// command state silences it and gives it back through operations of its own.
-void setSwitch(int32_t i, int32_t value) {
-  if (const int32_t d = kDisplaySwitch[static_cast<std::size_t>(i)]; d != 0) {
-    setDisplaySwitch(d, value);
-  } else if (const int32_t channel = journalChannel(i); channel != 0) {
-    setJournalEnable(channel, value);
-  }
-}
-
-// Switch I cleared, as a save clears it.
-void clearSwitch(int32_t i) {
-  if (static_cast<std::size_t>(i) == kEchoSwitch) {
-    silenceCommandEcho();
-  } else {
-    setSwitch(i, 0);
-  }
-}
-
-// Switch I given back VALUE, the value a save held.
-void restoreSwitch(int32_t i, int32_t value) {
-  if (static_cast<std::size_t>(i) == kEchoSwitch) {
-    restoreCommandEcho(value);
-  } else {
-    setSwitch(i, value);
-  }
-}
+// What the switches held at the first save of DSPSAV (zeros before any).
+HeldSwitches gSaved;
 
 }  // namespace
 
@@ -307,14 +252,12 @@ void DSPSAV(int32_t flag) {
     // journal enables, the echo switch and the UNDO switch.
     const bool saved = gVwDflt.word(kVwSwitchesSaved) == 1;
     gVwDflt.word(kVwSwitchesSaved) = 1;
-    for (int32_t i = 0; i < kSwitches; ++i) {
-      if (!saved) gSaved[static_cast<std::size_t>(i)] = switchValue(i);
-      clearSwitch(i);
-    }
+    const HeldSwitches held = silenceSwitches();
+    if (!saved) gSaved = held;
     return;
   }
   gVwDflt.word(kVwSwitchesSaved) = 0;
-  for (int32_t i = 0; i < kSwitches; ++i) restoreSwitch(i, gSaved[static_cast<std::size_t>(i)]);
+  restoreSwitches(gSaved);
 }
 
 bool startSeq(int32_t slot, int32_t packed, int32_t number, int32_t limit) {

@@ -12,10 +12,6 @@ int32_t commandEcho() { return gCommandEcho; }
 
 void startCommandEcho() { gCommandEcho = 1; }
 
-void silenceCommandEcho() { gCommandEcho = 0; }
-
-void restoreCommandEcho(int32_t value) { gCommandEcho = value; }
-
 void commandInputToTerminal() {
   if (gCommandStateHooks.inputSource != nullptr) gCommandStateHooks.inputSource({}, 0);
 }

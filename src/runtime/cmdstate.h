@@ -4,13 +4,13 @@
 //
 // The echo switch is read by the command interpreter, the message catalogues and the
 // display-switch save of the model database, so it is kept here, below all of them
-// (runtime/own/cmdstate.h); they change it only through the three operations below: the
-// command interpreter's start turns it on, and the switch save around command-file input
-// silences it and gives it back. The return of the input to the terminal is the command
-// interpreter's (INPSRC): it fills gCommandStateHooks in installCommandHooks(), and the
-// model database asks through commandInputToTerminal(), never the slot itself. The slot
-// left empty (nullptr) stands for a library without a command interpreter, whose input is
-// at the terminal already.
+// (runtime/own/cmdstate.h); they change it only through the runtime's operations: the
+// command interpreter's start turns it on (below), and the switch save around command-file
+// input silences it and gives it back with the other switches (switchsave.h). The return
+// of the input to the terminal is the command interpreter's (INPSRC): it fills
+// gCommandStateHooks in installCommandHooks(), and the model database asks through
+// commandInputToTerminal(), never the slot itself. The slot left empty (nullptr) stands
+// for a library without a command interpreter, whose input is at the terminal already.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +32,6 @@ int32_t commandEcho();
 
 // The echo switch on, as the command interpreter starts a session (CMDINI).
 void startCommandEcho();
-
-// The echo switch off while a command file is read silently (DSPSAV's save, which holds
-// the value it had), and given back VALUE, the value the save held, as that reading ends.
-void silenceCommandEcho();
-void restoreCommandEcho(int32_t value);
 
 // Returns the command input from a command file to the terminal (INPSRC with no name).
 void commandInputToTerminal();

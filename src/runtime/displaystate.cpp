@@ -9,14 +9,7 @@ namespace kvr {
 namespace {
 
 constexpr int32_t kViewMeshCancelled = 1;  // the view state a mesh cancel leaves
-
-// Word K of the display switches (1..8), nullptr outside them.
-int32_t* switchWord(int32_t k) {
-  if (k >= 1 && k <= 4) return &gDspTab.switchWord(k);
-  if (k >= 5 && k <= 7) return &gDspSta.state.windowDefaults[static_cast<std::size_t>(k - 5)];
-  if (k == 8) return &gWinSta.undoOn;
-  return nullptr;
-}
+constexpr int32_t kRedraw = 2;             // a drawing flag asking for a redraw
 
 bool inDisplayedSets(int32_t j) { return j >= 1 && j <= DspSl2::kEntries; }
 
@@ -34,11 +27,13 @@ void clearDisplayFilters() {
   gDspSta.displacementSwitch = 0;
 }
 
-int32_t setDisplacementSwitch(int32_t value) {
-  const int32_t was = gDspSta.displacementSwitch;
-  gDspSta.displacementSwitch = value;
-  return was;
+int32_t suspendDisplacements() {
+  const int32_t held = gDspSta.displacementSwitch;
+  gDspSta.displacementSwitch = 0;
+  return held;
 }
+
+void resumeDisplacements(int32_t held) { gDspSta.displacementSwitch = held; }
 
 void voidPicture() {
   for (int32_t s : gDspSta.validitySelectors) {
@@ -47,8 +42,13 @@ void voidPicture() {
   gDspSta.picture = 0;
 }
 
-void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value) {
-  if (int32_t* flag = gDspOpt.DRWFLG(g, w, k)) *flag = value;
+void clearDrawingFlag(int32_t g, int32_t w, int32_t k) {
+  if (int32_t* flag = gDspOpt.DRWFLG(g, w, k)) *flag = 0;
+}
+
+void markItemForRedraw(int32_t g, int32_t w, int32_t k) {
+  int32_t* flag = gDspOpt.DRWFLG(g, w, k);
+  if (flag != nullptr && *flag != 0) *flag = kRedraw;
 }
 
 void removeDisplayedSet(int32_t set) {
@@ -92,15 +92,6 @@ void switchUndoOff() { gWinSta.undoOn = 0; }
 void setViewMatrices(const Matrix4& view, const Matrix4& view2) {
   gViewMt.view = view;
   gViewMt.view2 = view2;
-}
-
-int32_t displaySwitch(int32_t k) {
-  const int32_t* w = switchWord(k);
-  return w != nullptr ? *w : 0;
-}
-
-void setDisplaySwitch(int32_t k, int32_t value) {
-  if (int32_t* w = switchWord(k)) *w = value;
 }
 
 }  // namespace kvr

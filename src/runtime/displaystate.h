@@ -31,7 +31,8 @@
 //    rows of 10 words: the set number, its member count, its type word and its member
 //    block, which the set rewrite keeps up to date and the set deletion removes.
 //  - DSPTAB: a display table of which the library keeps the four words that the switch
-//    save around command-file input clears and restores.
+//    save around command-file input clears and restores (switchsave.h), as it does the
+//    window default words of DSPSTA and the UNDO switch of WINSTA.
 //  - VWPTAB: the five viewports 0..4, each with a name, a directory, a status and four
 //    words.
 //  - DSPOPT: the display options: three tables cleared at start-up, 74 switches and one
@@ -268,14 +269,20 @@ void clearDisplayFilters();
 // The view words of the current display state centred on a page from XMIN to XMAX and
 // YMIN to YMAX, the eye at twice the upper coordinate limit COORDMAX.
 void centreView(float xMin, float xMax, float yMin, float yMax, float coordMax);
-// DSPSTA: sets the displacement switch; answers the value it had.
-int32_t setDisplacementSwitch(int32_t value);
+// DSPSTA: the displacement switch off while the face test of the display build folds an
+// element's faces on the nodes where they stand (FACVIS); answers the value it held, which
+// resumeDisplacements gives back as the test ends.
+int32_t suspendDisplacements();
+void resumeDisplacements(int32_t held);
 // DSPSTA: voids the picture: the picture-validity words that the selector words name,
 // and the picture word.
 void voidPicture();
 
-// DSPOPT: sets the DRWFLG flag of item K in window W of group G; nothing outside the table.
-void setDrawingFlag(int32_t g, int32_t w, int32_t k, int32_t value);
+// DSPOPT: the DRWFLG flag of item K in window W of group G cleared, the item not drawn
+// (DRWCLR); or, for an item drawn (a flag not 0), 2: it must be redrawn (DRWMRK), an item
+// not drawn staying so. Nothing outside the table.
+void clearDrawingFlag(int32_t g, int32_t w, int32_t k);
+void markItemForRedraw(int32_t g, int32_t w, int32_t k);
 
 // DSPSL2: removes the first entry of set SET, the entries behind it moving up one.
 void removeDisplayedSet(int32_t set);
@@ -296,12 +303,5 @@ void switchUndoOff();
 
 // VIEWMT: both view matrices.
 void setViewMatrices(const Matrix4& view, const Matrix4& view2);
-
-// The display words among the switches that the switch save around command-file input
-// clears and restores: 1-4 the DSPTAB switch words, 5-7 the window default words 1 to 3
-// of DSPSTA, 8 the UNDO switch of WINSTA.
-inline constexpr int32_t kDisplaySwitches = 8;
-int32_t displaySwitch(int32_t k);
-void setDisplaySwitch(int32_t k, int32_t value);
 
 }  // namespace kvr

@@ -5,14 +5,26 @@
 #include "runtime/own/iounit.h"
 
 namespace kvr {
+namespace {
+
+constexpr int32_t kIndexFileType = 7;
+constexpr int32_t kDataFileType = 8;
+
+// UNIT in the unit slot that FILTYP gives file TYPE to open on.
+void openSlotTakes(int32_t type, int32_t unit) {
+  const FileTypeRow* row = fileTypeRow(type);
+  if (row != nullptr && row->openSlot > 0) gIoUnit.slot(row->openSlot) = unit;
+}
+
+}  // namespace
 
 void setDefaultUnitSlots() {
   for (int32_t k = 1; k <= IoUnit::kSlots; ++k) gIoUnit.slot(k) = defaultSlotUnit(k);
 }
 
-void setFileTypeUnit(int32_t type, int32_t unit) {
-  const FileTypeRow* row = fileTypeRow(type);
-  if (row != nullptr && row->openSlot > 0) gIoUnit.slot(row->openSlot) = unit;
+void takeModelDatabaseUnits(int32_t indexUnit, int32_t dataUnit) {
+  openSlotTakes(kDataFileType, dataUnit);
+  openSlotTakes(kIndexFileType, indexUnit);
 }
 
 void markFileTypeClosed(int32_t type) { gIoUnit.openFlag(type) = 0; }

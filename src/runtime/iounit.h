@@ -104,9 +104,10 @@ void setDefaultUnitSlots();
 // The writers of IOUNIT for the floors above the runtime, whose file routines (FOUVRE,
 // FILCLS, start-up) write the block themselves.
 
-// Makes UNIT the unit of file TYPE, in the unit slot that FILTYP gives the type; a type
-// without a slot changes nothing.
-void setFileTypeUnit(int32_t type, int32_t unit);
+// The writing road's model database on the host's units: INDEXUNIT becomes the unit of
+// the index file (file type 7) and DATAUNIT that of the data file (type 8), each in the
+// unit slot that FILTYP gives its type.
+void takeModelDatabaseUnits(int32_t indexUnit, int32_t dataUnit);
 
 // Marks file TYPE (1..28) closed, for a file that was closed without FILCLS.
 void markFileTypeClosed(int32_t type);

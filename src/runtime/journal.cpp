@@ -78,9 +78,4 @@ void JRNBTH(std::span<const int32_t> codes, int32_t f, int32_t l, int32_t& faile
   JRNWR1(codes, f, l, failed);
 }
 
-void setJournalEnable(int32_t channel, int32_t value) {
-  if (channel == 1) gJrnFlg.channel1.enable = value;
-  if (channel == 2) gJrnFlg.channel2.enable = value;
-}
-
 }  // namespace kvr

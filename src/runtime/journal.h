@@ -5,7 +5,8 @@
 // " DRAWING DISPLAY" or " EYE FRAME" line is written once.
 //
 // A channel writes only while enabled: its own enable word and, for channel 1, the
-// second enable word in IOUNIT. Both are 0 at load.
+// second enable word in IOUNIT. Both are 0 at load. The switch save around command-file
+// input clears the channels' own enable words and gives them back (switchsave.h).
 #pragma once
 
 #include <array>
@@ -31,10 +32,6 @@ struct JrnFlg {
 // JRNFLG, read-only: the runtime writes the block through its object
 // (runtime/own/journal.h).
 extern const JrnFlg& JRNFLG;
-
-// The enable word of journal CHANNEL (1 or 2; any other changes nothing) becomes VALUE:
-// the model database's display switches (modeldb/seqtab.h) set it.
-void setJournalEnable(int32_t channel, int32_t value);
 
 // Journal codes F..L as one line (at most 255 codes); FAILED = 1 when the write failed,
 // else 0.

@@ -16,6 +16,7 @@
 #include "runtime/iounit.h"
 #include "runtime/own/cmdstate.h"
 #include "runtime/own/gridmd.h"
+#include "runtime/switchsave.h"
 
 namespace kvr {
 namespace {
@@ -54,8 +55,11 @@ TEST(CommandHooks, TheFloorsBelowSeeTheCommandState) {
 
   startCommandEcho();
   EXPECT_EQ(commandEcho(), 1);
-  silenceCommandEcho();
+  const HeldSwitches held = silenceSwitches();
+  EXPECT_EQ(held.commandEcho, 1);
   EXPECT_EQ(commandEcho(), 0);
+  restoreSwitches(held);
+  EXPECT_EQ(commandEcho(), 1);
 }
 
 TEST(CommandHooks, AnEmptyTableStandsForNoCommandInterpreter) {

@@ -71,23 +71,22 @@ TEST_F(DisplayState, EntryWritersKeepToTheTenEntries) {
   }
 }
 
-// The numbering of the switch save: 1-4 DSPTAB, 5-7 the window defaults, 8 the UNDO switch.
-TEST_F(DisplayState, DisplaySwitchesNameTheirWords) {
-  for (int32_t k = 1; k <= kDisplaySwitches; ++k) setDisplaySwitch(k, 10 + k);
-  setDisplaySwitch(0, 99);
-  setDisplaySwitch(9, 99);
-  EXPECT_EQ(gDspTab.switches, (std::array<int32_t, 4>{11, 12, 13, 14}));
-  EXPECT_EQ(DSPSTA.state.windowDefaults, (std::array<int32_t, 3>{15, 16, 17}));
-  EXPECT_EQ(WINSTA.undoOn, 18);
-  for (int32_t k = 1; k <= kDisplaySwitches; ++k) EXPECT_EQ(displaySwitch(k), 10 + k) << k;
-  EXPECT_EQ(displaySwitch(9), 0);
-}
-
+// A drawn item is marked for its redraw, one not drawn stays so, and a cleared one is not
+// drawn; the window writers leave the words outside their tables alone.
 TEST_F(DisplayState, WindowWritersLeaveWordsOutsideTheirTables) {
-  setDrawingFlag(4, 49, 99, 2);
-  setDrawingFlag(5, 0, 1, 2);
-  setDrawingFlag(0, 50, 1, 2);
-  setDrawingFlag(0, 0, 0, 2);
+  *gDspOpt.DRWFLG(4, 49, 99) = 1;
+  *gDspOpt.DRWFLG(0, 0, 1) = 3;
+  markItemForRedraw(4, 49, 99);
+  markItemForRedraw(3, 0, 1);
+  EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
+  EXPECT_EQ(*DSPOPT.DRWFLG(3, 0, 1), 0);
+  EXPECT_EQ(*DSPOPT.DRWFLG(0, 0, 1), 3);
+  clearDrawingFlag(0, 0, 1);
+  EXPECT_EQ(*DSPOPT.DRWFLG(0, 0, 1), 0);
+  for (const auto& [g, w, k] : {std::array<int32_t, 3>{5, 0, 1}, {0, 50, 1}, {0, 0, 0}}) {
+    markItemForRedraw(g, w, k);
+    clearDrawingFlag(g, w, k);
+  }
   EXPECT_EQ(*DSPOPT.DRWFLG(4, 49, 99), 2);
   gDspSta.currentWindow = 49;
   markViewMeshCancelled();
@@ -108,11 +107,14 @@ TEST_F(DisplayState, VoidingThePictureClearsTheSelectedValidityWords) {
   EXPECT_EQ(DSPSTA.picture, 0);
 }
 
-TEST_F(DisplayState, TheDisplacementSwitchAnswersItsFormerValue) {
+TEST_F(DisplayState, TheDisplacementSwitchIsSuspendedAndResumed) {
   gDspSta.displacementSwitch = 3;
   gDspSta.elementFilter = 1;
-  EXPECT_EQ(setDisplacementSwitch(0), 3);
-  EXPECT_EQ(setDisplacementSwitch(3), 0);
+  EXPECT_EQ(suspendDisplacements(), 3);
+  EXPECT_EQ(DSPSTA.displacementSwitch, 0);
+  EXPECT_EQ(suspendDisplacements(), 0);
+  resumeDisplacements(3);
+  EXPECT_EQ(DSPSTA.displacementSwitch, 3);
   clearDisplayFilters();
   EXPECT_EQ(DSPSTA.displacementSwitch, 0);
   EXPECT_EQ(DSPSTA.elementFilter, 0);
