@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzzsupport.h"
+#include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/install.h"
 #include "platform/cmdline.h"
