@@ -75,23 +75,17 @@ void ArrayRun::flush() {
 }
 
 void BLDNIX(std::span<int32_t> buffer, int32_t& status) {
-  // The walk changes no entry: a page the run holds is read where it is held.
-  EntryCursor cursor(buffer, kNodeDataset, EntryCursor::Reading::HeldInPlace);
+  // The walk changes no entry: a page the run holds is read where it is held, and one left
+  // to compose is read where its nodes are kept.
+  EntryCursor cursor(buffer, kNodeDataset, EntryCursor::Reading::HeldInPlace,
+                     EntryCursor::Reads::Accessors);
   status = cursor.missing() ? 1 : 0;
   const bool listIds = gDicnt.firstNodeId == -1;
   std::array<int32_t, 3> record{};
   ArrayRun table(kNodeTableHandle, 3, ArrayRun::kIntegerRecords);
   ArrayRun ids(kListIndexHandle, 1, ArrayRun::kIntegerRecords);
   for (; cursor.atEntry(); cursor.next()) {
-    const int32_t q = cursor.q();
-    const std::span<const int32_t> words = cursor.words();
-    // (A word past the page read would read as 0.)
-    const std::size_t at = static_cast<std::size_t>(q - 1);
-    if (at + record.size() <= words.size()) {
-      record = {words[at], words[at + 1], words[at + 2]};
-    } else {
-      for (std::size_t k = 0; k < record.size(); ++k) record[k] = at + k < words.size() ? words[at + k] : 0;
-    }
+    record = cursor.nodeWords();
     const int32_t s = record[2];
     // A damaged sequence number would address no record: the node is left out.
     if (s < 1) continue;

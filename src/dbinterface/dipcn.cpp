@@ -105,7 +105,8 @@ void MPCPUT(std::span<int32_t> page, int32_t q, int32_t e, std::span<const int32
 void DIPCN(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
   // The node dataset is looked for before a page is taken: a refused dataset takes none.
-  EntryCursor cursor(ldpage, kNodeDataset);
+  EntryCursor cursor(ldpage, kNodeDataset, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   if (cursor.missing()) return reportNotDetected(ierr, kConstraintLoader, kNoNodes);
   LoaderPages pages(ldpage, ldscr, kConstraintDataset);
 

@@ -128,7 +128,8 @@ void DIPES(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t selector
   const std::span<const int32_t> name(header.data() + 1, kSetNameCodes);
   const std::span<const int32_t> title(header.data() + 1 + kSetNameCodes, kSetTitleCodes);
 
-  EntryCursor cursor(ldpage, nodes ? kNodeDataset : kElementDataset);
+  EntryCursor cursor(ldpage, nodes ? kNodeDataset : kElementDataset, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   if (cursor.missing()) return reportNotDetected(ierr, kSetLoader, kNoEntities);
   const int32_t count = nodes ? gDicnt.nodeCount : gDicnt.elementCount;
 

@@ -157,7 +157,8 @@ void DIPTRF(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) 
 void DIPBL(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& lastTag, int32_t& ierr) {
   ierr = 0;
   // Tested before the first page is taken, so a refused dataset takes none.
-  EntryCursor element(ldpage, kElementDataset);
+  EntryCursor element(ldpage, kElementDataset, EntryCursor::Reading::IntoSlot,
+                      EntryCursor::Reads::Accessors);
   if (element.missing()) return reportNotDetected(ierr, kBeamLoadLoader, kNoTopology);
   LoaderPages pages(ldpage, ldscr, kBeamLoadDataset);
 

@@ -51,7 +51,8 @@ void loadNames(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ier
   // Both refusals come before PGNEW: a refused dataset takes no page from the file.
   int32_t loaded = 0;
   DSDIRF(how.type, loaded);
-  EntryCursor cursor(ldpage, how.entityType);
+  EntryCursor cursor(ldpage, how.entityType, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   if (loaded > 0 || cursor.missing()) {
     return reportLoaderError(ierr, how.refusal, how.name, kDiNumber, kNamesNotLoadable);
   }

@@ -198,6 +198,7 @@ class EntityWalk {
   // True when the walk stopped at a component whose database could not be opened, named
   // in RESWLK; the entities past it were never reached.
   bool stoppedAtMissing() const { return missing_; }
+  // The walk reads only the cursor's accessors (EntryCursor::Reads::Accessors).
   EntryCursor& cursor() { return *cursor_; }
 
   // Stands on the first entity; false when the model, or the first component of an
@@ -208,7 +209,7 @@ class EntityWalk {
       walking_ = true;
       if (!step()) return false;
     }
-    cursor_.emplace(ldpage_, type_);
+    cursor_.emplace(ldpage_, type_, EntryCursor::Reading::IntoSlot, EntryCursor::Reads::Accessors);
     return !cursor_->missing();
   }
 
@@ -216,7 +217,8 @@ class EntityWalk {
   // the walk, and always in a plain model.
   bool nextComponent() {
     while (step()) {
-      cursor_.emplace(ldpage_, type_);
+      cursor_.emplace(ldpage_, type_, EntryCursor::Reading::IntoSlot,
+                      EntryCursor::Reads::Accessors);
       if (cursor_->atEntry()) return true;
     }
     return false;
@@ -510,10 +512,9 @@ class NodeSearch {
 
 // Finds the element of ID that the filters match, from the cursor on, going on in the
 // next components of an assembly.
-bool matchElement(EntityWalk& walk, std::span<const int32_t> page, int32_t id,
-                  int32_t typeFilter, int32_t attributeFilter) {
+bool matchElement(EntityWalk& walk, int32_t id, int32_t typeFilter, int32_t attributeFilter) {
   for (;;) {
-    if (findElement(walk.cursor(), page, id, typeFilter, attributeFilter)) return true;
+    if (findElement(walk.cursor(), id, typeFilter, attributeFilter)) return true;
     if (!walk.nextComponent()) return false;
   }
 }
@@ -662,10 +663,9 @@ class DerivedPage {
 };
 
 // The element headers and their groups, by IRTYPE.
-void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, EntityWalk& walk,
-                       ValuePages& pages, ValueEntries& entries,
-                       std::span<const VariantRow> variants, int32_t irtype, int32_t& derived,
-                       DerivedPage& derivedPage, int32_t& ierr) {
+void loadElementGroups(std::span<int32_t> ldscr, EntityWalk& walk, ValuePages& pages,
+                       ValueEntries& entries, std::span<const VariantRow> variants, int32_t irtype,
+                       int32_t& derived, DerivedPage& derivedPage, int32_t& ierr) {
   const std::span<const VariantRow> table =
       variants.first(std::min<std::size_t>(variants.size(), kTableVariants));
   std::array<int32_t, kElementHeaderWords> h{};
@@ -691,7 +691,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
     const VariantRow* variant = findVariant(table, layout.variant);
     const int32_t words = valueWords(variant);
     if (words < 0) return reportLoaderError(ierr, kElementHeaderFault);
-    if (!matchElement(walk, ldpage, id, itype, h[3])) {
+    if (!matchElement(walk, id, itype, h[3])) {
       if (refuseMissingComponent(&walk, ierr)) return;
       return reportLoaderError(ierr, kElementNotFound);
     }
@@ -734,7 +734,7 @@ void loadElementGroups(std::span<int32_t> ldpage, std::span<int32_t> ldscr, Enti
           }
         }
         for (int32_t k = 1; k <= n; ++k) {
-          const int64_t node = TOPNOD(ldpage, c.q(), k);
+          const int64_t node = c.elementNode(k);
           pages.word(p) = static_cast<int32_t>(std::min<int64_t>(node < 0 ? -node : node, INT32_MAX));
           const int32_t from = order[static_cast<std::size_t>(k - 1)];
           for (int32_t j = 0; j < words; ++j) {
@@ -832,8 +832,7 @@ void DIPER(std::span<int32_t> ldpage, std::span<int32_t> ldscr,
   ValuePages pages(ldpage, ldscr, walk.assembly(), walk.homePageSize());
   ValueEntries entries(pages);
   DerivedPage derivedPage;
-  loadElementGroups(ldpage, ldscr, walk, pages, entries, variants, irtype, derived, derivedPage,
-                    ierr);
+  loadElementGroups(ldscr, walk, pages, entries, variants, irtype, derived, derivedPage, ierr);
   const bool back = walk.end();
   if (ierr != 0) return;
   if (!back) return reportNotDetected(ierr, kElementLoader, kNoEntities);

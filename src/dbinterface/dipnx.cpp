@@ -110,7 +110,8 @@ void loadPoints(const PointLoader& l, std::span<int32_t> ldpage, std::span<int32
                 int32_t& ierr) {
   ierr = 0;
   // The topology is looked for before a page is taken: a refused dataset takes none.
-  EntryCursor cursor(ldpage, kElementDataset);
+  EntryCursor cursor(ldpage, kElementDataset, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   if (cursor.missing()) return reportNotDetected(ierr, l.name, kNoEntities);
   LoaderPages pages(ldpage, ldscr, l.type);
 
@@ -121,7 +122,7 @@ void loadPoints(const PointLoader& l, std::span<int32_t> ldpage, std::span<int32
   for (;;) {
     if (!readLoaderRecord(h, ierr)) return;
     if (h[0] == kTagEnd) break;
-    if (!findElement(cursor, ldpage, h[1], h[2], h[3])) {
+    if (!findElement(cursor, h[1], h[2], h[3])) {
       return reportLoaderError(ierr, kElementNotFound, kProcessingName, kDiNoValue);
     }
     const int32_t npoint = h[4];
@@ -156,7 +157,8 @@ void DIPGP(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
 void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
-  EntryCursor cursor(ldpage, kElementDataset);
+  EntryCursor cursor(ldpage, kElementDataset, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   if (cursor.missing()) return reportNotDetected(ierr, kElementAxesLoader, kNoEntities);
   LoaderPages pages(ldpage, ldscr, kElementAxesDataset);
 
@@ -171,7 +173,7 @@ void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   for (;;) {
     if (!readLoaderRecord(h, ierr)) return;
     if (h[0] == kTagEnd) break;
-    if (!findElement(cursor, ldpage, h[1], h[2], h[3])) {
+    if (!findElement(cursor, h[1], h[2], h[3])) {
       return reportLoaderError(ierr, kElementNotFound, kProcessingName, kDiNoValue);
     }
     const int32_t type = cursor.elementType();
@@ -202,7 +204,7 @@ void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
         ++count;
       }
       for (int32_t k = 1; k <= n; ++k) {
-        const int64_t node = TOPNOD(ldpage, cursor.q(), k);
+        const int64_t node = cursor.elementNode(k);
         pages.word(p) = static_cast<int32_t>(std::min<int64_t>(node < 0 ? -node : node, INT32_MAX));
         const int32_t from = order[static_cast<std::size_t>(k - 1)];
         for (int32_t j = 0; j < valueWords; ++j) {
@@ -218,7 +220,8 @@ void DIPEX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
 
 void DIPNX(std::span<int32_t> ldpage, std::span<int32_t> ldscr, int32_t& ierr) {
   ierr = 0;
-  EntryCursor cursor(ldpage, kNodeDataset);
+  EntryCursor cursor(ldpage, kNodeDataset, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   if (cursor.missing()) return reportNotDetected(ierr, kNodeAxesLoader, kNoEntities);
   LoaderPages pages(ldpage, ldscr, kNodeAxesDataset);
 

@@ -14,6 +14,7 @@
 #include "dbinterface/ldframe.h"
 #include "dbinterface/own/dicnt.h"
 #include "dbinterface/topent.h"
+#include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
 #include "modeldb/dbpage.h"
 #include "modeldb/elttab.h"
@@ -70,24 +71,48 @@ struct KeptPageTable {
     return composeLater(page, dataset);
   }
 
-  // Composes page PAGE of DATASET into WORDS: its head, then from word H + 1 each entry it
+  // The entries of page P composed on a page of SIZE words: from word H + 1 each entry it
   // holds of the KEPT the store has, LENGTHOF(I) words long (below 1: none can be written),
-  // written by WRITE(I, ENTRY, LENGTH). The page ends at an entry it has no room for.
+  // handed to EACH(I, Q, LENGTH) with its first word Q. The page ends at an entry it has
+  // no room for. Answers the entries composed.
+  template <class LengthOf, class Each>
+  static std::size_t composeEntries(const LaidOutPage& p, int64_t size, std::size_t kept,
+                                    LengthOf lengthOf, Each each) {
+    int64_t q = DBLEVL.pageHeaderWords + 1;
+    const std::size_t last = std::min(p.first + p.count, kept);
+    std::size_t i = p.first;
+    for (; i < last; ++i) {
+      const int32_t length = lengthOf(i);
+      if (length < 1 || q + length - 1 > size) break;
+      each(i, q, length);
+      q += length;
+    }
+    return i - p.first;
+  }
+
+  // Composes page PAGE of DATASET into WORDS: its head, then its entries (composeEntries),
+  // each written by WRITE(I, ENTRY, LENGTH).
   template <class LengthOf, class Write>
   void compose(int32_t dataset, int32_t page, std::span<int32_t> words, std::size_t kept,
                LengthOf lengthOf, Write write) const {
     const LaidOutPage* head = composePageHead(pages, page, dataset, words);
     if (head == nullptr) return;
-    const LaidOutPage& p = *head;
-    const auto size = static_cast<int64_t>(words.size());
-    int64_t q = DBLEVL.pageHeaderWords + 1;
-    const std::size_t last = std::min(p.first + p.count, kept);
-    for (std::size_t i = p.first; i < last; ++i) {
-      const int32_t length = lengthOf(i);
-      if (length < 1 || q + length - 1 > size) break;
-      write(i, &words[static_cast<std::size_t>(q - 1)], length);
-      q += length;
-    }
+    composeEntries(*head, static_cast<int64_t>(words.size()), kept, lengthOf,
+                   [&words, &write](std::size_t i, int64_t q, int32_t length) {
+                     write(i, &words[static_cast<std::size_t>(q - 1)], length);
+                   });
+  }
+
+  // Page PAGE as COMPOSE would compose it on a page of SIZE words, for a walk that reads
+  // its entries where they are kept (KeptPage).
+  template <class LengthOf>
+  KeptPage walked(int32_t page, int64_t size, std::size_t kept, LengthOf lengthOf) const {
+    const auto found = pages.find(page);
+    // A page of no layout is composed all 0: no entry, and no page after it.
+    if (found == pages.end()) return {};
+    const LaidOutPage& p = found->second;
+    return {p.next, p.lastUsed, p.first,
+            composeEntries(p, size, kept, lengthOf, [](std::size_t, int64_t, int32_t) {})};
   }
 };
 
@@ -123,15 +148,8 @@ inline void keepSparseWord(FlatVector<int32_t>& words, std::size_t before, int32
   words.push_back(word);
 }
 
-// The nodes DIPNC kept.
-struct KeptNodes {
-  int32_t wordsPerReal = 1;
-  int32_t firstId = -1;  // with consecutive ids, the first, and IDS is empty
-  FlatVector<int32_t> ids;
-  // The ISYS words up to the last node loaded since the first that is not 0 (keepSparseWord):
-  // empty while every ISYS is 0.
-  FlatVector<int32_t> isys;
-  FlatVector<int32_t> coords;  // 3w words a node
+// The nodes DIPNC kept, and the pages laid out for them.
+struct NodeStore : KeptNodes {
   KeptPageTable table;
 
   void forget() {
@@ -141,16 +159,16 @@ struct KeptNodes {
     table.clear();
     firstId = -1;
   }
-  std::size_t coordWords() const { return static_cast<std::size_t>(3 * wordsPerReal); }
-  std::size_t count() const { return coords.size() / coordWords(); }
-  int32_t idOf(std::size_t i) const {
-    return firstId != -1 ? static_cast<int32_t>(firstId + static_cast<int64_t>(i)) : ids[i];
+  // The words of each entry composed: none where the entry would not hold the words kept.
+  auto entryLength() const {
+    const int32_t entryWords = DBLEVL.nodeEntryWords;
+    const auto length = entryWords < 4 + static_cast<int32_t>(coordWords()) ? 0 : entryWords;
+    return [length](std::size_t) { return length; };
   }
-  int32_t isysOf(std::size_t i) const { return i < isys.size() ? isys[i] : 0; }
 };
 
-KeptNodes& keptNodes() {
-  return lasting<KeptNodes>([] { return KeptNodes(); });
+NodeStore& keptNodes() {
+  return lasting<NodeStore>([] { return NodeStore(); });
 }
 
 // The layout of the element pages left to compose.
@@ -187,10 +205,23 @@ int32_t nodeIdOf(const BuildModel& m, std::size_t i) {
   return found != m.missingIds.end() && found->first == i ? found->second : 0;
 }
 
+// The words of the entry of element I, as a function of I: RECCLS of its type.
+auto elementLength(const BuildModel& m) {
+  return [&m](std::size_t i) { return RECCLS(ElementType{m.type[i]}); };
+}
+
+// The words of element I's entry before its nodes.
+[[gnu::always_inline]] inline ElementEntryHead elementHead(const BuildModel& m, std::size_t i) {
+  const int32_t type = m.type[i];
+  const auto sequence = static_cast<int32_t>(i + 1);
+  return {
+      m.idOf(i), sequence, type, m.ieatt1[i], m.ieatt2[i], m.isysOf(i), ELTCOR(ElementType{type})};
+}
+
 }  // namespace
 
 bool keepNodesForPages(int32_t wordsPerReal, int32_t expected) {
-  KeptNodes& n = keptNodes();
+  NodeStore& n = keptNodes();
   return startKeeping(
       kNodeDataset, composeNodePage, [] { keptNodes().forget(); },
       [&n, wordsPerReal] {
@@ -210,7 +241,7 @@ bool keepNodesForPages(int32_t wordsPerReal, int32_t expected) {
 }
 
 void keepNode(int32_t id, int32_t isys, std::span<const int32_t> coords) {
-  KeptNodes& n = keptNodes();
+  NodeStore& n = keptNodes();
   // Sized by the nodes before this one, so that the first node's ISYS is kept too.
   keepSparseWord(n.isys, n.ids.size(), isys, n.ids.capacity());
   n.ids.push_back(id);
@@ -218,7 +249,7 @@ void keepNode(int32_t id, int32_t isys, std::span<const int32_t> coords) {
 }
 
 void keptNodesLoaded(int32_t firstId) {
-  KeptNodes& n = keptNodes();
+  NodeStore& n = keptNodes();
   if (firstId == -1) return;
   n.firstId = firstId;
   FlatVector<int32_t>().swap(n.ids);
@@ -235,18 +266,11 @@ bool nodePageLaidOut(int32_t page, int32_t freeHead, int32_t next, int32_t lastU
 
 // Page PAGE of dataset 5 as DIPNC would have built it.
 void composeNodePage(int32_t page, std::span<int32_t> words) {
-  const KeptNodes& n = keptNodes();
-  const int32_t entryWords = DBLEVL.nodeEntryWords;
-  const std::size_t coordWords = n.coordWords();
-  n.table.compose(
-      kNodeDataset, page, words, n.count(),
-      [entryWords, coordWords](std::size_t) {
-        return entryWords < 4 + static_cast<int32_t>(coordWords) ? 0 : entryWords;
-      },
-      [&n, coordWords](std::size_t i, int32_t* entry, int32_t) {
-        writeNodeEntry(entry, {n.idOf(i), static_cast<int32_t>(i + 1), n.isysOf(i)},
-                       std::span(n.coords).subspan(i * coordWords, coordWords));
-      });
+  const NodeStore& n = keptNodes();
+  n.table.compose(kNodeDataset, page, words, n.count(), n.entryLength(),
+                  [&n](std::size_t i, int32_t* entry, int32_t) {
+                    writeNodeEntry(entry, n.headOf(i), n.coordsOf(i));
+                  });
 }
 
 void forgetKeptNodes() {
@@ -318,16 +342,14 @@ bool keptElementsStand() {
   return false;
 }
 
-void composeElementPage(int32_t page, std::span<int32_t> words) {
+// What it calls is taken in line (nodeIdOf among them): it runs for every node of every
+// element composed.
+[[gnu::flatten]] void composeElementPage(int32_t page, std::span<int32_t> words) {
   const BuildModel& m = roadModel();
   elementPages().table.compose(
-      kElementDataset, page, words, m.type.size(),
-      [&m](std::size_t i) { return RECCLS(ElementType{m.type[i]}); },
+      kElementDataset, page, words, m.type.size(), elementLength(m),
       [&m](std::size_t i, int32_t* entry, int32_t length) {
-        const int32_t type = m.type[i];
-        writeElementEntry(entry, length,
-                          {m.idOf(i), static_cast<int32_t>(i + 1), type, m.ieatt1[i], m.ieatt2[i],
-                           m.isysOf(i), ELTCOR(ElementType{type})});
+        writeElementEntry(entry, length, elementHead(m, i));
         const std::size_t from = m.firstNode[i];
         const std::size_t nodes = m.firstNode[i + 1] - from;
         for (std::size_t k = 1; k <= nodes; ++k) {
@@ -335,6 +357,34 @@ void composeElementPage(int32_t page, std::span<int32_t> words) {
           if (at >= 0 && at < length) entry[at] = nodeIdOf(m, from + k - 1);
         }
       });
+}
+
+bool keptPage(int32_t type, int32_t page, KeptPage& kept) {
+  if ((type != kNodeDataset && type != kElementDataset) || !pageToCompose(type, page)) {
+    return false;
+  }
+  // The words the page layer composes the page into.
+  const int64_t size = DBFILES.slot(kDataFileSlot).pageSize;
+  if (type == kNodeDataset) {
+    const NodeStore& n = keptNodes();
+    kept = n.table.walked(page, size, n.count(), n.entryLength());
+    kept.nodes = &n;
+  } else {
+    const BuildModel& m = roadModel();
+    kept = elementPages().table.walked(page, size, m.type.size(), elementLength(m));
+  }
+  return true;
+}
+
+KeptElement keptElement(std::size_t i) {
+  const BuildModel& m = roadModel();
+  return {elementHead(m, i), elementLength(m)(i),
+          static_cast<int32_t>(m.firstNode[i + 1] - m.firstNode[i])};
+}
+
+int32_t keptElementNode(std::size_t i, int32_t k) {
+  const BuildModel& m = roadModel();
+  return nodeIdOf(m, m.firstNode[i] + static_cast<std::size_t>(k) - 1);
 }
 
 ModelInUse::ModelInUse() { elementPages().inUse = true; }

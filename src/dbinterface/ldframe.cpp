@@ -11,10 +11,12 @@
 
 #include "dbinterface/diblocks.h"
 #include "dbinterface/dimsg.h"
+#include "dbinterface/keptpages.h"
 #include "dbinterface/own/diblocks.h"
 #include "dbinterface/own/dicnt.h"
 #include "dbinterface/own/tmpstream.h"
 #include "dbinterface/tmpstream.h"
+#include "dbinterface/topent.h"
 #include "kvr7dbio.h"
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbfiles.h"
@@ -31,6 +33,8 @@ namespace kvr {
 namespace {
 
 constexpr std::string_view kProcessingName = "DILIM";
+// The numbering mode of a plain model: nodes and elements numbered as stored.
+constexpr int32_t kStoredNumbering = 1;
 
 // The page size of the data file, within what one area of LDPAGE holds.
 int32_t loaderPageSize() {
@@ -225,8 +229,13 @@ void dropSlotClaim() {
   if (DBLEVL.slotPage(2) > 0) releaseSlotPage(2);
 }
 
-EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading)
-    : ldpage_(ldpage), words_(ldpage), type_(type), reading_(reading) {
+EntryCursor::EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading, Reads reads)
+    : ldpage_(ldpage),
+      words_(ldpage),
+      type_(type),
+      reading_(reading),
+      // The sequence numbers kept are the stored ones: RECNOD and RECELM add no offset.
+      readsKept_(reads == Reads::Accessors && DBLEVL.numberingMode == kStoredNumbering) {
   int32_t first = 0;
   DSDIRF(type_, first);
   missing_ = first <= 0;
@@ -247,20 +256,40 @@ bool EntryCursor::seek(int32_t page) {
   for (;;) {
     if (page <= 0 || pagesRead_ >= pageLimit) return stop();
     ++pagesRead_;
-    const std::span<const int32_t> held =
-        reading_ == Reading::HeldInPlace ? heldPageWords(type_, page) : std::span<const int32_t>{};
-    if (!held.empty()) {
-      words_ = held;
+    KeptPage kept;
+    onKept_ = readsKept_ && keptPage(type_, page, kept);
+    int32_t lastUsed = 0;
+    int32_t next = 0;
+    if (onKept_) {
+      // Not composed: its entries are read where they are kept, as from a page read at
+      // word 1.
+      words_ = {};
       offset_ = 1;
+      keptAt_ = kept.first;
+      keptEnd_ = kept.first + kept.count;
+      keptNodes_ = kept.nodes;
+      takeKeptElement();
+      lastUsed = kept.lastUsed;
+      next = kept.next;
     } else {
-      words_ = ldpage_;
-      PGSLOT(ldpage_, page, type_, 2, offset_);
+      const std::span<const int32_t> held = reading_ == Reading::HeldInPlace
+                                                ? heldPageWords(type_, page)
+                                                : std::span<const int32_t>{};
+      if (!held.empty()) {
+        words_ = held;
+        offset_ = 1;
+      } else {
+        words_ = ldpage_;
+        PGSLOT(ldpage_, page, type_, 2, offset_);
+      }
+      lastUsed = RECW4(words_, offset_);
+      next = RECW3(words_, offset_);
     }
     // The page left was written back (if changed) as this one was read.
     if (lastReader_ && page_ > 0 && page_ != page) retireHeldPage(page_);
     page_ = page;
-    lastUsed_ = std::clamp(RECW4(words_, offset_), 0, size);
-    nextPage_ = RECW3(words_, offset_);
+    lastUsed_ = std::clamp(lastUsed, 0, size);
+    nextPage_ = next;
     q_ = offset_ + DBLEVL.pageHeaderWords;
     if (DBLEVL.pageHeaderWords + 1 <= lastUsed_) {
       atEntry_ = true;
@@ -273,7 +302,7 @@ bool EntryCursor::seek(int32_t page) {
 int32_t EntryCursor::entryLength() const {
   if (type_ == kNodeDataset) return DBLEVL.nodeEntryWords;
   if (type_ == kQuickDrawDataset) return RECW1(words_, q_);
-  return RECCLS(ElementType{RECW2(words_, q_)});
+  return RECCLS(ElementType{elementType()});
 }
 
 bool EntryCursor::next() {
@@ -284,6 +313,10 @@ bool EntryCursor::next() {
   const int64_t nextPosition = int64_t{q_} + length - offset_ + 1;
   if (nextPosition <= lastUsed_) {
     q_ += length;
+    if (onKept_) {
+      ++keptAt_;
+      takeKeptElement();
+    }
     return true;
   }
   return seek(nextPage_);
@@ -298,6 +331,7 @@ bool EntryCursor::lastOfPage() const {
 void EntryCursor::intoSlot() {
   if (!atEntry_ || words_.data() == ldpage_.data() || page_ <= 0) return;
   const int32_t from = offset_;
+  onKept_ = false;
   words_ = ldpage_;
   PGSLOT(ldpage_, page_, type_, 2, offset_);
   q_ += offset_ - from;
@@ -314,11 +348,35 @@ void EntryCursor::writeBack() {
   if (lastReader_ && page_ == page) retireHeldPage(page);
 }
 
-int32_t EntryCursor::nodeId() const { return RECW1(words_, q_); }
-int32_t EntryCursor::nodeSequence() const { return RECNOD(words_, q_); }
-int32_t EntryCursor::elementId() const { return RECW0(words_, q_); }
-int32_t EntryCursor::elementSequence() const { return RECELM(words_, q_); }
-int32_t EntryCursor::elementType() const { return RECW2(words_, q_); }
+// The words past the entries composed on a kept page are 0, as in the page composed. In
+// line, so that the accessors read only the word they answer.
+[[gnu::always_inline]] inline int32_t EntryCursor::keptWord(int32_t k) const {
+  if (keptAt_ >= keptEnd_) return 0;
+  if (keptNodes_ != nullptr) return keptNodeWord(*keptNodes_, keptAt_, k);
+  return elementEntryWord(k, keptElement_.length, keptElement_.head, keptElement_.nodes,
+                          [this](int32_t node) { return keptElementNode(keptAt_, node); });
+}
 
+// The element entry the walk stands on, where it is kept: its words are read from here.
+void EntryCursor::takeKeptElement() {
+  if (keptNodes_ == nullptr && keptAt_ < keptEnd_) keptElement_ = keptElement(keptAt_);
+}
+
+int32_t EntryCursor::entryWord(int32_t k) const {
+  return onKept_ ? keptWord(k) : RECW0(words_, static_cast<int32_t>(int64_t{q_} + k - 1));
+}
+int32_t EntryCursor::nodeId() const { return onKept_ ? keptWord(2) : RECW1(words_, q_); }
+std::array<int32_t, 3> EntryCursor::nodeWords() const {
+  if (onKept_) return {keptWord(1), keptWord(2), keptWord(3)};
+  return {RECW0(words_, q_), RECW1(words_, q_), RECW2(words_, q_)};
+}
+int32_t EntryCursor::nodeSequence() const { return onKept_ ? keptWord(3) : RECNOD(words_, q_); }
+int32_t EntryCursor::elementId() const { return onKept_ ? keptWord(1) : RECW0(words_, q_); }
+int32_t EntryCursor::elementSequence() const { return onKept_ ? keptWord(2) : RECELM(words_, q_); }
+int32_t EntryCursor::elementType() const { return onKept_ ? keptWord(3) : RECW2(words_, q_); }
+int32_t EntryCursor::elementAttribute() const { return onKept_ ? keptWord(4) : ENTW3(words_, q_); }
+int32_t EntryCursor::elementNode(int32_t k) const {
+  return onKept_ ? keptWord(topologyNodeWord(k)) : TOPNOD(words_, q_, k);
+}
 
 }  // namespace kvr

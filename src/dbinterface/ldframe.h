@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "dbinterface/dicnt.h"
+#include "dbinterface/keptpages.h"
 #include "modeldb/dbpage.h"
 #include "platform/wordat.h"
 #include "runtime/codtxt.h"  // ISLCPY
@@ -193,7 +194,14 @@ class EntryCursor {
   // a page the run holds where it is held (heldPageWords, modeldb/heldpages.h) and the
   // others into slot 2.
   enum class Reading { IntoSlot, HeldInPlace };
-  EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading = Reading::IntoSlot);
+  // What the walk reads of an entry: any word of its page (q(), words(), LDPAGE), or only
+  // the words the accessors below answer. A walk of the accessors takes the entries of a
+  // page left to be composed from what its loader kept (keptpages.h) from there, in a
+  // model of stored numbering, and has no page composed for them: on such a page words()
+  // is empty and q() the entry's word in a page read at word 1.
+  enum class Reads { Words, Accessors };
+  EntryCursor(std::span<int32_t> ldpage, int32_t type, Reading reading = Reading::IntoSlot,
+              Reads reads = Reads::Words);
 
   // The dataset is not in the directory.
   bool missing() const { return missing_; }
@@ -204,11 +212,19 @@ class EntryCursor {
   // The words the current entry is in: LDPAGE, or the page held where it is held.
   std::span<const int32_t> words() const { return words_; }
 
+  // Word K (from 1) of the current entry, as its page holds it (0 outside the page, and
+  // where the entry is kept, outside the entry).
+  int32_t entryWord(int32_t k) const;
   int32_t nodeId() const;           // word 2 of a node entry
   int32_t nodeSequence() const;     // RECNOD: with the node numbering offset
+  // Words 1 to 3 of a node entry as stored (0 past the page): the word the display build
+  // sets, the id and the sequence number without an offset.
+  std::array<int32_t, 3> nodeWords() const;
   int32_t elementId() const;        // word 1 of an element entry
   int32_t elementSequence() const;  // RECELM: with the element numbering offset
   int32_t elementType() const;      // word 3 of an element entry
+  int32_t elementAttribute() const;      // ENTW3: word 4 of an element entry, its IEATT1
+  int32_t elementNode(int32_t k) const;  // TOPNOD: node K of an element entry
 
   // Moves to the next entry; false (and no entry) when there is none.
   bool next();
@@ -234,10 +250,20 @@ class EntryCursor {
   bool stop();
   int32_t entryLength() const;
 
+  // Word K of the current entry where it is kept.
+  int32_t keptWord(int32_t k) const;
+  void takeKeptElement();
+
   std::span<int32_t> ldpage_;
   std::span<const int32_t> words_;  // LDPAGE, or the page held that the walk stands on
   int32_t type_;
   Reading reading_;
+  bool readsKept_ = false;  // the pages left to compose are read where kept
+  bool onKept_ = false;     // the page stood on is: entries keptAt_ .. keptEnd_ - 1
+  std::size_t keptAt_ = 0;
+  std::size_t keptEnd_ = 0;
+  const KeptNodes* keptNodes_ = nullptr;  // of a node page kept
+  KeptElement keptElement_;               // of an element page kept: entry keptAt_
   bool missing_ = false;
   bool atEntry_ = false;
   int32_t offset_ = 0;    // first word of slot 2

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "dbinterface/topent.h"
 #include "runtime/machcn.h"
 
 namespace kvr {
@@ -16,12 +15,11 @@ NodeMatch findNode(EntryCursor& cursor, int32_t id) {
   return cursor.nodeId() == id ? NodeMatch::kFound : NodeMatch::kPassed;
 }
 
-bool findElement(EntryCursor& cursor, std::span<const int32_t> page, int32_t id,
-                 int32_t typeFilter, int32_t attributeFilter) {
+bool findElement(EntryCursor& cursor, int32_t id, int32_t typeFilter, int32_t attributeFilter) {
   for (; cursor.atEntry(); cursor.next()) {
     if (cursor.elementId() != id) continue;
     if (typeFilter > 0 && cursor.elementType() != typeFilter) continue;
-    if (attributeFilter > 0 && ENTW3(page, cursor.q()) != attributeFilter) continue;
+    if (attributeFilter > 0 && cursor.elementAttribute() != attributeFilter) continue;
     return true;
   }
   return false;

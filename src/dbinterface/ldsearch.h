@@ -32,10 +32,9 @@ enum class NodeMatch {
 // the following node.
 NodeMatch findNode(EntryCursor& cursor, int32_t id);
 
-// Moves CURSOR (walking in PAGE) forward to the element entry with ID whose type equals
-// TYPEFILTER and whose IEATT1 equals ATTRIBUTEFILTER (a filter of 0 or below matches
-// anything); false when there is none from the cursor on.
-bool findElement(EntryCursor& cursor, std::span<const int32_t> page, int32_t id,
-                 int32_t typeFilter, int32_t attributeFilter);
+// Moves CURSOR forward to the element entry with ID whose type equals TYPEFILTER and whose
+// IEATT1 equals ATTRIBUTEFILTER (a filter of 0 or below matches anything); false when
+// there is none from the cursor on. Both read only the cursor's accessors.
+bool findElement(EntryCursor& cursor, int32_t id, int32_t typeFilter, int32_t attributeFilter);
 
 }  // namespace kvr

@@ -48,7 +48,9 @@ void ModelNodeIds::load(std::span<int32_t> ldpage) {
   std::vector<int32_t> ids;
   ids.reserve(static_cast<std::size_t>(gDicnt.nodeCount));
   dropSlotClaim();
-  EntryCursor cursor(ldpage, kNodeDataset);
+  // Only the ids are read: the pages left to compose are not composed for them.
+  EntryCursor cursor(ldpage, kNodeDataset, EntryCursor::Reading::IntoSlot,
+                     EntryCursor::Reads::Accessors);
   for (; cursor.atEntry(); cursor.next()) ids.push_back(cursor.nodeId());
   const bool missing = cursor.missing();
   dropSlotClaim();

@@ -53,6 +53,33 @@ inline void writeElementEntry(int32_t* entry, int32_t length, const ElementEntry
   entry[6] = head.corners + 1;
 }
 
+// Word K (from 1) of the element entry of LENGTH words that writeElementEntry lays out
+// from HEAD, its NODES nodes stored after it (NODEOF(k) the id of node k): what the page
+// holds there, read without laying the entry out; 0 past the entry.
+template <class NodeOf>
+int32_t elementEntryWord(int32_t k, int32_t length, const ElementEntryHead& head, int32_t nodes,
+                         NodeOf nodeOf) {
+  // The words before the nodes (node 1 stands after them in either layout).
+  switch (k) {
+    case 1: return head.id;
+    case 2: return head.sequence;
+    case 3: return head.type;
+    case 4: return head.ieatt1;
+    case 5: return head.ieatt2;
+    case 6: return head.isys;
+    case 7: return head.corners + 1;
+    default: break;
+  }
+  if (k < 1 || k > length) return 0;
+  // Node n stands at topologyNodeWord(n), one step of words after node n - 1.
+  const int32_t before = topologyNodeWord(0);
+  const int32_t step = topologyNodeWord(1) - before;
+  if (step > 0 && k > before && (k - before) % step == 0 && (k - before) / step <= nodes) {
+    return nodeOf((k - before) / step);
+  }
+  return 0;
+}
+
 // The words of a node entry before its coordinates.
 struct NodeEntryHead {
   int32_t id = 0;
@@ -70,6 +97,22 @@ inline void writeNodeEntry(int32_t* entry, const NodeEntryHead& head,
   entry[2] = head.sequence;
   entry[3] = head.isys;
   std::copy(coords.begin(), coords.end(), entry + 4);
+}
+
+// Word K (from 1) of the node entry that writeNodeEntry lays out from HEAD and COORDS: what
+// the page holds there, read without laying the entry out; 0 past the coordinates.
+inline int32_t nodeEntryWord(int32_t k, const NodeEntryHead& head,
+                             std::span<const int32_t> coords) {
+  switch (k) {
+    case 2: return head.id;
+    case 3: return head.sequence;
+    case 4: return head.isys;
+    default: {
+      const int64_t c = int64_t{k} - 5;
+      const bool coordinate = c >= 0 && c < static_cast<int64_t>(coords.size());
+      return coordinate ? coords[static_cast<std::size_t>(c)] : 0;
+    }
+  }
 }
 
 }  // namespace kvr

@@ -887,6 +887,18 @@ int64_t pagesToCompose(int32_t cls) {
                        [cls](const auto& c) { return c.second.cls == cls; });
 }
 
+bool pageToCompose(int32_t cls, int32_t page) {
+  HeldPages& h = held();
+  if (h.composable.empty() || !h.active() || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) {
+    return false;
+  }
+  // As a read finds it: a read of another file, or at another page size, composes nothing.
+  const DbFileSlot& slot = gDbFiles.slot(kDataFileSlot);
+  if (slot.unit < 0 || h.unit != slot.unit || h.size != slot.pageSize || !sameFile()) return false;
+  const auto found = h.composable.find(page);
+  return found != h.composable.end() && found->second.cls == cls && h.composerOf(cls) != nullptr;
+}
+
 void writeComposedPages(int32_t cls) {
   if (pagesToCompose(cls) == 0) return;
   // Another file (the one composed for was closed, and its pages written then): nothing

@@ -190,6 +190,10 @@ bool composePages(int32_t cls, PageComposer composer, std::function<void()> rele
 bool composeLater(int32_t page, int32_t cls = 0);
 // The pages named of class CLS (0: of every class), for the road and the tests.
 int64_t pagesToCompose(int32_t cls = 0);
+// Page PAGE of class CLS of the data file open now is one to compose: a PAGRD of it would
+// be answered by the composer of its class, with nothing read. A reader that can take what
+// it reads from where the composer composes it need not have the page composed.
+bool pageToCompose(int32_t cls, int32_t page);
 // Every page left to compose of class CLS (0: of every class) is composed and written, an
 // ordinary page from then on; its composer is released.
 void writeComposedPages(int32_t cls = 0);

@@ -14,6 +14,7 @@
 #include "dbinterface/own/dicnt.h"
 #include "loaderfixture.h"
 #include "modeldb/arrreg.h"
+#include "modeldb/heldpages.h"
 #include "modeldb/own/dblevl.h"
 #include "testsupport.h"
 
@@ -153,24 +154,34 @@ TEST_F(BoundaryLoader, LocalSystemsKeepTheirRealsBitForBit) {
 }
 
 // Three nodes: 3 x 3 + 3 + 5 = 17 words where entries carry no coordinates, 3 x 3 + 12 + 5
-// = 26 where each group also has the node's x, y, z from the coordinate array.
+// = 26 where each group also has the node's x, y, z from the coordinate array. The same
+// where the run holds its pages, the nodes' pages left to be composed from the nodes kept
+// (the coordinate array then filled from there).
 TEST_F(BoundaryLoader, MpcEntriesFollowTheRecordLayout) {
-  for (int32_t layout : {5006, 5001}) {
-    createDatabase("mpc" + std::to_string(layout));
-    gDbLevl.recordLayout = layout;
-    loadNodes({1, 2, 3, 4, 5});
-    beginDataset(42);
-    mpc(77, 12, 2, 1, {2, 4, 5});
-    endDataset();
-    ASSERT_EQ(load(DIPMC), 0) << layout;
-    std::vector<int32_t> want = {layout == 5001 ? 26 : 17, 77, 12, 2, 1};
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t id = std::array{2, 4, 5}[static_cast<std::size_t>(i)];
-      want.insert(want.end(), {id, id, 10 * (i + 1), bits(0.5f + float(i))});
-      if (layout == 5001) want.insert(want.end(), {bits(float(id)), bits(float(2 * id)), bits(float(3 * id))});
+  for (const bool holding : {false, true}) {
+    for (int32_t layout : {5006, 5001}) {
+      SCOPED_TRACE(testing::Message() << "layout " << layout << (holding ? ", holding" : ""));
+      createDatabase("mpc" + std::to_string(layout) + (holding ? "h" : ""));
+      gDbLevl.recordLayout = layout;
+      if (holding) holdRoadPages();
+      loadNodes({1, 2, 3, 4, 5});
+      EXPECT_EQ(pagesToCompose(kNodeDataset) > 0, holding);
+      beginDataset(42);
+      mpc(77, 12, 2, 1, {2, 4, 5});
+      endDataset();
+      ASSERT_EQ(load(DIPMC), 0);
+      std::vector<int32_t> want = {layout == 5001 ? 26 : 17, 77, 12, 2, 1};
+      for (int32_t i = 0; i < 3; ++i) {
+        const int32_t id = std::array{2, 4, 5}[static_cast<std::size_t>(i)];
+        want.insert(want.end(), {id, id, 10 * (i + 1), bits(0.5f + float(i))});
+        if (layout == 5001) {
+          want.insert(want.end(), {bits(float(id)), bits(float(2 * id)), bits(float(3 * id))});
+        }
+      }
+      want.push_back(0);
+      EXPECT_EQ(entries(42, static_cast<int32_t>(want.size())), want);
+      if (holding) endHeldPages(false);
     }
-    want.push_back(0);
-    EXPECT_EQ(entries(42, static_cast<int32_t>(want.size())), want) << layout;
   }
 }
 
