@@ -299,7 +299,8 @@ bool EntryCursor::seek(int32_t page) {
   }
 }
 
-int32_t EntryCursor::entryLength() const {
+// In line: a walk steps over every entry through it.
+[[gnu::always_inline]] inline int32_t EntryCursor::entryLength() const {
   if (type_ == kNodeDataset) return DBLEVL.nodeEntryWords;
   if (type_ == kQuickDrawDataset) return RECW1(words_, q_);
   return RECCLS(ElementType{elementType()});
@@ -349,7 +350,7 @@ void EntryCursor::writeBack() {
 }
 
 // The words past the entries composed on a kept page are 0, as in the page composed. In
-// line, so that the accessors read only the word they answer.
+// line, so that a copy for a word reads only that word.
 [[gnu::always_inline]] inline int32_t EntryCursor::keptWord(int32_t k) const {
   if (keptAt_ >= keptEnd_) return 0;
   if (keptNodes_ != nullptr) return keptNodeWord(*keptNodes_, keptAt_, k);
@@ -357,24 +358,27 @@ void EntryCursor::writeBack() {
                           [this](int32_t node) { return keptElementNode(keptAt_, node); });
 }
 
+template <int32_t K>
+int32_t EntryCursor::keptWordOf() const {
+  return keptWord(K);
+}
+template int32_t EntryCursor::keptWordOf<1>() const;
+template int32_t EntryCursor::keptWordOf<2>() const;
+template int32_t EntryCursor::keptWordOf<3>() const;
+template int32_t EntryCursor::keptWordOf<4>() const;
+
 // The element entry the walk stands on, where it is kept: its words are read from here.
 void EntryCursor::takeKeptElement() {
   if (keptNodes_ == nullptr && keptAt_ < keptEnd_) keptElement_ = keptElement(keptAt_);
 }
 
-int32_t EntryCursor::entryWord(int32_t k) const {
-  return onKept_ ? keptWord(k) : RECW0(words_, static_cast<int32_t>(int64_t{q_} + k - 1));
-}
-int32_t EntryCursor::nodeId() const { return onKept_ ? keptWord(2) : RECW1(words_, q_); }
+int32_t EntryCursor::entryWord(int32_t k) const { return onKept_ ? keptWord(k) : pageWord(k); }
 std::array<int32_t, 3> EntryCursor::nodeWords() const {
   if (onKept_) return {keptWord(1), keptWord(2), keptWord(3)};
-  return {RECW0(words_, q_), RECW1(words_, q_), RECW2(words_, q_)};
+  return {pageWord(1), pageWord(2), pageWord(3)};
 }
 int32_t EntryCursor::nodeSequence() const { return onKept_ ? keptWord(3) : RECNOD(words_, q_); }
-int32_t EntryCursor::elementId() const { return onKept_ ? keptWord(1) : RECW0(words_, q_); }
 int32_t EntryCursor::elementSequence() const { return onKept_ ? keptWord(2) : RECELM(words_, q_); }
-int32_t EntryCursor::elementType() const { return onKept_ ? keptWord(3) : RECW2(words_, q_); }
-int32_t EntryCursor::elementAttribute() const { return onKept_ ? keptWord(4) : ENTW3(words_, q_); }
 int32_t EntryCursor::elementNode(int32_t k) const {
   return onKept_ ? keptWord(topologyNodeWord(k)) : TOPNOD(words_, q_, k);
 }

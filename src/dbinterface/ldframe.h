@@ -34,6 +34,7 @@
 #include "dbinterface/dicnt.h"
 #include "dbinterface/keptpages.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/recwords.h"
 #include "platform/wordat.h"
 #include "runtime/codtxt.h"  // ISLCPY
 #include "runtime/setget.h"
@@ -215,15 +216,18 @@ class EntryCursor {
   // Word K (from 1) of the current entry, as its page holds it (0 outside the page, and
   // where the entry is kept, outside the entry).
   int32_t entryWord(int32_t k) const;
-  int32_t nodeId() const;           // word 2 of a node entry
-  int32_t nodeSequence() const;     // RECNOD: with the node numbering offset
+  // The ids, types and attributes are read in line: a walk that searches reads them once
+  // an entry.
+  int32_t nodeId() const { return onKept_ ? keptWordOf<2>() : pageWord(2); }  // word 2
+  int32_t nodeSequence() const;  // RECNOD: with the node numbering offset
   // Words 1 to 3 of a node entry as stored (0 past the page): the word the display build
   // sets, the id and the sequence number without an offset.
   std::array<int32_t, 3> nodeWords() const;
-  int32_t elementId() const;        // word 1 of an element entry
+  // Words 1, 3 and 4 of an element entry: its id, its type and its IEATT1.
+  int32_t elementId() const { return onKept_ ? keptWordOf<1>() : pageWord(1); }
+  int32_t elementType() const { return onKept_ ? keptWordOf<3>() : pageWord(3); }
+  int32_t elementAttribute() const { return onKept_ ? keptWordOf<4>() : pageWord(4); }
   int32_t elementSequence() const;  // RECELM: with the element numbering offset
-  int32_t elementType() const;      // word 3 of an element entry
-  int32_t elementAttribute() const;      // ENTW3: word 4 of an element entry, its IEATT1
   int32_t elementNode(int32_t k) const;  // TOPNOD: node K of an element entry
 
   // Moves to the next entry; false (and no entry) when there is none.
@@ -250,8 +254,12 @@ class EntryCursor {
   bool stop();
   int32_t entryLength() const;
 
-  // Word K of the current entry where it is kept.
+  // Word K of the current entry where it is kept (keptWordOf: out of line, a copy for each
+  // word the accessors above read), and where its page holds it.
   int32_t keptWord(int32_t k) const;
+  template <int32_t K>
+  int32_t keptWordOf() const;
+  int32_t pageWord(int32_t k) const { return recordWord(words_, int64_t{q_} + k - 1); }
   void takeKeptElement();
 
   std::span<int32_t> ldpage_;

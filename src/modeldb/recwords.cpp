@@ -16,10 +16,6 @@ bool inside(std::span<const int32_t> buffer, int64_t k) {
   return k >= 1 && k <= static_cast<int64_t>(buffer.size());
 }
 
-int32_t wordAt(std::span<const int32_t> buffer, int64_t k) {
-  return inside(buffer, k) ? buffer[static_cast<size_t>(k - 1)] : 0;
-}
-
 void setWord(std::span<int32_t> buffer, int64_t k, int32_t value) {
   if (inside(buffer, k)) buffer[static_cast<size_t>(k - 1)] = value;
 }
@@ -32,11 +28,19 @@ int32_t offsetNumber(int32_t stored, int32_t offset) {
 
 }  // namespace
 
-int32_t RECW0(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer, q); }
-int32_t RECW1(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer, int64_t{q} + 1); }
-int32_t RECW2(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer, int64_t{q} + 2); }
-int32_t RECW3(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer, int64_t{q} + 3); }
-int32_t RECW4(std::span<const int32_t> buffer, int32_t q) { return wordAt(buffer, int64_t{q} + 4); }
+int32_t RECW0(std::span<const int32_t> buffer, int32_t q) { return recordWord(buffer, q); }
+int32_t RECW1(std::span<const int32_t> buffer, int32_t q) {
+  return recordWord(buffer, int64_t{q} + 1);
+}
+int32_t RECW2(std::span<const int32_t> buffer, int32_t q) {
+  return recordWord(buffer, int64_t{q} + 2);
+}
+int32_t RECW3(std::span<const int32_t> buffer, int32_t q) {
+  return recordWord(buffer, int64_t{q} + 3);
+}
+int32_t RECW4(std::span<const int32_t> buffer, int32_t q) {
+  return recordWord(buffer, int64_t{q} + 4);
+}
 
 int32_t RECELM(std::span<const int32_t> buffer, int32_t q) {
   return offsetNumber(RECW1(buffer, q), gDbLevl.elementOffset);

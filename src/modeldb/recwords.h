@@ -6,10 +6,18 @@
 // A word outside the buffer reads as 0 and is never written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace kvr {
+
+// Word K of BUFFER, counted from 1 (0 outside the buffer). In line: the walks over the
+// entries of a dataset read their words through it once an entry.
+inline int32_t recordWord(std::span<const int32_t> buffer, int64_t k) {
+  if (k < 1 || k > static_cast<int64_t>(buffer.size())) return 0;
+  return buffer[static_cast<std::size_t>(k - 1)];
+}
 
 // Word Q, Q + 1, Q + 2, Q + 3 and Q + 4 of BUFFER.
 int32_t RECW0(std::span<const int32_t> buffer, int32_t q);
