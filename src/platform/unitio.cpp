@@ -1136,19 +1136,21 @@ int32_t FileLock::take(int32_t unit) {
 void FileLock::release() {
   if (!held()) return;
   std::erase(heldLocks(), this);
-  const bool recordLock = lockFile_.empty();
-  if (!recordLock) {
-    releaseLockFile(lockFile_);
-    lockFile_.clear();
-  }
-  if (fd_ < 0) return;
-  if (!recordLock) {
+  if (!lockFile_.empty()) {
+    // The claim goes before the lock file, as it was taken after it: a writer of this host
+    // holds the claim only while it holds its lock file. Let go the other way round, a
+    // writer that had looked and was letting go still held the claim with its lock file
+    // gone: another could take the lock file, find the claim held and let go, while the
+    // first, asking again for real, found that lock file held: both turned away.
     if (claim_ >= 0) ::close(claim_);
     claim_ = -1;
-    ::close(fd_);
+    releaseLockFile(lockFile_);
+    lockFile_.clear();
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     return;
   }
+  if (fd_ < 0) return;
   // Unlocked before the close: the unit's own descriptor may share the open file
   // description, which would otherwise keep the lock.
   struct flock unlock {};

@@ -237,8 +237,9 @@ int64_t directReadBytes();
 // such locks to its server. Where the file system refuses such locks, a lock file beside
 // the file stands for it (lockfile.h), named from the file's resolved path, with the
 // claim of this host on the file, which keeps out a writer of this host that reaches it
-// by another name; it goes with release() or the object, and a process that ends without
-// either leaves the lock file to be taken over.
+// by another name (taken after the lock file and let go before it); it goes with release()
+// or the object, and a process that ends without either leaves the lock file to be taken
+// over.
 class FileLock {
  public:
   FileLock() = default;
