@@ -622,7 +622,6 @@ void BLDNX2(std::span<int32_t> ldpage, const BuildModel& held, int32_t& status) 
   // those the walk sets). With the coordinates held as a named array, no later step of
   // the build reads the nodes: each page is written as the walk leaves it, and its memory
   // serves the pages the later steps write.
-  constexpr int32_t kStoredNumbering = 1;
   std::optional<ArrayRun> coordinates;
   if (roadRecords(kNodeCoordinateHandle) == 0 && DBLEVL.numberingMode == kStoredNumbering) {
     coordinates.emplace(kNodeCoordinateHandle, 3, ArrayRun::kRealRecords);

@@ -67,7 +67,6 @@ constexpr int32_t kBuildFailed = 223;
 constexpr int32_t kEntered = 2;  // coordinates and topology states
 
 constexpr int32_t kSummaryLoadCaseWord = 47;
-constexpr int32_t kStoredNumbering = 1;
 // Room for the work record of the largest element and its face keys (ELMXYZ, FACLST).
 constexpr std::size_t kFaceTestWork = 256;
 

@@ -42,7 +42,6 @@ constexpr std::string_view kElementLoader = "DIPER ";
 constexpr std::string_view kInvalidNode = "INVALID NODE FOUND, RESULTS DATA WILL BE IGNORED";
 
 constexpr int32_t kValuesClass = 100;
-constexpr int32_t kStoredNumbering = 1;
 // The opcode of a model header that appends to an existing model.
 constexpr int32_t kAppendOpcode = 2;
 

@@ -22,7 +22,7 @@ void putWord(std::span<int32_t> buffer, int64_t k, int32_t v) {
 
 bool longLayout() { return DBLEVL.recordLayout == kLongEntryLayout; }
 int64_t realWords() { return MACHCN.word(kMachWordsPerReal); }
-bool offsetsApply() { return DBLEVL.numberingMode != 1; }
+bool offsetsApply() { return DBLEVL.numberingMode != kStoredNumbering; }
 
 int32_t plusNodeOffset(int32_t v) { return offsetsApply() ? v + DBLEVL.nodeOffset : v; }
 int32_t plusElementOffset(int32_t key) {

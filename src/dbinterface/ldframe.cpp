@@ -33,8 +33,6 @@ namespace kvr {
 namespace {
 
 constexpr std::string_view kProcessingName = "DILIM";
-// The numbering mode of a plain model: nodes and elements numbered as stored.
-constexpr int32_t kStoredNumbering = 1;
 
 // The page size of the data file, within what one area of LDPAGE holds.
 int32_t loaderPageSize() {

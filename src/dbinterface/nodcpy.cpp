@@ -17,7 +17,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kStoredNumbering = 1;
 constexpr int32_t kEntryWordsRead = 7;
 
 // Puts the nodes of the open database from record K + 1 on; K counts them.

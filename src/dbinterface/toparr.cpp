@@ -24,7 +24,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kStoredNumbering = 1;
 constexpr int32_t kWorkRecordWords = kWorkRecordHead + 2 * kMaxElementNodes;
 
 // The counters of the copy: elements copied (c), words of work records (f) and face keys

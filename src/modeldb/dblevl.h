@@ -43,6 +43,9 @@
 
 namespace kvr {
 
+// The numbering mode in which stored node and element numbers are used as they are.
+inline constexpr int32_t kStoredNumbering = 1;
+
 struct DbLevl {
   static constexpr int32_t kBufferSlots = 2;
   static constexpr int32_t kCaseNameCodes = 6;
@@ -69,7 +72,7 @@ struct DbLevl {
   int32_t hostPageSize = 0;      // data page size asked for by the host
   int32_t userLevelOpen = 0;     // 1 once the user level is found or made
   int32_t projectLevelOpen = 0;  // 1 once the project level is found or made
-  int32_t numberingMode = 0;     // 1: stored node and element numbers used as they are
+  int32_t numberingMode = 0;     // kStoredNumbering: stored numbers used as they are
   int32_t nodeOffset = 0;        // added to stored node sequence numbers
   int32_t elementOffset = 0;     // added to stored element sequence numbers
   int32_t pageHeaderWords = 0;   // H: words of a loader page before its first entry

@@ -9,8 +9,6 @@ namespace kvr {
 namespace {
 
 constexpr int32_t kTextCodes = 8;
-// Numbering mode in which stored node and element numbers are used as they are.
-constexpr int32_t kStoredNumbers = 1;
 
 bool inside(std::span<const int32_t> buffer, int64_t k) {
   return k >= 1 && k <= static_cast<int64_t>(buffer.size());
@@ -22,7 +20,7 @@ void setWord(std::span<int32_t> buffer, int64_t k, int32_t value) {
 
 // The stored number plus OFFSET, wrapping as the 32-bit words of the system do.
 int32_t offsetNumber(int32_t stored, int32_t offset) {
-  if (gDbLevl.numberingMode == kStoredNumbers) return stored;
+  if (gDbLevl.numberingMode == kStoredNumbering) return stored;
   return static_cast<int32_t>(static_cast<uint32_t>(stored) + static_cast<uint32_t>(offset));
 }
 
