@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "kvr7dbio.h"
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
@@ -68,6 +69,12 @@ struct DatabaseHold {
   int openLock = 0;
   std::string refusal;        // why the last open or create could not have the lock
   int32_t takenOverFrom = 0;  // the writer whose word the last open took over
+  int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
+  // Another writer took the open database's lock over while this process held it: what
+  // word 18 named then (0 when the word still named this process). Nothing more is
+  // written to it.
+  bool lockLost = false;
+  int32_t lostTo = 0;
   bool created = false;       // the open database's files were made by this run
   KeptHold kept;
   PendingLoadCases pending;
@@ -125,6 +132,7 @@ void checkDatabaseHold() {
   if (h.kept.active) KVR_HOLD_CHECK(h.kept.lock == 1 - h.openLock && h.kept.database.known());
   KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);
   KVR_HOLD_CHECK(!h.created || h.holding());
+  KVR_HOLD_CHECK(!h.lockLost || h.holding());
   // Load cases wait only where this process holds the lock: the open database or the one
   // kept.
   if (!h.pending.places.empty()) {
@@ -282,6 +290,48 @@ std::string standingWithoutMarks() {
          " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
 }
 
+// True once another writer took over the lock of the open database, which this process
+// holds: word 18 on the disk names another process (or none: that writer ended since), or
+// the mark on the file is no longer this process's. Asked at every close, before anything
+// is written: the pages held, the data file's page 1, index page 1 and the list would go
+// over what that writer wrote. A page 1 that cannot be read says nothing: the close's own
+// writes meet the failure.
+bool lockLost() {
+  DatabaseHold& h = hold();
+  if (h.lockLost) return true;
+  IndexPage page{};
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
+    return false;
+  }
+  const int32_t word = page[kLockWord - 1];
+  if (word == os::processId() && writeLock().stillOwn()) return false;
+  h.lockLost = true;
+  h.lostTo = word == os::processId() ? 0 : word;
+  return true;
+}
+
+// The line of a run whose lock another writer took over: nothing of it is listed.
+std::string lockLostLine() {
+  const DatabaseHold& h = hold();
+  const PendingLoadCases& pending = h.pending;
+  std::string names;
+  if (pending.here()) {
+    for (const std::string& name : pending.names) names += (names.empty() ? "" : ", ") + name;
+  }
+  const std::string by =
+      h.lostTo > 0 ? "process " + std::to_string(h.lostTo) : std::string("another process");
+  std::string line = "DBCLOS: the write lock of " +
+                     io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) + " was taken over by " +
+                     by + " while this run wrote it: nothing more is written";
+  if (!names.empty()) {
+    const bool one = names.find(',') == std::string::npos;
+    line += "; its " + loadCasesNamed(names) + (one ? " is" : " are") +
+            " not listed: sent again once that writer has ended, " + (one ? "it is" : "they are") +
+            " stored";
+  }
+  return line;
+}
+
 // What the commit does with the load cases this process added to the open database.
 enum class Listing {
   List,              // lists them (DBCLOS, a pass with none waiting)
@@ -373,6 +423,8 @@ void letGoOfOpenPlace(HoldState end) noexcept {
   }
   h.takenOverFrom = 0;
   h.created = false;
+  h.lockLost = false;
+  h.lostTo = 0;
   try {
     if (h.pending.here()) forgetLoadCasesOf(h.pending.database);
   } catch (...) {
@@ -413,6 +465,20 @@ void releaseOwnLock(Listing listing, bool atExit) {
   int32_t held = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (indexFileOpen() && io::unitIsOpen(unit)) DBLOCK(kLockQuery, held);
+  if (held == kHeld && lockLost()) {
+    // Another writer's now: nothing of this run is written, nor its word cleared.
+    dropHeldPagesUnwritten();
+    gDbFiles.slot(kDataFileSlot).headerBehind = false;
+    gDbFiles.slot(kIndexFileSlot).headerBehind = false;
+    if (atExit) {
+      std::fprintf(stderr, " *** %s\n", lockLostLine().c_str());
+      std::fflush(stderr);
+    }
+    DBLOCK(kLockForget, held);
+    writeLock().release();
+    letGoOfOpenPlace(HoldState::Abandoned);
+    return;
+  }
   if (held == kHeld && !commitSteps(listing).empty()) {
     leaveLockAfterFailure(atExit);
     return;
@@ -493,8 +559,6 @@ struct Closing {
 // cannot be written stops here, naming it, as its write would have), and the database
 // closing.
 Closing beginClose() {
-  writeDataHeaderWords();
-  flushHeldPages();
   Closing closing;
   if (indexFileOpen()) {
     closing.database = io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit);
@@ -502,12 +566,24 @@ Closing beginClose() {
     DBLOCK(kLockQuery, held);
     closing.held = held == kHeld;
   }
+  if (closing.held && lockLost()) {
+    dropHeldPagesUnwritten();
+    gDbFiles.slot(kDataFileSlot).headerBehind = false;
+    gDbFiles.slot(kIndexFileSlot).headerBehind = false;
+    return closing;
+  }
+  writeDataHeaderWords();
+  flushHeldPages();
   return closing;
 }
 
 // The commit of the database closing, which this process holds: index page 1's words, then
 // the commit's steps; the first that fails stops with 299, its line naming what stands.
 void commitClosing() {
+  if (hold().lockLost) {
+    noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine());
+    processStop(1, true);
+  }
   PGSAVE(kIndexHeaderClass);
   const std::string failure = commitSteps(Listing::List);
   if (!failure.empty()) {
@@ -530,6 +606,8 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
   writeLock().release();
   if (!kept) h.state = closing.held ? end : HoldState::Released;
   h.takenOverFrom = 0;
+  h.lockLost = false;
+  h.lostTo = 0;
   closeHeldPages(true);
   FILCLS(kDataFile);
   if (kept) {
@@ -563,7 +641,7 @@ void passDatabase() {
   const Closing closing = beginClose();
   // Made visible at every pass, the load cases of an append onto an assembly would each be
   // listed at its own dataset, and another writer could take the list's end.
-  const bool keep = closing.held && loadCasesPendingIn(closing.database);
+  const bool keep = closing.held && !hold().lockLost && loadCasesPendingIn(closing.database);
   if (keep) {
     PGSAVE(kIndexHeaderClass);
     keepHold(closing.database, gDbFiles.slot(kIndexFileSlot).unit);
@@ -581,18 +659,75 @@ void DBCLOS() {
 
 namespace {
 
-// True when a lock file stands for the lock just won and the lock word names another
-// process of this host that has the index file open: a writer that reached the model by
-// a name in another directory (a hard link), whose lock file is not this one. One whose
-// descriptors cannot be seen (another user's) is taken to write it too. The word of a
-// process that is gone, or that runs without the file open (its id given to another
-// process since, or a process of another machine), is taken over as before.
-bool liveWriterByAnotherName() {
-  if (!writeLock().byLockFile()) return false;
+// What word 18 tells an open that won the lock by a lock file: HELD, the word free or
+// one to take over; BUSY, a writer of this machine has the file open (WRITER); REFUSED,
+// nothing can tell whether the word's writer still writes (REFUSAL: why, and the step that
+// lets the next writer in).
+struct WordVerdict {
+  HoldState state = HoldState::Held;
+  int32_t writer = 0;
+  std::string refusal;
+};
+
+// The refusal of a word whose writer cannot be told to be gone, for REASON.
+WordVerdict wordInDoubt(int32_t word, const std::string& reason) {
+  return {HoldState::Refused, 0,
+          "word 18 of index page 1 of " + io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
+              " names process " + std::to_string(word) + ", " + reason +
+              ": when no writer of the model runs, open the model once as root from the "
+              "machine itself, outside any container, which sees every process's open files "
+              "and takes the word over"};
+}
+
+// Judges word 18 where a lock file stands for the lock just won: a writer that reached
+// the model by another name (a hard link in another directory, a bind mount of the files)
+// from another namespace holds a lock file of its own, and the word may be all it left
+// here. The open is BUSY where the word's process has the file open (a writer of a
+// release without marks), or, where the file system keeps no marks, where a process that
+// sees every process of the machine finds another with the file open for writing. The
+// word is taken over where its writer certainly no longer writes:
+//   - this process holds the mark on the file, which every writer of this library holds;
+//   - no other process of the machine has the file open for writing, every process seen;
+//   - in the machine's first PID namespace, the word's process is gone, or its id was
+//     given again after the file's last write.
+// Anything else is REFUSED, where the file system keeps no marks: an id judged in a
+// container's PID namespace, or a process that runs since before the last write without
+// the file open (the id may be a container's writer's) or whose open files cannot be seen
+// (another user's).
+WordVerdict judgeLockWord() {
+  io::FileLock& lock = writeLock();
+  if (!lock.byLockFile()) return {};
   const int32_t word = lockWordOnDisk();
-  if (word <= 0 || word == os::processId()) return false;
-  const io::FileWriter writer = writeLock().writerOf(word);
-  return writer == io::FileWriter::Holds || writer == io::FileWriter::Unknown;
+  const int32_t self = os::processId();
+  const io::FileWriter named =
+      word > 0 && word != self ? lock.writerOf(word) : io::FileWriter::Gone;
+  if (named == io::FileWriter::Holds) return {HoldState::Busy, word, {}};
+  if (lock.marked()) return {};
+  // Asked also of a word still 0: a writer that has just won its own lock file may not
+  // have written it yet.
+  const int32_t writer = lock.writerOnMachine();
+  if (writer > 0) return {HoldState::Busy, writer, {}};
+  if (writer == 0 || word <= 0) return {};
+  const bool firstNamespace = io::inFirstPidNamespace();
+  const std::string inContainer =
+      "which cannot be told from this PID namespace (a container's) to have ended, and this "
+      "file system keeps no marks";
+  if (word == self) return firstNamespace ? WordVerdict{} : wordInDoubt(word, inContainer);
+  switch (named) {
+    case io::FileWriter::Gone:
+    case io::FileWriter::Reused:
+      return firstNamespace ? WordVerdict{} : wordInDoubt(word, inContainer);
+    case io::FileWriter::NotOpen:
+      return wordInDoubt(word,
+                         "a process that runs since before the model was last written without "
+                         "its file open, so the word may be a container's writer's");
+    case io::FileWriter::Holds:
+    case io::FileWriter::Unknown:
+      break;
+  }
+  return wordInDoubt(word,
+                     "a process of another user that runs since before the model was last "
+                     "written, whose open files cannot be seen by this user");
 }
 
 // The kept database's hold, its own file open again: PASSED -> TAKEN BACK, its lock the
@@ -623,15 +758,21 @@ void askWriteLock() {
     return;
   }
   h.file = io::unitFileName(unit);
+  h.busyWriter = 0;
   const int32_t taken = writeLock().take(unit);
   h.state = taken == io::kIosOk       ? HoldState::Held
             : taken == io::kIosLocked ? HoldState::Busy
                                       : HoldState::Refused;
-  if (h.state == HoldState::Held && liveWriterByAnotherName()) {
-    writeLock().release();
-    h.state = HoldState::Busy;
-  }
   h.refusal = h.state == HoldState::Refused ? writeLock().refusal() : std::string();
+  if (h.state == HoldState::Held) {
+    WordVerdict verdict = judgeLockWord();
+    if (verdict.state != HoldState::Held) {
+      writeLock().release();
+      h.state = verdict.state;
+      h.busyWriter = verdict.writer;
+      h.refusal = std::move(verdict.refusal);
+    }
+  }
   if (h.state == HoldState::Refused && h.refusal.empty()) {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
@@ -664,6 +805,7 @@ int32_t lockWordOnDisk() {
 
 int32_t busyHolder(int32_t word) {
   if (writeLock().holder() > 0) return writeLock().holder();
+  if (hold().busyWriter > 0) return hold().busyWriter;
   constexpr int kTries = 50;
   const auto pause = std::chrono::milliseconds(1);
   for (int k = 0; k < kTries && (word == 0 || word == os::processId()); ++k) {

@@ -952,6 +952,12 @@ bool endHeldPages(bool quiet) {
   return written;
 }
 
+void dropHeldPagesUnwritten() {
+  dropHeld();
+  held().state = HoldingState::NotHolding;
+  checkHeldPages();
+}
+
 std::span<int32_t> draftPage(int32_t cls, int32_t page) {
   HeldPages& h = held();
   if (h.draft || page <= kHeaderPage || PAGCLS(cls) != kDataFileSlot) return {};

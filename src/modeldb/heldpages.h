@@ -25,7 +25,8 @@
 // FAILED (a write that the operator retried and that succeeded leaves the state as it
 // was); closeHeldPages, and a change of file seen by a transfer, FAILED -> HOLDING (the
 // failure was the old file's); endHeldPages (or holdDataPages of no class), any -> NOT
-// HOLDING, what is held and gathered written first. A change of the data file's unit,
+// HOLDING, what is held and gathered written first; dropHeldPagesUnwritten, any -> NOT
+// HOLDING, nothing written. A change of the data file's unit,
 // file or page size seen by a transfer writes what was held for the old file and takes
 // up the new one (holdingServes); closeHeldPages writes what it can and drops it all, and
 // leaves the state as it was, except FAILED, which becomes HOLDING.
@@ -169,6 +170,10 @@ void retireHeldPage(int32_t page);
 bool closeHeldPages(bool quiet);
 // As closeHeldPages, and the run holds no more pages (the database closes or is dropped).
 bool endHeldPages(bool quiet);
+// Drops every held, gathered and composed page unwritten, and the run holds no more pages:
+// for a database whose write lock another writer took over, whose pages these would
+// overwrite.
+void dropHeldPagesUnwritten();
 
 // Pages composed when wanted. While a run holds pages, the road may keep what a page of a
 // data-file class holds in a form of its own and leave the page unwritten: after

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -251,13 +252,15 @@ std::string notALockFile(const std::string& path, Found found) {
 // writes. This library leaves none so where the file system makes hard links (its lock
 // files are put in place whole); where it makes none, a writer killed before its line
 // leaves one empty.
-std::string namesNobody(const std::string& path, const Holder& h) {
-  return path + " is not a lock file this library can read (" + h.unread +
-         "): when no writer of the model runs, remove " + path + " by hand";
+std::string namesNobody(const std::string& subject, bool mark, const std::string& removal,
+                        const Holder& h) {
+  return subject + " is not " + (mark ? "a mark" : "a lock file") + " this library can read (" +
+         h.unread + "): when no writer of the model runs, " + removal;
 }
 
 // The refusal for a lock file whose holder cannot be told to be gone.
-std::string holderUnknown(const std::string& path, const Holder& h, const Identity& me) {
+std::string holderUnknown(const std::string& subject, const std::string& removal,
+                          const Holder& h, const Identity& me) {
   const Identity& who = h.who;
   std::string where;
   if (who.host != me.host) {
@@ -269,19 +272,20 @@ std::string holderUnknown(const std::string& path, const Holder& h, const Identi
   } else {
     where = "that cannot be asked from here";
   }
-  return path + " names process " + std::to_string(who.pid) + " " + where +
-         ", which cannot be told to be gone: when no writer of the model runs, remove " + path +
-         " by hand";
+  return subject + " names process " + std::to_string(who.pid) + " " + where +
+         ", which cannot be told to be gone: when no writer of the model runs, " + removal;
 }
 
 // The refusal for a lock file that cannot be made, after ERROR.
-std::string cannotMake(const std::string& path, int error) {
+std::string cannotMake(const std::string& subject, bool mark, int error) {
   std::string reason, remedy;
   switch (error) {
     case EACCES:
     case EPERM:
-      reason = "its directory may not be written by this user";
-      remedy = "make the directory writable for this user, or write the model elsewhere";
+      reason = mark ? "the file's attributes may not be written by this user"
+                    : "its directory may not be written by this user";
+      remedy = mark ? "let this user write the file, or write the model elsewhere"
+                    : "make the directory writable for this user, or write the model elsewhere";
       break;
     case EROFS:
       reason = "its file system is read-only";
@@ -302,8 +306,9 @@ std::string cannotMake(const std::string& path, int error) {
       remedy = "mend the cause";
       break;
   }
-  return "the lock file " + path + " cannot be made (the file system grants no record locks): " +
-         reason + " (" + std::strerror(error) + "); " + remedy + ", then start the writer again";
+  return (mark ? subject : "the lock file " + subject) +
+         " cannot be made (the file system grants no record locks): " + reason + " (" +
+         std::strerror(error) + "); " + remedy + ", then start the writer again";
 }
 
 // Writes TEXT to FD from its start; answers 0 or the errno of the failure.
@@ -399,6 +404,77 @@ void removeIfSame(const std::string& path, const Holder& h) {
       now.text == h.text) {
     ::unlink(path.c_str());
   }
+}
+
+// Where a writer's line is put: a lock file by its path (FD -1), or the mark of the file
+// open on FD, an extended attribute of that name. Both are made only where nothing has
+// the name, read and removed the same way.
+struct Place {
+  int fd = -1;
+  std::string name;  // the lock file's path, or the attribute's name
+  std::string file;  // the marked file's name, for the refusals
+  bool mark() const { return fd >= 0; }
+};
+
+// True for the errno with which a file system says that it keeps no extended attributes
+// of the user's namespace.
+bool attributesRefused(int error) {
+  return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Makes PLACE holding TEXT where nothing has it yet: 0, or the errno of the failure
+// (EEXIST when something has it).
+int makeAt(const Place& at, const std::string& text) {
+  if (!at.mark()) return makeExclusive(at.name, text);
+  if (::fsetxattr(at.fd, at.name.c_str(), text.data(), text.size(), XATTR_CREATE) == 0) return 0;
+  return errno;
+}
+
+// Reads PLACE into H: a mark is always a regular file's, or missing.
+Found readAt(const Place& at, Holder& h) {
+  if (!at.mark()) return readHolder(at.name, h);
+  h = Holder{};
+  std::array<char, 512> buffer{};
+  const ssize_t n = ::fgetxattr(at.fd, at.name.c_str(), buffer.data(), buffer.size());
+  if (n < 0) {
+    if (errno == ENODATA) return Found::Missing;
+    // Longer than any line of this library.
+    if (errno == ERANGE) {
+      h.text.assign(buffer.data(), buffer.size());
+      parseHolder(h, false);
+      return Found::Regular;
+    }
+    return Found::Unreadable;
+  }
+  h.text.assign(buffer.data(), static_cast<size_t>(n));
+  parseHolder(h, true);
+  return Found::Regular;
+}
+
+// Removes PLACE when it still holds what H read.
+void removeAtIfSame(const Place& at, const Holder& h) {
+  if (!at.mark()) return removeIfSame(at.name, h);
+  Holder now;
+  if (readAt(at, now) == Found::Regular && now.text == h.text) {
+    ::fremovexattr(at.fd, at.name.c_str());
+  }
+}
+
+void removeAt(const Place& at) {
+  if (at.mark()) {
+    ::fremovexattr(at.fd, at.name.c_str());
+  } else {
+    ::unlink(at.name.c_str());
+  }
+}
+
+// How the refusals name PLACE, and the step that removes it by hand.
+std::string shown(const Place& at) {
+  return at.mark() ? "the mark " + at.name + " of " + at.file : at.name;
+}
+std::string removal(const Place& at) {
+  return at.mark() ? "remove the mark by hand (setfattr -x " + at.name + " " + at.file + ")"
+                   : "remove " + at.name + " by hand";
 }
 
 }  // namespace
@@ -512,7 +588,7 @@ FileWriter writerOfFile(int32_t pid, int fd) {
     // Ended meanwhile, or its descriptors are not to be seen from here (another user's):
     // then only a process that started after the file's last write is told apart.
     if (gone()) return FileWriter::Gone;
-    return startedAfter(pid, file) ? FileWriter::NotOpen : FileWriter::Unknown;
+    return startedAfter(pid, file) ? FileWriter::Reused : FileWriter::Unknown;
   }
   FileWriter found = FileWriter::NotOpen;
   while (const dirent* entry = ::readdir(open)) {
@@ -526,33 +602,41 @@ FileWriter writerOfFile(int32_t pid, int fd) {
   }
   ::closedir(open);
   if (found == FileWriter::NotOpen && gone()) return FileWriter::Gone;
+  // Without the file open, it is the word's writer's id given again only when it started
+  // after the file's last write; else it ran while that writer wrote, and the id may be
+  // one of another PID namespace, whose process this one is not.
+  if (found == FileWriter::NotOpen && startedAfter(pid, file)) return FileWriter::Reused;
   return found;
 }
 
-int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId) {
+namespace {
+
+// Takes PLACE, over a holder certainly gone under BREAKER: the answers of takeLockFile.
+int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int32_t& holderId) {
   refusal.clear();
   holderId = 0;
-  const std::string breaker = lockFile + ".break";
   const Identity me = self();
   const std::string text = holderText(me);
-  // A few rounds: after a dead holder's file, or a dead breaker's, was removed.
+  // A few rounds: after a dead holder's line, or a dead breaker's, was removed.
   constexpr int kRounds = 4;
   for (int round = 0; round < kRounds; ++round) {
-    const int made = makeExclusive(lockFile, text);
+    const int made = makeAt(at, text);
     if (made == 0) return kIosOk;
     if (made != EEXIST) {
-      refusal = cannotMake(lockFile, made);
+      // A file system that keeps no marks refuses none: the caller goes on without one.
+      if (at.mark() && attributesRefused(made)) return kIosOpenError;
+      refusal = cannotMake(shown(at), at.mark(), made);
       return kIosOpenError;
     }
     Holder holder;
-    const Found found = readHolder(lockFile, holder);
+    const Found found = readAt(at, holder);
     if (found == Found::Missing) continue;  // let go meanwhile
     if (found != Found::Regular) {
-      refusal = notALockFile(lockFile, found);
+      refusal = notALockFile(at.name, found);
       return kIosOpenError;
     }
     if (!holder.named) {
-      refusal = namesNobody(lockFile, holder);
+      refusal = namesNobody(shown(at), at.mark(), removal(at), holder);
       return kIosOpenError;
     }
     const Life life = holderLife(holder, me);
@@ -561,46 +645,159 @@ int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t&
       return kIosLocked;
     }
     if (life == Life::Unknown) {
-      refusal = holderUnknown(lockFile, holder, me);
+      refusal = holderUnknown(shown(at), removal(at), holder, me);
       return kIosOpenError;
     }
-    const int broke = makeExclusive(breaker, text);
+    const int broke = makeAt(breaker, text);
     if (broke == EEXIST) {
-      // Another process takes the dead holder's lock over, or one that did ended on the
-      // way and left its file: judged as a lock file is.
+      // Another process takes the dead holder's place over, or one that did ended on the
+      // way and left its line: judged as a holder is.
       Holder other;
-      const Found at = readHolder(breaker, other);
-      if (at == Found::Missing) continue;
-      if (at != Found::Regular) {
-        refusal = notALockFile(breaker, at);
+      const Found inBreaker = readAt(breaker, other);
+      if (inBreaker == Found::Missing) continue;
+      if (inBreaker != Found::Regular) {
+        refusal = notALockFile(breaker.name, inBreaker);
         return kIosOpenError;
       }
       if (!other.named) {
-        refusal = namesNobody(breaker, other);
+        refusal = namesNobody(shown(breaker), breaker.mark(), removal(breaker), other);
         return kIosOpenError;
       }
-      // The process that takes the dead holder's lock over is the writer to be.
+      // The process that takes the dead holder's place over is the writer to be.
       const Life breakerLife = holderLife(other, me);
       if (breakerLife == Life::Alive) {
         holderId = static_cast<int32_t>(other.who.pid);
         return kIosLocked;
       }
       if (breakerLife == Life::Unknown) {
-        refusal = holderUnknown(breaker, other, me);
+        refusal = holderUnknown(shown(breaker), removal(breaker), other, me);
         return kIosOpenError;
       }
-      removeIfSame(breaker, other);
+      removeAtIfSame(breaker, other);
       continue;
     }
     if (broke != 0) {
-      refusal = cannotMake(breaker, broke);
+      refusal = cannotMake(shown(breaker), breaker.mark(), broke);
       return kIosOpenError;
     }
-    // Only the file of the dead holder goes: one made meanwhile is a live writer's.
-    removeIfSame(lockFile, holder);
-    ::unlink(breaker.c_str());
+    // Only the dead holder's line goes: one put there meanwhile is a live writer's.
+    removeAtIfSame(at, holder);
+    removeAt(breaker);
   }
   return kIosLocked;
+}
+
+}  // namespace
+
+int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId) {
+  return takeAt(Place{-1, lockFile, {}}, Place{-1, lockFile + ".break", {}}, refusal, holderId);
+}
+
+int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
+                     bool& kept) {
+  kept = false;
+  refusal.clear();
+  holderId = 0;
+  if (fd < 0) return kIosOk;
+  const Place mark{fd, kWriterMark, file};
+  const Place breaker{fd, std::string(kWriterMark) + ".break", file};
+  // Asked once without a line: a file system that keeps no such attributes says so here,
+  // and one that keeps them answers that none has the name or what has it.
+  std::array<char, 1> probe{};
+  if (::fgetxattr(fd, mark.name.c_str(), probe.data(), 0) < 0 && attributesRefused(errno)) {
+    return kIosOk;
+  }
+  const int32_t taken = takeAt(mark, breaker, refusal, holderId);
+  if (taken == kIosOpenError && refusal.empty()) return kIosOk;
+  kept = taken == kIosOk;
+  return taken;
+}
+
+void releaseFileMark(int fd) {
+  if (fd < 0) return;
+  const Place mark{fd, kWriterMark, {}};
+  Holder holder;
+  if (readAt(mark, holder) == Found::Regular && holder.text == holderText(self())) {
+    removeAt(mark);
+  }
+}
+
+bool fileMarkIsOwn(int fd) {
+  Holder holder;
+  return fd >= 0 && readAt(Place{fd, kWriterMark, {}}, holder) == Found::Regular &&
+         holder.text == holderText(self());
+}
+
+bool inFirstPidNamespace() {
+  // The machine's first PID namespace has a fixed inode number.
+  constexpr ino_t kFirstPidNamespace = 0xEFFFFFFCu;
+  struct stat st {};
+  return ::stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == kFirstPidNamespace;
+}
+
+namespace {
+
+// True when the descriptor NAME of the process whose descriptors DIR lists is open for
+// writing (its flags in /proc/PID/fdinfo); one that cannot be read counts as writing.
+bool openForWriting(long pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/fdinfo/" + name);
+  std::string key;
+  while (in >> key) {
+    if (key == "flags:") {
+      std::string octal;
+      in >> octal;
+      const long flags = std::strtol(octal.c_str(), nullptr, 8);
+      return (flags & O_ACCMODE) != O_RDONLY;
+    }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t writerOnMachine(int fd) {
+  struct stat file {};
+  if (fd < 0 || ::fstat(fd, &file) != 0 || !inFirstPidNamespace()) return kWriterUnseen;
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    return kWriterUnseen;
+  }
+  const long me = static_cast<long>(::getpid());
+  int32_t found = 0;
+  while (found == 0) {
+    const dirent* entry = ::readdir(processes);
+    if (entry == nullptr) break;
+    long long pid = 0;
+    if (!number(entry->d_name, false, pid) || pid < 1 || pid == me ||
+        pid > std::numeric_limits<pid_t>::max()) {
+      continue;
+    }
+    const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* open = ::opendir(dir.c_str());
+    if (open == nullptr) {
+      if (errno == ENOENT || errno == ESRCH) continue;  // ended meanwhile
+      if (errno == ENOMEM) {
+        ::closedir(processes);
+        throw std::bad_alloc();
+      }
+      found = kWriterUnseen;  // another user's, not to be seen from here
+      break;
+    }
+    while (const dirent* fdEntry = ::readdir(open)) {
+      if (fdEntry->d_name[0] == '.') continue;
+      struct stat st {};
+      if (::fstatat(::dirfd(open), fdEntry->d_name, &st, 0) == 0 && st.st_dev == file.st_dev &&
+          st.st_ino == file.st_ino && openForWriting(static_cast<long>(pid), fdEntry->d_name)) {
+        found = static_cast<int32_t>(pid);
+        break;
+      }
+    }
+    ::closedir(open);
+  }
+  ::closedir(processes);
+  return found;
 }
 
 void releaseLockFile(const std::string& lockFile) {

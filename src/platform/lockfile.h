@@ -60,9 +60,12 @@ std::string lockFileOf(int fd, const std::string& path);
 enum class FileWriter {
   Gone,       // no process of this PID namespace has the id
   Holds,      // it runs and has the file open
-  NotOpen,    // it runs and has the file nowhere open, or it started after the file's last
-              // write: the id was given to another process
-  Unknown,    // it runs, and what it has open cannot be seen from here (another user's)
+  Reused,     // it runs without the file open (or unseen) and started after the file's last
+              // write: the id was given to it after the writer that wrote it ended
+  NotOpen,    // it runs since before the file's last write and has the file nowhere open:
+              // not the writer, unless the id is one of another PID namespace
+  Unknown,    // it runs since before the file's last write, and what it has open cannot be
+              // seen from here (another user's)
 };
 // Process PID (positive) as FD's file's writer.
 FileWriter writerOfFile(int32_t pid, int fd);
@@ -89,5 +92,35 @@ int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t&
 
 // Removes LOCKFILE when it names this very process as its holder.
 void releaseLockFile(const std::string& lockFile);
+
+// The mark of the writer on the file itself: an extended attribute of the file open on
+// descriptor FD, made only where none stands (XATTR_CREATE) and holding the lock file's
+// line. Every process that reaches the file, by whatever name, from whatever mount, PID
+// or network namespace, and from every machine that shares a file system keeping such
+// attributes, sees the same mark: of two writers only one makes it. It is judged and
+// taken over as a lock file is (under the mark ".break"), and a refusal names the command
+// that removes it by hand.
+inline constexpr char kWriterMark[] = "user.kvr7dbio.lock";
+// Takes the mark of FD's file, FILE naming it in the refusals: the answers of
+// takeLockFile; KEPT true when this process now holds it. A file system that keeps no such
+// attributes answers kIosOk with KEPT false: there the lock file, the claim of this host
+// and the model's own word decide.
+int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
+                     bool& kept);
+// Removes the mark of FD's file when it names this very process.
+void releaseFileMark(int fd);
+// True while the mark of FD's file names this very process.
+bool fileMarkIsOwn(int fd);
+
+// True when this process runs in the machine's first PID namespace, where every process
+// of the machine has an id (a container's own processes included).
+bool inFirstPidNamespace();
+
+// Another process of this machine that has the file open on descriptor FD for writing: its
+// id; 0 when every process of the machine was seen and none has; kWriterUnseen when not
+// every one can be seen from here (another PID namespace than the machine's first, or
+// another user's descriptors).
+inline constexpr int32_t kWriterUnseen = -1;
+int32_t writerOnMachine(int fd);
 
 }  // namespace kvr::io

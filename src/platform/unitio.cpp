@@ -1098,17 +1098,33 @@ int32_t FileLock::take(int32_t unit) {
       // Room in the list first: a lock file taken is listed without a failure.
       heldLocks().reserve(heldLocks().size() + 1);
       taken = takeLockFile(lockFile, refusal_, holder_);
-      // A writer of this host that reached the file by a name in another directory holds
-      // a lock file of its own, and the claim of this host on the file.
+      // A writer that reached the file by another name (a hard link in another directory,
+      // a bind mount of the file) holds a lock file of its own: the mark on the file
+      // itself keeps it out, from whatever namespace or machine it writes.
+      bool marked = false;
+      if (taken == kIosOk) {
+        try {
+          const std::string file = lockFile.substr(0, lockFile.size() - std::strlen(".lock"));
+          taken = takeFileMark(fd, file, refusal_, holder_, marked);
+        } catch (...) {
+          releaseLockFile(lockFile);
+          throw;
+        }
+        if (taken != kIosOk) releaseLockFile(lockFile);
+      }
+      // Where the file system keeps no marks, the claim of this host on the file keeps out
+      // a writer of this host's network namespace by whatever name.
       int claim = kClaimNone;
       if (taken == kIosOk) {
         try {
           claim = claimOnHost(fd);
         } catch (...) {
+          if (marked) releaseFileMark(fd);
           releaseLockFile(lockFile);
           throw;
         }
         if (claim == kClaimHeld) {
+          if (marked) releaseFileMark(fd);
           releaseLockFile(lockFile);
           taken = kIosLocked;
         }
@@ -1118,6 +1134,7 @@ int32_t FileLock::take(int32_t unit) {
         lockFile_ = lockFile;
         fd_ = fd;
         claim_ = claim;
+        marked_ = marked;
         return kIosOk;
       }
     } catch (...) {
@@ -1144,6 +1161,9 @@ void FileLock::release() {
     // first, asking again for real, found that lock file held: both turned away.
     if (claim_ >= 0) ::close(claim_);
     claim_ = -1;
+    // The mark goes before the lock file, as it was taken after it.
+    if (marked_) releaseFileMark(fd_);
+    marked_ = false;
     releaseLockFile(lockFile_);
     lockFile_.clear();
     if (fd_ >= 0) ::close(fd_);
@@ -1163,6 +1183,7 @@ void FileLock::release() {
 
 void FileLock::dropCopy() {
   lockFile_.clear();  // the parent's lock file, left for the parent to remove
+  marked_ = false;    // and the parent's mark
   if (claim_ >= 0) ::close(claim_);  // the claim stays the parent's while it keeps its copy
   claim_ = -1;
   if (fd_ < 0) return;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <fstream>
 #include <vector>
 
 #include "dbinterface/dbhdrr.h"
@@ -320,13 +321,16 @@ TEST_F(Assembly, EveryStoredTransformationInStoredOrder) {
 TEST_F(Assembly, LockedOrSummarisedAssemblyRefused) {
   make({"PART A", 8, 1, {}, 0});
   assembly("LOCKED");
-  std::vector<int32_t> index(kIndexPageSize);
-  PAGRD(kIndexHeaderClass, kHeaderPage, index);
-  const int32_t other = 1;  // init: another process, alive
-  index[17] = other;
-  PAGWR(kIndexHeaderClass, kHeaderPage, index);
-  // The other process writes the assembly now: it holds the file's lock.
   DBCLOS();
+  // The other process writes the assembly now: its id in word 18, and it holds the file's
+  // lock.
+  const int32_t other = 1;  // init: another process, alive
+  {
+    std::fstream file("LOCKED.M71", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((kLockWord - 1) * sizeof(int32_t)));
+    file.write(reinterpret_cast<const char*>(&other), sizeof other);
+    ASSERT_TRUE(file.good());
+  }
   {
     test::ForeignLock writer("LOCKED.M71");
     ASSERT_TRUE(writer.held());

@@ -39,6 +39,7 @@
 #pragma GCC diagnostic ignored "-Wformat-truncation"
 #endif
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -46,7 +47,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/mount.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -82,7 +85,19 @@ static int awaitFile(const char* path, int seconds) {
    directory above DIR after the first attribute, and back into DIR after its close. */
 static int writerStep(int argc, char** argv) {
   const char* mode = argc > 6 ? argv[6] : "";
+  const char* binds = getenv("KVR_TEST_BINDS");
   int32_t code, unit;
+  /* "FROM=TO;FROM=TO": bind mounts made first, in the writer's own mount namespace. */
+  if (binds != NULL && binds[0] != '\0') {
+    char list[4400], *pair, *save = NULL;
+    snprintf(list, sizeof list, "%s", binds);
+    for (pair = strtok_r(list, ";", &save); pair != NULL; pair = strtok_r(NULL, ";", &save)) {
+      char* to = strchr(pair, '=');
+      if (to == NULL) return 6;
+      *to++ = '\0';
+      if (mount(pair, to, NULL, MS_BIND, NULL) != 0) return 6;
+    }
+  }
   if (chdir(argv[2]) != 0) return 3;
   if (strcmp(mode, "nobody") == 0 && geteuid() == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 4;
@@ -129,6 +144,11 @@ static int sameBytes(const char* a, const char* b) {
 /* Set while the writers run with the record locks of the file system, as a local disk
    grants them; the other cases refuse them as a cluster file system does. */
 static int gRecordLocks = 0;
+/* Cleared while the writers run on a file system that keeps no extended attributes, so
+   that no mark on the index file stands for the lock. */
+static int gMarks = 1;
+/* The bind mounts of the next writer started (KVR_TEST_BINDS), or "". */
+static char gBinds[4400];
 
 /* Environment of the writers: no record locks (unless gRecordLocks), and LOCKFILE_FAIL
    (or nothing) on the make of the lock files. */
@@ -137,6 +157,8 @@ static void writerEnvironment(const char* lockFileFail) {
   setenv("LD_PRELOAD", shim != NULL ? shim : "", 1);
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
   setenv("KVR_LOCK_REFUSE", gRecordLocks ? "" : "EINVAL", 1);
+  setenv("KVR_MARKS_REFUSE", gMarks ? "" : "1", 1);
+  setenv("KVR_TEST_BINDS", gBinds, 1);
   if (lockFileFail != NULL) {
     setenv("KVR_LOCKFILE_FAIL", lockFileFail, 1);
   } else {
@@ -144,9 +166,14 @@ static void writerEnvironment(const char* lockFileFail) {
   }
 }
 
-/* Starts a writer of load case CASE in DIR, through WRAP ("unshare" or NULL), with
-   MODE; its message file and answer go to OUT, a directory beside DIR, which the writer
-   names from DIR. Answers its process id. */
+/* How a writer is started: in this process's namespaces, or through unshare in a PID
+   namespace of its own, in a container (its own PID, network and mount namespaces, with
+   its own /proc, killed with unshare), or in a mount namespace of its own alone. */
+enum { PLAIN = 0, PIDNS = 1, CONTAINER = 2, MOUNTNS = 3 };
+
+/* Starts a writer of load case CASE in DIR, started as WRAPPED says, with MODE; its
+   message file and answer go to OUT, a directory beside DIR, which the writer names from
+   DIR. Answers its process id. */
 static pid_t startWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
                          const char* lockFileFail, int wrapped) {
   pid_t child;
@@ -163,9 +190,14 @@ static pid_t startWriter(const char* dir, const char* loadCase, const char* out,
       /* A sanitizer's leak check stops the process's threads by a means that a process
          of a PID namespace of its own, without its /proc, does not have. */
       setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-      char* args[] = {"unshare", "-p", "-f", gSelf, "writer", (char*)dir, (char*)loadCase,
-                      messages, answer, (char*)mode, NULL};
-      execvp("unshare", args);
+      char* pidns[] = {"unshare", "-p", "-f", gSelf, "writer", (char*)dir, (char*)loadCase,
+                       messages, answer, (char*)mode, NULL};
+      char* container[] = {"unshare", "-n", "-p", "-f", "-m", "--mount-proc", "--kill-child",
+                           gSelf, "writer", (char*)dir, (char*)loadCase, messages, answer,
+                           (char*)mode, NULL};
+      char* mountns[] = {"unshare", "-m", gSelf, "writer", (char*)dir, (char*)loadCase,
+                         messages, answer, (char*)mode, NULL};
+      execvp("unshare", wrapped == CONTAINER ? container : wrapped == MOUNTNS ? mountns : pidns);
     } else {
       char* args[] = {gSelf, "writer", (char*)dir, (char*)loadCase, messages, answer,
                       (char*)mode, NULL};
@@ -251,6 +283,30 @@ static int holdsLoadCase(const char* dir, const char* loadCase) {
        kvrWord(&m.index, 1, 18) == 0;
   kvrCloseModel(&m);
   return ok;
+}
+
+/* The load cases in use in the model in DIR, when every page it names reads back as its
+   own; -1 when it does not. */
+static int kvrLoadCasesOf(const char* dir) {
+  char base[1100];
+  KvrModel m;
+  int n;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (!kvrOpenModel(base, &m)) return -1;
+  n = kvrModelWhole(&m, NULL, 0) ? kvrLoadCasesInUse(&m) : -1;
+  kvrCloseModel(&m);
+  return n;
+}
+
+/* The names in DIR other than "." and "..". */
+static int filesIn(const char* dir) {
+  DIR* d = opendir(dir);
+  struct dirent* e;
+  int n = 0;
+  if (d == NULL) return 0;
+  while ((e = readdir(d)) != NULL) n += strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0;
+  closedir(d);
+  return n;
 }
 
 /* The message file of CASE in OUT holds a line with both texts. */
@@ -675,14 +731,21 @@ static void twoNamespaces(void) {
 typedef struct {
   const char* name;
   const char* how; /* "same", "symlink" (links to both files), "linkdir" (a link to the
-                      directory), "hardlink" (hard links in another directory) */
+                      directory), "hardlink" (hard links in another directory), "bindfiles"
+                      (both files bind-mounted onto files of another directory, as a
+                      container is given single files), "binddir" (the directory
+                      bind-mounted onto another) */
 } Naming;
 
-/* The model in DIR/first, and its second name in DIR/second as C says. */
-static void twoNames(const char* dir, const Naming* c) {
+static int bound(const Naming* c) { return strncmp(c->how, "bind", 4) == 0; }
+
+/* The model in DIR/first, and its second name in DIR/second as C says; for a bind mount,
+   the mounts a writer through the second name makes into BINDS. */
+static void twoNames(const char* dir, const Naming* c, char binds[4400]) {
   char first[1100], second[1100], from[1100], to[1100];
   const char* ext[] = {"M71", "V71"};
   int k;
+  binds[0] = '\0';
   removeDir(dir);
   mkdir(dir, 0755);
   snprintf(first, sizeof first, "%s/first", dir);
@@ -694,36 +757,84 @@ static void twoNames(const char* dir, const Naming* c) {
   }
   if (strcmp(c->how, "same") == 0) return;
   mkdir(second, 0755);
+  if (strcmp(c->how, "binddir") == 0) {
+    snprintf(binds, 4400, "%s=%s", first, second);
+    return;
+  }
   for (k = 0; k < 2; ++k) {
     snprintf(from, sizeof from, "%s/%s.%s", first, kModel, ext[k]);
     snprintf(to, sizeof to, "%s/%s.%s", second, kModel, ext[k]);
-    expect((strcmp(c->how, "symlink") == 0 ? symlink(from, to) : link(from, to)) == 0,
-           "the second name is made");
+    if (strcmp(c->how, "bindfiles") == 0) {
+      size_t n = strlen(binds);
+      fclose(fopen(to, "w"));
+      snprintf(binds + n, 4400 - n, "%s%s=%s", n > 0 ? ";" : "", from, to);
+    } else {
+      expect((strcmp(c->how, "symlink") == 0 ? symlink(from, to) : link(from, to)) == 0,
+             "the second name is made");
+    }
   }
 }
 
+/* True when the index file in DIR carries a mark of a writer. */
+static int marked(const char* dir) {
+  char path[1100], value[512];
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  return getxattr(path, "user.kvr7dbio.lock", value, sizeof value) >= 0 || errno != ENODATA;
+}
+
+/* Whether writers can be run in containers of their own here (unshare makes the
+   namespaces as root, or in a user namespace); when not, one line says so. */
+static int containersHere(const char* what) {
+  static int allowed = -1;
+  if (allowed < 0) {
+    allowed = system("unshare -n -p -f -m --mount-proc --kill-child true >/dev/null 2>&1") == 0;
+  }
+  if (!allowed) printf("SKIPPED %s: unshare cannot make namespaces on this machine\n", what);
+  return allowed;
+}
+
+static const char* const kWhere[] = {"both on the machine", "the second in a container",
+                                     "the first in a container"};
+
 /* While a writer appends through one name of the model, a second one through another
-   name is refused with 272 naming the first; nothing the first was answered 0 for is lost,
-   no lock file stays, and the second is admitted once the first has closed. */
-static void secondName(const Naming* c) {
-  char dir[1100], first[1100], second[1100], out[1100], path[1100], pid[32];
-  pid_t holder;
+   name (WHERE: both on the machine, the second or the first in a container of its own) is
+   refused: with 272 naming the first where both run in the same PID namespace, with 272 or
+   275 (and a line that says what to do) where one runs in a container; nothing the first
+   was answered 0 for is lost, no lock file nor mark stays, and the second is admitted once
+   the first has closed. */
+static void secondName(const Naming* c, int where) {
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], pid[32], binds[4400];
+  const int wrapFirst = where == 2 ? CONTAINER : PLAIN;
+  const int wrapSecond = where == 1 ? CONTAINER : bound(c) ? MOUNTNS : PLAIN;
+  pid_t holder, next;
   int32_t code;
-  snprintf(dir, sizeof dir, "%s/%s.%s", kRoot, c->name, gRecordLocks ? "locks" : "nolocks");
-  twoNames(dir, c);
+  if (where > 0 && !containersHere("a second writer in a container")) return;
+  snprintf(dir, sizeof dir, "%s/%s.%s.%d", kRoot, c->name, gRecordLocks ? "locks" : "nolocks",
+           where);
+  twoNames(dir, c, binds);
   snprintf(first, sizeof first, "%s/first", dir);
   snprintf(second, sizeof second, "%s/%s", dir, strcmp(c->how, "same") == 0 ? "first" : "second");
   snprintf(out, sizeof out, "%s/out", dir);
   mkdir(out, 0777);
-  holder = startWriter(first, "FIRST", out, "hold", NULL, 0);
+  gBinds[0] = '\0';
+  holder = startWriter(first, "FIRST", out, "hold", NULL, wrapFirst);
   snprintf(path, sizeof path, "%s/held", first);
   expect(awaitFile(path, SECONDS), "the first writer holds the model");
-  code = runWriter(second, "SECOND", out, "", NULL);
-  printf("%s, %s: the second writer answered %d while the first held the model\n", c->name,
-         gRecordLocks ? "record locks" : "lock files", code);
+  snprintf(gBinds, sizeof gBinds, "%s", binds);
+  next = startWriter(second, "SECOND", out, "", NULL, wrapSecond);
+  snprintf(path, sizeof path, "%s/SECOND.ans", out);
+  code = next > 0 && waitWriter(next) ? kvwAnswered(path) : -1000;
+  printf("%s, %s, %s: the second writer answered %d while the first held the model\n", c->name,
+         gRecordLocks ? "record locks" : "lock files", kWhere[where], code);
   snprintf(pid, sizeof pid, "%d", (int)holder);
-  expect(code == KVR_IERR_DATABASE_LOCKED && said(out, "SECOND", "DATABASE IS LOCKED", pid),
-         "it is refused with 272 naming the first writer");
+  if (where == 0) {
+    expect(code == KVR_IERR_DATABASE_LOCKED && said(out, "SECOND", "DATABASE IS LOCKED", pid),
+           "it is refused with 272 naming the first writer");
+  } else {
+    expect(code == KVR_IERR_DATABASE_LOCKED ||
+               (code == KVR_IERR_NO_WRITE_LOCK && said(out, "SECOND", "by hand", NULL)),
+           "it is refused, with 272 or with 275 and a line saying what to do");
+  }
   snprintf(path, sizeof path, "%s/release", first);
   fclose(fopen(path, "w"));
   snprintf(path, sizeof path, "%s/FIRST.ans", out);
@@ -733,9 +844,64 @@ static void secondName(const Naming* c) {
   expect(access(path, F_OK) != 0, "no lock file stays beside the model");
   snprintf(path, sizeof path, "%s/%s.M71.lock", second, kModel);
   expect(access(path, F_OK) != 0, "nor beside its second name");
-  expect(runWriter(second, "AGAIN", out, "", NULL) == 0, "then the second name is admitted");
+  expect(!marked(first), "nor a mark on the index file");
+  next = startWriter(second, "AGAIN", out, "", NULL, wrapSecond);
+  snprintf(path, sizeof path, "%s/AGAIN.ans", out);
+  expect(next > 0 && waitWriter(next) && kvwAnswered(path) == 0,
+         "then the second name is admitted");
+  gBinds[0] = '\0';
   expect(holdsLoadCase(first, "FIRST") && holdsLoadCase(first, "AGAIN"),
          "both load cases stand whole");
+  expect(kvrLoadCasesOf(first) == 3, "and the list holds nothing else");
+}
+
+/* Two writers by two names, one of them in a container, released together so that they
+   meet where the mark on the index file is made (the shim holds each back there until
+   both arrived): in every trial exactly one is admitted, the other refused, and the list
+   holds the one admitted's load case whole and nothing else. */
+static void releasedTogether(void) {
+  enum { TRIALS = 16 };
+  char dir[1100], first[1100], second[1100], out[1100], barrier[1100], path[1100], binds[4400];
+  const Naming hardlink = {"together", "hardlink"};
+  int k, met = 0, one = 0;
+  if (!containersHere("writers released together")) return;
+  for (k = 0; k < TRIALS; ++k) {
+    pid_t a, b;
+    int32_t codeA, codeB;
+    snprintf(dir, sizeof dir, "%s/together", kRoot);
+    twoNames(dir, &hardlink, binds);
+    snprintf(first, sizeof first, "%s/first", dir);
+    snprintf(second, sizeof second, "%s/second", dir);
+    snprintf(out, sizeof out, "%s/out", dir);
+    snprintf(barrier, sizeof barrier, "%s/barrier", dir);
+    mkdir(out, 0777);
+    mkdir(barrier, 0777);
+    setenv("KVR_MARK_BARRIER", barrier, 1);
+    /* Each direction in turn: the container's writer by the hard link, or by the model's
+       own name. */
+    a = startWriter(first, "A", out, "", NULL, k % 2 == 0 ? PLAIN : CONTAINER);
+    b = startWriter(second, "B", out, "", NULL, k % 2 == 0 ? CONTAINER : PLAIN);
+    unsetenv("KVR_MARK_BARRIER");
+    snprintf(path, sizeof path, "%s/A.ans", out);
+    codeA = a > 0 && waitWriter(a) ? kvwAnswered(path) : -1000;
+    snprintf(path, sizeof path, "%s/B.ans", out);
+    codeB = b > 0 && waitWriter(b) ? kvwAnswered(path) : -1000;
+    met += filesIn(barrier) == 2;
+    if ((codeA == 0) != (codeB == 0) &&
+        (codeA == 0 || codeA == KVR_IERR_DATABASE_LOCKED || codeA == KVR_IERR_NO_WRITE_LOCK) &&
+        (codeB == 0 || codeB == KVR_IERR_DATABASE_LOCKED || codeB == KVR_IERR_NO_WRITE_LOCK) &&
+        holdsLoadCase(first, codeA == 0 ? "A" : "B") && kvrLoadCasesOf(first) == 2 &&
+        !marked(first)) {
+      ++one;
+    } else {
+      printf("  trial %d: A answered %d, B answered %d, %d load cases listed\n", k + 1, codeA,
+             codeB, kvrLoadCasesOf(first));
+    }
+  }
+  printf("released together: %d trials, met at the mark in %d, one writer admitted in %d\n",
+         TRIALS, met, one);
+  expect(met == TRIALS, "the writers met at the mark in every trial");
+  expect(one == TRIALS, "exactly one admitted in every trial, its load case alone listed");
 }
 
 /* A writer that changes its working directory before its close removes its lock file. */
@@ -788,10 +954,12 @@ static void plantedWord(void) {
 }
 
 /* A lock word naming a process whose open files the writer may not see (the writer runs
-   as nobody, the process is root's): it counts as a writer, 272 naming it, unless it
-   started after the index file's last write, which its writer cannot have. */
+   as nobody, the process is root's): taken over where the mark stands for every writer;
+   where the file system keeps no marks refused, unless it started after the index file's
+   last write, which its writer cannot have, and the step its refusal names lets the next
+   writer in. */
 static void unseenWriter(void) {
-  char dir[1100], out[1100], path[1100], pid[32];
+  char dir[1100], out[1100], path[1100];
   struct timeval old[2];
   pid_t idle;
   if (geteuid() != 0) {
@@ -806,11 +974,23 @@ static void unseenWriter(void) {
   snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
   chmod(path, 0666);
   if (!nobodyReaches(dir, out)) return;
+  /* Where the mark on the index file stands for every writer of the library, the word is
+     taken over whoever its process is. */
   plantLockWord(dir, (int32_t)getpid());
-  snprintf(pid, sizeof pid, "%d", (int)getpid());
-  expect(runWriter(dir, "UOLD", out, "nobody", NULL) == KVR_IERR_DATABASE_LOCKED &&
-             said(out, "UOLD", "DATABASE IS LOCKED", pid),
-         "another user's process that may have written the word is not taken over");
+  expect(runWriter(dir, "UOLD", out, "nobody", NULL) == 0 && said(out, "UOLD", "TAKEN OVER", NULL),
+         "with marks, the word of another user's process that started before is taken over");
+  /* Without marks, nothing this user can see tells whether that process wrote it by
+     another name: refused, with the step that lets the next writer in, which does. */
+  gMarks = 0;
+  plantLockWord(dir, (int32_t)getpid());
+  expect(runWriter(dir, "UDOUBT", out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "UDOUBT", "another user", "open the model once as root"),
+         "without marks, it is refused with 275 and the step that clears it");
+  expect(runWriter(dir, "UROOT", out, "", NULL) == 0 && said(out, "UROOT", "TAKEN OVER", NULL),
+         "the step taken: root on the machine takes the word over");
+  expect(runWriter(dir, "UNEXT", out, "nobody", NULL) == 0, "and the next writer is admitted");
+  expect(holdsLoadCase(dir, "UOLD") && holdsLoadCase(dir, "UROOT") && holdsLoadCase(dir, "UNEXT"),
+         "their load cases stand whole");
   /* A process started well after the index file's last write. */
   snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
   gettimeofday(&old[0], NULL);
@@ -832,6 +1012,152 @@ static void unseenWriter(void) {
     waitpid(idle, NULL, 0);
   }
   expect(holdsLoadCase(dir, "UNEW"), "its load case stands whole");
+  gMarks = 1;
+}
+
+/* What another writer, one that could not see this one (of another machine, or of a
+   release that knows no marks), leaves while this one writes. */
+typedef struct {
+  const char* name;
+  int recordLocks;
+  int markReplaced; /* the mark replaced by another writer's, else word 18 taken over */
+} TakenOver;
+
+/* A writer whose lock another writer took over while it wrote finds out at its close: it
+   answers 272 with a line saying so, lists nothing of its run, and leaves the other
+   writer's word and mark as they stand. */
+static void takenOverWhileWriting(const TakenOver* c) {
+  char dir[1100], out[1100], path[1100];
+  const int32_t other = 424242;
+  pid_t writer;
+  int32_t code;
+  gRecordLocks = c->recordLocks;
+  freshCase(c->name, dir, out);
+  writer = startWriter(dir, "VICTIM", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "the writer holds the model");
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  if (c->markReplaced) {
+    const char line[] = "424242 elsewhere 1 boot pid:[1]\n";
+    expect(removexattr(path, "user.kvr7dbio.lock") == 0 &&
+               setxattr(path, "user.kvr7dbio.lock", line, strlen(line), XATTR_CREATE) == 0,
+           "its mark is replaced by another writer's");
+  } else {
+    plantLockWord(dir, other);
+  }
+  snprintf(path, sizeof path, "%s/release", dir);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/VICTIM.ans", out);
+  code = waitWriter(writer) ? kvwAnswered(path) : -1000;
+  printf("%s: the writer whose lock was taken over answered %d\n", c->name, code);
+  expect(code == KVR_IERR_DATABASE_LOCKED && said(out, "VICTIM", "was taken over", NULL),
+         "it answers 272, its line saying that its lock was taken over");
+  expect(said(out, "VICTIM", "VICTIM is not listed", NULL), "and that its load case is not listed");
+  {
+    char base[1100];
+    KvrModel m;
+    KvrLoadCase lc;
+    snprintf(base, sizeof base, "%s/%s", dir, kModel);
+    expect(kvrOpenModel(base, &m), "the model reads back");
+    expect(kvrFindLoadCase(&m, "VICTIM", &lc) == 0 && kvrLoadCasesInUse(&m) == 1 &&
+               kvrModelWhole(&m, NULL, 0),
+           "nothing of its run is listed, the list whole");
+    expect(kvrWord(&m.index, 1, 18) == (c->markReplaced ? 0 : other) || c->markReplaced,
+           "the other writer's word stands");
+    kvrCloseModel(&m);
+  }
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  if (c->markReplaced) {
+    expect(marked(dir), "the other writer's mark stands");
+    removexattr(path, "user.kvr7dbio.lock");
+  }
+  gRecordLocks = 0;
+}
+
+/* A writer killed in a container leaves its lock file and its mark, whose process cannot
+   be asked from the machine: each refusal names one thing to remove by hand, and once it
+   is removed the next writer goes one step further, until it takes the model over. */
+static void killedInContainer(void) {
+  char dir[1100], out[1100], path[1100], lockFile[1100];
+  pid_t writer;
+  if (!containersHere("a writer killed in a container")) return;
+  freshCase("killedns", dir, out);
+  writer = startWriter(dir, "KA", out, "hold", NULL, CONTAINER);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "the writer in the container holds the model");
+  kill(writer, SIGKILL);
+  waitpid(writer, NULL, 0);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  expect(runWriter(dir, "KB", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "KB", "NOLOCK.M71.lock", "by hand"),
+         "its lock file refuses the next writer, 275 naming it");
+  unlink(lockFile);
+  expect(runWriter(dir, "KC", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "KC", "user.kvr7dbio.lock", "setfattr -x user.kvr7dbio.lock"),
+         "once it is removed, the mark refuses it, 275 with the command that removes it");
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  expect(removexattr(path, "user.kvr7dbio.lock") == 0, "the mark is removed by hand");
+  /* The next writer another user, where one can reach the files. */
+  chmod(out, 0777);
+  chmod(dir, 0777);
+  chmod(path, 0666);
+  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
+  chmod(path, 0666);
+  expect(runWriter(dir, "KD", out, geteuid() == 0 && nobodyReaches(dir, out) ? "nobody" : "",
+                   NULL) == 0 &&
+             said(out, "KD", "TAKEN OVER", NULL),
+         "then the next writer takes the model over");
+  expect(holdsLoadCase(dir, "KD") && kvrLoadCasesOf(dir) == 2,
+         "its load case stands whole, the killed writer's is not listed");
+  printf("killed in a container: lock file, then mark, removed by hand; then taken over\n");
+}
+
+/* On a file system that keeps no marks, a writer killed on the machine leaves its word,
+   which a writer in a container cannot judge: refused with the step that clears it (a
+   writer run as root on the machine), which then takes it over; the container's writer
+   is admitted after it. */
+static void noMarksKilled(void) {
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
+  const Naming hardlink = {"nomarks", "hardlink"};
+  pid_t writer;
+  if (!containersHere("a writer in a container where no marks are kept")) return;
+  gMarks = 0;
+  snprintf(dir, sizeof dir, "%s/nomarks", kRoot);
+  twoNames(dir, &hardlink, binds);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/second", dir);
+  snprintf(out, sizeof out, "%s/out", dir);
+  mkdir(out, 0777);
+  writer = startWriter(first, "NA", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", first);
+  expect(awaitFile(path, SECONDS), "the writer holds the model");
+  {
+    pid_t live = startWriter(second, "NLIVE", out, "", NULL, CONTAINER);
+    snprintf(path, sizeof path, "%s/NLIVE.ans", out);
+    expect(live > 0 && waitWriter(live) && kvwAnswered(path) == KVR_IERR_NO_WRITE_LOCK,
+           "while it lives, a writer in a container by a hard link is refused with 275");
+  }
+  kill(writer, SIGKILL);
+  waitpid(writer, NULL, 0);
+  {
+    pid_t next = startWriter(second, "NB", out, "", NULL, CONTAINER);
+    snprintf(path, sizeof path, "%s/NB.ans", out);
+    expect(next > 0 && waitWriter(next) && kvwAnswered(path) == KVR_IERR_NO_WRITE_LOCK &&
+               said(out, "NB", "container", "open the model once as root"),
+           "once it is killed, still refused, 275 with the step that clears its word");
+  }
+  expect(runWriter(second, "NC", out, "", NULL) == 0 && said(out, "NC", "TAKEN OVER", NULL),
+         "the step taken: root on the machine takes the word over");
+  {
+    pid_t after = startWriter(second, "ND", out, "", NULL, CONTAINER);
+    snprintf(path, sizeof path, "%s/ND.ans", out);
+    expect(after > 0 && waitWriter(after) && kvwAnswered(path) == 0,
+           "then the writer in the container is admitted");
+  }
+  expect(holdsLoadCase(first, "NC") && holdsLoadCase(first, "ND") && kvrLoadCasesOf(first) == 3,
+         "their load cases stand whole, the killed writer's is not listed");
+  gMarks = 1;
+  printf("no marks: a killed writer's word cleared by root on the machine\n");
 }
 
 int main(int argc, char** argv) {
@@ -866,11 +1192,18 @@ int main(int argc, char** argv) {
       {"killlink", "link", 0},
       {"inplace", "inplace", 1},
   };
+  const TakenOver takenOver[] = {
+      {"wordtaken.locks", 1, 0},
+      {"wordtaken.nolocks", 0, 0},
+      {"marktaken", 0, 1},
+  };
   const Naming naming[] = {
       {"same", "same"},
       {"symlink", "symlink"},
       {"linkdir", "linkdir"},
       {"hardlink", "hardlink"},
+      {"bindfiles", "bindfiles"},
+      {"binddir", "binddir"},
   };
   if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
   if (realpath(argv[0], gSelf) == NULL) snprintf(gSelf, sizeof gSelf, "%s", argv[0]);
@@ -910,11 +1243,18 @@ int main(int argc, char** argv) {
     plantedWord();
     unseenWriter();
     for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
-      for (k = 0; k < sizeof naming / sizeof naming[0]; ++k) secondName(&naming[k]);
+      int where;
+      for (where = 0; where < 3; ++where) {
+        for (k = 0; k < sizeof naming / sizeof naming[0]; ++k) secondName(&naming[k], where);
+      }
     }
     gRecordLocks = 0;
+    for (k = 0; k < sizeof takenOver / sizeof takenOver[0]; ++k) takenOverWhileWriting(&takenOver[k]);
+    releasedTogether();
+    killedInContainer();
+    noMarksKilled();
   }
-  if (failed == 0) {
+  if (failed == 0 && getenv("KVR_KEEP_CASES") == NULL) {
     removeDir(kRoot);
   } else {
     printf("the cases' files stay in %s\n", kRoot);

@@ -187,8 +187,19 @@ TEST_F(DbOpen, ALockTakenOverMeanwhileStaysWithItsHolder) {
   ASSERT_EQ(open("M1"), 0);
   ASSERT_EQ(index(1, 18), kOurPid);
   setIndex(1, 18, kOtherPid);
-  DBCLOS();
+  // The close finds that another writer took the lock over: it writes nothing more and
+  // stops with 272, its line naming that writer; the clean-up lets the database go.
+  setStopHook(nullptr);
+  {
+    GuestCall guest;
+    EXPECT_THROW(DBCLOS(), GuestStop);
+    EXPECT_EQ(stopCause().code, 272);
+    EXPECT_NE(stopCause().line.find("taken over by process " + std::to_string(kOtherPid)),
+              std::string::npos);
+  }
+  dropDatabase();
   EXPECT_EQ(index(1, 18), kOtherPid);
+  EXPECT_EQ(holdState(), HoldState::Abandoned);
 }
 
 // Every end of the run releases this process's own lock, and only that.

@@ -38,6 +38,12 @@
                         name ends in ".lock" (a lock file written in place)
      KVR_LOCKFILE_NOLINK  set: every link to a name that ends in ".lock" or ".lock.break"
                         fails with EPERM, as on a file system that makes no hard links
+     KVR_MARKS_REFUSE   set: every fgetxattr, fsetxattr and fremovexattr fails with
+                        ENOTSUP, as on a file system that keeps no extended attributes
+     KVR_MARK_BARRIER   a directory: before its first fsetxattr the process puts a file
+                        of its own there and waits (10 s at most) until the directory
+                        holds KVR_MARK_BARRIER_COUNT of them (default 2), so that writers
+                        released together meet at the make of the mark
    and for the forces of those files: with KVR_SYNC_COUNT naming a file, the number of
    forces counted so far is written to it after every one; with KVR_SYNC_SKIP=1 every
    force that is let through answers 0 without forcing anything, for sweeps that end
@@ -54,6 +60,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
+#include <dirent.h>
+#include <time.h>
 #include <unistd.h>
 
 typedef ssize_t (*PwriteFn)(int, const void*, size_t, off_t);
@@ -428,4 +437,74 @@ int linkat(int olddir, const char* oldpath, int newdir, const char* newpath, int
     return -1;
   }
   return real(olddir, oldpath, newdir, newpath, flags);
+}
+
+/* ---- the marks: extended attributes ----------------------------------------------- */
+
+static int marksRefused(void) {
+  const char* refuse = getenv("KVR_MARKS_REFUSE");
+  return refuse != NULL && refuse[0] != '\0';
+}
+
+/* Counts the files of DIR that are not "." or "..". */
+static int filesIn(const char* dir) {
+  DIR* d = opendir(dir);
+  struct dirent* e;
+  int n = 0;
+  if (d == NULL) return 0;
+  while ((e = readdir(d)) != NULL) {
+    if (e->d_name[0] != '.') ++n;
+  }
+  closedir(d);
+  return n;
+}
+
+/* The barrier of KVR_MARK_BARRIER, met once by the process. */
+static void markBarrier(void) {
+  static int met = 0;
+  const char* dir = getenv("KVR_MARK_BARRIER");
+  const char* count = getenv("KVR_MARK_BARRIER_COUNT");
+  const int want = count != NULL && atoi(count) > 0 ? atoi(count) : 2;
+  char path[4096];
+  struct timespec pause = {0, 200 * 1000};
+  long k;
+  int fd;
+  if (met || dir == NULL || dir[0] == '\0') return;
+  met = 1;
+  snprintf(path, sizeof path, "%s/%ld.%ld", dir, (long)getpid(), (long)time(NULL));
+  fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0) close(fd);
+  for (k = 0; k < 50000L && filesIn(dir) < want; ++k) nanosleep(&pause, NULL);
+}
+
+typedef ssize_t (*GetxattrFn)(int, const char*, void*, size_t);
+typedef int (*SetxattrFn)(int, const char*, const void*, size_t, int);
+typedef int (*RemovexattrFn)(int, const char*);
+
+ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
+  GetxattrFn real = (GetxattrFn)dlsym(RTLD_NEXT, "fgetxattr");
+  if (marksRefused()) {
+    errno = ENOTSUP;
+    return -1;
+  }
+  return real(fd, name, value, size);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  SetxattrFn real = (SetxattrFn)dlsym(RTLD_NEXT, "fsetxattr");
+  if (marksRefused()) {
+    errno = ENOTSUP;
+    return -1;
+  }
+  markBarrier();
+  return real(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name) {
+  RemovexattrFn real = (RemovexattrFn)dlsym(RTLD_NEXT, "fremovexattr");
+  if (marksRefused()) {
+    errno = ENOTSUP;
+    return -1;
+  }
+  return real(fd, name);
 }
