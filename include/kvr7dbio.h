@@ -173,7 +173,8 @@ enum { KVR_OPCODE_CREATE = 1, KVR_OPCODE_APPEND = 2, KVR_OPCODE_BUILD = 3 };
    unchecked: a results dataset stores them with its load case, the neutral text file
    shows them on the dataset's header line (a model header's line, keys 1 and 111, shows
    none of them). IERR 0 when the header is accepted, else the code of the error line; 28
-   before dll_diini2 or after dll_distp. */
+   before dll_diini2 or after dll_distp. No routine sends the list of components that a
+   build reads, so with a database its dll_dilim answers 226 (docs/reference.md). */
 enum {
   KVR_DIHED2_NAME_LENGTH = 20,
   KVR_DIHED2_HTITLE_LENGTH = 20,

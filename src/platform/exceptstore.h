@@ -14,9 +14,10 @@
 // loads the library, as it loads (a host starts calling on that thread with no further
 // chance to take it); for every other thread, by takeExceptionStore, the first thing of
 // its first call of an export. Taking it allocates nothing in a host that started with
-// the runtime, whose thread storage is made with each thread. What is left: a thread whose
-// first call comes when memory is already gone for good, where the loader still ends
-// the host.
+// the runtime, whose thread storage is made with each thread. What is left is the taking
+// itself: the loader allocates the record there once and is not asked again, so that an
+// allocation of it refused at the start of a thread's first call ends the host, even when
+// memory would be there a moment later.
 #pragma once
 
 namespace kvr::os {
