@@ -5,12 +5,17 @@
 //
 // The write lock is a lock of the index file between processes (io::FileLock), asked for
 // before index page 1 is read; where the file system refuses such locks a lock file beside
-// the index file stands for it (lockfile.h). Word 18 of index page 1 holds the writer's
-// process id, 0 when nobody writes, for every other reader of the file and for the
-// refusal (272) that names it. A non-zero word under a free lock names a writer that ended
-// without closing: the next open takes it over with a notice (dbopen.cpp) and puts right
-// what it left half done (repairLoadCases). Where the lock cannot be had at all the word
-// never stands in for it: nothing is written, and writeLockRefusal says why.
+// the index file and a mark on it stand for it (lockfile.h). Word 18 of index page 1 holds
+// the writer's process id, 0 when nobody writes, for every other reader of the file and
+// for the refusal (272) that names it. A non-zero word under a free lock names a writer
+// that ended without closing: the next open takes it over with a notice (dbopen.cpp) and
+// puts right what it left half done (repairLoadCases). Under a lock file the word is
+// judged first (askWriteLock): a writer by another name, from another namespace, may have
+// left it, and one that cannot be told to be gone refuses the open. Where the lock cannot
+// be had at all the word never stands in for it: nothing is written, and
+// writeLockRefusal says why. Every close asks first whether another writer took the lock
+// over meanwhile (one that could not see this one: another machine, an older release):
+// then it writes nothing more, stops with 272 and lists none of the run's load cases.
 //
 // The hold has two places, each in one of the states below: the database open now, and
 // the one kept across a pass (an assembly's walk opens each component in turn while the
@@ -55,6 +60,10 @@
 // stands, and the stop's clean-up then lets the database go (dropDatabase), clearing
 // word 18 where a write still reaches the file; at the process's end a line on standard
 // error says so. The lock itself goes in every case.
+//   0. the lock asked whether it is still this process's (word 18 on the disk names it,
+//      and the mark where one stands): where another writer took it over, the held pages
+//      are dropped unwritten and the close stops with 272 before any write; the ends that
+//      do not stop let the database go (ABANDONED), its word left to the other writer.
 //   1. the data file's page 1 words and every page held in memory written, then index page
 //      1's words (a close only): a failed write stops as PAGWR does; none of the run's
 //      load cases is listed.

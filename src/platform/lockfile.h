@@ -33,9 +33,18 @@
 // that reaches the file through a symbolic link, a linked directory or a relative name
 // from another working directory therefore finds the same lock file, and the release
 // finds it whatever the working directory is by then. A second name that is a hard link
-// in another directory shares no lock file: writerOfFile tells whether the process that a
-// model's own word names still writes it, and claimOnHost keeps a second writer of this
-// host out whatever the name.
+// in another directory, or a bind mount of the file, shares no lock file. For it stand:
+//   guard            keeps out                                  where it cannot see
+//   lock file        writers by names that resolve alike        other names of the file
+//   mark (xattr)     every writer, by any name, from any        file systems that keep no
+//                    namespace, from every machine sharing       extended attributes;
+//                    the file system                             releases without marks
+//   claim of host    writers of this host's network namespace   other network namespaces
+//   model's word     (judged by the caller, with writerOfFile   ids of other PID
+//                    and writerOnMachine)                        namespaces and machines
+// Each refusal names the one step that lifts it: a lock file or a mark to remove by hand
+// once no writer of the model runs (their holder of another host or PID namespace, or
+// none), or a process to wait for.
 //
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be

@@ -235,11 +235,12 @@ int64_t directReadBytes();
 // that asks for it, in this process or in another one; nothing else is kept from the file.
 // On a network file system it excludes other machines only where the file system passes
 // such locks to its server. Where the file system refuses such locks, a lock file beside
-// the file stands for it (lockfile.h), named from the file's resolved path, with the
-// claim of this host on the file, which keeps out a writer of this host that reaches it
-// by another name (taken after the lock file and let go before it); it goes with release()
-// or the object, and a process that ends without either leaves the lock file to be taken
-// over.
+// the file stands for it (lockfile.h), named from the file's resolved path, with the mark
+// on the file itself, which keeps out a writer that reaches it by another name from
+// wherever it runs, and the claim of this host on the file, which keeps out one of this
+// host's network namespace where the file system keeps no marks (taken in this order, let
+// go in the other); they go with release() or the object, and a process that ends without
+// either leaves the lock file and the mark to be taken over.
 class FileLock {
  public:
   FileLock() = default;
