@@ -216,6 +216,8 @@ class Processing {
       gDistat.raiseErrorFlag(k_, kUnitFlagDataset);
       return Next::Stop;
     }
+    // Nothing goes over the pages of a writer that took the model's lock over meanwhile.
+    checkWriteLockOwn("DILIM");
     const int32_t status = load(h);
     if (status == 0) return Next::Text;
     ierr_ = status;

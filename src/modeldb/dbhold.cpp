@@ -310,8 +310,9 @@ bool lockLost() {
   return true;
 }
 
-// The line of a run whose lock another writer took over: nothing of it is listed.
-std::string lockLostLine() {
+// The line of a run whose lock another writer took over, found by ROUTINE: nothing of it
+// is listed.
+std::string lockLostLine(const char* routine = "DBCLOS") {
   const DatabaseHold& h = hold();
   const PendingLoadCases& pending = h.pending;
   std::string names;
@@ -320,7 +321,7 @@ std::string lockLostLine() {
   }
   const std::string by =
       h.lostTo > 0 ? "process " + std::to_string(h.lostTo) : std::string("another process");
-  std::string line = "DBCLOS: the write lock of " +
+  std::string line = std::string(routine) + ": the write lock of " +
                      io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) + " was taken over by " +
                      by + " while this run wrote it: nothing more is written";
   if (!names.empty()) {
@@ -831,6 +832,15 @@ void DBLOCK(int32_t mode, int32_t& result) {
     return;
   }
   gDbLevl.lockHolder = 0;
+}
+
+void checkWriteLockOwn(const char* routine) {
+  if (!indexFileOpen()) return;
+  int32_t held = 0;
+  DBLOCK(kLockQuery, held);
+  if (held != kHeld || !lockLost()) return;
+  noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine(routine));
+  processStop(1, true);
 }
 
 void LOCKCL(int32_t mode) {

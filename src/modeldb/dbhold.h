@@ -199,6 +199,12 @@ const std::string& writeLockRefusal();
 // forgets the holder; RESULT is not touched.
 void DBLOCK(int32_t mode, int32_t& result);
 
+// Before a dataset goes to the open database, which this process holds: where another
+// writer took the lock over meanwhile (as the close asks it), stops with 272, ROUTINE's
+// line saying so, before anything more is written. Nothing where this process holds no
+// lock of an open database.
+void checkWriteLockOwn(const char* routine);
+
 // Clears word 18 of index page 1: with MODE 1 only when this process holds the lock and
 // the word names it. A transfer that fails stops with 299, naming it.
 void LOCKCL(int32_t mode);

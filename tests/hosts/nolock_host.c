@@ -168,8 +168,9 @@ static void writerEnvironment(const char* lockFileFail) {
 
 /* How a writer is started: in this process's namespaces, or through unshare in a PID
    namespace of its own, in a container (its own PID, network and mount namespaces, with
-   its own /proc, killed with unshare), or in a mount namespace of its own alone. */
-enum { PLAIN = 0, PIDNS = 1, CONTAINER = 2, MOUNTNS = 3 };
+   its own /proc, killed with unshare), in a mount namespace of its own alone, or in a
+   network namespace of its own alone. */
+enum { PLAIN = 0, PIDNS = 1, CONTAINER = 2, MOUNTNS = 3, NETNS = 4 };
 
 /* Starts a writer of load case CASE in DIR, started as WRAPPED says, with MODE; its
    message file and answer go to OUT, a directory beside DIR, which the writer names from
@@ -197,7 +198,12 @@ static pid_t startWriter(const char* dir, const char* loadCase, const char* out,
                            (char*)mode, NULL};
       char* mountns[] = {"unshare", "-m", gSelf, "writer", (char*)dir, (char*)loadCase,
                          messages, answer, (char*)mode, NULL};
-      execvp("unshare", wrapped == CONTAINER ? container : wrapped == MOUNTNS ? mountns : pidns);
+      char* netns[] = {"unshare", "-n", gSelf, "writer", (char*)dir, (char*)loadCase, messages,
+                       answer, (char*)mode, NULL};
+      execvp("unshare", wrapped == CONTAINER ? container
+                        : wrapped == MOUNTNS ? mountns
+                        : wrapped == NETNS   ? netns
+                                             : pidns);
     } else {
       char* args[] = {gSelf, "writer", (char*)dir, (char*)loadCase, messages, answer,
                       (char*)mode, NULL};
@@ -857,8 +863,9 @@ static void secondName(const Naming* c, int where) {
 
 /* Two writers by two names, one of them in a container, released together so that they
    meet where the mark on the index file is made (the shim holds each back there until
-   both arrived): in every trial exactly one is admitted, the other refused, and the list
-   holds the one admitted's load case whole and nothing else. */
+   both arrived, and after it until both tried): in every trial exactly one is admitted,
+   the other refused, and the list holds the one admitted's load case whole and nothing
+   else. */
 static void releasedTogether(void) {
   enum { TRIALS = 16 };
   char dir[1100], first[1100], second[1100], out[1100], barrier[1100], path[1100], binds[4400];
@@ -886,7 +893,7 @@ static void releasedTogether(void) {
     codeA = a > 0 && waitWriter(a) ? kvwAnswered(path) : -1000;
     snprintf(path, sizeof path, "%s/B.ans", out);
     codeB = b > 0 && waitWriter(b) ? kvwAnswered(path) : -1000;
-    met += filesIn(barrier) == 2;
+    met += filesIn(barrier) == 4;
     if ((codeA == 0) != (codeB == 0) &&
         (codeA == 0 || codeA == KVR_IERR_DATABASE_LOCKED || codeA == KVR_IERR_NO_WRITE_LOCK) &&
         (codeB == 0 || codeB == KVR_IERR_DATABASE_LOCKED || codeB == KVR_IERR_NO_WRITE_LOCK) &&
@@ -1074,6 +1081,61 @@ static void takenOverWhileWriting(const TakenOver* c) {
   gRecordLocks = 0;
 }
 
+/* A writer of another machine that takes a live run's lock over (a file system that
+   grants no record locks and keeps no marks, the model reached by a hard link: it sees
+   neither the run's lock file, nor its claim, nor its process) and appends a load case of
+   its own between two of the run's datasets. The run finds it out before its next
+   dataset: 272, nothing more written, nothing of it listed, and the other writer's load
+   case stands whole. */
+static void otherMachineMeanwhile(void) {
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
+  const Naming hardlink = {"othermachine", "hardlink"};
+  pid_t run, other;
+  int32_t codeRun, codeOther;
+  int whole;
+  gMarks = 0;
+  snprintf(dir, sizeof dir, "%s/othermachine", kRoot);
+  twoNames(dir, &hardlink, binds);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/second", dir);
+  snprintf(out, sizeof out, "%s/out", dir);
+  mkdir(out, 0777);
+  run = startWriter(first, "RUN", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", first);
+  expect(awaitFile(path, SECONDS), "the run holds the model");
+  setenv("KVR_OTHER_MACHINE", "1", 1);
+  other = startWriter(second, "OTHER", out, "", NULL, NETNS);
+  unsetenv("KVR_OTHER_MACHINE");
+  snprintf(path, sizeof path, "%s/OTHER.ans", out);
+  codeOther = other > 0 && waitWriter(other) ? kvwAnswered(path) : -1000;
+  snprintf(path, sizeof path, "%s/release", first);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/RUN.ans", out);
+  codeRun = waitWriter(run) ? kvwAnswered(path) : -1000;
+  whole = holdsLoadCase(first, "OTHER");
+  printf("another machine meanwhile: it answered %d, the run answered %d; its load case %s, "
+         "%d load cases listed\n",
+         codeOther, codeRun, whole ? "stands whole" : "does not stand whole",
+         kvrLoadCasesOf(first));
+  expect(codeOther == 0 && said(out, "OTHER", "TAKEN OVER", NULL),
+         "the writer of another machine takes the run's lock over");
+  expect(codeRun == KVR_IERR_DATABASE_LOCKED && said(out, "RUN", "was taken over", NULL),
+         "the run answers 272 at its next dataset, saying its lock was taken over");
+  expect(whole && kvrLoadCasesOf(first) == 2,
+         "taken over between two of the run's datasets, the other writer's load case stands "
+         "whole");
+  {
+    char base[1100];
+    KvrModel m;
+    KvrLoadCase lc;
+    snprintf(base, sizeof base, "%s/%s", first, kModel);
+    expect(kvrOpenModel(base, &m) && kvrFindLoadCase(&m, "RUN", &lc) == 0,
+           "nothing of the run is listed");
+    kvrCloseModel(&m);
+  }
+  gMarks = 1;
+}
+
 /* A writer killed in a container leaves its lock file and its mark, whose process cannot
    be asked from the machine: each refusal names one thing to remove by hand, and once it
    is removed the next writer goes one step further, until it takes the model over. */
@@ -1250,6 +1312,7 @@ int main(int argc, char** argv) {
     }
     gRecordLocks = 0;
     for (k = 0; k < sizeof takenOver / sizeof takenOver[0]; ++k) takenOverWhileWriting(&takenOver[k]);
+    otherMachineMeanwhile();
     releasedTogether();
     killedInContainer();
     noMarksKilled();

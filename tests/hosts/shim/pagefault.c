@@ -40,10 +40,16 @@
                         fails with EPERM, as on a file system that makes no hard links
      KVR_MARKS_REFUSE   set: every fgetxattr, fsetxattr and fremovexattr fails with
                         ENOTSUP, as on a file system that keeps no extended attributes
+     KVR_OTHER_MACHINE  set: the process sees no other process of the machine, as a
+                        writer of another machine sharing the file system: kill(PID, 0)
+                        of any other process fails with ESRCH, and the descriptors of
+                        every other process (/proc/PID/fd) may not be read (EACCES)
      KVR_MARK_BARRIER   a directory: before its first fsetxattr the process puts a file
                         of its own there and waits (10 s at most) until the directory
-                        holds KVR_MARK_BARRIER_COUNT of them (default 2), so that writers
-                        released together meet at the make of the mark
+                        holds KVR_MARK_BARRIER_COUNT of them (default 2); after it, a
+                        second file, and waits until there are twice as many: writers
+                        released together each try to make the mark while the one that
+                        made it still holds it
    and for the forces of those files: with KVR_SYNC_COUNT naming a file, the number of
    forces counted so far is written to it after every one; with KVR_SYNC_SKIP=1 every
    force that is let through answers 0 without forcing anything, for sweeps that end
@@ -459,8 +465,10 @@ static int filesIn(const char* dir) {
   return n;
 }
 
-/* The barrier of KVR_MARK_BARRIER, met once by the process. */
-static void markBarrier(void) {
+/* Step STEP (1 before the make of the mark, 2 after it) of the barrier of
+   KVR_MARK_BARRIER, met once by the process: its file of the step put in the directory,
+   then a wait until every process put its own. */
+static void markBarrier(int step) {
   static int met = 0;
   const char* dir = getenv("KVR_MARK_BARRIER");
   const char* count = getenv("KVR_MARK_BARRIER_COUNT");
@@ -469,12 +477,12 @@ static void markBarrier(void) {
   struct timespec pause = {0, 200 * 1000};
   long k;
   int fd;
-  if (met || dir == NULL || dir[0] == '\0') return;
-  met = 1;
-  snprintf(path, sizeof path, "%s/%ld.%ld", dir, (long)getpid(), (long)time(NULL));
+  if (met >= step || dir == NULL || dir[0] == '\0') return;
+  met = step;
+  snprintf(path, sizeof path, "%s/%d.%ld", dir, step, (long)getpid());
   fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd >= 0) close(fd);
-  for (k = 0; k < 50000L && filesIn(dir) < want; ++k) nanosleep(&pause, NULL);
+  for (k = 0; k < 50000L && filesIn(dir) < want * step; ++k) nanosleep(&pause, NULL);
 }
 
 typedef ssize_t (*GetxattrFn)(int, const char*, void*, size_t);
@@ -492,12 +500,17 @@ ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
   SetxattrFn real = (SetxattrFn)dlsym(RTLD_NEXT, "fsetxattr");
+  int made, error;
   if (marksRefused()) {
     errno = ENOTSUP;
     return -1;
   }
-  markBarrier();
-  return real(fd, name, value, size, flags);
+  markBarrier(1);
+  made = real(fd, name, value, size, flags);
+  error = errno;
+  markBarrier(2);
+  errno = error;
+  return made;
 }
 
 int fremovexattr(int fd, const char* name) {
@@ -507,4 +520,37 @@ int fremovexattr(int fd, const char* name) {
     return -1;
   }
   return real(fd, name);
+}
+
+/* ---- another machine: no other process to be seen -------------------------------- */
+
+static int otherMachine(void) {
+  const char* other = getenv("KVR_OTHER_MACHINE");
+  return other != NULL && other[0] != '\0';
+}
+
+typedef int (*KillFn)(pid_t, int);
+typedef DIR* (*OpendirFn)(const char*);
+
+int kill(pid_t pid, int sig) {
+  KillFn real = (KillFn)dlsym(RTLD_NEXT, "kill");
+  if (otherMachine() && sig == 0 && pid != getpid()) {
+    errno = ESRCH;
+    return -1;
+  }
+  return real(pid, sig);
+}
+
+DIR* opendir(const char* name) {
+  OpendirFn real = (OpendirFn)dlsym(RTLD_NEXT, "opendir");
+  if (otherMachine() && strncmp(name, "/proc/", 6) == 0 && strstr(name, "/fd") != NULL &&
+      strncmp(name, "/proc/self/", 11) != 0) {
+    char own[64];
+    snprintf(own, sizeof own, "/proc/%ld/fd", (long)getpid());
+    if (strcmp(name, own) != 0) {
+      errno = EACCES;
+      return NULL;
+    }
+  }
+  return real(name);
 }
