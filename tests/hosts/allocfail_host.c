@@ -136,9 +136,6 @@ enum { STEP_OK = 0, STEP_BAD_START = 10, STEP_HALF_MODEL = 11, STEP_NOT_AFTER = 
        STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14, STEP_BAD_STOP_LINE = 15,
        STEP_BAD_START_LINE = 16, STEP_BAD_OPEN = 17 };
 
-/* The IOSTAT of an open that memory running out gave up. */
-enum { IOSTAT_NO_MEMORY = 41 };
-
 /* The line of a run that memory stopped in dll_diini2: the error line of 298 under the
    routine, its value the cause. */
 static const char kShortStartLine[] =
@@ -248,7 +245,7 @@ static int stepOpen(long n, int once, int32_t* answered) {
   if (n == 0) return 0;
   disarm();
   *answered = iostat;
-  if (iostat != 0 && iostat != IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
+  if (iostat != 0 && iostat != KVR_IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
   if (iostat != 0) {
     dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
     if (iostat != 0) return STEP_NOT_AFTER;
@@ -280,7 +277,7 @@ static int stepEveryExport(void) {
   refused &= status != 0;
   pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "alloc.msg");
   dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
-  refused &= iostat == IOSTAT_NO_MEMORY;
+  refused &= iostat == KVR_IOSTAT_NO_MEMORY;
   dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &lumsg1, &lumsg2,
              &ipgsiz, &ierr);
   refused &= ierr != 0;
