@@ -64,7 +64,7 @@ KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* file, char* p
    a missing file in mode 1 or 4, else the I/O status of the failing open or close
    (docs/errors.md lists them; KVR_IOSTAT_NAME_REFUSED the name or a choice refused, also
    the Fortran module's answer for a name longer than 80 characters; KVR_IOSTAT_NO_MEMORY
-   memory ran out, nothing opened). */
+   memory ran out: nothing opened, and a file the call made removed again). */
 enum {
   KVR_OPNTLDBF_FNAME_LENGTH = 80,
   KVR_IOSTAT_NO_MEMORY = 41,
