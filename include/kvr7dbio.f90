@@ -42,7 +42,8 @@ module kvr7dbio
                         KVR7DBIO_VERSION_PATCH = 0
   integer, parameter :: KVR_ENVIRN_NAME_LENGTH = 30, KVR_ENVIRN_VALUE_LENGTH = 150
   integer, parameter :: KVR_TLMKNM_FILE_LENGTH = 10, KVR_TLMKNM_PATH_LENGTH = 150
-  integer, parameter :: KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NAME_REFUSED = 43
+  integer, parameter :: KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NO_MEMORY = 41, &
+                        KVR_IOSTAT_NAME_REFUSED = 43
   integer, parameter :: KVR_WRTTLLOG_TYPTXT_LENGTH = 20
 
   ! ---- The writing road --------------------------------------------------------------

@@ -63,9 +63,13 @@ KVR_EXPORT void dll_tlmknm(char* directory, int32_t* length, char* file, char* p
    is replaced by an empty one. IRECL is accepted and limits nothing. IOSTAT: 0 success, 1
    a missing file in mode 1 or 4, else the I/O status of the failing open or close
    (docs/errors.md lists them; KVR_IOSTAT_NAME_REFUSED the name or a choice refused, also
-   the Fortran module's answer for a name longer than 80 characters; 41 memory ran out,
-   nothing opened). */
-enum { KVR_OPNTLDBF_FNAME_LENGTH = 80, KVR_IOSTAT_NAME_REFUSED = 43 };
+   the Fortran module's answer for a name longer than 80 characters; KVR_IOSTAT_NO_MEMORY
+   memory ran out: nothing opened, and a file the call made removed again). */
+enum {
+  KVR_OPNTLDBF_FNAME_LENGTH = 80,
+  KVR_IOSTAT_NO_MEMORY = 41,
+  KVR_IOSTAT_NAME_REFUSED = 43
+};
 KVR_EXPORT void dll_opntldbf(int32_t* iunit, int32_t* imode, char* fname, int32_t* istat,
                              int32_t* iform, int32_t* iacces, int32_t* irecl,
                              int32_t* iostat);

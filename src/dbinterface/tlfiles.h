@@ -28,7 +28,8 @@ inline constexpr int32_t kTlFileStatuses[] = {kTlMissingFile,      io::kIosPermi
 // sequential files. The name is resolved once, for the check, the deletion and the open:
 // as given, else the one file of its directory that matches it ignoring case.
 // IOSTAT: 0 success, 1 a missing file in mode 1 or 4 (nothing opened), else the status of
-// the open or close that failed.
+// the open or close that failed. A failed open leaves no file that it made; a file that
+// mode 2 or 3 deleted before it stays deleted.
 void OPNTLDBF(int32_t iunit, int32_t imode, FText fname, int32_t istat, int32_t iform,
               int32_t iacces, int32_t irecl, int32_t& iostat);
 

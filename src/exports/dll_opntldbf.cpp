@@ -5,6 +5,10 @@
 #include "platform/stop.h"
 #include "platform/unitio.h"
 
+// The header names the codes of the IOSTAT table that a host tells apart.
+static_assert(kvr::io::kIosNoMemory == KVR_IOSTAT_NO_MEMORY);
+static_assert(kvr::io::kIosOpenError == KVR_IOSTAT_NAME_REFUSED);
+
 extern "C" KVR_EXPORT void dll_opntldbf(int32_t* iunit, int32_t* imode, char* fname, int32_t* istat,
                                         int32_t* iform, int32_t* iacces, int32_t* irecl,
                                         int32_t* iostat) {

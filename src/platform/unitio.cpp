@@ -338,6 +338,66 @@ bool pathExists(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0;
 }
 
+// Opens NAME with FLAGS. With CREATE a missing file is made, and MADE tells whether this
+// open made it: an existing file is opened first as it is, and only a file that O_EXCL made
+// is this open's own (another process may make the name meanwhile: then it is opened as
+// theirs). A name that is a link to a missing file is made through the link, as any
+// create makes it, and is not counted as made: the link was there before.
+int openFile(const std::string& name, int flags, bool create, bool& made) {
+  made = false;
+  if (!create) return ::open(name.c_str(), flags);
+  for (int tries = 0; tries < 3; ++tries) {
+    int fd = ::open(name.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      made = true;
+      return fd;
+    }
+    if (errno != EEXIST) return fd;
+  }
+  return ::open(name.c_str(), flags | O_CREAT, 0666);
+}
+
+// What an open holds until its unit is in the table: the descriptor (until a stream or
+// the unit takes it) and the file it made. An open that fails lets them go: the descriptor
+// is closed and the file it made removed, while the name still leads to that file, so that
+// a failed open leaves no file where there was none, and never removes one it found.
+class PendingOpen {
+ public:
+  explicit PendingOpen(const std::string& name) : name_(name) {}
+  PendingOpen(const PendingOpen&) = delete;
+  PendingOpen& operator=(const PendingOpen&) = delete;
+  ~PendingOpen() {
+    if (fd_ >= 0) ::close(fd_);
+    struct stat st;
+    if (made_ && ::lstat(name_.c_str(), &st) == 0 && st.st_dev == device_ &&
+        st.st_ino == inode_) {
+      ::unlink(name_.c_str());
+    }
+  }
+  void hold(int fd) { fd_ = fd; }
+  void made(const struct stat& st) {
+    made_ = true;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  }
+  // The stream or the unit closes the descriptor from now on.
+  void handOver() { fd_ = -1; }
+  // The open is done: the file and the descriptor are the unit's.
+  void keep() {
+    fd_ = -1;
+    made_ = false;
+  }
+
+ private:
+  const std::string& name_;
+  int fd_ = -1;
+  bool made_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
 int closeUnit(Unit& u, bool deleteFile) {
   int rc = 0;
   if (u.stream != nullptr) {
@@ -408,21 +468,23 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
   u->shared = want.shared;
 
   int fd = -1;
+  std::string name;
+  PendingOpen pending(name);
   if (want.status == Status::Scratch) {
-    std::string pattern = tempDirectory() + "/kvrscratchXXXXXX";
-    fd = ::mkstemp(pattern.data());
+    name = tempDirectory() + "/kvrscratchXXXXXX";
+    fd = ::mkstemp(name.data());
     if (fd < 0) return openErrno(errno);
+    pending.hold(fd);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     // Removed from its directory at once: the descriptor keeps the file, and nothing is
     // left behind however the process ends. INQUIRE still answers with the name.
-    ::unlink(pattern.c_str());
-    u->name = pattern;
+    ::unlink(name.c_str());
     u->scratch = true;
     u->regular = true;
     u->action = Action::ReadWrite;
   } else {
     if (want.file.empty() || want.file.find('\0') != std::string::npos) return kIosOpenError;
-    std::string name = want.file;
+    name = want.file;
     if (want.status == Status::Old) {
       std::string actual;
       if (!findExistingFile(name, actual)) return kIosFileNotFound;
@@ -434,21 +496,23 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
       case Action::Write: flags |= O_WRONLY; break;
       case Action::ReadWrite: flags |= O_RDWR; break;
     }
+    bool made = false;
     if (want.status == Status::New) {
-      flags |= O_CREAT | O_EXCL;
-    } else if (want.status == Status::Unknown && want.action != Action::Read) {
-      flags |= O_CREAT;
+      fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+      made = fd >= 0;
+    } else {
+      fd = openFile(name, flags, want.status == Status::Unknown && want.action != Action::Read,
+                    made);
     }
-    fd = ::open(name.c_str(), flags, 0666);
     if (fd < 0) return openErrno(errno);
+    pending.hold(fd);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return kIosOpenError;
-    }
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return kIosOpenError;
+    // Memory that runs out from here on would otherwise leave an empty file behind.
+    if (made) pending.made(st);
     u->regular = S_ISREG(st.st_mode);
-    u->name = name;
   }
+  u->name = name;
 
   if (u->access == Access::Direct) {
     u->fd = fd;
@@ -456,11 +520,8 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
     const char* mode = u->action == Action::Read ? "rb" : (u->action == Action::Write ? "wb" : "r+b");
     // fdopen with "w" does not truncate; the file keeps its records until a write ends it.
     u->stream = ::fdopen(fd, mode);
-    if (u->stream == nullptr) {
-      int e = errno;
-      ::close(fd);
-      return openErrno(e);
-    }
+    if (u->stream == nullptr) return openErrno(errno);
+    pending.handOver();
     // Records are small and many: a file larger than its buffer would otherwise cost a
     // system call every 4 KiB. Other streams (pipes, terminals) keep stdio's choice.
     if (u->regular) {
@@ -477,6 +538,7 @@ int32_t unitOpen(int32_t unit, const OpenSpec& want) {
   newMark(*u);
   table().last = nullptr;
   table().units[unit] = std::move(u);
+  pending.keep();
   return kIosOk;
 }
 

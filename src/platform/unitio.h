@@ -93,7 +93,9 @@ inline constexpr int32_t kStdinUnit = 5;
 inline constexpr int32_t kStdoutUnit = 6;
 
 // Connects UNIT. STATUS OLD finds the file as fileExists does. A unit connected to another file is closed first; units 5 and 6 cannot
-// be reopened (kIosOpenError).
+// be reopened (kIosOpenError). An open that fails, by a status or by memory running out,
+// leaves no file where there was none: a file it made is removed again, one it found is
+// left as it was.
 int32_t unitOpen(int32_t unit, const OpenSpec& want);
 
 // Disconnects UNIT, keeping the file or deleting it. A scratch file ends with its close.

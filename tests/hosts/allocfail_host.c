@@ -14,7 +14,9 @@
    node's coordinates or a refusal; and once memory is there again the same process opens
    the model and reads it whole. The same for every allocation of dll_opntldbf making a
    file: it answers 0 with the unit open, or 41 (memory ran out; never 43, the name
-   refused), and the same name opens once memory is back. With every allocation failing
+   refused), and the same name opens once memory is back; after 41 the open left nothing
+   behind: no file where there was none, an existing file opened as it is with its bytes,
+   and a file to be replaced kept or gone, never left empty. With every allocation failing
    from the first call of the process on, every routine of a table of exports (both
    roads, the file routines) returns with its refusal, dll_opntldbf's 41. With KVR_ALLOC_CREATE set, the same for the allocations of a
    create of the writing road (4 nodes, one QU4): every call returns, and once memory is
@@ -134,10 +136,7 @@ static int sizesAllZero(const Answers* a) {
 /* Exit statuses of a step. */
 enum { STEP_OK = 0, STEP_BAD_START = 10, STEP_HALF_MODEL = 11, STEP_NOT_AFTER = 12,
        STEP_BAD_QUERY = 13, STEP_NO_REFUSAL = 14, STEP_BAD_STOP_LINE = 15,
-       STEP_BAD_START_LINE = 16, STEP_BAD_OPEN = 17 };
-
-/* The IOSTAT of an open that memory running out gave up. */
-enum { IOSTAT_NO_MEMORY = 41 };
+       STEP_BAD_START_LINE = 16, STEP_BAD_OPEN = 17, STEP_FILE_LEFT = 18 };
 
 /* The line of a run that memory stopped in dll_diini2: the error line of 298 under the
    routine, its value the cause. */
@@ -248,7 +247,7 @@ static int stepOpen(long n, int once, int32_t* answered) {
   if (n == 0) return 0;
   disarm();
   *answered = iostat;
-  if (iostat != 0 && iostat != IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
+  if (iostat != 0 && iostat != KVR_IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
   if (iostat != 0) {
     dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
     if (iostat != 0) return STEP_NOT_AFTER;
@@ -257,6 +256,86 @@ static int stepOpen(long n, int once, int32_t* answered) {
   dll_clstldbf(&unit, &iostat);
   return iostat == 0 && linesWith("alloc.out", "PROCESSING MESH DATA") == 1 ? STEP_OK
                                                                               : STEP_NOT_AFTER;
+}
+
+/* The opens of dll_opntldbf whose files are looked at after every answer: a file made
+   where there was none (IMODE 2, as a host opens its message file), an existing file
+   opened as it is (IMODE 0, to append), and an existing file replaced by an empty one
+   (IMODE 2). The parent lays the file down before each step: missing, or holding
+   kExistingBytes. */
+typedef struct {
+  const char* step;
+  const char* file;
+  int32_t imode, iacces;
+  int existing;
+} OpenCase;
+
+static const OpenCase kOpenCases[] = {
+    {"open-new", "made.out", 2, 1, 0},
+    {"open-kept", "kept.out", 0, 2, 1},
+    {"open-replaced", "replaced.out", 2, 1, 1},
+};
+
+static const char kExistingBytes[] = "a line the host wrote before\n";
+
+static const OpenCase* openCase(const char* step) {
+  size_t k;
+  for (k = 0; k < sizeof kOpenCases / sizeof kOpenCases[0]; ++k) {
+    if (strcmp(kOpenCases[k].step, step) == 0) return &kOpenCases[k];
+  }
+  return NULL;
+}
+
+/* Whether the file NAME holds exactly BYTES. */
+static int fileHolds(const char* name, const char* bytes) {
+  long size = 0;
+  unsigned char* content = readAll(name, &size);
+  int same = content != NULL && size == (long)strlen(bytes) &&
+             memcmp(content, bytes, (size_t)size) == 0;
+  free(content);
+  return same;
+}
+
+static int fileMissing(const char* name) {
+  struct stat st;
+  return lstat(name, &st) != 0;
+}
+
+/* The open of case C with allocation N failing (ONCE) or every one from N on (N 0: none
+   fails, the allocations are only counted). It answers 0 or 41. After 41 nothing was
+   opened and the file is as it was: no file where there was none, an existing file kept
+   with its bytes, a file to replace either kept or, where the open failed after deleting
+   it, gone, never left empty; after 0 the file is there (an existing one kept as it was,
+   one to replace empty). Then memory is back: the same open answers 0, and a line written
+   to the unit reaches the file, after the existing bytes where the open appends. */
+static int stepOpenCase(const OpenCase* c, long n, int once, int32_t* answered) {
+  int32_t unit = 20, imode = c->imode, istat = 1, iform = 2, iacces = c->iacces, irecl = 0;
+  int32_t iostat = -1, mode = 2, step = 0, sub = 0;
+  char fname[KVR_OPNTLDBF_FNAME_LENGTH], text[KVR_WRTTLLOG_TYPTXT_LENGTH];
+  int kept;
+  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, c->file);
+  pad(text, KVR_WRTTLLOG_TYPTXT_LENGTH, "");
+  arm(n, once);
+  dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+  if (n == 0) return 0;
+  disarm();
+  *answered = iostat;
+  if (iostat != 0 && iostat != KVR_IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
+  kept = c->existing && fileHolds(c->file, kExistingBytes);
+  if (iostat != 0) {
+    if (!c->existing && !fileMissing(c->file)) return STEP_FILE_LEFT;
+    if (c->existing && !kept && (c->imode != 2 || !fileMissing(c->file))) return STEP_FILE_LEFT;
+    dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+    if (iostat != 0) return STEP_NOT_AFTER;
+  } else if (c->imode == 2 ? !fileHolds(c->file, "") : !kept) {
+    return STEP_BAD_OPEN;
+  }
+  dll_wrttllog(&unit, &mode, &step, &sub, text);
+  dll_clstldbf(&unit, &iostat);
+  if (iostat != 0 || linesWith(c->file, "PROCESSING MESH DATA") != 1) return STEP_NOT_AFTER;
+  return c->imode == 2 || linesWith(c->file, "a line the host wrote before") == 1
+             ? STEP_OK
+             : STEP_NOT_AFTER;
 }
 
 /* Every allocation failing from the process's first call on: a table of exports, each
@@ -280,7 +359,7 @@ static int stepEveryExport(void) {
   refused &= status != 0;
   pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "alloc.msg");
   dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
-  refused &= iostat == IOSTAT_NO_MEMORY;
+  refused &= iostat == KVR_IOSTAT_NO_MEMORY;
   dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &lumsg1, &lumsg2,
              &ipgsiz, &ierr);
   refused &= ierr != 0;
@@ -409,6 +488,16 @@ static int runStep(const char* what, long n, int once) {
       strncmp(what, "shortstart", 10) == 0) {
     removeDirectory("create");
     if (mkdir("create", 0755) != 0 && system("rm -rf create && mkdir create") != 0) return -1;
+  }
+  /* The file of an open's case: missing, or holding the bytes it had before. */
+  if (openCase(what) != NULL) {
+    const OpenCase* c = openCase(what);
+    FILE* f;
+    remove(c->file);
+    if (c->existing) {
+      f = fopen(c->file, "wb");
+      if (f == NULL || fputs(kExistingBytes, f) < 0 || fclose(f) != 0) return -1;
+    }
   }
   fflush(NULL);
   pid = fork();
@@ -630,6 +719,9 @@ int main(int argc, char** argv) {
       } else if (strcmp(argv[2], "open") == 0) {
         int32_t unused = 0;
         stepOpen(0, 0, &unused);
+      } else if (openCase(argv[2]) != NULL) {
+        int32_t unused = 0;
+        stepOpenCase(openCase(argv[2]), 0, 0, &unused);
       } else {
         Answers a;
         disarm();
@@ -647,8 +739,9 @@ int main(int argc, char** argv) {
     if (strcmp(argv[2], "create") == 0) return (int)stepCreate(n, once);
     if (strcmp(argv[2], "hostend") == 0) return stepHostEnd(n, 0);
     if (strcmp(argv[2], "hostend-open") == 0) return stepHostEnd(n, 1);
-    if (strcmp(argv[2], "open") == 0) {
-      end = stepOpen(n, once, &answered);
+    if (strcmp(argv[2], "open") == 0 || openCase(argv[2]) != NULL) {
+      end = openCase(argv[2]) != NULL ? stepOpenCase(openCase(argv[2]), n, once, &answered)
+                                      : stepOpen(n, once, &answered);
       if (end != 0 && answered >= 0) printf("(dll_opntldbf answered %d)\n", answered);
       return end;
     }
@@ -677,6 +770,11 @@ int main(int argc, char** argv) {
   sweep("start", DENSE, MAX_POINTS);
   sweep("queries", DENSE, MAX_POINTS);
   sweep("open", DENSE, MAX_POINTS);
+  {
+    size_t k;
+    for (k = 0; k < sizeof kOpenCases / sizeof kOpenCases[0]; ++k)
+      sweep(kOpenCases[k].step, DENSE, MAX_POINTS);
+  }
   /* A create writes and syncs its files at every step: fewer points, and once (with
      KVR_ALLOC_CREATE set), since it reads no model. */
   if (getenv("KVR_ALLOC_CREATE") != NULL) {
