@@ -273,17 +273,43 @@ void BM_WriteBlockFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * byteCount(contents));
 }
 
+// The files of other names that a crowded work directory holds, made once and removed
+// at the end: "other00001.dat" and on.
+class OtherFiles {
+ public:
+  explicit OtherFiles(int count) : count_(count) {
+    for (int n = 1; n <= count_; ++n) {
+      const int fd = ::open(name(n).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  ~OtherFiles() {
+    for (int n = 1; n <= count_; ++n) std::remove(name(n).c_str());
+  }
+  OtherFiles(const OtherFiles&) = delete;
+  OtherFiles& operator=(const OtherFiles&) = delete;
+
+ private:
+  static std::string name(int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "other%05d.dat", n);
+    return text;
+  }
+  int count_;
+};
+
 // An append of one load case (LOAD2: the three displacement components at every node and
 // three stress components at every element) to the block model of k written with LOAD1,
-// on the database road, each run in a new process. The model is written once; each run
-// appends to a copy of its two files, made outside the timing and forced to the disk.
-// Reports the run's page faults, its peak memory, the seconds of its steps (dinia_s and
-// diech_s the records of the nodal and the element results, dilim_results_s and
-// dilim_elres_s their processing, stop_s), the bytes its read and write calls moved (per
-// run, in MB) and the bytes it added to the files. Argument: k.
-void BM_AppendBlock(benchmark::State& state) {
-  const auto k = static_cast<int>(state.range(0));
+// on the database road, each run in a new process, in a work directory that holds OTHERS
+// files of other names besides the model's. The model is written once; each run appends
+// to a copy of its two files, made outside the timing and forced to the disk. Reports the
+// run's page faults, its peak memory, the seconds of its steps (dinia_s and diech_s the
+// records of the nodal and the element results, dilim_results_s and dilim_elres_s their
+// processing, stop_s), the bytes its read and write calls moved (per run, in MB) and the
+// bytes it added to the files.
+void appendBlock(benchmark::State& state, int k, int others) {
   InWorkDirectory here;
+  const OtherFiles crowd(others);
   const std::string failure = leaveOutput(1, k);
   if (!failure.empty()) {
     state.SkipWithError(failure.c_str());
@@ -319,7 +345,8 @@ void BM_AppendBlock(benchmark::State& state) {
     sums.add(run);
     appendedBytes = fileBytes(1) - createdBytes;
     if (!kept) {
-      keepOutput(1, "append_k" + std::to_string(k) + "_");
+      keepOutput(1, "append_k" + std::to_string(k) +
+                        (others > 0 ? "_others" + std::to_string(others) : "") + "_");
       kept = true;
     }
   }
@@ -330,8 +357,22 @@ void BM_AppendBlock(benchmark::State& state) {
   removeOutput(1);
 }
 
+// The append in a work directory of its model alone. Argument: k.
+void BM_AppendBlock(benchmark::State& state) {
+  appendBlock(state, static_cast<int>(state.range(0)), 0);
+}
+
+// The append in a full work directory: every model-header call looks for the model's files
+// of the older formats there, each by its name and then ignoring case. Arguments: k, the
+// files of other names.
+void BM_AppendBlockCrowded(benchmark::State& state) {
+  appendBlock(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
 BENCHMARK(BM_AppendBlock)->ArgName("k")->Arg(10)->Arg(50)->Arg(100)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendBlockCrowded)->ArgNames({"k", "others"})->Args({10, 20000})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // k = 200 writes about 3 GB a run (the database; the neutral file 1.7 GB): run it alone.
 void blockSizes(benchmark::internal::Benchmark* b) {

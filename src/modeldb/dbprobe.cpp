@@ -2,12 +2,15 @@
 // The probe of a model's database files, and the model name of a command-style line.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "modeldb/dbprobe.h"
+#include "platform/unitio.h"
 #include "runtime/codtxt.h"
-#include "runtime/genopen.h"
 #include "runtime/modelname.h"
 
 namespace kvr {
@@ -17,16 +20,6 @@ constexpr int32_t kExtensionLength = 4;
 constexpr int32_t kIndexKind = 0;
 constexpr int32_t kDataKind = 1;
 constexpr int32_t kLineCodes = 20;
-
-// 1 when the file NAME exists (FEXIST, which also finds a name differing only in case);
-// a name longer than the probes allow is never looked for.
-int32_t exists(const std::string& name) {
-  if (name.empty() || name.size() > static_cast<size_t>(kMaxProbeName)) return 0;
-  std::string text = name;
-  int32_t result = 0;
-  FEXIST(FText(text), static_cast<int32_t>(text.size()), 0, 0, result);
-  return result;
-}
 
 // The file of MODEL with EXT (".M63" and the like), named by the model-file-name rule.
 std::string fileOf(std::string_view model, FText ext) {
@@ -67,30 +60,57 @@ void DBPROB(FText name, int32_t n, int32_t& geoGens, int32_t& geoExists, int32_t
   const std::string current = fileOf(model, geometry);
   if (current.empty() || current.size() > static_cast<size_t>(kMaxProbeName)) return;
 
-  geoExists = exists(current);
+  // The files are looked for together, so that their directory is listed once for all
+  // the names not found as named, not once a name (some twenty a probe, each a read
+  // through the whole of a full working directory). In order: the current geometry file,
+  // the older ones newest first, the current data and index files, then the data and
+  // index file of each older generation, newest first. A name longer than the probes
+  // allow stands empty and is never looked for.
   const int32_t geometryOlder = olderGenerations(geometry, EXTGPR);
-  FixedText ext(kExtensionLength, geometry.view());
-  for (int32_t j = 1; j <= geometryOlder; ++j) {
-    EXTGPR(ext, ext);
-    if (exists(fileOf(model, ext)) == 1) {
-      geoGens = geometryOlder + 1 - j;
-      break;
-    }
-  }
-
   FixedText data(kExtensionLength);
   FixedText index(kExtensionLength);
   EXTMV(data, kDataKind);
   EXTMV(index, kIndexKind);
-  if (exists(fileOf(model, data)) == 1 && exists(fileOf(model, index)) == 1) modelExists = 1;
   const int32_t indexOlder = olderGenerations(index, EXTMVP);
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(1 + geometryOlder + 2 + 2 * indexOlder));
+  const auto add = [&names](std::string file) {
+    if (file.size() > static_cast<size_t>(kMaxProbeName)) file.clear();
+    names.push_back(std::move(file));
+  };
+  add(current);
+  FixedText ext(kExtensionLength, geometry.view());
+  for (int32_t j = 1; j <= geometryOlder; ++j) {
+    EXTGPR(ext, ext);
+    add(fileOf(model, ext));
+  }
+  add(fileOf(model, data));
+  add(fileOf(model, index));
   for (int32_t k = 1; k <= indexOlder; ++k) {
     EXTMVP(data, data);
     EXTMVP(index, index);
-    if (exists(fileOf(model, data)) != 1) continue;
+    add(fileOf(model, data));
     // The oldest generation kept one index file for every model of its directory.
-    const std::string indexFile = k == indexOlder ? generation20Index(model) : fileOf(model, index);
-    if (exists(indexFile) == 1) {
+    add(k == indexOlder ? generation20Index(model) : fileOf(model, index));
+  }
+  const auto found = std::make_unique<bool[]>(names.size());
+  io::findExistingFiles(names, {found.get(), names.size()});
+
+  geoExists = found[0] ? 1 : 0;
+  for (int32_t j = 1; j <= geometryOlder; ++j) {
+    if (found[static_cast<size_t>(j)]) {
+      geoGens = geometryOlder + 1 - j;
+      break;
+    }
+  }
+  // The data and index file of the current generation, then of the k-th older one.
+  const auto bothFound = [&found, geometryOlder](int32_t k) {
+    const auto first = static_cast<size_t>(1 + geometryOlder + 2 * k);
+    return found[first] && found[first + 1];
+  };
+  if (bothFound(0)) modelExists = 1;
+  for (int32_t k = 1; k <= indexOlder; ++k) {
+    if (bothFound(k)) {
       modelGens = indexOlder + 1 - k;
       break;
     }

@@ -23,7 +23,9 @@ inline constexpr char kGeneration20Index[] = "kvrindex.m20";
 //  - MODELGENS: the same count for the newest older generation whose data and index
 //    files both exist.
 // Each result is 0 unless set. Nothing is probed for N below 1, a blank name, or a file
-// name longer than 128 characters.
+// name longer than 128 characters. A file is found as named, else as the one file of its
+// directory whose name matches ignoring case; the names are looked for together, the
+// directory listed once a probe at most.
 void DBPROB(FText name, int32_t n, int32_t& geoGens, int32_t& geoExists, int32_t& modelGens,
             int32_t& modelExists);
 

@@ -328,11 +328,6 @@ int32_t checkReadable(const Unit* u, Form form, Access access) {
   return kIosOk;
 }
 
-std::string directoryPart(const std::string& name) {
-  auto slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 bool pathExists(const std::string& name) {
   struct stat st;
   return ::stat(name.c_str(), &st) == 0;
@@ -416,34 +411,95 @@ int closeUnit(Unit& u, bool deleteFile) {
   return rc;
 }
 
+// A file name that can be looked for: not empty, no NUL in it.
+bool lookable(std::string_view name) {
+  return !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
+// The length of NAME's directory part, its last "/" included (0 when it has none).
+std::size_t directoryLength(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// A file name looked for ignoring case in a listing of its directory.
+struct CaseMatch {
+  std::string_view base;  // without its directory; the tail of a NUL-terminated text
+  int matches = 0;        // the entries equal to it ignoring case
+  std::string entry;      // the last of them
+  std::size_t name = 0;   // its place among the names looked for together
+};
+
+// Lists the directory DIR (the working directory when empty) once and counts, for each of
+// WANTED, the entries whose names equal its base ignoring case. False when DIR cannot be
+// listed.
+bool matchIgnoringCase(const std::string& dir, std::span<CaseMatch> wanted) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  while (const dirent* e = ::readdir(d)) {
+    // Names equal ignoring case are of one length: most entries are passed by that.
+    const std::size_t length = std::strlen(e->d_name);
+    for (CaseMatch& w : wanted) {
+      if (w.base.size() == length && strcasecmp(e->d_name, w.base.data()) == 0) {
+        w.entry = e->d_name;
+        ++w.matches;
+      }
+    }
+  }
+  ::closedir(d);
+  return true;
+}
+
 }  // namespace
 
 bool findExistingFile(std::string_view name, std::string& actual) {
   std::string exact(name);
-  if (exact.empty() || exact.find('\0') != std::string::npos) return false;
+  if (!lookable(exact)) return false;
   if (pathExists(exact)) {
     actual = exact;
     return true;
   }
   // Names differing only in case: the files of the original platform were found whatever
   // the case of the name asked; take a match ignoring case when it is the only one.
-  std::string dir = directoryPart(exact);
-  std::string base = exact.substr(dir.size());
-  if (base.empty()) return false;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
-  std::string match;
-  int matches = 0;
-  while (dirent* e = ::readdir(d)) {
-    if (strcasecmp(e->d_name, base.c_str()) == 0) {
-      match = e->d_name;
-      ++matches;
-    }
-  }
-  ::closedir(d);
-  if (matches != 1) return false;
-  actual = dir + match;
+  const std::size_t split = directoryLength(exact);
+  if (split == exact.size()) return false;
+  CaseMatch want;
+  want.base = std::string_view(exact).substr(split);
+  const std::string dir = exact.substr(0, split);
+  if (!matchIgnoringCase(dir, {&want, 1}) || want.matches != 1) return false;
+  actual = dir + want.entry;
   return true;
+}
+
+void findExistingFiles(std::span<const std::string> names, std::span<bool> found) {
+  std::vector<CaseMatch> missed;
+  missed.reserve(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    found[k] = lookable(name) && pathExists(name);
+    if (found[k] || !lookable(name)) continue;
+    const std::size_t split = directoryLength(name);
+    if (split == name.size()) continue;
+    CaseMatch& want = missed.emplace_back();
+    want.base = std::string_view(name).substr(split);
+    want.name = k;
+  }
+  const auto directoryOf = [names](const CaseMatch& w) {
+    return std::string_view(names[w.name]).substr(0, directoryLength(names[w.name]));
+  };
+  // The names of one directory brought side by side, that directory listed once for all.
+  for (std::size_t first = 0; first < missed.size();) {
+    const std::string_view dir = directoryOf(missed[first]);
+    std::size_t end = first + 1;
+    for (std::size_t k = end; k < missed.size(); ++k) {
+      if (directoryOf(missed[k]) == dir) std::swap(missed[k], missed[end++]);
+    }
+    const std::span<CaseMatch> group(missed.data() + first, end - first);
+    if (matchIgnoringCase(std::string(dir), group)) {
+      for (const CaseMatch& w : group) found[w.name] = w.matches == 1;
+    }
+    first = end;
+  }
 }
 
 std::string tempDirectory() {

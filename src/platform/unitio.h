@@ -138,6 +138,12 @@ FileIdentity unitIdentity(int32_t unit);
 // whose name matches ignoring case (names written on a platform that ignored case).
 bool fileExists(std::string_view name);
 bool findExistingFile(std::string_view name, std::string& actual);
+// Each of NAMES looked for as findExistingFile looks for one: FOUND[k] tells whether
+// NAMES[k] was found (FOUND holds at least as many as NAMES). The names are looked for
+// together: a directory is listed once for all of its names not found as named, however
+// many of them there are, so that a full directory is not read through again for each
+// name. Nothing of the listing outlives the call.
+void findExistingFiles(std::span<const std::string> names, std::span<bool> found);
 
 // Positions a sequential unit at its first record; the next write truncates the file
 // there (an end-file after the written records). A unit on a pipe, a FIFO or a terminal

@@ -11,8 +11,8 @@
 // Extensions travel as 4-character texts. The probes of the model database
 // (modeldb/dbprobe.h) name a model's files by the one model-file-name rule that the
 // create, the open and the deletion use, so a model the library wrote is always found,
-// and test them by the existence inquiry, which also finds a file whose name differs only
-// in case.
+// and look for them as the existence inquiry does, which also finds a file whose name
+// differs only in case.
 #pragma once
 
 #include <cstdint>

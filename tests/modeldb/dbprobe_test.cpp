@@ -123,6 +123,50 @@ TEST_F(FileProbe, ProbesNothingWithoutAName) {
   EXPECT_EQ(probe(shorter).geoExists, 1);
 }
 
+// A file of another case is found when it is the only one of its directory that matches
+// ignoring case, at any generation; the name as the probe builds it wins over its twins,
+// and twins without it are no file. Each model is probed in a directory of its own files
+// and others'.
+TEST_F(FileProbe, FindsFilesOfAnotherCaseWhereTheMatchIsUnique) {
+  struct Case {
+    const char* what;
+    const char* model;
+    std::vector<std::string> files;
+    Probe want;  // geoGens, geoExists, modelGens, modelExists
+  };
+  const Case cases[] = {
+      {"current files in another case", "c1", {"c1.v71", "C1.m71"}, {0, 0, 0, 1}},
+      {"an older generation in another case", "c2", {"c2.V63", "c2.m63"}, {0, 0, 8, 0}},
+      {"twins of a newer generation's data file: the older generation counts",
+       "c3",
+       {"c3.v70", "C3.v70", "C3.M70", "C3.V63", "C3.M63"},
+       {0, 0, 8, 0}},
+      {"the name as built beside its twin", "c4", {"C4.V70", "c4.v70", "C4.M70"}, {0, 0, 10, 0}},
+      {"twins of the current index file", "c5", {"C5.V71", "c5.m71", "C5.m71"}, {0, 0, 0, 0}},
+      {"geometry files in another case", "c6", {"c6.g71", "C6.g40", "c6.G20"}, {2, 1, 0, 0}},
+      {"the shared index of generation 20 in another case",
+       "d7/c7",
+       {"d7/c7.v20", "d7/KVRINDEX.M20"},
+       {0, 0, 1, 0}},
+      {"files of another case in the model's directory", "d8/c8", {"d8/c8.V71", "d8/C8.m71"},
+       {0, 0, 0, 1}},
+      {"the files in another directory", "d9/c9", {"C9.V71", "C9.M71", "d9/other.V71"},
+       {0, 0, 0, 0}},
+      {"a data file without its index file", "c10", {"c10.v64", "C10.M63"}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& file : c.files) touch(file);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Probe p = probe(c.model);
+    EXPECT_EQ(p.geoGens, c.want.geoGens);
+    EXPECT_EQ(p.geoExists, c.want.geoExists);
+    EXPECT_EQ(p.modelGens, c.want.modelGens);
+    EXPECT_EQ(p.modelExists, c.want.modelExists);
+  }
+}
+
 TEST_F(FileProbe, FindsTheFilesTheOpenerCreates) {
   gDbFiles.slot(2).pageSize = 2040;
   for (const std::string model : {"model1", "Model2"}) {

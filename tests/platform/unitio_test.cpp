@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "testsupport.h"
@@ -553,6 +556,58 @@ TEST_F(UnitIo, ExistingFilesAreFoundIgnoringCaseWhenTheMatchIsUnique) {
   writeFile("MODEL1.tli", "other\n");
   EXPECT_TRUE(fileExists("MODEL1.tli"));    // the exact name wins
   EXPECT_FALSE(fileExists("model1.TLI"));   // two matches: none is taken
+}
+
+// Names looked for together are each answered as it would be alone: found as named, else
+// as the one entry of its own directory that matches it ignoring case; names of several
+// directories, and names that cannot be looked for, among them. Nothing is kept from one
+// look to the next.
+TEST_F(UnitIo, NamesLookedForTogetherAreFoundAsEachAlone) {
+  std::filesystem::create_directories("sub/Folder.G70");
+  for (const char* file : {"Model1.TLI", "Exact.v71", "exact.V71", "twin.m71", "Twin.M71",
+                           "sub/Inner.dat"}) {
+    writeFile(file, "");
+  }
+  struct Case {
+    std::string name;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Model1.TLI", true},          // as named
+      {"model1.tli", true},          // the one match ignoring case
+      {"Exact.v71", true},           // as named, beside a twin in another case
+      {"EXACT.V71", false},          // two matches, none as named: neither is taken
+      {"twin.m71", true},
+      {"TWIN.m71", false},
+      {"missing.txt", false},
+      {"sub/inner.DAT", true},       // in its own directory
+      {"sub/folder.g70", true},      // a directory's entry is matched as a file's
+      {"sub/model1.tli", false},     // a match in another directory is none
+      {"nosuch/model1.tli", false},  // a directory that cannot be listed
+      {"./MODEL1.TLI", true},
+      {"", false},
+      {"SUB/", false},               // no file name to match ignoring case
+      {std::string("model1.tli\0x", 12), false},
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) names.push_back(c.name);
+  bool found[std::size(cases)];
+  std::fill(std::begin(found), std::end(found), true);
+  findExistingFiles(names, found);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    EXPECT_EQ(found[k], cases[k].found);
+    EXPECT_EQ(found[k], fileExists(cases[k].name));
+  }
+
+  // A twin made after a look takes the name from the next look; a file made is found.
+  writeFile("MODEL1.tli", "");
+  writeFile("sub/Late.dat", "");
+  const std::string later[] = {"model1.tli", "sub/late.DAT"};
+  bool laterFound[2] = {true, false};
+  findExistingFiles(later, laterFound);
+  EXPECT_FALSE(laterFound[0]);
+  EXPECT_TRUE(laterFound[1]);
 }
 
 TEST_F(UnitIo, AppendPositionWritesAfterTheExistingRecords) {
