@@ -1081,6 +1081,26 @@ static void takenOverWhileWriting(const TakenOver* c) {
   gRecordLocks = 0;
 }
 
+/* The model in DIR/first (DIR named NAME under the cases' directory), a hard link to its
+   files in DIR/second, OUT beside them, and a writer of load case CASE through the first
+   name that holds the model open (hold): answers its process id. */
+static pid_t heldBesideHardLink(const char* name, const char* loadCase, char first[1100],
+                                char second[1100], char out[1100]) {
+  char dir[1100], path[1100], binds[4400];
+  const Naming hardlink = {name, "hardlink"};
+  pid_t writer;
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, name);
+  twoNames(dir, &hardlink, binds);
+  snprintf(first, 1100, "%s/first", dir);
+  snprintf(second, 1100, "%s/second", dir);
+  snprintf(out, 1100, "%s/out", dir);
+  mkdir(out, 0777);
+  writer = startWriter(first, loadCase, out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", first);
+  expect(awaitFile(path, SECONDS), "the writer holds the model");
+  return writer;
+}
+
 /* A writer of another machine that takes a live run's lock over (a file system that
    grants no record locks and keeps no marks, the model reached by a hard link: it sees
    neither the run's lock file, nor its claim, nor its process) and appends a load case of
@@ -1088,21 +1108,12 @@ static void takenOverWhileWriting(const TakenOver* c) {
    dataset: 272, nothing more written, nothing of it listed, and the other writer's load
    case stands whole. */
 static void otherMachineMeanwhile(void) {
-  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
-  const Naming hardlink = {"othermachine", "hardlink"};
+  char first[1100], second[1100], out[1100], path[1100];
   pid_t run, other;
   int32_t codeRun, codeOther;
   int whole;
   gMarks = 0;
-  snprintf(dir, sizeof dir, "%s/othermachine", kRoot);
-  twoNames(dir, &hardlink, binds);
-  snprintf(first, sizeof first, "%s/first", dir);
-  snprintf(second, sizeof second, "%s/second", dir);
-  snprintf(out, sizeof out, "%s/out", dir);
-  mkdir(out, 0777);
-  run = startWriter(first, "RUN", out, "hold", NULL, PLAIN);
-  snprintf(path, sizeof path, "%s/held", first);
-  expect(awaitFile(path, SECONDS), "the run holds the model");
+  run = heldBesideHardLink("othermachine", "RUN", first, second, out);
   setenv("KVR_OTHER_MACHINE", "1", 1);
   other = startWriter(second, "OTHER", out, "", NULL, NETNS);
   unsetenv("KVR_OTHER_MACHINE");
@@ -1179,20 +1190,11 @@ static void killedInContainer(void) {
    writer run as root on the machine), which then takes it over; the container's writer
    is admitted after it. */
 static void noMarksKilled(void) {
-  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
-  const Naming hardlink = {"nomarks", "hardlink"};
+  char first[1100], second[1100], out[1100], path[1100];
   pid_t writer;
   if (!containersHere("a writer in a container where no marks are kept")) return;
   gMarks = 0;
-  snprintf(dir, sizeof dir, "%s/nomarks", kRoot);
-  twoNames(dir, &hardlink, binds);
-  snprintf(first, sizeof first, "%s/first", dir);
-  snprintf(second, sizeof second, "%s/second", dir);
-  snprintf(out, sizeof out, "%s/out", dir);
-  mkdir(out, 0777);
-  writer = startWriter(first, "NA", out, "hold", NULL, PLAIN);
-  snprintf(path, sizeof path, "%s/held", first);
-  expect(awaitFile(path, SECONDS), "the writer holds the model");
+  writer = heldBesideHardLink("nomarks", "NA", first, second, out);
   {
     pid_t live = startWriter(second, "NLIVE", out, "", NULL, CONTAINER);
     snprintf(path, sizeof path, "%s/NLIVE.ans", out);
