@@ -232,26 +232,32 @@ static int stepQueries(long n, int once) {
   return memcmp(&a, &reference, sizeof a) == 0 ? STEP_OK : STEP_NOT_AFTER;
 }
 
+/* dll_opntldbf of the formatted FILE on unit 20 as IMODE and IACCES say, with allocation
+   N failing (ONCE) or every one from N on (N 0: none fails, the allocations are only
+   counted; N below 0: memory is back, nothing armed): its IOSTAT. */
+static int32_t openArmed(const char* file, int32_t imode, int32_t iacces, long n, int once) {
+  int32_t unit = 20, istat = 1, iform = 2, irecl = 0, iostat = -1;
+  char fname[KVR_OPNTLDBF_FNAME_LENGTH];
+  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, file);
+  if (n >= 0) arm(n, once);
+  dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+  if (n > 0) disarm();
+  return iostat;
+}
+
 /* dll_opntldbf making the formatted file alloc.out with allocation N failing (ONCE) or
    every one from N on (N 0: none fails, the allocations are only counted): it answers 0
    with the unit open (a line written to it reaches the file), or 41, never 43; once
    memory is back the same open answers 0. */
 static int stepOpen(long n, int once, int32_t* answered) {
-  int32_t unit = 20, imode = 2, istat = 1, iform = 2, iacces = 1, irecl = 0, iostat = -1;
-  int32_t mode = 2, step = 0, sub = 0;
-  char fname[KVR_OPNTLDBF_FNAME_LENGTH], text[KVR_WRTTLLOG_TYPTXT_LENGTH];
-  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, "alloc.out");
+  int32_t unit = 20, iostat, mode = 2, step = 0, sub = 0;
+  char text[KVR_WRTTLLOG_TYPTXT_LENGTH];
   pad(text, KVR_WRTTLLOG_TYPTXT_LENGTH, "");
-  arm(n, once);
-  dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+  iostat = openArmed("alloc.out", 2, 1, n, once);
   if (n == 0) return 0;
-  disarm();
   *answered = iostat;
   if (iostat != 0 && iostat != KVR_IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
-  if (iostat != 0) {
-    dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
-    if (iostat != 0) return STEP_NOT_AFTER;
-  }
+  if (iostat != 0 && openArmed("alloc.out", 2, 1, -1, 0) != 0) return STEP_NOT_AFTER;
   dll_wrttllog(&unit, &mode, &step, &sub, text);
   dll_clstldbf(&unit, &iostat);
   return iostat == 0 && linesWith("alloc.out", "PROCESSING MESH DATA") == 1 ? STEP_OK
@@ -309,24 +315,19 @@ static int fileMissing(const char* name) {
    one to replace empty). Then memory is back: the same open answers 0, and a line written
    to the unit reaches the file, after the existing bytes where the open appends. */
 static int stepOpenCase(const OpenCase* c, long n, int once, int32_t* answered) {
-  int32_t unit = 20, imode = c->imode, istat = 1, iform = 2, iacces = c->iacces, irecl = 0;
-  int32_t iostat = -1, mode = 2, step = 0, sub = 0;
-  char fname[KVR_OPNTLDBF_FNAME_LENGTH], text[KVR_WRTTLLOG_TYPTXT_LENGTH];
+  int32_t unit = 20, iostat, mode = 2, step = 0, sub = 0;
+  char text[KVR_WRTTLLOG_TYPTXT_LENGTH];
   int kept;
-  pad(fname, KVR_OPNTLDBF_FNAME_LENGTH, c->file);
   pad(text, KVR_WRTTLLOG_TYPTXT_LENGTH, "");
-  arm(n, once);
-  dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+  iostat = openArmed(c->file, c->imode, c->iacces, n, once);
   if (n == 0) return 0;
-  disarm();
   *answered = iostat;
   if (iostat != 0 && iostat != KVR_IOSTAT_NO_MEMORY) return STEP_BAD_OPEN;
   kept = c->existing && fileHolds(c->file, kExistingBytes);
   if (iostat != 0) {
     if (!c->existing && !fileMissing(c->file)) return STEP_FILE_LEFT;
     if (c->existing && !kept && (c->imode != 2 || !fileMissing(c->file))) return STEP_FILE_LEFT;
-    dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
-    if (iostat != 0) return STEP_NOT_AFTER;
+    if (openArmed(c->file, c->imode, c->iacces, -1, 0) != 0) return STEP_NOT_AFTER;
   } else if (c->imode == 2 ? !fileHolds(c->file, "") : !kept) {
     return STEP_BAD_OPEN;
   }
