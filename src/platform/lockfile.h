@@ -33,18 +33,28 @@
 // that reaches the file through a symbolic link, a linked directory or a relative name
 // from another working directory therefore finds the same lock file, and the release
 // finds it whatever the working directory is by then. A second name that is a hard link
-// in another directory, or a bind mount of the file, shares no lock file. For it stand:
-//   guard            keeps out                                  where it cannot see
-//   lock file        writers by names that resolve alike        other names of the file
-//   mark (xattr)     every writer, by any name, from any        file systems that keep no
-//                    namespace, from every machine sharing       extended attributes;
-//                    the file system                             releases without marks
-//   claim of host    writers of this host's network namespace   other network namespaces
-//   model's word     (judged by the caller, with writerOfFile   ids of other PID
-//                    and writerOnMachine)                        namespaces and machines
-// Each refusal names the one step that lifts it: a lock file or a mark to remove by hand
-// once no writer of the model runs (their holder of another host or PID namespace, or
-// none), or a process to wait for.
+// in another directory, or a bind mount of the file or of its directory, shares no lock
+// file. The guards of the lock, taken in this order (FileLock::take) and let go in the
+// other; each keeps out a second writer that it sees alive (272, naming it), and each
+// refusal of one it cannot judge (275) names the one step that lifts it:
+//   guard         sees writers                      does not see        refusal's step
+//   lock file     by every name that resolves to    other names of the  remove the lock file
+//                 the same path, from this host's   file                by hand (its holder
+//                 PID namespace                                          of another host or
+//                                                                        PID namespace, or
+//                                                                        none named)
+//   mark          by every name, from every         file systems that   remove the mark by
+//   (xattr,       namespace and every machine       keep no extended    hand, with the
+//   takeFileMark) sharing the file system           attributes          command it names
+//   claim of host by every name, from this host's   other network       (none: a live
+//   (claimOnHost) network namespace                 namespaces          holder, wait)
+//   model's word  the process it names with the     ids of other PID    where no mark is
+//   (judged by    file open; with writerOnMachine,  namespaces and      kept: open the model
+//   the caller)   every process of the machine      machines            once as root on the
+//                                                                        machine itself
+// What none of them sees: where the file system keeps no marks, a writer of another
+// machine, or of a container with its own network and PID namespaces, that reaches the
+// file by another name at the same moment; and a writer of a release without marks.
 //
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be
