@@ -3,15 +3,22 @@
    as a restart started while the old run still closes, or two load steps submitted at
    once. Both processes wait on a pipe until the parent closes it, send their records,
    say they are ready and wait on a second pipe, so that both ask to open the model (the
-   first dll_dilim) at once; each appends a load case of two attributes, and an admitted
-   one keeps the model open HOLD_MS before its second. 100 trials over a fresh copy of
-   the model each, then 50 after a writer that was killed while it held the lock.
+   first dll_dilim) at once; each appends a load case of two attributes. 100 trials over
+   a fresh copy of the model each, then 50 after a writer that was killed while it held
+   the lock.
+
+   That the two meet owes nothing to the machine's speed. The fault shim, preloaded
+   (kvrLockMeetArm), holds each writer at its ask for the write lock until the other has
+   come to its own: both are inside the lock taking at once. And an admitted writer keeps
+   the model open, before its second attribute, until the other's open has answered: the
+   one that asks second asks while the first holds the lock.
 
    Each process notes when its first dll_dilim began (D) and ended (L), and when its
-   dll_distp began (S) and ended (E). Their opens overlap when each first dll_dilim began
-   before the other ended: then exactly one writer is refused, with 272. Two writers
-   admitted held the lock at once when [L, S] of the one meets [L, S] of the other, which
-   must never be; never are both refused. After each trial the model reads back whole:
+   dll_distp began (S) and ended (E). Their opens overlap, each first dll_dilim began
+   before the other ended, in every trial: exactly one writer is refused, with 272. Two
+   writers admitted held the lock at once when [L, S] of the one meets [L, S] of the
+   other, which must never be; never are both refused. After each trial the model reads
+   back whole:
    every load case listed is whole, the admitted ones are listed once each with both
    attributes, the refused one not at all, nor the killed writer's, the model's own
    load case stays, record 103 counts what is listed and the lock is free; the writer
@@ -19,6 +26,7 @@
    the environment prints the times of each trial. With KVR_RACE_HARD_LINKS set, the
    second writer of every second trial reaches the model through hard links in another
    directory: one writer all the same. */
+#include <dlfcn.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -34,21 +42,27 @@
 #include "modelwriter.h"
 
 enum { NX = 10, NY = 10, NODES = (NX + 1) * (NY + 1), TRIALS = 100, KILLED_TRIALS = 50 };
-/* How long an admitted writer keeps the model open after its first processing. */
-/* HOLD_MS, 30 unless KVR_RACE_HOLD_MS says otherwise: under the sanitizers an open takes
-   many times as long, and opens overlap only when each is shorter than the hold. */
-static int holdMs(void) {
-  const char* given = getenv("KVR_RACE_HOLD_MS");
-  const int ms = given != NULL ? atoi(given) : 0;
-  return ms > 0 ? ms : 30;
-}
 static const char* kModel = "RACE";
 static const char* kRoot = "race.run";
 
 typedef struct {
   int32_t code;
+  int met; /* held at its ask for the write lock until the other came to its own */
   double d, l, s, e;
 } Outcome;
+
+/* The pipes by which one writer meets the other: it closes ARRIVED at its ask for the
+   write lock (in the shim) and ANSWERED when its open has answered, and reads the
+   other's ends from OTHER_ARRIVED and OTHER_ANSWERED. */
+typedef struct {
+  int arrived, otherArrived, answered, otherAnswered;
+} Meeting;
+
+/* The shim's meeting at the lock (pagefault.c). */
+typedef void (*MeetArmFn)(int, int);
+typedef int (*MetFn)(void);
+static MeetArmFn meetArm = NULL;
+static MetFn lockMet = NULL;
 
 static double now(void) {
   struct timespec t;
@@ -66,9 +80,11 @@ static void awaitGate(int fd) {
 /* An append of load case CASE in the directory the process is in, timed; MESSAGES names
    its message file. Everything before the processing that opens the model is done
    first; then the process says so on READY and waits for GATE, so that both writers
-   open the model at once. A writer admitted holds the model open for a while before its
-   second attribute. */
-static Outcome timedAppend(const char* loadCase, const char* messages, int ready, int gate) {
+   open the model at once, and meets the other at the ask for the write lock (MEET). A
+   writer admitted holds the model open before its second attribute until the other's
+   open has answered. */
+static Outcome timedAppend(const char* loadCase, const char* messages, int ready, int gate,
+                           Meeting meet) {
   Outcome o;
   int32_t code = kvwStart(messages, 1, ""), unit = kvwUnits[0];
   memset(&o, 0, sizeof o);
@@ -99,13 +115,15 @@ static Outcome timedAppend(const char* loadCase, const char* messages, int ready
     code = ierr;
   }
   if (write(ready, "r", 1) != 1) code = kvwFirst(code, -1);
+  meetArm(meet.arrived, meet.otherArrived);
   awaitGate(gate);
   o.d = now();
   code = kvwFirst(code, kvwProcess(unit));
   o.l = now();
+  o.met = lockMet();
+  close(meet.answered);
   if (code == 0) {
-    const struct timespec hold = {holdMs() / 1000, (holdMs() % 1000) * 1000000L};
-    nanosleep(&hold, NULL);
+    awaitGate(meet.otherAnswered);
     code = kvwAttribute(loadCase, "TEMP", 1, NODES);
   }
   o.s = now();
@@ -140,11 +158,15 @@ static int hardLinked(int t) { return getenv("KVR_RACE_HARD_LINKS") != NULL && t
 /* Runs the two writers of a trial released together; their outcomes into OUT. With
    OTHER the second one works in the directory "other". */
 static void race(const char* first, const char* second, int other, Outcome out[2]) {
-  int gate[2], open[2], ready[2], results[2][2], k;
+  int gate[2], open[2], ready[2], results[2][2], arrived[2][2], answered[2][2], k;
   pid_t pids[2];
   const char* cases[2] = {first, second};
   char c;
   if (pipe(gate) != 0 || pipe(open) != 0 || pipe(ready) != 0) return;
+  /* Pipe K of each pair is written by writer K alone and read by the other alone. */
+  for (k = 0; k < 2; ++k) {
+    if (pipe(arrived[k]) != 0 || pipe(answered[k]) != 0) return;
+  }
   fflush(NULL);
   for (k = 0; k < 2; ++k) {
     if (pipe(results[k]) != 0) return;
@@ -152,18 +174,30 @@ static void race(const char* first, const char* second, int other, Outcome out[2
     if (pids[k] == 0) {
       char messages[64];
       Outcome o;
+      const Meeting meet = {arrived[k][1], arrived[1 - k][0], answered[k][1],
+                            answered[1 - k][0]};
       close(gate[1]);
       close(open[1]);
       close(ready[0]);
       close(results[k][0]);
+      close(arrived[k][0]);
+      close(arrived[1 - k][1]);
+      close(answered[k][0]);
+      close(answered[1 - k][1]);
       awaitGate(gate[0]);
       snprintf(messages, sizeof messages, "%s%s.msg", other && k == 1 ? "../" : "", cases[k]);
       if (other && k == 1 && chdir("other") != 0) _exit(2);
-      o = timedAppend(cases[k], messages, ready[1], open[0]);
+      o = timedAppend(cases[k], messages, ready[1], open[0], meet);
       if (write(results[k][1], &o, sizeof o) != (ssize_t)sizeof o) _exit(2);
       _exit(0);
     }
     close(results[k][1]);
+  }
+  for (k = 0; k < 2; ++k) {
+    close(arrived[k][0]);
+    close(arrived[k][1]);
+    close(answered[k][0]);
+    close(answered[k][1]);
   }
   close(gate[0]);
   close(open[0]);
@@ -232,9 +266,9 @@ static void trial(int t, int killed, const char* base) {
     }
   }
   /* Their opens overlap: each processing that opens the model began before the other
-     ended. An admitted writer holds the lock HOLD_MS beyond it, longer than either. */
-  overlap = o[0].d < o[1].l && o[1].d < o[0].l && o[0].l - o[0].d < holdMs() * 1e-3 &&
-            o[1].l - o[1].d < holdMs() * 1e-3;
+     ended, as it must when both met at the lock. */
+  overlap = o[0].d < o[1].l && o[1].d < o[0].l;
+  if (!o[0].met || !o[1].met) fail(t, "the writers met inside the lock taking");
   /* Two writers admitted whose holds certainly met. */
   if (admittedBoth(o) && o[0].l < o[1].s && o[1].l < o[0].s) fail(t, "both held the lock at once");
   if (getenv("RACE_TRACE") != NULL) {
@@ -246,7 +280,9 @@ static void trial(int t, int killed, const char* base) {
   gOverlaps += overlap;
   gRefused += admitted == 1;
   if (admitted == 0) fail(t, "both writers refused");
-  if (overlap && admitted == 2) fail(t, "both writers admitted while their opens overlapped");
+  /* An admitted writer held the lock until the other's open answered: the second ask
+     came while the first held the lock, so two admitted is always one too many. */
+  if (admitted == 2) fail(t, "both writers admitted while their opens overlapped");
 
   if (!kvrOpenModel(kModel, &m)) {
     fail(t, "the model reads back");
@@ -296,6 +332,10 @@ int main(void) {
   removeDir(kRoot);
   mkdir(kRoot, 0755);
   snprintf(base, sizeof base, "%s/base/%s", kRoot, kModel);
+  meetArm = (MeetArmFn)dlsym(RTLD_DEFAULT, "kvrLockMeetArm");
+  lockMet = (MetFn)dlsym(RTLD_DEFAULT, "kvrLockMet");
+  expect(meetArm != NULL && lockMet != NULL, "the fault shim is preloaded (LD_PRELOAD)");
+  if (failed != 0) return report();
 
   /* The model, created by a process of its own: this one never starts the road. */
   mkdir("race.run/base", 0755);
@@ -318,7 +358,7 @@ int main(void) {
   printf("%d trials: opens overlapped in %d, one writer refused in %d\n", TRIALS, gOverlaps,
          gRefused);
   expect(gFailures == 0, "every trial of two writers");
-  expect(gOverlaps > 0, "opens overlapped in some trials");
+  expect(gOverlaps == TRIALS, "opens overlapped in every trial");
   gOverlaps = gRefused = 0;
   gFailures = 0;
   for (t = 1; t <= KILLED_TRIALS; ++t) trial(t, 1, base);

@@ -53,7 +53,22 @@
    and for the forces of those files: with KVR_SYNC_COUNT naming a file, the number of
    forces counted so far is written to it after every one; with KVR_SYNC_SKIP=1 every
    force that is let through answers 0 without forcing anything, for sweeps that end
-   processes, not machines, and need not wait for the disk. */
+   processes, not machines, and need not wait for the disk.
+
+   And a meeting of two writers at the lock, for the race host, which finds these two with
+   dlsym in each writer it starts:
+     kvrLockMeetArm(ARRIVED, OTHER)  the first ask of the process for a write lock
+                                (F_SETLK, F_SETLKW or their open-file forms, with
+                                F_WRLCK) closes the descriptor ARRIVED, the write end of
+                                a pipe whose read end only the other writer holds, and
+                                waits until the read end OTHER, of the pipe whose write
+                                end only the other holds, reads its end; then asks, or
+                                is refused as KVR_LOCK_REFUSE says
+     kvrLockMet()               1 when that ask waited there and the other's end was
+                                closed, 0 before it
+   Both writers armed so, neither asks before both have come to the ask: both are inside
+   the lock taking at once, however busy the machine. A writer that ends before it comes
+   there closes its end all the same, so that the other does not wait for ever. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -265,9 +280,41 @@ static int lockRefusal(void) {
   return EINVAL;
 }
 
+static int meetArrived = -1, meetOther = -1, lockMet = 0;
+
+void kvrLockMeetArm(int arrived, int other) {
+  meetArrived = arrived;
+  meetOther = other;
+  lockMet = 0;
+}
+
+int kvrLockMet(void) { return lockMet; }
+
+/* The meeting at the first ask for a write lock with ARG, if armed. */
+static void meetAtLock(int cmd, const void* arg) {
+  const struct flock* lock = (const struct flock*)arg;
+  char c;
+  ssize_t n;
+  if (meetArrived < 0 || cmd == F_GETLK) return;
+#ifdef F_OFD_GETLK
+  if (cmd == F_OFD_GETLK) return;
+#endif
+  if (lock == NULL || lock->l_type != F_WRLCK) return;
+  close(meetArrived);
+  meetArrived = -1;
+  do {
+    n = read(meetOther, &c, 1);
+  } while (n > 0 || (n < 0 && errno == EINTR));
+  lockMet = n == 0;
+  close(meetOther);
+  meetOther = -1;
+}
+
 static int fcntlThrough(const char* name, int fd, int cmd, void* arg) {
   FcntlFn real = (FcntlFn)dlsym(RTLD_NEXT, name);
-  int refusal = isLockCommand(cmd) ? lockRefusal() : 0;
+  int refusal;
+  if (isLockCommand(cmd)) meetAtLock(cmd, arg);
+  refusal = isLockCommand(cmd) ? lockRefusal() : 0;
   if (refusal != 0) {
     errno = refusal;
     return -1;
