@@ -139,6 +139,9 @@ inline DbPage tagged(int32_t p, int32_t tag) {
   return page;
 }
 
+// True for a word 0, as a page read past the end of its file holds.
+inline bool isZero(int32_t w) { return w == 0; }
+
 // The number of LINES that hold TEXT.
 inline size_t count(const std::vector<std::string>& lines, const std::string& text) {
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
