@@ -112,7 +112,8 @@ static int writerStep(int argc, char** argv) {
   }
   code = kvwFirst(code, kvwHeader(1, 2, kModel, unit));
   code = kvwFirst(code, kvwAttribute(argv[3], "DISPL", 3, NODES));
-  if (strcmp(mode, "hold") == 0) {
+  /* Only a writer that was admitted holds the model. */
+  if (strcmp(mode, "hold") == 0 && code == 0) {
     FILE* f = fopen("held", "w");
     if (f != NULL) fclose(f);
     if (!awaitFile("release", SECONDS)) code = kvwFirst(code, -2);
@@ -886,13 +887,38 @@ static void releasedTogether(void) {
     setenv("KVR_MARK_BARRIER", barrier, 1);
     /* Each direction in turn: the container's writer by the hard link, or by the model's
        own name. */
-    a = startWriter(first, "A", out, "", NULL, k % 2 == 0 ? PLAIN : CONTAINER);
-    b = startWriter(second, "B", out, "", NULL, k % 2 == 0 ? CONTAINER : PLAIN);
+    a = startWriter(first, "A", out, "hold", NULL, k % 2 == 0 ? PLAIN : CONTAINER);
+    b = startWriter(second, "B", out, "hold", NULL, k % 2 == 0 ? CONTAINER : PLAIN);
     unsetenv("KVR_MARK_BARRIER");
+    /* The one admitted holds the model until the other has answered, however slowly it
+       runs: both held at once is two writers admitted. */
+    {
+      char heldA[1100], heldB[1100];
+      int status, aDone = 0, bDone = 0, both = 0;
+      long waited;
+      struct timespec pause = {0, 5 * 1000 * 1000};
+      snprintf(heldA, sizeof heldA, "%s/held", first);
+      snprintf(heldB, sizeof heldB, "%s/held", second);
+      for (waited = 0; waited < SECONDS * 200L; ++waited) {
+        const int inA = access(heldA, F_OK) == 0, inB = access(heldB, F_OK) == 0;
+        aDone = aDone || (a > 0 && waitpid(a, &status, WNOHANG) == a);
+        bDone = bDone || (b > 0 && waitpid(b, &status, WNOHANG) == b);
+        both = both || (inA && inB);
+        if (both || (aDone && bDone) || ((aDone || bDone) && (inA || inB))) break;
+        nanosleep(&pause, NULL);
+      }
+      if (both) printf("  trial %d: both writers held the model at once\n", k + 1);
+      snprintf(path, sizeof path, "%s/release", first);
+      fclose(fopen(path, "w"));
+      snprintf(path, sizeof path, "%s/release", second);
+      fclose(fopen(path, "w"));
+      if (aDone) a = 0;
+      if (bDone) b = 0;
+    }
     snprintf(path, sizeof path, "%s/A.ans", out);
-    codeA = a > 0 && waitWriter(a) ? kvwAnswered(path) : -1000;
+    codeA = a == 0 || (a > 0 && waitWriter(a)) ? kvwAnswered(path) : -1000;
     snprintf(path, sizeof path, "%s/B.ans", out);
-    codeB = b > 0 && waitWriter(b) ? kvwAnswered(path) : -1000;
+    codeB = b == 0 || (b > 0 && waitWriter(b)) ? kvwAnswered(path) : -1000;
     met += filesIn(barrier) == 4;
     if ((codeA == 0) != (codeB == 0) &&
         (codeA == 0 || codeA == KVR_IERR_DATABASE_LOCKED || codeA == KVR_IERR_NO_WRITE_LOCK) &&
