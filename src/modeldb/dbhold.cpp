@@ -17,8 +17,8 @@
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
-#include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/headpage.h"
 #include "modeldb/heldpages.h"
 #include "modeldb/lcfind.h"
 #include "modeldb/own/dbfiles.h"
@@ -30,20 +30,17 @@
 #include "platform/unitio.h"
 #include "runtime/filcls.h"
 #include "runtime/fileutil.h"
+#include "runtime/filtyp.h"
 #include "runtime/iounit.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kIndexFile = 7;
-constexpr int32_t kDataFile = 8;
 constexpr int32_t kLockQuery = 1;
 constexpr int32_t kLockForget = 2;
 constexpr int32_t kHeld = 1;
 constexpr int32_t kOwnLockOnly = 1;
 constexpr int32_t kCloseAll = -1;
-
-using IndexPage = std::array<int32_t, kIndexPageSize>;
 
 // The database kept across a pass (the kept place: PASSED while active, NO DATABASE
 // otherwise): its index file, by identity and by the name it was opened by, which of the
@@ -93,7 +90,7 @@ DatabaseHold& hold() {
 
 io::FileLock& writeLock() { return hold().writeLock(); }
 
-bool indexFileOpen() { return IOUNIT.openFlag(kIndexFile) != 0; }
+bool indexFileOpen() { return IOUNIT.openFlag(kIndexFileType) != 0; }
 
 }  // namespace
 
@@ -542,7 +539,7 @@ void writeDataHeaderWords() {
   DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   if (!data.headerBehind) return;
   data.headerBehind = false;
-  if (IOUNIT.openFlag(kDataFile) == 0 || data.pageSize < kFreeHeadWord) return;
+  if (IOUNIT.openFlag(kDataFileType) == 0 || data.pageSize < kFreeHeadWord) return;
   std::vector<int32_t> page(static_cast<size_t>(data.pageSize));
   PAGRD(kDataHeaderClass, kHeaderPage, page);
   page[kNextPageWord - 1] = data.nextPage;
@@ -600,7 +597,7 @@ void commitClosing() {
 void endClose(const Closing& closing, bool kept, HoldState end) {
   DatabaseHold& h = hold();
   if (indexFileOpen()) {
-    FILCLS(kIndexFile);
+    FILCLS(kIndexFileType);
     int32_t unused = 0;
     DBLOCK(kLockForget, unused);
   }
@@ -610,7 +607,7 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
   h.lockLost = false;
   h.lostTo = 0;
   closeHeldPages(true);
-  FILCLS(kDataFile);
+  FILCLS(kDataFileType);
   if (kept) {
     // Forced at the last close, with the pages written after the pass.
     h.kept.dataUnsynced = gDbFiles.slot(kDataFileSlot).unsynced;
@@ -890,8 +887,8 @@ void dropDatabase() {
   releaseOwnLockOnce(Listing::Leave, false);
   gDbFiles.slot(kDataFileSlot).headerBehind = false;
   endHeldPages(true);
-  FILCLS(kIndexFile);
-  FILCLS(kDataFile);
+  FILCLS(kIndexFileType);
+  FILCLS(kDataFileType);
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
   forgetLoadCasesOf(dropped);
