@@ -111,9 +111,9 @@ struct ModelName {
   int32_t length() const { return static_cast<int32_t>(codes.size()); }
 };
 
-// Opens file TYPE (the index or the data file) of MODEL for direct access with MODE, the data file with records
-// of the page size PAGSET set; the unit becomes the file slot's unit. Answers true when the
-// file is open.
+// Opens file TYPE (the index or the data file) of MODEL for direct access with MODE, the
+// data file with records of the page size PAGSET set; the unit becomes the file slot's
+// unit. Answers true when the file is open.
 bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status,
@@ -414,7 +414,8 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
 
   FILCLS(kIndexFileType);
   length = std::clamp(length, 0, static_cast<int32_t>(name.size()));
-  if (!openDatabaseFile(kIndexFileType, ModelName{name.first(static_cast<size_t>(length))}, kModeOld)) {
+  const ModelName model{name.first(static_cast<size_t>(length))};
+  if (!openDatabaseFile(kIndexFileType, model, kModeOld)) {
     status = 1;
     return;
   }
