@@ -21,7 +21,6 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
-#include "modeldb/lcfind.h"
 #include "runtime/codtxt.h"
 #include "runtime/filtyp.h"
 #include "runtime/fouvre.h"

@@ -21,6 +21,7 @@
 #include "modeldb/headpage.h"
 #include "modeldb/heldpages.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/lcpending.h"
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "platform/fsys.h"
@@ -85,7 +86,12 @@ struct DatabaseHold {
 // was destroyed, and a release when memory has run out finds it too. Destroyed, which
 // releases both locks, only when the library is unloaded.
 DatabaseHold& hold() {
-  return lasting<DatabaseHold>([] { return DatabaseHold(); });
+  static DatabaseHold& made = []() -> DatabaseHold& {
+    DatabaseHold& h = lasting<DatabaseHold>([] { return DatabaseHold(); });
+    keepLoadCasesIn(h.pending);
+    return h;
+  }();
+  return made;
 }
 
 io::FileLock& writeLock() { return hold().writeLock(); }
@@ -145,48 +151,14 @@ void checkDatabaseHold() {}
 }  // namespace
 #endif
 
-// The load cases waiting.
-
-const io::FileIdentity& openDatabase() {
-  static uint64_t openings = ~uint64_t{0};
-  static io::FileIdentity identity;
-  if (openings != databaseOpenings() || !identity.known()) {
-    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
-    identity = unit >= 0 ? io::unitIdentity(unit) : io::FileIdentity{};
-    openings = databaseOpenings();
-  }
-  return identity;
-}
-
-void PendingLoadCases::forget() {
-  places.clear();
-  names.clear();
-  keys.clear();
-  link = 0;
-  atHostEnd = false;
-  abandoned.reset();
-}
-
-void PendingLoadCases::add(LoadCasePlace place, std::string name) {
-  if (!here()) {
-    forget();
-    database = openDatabase();
-    committed.clear();
-    uncommitted.clear();
-    failure.clear();
-  }
-  // The entry abandoned is taken again, with what lay past it cut.
-  if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
-    abandoned.reset();
-  }
-  places.push_back(place);
-  names.push_back(std::move(name));
-  keys.insert(key(place.page, place.entry));
-}
-
-PendingLoadCases& pendingLoadCases() { return hold().pending; }
-
 HoldState holdState() { return hold().state; }
+
+void abandonLoadCases() {
+  hold().pending.abandon();
+  checkDatabaseHold();
+}
+
+void keepLoadCasesAtHostEnd() { hold().pending.atHostEnd = true; }
 
 namespace {
 
@@ -267,7 +239,7 @@ std::string loadCasesNamed(const std::string& names) {
 // failure after that write: the model a create made and the load cases, which a retry
 // finds standing. Empty when neither.
 std::string standingAfterMarks() {
-  const std::string cases = committedLoadCases();
+  const std::string& cases = hold().pending.committed;
   const std::string loadCases = cases.empty() ? "" : loadCasesNamed(cases);
   if (hold().created) {
     return "; the model" + (loadCases.empty() ? std::string() : " and its " + loadCases) +
@@ -280,7 +252,7 @@ std::string standingAfterMarks() {
 // visible: the list as it stood before the run, without them; the run sent again stores
 // them. Empty when the run added none.
 std::string standingWithoutMarks() {
-  const std::string cases = uncommittedLoadCases();
+  const std::string cases = hold().pending.uncommittedNames();
   if (cases.empty()) return {};
   const bool one = cases.find(',') == std::string::npos;
   return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
@@ -346,9 +318,9 @@ std::string commitSteps(Listing listing) {
   if (!failure.empty()) {
     return "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
   }
-  if (listing == Listing::ListKeptAtHostEnd) keepLoadCasesAtHostEnd();
+  if (listing == Listing::ListKeptAtHostEnd) hold().pending.atHostEnd = true;
   if (listing != Listing::Leave && !commitLoadCases()) {
-    return loadCaseCommitFailure() + standingWithoutMarks();
+    return hold().pending.failure + standingWithoutMarks();
   }
   // What the commit wrote is owed a force; the lock word cleared after it is not.
   const bool marked = gDbFiles.slot(kIndexFileSlot).unsynced;
@@ -368,7 +340,7 @@ void releaseKeptHold() {
   KeptHold& kept = h.kept;
   if (!kept.active) return;
   kept.active = false;
-  forgetLoadCasesOf(kept.database);
+  h.pending.forgetIn(kept.database);
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   // The database kept is not the open one: its lock word is cleared in its file directly,
   // and nothing the page layer keeps in memory is of it.
@@ -424,7 +396,7 @@ void letGoOfOpenPlace(HoldState end) noexcept {
   h.lockLost = false;
   h.lostTo = 0;
   try {
-    if (h.pending.here()) forgetLoadCasesOf(h.pending.database);
+    if (h.pending.here()) h.pending.forgetIn(h.pending.database);
   } catch (...) {
     // Nothing is lost: the file lists none of them.
   }
@@ -613,13 +585,13 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
     h.kept.dataUnsynced = gDbFiles.slot(kDataFileSlot).unsynced;
     h.kept.indexUnsynced = gDbFiles.slot(kIndexFileSlot).unsynced;
   } else {
-    forgetLoadCasesOf(closing.database);
+    h.pending.forgetIn(closing.database);
   }
   // The next files opened start with nothing to force.
   h.created = false;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
   gDbFiles.slot(kDataFileSlot).unsynced = false;
-  if (h.kept.active && !loadCasesPendingIn(h.kept.database)) releaseKeptHold();
+  if (h.kept.active && !h.pending.waitIn(h.kept.database)) releaseKeptHold();
   // Counted last: the load cases of the database closed are listed above.
   countDatabaseOpening();
   checkDatabaseHold();
@@ -639,7 +611,7 @@ void passDatabase() {
   const Closing closing = beginClose();
   // Made visible at every pass, the load cases of an append onto an assembly would each be
   // listed at its own dataset, and another writer could take the list's end.
-  const bool keep = closing.held && !hold().lockLost && loadCasesPendingIn(closing.database);
+  const bool keep = closing.held && !hold().lockLost && hold().pending.waitIn(closing.database);
   if (keep) {
     PGSAVE(kIndexHeaderClass);
     keepHold(closing.database, gDbFiles.slot(kIndexFileSlot).unit);
@@ -857,7 +829,7 @@ void LOCKCL(int32_t mode) {
 std::size_t notListedAway(std::span<char> out) noexcept {
   const KeptHold& kept = hold().kept;
   if (!kept.active || out.empty()) return 0;
-  const std::span<const std::string> names = loadCasesWaitingIn(kept.database);
+  const std::span<const std::string> names = hold().pending.namesIn(kept.database);
   if (names.empty()) return 0;
   const bool one = names.size() == 1;
   std::size_t n = 0;
@@ -891,7 +863,7 @@ void dropDatabase() {
   FILCLS(kDataFileType);
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
-  forgetLoadCasesOf(dropped);
+  hold().pending.forgetIn(dropped);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
@@ -904,7 +876,7 @@ void endDatabaseSession() {
   releaseOwnLockOnce(Listing::Leave, false);
   endHeldPages(true);
   FILCLS(kCloseAll);
-  forgetLoadCasesOf(ended);
+  hold().pending.forgetIn(ended);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }

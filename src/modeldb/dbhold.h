@@ -81,65 +81,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
-#include <vector>
-
-#include "platform/unitio.h"
 
 namespace kvr {
-
-// A load-case entry: its index page and its entry on it (1, 2).
-struct LoadCasePlace {
-  int32_t page = 0;
-  int32_t entry = 0;
-};
-
-// The index file of the database open now (all zero when none is), asked of the file once
-// for each opening.
-const io::FileIdentity& openDatabase();
-
-// The load cases this process added to a database and has not made visible yet, in list
-// order, with that database (its index file): a close that only passes into other
-// databases and back keeps them, and the close that ends the run's work on the database
-// makes them all visible with one write (commitLoadCases). Until that write nothing of
-// them is reachable in the file: the first of them keeps word 1 = 0, the free entry that
-// ends every walk of the list, the later ones are written deleted (word 1 = -1), and the
-// link from the first one's page to the run's first new page of the list is not written
-// (LINK keeps it), so that no reader, nor a writer that comes later, takes any of them for
-// a load case, nor reaches them through the free entry it takes. This writer takes them as
-// in use meanwhile and walks that link. A writer that ends without the write leaves the
-// list as it stood before its run. The load-case list (lcfind.cpp) adds, walks and commits
-// them; the hold keeps them with the database they wait in.
-struct PendingLoadCases {
-  io::FileIdentity database;  // the index file of the database they were added to
-  std::vector<LoadCasePlace> places;
-  std::vector<std::string> names;    // each one's name, trailing blanks dropped
-  std::unordered_set<int64_t> keys;  // page x 4 + entry of each
-  int32_t link = 0;                  // the page the first one's page leads to, 0 none
-  bool atHostEnd = false;            // marked as kept at the host's end
-  std::string committed;             // the names the last commit made visible
-  std::string uncommitted;           // the names a commit that failed left out
-  std::string failure;               // why that commit failed
-  // The first of the load cases forgotten without a commit (abandonLoadCases): its word
-  // 1, still 0, is written deleted (-1) by the next commit, as the later ones were, so
-  // that the list goes on past them as it went on past load cases abandoned ever since.
-  std::optional<LoadCasePlace> abandoned;
-
-  static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
-  // They belong to the database open now.
-  bool here() const { return database.known() && database == openDatabase(); }
-  // True when the next load case added is the run's first in the open database.
-  bool none() const { return !here() || places.empty(); }
-  // Forgets the load cases and the first one abandoned, not why a commit failed.
-  void forget();
-  void add(LoadCasePlace place, std::string name);
-};
-
-// The hold's load cases waiting for their commit.
-PendingLoadCases& pendingLoadCases();
 
 // How the open database's lock stands (the open place's state above).
 enum class HoldState { NoDatabase, Held, Busy, Refused, TakenBack, Committed, Abandoned, Released };
@@ -232,6 +177,16 @@ void DBCLOS();
 // visible. Written into OUT, cut at its size, without memory, since a stop may be memory
 // that ran out; answers the characters written, 0 when no load cases wait so.
 std::size_t notListedAway(std::span<char> out) noexcept;
+
+// Forgets the load cases this process added and has not listed (lcpending.h), without
+// listing them, wherever they wait: a run that stopped leaves the list as it stood before
+// it, as a killed one does, and the host writes them again.
+void abandonLoadCases();
+
+// The load cases this process added to the open database are listed, when its close lists
+// them, marked as kept at the host's end (word 45 = 1): the host ended, or unloaded the
+// library, without closing the run, and may have meant to send more of them.
+void keepLoadCasesAtHostEnd();
 
 // Lets the database go without a dialogue and without a second stop, for the clean-up
 // after a stop inside a host's call when DBCLOS could not finish: this process's lock
