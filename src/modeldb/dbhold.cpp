@@ -74,6 +74,12 @@ struct DatabaseHold {
   bool lockLost = false;
   int32_t lostTo = 0;
   bool created = false;       // the open database's files were made by this run
+  // Word 18 of the open place's database as this process left it: NAMED from the open that
+  // won its lock on, CLEARED once a clear of it went through (it then names another
+  // process, or none), LEFT where an end let the database go without that clear: to the
+  // next writer to take over, or to the writer that took the lock over.
+  enum class Word { Named, Cleared, Left };
+  Word word = Word::Cleared;
   KeptHold kept;
   PendingLoadCases pending;
 
@@ -124,24 +130,22 @@ void nameFailedHold() {
     }                             \
   } while (false)
 
+// Numbered as the top numbers them.
 void checkDatabaseHold() {
   DatabaseHold& h = hold();
   const std::size_t open = static_cast<std::size_t>(h.openLock);
-  KVR_HOLD_CHECK(h.openLock == 0 || h.openLock == 1);
-  // The open database's lock is held exactly while it is HELD or TAKEN BACK, the other
-  // one exactly while a database is PASSED.
-  KVR_HOLD_CHECK(h.holding() == h.locks[open].held());
-  KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held());
-  if (h.kept.active) KVR_HOLD_CHECK(h.kept.lock == 1 - h.openLock && h.kept.database.known());
-  KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);
-  KVR_HOLD_CHECK(!h.created || h.holding());
-  KVR_HOLD_CHECK(!h.lockLost || h.holding());
-  // Load cases wait only where this process holds the lock: the open database or the one
-  // kept.
-  if (!h.pending.places.empty()) {
-    KVR_HOLD_CHECK((h.holding() && h.pending.here()) ||
-                   (h.kept.active && h.pending.database == h.kept.database));
-  }
+  KVR_HOLD_CHECK((h.openLock == 0 || h.openLock == 1) &&
+                 (!h.kept.active || h.kept.lock == 1 - h.openLock));  // 1
+  KVR_HOLD_CHECK(h.holding() == h.locks[open].held());                 // 2
+  KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held() &&
+                 (!h.kept.active || h.kept.database.known()));  // 3
+  KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);  // 4
+  KVR_HOLD_CHECK(!h.created || h.holding());                          // 5
+  KVR_HOLD_CHECK(!h.lockLost || h.holding());                         // 6
+  KVR_HOLD_CHECK(h.pending.places.empty() || (h.holding() && h.pending.here()) ||
+                 (h.kept.active && h.pending.database == h.kept.database));  // 7
+  KVR_HOLD_CHECK((h.state != HoldState::Committed || h.word == DatabaseHold::Word::Cleared) &&
+                 (h.state != HoldState::Abandoned || h.word != DatabaseHold::Word::Named));  // 8
 }
 
 }  // namespace
@@ -187,7 +191,10 @@ std::string clearOpenLockWord(bool anyHolder) {
       [](IndexPage& page) { return readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
       [](IndexPage& page) { return writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
       anyHolder, routine);
-  if (rc == 0) return {};
+  if (rc == 0) {
+    hold().word = DatabaseHold::Word::Cleared;
+    return {};
+  }
   FixedText message(80);
   IOSMSG(rc, message);
   return std::string(routine) + ": " + message.trimmed() + " (file " +
@@ -302,12 +309,16 @@ std::string lockLostLine(const char* routine = "DBCLOS") {
   return line;
 }
 
-// What the commit does with the load cases this process added to the open database.
+// What the commit does with the load cases this process added to the open database, by
+// the end that runs it.
 enum class Listing {
-  List,              // lists them (DBCLOS, a pass with none waiting)
-  ListKeptAtHostEnd, // lists them marked kept at the host's end (the process's normal end)
-  Leave,             // leaves them unlisted (a stop, a drop, the session's end)
+  List,               // lists them (DBCLOS, a pass with none waiting)
+  ListKeptAtHostEnd,  // lists them marked kept at the host's end: the process's normal end
+  Leave,              // leaves them unlisted (a stop, a drop, the session's end)
 };
+
+// The process's normal end (releaseLockAtExit), where a failure is told on standard error.
+bool atProcessEnd(Listing listing) { return listing == Listing::ListKeptAtHostEnd; }
 
 // Steps 2 to 5 of the commit (dbhold.h) on the open database, which this process holds:
 // both files forced, the load cases listed as LISTING says, word 18 cleared, the marks and
@@ -331,7 +342,7 @@ std::string commitSteps(Listing listing) {
 }
 
 // The kept place let go when the run does not come back to its database (it stopped in
-// another one, the session ends, or its load cases were abandoned): PASSED -> ABANDONED.
+// another one, the session ends, or its load cases were abandoned): PASSED -> NO DATABASE.
 // The load cases waiting in it are forgotten, this process's id is cleared from its lock
 // word with one attempt where the index file's unit is free to open it on (otherwise, or
 // when the transfer fails, the next writer takes the lock over), and its lock released.
@@ -404,10 +415,10 @@ void letGoOfOpenPlace(HoldState end) noexcept {
 
 // What a release that failed leaves, as a failed close does: the files as after a failed
 // write (load cases not listed stay so) and this process's id in the lock word, which the
-// next writer takes over once the file's lock is free. At the process end (AT_EXIT) a line
-// on standard error says so. Takes no memory.
-void leaveLockAfterFailure(bool atExit) noexcept {
-  if (atExit) {
+// next writer takes over once the file's lock is free. At the process's end (LISTING says
+// which end) a line on standard error says so. Takes no memory.
+void leaveLockAfterFailure(Listing listing) noexcept {
+  if (atProcessEnd(listing)) {
     const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
     std::fprintf(stderr,
                  " *** Closing the database %s at the end of the run failed: it stands as "
@@ -422,16 +433,19 @@ void leaveLockAfterFailure(bool atExit) noexcept {
   } catch (...) {
     // A lock file that cannot be removed now is taken over once this process is gone.
   }
+  hold().word = DatabaseHold::Word::Left;
   letGoOfOpenPlace(HoldState::Abandoned);
 }
 
 // This process's lock released with one attempt, for the ends of the run that do not pass
 // through DBCLOS: where the index file is open and the lock this process's, the commit's
 // steps (LISTING: the process's normal end lists the load cases, a stop leaves them); one
-// that fails leaves the database as a failed close does. Then the holder forgotten, since
-// the files are about to close, and the lock released. AT_EXIT: the process's normal end,
-// where a failure is told on standard error.
-void releaseOwnLock(Listing listing, bool atExit) {
+// that fails leaves the database as a failed close does, told on standard error at the
+// process's end. Then the holder forgotten, since the files are about to close, and the
+// lock released. A lock held while the index file cannot be reached writes nothing: the
+// database is let go (ABANDONED), its word left for the next writer to take over.
+void releaseOwnLock(Listing listing) {
+  DatabaseHold& h = hold();
   int32_t held = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (indexFileOpen() && io::unitIsOpen(unit)) DBLOCK(kLockQuery, held);
@@ -440,31 +454,35 @@ void releaseOwnLock(Listing listing, bool atExit) {
     dropHeldPagesUnwritten();
     gDbFiles.slot(kDataFileSlot).headerBehind = false;
     gDbFiles.slot(kIndexFileSlot).headerBehind = false;
-    if (atExit) {
+    if (atProcessEnd(listing)) {
       std::fprintf(stderr, " *** %s\n", lockLostLine().c_str());
       std::fflush(stderr);
     }
     DBLOCK(kLockForget, held);
     writeLock().release();
+    h.word = DatabaseHold::Word::Left;
     letGoOfOpenPlace(HoldState::Abandoned);
     return;
   }
   if (held == kHeld && !commitSteps(listing).empty()) {
-    leaveLockAfterFailure(atExit);
+    leaveLockAfterFailure(listing);
     return;
   }
+  const bool reached = held == kHeld || !h.holding();
   if (held == kHeld) DBLOCK(kLockForget, held);
   writeLock().release();
-  letGoOfOpenPlace(listing == Listing::Leave ? HoldState::Abandoned : HoldState::Committed);
+  if (!reached) h.word = DatabaseHold::Word::Left;
+  letGoOfOpenPlace(listing == Listing::Leave || !reached ? HoldState::Abandoned
+                                                         : HoldState::Committed);
 }
 
 // The release of releaseOwnLock, which throws nothing: what fails on its way (memory
 // that ran out, a stop) leaves the database as a failed close does.
-void releaseOwnLockOnce(Listing listing, bool atExit) noexcept {
+void releaseOwnLockOnce(Listing listing) noexcept {
   try {
-    releaseOwnLock(listing, atExit);
+    releaseOwnLock(listing);
   } catch (...) {
-    leaveLockAfterFailure(atExit);
+    leaveLockAfterFailure(listing);
   }
 }
 
@@ -473,14 +491,14 @@ void releaseOwnLockOnce(Listing listing, bool atExit) noexcept {
 // the end of the process a stop on the way throws back as inside a call, since the
 // library may neither end its host nor ask the console then.
 void releaseLockAtStop() noexcept {
-  releaseOwnLockOnce(Listing::Leave, false);
+  releaseOwnLockOnce(Listing::Leave);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
 void releaseLockAtExit() noexcept {
   const GuestCall guest;
   // Only the process's end lists them here: its host did not close the run.
-  releaseOwnLockOnce(Listing::ListKeptAtHostEnd, true);
+  releaseOwnLockOnce(Listing::ListKeptAtHostEnd);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
@@ -709,6 +727,7 @@ void takeBackHold() {
   h.openLock = kept.lock;
   kept.active = false;
   h.state = HoldState::TakenBack;
+  h.word = DatabaseHold::Word::Named;
   h.created = h.created || kept.created;
   gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
   gDbFiles.slot(kIndexFileSlot).unsynced |= kept.indexUnsynced;
@@ -746,6 +765,7 @@ void askWriteLock() {
   if (h.state == HoldState::Refused && h.refusal.empty()) {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
+  if (h.state == HoldState::Held) h.word = DatabaseHold::Word::Named;
   checkDatabaseHold();
 }
 
@@ -856,7 +876,7 @@ void dropDatabase() {
   const io::FileIdentity dropped =
       indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
   countDatabaseOpening();
-  releaseOwnLockOnce(Listing::Leave, false);
+  releaseOwnLockOnce(Listing::Leave);
   gDbFiles.slot(kDataFileSlot).headerBehind = false;
   endHeldPages(true);
   FILCLS(kIndexFileType);
@@ -873,7 +893,7 @@ void endDatabaseSession() {
       indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
   // Released before the files close, so that no end of the run leaves this process's
   // lock behind to refuse every later writer.
-  releaseOwnLockOnce(Listing::Leave, false);
+  releaseOwnLockOnce(Listing::Leave);
   endHeldPages(true);
   FILCLS(kCloseAll);
   hold().pending.forgetIn(ended);
