@@ -91,7 +91,7 @@ struct DatabaseHold {
 // releases in an exit action that may run after every function-local static made since
 // was destroyed, and a release when memory has run out finds it too. Destroyed, which
 // releases both locks, only when the library is unloaded.
-DatabaseHold& hold() {
+DatabaseHold& databaseHold() {
   static DatabaseHold& made = []() -> DatabaseHold& {
     DatabaseHold& h = lasting<DatabaseHold>([] { return DatabaseHold(); });
     keepLoadCasesIn(h.pending);
@@ -100,7 +100,7 @@ DatabaseHold& hold() {
   return made;
 }
 
-io::FileLock& writeLock() { return hold().writeLock(); }
+io::FileLock& writeLock() { return databaseHold().writeLock(); }
 
 bool indexFileOpen() { return IOUNIT.openFlag(kIndexFileType) != 0; }
 
@@ -116,7 +116,7 @@ void nameFailedHold() {
   static constexpr const char* kStates[] = {"NO DATABASE", "HELD",      "BUSY",
                                             "REFUSED",     "TAKEN BACK", "COMMITTED",
                                             "ABANDONED",   "RELEASED"};
-  const DatabaseHold& h = hold();
+  const DatabaseHold& h = databaseHold();
   std::fprintf(stderr, "checkDatabaseHold: %s %s, kept %s\n", kStates[static_cast<int>(h.state)],
                h.file.empty() ? "(no file)" : h.file.c_str(),
                h.kept.active ? h.kept.file.c_str() : "(none)");
@@ -130,22 +130,30 @@ void nameFailedHold() {
     }                             \
   } while (false)
 
-// Numbered as the top numbers them.
+// Each check numbered as the top numbers it.
 void checkDatabaseHold() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   const std::size_t open = static_cast<std::size_t>(h.openLock);
+  // 1.
   KVR_HOLD_CHECK((h.openLock == 0 || h.openLock == 1) &&
-                 (!h.kept.active || h.kept.lock == 1 - h.openLock));  // 1
-  KVR_HOLD_CHECK(h.holding() == h.locks[open].held());                 // 2
+                 (!h.kept.active || h.kept.lock == 1 - h.openLock));
+  // 2.
+  KVR_HOLD_CHECK(h.holding() == h.locks[open].held());
+  // 3.
   KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held() &&
-                 (!h.kept.active || h.kept.database.known()));  // 3
-  KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);  // 4
-  KVR_HOLD_CHECK(!h.created || h.holding());                          // 5
-  KVR_HOLD_CHECK(!h.lockLost || h.holding());                         // 6
+                 (!h.kept.active || h.kept.database.known()));
+  // 4.
+  KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);
+  // 5.
+  KVR_HOLD_CHECK(!h.created || h.holding());
+  // 6.
+  KVR_HOLD_CHECK(!h.lockLost || h.holding());
+  // 7.
   KVR_HOLD_CHECK(h.pending.places.empty() || (h.holding() && h.pending.here()) ||
-                 (h.kept.active && h.pending.database == h.kept.database));  // 7
-  KVR_HOLD_CHECK((h.state != HoldState::Committed || h.word == DatabaseHold::Word::Cleared) &&
-                 (h.state != HoldState::Abandoned || h.word != DatabaseHold::Word::Named));  // 8
+                 (h.kept.active && h.pending.database == h.kept.database));
+  // 8.
+  KVR_HOLD_CHECK(h.state != HoldState::Committed || h.word == DatabaseHold::Word::Cleared);
+  KVR_HOLD_CHECK(h.state != HoldState::Abandoned || h.word != DatabaseHold::Word::Named);
 }
 
 }  // namespace
@@ -155,14 +163,14 @@ void checkDatabaseHold() {}
 }  // namespace
 #endif
 
-HoldState holdState() { return hold().state; }
+HoldState holdState() { return databaseHold().state; }
 
 void abandonLoadCases() {
-  hold().pending.abandon();
+  databaseHold().pending.abandon();
   checkDatabaseHold();
 }
 
-void keepLoadCasesAtHostEnd() { hold().pending.atHostEnd = true; }
+void keepLoadCasesAtHostEnd() { databaseHold().pending.atHostEnd = true; }
 
 namespace {
 
@@ -192,7 +200,7 @@ std::string clearOpenLockWord(bool anyHolder) {
       [](IndexPage& page) { return writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
       anyHolder, routine);
   if (rc == 0) {
-    hold().word = DatabaseHold::Word::Cleared;
+    databaseHold().word = DatabaseHold::Word::Cleared;
     return {};
   }
   FixedText message(80);
@@ -227,7 +235,7 @@ std::string syncDatabaseFiles() {
 std::string forceMarksAndCreation(bool marked) {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
-  const bool created = hold().created;
+  const bool created = databaseHold().created;
   if (!io::unitIsOpen(unit) || (!marked && !created)) return {};
   const std::string& name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
@@ -246,9 +254,9 @@ std::string loadCasesNamed(const std::string& names) {
 // failure after that write: the model a create made and the load cases, which a retry
 // finds standing. Empty when neither.
 std::string standingAfterMarks() {
-  const std::string& cases = hold().pending.committed;
+  const std::string& cases = databaseHold().pending.committed;
   const std::string loadCases = cases.empty() ? "" : loadCasesNamed(cases);
-  if (hold().created) {
+  if (databaseHold().created) {
     return "; the model" + (loadCases.empty() ? std::string() : " and its " + loadCases) +
            " stand in it, written whole";
   }
@@ -259,7 +267,7 @@ std::string standingAfterMarks() {
 // visible: the list as it stood before the run, without them; the run sent again stores
 // them. Empty when the run added none.
 std::string standingWithoutMarks() {
-  const std::string cases = hold().pending.uncommittedNames();
+  const std::string cases = databaseHold().pending.uncommittedNames();
   if (cases.empty()) return {};
   const bool one = cases.find(',') == std::string::npos;
   return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
@@ -273,7 +281,7 @@ std::string standingWithoutMarks() {
 // over what that writer wrote. A page 1 that cannot be read says nothing: the close's own
 // writes meet the failure.
 bool lockLost() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   if (h.lockLost) return true;
   IndexPage page{};
   if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
@@ -289,7 +297,7 @@ bool lockLost() {
 // The line of a run whose lock another writer took over, found by ROUTINE: nothing of it
 // is listed.
 std::string lockLostLine(const char* routine = "DBCLOS") {
-  const DatabaseHold& h = hold();
+  const DatabaseHold& h = databaseHold();
   const PendingLoadCases& pending = h.pending;
   std::string names;
   if (pending.here()) {
@@ -329,9 +337,9 @@ std::string commitSteps(Listing listing) {
   if (!failure.empty()) {
     return "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
   }
-  if (listing == Listing::ListKeptAtHostEnd) hold().pending.atHostEnd = true;
+  if (listing == Listing::ListKeptAtHostEnd) databaseHold().pending.atHostEnd = true;
   if (listing != Listing::Leave && !commitLoadCases()) {
-    return hold().pending.failure + standingWithoutMarks();
+    return databaseHold().pending.failure + standingWithoutMarks();
   }
   // What the commit wrote is owed a force; the lock word cleared after it is not.
   const bool marked = gDbFiles.slot(kIndexFileSlot).unsynced;
@@ -347,7 +355,7 @@ std::string commitSteps(Listing listing) {
 // word with one attempt where the index file's unit is free to open it on (otherwise, or
 // when the transfer fails, the next writer takes the lock over), and its lock released.
 void releaseKeptHold() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   KeptHold& kept = h.kept;
   if (!kept.active) return;
   kept.active = false;
@@ -381,7 +389,7 @@ void releaseKeptHoldOnce() noexcept {
   try {
     releaseKeptHold();
   } catch (...) {
-    DatabaseHold& h = hold();
+    DatabaseHold& h = databaseHold();
     h.kept.active = false;
     try {
       h.locks[static_cast<std::size_t>(h.kept.lock)].release();
@@ -396,7 +404,7 @@ void releaseKeptHoldOnce() noexcept {
 // it are forgotten: a commit listed them already, and an end without one leaves them
 // unlisted. Takes no memory.
 void letGoOfOpenPlace(HoldState end) noexcept {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   if (h.holding()) {
     h.state = end;
   } else if (h.state == HoldState::Busy || h.state == HoldState::Refused) {
@@ -433,7 +441,7 @@ void leaveLockAfterFailure(Listing listing) noexcept {
   } catch (...) {
     // A lock file that cannot be removed now is taken over once this process is gone.
   }
-  hold().word = DatabaseHold::Word::Left;
+  databaseHold().word = DatabaseHold::Word::Left;
   letGoOfOpenPlace(HoldState::Abandoned);
 }
 
@@ -445,7 +453,7 @@ void leaveLockAfterFailure(Listing listing) noexcept {
 // lock released. A lock held while the index file cannot be reached writes nothing: the
 // database is let go (ABANDONED), its word left for the next writer to take over.
 void releaseOwnLock(Listing listing) {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   int32_t held = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (indexFileOpen() && io::unitIsOpen(unit)) DBLOCK(kLockQuery, held);
@@ -507,7 +515,7 @@ void releaseLockAtExit() noexcept {
 // -> PASSED in the kept place, whose lock becomes the kept one, the other lock the open
 // place's. A database kept before is let go first.
 void keepHold(const io::FileIdentity& closing, int32_t unit) {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   std::string file = io::unitFileName(unit);
   if (h.kept.active) releaseKeptHold();
   KeptHold& kept = h.kept;
@@ -568,7 +576,7 @@ Closing beginClose() {
 // The commit of the database closing, which this process holds: index page 1's words, then
 // the commit's steps; the first that fails stops with 299, its line naming what stands.
 void commitClosing() {
-  if (hold().lockLost) {
+  if (databaseHold().lockLost) {
     noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine());
     processStop(1, true);
   }
@@ -585,7 +593,7 @@ void commitClosing() {
 // those of the database closed are forgotten. A kept database whose load cases the run
 // abandoned meanwhile is let go. The open place takes END (or NO DATABASE when KEPT).
 void endClose(const Closing& closing, bool kept, HoldState end) {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   if (indexFileOpen()) {
     FILCLS(kIndexFileType);
     int32_t unused = 0;
@@ -619,7 +627,7 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
 
 void beginOpen() {
   passDatabase();
-  hold().refusal.clear();
+  databaseHold().refusal.clear();
   registerPreStop(releaseLockAtStop);
   registerExitAction(ExitStep::kReleaseLock, releaseLockAtExit);
   countDatabaseOpening();
@@ -629,7 +637,8 @@ void passDatabase() {
   const Closing closing = beginClose();
   // Made visible at every pass, the load cases of an append onto an assembly would each be
   // listed at its own dataset, and another writer could take the list's end.
-  const bool keep = closing.held && !hold().lockLost && hold().pending.waitIn(closing.database);
+  const bool keep =
+      closing.held && !databaseHold().lockLost && databaseHold().pending.waitIn(closing.database);
   if (keep) {
     PGSAVE(kIndexHeaderClass);
     keepHold(closing.database, gDbFiles.slot(kIndexFileSlot).unit);
@@ -721,7 +730,7 @@ WordVerdict judgeLockWord() {
 // The kept database's hold, its own file open again: PASSED -> TAKEN BACK, its lock the
 // open one's again, with what waits for its last close.
 void takeBackHold() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   KeptHold& kept = h.kept;
   h.writeLock().release();
   h.openLock = kept.lock;
@@ -737,7 +746,7 @@ void takeBackHold() {
 }  // namespace
 
 void askWriteLock() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   h.takenOverFrom = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
@@ -770,21 +779,21 @@ void askWriteLock() {
 }
 
 void lockTakenOver(int32_t holder) {
-  hold().takenOverFrom = holder;
+  databaseHold().takenOverFrom = holder;
   checkDatabaseHold();
 }
 
-int32_t lockTakenOverFrom() { return hold().takenOverFrom; }
+int32_t lockTakenOverFrom() { return databaseHold().takenOverFrom; }
 
 void databaseCreated() {
-  hold().created = true;
+  databaseHold().created = true;
   checkDatabaseHold();
 }
 
 void newFileLockBusy() {
-  hold().refusal = "the write lock of the new file " +
-                   io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
-                   " is held by another process";
+  databaseHold().refusal = "the write lock of the new file " +
+                           io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
+                           " is held by another process";
 }
 
 int32_t lockWordOnDisk() {
@@ -795,7 +804,7 @@ int32_t lockWordOnDisk() {
 
 int32_t busyHolder(int32_t word) {
   if (writeLock().holder() > 0) return writeLock().holder();
-  if (hold().busyWriter > 0) return hold().busyWriter;
+  if (databaseHold().busyWriter > 0) return databaseHold().busyWriter;
   constexpr int kTries = 50;
   const auto pause = std::chrono::milliseconds(1);
   for (int k = 0; k < kTries && (word == 0 || word == os::processId()); ++k) {
@@ -805,14 +814,14 @@ int32_t busyHolder(int32_t word) {
   return word;
 }
 
-const std::string& writeLockRefusal() { return hold().refusal; }
+const std::string& writeLockRefusal() { return databaseHold().refusal; }
 
 void DBLOCK(int32_t mode, int32_t& result) {
   if (mode == kLockQuery) {
     const int32_t holder = gDbLevl.lockHolder;
     // This process's id in the word is its lock only when the file's lock is its own
     // too: a process of another machine or container may carry the same id.
-    const HoldState state = hold().state;
+    const HoldState state = databaseHold().state;
     const bool own = holder == os::processId() && state != HoldState::Busy &&
                      state != HoldState::Refused;
     // A holder below 0 is no process id (a damaged or foreign file; -2^31 cannot even be
@@ -847,9 +856,9 @@ void LOCKCL(int32_t mode) {
 }
 
 std::size_t notListedAway(std::span<char> out) noexcept {
-  const KeptHold& kept = hold().kept;
+  const KeptHold& kept = databaseHold().kept;
   if (!kept.active || out.empty()) return 0;
-  const std::span<const std::string> names = hold().pending.namesIn(kept.database);
+  const std::span<const std::string> names = databaseHold().pending.namesIn(kept.database);
   if (names.empty()) return 0;
   const bool one = names.size() == 1;
   std::size_t n = 0;
@@ -883,7 +892,7 @@ void dropDatabase() {
   FILCLS(kDataFileType);
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
-  hold().pending.forgetIn(dropped);
+  databaseHold().pending.forgetIn(dropped);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
@@ -896,7 +905,7 @@ void endDatabaseSession() {
   releaseOwnLockOnce(Listing::Leave);
   endHeldPages(true);
   FILCLS(kCloseAll);
-  hold().pending.forgetIn(ended);
+  databaseHold().pending.forgetIn(ended);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
