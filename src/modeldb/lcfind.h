@@ -62,9 +62,8 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
 // (lcpending.h): not visible in the file until the close that ends the run's work on the
 // database lists them (commitLoadCases), taken as in use by this process's finders
 // meanwhile. WORK is a buffer of at least one index page for the page allocation.
-// STATUS 0 added; 1 not
-// added, with M012: 3801 when the model record is not in use (word 1 of record 104 then
-// 0), 3802 when a load case of that name and number exists.
+// STATUS 0 added; 1 not added, with M012: 3801 when the model record is not in use (word
+// 1 of record 104 then 0), 3802 when a load case of that name and number exists.
 void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1, float value2,
            int32_t type, int32_t number, std::span<const int32_t> list20,
            std::span<const int32_t> list10, int32_t& status);
