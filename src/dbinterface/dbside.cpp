@@ -10,16 +10,10 @@
 #include "modeldb/dbopen.h"
 #include "modeldb/dbprobe.h"
 #include "runtime/codtxt.h"
+#include "runtime/filtyp.h"
 #include "runtime/iounit.h"
 
 namespace kvr {
-namespace {
-
-// File types of the database's index and data files.
-constexpr int32_t kIndexFileType = 7;
-constexpr int32_t kDataFileType = 8;
-
-}  // namespace
 
 bool modelFilesExist(FText name) {
   const int32_t n = std::min(textExtent(name), Dictl::kModelNameCodes);

@@ -75,8 +75,7 @@ constexpr int32_t kBuildMode = 3;
 constexpr int32_t kCreatedModel = 1;
 constexpr int32_t kBuiltModel = 2;
 
-// The data file, and the registry layout and handle words of the writing road.
-constexpr int32_t kDataFileType = 8;
+// The registry layout and handle words of the writing road.
 constexpr int32_t kRoadHandles = 2;
 constexpr int32_t kRoadRegistry = 1;
 constexpr int32_t kForceSetUp = 1;

@@ -21,8 +21,8 @@
 #include "modeldb/ctlrec.h"
 #include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
-#include "modeldb/lcfind.h"
 #include "runtime/codtxt.h"
+#include "runtime/filtyp.h"
 #include "runtime/fouvre.h"
 #include "runtime/iounit.h"
 
@@ -43,10 +43,8 @@ constexpr int32_t kAppendMode = 2;
 // The coordinates and topology states when none of their records stands in the model.
 constexpr int32_t kNotEntered = 0;
 
-// The database files, and the file-type opener's deletion: form 3, the existing file
-// opened (|mode| 2) and closed with delete.
-constexpr int32_t kIndexFileType = 7;
-constexpr int32_t kDataFileType = 8;
+// The file-type opener's deletion: form 3, the existing file opened (|mode| 2) and closed
+// with delete.
 constexpr int32_t kDeleteForm = 3;
 constexpr int32_t kDeleteExisting = -2;
 constexpr int32_t kLockForget = 2;

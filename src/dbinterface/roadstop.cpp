@@ -18,7 +18,6 @@
 #include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
-#include "modeldb/lcfind.h"
 #include "modeldb/reghed.h"
 #include "runtime/ftext.h"
 

@@ -9,7 +9,7 @@
 #include "dbinterface/roadstop.h"
 #include "dbinterface/runowner.h"
 #include "kvr7dbio.h"
-#include "modeldb/lcfind.h"
+#include "modeldb/dbhold.h"
 #include "modelquery/sessionowner.h"
 
 namespace {

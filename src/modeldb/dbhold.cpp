@@ -17,10 +17,11 @@
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
-#include "modeldb/dbopen.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/headpage.h"
 #include "modeldb/heldpages.h"
 #include "modeldb/lcfind.h"
+#include "modeldb/lcpending.h"
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "platform/fsys.h"
@@ -30,20 +31,17 @@
 #include "platform/unitio.h"
 #include "runtime/filcls.h"
 #include "runtime/fileutil.h"
+#include "runtime/filtyp.h"
 #include "runtime/iounit.h"
 
 namespace kvr {
 namespace {
 
-constexpr int32_t kIndexFile = 7;
-constexpr int32_t kDataFile = 8;
 constexpr int32_t kLockQuery = 1;
 constexpr int32_t kLockForget = 2;
 constexpr int32_t kHeld = 1;
 constexpr int32_t kOwnLockOnly = 1;
 constexpr int32_t kCloseAll = -1;
-
-using IndexPage = std::array<int32_t, kIndexPageSize>;
 
 // The database kept across a pass (the kept place: PASSED while active, NO DATABASE
 // otherwise): its index file, by identity and by the name it was opened by, which of the
@@ -76,6 +74,12 @@ struct DatabaseHold {
   bool lockLost = false;
   int32_t lostTo = 0;
   bool created = false;       // the open database's files were made by this run
+  // Word 18 of the open place's database as this process left it: NAMED from the open that
+  // won its lock on, CLEARED once a clear of it went through (it then names another
+  // process, or none), LEFT where an end let the database go without that clear: to the
+  // next writer to take over, or to the writer that took the lock over.
+  enum class Word { Named, Cleared, Left };
+  Word word = Word::Cleared;
   KeptHold kept;
   PendingLoadCases pending;
 
@@ -87,13 +91,18 @@ struct DatabaseHold {
 // releases in an exit action that may run after every function-local static made since
 // was destroyed, and a release when memory has run out finds it too. Destroyed, which
 // releases both locks, only when the library is unloaded.
-DatabaseHold& hold() {
-  return lasting<DatabaseHold>([] { return DatabaseHold(); });
+DatabaseHold& databaseHold() {
+  static DatabaseHold& made = []() -> DatabaseHold& {
+    DatabaseHold& h = lasting<DatabaseHold>([] { return DatabaseHold(); });
+    keepLoadCasesIn(h.pending);
+    return h;
+  }();
+  return made;
 }
 
-io::FileLock& writeLock() { return hold().writeLock(); }
+io::FileLock& writeLock() { return databaseHold().writeLock(); }
 
-bool indexFileOpen() { return IOUNIT.openFlag(kIndexFile) != 0; }
+bool indexFileOpen() { return IOUNIT.openFlag(kIndexFileType) != 0; }
 
 }  // namespace
 
@@ -107,7 +116,7 @@ void nameFailedHold() {
   static constexpr const char* kStates[] = {"NO DATABASE", "HELD",      "BUSY",
                                             "REFUSED",     "TAKEN BACK", "COMMITTED",
                                             "ABANDONED",   "RELEASED"};
-  const DatabaseHold& h = hold();
+  const DatabaseHold& h = databaseHold();
   std::fprintf(stderr, "checkDatabaseHold: %s %s, kept %s\n", kStates[static_cast<int>(h.state)],
                h.file.empty() ? "(no file)" : h.file.c_str(),
                h.kept.active ? h.kept.file.c_str() : "(none)");
@@ -121,24 +130,30 @@ void nameFailedHold() {
     }                             \
   } while (false)
 
+// Each check numbered as the top numbers it.
 void checkDatabaseHold() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   const std::size_t open = static_cast<std::size_t>(h.openLock);
-  KVR_HOLD_CHECK(h.openLock == 0 || h.openLock == 1);
-  // The open database's lock is held exactly while it is HELD or TAKEN BACK, the other
-  // one exactly while a database is PASSED.
+  // 1.
+  KVR_HOLD_CHECK((h.openLock == 0 || h.openLock == 1) &&
+                 (!h.kept.active || h.kept.lock == 1 - h.openLock));
+  // 2.
   KVR_HOLD_CHECK(h.holding() == h.locks[open].held());
-  KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held());
-  if (h.kept.active) KVR_HOLD_CHECK(h.kept.lock == 1 - h.openLock && h.kept.database.known());
+  // 3.
+  KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held() &&
+                 (!h.kept.active || h.kept.database.known()));
+  // 4.
   KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);
+  // 5.
   KVR_HOLD_CHECK(!h.created || h.holding());
+  // 6.
   KVR_HOLD_CHECK(!h.lockLost || h.holding());
-  // Load cases wait only where this process holds the lock: the open database or the one
-  // kept.
-  if (!h.pending.places.empty()) {
-    KVR_HOLD_CHECK((h.holding() && h.pending.here()) ||
-                   (h.kept.active && h.pending.database == h.kept.database));
-  }
+  // 7.
+  KVR_HOLD_CHECK(h.pending.places.empty() || (h.holding() && h.pending.here()) ||
+                 (h.kept.active && h.pending.database == h.kept.database));
+  // 8.
+  KVR_HOLD_CHECK(h.state != HoldState::Committed || h.word == DatabaseHold::Word::Cleared);
+  KVR_HOLD_CHECK(h.state != HoldState::Abandoned || h.word != DatabaseHold::Word::Named);
 }
 
 }  // namespace
@@ -148,48 +163,14 @@ void checkDatabaseHold() {}
 }  // namespace
 #endif
 
-// The load cases waiting.
+HoldState holdState() { return databaseHold().state; }
 
-const io::FileIdentity& openDatabase() {
-  static uint64_t openings = ~uint64_t{0};
-  static io::FileIdentity identity;
-  if (openings != databaseOpenings() || !identity.known()) {
-    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
-    identity = unit >= 0 ? io::unitIdentity(unit) : io::FileIdentity{};
-    openings = databaseOpenings();
-  }
-  return identity;
+void abandonLoadCases() {
+  databaseHold().pending.abandon();
+  checkDatabaseHold();
 }
 
-void PendingLoadCases::forget() {
-  places.clear();
-  names.clear();
-  keys.clear();
-  link = 0;
-  atHostEnd = false;
-  abandoned.reset();
-}
-
-void PendingLoadCases::add(LoadCasePlace place, std::string name) {
-  if (!here()) {
-    forget();
-    database = openDatabase();
-    committed.clear();
-    uncommitted.clear();
-    failure.clear();
-  }
-  // The entry abandoned is taken again, with what lay past it cut.
-  if (abandoned && abandoned->page == place.page && abandoned->entry == place.entry) {
-    abandoned.reset();
-  }
-  places.push_back(place);
-  names.push_back(std::move(name));
-  keys.insert(key(place.page, place.entry));
-}
-
-PendingLoadCases& pendingLoadCases() { return hold().pending; }
-
-HoldState holdState() { return hold().state; }
+void keepLoadCasesAtHostEnd() { databaseHold().pending.atHostEnd = true; }
 
 namespace {
 
@@ -218,7 +199,10 @@ std::string clearOpenLockWord(bool anyHolder) {
       [](IndexPage& page) { return readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
       [](IndexPage& page) { return writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
       anyHolder, routine);
-  if (rc == 0) return {};
+  if (rc == 0) {
+    databaseHold().word = DatabaseHold::Word::Cleared;
+    return {};
+  }
   FixedText message(80);
   IOSMSG(rc, message);
   return std::string(routine) + ": " + message.trimmed() + " (file " +
@@ -251,7 +235,7 @@ std::string syncDatabaseFiles() {
 std::string forceMarksAndCreation(bool marked) {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
-  const bool created = hold().created;
+  const bool created = databaseHold().created;
   if (!io::unitIsOpen(unit) || (!marked && !created)) return {};
   const std::string& name = io::unitFileName(unit);
   if (io::unitSync(unit) != io::kIosOk) return "DBCLOS: " + name + " could not be forced to the disk";
@@ -270,9 +254,9 @@ std::string loadCasesNamed(const std::string& names) {
 // failure after that write: the model a create made and the load cases, which a retry
 // finds standing. Empty when neither.
 std::string standingAfterMarks() {
-  const std::string cases = committedLoadCases();
+  const std::string& cases = databaseHold().pending.committed;
   const std::string loadCases = cases.empty() ? "" : loadCasesNamed(cases);
-  if (hold().created) {
+  if (databaseHold().created) {
     return "; the model" + (loadCases.empty() ? std::string() : " and its " + loadCases) +
            " stand in it, written whole";
   }
@@ -283,7 +267,7 @@ std::string standingAfterMarks() {
 // visible: the list as it stood before the run, without them; the run sent again stores
 // them. Empty when the run added none.
 std::string standingWithoutMarks() {
-  const std::string cases = uncommittedLoadCases();
+  const std::string cases = databaseHold().pending.uncommittedNames();
   if (cases.empty()) return {};
   const bool one = cases.find(',') == std::string::npos;
   return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
@@ -297,7 +281,7 @@ std::string standingWithoutMarks() {
 // over what that writer wrote. A page 1 that cannot be read says nothing: the close's own
 // writes meet the failure.
 bool lockLost() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   if (h.lockLost) return true;
   IndexPage page{};
   if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
@@ -313,7 +297,7 @@ bool lockLost() {
 // The line of a run whose lock another writer took over, found by ROUTINE: nothing of it
 // is listed.
 std::string lockLostLine(const char* routine = "DBCLOS") {
-  const DatabaseHold& h = hold();
+  const DatabaseHold& h = databaseHold();
   const PendingLoadCases& pending = h.pending;
   std::string names;
   if (pending.here()) {
@@ -333,12 +317,16 @@ std::string lockLostLine(const char* routine = "DBCLOS") {
   return line;
 }
 
-// What the commit does with the load cases this process added to the open database.
+// What the commit does with the load cases this process added to the open database, by
+// the end that runs it.
 enum class Listing {
-  List,              // lists them (DBCLOS, a pass with none waiting)
-  ListKeptAtHostEnd, // lists them marked kept at the host's end (the process's normal end)
-  Leave,             // leaves them unlisted (a stop, a drop, the session's end)
+  List,               // lists them (DBCLOS, a pass with none waiting)
+  ListKeptAtHostEnd,  // lists them marked kept at the host's end: the process's normal end
+  Leave,              // leaves them unlisted (a stop, a drop, the session's end)
 };
+
+// The process's normal end (releaseLockAtExit), where a failure is told on standard error.
+bool atProcessEnd(Listing listing) { return listing == Listing::ListKeptAtHostEnd; }
 
 // Steps 2 to 5 of the commit (dbhold.h) on the open database, which this process holds:
 // both files forced, the load cases listed as LISTING says, word 18 cleared, the marks and
@@ -349,9 +337,9 @@ std::string commitSteps(Listing listing) {
   if (!failure.empty()) {
     return "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
   }
-  if (listing == Listing::ListKeptAtHostEnd) keepLoadCasesAtHostEnd();
+  if (listing == Listing::ListKeptAtHostEnd) databaseHold().pending.atHostEnd = true;
   if (listing != Listing::Leave && !commitLoadCases()) {
-    return loadCaseCommitFailure() + standingWithoutMarks();
+    return databaseHold().pending.failure + standingWithoutMarks();
   }
   // What the commit wrote is owed a force; the lock word cleared after it is not.
   const bool marked = gDbFiles.slot(kIndexFileSlot).unsynced;
@@ -362,16 +350,16 @@ std::string commitSteps(Listing listing) {
 }
 
 // The kept place let go when the run does not come back to its database (it stopped in
-// another one, the session ends, or its load cases were abandoned): PASSED -> ABANDONED.
+// another one, the session ends, or its load cases were abandoned): PASSED -> NO DATABASE.
 // The load cases waiting in it are forgotten, this process's id is cleared from its lock
 // word with one attempt where the index file's unit is free to open it on (otherwise, or
 // when the transfer fails, the next writer takes the lock over), and its lock released.
 void releaseKeptHold() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   KeptHold& kept = h.kept;
   if (!kept.active) return;
   kept.active = false;
-  forgetLoadCasesOf(kept.database);
+  h.pending.forgetIn(kept.database);
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   // The database kept is not the open one: its lock word is cleared in its file directly,
   // and nothing the page layer keeps in memory is of it.
@@ -401,7 +389,7 @@ void releaseKeptHoldOnce() noexcept {
   try {
     releaseKeptHold();
   } catch (...) {
-    DatabaseHold& h = hold();
+    DatabaseHold& h = databaseHold();
     h.kept.active = false;
     try {
       h.locks[static_cast<std::size_t>(h.kept.lock)].release();
@@ -416,7 +404,7 @@ void releaseKeptHoldOnce() noexcept {
 // it are forgotten: a commit listed them already, and an end without one leaves them
 // unlisted. Takes no memory.
 void letGoOfOpenPlace(HoldState end) noexcept {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   if (h.holding()) {
     h.state = end;
   } else if (h.state == HoldState::Busy || h.state == HoldState::Refused) {
@@ -427,7 +415,7 @@ void letGoOfOpenPlace(HoldState end) noexcept {
   h.lockLost = false;
   h.lostTo = 0;
   try {
-    if (h.pending.here()) forgetLoadCasesOf(h.pending.database);
+    if (h.pending.here()) h.pending.forgetIn(h.pending.database);
   } catch (...) {
     // Nothing is lost: the file lists none of them.
   }
@@ -435,10 +423,10 @@ void letGoOfOpenPlace(HoldState end) noexcept {
 
 // What a release that failed leaves, as a failed close does: the files as after a failed
 // write (load cases not listed stay so) and this process's id in the lock word, which the
-// next writer takes over once the file's lock is free. At the process end (AT_EXIT) a line
-// on standard error says so. Takes no memory.
-void leaveLockAfterFailure(bool atExit) noexcept {
-  if (atExit) {
+// next writer takes over once the file's lock is free. At the process's end (LISTING says
+// which end) a line on standard error says so. Takes no memory.
+void leaveLockAfterFailure(Listing listing) noexcept {
+  if (atProcessEnd(listing)) {
     const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
     std::fprintf(stderr,
                  " *** Closing the database %s at the end of the run failed: it stands as "
@@ -453,16 +441,19 @@ void leaveLockAfterFailure(bool atExit) noexcept {
   } catch (...) {
     // A lock file that cannot be removed now is taken over once this process is gone.
   }
+  databaseHold().word = DatabaseHold::Word::Left;
   letGoOfOpenPlace(HoldState::Abandoned);
 }
 
 // This process's lock released with one attempt, for the ends of the run that do not pass
 // through DBCLOS: where the index file is open and the lock this process's, the commit's
 // steps (LISTING: the process's normal end lists the load cases, a stop leaves them); one
-// that fails leaves the database as a failed close does. Then the holder forgotten, since
-// the files are about to close, and the lock released. AT_EXIT: the process's normal end,
-// where a failure is told on standard error.
-void releaseOwnLock(Listing listing, bool atExit) {
+// that fails leaves the database as a failed close does, told on standard error at the
+// process's end. Then the holder forgotten, since the files are about to close, and the
+// lock released. A lock held while the index file cannot be reached writes nothing: the
+// database is let go (ABANDONED), its word left for the next writer to take over.
+void releaseOwnLock(Listing listing) {
+  DatabaseHold& h = databaseHold();
   int32_t held = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (indexFileOpen() && io::unitIsOpen(unit)) DBLOCK(kLockQuery, held);
@@ -471,31 +462,35 @@ void releaseOwnLock(Listing listing, bool atExit) {
     dropHeldPagesUnwritten();
     gDbFiles.slot(kDataFileSlot).headerBehind = false;
     gDbFiles.slot(kIndexFileSlot).headerBehind = false;
-    if (atExit) {
+    if (atProcessEnd(listing)) {
       std::fprintf(stderr, " *** %s\n", lockLostLine().c_str());
       std::fflush(stderr);
     }
     DBLOCK(kLockForget, held);
     writeLock().release();
+    h.word = DatabaseHold::Word::Left;
     letGoOfOpenPlace(HoldState::Abandoned);
     return;
   }
   if (held == kHeld && !commitSteps(listing).empty()) {
-    leaveLockAfterFailure(atExit);
+    leaveLockAfterFailure(listing);
     return;
   }
+  const bool reached = held == kHeld || !h.holding();
   if (held == kHeld) DBLOCK(kLockForget, held);
   writeLock().release();
-  letGoOfOpenPlace(listing == Listing::Leave ? HoldState::Abandoned : HoldState::Committed);
+  if (!reached) h.word = DatabaseHold::Word::Left;
+  letGoOfOpenPlace(listing == Listing::Leave || !reached ? HoldState::Abandoned
+                                                         : HoldState::Committed);
 }
 
 // The release of releaseOwnLock, which throws nothing: what fails on its way (memory
 // that ran out, a stop) leaves the database as a failed close does.
-void releaseOwnLockOnce(Listing listing, bool atExit) noexcept {
+void releaseOwnLockOnce(Listing listing) noexcept {
   try {
-    releaseOwnLock(listing, atExit);
+    releaseOwnLock(listing);
   } catch (...) {
-    leaveLockAfterFailure(atExit);
+    leaveLockAfterFailure(listing);
   }
 }
 
@@ -504,14 +499,14 @@ void releaseOwnLockOnce(Listing listing, bool atExit) noexcept {
 // the end of the process a stop on the way throws back as inside a call, since the
 // library may neither end its host nor ask the console then.
 void releaseLockAtStop() noexcept {
-  releaseOwnLockOnce(Listing::Leave, false);
+  releaseOwnLockOnce(Listing::Leave);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
 void releaseLockAtExit() noexcept {
   const GuestCall guest;
   // Only the process's end lists them here: its host did not close the run.
-  releaseOwnLockOnce(Listing::ListKeptAtHostEnd, true);
+  releaseOwnLockOnce(Listing::ListKeptAtHostEnd);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
@@ -520,7 +515,7 @@ void releaseLockAtExit() noexcept {
 // -> PASSED in the kept place, whose lock becomes the kept one, the other lock the open
 // place's. A database kept before is let go first.
 void keepHold(const io::FileIdentity& closing, int32_t unit) {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   std::string file = io::unitFileName(unit);
   if (h.kept.active) releaseKeptHold();
   KeptHold& kept = h.kept;
@@ -542,7 +537,7 @@ void writeDataHeaderWords() {
   DbFileSlot& data = gDbFiles.slot(kDataFileSlot);
   if (!data.headerBehind) return;
   data.headerBehind = false;
-  if (IOUNIT.openFlag(kDataFile) == 0 || data.pageSize < kFreeHeadWord) return;
+  if (IOUNIT.openFlag(kDataFileType) == 0 || data.pageSize < kFreeHeadWord) return;
   std::vector<int32_t> page(static_cast<size_t>(data.pageSize));
   PAGRD(kDataHeaderClass, kHeaderPage, page);
   page[kNextPageWord - 1] = data.nextPage;
@@ -581,7 +576,7 @@ Closing beginClose() {
 // The commit of the database closing, which this process holds: index page 1's words, then
 // the commit's steps; the first that fails stops with 299, its line naming what stands.
 void commitClosing() {
-  if (hold().lockLost) {
+  if (databaseHold().lockLost) {
     noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine());
     processStop(1, true);
   }
@@ -598,9 +593,9 @@ void commitClosing() {
 // those of the database closed are forgotten. A kept database whose load cases the run
 // abandoned meanwhile is let go. The open place takes END (or NO DATABASE when KEPT).
 void endClose(const Closing& closing, bool kept, HoldState end) {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   if (indexFileOpen()) {
-    FILCLS(kIndexFile);
+    FILCLS(kIndexFileType);
     int32_t unused = 0;
     DBLOCK(kLockForget, unused);
   }
@@ -610,19 +605,19 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
   h.lockLost = false;
   h.lostTo = 0;
   closeHeldPages(true);
-  FILCLS(kDataFile);
+  FILCLS(kDataFileType);
   if (kept) {
     // Forced at the last close, with the pages written after the pass.
     h.kept.dataUnsynced = gDbFiles.slot(kDataFileSlot).unsynced;
     h.kept.indexUnsynced = gDbFiles.slot(kIndexFileSlot).unsynced;
   } else {
-    forgetLoadCasesOf(closing.database);
+    h.pending.forgetIn(closing.database);
   }
   // The next files opened start with nothing to force.
   h.created = false;
   gDbFiles.slot(kIndexFileSlot).unsynced = false;
   gDbFiles.slot(kDataFileSlot).unsynced = false;
-  if (h.kept.active && !loadCasesPendingIn(h.kept.database)) releaseKeptHold();
+  if (h.kept.active && !h.pending.waitIn(h.kept.database)) releaseKeptHold();
   // Counted last: the load cases of the database closed are listed above.
   countDatabaseOpening();
   checkDatabaseHold();
@@ -632,7 +627,7 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
 
 void beginOpen() {
   passDatabase();
-  hold().refusal.clear();
+  databaseHold().refusal.clear();
   registerPreStop(releaseLockAtStop);
   registerExitAction(ExitStep::kReleaseLock, releaseLockAtExit);
   countDatabaseOpening();
@@ -642,7 +637,8 @@ void passDatabase() {
   const Closing closing = beginClose();
   // Made visible at every pass, the load cases of an append onto an assembly would each be
   // listed at its own dataset, and another writer could take the list's end.
-  const bool keep = closing.held && !hold().lockLost && loadCasesPendingIn(closing.database);
+  const bool keep =
+      closing.held && !databaseHold().lockLost && databaseHold().pending.waitIn(closing.database);
   if (keep) {
     PGSAVE(kIndexHeaderClass);
     keepHold(closing.database, gDbFiles.slot(kIndexFileSlot).unit);
@@ -734,12 +730,13 @@ WordVerdict judgeLockWord() {
 // The kept database's hold, its own file open again: PASSED -> TAKEN BACK, its lock the
 // open one's again, with what waits for its last close.
 void takeBackHold() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   KeptHold& kept = h.kept;
   h.writeLock().release();
   h.openLock = kept.lock;
   kept.active = false;
   h.state = HoldState::TakenBack;
+  h.word = DatabaseHold::Word::Named;
   h.created = h.created || kept.created;
   gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
   gDbFiles.slot(kIndexFileSlot).unsynced |= kept.indexUnsynced;
@@ -749,7 +746,7 @@ void takeBackHold() {
 }  // namespace
 
 void askWriteLock() {
-  DatabaseHold& h = hold();
+  DatabaseHold& h = databaseHold();
   h.takenOverFrom = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
@@ -777,25 +774,26 @@ void askWriteLock() {
   if (h.state == HoldState::Refused && h.refusal.empty()) {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
+  if (h.state == HoldState::Held) h.word = DatabaseHold::Word::Named;
   checkDatabaseHold();
 }
 
 void lockTakenOver(int32_t holder) {
-  hold().takenOverFrom = holder;
+  databaseHold().takenOverFrom = holder;
   checkDatabaseHold();
 }
 
-int32_t lockTakenOverFrom() { return hold().takenOverFrom; }
+int32_t lockTakenOverFrom() { return databaseHold().takenOverFrom; }
 
 void databaseCreated() {
-  hold().created = true;
+  databaseHold().created = true;
   checkDatabaseHold();
 }
 
 void newFileLockBusy() {
-  hold().refusal = "the write lock of the new file " +
-                   io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
-                   " is held by another process";
+  databaseHold().refusal = "the write lock of the new file " +
+                           io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
+                           " is held by another process";
 }
 
 int32_t lockWordOnDisk() {
@@ -806,7 +804,7 @@ int32_t lockWordOnDisk() {
 
 int32_t busyHolder(int32_t word) {
   if (writeLock().holder() > 0) return writeLock().holder();
-  if (hold().busyWriter > 0) return hold().busyWriter;
+  if (databaseHold().busyWriter > 0) return databaseHold().busyWriter;
   constexpr int kTries = 50;
   const auto pause = std::chrono::milliseconds(1);
   for (int k = 0; k < kTries && (word == 0 || word == os::processId()); ++k) {
@@ -816,14 +814,14 @@ int32_t busyHolder(int32_t word) {
   return word;
 }
 
-const std::string& writeLockRefusal() { return hold().refusal; }
+const std::string& writeLockRefusal() { return databaseHold().refusal; }
 
 void DBLOCK(int32_t mode, int32_t& result) {
   if (mode == kLockQuery) {
     const int32_t holder = gDbLevl.lockHolder;
     // This process's id in the word is its lock only when the file's lock is its own
     // too: a process of another machine or container may carry the same id.
-    const HoldState state = hold().state;
+    const HoldState state = databaseHold().state;
     const bool own = holder == os::processId() && state != HoldState::Busy &&
                      state != HoldState::Refused;
     // A holder below 0 is no process id (a damaged or foreign file; -2^31 cannot even be
@@ -858,9 +856,9 @@ void LOCKCL(int32_t mode) {
 }
 
 std::size_t notListedAway(std::span<char> out) noexcept {
-  const KeptHold& kept = hold().kept;
+  const KeptHold& kept = databaseHold().kept;
   if (!kept.active || out.empty()) return 0;
-  const std::span<const std::string> names = loadCasesWaitingIn(kept.database);
+  const std::span<const std::string> names = databaseHold().pending.namesIn(kept.database);
   if (names.empty()) return 0;
   const bool one = names.size() == 1;
   std::size_t n = 0;
@@ -887,14 +885,14 @@ void dropDatabase() {
   const io::FileIdentity dropped =
       indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
   countDatabaseOpening();
-  releaseOwnLockOnce(Listing::Leave, false);
+  releaseOwnLockOnce(Listing::Leave);
   gDbFiles.slot(kDataFileSlot).headerBehind = false;
   endHeldPages(true);
-  FILCLS(kIndexFile);
-  FILCLS(kDataFile);
+  FILCLS(kIndexFileType);
+  FILCLS(kDataFileType);
   int32_t unused = 0;
   DBLOCK(kLockForget, unused);
-  forgetLoadCasesOf(dropped);
+  databaseHold().pending.forgetIn(dropped);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }
@@ -904,10 +902,10 @@ void endDatabaseSession() {
       indexFileOpen() ? io::unitIdentity(gDbFiles.slot(kIndexFileSlot).unit) : io::FileIdentity{};
   // Released before the files close, so that no end of the run leaves this process's
   // lock behind to refuse every later writer.
-  releaseOwnLockOnce(Listing::Leave, false);
+  releaseOwnLockOnce(Listing::Leave);
   endHeldPages(true);
   FILCLS(kCloseAll);
-  forgetLoadCasesOf(ended);
+  databaseHold().pending.forgetIn(ended);
   releaseKeptHoldOnce();
   checkDatabaseHold();
 }

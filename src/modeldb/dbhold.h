@@ -17,9 +17,9 @@
 // over meanwhile (one that could not see this one: another machine, an older release):
 // then it writes nothing more, stops with 272 and lists none of the run's load cases.
 //
-// The hold has two places, each in one of the states below: the database open now, and
-// the one kept across a pass (an assembly's walk opens each component in turn while the
-// assembly's load cases wait).
+// The hold has two places: the database open now, in one of the states below, and the one
+// kept across a pass (an assembly's walk opens each component in turn while the
+// assembly's load cases wait), PASSED or NO DATABASE.
 //   NO DATABASE  nothing open (before the first open), or nothing kept.
 //   HELD         open, its lock won: writes go to it; word 18 names this process once the
 //                open wrote it (takeFreeLock) or the create made the file.
@@ -31,123 +31,106 @@
 //                kept (the kept place), so that no other writer takes the list's end.
 //   TAKEN BACK   open again after a pass: the kept lock is the open one's again, with what
 //                was owed at the pass. As HELD otherwise.
-//   COMMITTED    closed by an end that commits (below): its pages forced, its load cases
-//                listed, its word cleared, its lock released.
-//   ABANDONED    let go without a commit: its load cases forgotten (the list stands as
-//                before the run), its word cleared with one attempt, its lock released.
-//   RELEASED     closed without its lock (BUSY or REFUSED, or before the lock was asked):
-//                nothing written.
-// Moves, each made by the routine named:
-//   askWriteLock (TLBOPN, FBCFIG, the probes), open place: NO DATABASE or an end ->
-//       HELD, BUSY or REFUSED; the kept database's own file -> TAKEN BACK, the kept place
-//       -> NO DATABASE.
-//   passDatabase (the close TLBOPN, FBCFIG and the probes begin with): HELD or TAKEN BACK
-//       with load cases waiting -> PASSED in the kept place (a database kept before is
-//       ABANDONED first), the open place -> NO DATABASE; HELD or TAKEN BACK otherwise ->
-//       COMMITTED; BUSY or REFUSED -> RELEASED.
-//   DBCLOS, the end of the run's work on a database: HELD or TAKEN BACK -> COMMITTED;
-//       BUSY or REFUSED -> RELEASED.
-//   dropDatabase (a stop inside a host's call), DBENDS (the end of the session) and the
-//       stop of the process (a pre-stop action): open place -> ABANDONED (RELEASED without
-//       its lock); kept place -> ABANDONED.
-//   the normal end of the process with a run not closed (an exit action): HELD or TAKEN
-//       BACK -> COMMITTED, its load cases marked kept at the host's end; kept place ->
-//       ABANDONED.
+//   COMMITTED    closed by the commit (below), every step of it gone through: its pages
+//                written and forced, its load cases listed, its word cleared, its lock
+//                released.
+//   ABANDONED    let go without a whole commit: the load cases not listed by then are
+//                forgotten (the list stands without them). Where this process still holds
+//                the lock and its files are open, the ends that leave the load cases run
+//                the commit's steps but the listing, each with one attempt: the held pages
+//                written, both files forced, the word cleared, the index file and after a
+//                create its directory forced. The word is left for the next writer to take
+//                over where a step before its clear fails or the files cannot be reached,
+//                and to the writer that took the lock over, where one did (then nothing is
+//                written). Its lock released.
+//   RELEASED     closed without its lock (BUSY or REFUSED) or without its index file
+//                open: nothing written.
+// A kept database is let go (PASSED -> NO DATABASE) as ABANDONED, but that nothing of it
+// is written beyond its word, cleared in its file directly with one attempt where the
+// index file's unit is free to open it on (releaseKeptHold).
+// Moves, each made by the routine named (the routines that call it in brackets):
+//   askWriteLock (TLBOPN, FBCFIG, the probes that look at a model's files): the open place
+//       from NO DATABASE or an end -> HELD, BUSY or REFUSED; the kept database's own file
+//       -> TAKEN BACK, the kept place -> NO DATABASE.
+//   lockTakenOver (TLBOPN) and databaseCreated (FBCFIG) mark HELD: a writer's word taken
+//       over, the files made by this run.
+//   passDatabase (beginOpen, that is TLBOPN and FBCFIG, and the probes): HELD or TAKEN
+//       BACK with load cases waiting -> PASSED in the kept place (a database kept before is
+//       let go first), the open place -> NO DATABASE; HELD or TAKEN BACK otherwise, its
+//       index file open -> COMMITTED; anything else -> RELEASED.
+//   DBCLOS, the end of the run's work on a database: HELD or TAKEN BACK, its index file
+//       open -> COMMITTED; anything else -> RELEASED.
 //   After passDatabase and DBCLOS a kept database whose load cases the run abandoned
-//   meanwhile (abandonLoadCases) -> ABANDONED.
+//   meanwhile (abandonLoadCases) is let go.
+//   dropDatabase (the writing road's stop clean-up, when DBCLOS stops again),
+//       endDatabaseSession (DBENDS) and releaseLockAtStop (the process stop's pre-stop
+//       action, outside any export): HELD or TAKEN BACK -> ABANDONED, BUSY or REFUSED ->
+//       RELEASED; the kept place let go.
+//   releaseLockAtExit (the exit action at the process's normal end or the library's
+//       unload, with a run the host did not close): HELD or TAKEN BACK -> COMMITTED, its
+//       load cases listed marked kept at the host's end (ABANDONED where a step fails,
+//       the files cannot be reached or the lock was taken over), BUSY or REFUSED ->
+//       RELEASED; the kept place let go. The exports' end of a run at exit
+//       (endRunAtExit, dll_diini2.cpp) runs before it: a writing run still open ends as
+//       dll_distp ends it, its load cases marked kept at the host's end
+//       (keepLoadCasesAtHostEnd) and its database closed (DBCLOS); one whose host ended
+//       inside a call of the library abandons its load cases (abandonLoadCases), and
+//       releaseLockAtExit ends the database without them.
 // The commit's steps, in order, and what a failure at each leaves in the files. The first
-// failure ends the commit: at DBCLOS and a pass it stops with 299, its line naming what
-// stands, and the stop's clean-up then lets the database go (dropDatabase), clearing
-// word 18 where a write still reaches the file; at the process's end a line on standard
-// error says so. The lock itself goes in every case.
+// failure ends the commit. At DBCLOS and a pass it stops with 299 (272 at step 0), its
+// line naming what stands, the open place left HELD: the writing road's stop clean-up
+// (roadstop.cpp) then abandons the run's load cases (abandonLoadCases) and runs DBCLOS
+// again, whose steps list none of them: where they go through the database is
+// COMMITTED, where that DBCLOS stops too it is dropped (dropDatabase: ABANDONED). At the
+// ends that do not stop (releaseOwnLock: a drop, the session's end, the process's stop
+// and end) a failure leaves the database ABANDONED, and at the process's end a line on
+// standard error says so. The lock itself goes in every case.
 //   0. the lock asked whether it is still this process's (word 18 on the disk names it,
 //      and the mark where one stands): where another writer took it over, the held pages
 //      are dropped unwritten and the close stops with 272 before any write; the ends that
 //      do not stop let the database go (ABANDONED), its word left to the other writer.
 //   1. the data file's page 1 words and every page held in memory written, then index page
-//      1's words (a close only): a failed write stops as PAGWR does; none of the run's
-//      load cases is listed.
-//   2. both files forced to the disk: none of them listed ("could not be forced").
-//   3. the load cases listed (commitLoadCases: their later pages written and forced, then
-//      the one write that lists them all): the list stands as before the run, the run
-//      sent again stores them.
+//      1's words (DBCLOS and a pass only): a failed write stops as PAGWR does; none of the
+//      run's load cases is listed.
+//   2. the held pages written and both files forced to the disk: none of them listed
+//      ("could not be forced").
+//   3. the load cases listed (commitLoadCases; not at the ends that leave them): the list
+//      stands as before the run, the run sent again stores them.
 //   4. word 18 cleared where it names this process: the load cases stand listed; a word
 //      left is taken over by the next writer, with a notice.
 //   5. the index file forced again where step 3 wrote to it, and after a create the
 //      directory that holds the files: the load cases stand listed, or after a crash
 //      not at all.
-// Every move is checked against these states in builds without NDEBUG (checkDatabaseHold).
+// Checked after every move in builds without NDEBUG (checkDatabaseHold), one line each:
+//   1. one of the two locks is the open place's, the other the kept place's;
+//   2. the open place's lock is held exactly while it is HELD or TAKEN BACK;
+//   3. the kept place's lock is held exactly while a database is PASSED, whose index file
+//      is then known;
+//   4. a takeover (lockTakenOver) only in HELD;
+//   5. the files made by this run (databaseCreated) only while HELD or TAKEN BACK;
+//   6. the lock lost to another writer only while HELD or TAKEN BACK;
+//   7. load cases wait only where this process holds the lock: in the open database
+//      while HELD or TAKEN BACK, or in the one kept;
+//   8. word 18 cleared at an end: COMMITTED only once the commit's clear of it went
+//      through (it no longer names this process); ABANDONED only once its clear went
+//      through, or where the end left the word to the next writer or to the writer that
+//      took the lock over.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
-#include <vector>
-
-#include "platform/unitio.h"
 
 namespace kvr {
-
-// A load-case entry: its index page and its entry on it (1, 2).
-struct LoadCasePlace {
-  int32_t page = 0;
-  int32_t entry = 0;
-};
-
-// The index file of the database open now (all zero when none is), asked of the file once
-// for each opening.
-const io::FileIdentity& openDatabase();
-
-// The load cases this process added to a database and has not made visible yet, in list
-// order, with that database (its index file): a close that only passes into other
-// databases and back keeps them, and the close that ends the run's work on the database
-// makes them all visible with one write (commitLoadCases). Until that write nothing of
-// them is reachable in the file: the first of them keeps word 1 = 0, the free entry that
-// ends every walk of the list, the later ones are written deleted (word 1 = -1), and the
-// link from the first one's page to the run's first new page of the list is not written
-// (LINK keeps it), so that no reader, nor a writer that comes later, takes any of them for
-// a load case, nor reaches them through the free entry it takes. This writer takes them as
-// in use meanwhile and walks that link. A writer that ends without the write leaves the
-// list as it stood before its run. The load-case list (lcfind.cpp) adds, walks and commits
-// them; the hold keeps them with the database they wait in.
-struct PendingLoadCases {
-  io::FileIdentity database;  // the index file of the database they were added to
-  std::vector<LoadCasePlace> places;
-  std::vector<std::string> names;    // each one's name, trailing blanks dropped
-  std::unordered_set<int64_t> keys;  // page x 4 + entry of each
-  int32_t link = 0;                  // the page the first one's page leads to, 0 none
-  bool atHostEnd = false;            // marked as kept at the host's end
-  std::string committed;             // the names the last commit made visible
-  std::string uncommitted;           // the names a commit that failed left out
-  std::string failure;               // why that commit failed
-  // The first of the load cases forgotten without a commit (abandonLoadCases): its word
-  // 1, still 0, is written deleted (-1) by the next commit, as the later ones were, so
-  // that the list goes on past them as it went on past load cases abandoned ever since.
-  std::optional<LoadCasePlace> abandoned;
-
-  static int64_t key(int32_t page, int32_t entry) { return int64_t{page} * 4 + entry; }
-  // They belong to the database open now.
-  bool here() const { return database.known() && database == openDatabase(); }
-  // True when the next load case added is the run's first in the open database.
-  bool none() const { return !here() || places.empty(); }
-  // Forgets the load cases and the first one abandoned, not why a commit failed.
-  void forget();
-  void add(LoadCasePlace place, std::string name);
-};
-
-// The hold's load cases waiting for their commit.
-PendingLoadCases& pendingLoadCases();
 
 // How the open database's lock stands (the open place's state above).
 enum class HoldState { NoDatabase, Held, Busy, Refused, TakenBack, Committed, Abandoned, Released };
 HoldState holdState();
 
 // The start of TLBOPN and FBCFIG: the database open before passed from (passDatabase), the
-// last refusal forgotten, the releases at the ends of the process registered, the opening
-// counted.
+// last refusal forgotten, the releases at the ends of the process registered
+// (releaseLockAtStop, releaseLockAtExit), the opening counted.
 void beginOpen();
 
 // The close that only passes from the open database to another one (TLBOPN, FBCFIG and
@@ -233,11 +216,24 @@ void DBCLOS();
 // that ran out; answers the characters written, 0 when no load cases wait so.
 std::size_t notListedAway(std::span<char> out) noexcept;
 
+// Forgets the load cases this process added and has not listed (lcpending.h), without
+// listing them, wherever they wait: a run that stopped leaves the list as it stood before
+// it, as a killed one does, and the host writes them again.
+void abandonLoadCases();
+
+// The load cases this process added to the open database are listed, when its close lists
+// them, marked as kept at the host's end (word 45 = 1): the host ended, or unloaded the
+// library, without closing the run, and may have meant to send more of them.
+void keepLoadCasesAtHostEnd();
+
 // Lets the database go without a dialogue and without a second stop, for the clean-up
-// after a stop inside a host's call when DBCLOS could not finish: this process's lock
-// released with one attempt (a transfer that fails is let go), both files closed, the
-// holder forgotten, the load cases waiting in it forgotten, and a hold kept across a pass
-// let go. Nothing else is written.
+// after a stop inside a host's call when DBCLOS could not finish (ABANDONED, above): where
+// this process holds the lock, the commit's steps but the listing, each with one attempt
+// (the held pages written, both files forced, word 18 cleared, the index file and after a
+// create its directory forced; the first that fails leaves the rest, the word left for
+// the next writer to take over); then its lock released, both files closed, the holder
+// forgotten, the load cases waiting in it forgotten unlisted, and a hold kept across a
+// pass let go.
 void dropDatabase();
 
 // The hold's part of the end of the database session (DBENDS): as dropDatabase, every

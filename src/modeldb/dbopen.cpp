@@ -45,9 +45,7 @@
 namespace kvr {
 namespace {
 
-// File types and the codes of the opener.
-constexpr int32_t kIndexFile = 7;
-constexpr int32_t kDataFile = 8;
+// The codes of the opener.
 constexpr int32_t kFormDirect = 3;
 constexpr int32_t kModeNew = 1;
 constexpr int32_t kModeOld = 2;
@@ -92,8 +90,6 @@ constexpr int32_t kCloseGraphics = 1;
 constexpr int32_t kStateWord = 1;
 constexpr int32_t kCountersWord = 13;
 
-using IndexPage = std::array<int32_t, kIndexPageSize>;
-
 struct LevelName {
   std::array<int32_t, kNameCodes> codes{};
 };
@@ -115,18 +111,18 @@ struct ModelName {
   int32_t length() const { return static_cast<int32_t>(codes.size()); }
 };
 
-// Opens file TYPE (7 or 8) of MODEL for direct access with MODE, the data file with records
-// of the page size PAGSET set; the unit becomes the file slot's unit. Answers true when the
-// file is open.
+// Opens file TYPE (the index or the data file) of MODEL for direct access with MODE, the
+// data file with records of the page size PAGSET set; the unit becomes the file slot's
+// unit. Answers true when the file is open.
 bool openDatabaseFile(int32_t type, const ModelName& model, int32_t mode) {
   int32_t status = 0;
   FOUVRE(type, model.codes, model.length(), kFormDirect, mode, status,
          gDbFiles.slot(kDataFileSlot).pageSize);
-  gDbFiles.slot(type == kIndexFile ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
+  gDbFiles.slot(type == kIndexFileType ? kIndexFileSlot : kDataFileSlot).unit = unitOfType(type);
   // The data pages are written by the lock's holder alone and read in order by the walks
   // over a dataset; the index file's first page carries the lock, which another process
   // may take over meanwhile, and is read from the file each time.
-  if (status == 0 && type != kIndexFile) io::allowReadAhead(unitOfType(type));
+  if (status == 0 && type != kIndexFileType) io::allowReadAhead(unitOfType(type));
   return status == 0;
 }
 
@@ -165,16 +161,16 @@ void putHeaderWords(std::span<int32_t> page, const Created& c) {
 // Opens the index and the data file of an existing database, the data file with the
 // smallest data page until its page 1 tells the database's own.
 bool openExistingFiles(const ModelName& model) {
-  const bool indexMissing = !fileExists(kIndexFile, model);
+  const bool indexMissing = !fileExists(kIndexFileType, model);
   if (indexMissing) dbMessage(kNoIndexFile, {}, model.codes);
-  const bool dataMissing = !fileExists(kDataFile, model);
+  const bool dataMissing = !fileExists(kDataFileType, model);
   if (dataMissing) dbMessage(kNoDataFile, {}, model.codes);
   if (indexMissing || dataMissing) return false;
 
-  const bool indexOpen = openDatabaseFile(kIndexFile, model, kModeOld);
+  const bool indexOpen = openDatabaseFile(kIndexFileType, model, kModeOld);
   if (!indexOpen) dbMessage(kIndexNotOpened, {}, model.codes);
   PAGSET(kSmallestDataPage);
-  const bool dataOpen = openDatabaseFile(kDataFile, model, kModeOld);
+  const bool dataOpen = openDatabaseFile(kDataFileType, model, kModeOld);
   if (!dataOpen) dbMessage(kDataNotOpened, {}, model.codes);
   return indexOpen && dataOpen;
 }
@@ -237,8 +233,8 @@ bool takeFreeLock(const ModelName& model) {
   gDbLevl.lockHolder = os::processId();
   gPgCur.word(kLockWord) = gDbLevl.lockHolder;
   PAGWR(kIndexHeaderClass, kHeaderPage, gPgCur.page());
-  FILCLS(kIndexFile);
-  if (!openDatabaseFile(kIndexFile, model, kModeOld)) {
+  FILCLS(kIndexFileType);
+  if (!openDatabaseFile(kIndexFileType, model, kModeOld)) {
     dbMessage(kIndexNotOpened, {}, model.codes);
     MSGE3(kCannotReopenLocked);
     return false;
@@ -298,8 +294,8 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
   if (pageSize == kSmallestDataPage) return true;
   PAGSET(pageSize);
   closeHeldPages(true);
-  FILCLS(kDataFile);
-  if (!openDatabaseFile(kDataFile, model, kModeOld)) {
+  FILCLS(kDataFileType);
+  if (!openDatabaseFile(kDataFileType, model, kModeOld)) {
     dbMessage(kDataNotOpened, {}, model.codes);
     return false;
   }
@@ -309,11 +305,11 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
 // The index file a create made and could not lock: closed and deleted, so that nothing
 // of the model stays.
 void forgetNewIndexFile(const ModelName& model) {
-  FILCLS(kIndexFile);
+  FILCLS(kIndexFileType);
   int32_t status = 0;
   constexpr int32_t kDeleteForm = 3;
   constexpr int32_t kDeleteExisting = -2;
-  FOUVRE(kIndexFile, model.codes, model.length(), kDeleteForm, kDeleteExisting, status);
+  FOUVRE(kIndexFileType, model.codes, model.length(), kDeleteForm, kDeleteExisting, status);
 }
 
 }  // namespace
@@ -327,16 +323,16 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
 
   const ModelName modelName{name.first(
       static_cast<size_t>(std::min(kModelNameCodes, static_cast<int32_t>(name.size()))))};
-  const bool indexExists = fileExists(kIndexFile, modelName);
+  const bool indexExists = fileExists(kIndexFileType, modelName);
   if (indexExists) dbMessage(kIndexExists, {}, modelName.codes);
-  const bool dataExists = fileExists(kDataFile, modelName);
+  const bool dataExists = fileExists(kDataFileType, modelName);
   if (dataExists) dbMessage(kDataExists, {}, modelName.codes);
   if (indexExists || dataExists) {
     status = 1;
     return;
   }
 
-  if (!openDatabaseFile(kIndexFile, modelName, kModeNew)) {
+  if (!openDatabaseFile(kIndexFileType, modelName, kModeNew)) {
     MSGE3(kCannotOpenNewIndex);
     MSGE3(kCannotConfigure);
     status = 1;
@@ -369,7 +365,7 @@ void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
   }
   PAGSET(pageSize);
 
-  if (!openDatabaseFile(kDataFile, modelName, kModeNew)) {
+  if (!openDatabaseFile(kDataFileType, modelName, kModeNew)) {
     MSGE3(kCannotOpenNewData);
     MSGE3(kCannotConfigure);
     status = 1;
@@ -416,9 +412,10 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
   gPgCur.word(kLockWord) = gDbLevl.lockHolder;
   PAGWR(kIndexHeaderClass, kHeaderPage, gPgCur.page());
 
-  FILCLS(kIndexFile);
+  FILCLS(kIndexFileType);
   length = std::clamp(length, 0, static_cast<int32_t>(name.size()));
-  if (!openDatabaseFile(kIndexFile, ModelName{name.first(static_cast<size_t>(length))}, kModeOld)) {
+  const ModelName model{name.first(static_cast<size_t>(length))};
+  if (!openDatabaseFile(kIndexFileType, model, kModeOld)) {
     status = 1;
     return;
   }
@@ -514,7 +511,7 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
   // The unit may still hold a file with pages in memory: they are written before it goes.
   closeHeldPages(false);
   PAGSET(kSmallestDataPage);
-  if (!openDatabaseFile(kDataFile, model, kModeOld)) return -1;
+  if (!openDatabaseFile(kDataFileType, model, kModeOld)) return -1;
   const int32_t unit = gDbFiles.slot(kDataFileSlot).unit;
   const auto wordAt = [unit](int64_t word, int32_t& value) {
     std::array<char, 4> bytes{};
@@ -533,7 +530,7 @@ int32_t dataFileWord(const ModelName& model, int32_t page, int32_t k) {
     if (PAGSIZ(pageSize) == 0 || !wordAt(int64_t{page - 1} * pageSize + k, value)) value = -1;
   }
   closeHeldPages(true);
-  FILCLS(kDataFile);
+  FILCLS(kDataFileType);
   return value;
 }
 
@@ -604,7 +601,7 @@ bool neverFinished(const ModelName& model, bool index, StandingModel* standing) 
   // A data file without its index file belongs to no model.
   if (!index) return true;
   passDatabase();
-  if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
+  if (!openDatabaseFile(kIndexFileType, model, kModeOld)) return false;
   askWriteLock();
   // Nobody writes the files, and they hold no finished model, or one whose create
   // ended at its close: its load cases were never marked whole, and the create that is
@@ -636,9 +633,9 @@ ModelName modelOf(std::span<const int32_t> name) {
 bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer) {
   writer = 0;
   const ModelName model = modelOf(name);
-  if (!fileExists(kIndexFile, model)) return false;
+  if (!fileExists(kIndexFileType, model)) return false;
   passDatabase();
-  if (!openDatabaseFile(kIndexFile, model, kModeOld)) return false;
+  if (!openDatabaseFile(kIndexFileType, model, kModeOld)) return false;
   askWriteLock();
   const bool busy = holdState() == HoldState::Busy;
   if (busy) writer = busyHolder(lockWordOnDisk());
@@ -648,20 +645,20 @@ bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer) {
 
 bool modelNeverFinished(std::span<const int32_t> name) {
   const ModelName model = modelOf(name);
-  const bool index = fileExists(kIndexFile, model);
-  if (!index && !fileExists(kDataFile, model)) return false;
+  const bool index = fileExists(kIndexFileType, model);
+  if (!index && !fileExists(kDataFileType, model)) return false;
   return neverFinished(model, index, nullptr);
 }
 
 bool replaceUnfinishedModel(std::span<const int32_t> name, StandingModel* standing) {
   const ModelName model = modelOf(name);
-  const bool index = fileExists(kIndexFile, model);
-  const bool data = fileExists(kDataFile, model);
+  const bool index = fileExists(kIndexFileType, model);
+  const bool data = fileExists(kDataFileType, model);
   if (!index && !data) return false;
   if (!neverFinished(model, index, standing)) return false;
-  deleteModelFile(kIndexFile, model);
-  deleteModelFile(kDataFile, model);
-  return !fileExists(kIndexFile, model) && !fileExists(kDataFile, model);
+  deleteModelFile(kIndexFileType, model);
+  deleteModelFile(kDataFileType, model);
+  return !fileExists(kIndexFileType, model) && !fileExists(kDataFileType, model);
 }
 
 void forceDataFile(const char* routine) {

@@ -3,13 +3,12 @@
 //
 // A model's database is two paged files (dbpage.h): the index file (file type 7, the
 // control records, 100-word pages) and the data file (file type 8, the datasets, pages of
-// the database's page size). Page 1 of each is its header page, laid out below. FBCFIG
-// creates a database, TLBOPN opens one, DBCLOS closes it and DBENDS closes everything at
-// the end of a run.
+// the database's page size). Page 1 of each is its header page (headpage.h). FBCFIG
+// creates a database, TLBOPN opens one, and DBENDS closes everything at the end of a run.
 //
 // The write lock, the pass, the commit and the ends of a database (DBCLOS, dropDatabase,
 // the session's and the process's ends) are the hold's (dbhold.h); the open and the
-// create ask it for the lock.
+// create ask it for the lock. The open depends on the hold, never the other way.
 #pragma once
 
 #include <cstddef>
@@ -18,28 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "modeldb/headpage.h"
+
 namespace kvr {
-
-// Index page 1 (100 words; words not listed are 0). Words 2-4 are the page head (page 1,
-// class 101, page size 100); words 6 and 7 keep the file's next-page word and free-page
-// head (dbpage.h).
-inline constexpr int32_t kIndexHeaderClass = 101;
-inline constexpr int32_t kKindWord = 8;       // the database kind, always 2
-inline constexpr int32_t kTypeCodeWord = 9;   // type code of the database, 5000..5006
-inline constexpr int32_t kConstantWord = 10;  // the constant 5000
-inline constexpr int32_t kReleaseWord = 11;   // the release number
-inline constexpr int32_t kCreatedWord = 12;   // 12-17: day, month, year, hour, minute, second
-inline constexpr int32_t kLockWord = 18;      // write-lock holder's process id, 0 = free
-
-// Data page 1 (one data page; words not listed are 0): page head (page 1, class 2), the
-// data page size in word 4 (0 in databases that do not record it), next-page word and
-// free-page head in words 6 and 7, then words 9 to 17 as on index page 1.
-inline constexpr int32_t kDataHeaderClass = 2;
-
-inline constexpr int32_t kDatabaseKind = 2;
-inline constexpr int32_t kFirstTypeCode = 5000;
-inline constexpr int32_t kLastTypeCode = 5006;
-inline constexpr int32_t kNewTypeCode = 5006;  // written into new databases
 
 // Creates the database of the model NAME (20 character codes). BUFFER is a work buffer
 // of one data page. Word 1 of MODEL becomes the numbering mode and word 1 of the model
@@ -48,9 +28,9 @@ inline constexpr int32_t kNewTypeCode = 5006;  // written into new databases
 // exists (M013, M014), a file cannot be opened (E4360, E4370 with E4350), an invalid page
 // size (M043), the index file cannot be opened again (M003, E4340); or failed unreported
 // when its write lock cannot be had (writeLockRefusal says why; the index file it made is
-// deleted). The new database
-// holds the user levels "SUPERV" and "NONAME", the project level "NONAME" and the model
-// "NONAME" with an empty dataset directory, and this process holds its lock.
+// deleted). The new database holds the user levels "SUPERV" and "NONAME", the project
+// level "NONAME" and the model "NONAME" with an empty dataset directory, and this process
+// holds its lock.
 void FBCFIG(std::span<int32_t> buffer, std::span<const int32_t> name,
             std::span<const int32_t> model, std::span<const int32_t> title, int32_t& status);
 

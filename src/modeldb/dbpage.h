@@ -64,6 +64,8 @@ inline constexpr int32_t kDataFileSlot = 2;
 // The highest class held in the data file; classes above it live in the index file.
 inline constexpr int32_t kLastDataClass = 100;
 inline constexpr int32_t kIndexPageSize = 100;
+// One page of the index file.
+using IndexPage = std::array<int32_t, kIndexPageSize>;
 
 // Word numbers of a page.
 inline constexpr int32_t kFreeLinkWord = 1;    // next page of the free-page chain

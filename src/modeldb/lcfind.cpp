@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,8 @@
 #include "modeldb/ctlwords.h"
 #include "modeldb/dbevent.h"
 #include "modeldb/dbfiles.h"
-#include "modeldb/dbhold.h"
 #include "modeldb/dbpage.h"
+#include "modeldb/lcpending.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
 #include "platform/lasting.h"
@@ -104,10 +106,20 @@ struct LoadCaseKeyHash {
   }
 };
 
+// The load cases this process adds and has not listed, which the hold keeps and gives
+// (keepLoadCasesIn); none before the hold is made, and no database is open before then.
+PendingLoadCases* waiting = nullptr;
+
+PendingLoadCases& adding() {
+  assert(waiting != nullptr);
+  return *waiting;
+}
+
 // True when the entry (PAGE, ENTRY) is a load case this process added to the database
 // open now, not yet visible in the file.
 bool beingWritten(int32_t page, int32_t entry) {
-  const PendingLoadCases& pending = pendingLoadCases();
+  if (waiting == nullptr) return false;
+  const PendingLoadCases& pending = *waiting;
   return !pending.keys.empty() && pending.here() &&
          pending.keys.count(PendingLoadCases::key(page, entry)) != 0;
 }
@@ -115,10 +127,15 @@ bool beingWritten(int32_t page, int32_t entry) {
 // The link this process's walks of the open database's list take that the file does not
 // hold yet: from the page of the first load case it is adding to the run's first new page.
 ChainLink pendingLink() {
-  const PendingLoadCases& pending = pendingLoadCases();
+  if (waiting == nullptr) return {};
+  const PendingLoadCases& pending = *waiting;
   if (pending.link <= 0 || pending.places.empty() || !pending.here()) return {};
   return {pending.places.front().page, pending.link};
 }
+
+// How often load cases being added were forgotten unlisted: the entries they took are
+// no longer in use.
+uint64_t pendingForgets() { return waiting == nullptr ? 0 : waiting->forgets; }
 
 // An entry of STATE at (PAGE, ENTRY) is a load case in use for this writer.
 bool inUse(int32_t state, int32_t page, int32_t entry) {
@@ -132,7 +149,8 @@ bool endsList(int32_t state, int32_t page, int32_t entry) {
 }
 
 // What the walks of the load-case list find, kept while the database stays open (that
-// is, while databaseOpenings() stays): the entries in use by the key that matches them
+// is, while databaseOpenings() stays) and no load case being added is forgotten unlisted
+// (while their count of forgets stays): the entries in use by the key that matches them
 // exactly, in list order, and the free entry that takes the next load case, or, with
 // none free, the list's last page. Finding a load case exactly and adding one then read
 // the pages they change, not the whole list. LCADD, the one writer of entries, keeps it
@@ -145,7 +163,9 @@ class LoadCaseIndex {
   void refresh() {
     int32_t head = 0;
     G103W8(head);
-    if (openings_ != databaseOpenings() || head != head_) rebuild(head);
+    if (openings_ != databaseOpenings() || forgets_ != pendingForgets() || head != head_) {
+      rebuild(head);
+    }
     if (!settled_) walkOn();
   }
 
@@ -180,6 +200,7 @@ class LoadCaseIndex {
 
   void rebuild(int32_t head) {
     openings_ = databaseOpenings();
+    forgets_ = pendingForgets();
     head_ = head;
     byKey_.clear();
     free_.reset();
@@ -217,6 +238,7 @@ class LoadCaseIndex {
   }
 
   uint64_t openings_ = ~uint64_t{0};
+  uint64_t forgets_ = 0;
   int32_t head_ = 0;
   std::unordered_map<LoadCaseName, std::vector<Entry>, LoadCaseKeyHash> byKey_;
   std::optional<LoadCasePlace> free_;
@@ -472,7 +494,7 @@ void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1,
   // The whole record is written: nothing of the entry loaded before stays in it. The
   // run's first load case keeps the list's end (word 1 = 0), the later ones are written
   // deleted: the run's end makes them all visible at once (commitLoadCases).
-  PendingLoadCases& pending = pendingLoadCases();
+  PendingLoadCases& pending = adding();
   const bool first = pending.none();
   std::span<int32_t> record = gCtlRec.record(kLoadCaseClass);
   std::fill_n(record.begin(), recordLength(kLoadCaseClass), 0);
@@ -559,50 +581,11 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void abandonLoadCases() {
-  PendingLoadCases& pending = pendingLoadCases();
-  if (!pending.places.empty()) pending.abandoned = pending.places.front();
-  pending.places.clear();
-  pending.names.clear();
-  pending.keys.clear();
-  pending.link = 0;
-  // The index took them as in use; the file's list ends before them again.
-  loadCaseIndex().forget();
-}
-
-bool loadCasesPendingIn(const io::FileIdentity& database) {
-  const PendingLoadCases& pending = pendingLoadCases();
-  return database.known() && pending.database == database && !pending.places.empty();
-}
-
-std::span<const std::string> loadCasesWaitingIn(const io::FileIdentity& database) {
-  if (!loadCasesPendingIn(database)) return {};
-  return pendingLoadCases().names;
-}
-
-void forgetLoadCasesOf(const io::FileIdentity& database) {
-  PendingLoadCases& pending = pendingLoadCases();
-  if (!database.known() || pending.database != database) return;
-  pending.forget();
-  // A file of another database may take this one's identity once it is gone.
-  pending.database = {};
-  loadCaseIndex().forget();
-}
-
-void keepLoadCasesAtHostEnd() { pendingLoadCases().atHostEnd = true; }
-
-std::string committedLoadCases() { return pendingLoadCases().committed; }
-
-std::string uncommittedLoadCases() {
-  const PendingLoadCases& pending = pendingLoadCases();
-  if (!pending.uncommitted.empty() || !pending.here()) return pending.uncommitted;
-  return joined(pending.names);
-}
-
-std::string loadCaseCommitFailure() { return pendingLoadCases().failure; }
+void keepLoadCasesIn(PendingLoadCases& pending) { waiting = &pending; }
 
 bool commitLoadCases() {
-  PendingLoadCases& pending = pendingLoadCases();
+  if (waiting == nullptr) return true;
+  PendingLoadCases& pending = *waiting;
   pending.committed.clear();
   pending.uncommitted.clear();
   pending.failure.clear();

@@ -24,11 +24,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-
-#include "platform/unitio.h"
 
 namespace kvr {
+
+struct PendingLoadCases;
 
 // LCFIND results.
 inline constexpr int32_t kLoadCaseExact = 0;
@@ -59,15 +58,12 @@ void LCFIND(std::span<const int32_t> name, int32_t number, std::span<int32_t> fu
 // list cut behind it (the later entries of its page free, its word 4 0): what lies past
 // the list's end is a run's that never closed. A new first attribute record (class 106,
 // word 1 = 0) is allocated for it, and written before the entry that names it. The load
-// case becomes current. Until the run's close of the database it is not visible in the
-// file: the run's first load case keeps word 1 = 0, the list's end, the later ones are
-// written deleted (word 1 = -1), and the page of the first one is not linked to the new
-// pages behind it, so that no reader, nor a writer that comes later, takes any of them
-// for a load case or reaches them before the close makes them visible together; this
-// process's finders take them as in use and walk that link (commitLoadCases). WORK is a
-// buffer of at least one index page for the page allocation. STATUS 0 added; 1 not
-// added, with M012: 3801 when the model record is not in use (word 1 of record 104 then
-// 0), 3802 when a load case of that name and number exists.
+// case becomes current. It is one of the load cases the run adds and has not listed
+// (lcpending.h): not visible in the file until the close that ends the run's work on the
+// database lists them (commitLoadCases), taken as in use by this process's finders
+// meanwhile. WORK is a buffer of at least one index page for the page allocation.
+// STATUS 0 added; 1 not added, with M012: 3801 when the model record is not in use (word
+// 1 of record 104 then 0), 3802 when a load case of that name and number exists.
 void LCADD(std::span<const int32_t> name, std::span<int32_t> work, float value1, float value2,
            int32_t type, int32_t number, std::span<const int32_t> list20,
            std::span<const int32_t> list10, int32_t& status);
@@ -82,56 +78,26 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
                       int32_t type, int32_t number, std::span<const int32_t> title,
                       std::span<const int32_t> text, int32_t& loadCases, int32_t& status);
 
-// Makes the load cases this process added to the open database visible, with one
-// attempt per transfer and no dialogue; the close that ends the run's work on the
-// database (DBCLOS) and a normal end of the process call it once the pages are forced,
-// before they release the lock. Every page that holds one of them after the first one's
-// page is written first in its final form (in use, word 1 = 1, and with word 45 where
-// they are kept at the host's end) and forced to the disk; then the page of the first
-// one is written with its load cases in use and its link to those pages: that one write
-// makes them all visible. The first transfer or force that fails ends it, writing nothing
-// more: false, the list standing as before the run (loadCaseCommitFailure says why,
-// uncommittedLoadCases which were left out). Load cases added to another database wait.
+// The load cases this process adds to the list and has not listed, which the hold keeps
+// (dbhold.h) and gives the list once, when it is made, before any database is opened:
+// LCADD adds to them, every walk of the list takes them as in use, commitLoadCases lists
+// them.
+void keepLoadCasesIn(PendingLoadCases& pending);
+
+// Lists the load cases this process added to the open database (lcpending.h), with one
+// attempt per transfer and no dialogue: the commit's step that the ends of the run's work
+// on a database take once the pages are forced, before the lock is released (dbhold.h).
+// Their later pages in their final form (in use, word 1 = 1, and with word 45 where they
+// are kept at the host's end) written and forced, then the one write of the first one's
+// page that lists them all. The first transfer or force that fails ends it, writing
+// nothing more: false, the list standing as before the run (their failure says why,
+// uncommitted which were left out); true once they are listed (committed names them).
+// Load cases added to another database wait.
 bool commitLoadCases();
-
-// True when load cases this process added to the database whose index file is DATABASE
-// wait for their commit: a close that only passes from that database to another keeps
-// them, and this process's finders take them as in use when it is open again.
-bool loadCasesPendingIn(const io::FileIdentity& database);
-
-// The names (trailing blanks dropped) of the load cases this process added to DATABASE and
-// has not made visible, in list order; empty when none wait there. Takes no memory.
-std::span<const std::string> loadCasesWaitingIn(const io::FileIdentity& database);
-
-// Forgets, writing nothing, the load cases this process added to DATABASE and has not
-// made visible, and the first of those it abandoned: the database is let go without a
-// commit, so its files stand as a run that ended there left them.
-void forgetLoadCasesOf(const io::FileIdentity& database);
-
-// What the last commitLoadCases that failed could not do (the routine, the system's
-// error, the file and the page, or the force), and the names of the load cases it left
-// out, separated by ", "; empty after one that did not fail. Before any commit of the
-// open database, uncommittedLoadCases names the load cases added and not yet visible.
-std::string loadCaseCommitFailure();
-std::string uncommittedLoadCases();
 
 // Word 45 of record 104: the load case was kept by a run that its host's end or an unload
 // of the library ended without closing it.
 inline constexpr int32_t kKeptAtHostEndWord = 45;
-
-// The load cases this process added to the open database are marked, when its close
-// marks them in use, as kept at the host's end (word 45 = 1): the host ended, or unloaded
-// the library, without closing the run, and may have meant to send more of them.
-void keepLoadCasesAtHostEnd();
-
-// The names (trailing blanks dropped) of the load cases the last commitLoadCases made
-// visible, in list order, separated by ", "; empty when it made none.
-std::string committedLoadCases();
-
-// Forgets the load cases this process added and has not made visible, without marking
-// them: a run that stopped leaves the list as it stood before it, as a killed one does,
-// and the host writes them again.
-void abandonLoadCases();
 
 // Puts the load-case list of the loaded model right and its counter with it, each change
 // with a notice (dbNotice): with TOOKOVER (the lock was taken over from a writer that

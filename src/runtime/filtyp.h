@@ -16,6 +16,11 @@ namespace kvr {
 inline constexpr int32_t kFirstFileType = 1;
 inline constexpr int32_t kLastFileType = 28;
 
+// The two files of a model's database: the index file (the control records) and the data
+// file (the datasets).
+inline constexpr int32_t kIndexFileType = 7;
+inline constexpr int32_t kDataFileType = 8;
+
 // How the opener treats a type.
 enum class FileKind {
   None,         // no such type, or one that cannot be opened (15, 17, 18, 24)

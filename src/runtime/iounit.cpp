@@ -7,9 +7,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kIndexFileType = 7;
-constexpr int32_t kDataFileType = 8;
-
 // UNIT in the unit slot that FILTYP gives file TYPE to open on.
 void openSlotTakes(int32_t type, int32_t unit) {
   const FileTypeRow* row = fileTypeRow(type);
