@@ -266,13 +266,18 @@ std::string standingAfterMarks() {
 // What the files hold after a failure before the write that makes the run's load cases
 // visible: the list as it stood before the run, without them; the run sent again stores
 // them. Empty when the run added none.
-std::string standingWithoutMarks() {
+// "; its load case LCX is not listed WHERE: sent again WHEN, it is stored" for the run's
+// load cases that no commit listed ("load cases ... are ... they are" for more than one);
+// empty when the run added none.
+std::string notListed(const char* where, const char* when) {
   const std::string cases = databaseHold().pending.uncommittedNames();
   if (cases.empty()) return {};
   const bool one = cases.find(',') == std::string::npos;
-  return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") +
-         " not listed in it: sent again, " + (one ? "it is" : "they are") + " stored";
+  return "; its " + loadCasesNamed(cases) + (one ? " is" : " are") + " not listed" + where +
+         ": sent again" + when + ", " + (one ? "it is" : "they are") + " stored";
 }
+
+std::string standingWithoutMarks() { return notListed(" in it", ""); }
 
 // True once another writer took over the lock of the open database, which this process
 // holds: word 18 on the disk names another process (or none: that writer ended since), or
@@ -297,24 +302,21 @@ bool lockLost() {
 // The line of a run whose lock another writer took over, found by ROUTINE: nothing of it
 // is listed.
 std::string lockLostLine(const char* routine = "DBCLOS") {
-  const DatabaseHold& h = databaseHold();
-  const PendingLoadCases& pending = h.pending;
-  std::string names;
-  if (pending.here()) {
-    for (const std::string& name : pending.names) names += (names.empty() ? "" : ", ") + name;
-  }
+  const int32_t lostTo = databaseHold().lostTo;
   const std::string by =
-      h.lostTo > 0 ? "process " + std::to_string(h.lostTo) : std::string("another process");
-  std::string line = std::string(routine) + ": the write lock of " +
-                     io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) + " was taken over by " +
-                     by + " while this run wrote it: nothing more is written";
-  if (!names.empty()) {
-    const bool one = names.find(',') == std::string::npos;
-    line += "; its " + loadCasesNamed(names) + (one ? " is" : " are") +
-            " not listed: sent again once that writer has ended, " + (one ? "it is" : "they are") +
-            " stored";
-  }
-  return line;
+      lostTo > 0 ? "process " + std::to_string(lostTo) : std::string("another process");
+  return std::string(routine) + ": the write lock of " +
+         io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) + " was taken over by " + by +
+         " while this run wrote it: nothing more is written" +
+         notListed("", " once that writer has ended");
+}
+
+// Nothing more of the run reaches the files of a database whose lock another writer took
+// over: its held pages dropped unwritten, no page 1 owed.
+void writeNothingMore() {
+  dropHeldPagesUnwritten();
+  gDbFiles.slot(kDataFileSlot).headerBehind = false;
+  gDbFiles.slot(kIndexFileSlot).headerBehind = false;
 }
 
 // What the commit does with the load cases this process added to the open database, by
@@ -459,9 +461,7 @@ void releaseOwnLock(Listing listing) {
   if (indexFileOpen() && io::unitIsOpen(unit)) DBLOCK(kLockQuery, held);
   if (held == kHeld && lockLost()) {
     // Another writer's now: nothing of this run is written, nor its word cleared.
-    dropHeldPagesUnwritten();
-    gDbFiles.slot(kDataFileSlot).headerBehind = false;
-    gDbFiles.slot(kIndexFileSlot).headerBehind = false;
+    writeNothingMore();
     if (atProcessEnd(listing)) {
       std::fprintf(stderr, " *** %s\n", lockLostLine().c_str());
       std::fflush(stderr);
@@ -563,9 +563,7 @@ Closing beginClose() {
     closing.held = held == kHeld;
   }
   if (closing.held && lockLost()) {
-    dropHeldPagesUnwritten();
-    gDbFiles.slot(kDataFileSlot).headerBehind = false;
-    gDbFiles.slot(kIndexFileSlot).headerBehind = false;
+    writeNothingMore();
     return closing;
   }
   writeDataHeaderWords();

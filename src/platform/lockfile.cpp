@@ -701,31 +701,21 @@ int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int3
   if (fd < 0) return kIosOk;
   const Place mark{fd, kWriterMark, file};
   const Place breaker{fd, std::string(kWriterMark) + ".break", file};
-  // Asked once without a line: a file system that keeps no such attributes says so here,
-  // and one that keeps them answers that none has the name or what has it.
-  std::array<char, 1> probe{};
-  if (::fgetxattr(fd, mark.name.c_str(), probe.data(), 0) < 0 && attributesRefused(errno)) {
-    return kIosOk;
-  }
   const int32_t taken = takeAt(mark, breaker, refusal, holderId);
+  // A file system that keeps no such attributes refused the make without a refusal.
   if (taken == kIosOpenError && refusal.empty()) return kIosOk;
   kept = taken == kIosOk;
   return taken;
-}
-
-void releaseFileMark(int fd) {
-  if (fd < 0) return;
-  const Place mark{fd, kWriterMark, {}};
-  Holder holder;
-  if (readAt(mark, holder) == Found::Regular && holder.text == holderText(self())) {
-    removeAt(mark);
-  }
 }
 
 bool fileMarkIsOwn(int fd) {
   Holder holder;
   return fd >= 0 && readAt(Place{fd, kWriterMark, {}}, holder) == Found::Regular &&
          holder.text == holderText(self());
+}
+
+void releaseFileMark(int fd) {
+  if (fileMarkIsOwn(fd)) removeAt(Place{fd, kWriterMark, {}});
 }
 
 bool inFirstPidNamespace() {
@@ -737,8 +727,8 @@ bool inFirstPidNamespace() {
 
 namespace {
 
-// True when the descriptor NAME of the process whose descriptors DIR lists is open for
-// writing (its flags in /proc/PID/fdinfo); one that cannot be read counts as writing.
+// True when descriptor NAME of process PID is open for writing (its flags in
+// /proc/PID/fdinfo); one whose flags cannot be read counts as writing.
 bool openForWriting(long pid, const char* name) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/fdinfo/" + name);
   std::string key;
