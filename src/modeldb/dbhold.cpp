@@ -194,6 +194,8 @@ int32_t clearLockWord(const Read& read, const Write& write, bool anyHolder, cons
 // Answers what failed (the routine, the system's error, the file and the page), or an
 // empty text.
 std::string clearOpenLockWord(bool anyHolder) {
+  // The clear is the one write of the word that does not carry this process's id.
+  guardLockWord(0, nullptr);
   const char* routine = "";
   const int32_t rc = clearLockWord(
       [](IndexPage& page) { return readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
@@ -314,9 +316,23 @@ std::string lockLostLine(const char* routine = "DBCLOS") {
 // Nothing more of the run reaches the files of a database whose lock another writer took
 // over: its held pages dropped unwritten, no page 1 owed.
 void writeNothingMore() {
+  guardLockWord(0, nullptr);
   dropHeldPagesUnwritten();
   gDbFiles.slot(kDataFileSlot).headerBehind = false;
   gDbFiles.slot(kIndexFileSlot).headerBehind = false;
+}
+
+// The guard's stop (guardLockWord): another writer's id, FOUND, stands in word 18 of the
+// database this run holds and writes. Nothing more of the run is written, and it stops
+// with 272.
+void lockWordTaken(int32_t found) {
+  DatabaseHold& h = databaseHold();
+  h.lockLost = true;
+  h.lostTo = found;
+  writeNothingMore();
+  checkDatabaseHold();
+  noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine("PAGWR"));
+  processStop(1, true);
 }
 
 // What the commit does with the load cases this process added to the open database, by
@@ -406,6 +422,7 @@ void releaseKeptHoldOnce() noexcept {
 // it are forgotten: a commit listed them already, and an end without one leaves them
 // unlisted. Takes no memory.
 void letGoOfOpenPlace(HoldState end) noexcept {
+  guardLockWord(0, nullptr);
   DatabaseHold& h = databaseHold();
   if (h.holding()) {
     h.state = end;
@@ -515,6 +532,7 @@ void releaseLockAtExit() noexcept {
 // -> PASSED in the kept place, whose lock becomes the kept one, the other lock the open
 // place's. A database kept before is let go first.
 void keepHold(const io::FileIdentity& closing, int32_t unit) {
+  guardLockWord(0, nullptr);
   DatabaseHold& h = databaseHold();
   std::string file = io::unitFileName(unit);
   if (h.kept.active) releaseKeptHold();
@@ -591,6 +609,7 @@ void commitClosing() {
 // those of the database closed are forgotten. A kept database whose load cases the run
 // abandoned meanwhile is let go. The open place takes END (or NO DATABASE when KEPT).
 void endClose(const Closing& closing, bool kept, HoldState end) {
+  guardLockWord(0, nullptr);
   DatabaseHold& h = databaseHold();
   if (indexFileOpen()) {
     FILCLS(kIndexFileType);
@@ -658,14 +677,14 @@ namespace {
 // one to take over; BUSY, a writer of this machine has the file open (WRITER); REFUSED,
 // nothing can tell whether the word's writer still writes (REFUSAL: why, and the step that
 // lets the next writer in).
-struct WordVerdict {
+struct WordOutcome {
   HoldState state = HoldState::Held;
   int32_t writer = 0;
   std::string refusal;
 };
 
 // The refusal of a word whose writer cannot be told to be gone, for REASON.
-WordVerdict wordInDoubt(int32_t word, const std::string& reason) {
+WordOutcome wordInDoubt(int32_t word, const std::string& reason) {
   return {HoldState::Refused, 0,
           "word 18 of index page 1 of " + io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
               " names process " + std::to_string(word) + ", " + reason +
@@ -674,55 +693,50 @@ WordVerdict wordInDoubt(int32_t word, const std::string& reason) {
               "and takes the word over"};
 }
 
+// Why a word is in doubt, for its refusal.
+std::string doubtReason(const io::WordVerdict& verdict, int32_t word) {
+  switch (verdict.doubt) {
+    case io::WordDoubt::Container:
+      return "which cannot be told from this PID namespace (a container's) to have ended: "
+             "the word may be the id of a process of another namespace";
+    case io::WordDoubt::IdsUnread:
+      return "which cannot be told to have ended: the ids of some processes of this machine "
+             "cannot be read from here";
+    case io::WordDoubt::UnseenFiles:
+    case io::WordDoubt::None:
+      break;
+  }
+  const std::string who =
+      verdict.process == word
+          ? std::string("a process of another user")
+          : "the id in its own PID namespace of process " + std::to_string(verdict.process) +
+                " of this machine, a process of another user,";
+  return who + " that runs since before the model was last written, whose open files cannot "
+               "be seen by this user";
+}
+
 // Judges word 18 where a lock file stands for the lock just won: a writer that reached
 // the model by another name (a hard link in another directory, a bind mount of the files)
 // from another namespace holds a lock file of its own, and the word may be all it left
-// here. The open is BUSY where the word's process has the file open (a writer of a
-// release without marks), or, where the file system keeps no marks, where a process that
-// sees every process of the machine finds another with the file open for writing. The
-// word is taken over where its writer certainly no longer writes:
-//   - this process holds the mark on the file, which every writer of this library holds;
-//   - no other process of the machine has the file open for writing, every process seen;
-//   - in the machine's first PID namespace, the word's process is gone, or its id was
-//     given again after the file's last write.
-// Anything else is REFUSED, where the file system keeps no marks: an id judged in a
-// container's PID namespace, or a process that runs since before the last write without
-// the file open (the id may be a container's writer's) or whose open files cannot be seen
-// (another user's).
-WordVerdict judgeLockWord() {
+// here. The facts come from one walk of the machine's processes, the judgement from the
+// table of lockword.h: BUSY where a process whose own id is the word has the file open (or,
+// where no marks are kept, any other process has it open for writing); the word taken over
+// only where its writer certainly no longer writes; REFUSED in doubt.
+WordOutcome judgeLockWord() {
   io::FileLock& lock = writeLock();
   if (!lock.byLockFile()) return {};
   const int32_t word = lockWordOnDisk();
-  const int32_t self = os::processId();
-  const io::FileWriter named =
-      word > 0 && word != self ? lock.writerOf(word) : io::FileWriter::Gone;
-  if (named == io::FileWriter::Holds) return {HoldState::Busy, word, {}};
-  if (lock.marked()) return {};
-  // Asked also of a word still 0: a writer that has just won its own lock file may not
-  // have written it yet.
-  const int32_t writer = lock.writerOnMachine();
-  if (writer > 0) return {HoldState::Busy, writer, {}};
-  if (writer == 0 || word <= 0) return {};
-  const bool firstNamespace = io::inFirstPidNamespace();
-  const std::string inContainer =
-      "which cannot be told from this PID namespace (a container's) to have ended, and this "
-      "file system keeps no marks";
-  if (word == self) return firstNamespace ? WordVerdict{} : wordInDoubt(word, inContainer);
-  switch (named) {
-    case io::FileWriter::Gone:
-    case io::FileWriter::Reused:
-      return firstNamespace ? WordVerdict{} : wordInDoubt(word, inContainer);
-    case io::FileWriter::NotOpen:
-      return wordInDoubt(word,
-                         "a process that runs since before the model was last written without "
-                         "its file open, so the word may be a container's writer's");
-    case io::FileWriter::Holds:
-    case io::FileWriter::Unknown:
+  const io::WordVerdict verdict = io::judgeWord(lock.wordFacts(word));
+  switch (verdict.judgement) {
+    case io::WordJudgement::Free:
+    case io::WordJudgement::TakeOver:
       break;
+    case io::WordJudgement::Busy:
+      return {HoldState::Busy, verdict.process, {}};
+    case io::WordJudgement::InDoubt:
+      return wordInDoubt(word, doubtReason(verdict, word));
   }
-  return wordInDoubt(word,
-                     "a process of another user that runs since before the model was last "
-                     "written, whose open files cannot be seen by this user");
+  return {};
 }
 
 // The kept database's hold, its own file open again: PASSED -> TAKEN BACK, its lock the
@@ -735,6 +749,7 @@ void takeBackHold() {
   kept.active = false;
   h.state = HoldState::TakenBack;
   h.word = DatabaseHold::Word::Named;
+  guardLockWord(os::processId(), lockWordTaken);
   h.created = h.created || kept.created;
   gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
   gDbFiles.slot(kIndexFileSlot).unsynced |= kept.indexUnsynced;
@@ -744,6 +759,7 @@ void takeBackHold() {
 }  // namespace
 
 void askWriteLock() {
+  guardLockWord(0, nullptr);
   DatabaseHold& h = databaseHold();
   h.takenOverFrom = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
@@ -761,7 +777,7 @@ void askWriteLock() {
                                       : HoldState::Refused;
   h.refusal = h.state == HoldState::Refused ? writeLock().refusal() : std::string();
   if (h.state == HoldState::Held) {
-    WordVerdict verdict = judgeLockWord();
+    WordOutcome verdict = judgeLockWord();
     if (verdict.state != HoldState::Held) {
       writeLock().release();
       h.state = verdict.state;
@@ -774,6 +790,10 @@ void askWriteLock() {
   }
   if (h.state == HoldState::Held) h.word = DatabaseHold::Word::Named;
   checkDatabaseHold();
+}
+
+void lockWordWritten() {
+  if (databaseHold().holding()) guardLockWord(os::processId(), lockWordTaken);
 }
 
 void lockTakenOver(int32_t holder) {

@@ -151,6 +151,14 @@ void askWriteLock();
 void lockTakenOver(int32_t holder);
 int32_t lockTakenOverFrom();
 
+// Word 18 of the open database now names this process in the file (the open wrote it, or
+// the create made page 1 with it): from here to the end of the run every write of the
+// index file first checks that it still does, and where another writer took the word over
+// nothing more is written and the run stops with 272 (dbpage.h: guardLockWord). A run
+// whose lock was taken over while it wrote thus never writes its own id back over the
+// other writer's, nor anything else of the index file.
+void lockWordWritten();
+
 // FBCFIG made the files it holds the lock of: the close forces their directory too, so
 // that the new files' names outlive a crash as their pages do.
 void databaseCreated();

@@ -242,6 +242,7 @@ bool takeFreeLock(const ModelName& model) {
   PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
   // The lock word needs no forcing to the disk: a crash leaves a lock to take over.
   index.unsynced = owed;
+  lockWordWritten();
   return true;
 }
 
@@ -419,6 +420,7 @@ void DBPG1I(std::span<int32_t> buffer, std::span<const int32_t> name, int32_t le
     status = 1;
     return;
   }
+  lockWordWritten();
   DbFileSlot& index = gDbFiles.slot(kIndexFileSlot);
   index.nextPage = kNewIndexNextPage;
   index.freeHead = 0;

@@ -11,10 +11,12 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeldb/dbfiles.h"
 #include "modeldb/dblevl.h"
+#include "modeldb/headpage.h"
 #include "modeldb/idxlay.h"
 #include "modeldb/own/ctlrec.h"
 #include "modeldb/own/dbfiles.h"
@@ -87,9 +89,42 @@ void afterWrite(int32_t cls, int32_t page, std::span<const int32_t> words) {
   if (PAGCLS(cls) == kIndexFileSlot) indexPageWritten(cls, page, words);
 }
 
+// The guard of word 18 (guardLockWord).
+struct WordGuard {
+  int32_t owner = 0;
+  void (*taken)(int32_t found) = nullptr;
+};
+WordGuard gWordGuard;
+
+// Before a write of index page PAGE from WORDS where the guard stands: word 18 as the file
+// holds it read first. Answers false, with nothing to be written, where another process
+// took it (the guard's TAKEN has been called). A page 1 that cannot be read says nothing:
+// the write meets the failure.
+bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
+  if (gWordGuard.owner == 0) return true;
+  IndexPage header{};
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, header) != io::kIosOk) {
+    return true;
+  }
+  const int32_t found = header[kLockWord - 1];
+  if (found != gWordGuard.owner) {
+    const WordGuard guard = std::exchange(gWordGuard, WordGuard{});
+    if (guard.taken != nullptr) guard.taken(found);
+    return false;
+  }
+  if (page == kHeaderPage && words.size() >= static_cast<size_t>(kLockWord)) {
+    words[kLockWord - 1] = found;
+  }
+  return true;
+}
+
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction) {
   DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
   if (page <= 0) pageOutOfRange(page, slot.unit, direction);
+  if (direction == RecordIo::Write && PAGCLS(cls) == kIndexFileSlot &&
+      !guardedIndexWrite(page, buffer)) {
+    return;
+  }
   if (direction == RecordIo::Write) beforeWrite(cls, page, slot, false);
   if (PAGCLS(cls) == kDataFileSlot) {
     const bool done = heldTransfer(cls, page, buffer, direction, slot);
@@ -253,6 +288,10 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   pageTransfer(cls, page, buffer, RecordIo::Write);
 }
 
+void guardLockWord(int32_t owner, void (*taken)(int32_t found)) {
+  gWordGuard = owner != 0 ? WordGuard{owner, taken} : WordGuard{};
+}
+
 int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (PAGCLS(cls) != kIndexFileSlot || page <= 0) return io::kIosBadRecord;
@@ -263,8 +302,9 @@ int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
 int32_t writeIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
   DbFileSlot& slot = gDbFiles.slot(kIndexFileSlot);
   if (PAGCLS(cls) != kIndexFileSlot || page <= 0) return io::kIosBadRecord;
-  if (!beforeWrite(cls, page, slot, true)) return io::kIosWriteError;
   const std::span<int32_t> record = firstWords(words, kIndexPageSize);
+  if (!guardedIndexWrite(page, record)) return io::kIosWriteError;
+  if (!beforeWrite(cls, page, slot, true)) return io::kIosWriteError;
   const int32_t status = io::writeDirect(slot.unit, page, record);
   if (status == io::kIosOk) afterWrite(cls, page, record);
   return status;

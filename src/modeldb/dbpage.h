@@ -166,6 +166,14 @@ int32_t CLSPSZ(int32_t cls);
 void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer);
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 
+// The guard of a run's word 18: while OWNER (a process id, not 0) is set, every write of a
+// page of the index file first reads word 18 of index page 1 from the file. Where it still
+// names OWNER the write goes on, a write of page 1 carrying that word; where it names
+// another, the guard is lifted and TAKEN is called with the word found, before anything
+// is written (the hold's stop: it does not come back). OWNER 0 lifts the guard. Set by the
+// hold while this process's id stands in the word.
+void guardLockWord(int32_t owner, void (*taken)(int32_t found));
+
 // One attempt at a transfer of page PAGE of index-file class CLS, which answers its status
 // where PAGRD and PAGWR would stop or ask the operator: 0; -1 for a read past the end (the
 // words zero-filled); above 0 the system's error (a class of the data file or a page of 0

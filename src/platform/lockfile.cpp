@@ -58,9 +58,9 @@ std::string thisHost() {
   return name;
 }
 
-// The start time of process PID (field 22 of /proc/PID/stat, in clock ticks since boot);
-// -1 when it cannot be read.
-long long processStart(long pid) {
+}  // namespace
+
+long long processStartTicks(long pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The command name in parentheses may hold blanks: the fields count from its end.
@@ -73,6 +73,8 @@ long long processStart(long pid) {
   }
   return -1;
 }
+
+namespace {
 
 // One word without blanks, or "-" when it cannot be had.
 std::string word(std::string text) {
@@ -98,7 +100,7 @@ Identity self() {
   Identity me;
   me.pid = static_cast<long>(::getpid());
   me.host = thisHost();
-  me.start = processStart(me.pid);
+  me.start = processStartTicks(me.pid);
   me.boot = bootId();
   me.pidns = pidNamespace();
   return me;
@@ -233,7 +235,7 @@ Life holderLife(const Holder& h, const Identity& me) {
   if (who.boot != me.boot) return Life::Gone;
   if (!known(who.pidns) || who.pidns != me.pidns) return Life::Unknown;
   if (processGone(who.pid)) return Life::Gone;
-  const long long start = processStart(who.pid);
+  const long long start = processStartTicks(who.pid);
   if (who.start >= 0 && start >= 0 && start != who.start) return Life::Gone;
   return Life::Alive;
 }
@@ -406,6 +408,9 @@ void removeIfSame(const std::string& path, const Holder& h) {
   }
 }
 
+// How many times a read or a removal of a mark that fails is tried.
+constexpr int kTransientTries = 3;
+
 // Where a writer's line is put: a lock file by its path (FD -1), or the mark of the file
 // open on FD, an extended attribute of that name. Both are made only where nothing has
 // the name, read and removed the same way.
@@ -435,7 +440,13 @@ Found readAt(const Place& at, Holder& h) {
   if (!at.mark()) return readHolder(at.name, h);
   h = Holder{};
   std::array<char, 512> buffer{};
-  const ssize_t n = ::fgetxattr(at.fd, at.name.c_str(), buffer.data(), buffer.size());
+  // A read that fails otherwise than for a missing mark or a long one is tried again: one
+  // failure of the file system is no evidence of another writer.
+  ssize_t n = -1;
+  for (int k = 0; k < kTransientTries && n < 0; ++k) {
+    n = ::fgetxattr(at.fd, at.name.c_str(), buffer.data(), buffer.size());
+    if (n < 0 && (errno == ENODATA || errno == ERANGE)) break;
+  }
   if (n < 0) {
     if (errno == ENODATA) return Found::Missing;
     // Longer than any line of this library.
@@ -547,70 +558,6 @@ int claimOnHost(int fd) {
 
 namespace {
 
-// The time of this boot's start, in seconds since the epoch (the "btime" line of
-// /proc/stat); -1 when it cannot be read.
-long long bootTime() {
-  std::ifstream in("/proc/stat");
-  std::string key;
-  long long value = -1;
-  while (in >> key) {
-    if (key == "btime") {
-      in >> value;
-      return value;
-    }
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return -1;
-}
-
-// True when process PID certainly started after FILE was last written, so that it cannot
-// be the writer whose id the file holds: its id was given to it after that writer ended.
-// A second's margin for the clocks' grain.
-bool startedAfter(int32_t pid, const struct stat& file) {
-  const long long ticks = processStart(pid);
-  const long perSecond = ::sysconf(_SC_CLK_TCK);
-  const long long boot = bootTime();
-  if (ticks < 0 || perSecond <= 0 || boot < 0) return false;
-  return boot + ticks / perSecond > static_cast<long long>(file.st_mtime) + 1;
-}
-
-}  // namespace
-
-FileWriter writerOfFile(int32_t pid, int fd) {
-  const auto gone = [pid] { return processGone(pid); };
-  if (pid <= 0 || gone()) return FileWriter::Gone;
-  struct stat file {};
-  if (::fstat(fd, &file) != 0) return FileWriter::Unknown;
-  const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
-  DIR* open = ::opendir(dir.c_str());
-  if (open == nullptr) {
-    if (errno == ENOMEM) throw std::bad_alloc();
-    // Ended meanwhile, or its descriptors are not to be seen from here (another user's):
-    // then only a process that started after the file's last write is told apart.
-    if (gone()) return FileWriter::Gone;
-    return startedAfter(pid, file) ? FileWriter::Reused : FileWriter::Unknown;
-  }
-  FileWriter found = FileWriter::NotOpen;
-  while (const dirent* entry = ::readdir(open)) {
-    if (entry->d_name[0] == '.') continue;
-    struct stat st {};
-    if (::fstatat(::dirfd(open), entry->d_name, &st, 0) == 0 && st.st_dev == file.st_dev &&
-        st.st_ino == file.st_ino) {
-      found = FileWriter::Holds;
-      break;
-    }
-  }
-  ::closedir(open);
-  if (found == FileWriter::NotOpen && gone()) return FileWriter::Gone;
-  // Without the file open, it is the word's writer's id given again only when it started
-  // after the file's last write; else it ran while that writer wrote, and the id may be
-  // one of another PID namespace, whose process this one is not.
-  if (found == FileWriter::NotOpen && startedAfter(pid, file)) return FileWriter::Reused;
-  return found;
-}
-
-namespace {
-
 // Takes PLACE, over a holder certainly gone under BREAKER: the answers of takeLockFile.
 int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int32_t& holderId) {
   refusal.clear();
@@ -638,6 +585,12 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
     if (!holder.named) {
       refusal = namesNobody(shown(at), at.mark(), removal(at), holder);
       return kIosOpenError;
+    }
+    // This very process's line, left by a release of it that failed: it holds no lock of
+    // the file now (FileLock::take asks held() first), so nobody holds it.
+    if (holder.text == text) {
+      removeAtIfSame(at, holder);
+      continue;
     }
     const Life life = holderLife(holder, me);
     if (life == Life::Alive) {
@@ -708,14 +661,25 @@ int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int3
   return taken;
 }
 
-bool fileMarkIsOwn(int fd) {
+std::string ownLockLine() { return holderText(self()); }
+
+bool fileMarkTakenOver(int fd, const std::string& ownLine) {
   Holder holder;
+  // A mark that cannot be read, or is gone, names no other writer: only a line of another
+  // is evidence.
   return fd >= 0 && readAt(Place{fd, kWriterMark, {}}, holder) == Found::Regular &&
-         holder.text == holderText(self());
+         holder.text != ownLine;
 }
 
-void releaseFileMark(int fd) {
-  if (fileMarkIsOwn(fd)) removeAt(Place{fd, kWriterMark, {}});
+void releaseFileMark(int fd, const std::string& ownLine) {
+  const Place mark{fd, kWriterMark, {}};
+  Holder holder;
+  if (fd < 0 || readAt(mark, holder) != Found::Regular || holder.text != ownLine) return;
+  // A removal that fails is tried again; a mark left all the same names this process, and
+  // is taken over once it has ended, or by its own next take.
+  for (int k = 0; k < kTransientTries; ++k) {
+    if (::fremovexattr(fd, mark.name.c_str()) == 0 || errno == ENODATA) return;
+  }
 }
 
 bool inFirstPidNamespace() {
@@ -723,71 +687,6 @@ bool inFirstPidNamespace() {
   constexpr ino_t kFirstPidNamespace = 0xEFFFFFFCu;
   struct stat st {};
   return ::stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == kFirstPidNamespace;
-}
-
-namespace {
-
-// True when descriptor NAME of process PID is open for writing (its flags in
-// /proc/PID/fdinfo); one whose flags cannot be read counts as writing.
-bool openForWriting(long pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/fdinfo/" + name);
-  std::string key;
-  while (in >> key) {
-    if (key == "flags:") {
-      std::string octal;
-      in >> octal;
-      const long flags = std::strtol(octal.c_str(), nullptr, 8);
-      return (flags & O_ACCMODE) != O_RDONLY;
-    }
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return true;
-}
-
-}  // namespace
-
-int32_t writerOnMachine(int fd) {
-  struct stat file {};
-  if (fd < 0 || ::fstat(fd, &file) != 0 || !inFirstPidNamespace()) return kWriterUnseen;
-  DIR* processes = ::opendir("/proc");
-  if (processes == nullptr) {
-    if (errno == ENOMEM) throw std::bad_alloc();
-    return kWriterUnseen;
-  }
-  const long me = static_cast<long>(::getpid());
-  int32_t found = 0;
-  while (found == 0) {
-    const dirent* entry = ::readdir(processes);
-    if (entry == nullptr) break;
-    long long pid = 0;
-    if (!number(entry->d_name, false, pid) || pid < 1 || pid == me ||
-        pid > std::numeric_limits<pid_t>::max()) {
-      continue;
-    }
-    const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* open = ::opendir(dir.c_str());
-    if (open == nullptr) {
-      if (errno == ENOENT || errno == ESRCH) continue;  // ended meanwhile
-      if (errno == ENOMEM) {
-        ::closedir(processes);
-        throw std::bad_alloc();
-      }
-      found = kWriterUnseen;  // another user's, not to be seen from here
-      break;
-    }
-    while (const dirent* fdEntry = ::readdir(open)) {
-      if (fdEntry->d_name[0] == '.') continue;
-      struct stat st {};
-      if (::fstatat(::dirfd(open), fdEntry->d_name, &st, 0) == 0 && st.st_dev == file.st_dev &&
-          st.st_ino == file.st_ino && openForWriting(static_cast<long>(pid), fdEntry->d_name)) {
-        found = static_cast<int32_t>(pid);
-        break;
-      }
-    }
-    ::closedir(open);
-  }
-  ::closedir(processes);
-  return found;
 }
 
 void releaseLockFile(const std::string& lockFile) {

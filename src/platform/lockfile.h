@@ -48,13 +48,16 @@
 //   takeFileMark) sharing the file system           attributes          command it names
 //   claim of host by every name, from this host's   other network       (none: a live
 //   (claimOnHost) network namespace                 namespaces          holder, wait)
-//   model's word  the process it names with the     ids of other PID    where no mark is
-//   (judged by    file open; with writerOnMachine,  namespaces and      kept: open the model
-//   the caller)   every process of the machine      machines            once as root on the
-//                                                                        machine itself
+//   model's word  the processes whose own id, in    processes of other  a process that may
+//   (judged by    any PID namespace, is the word,   machines; from a    live: open the model
+//   lockword.h)   with the file open; every         container, those    once as root on the
+//                 process of the machine from its   of other            machine itself
+//                 first PID namespace               namespaces
 // What none of them sees: where the file system keeps no marks, a writer of another
-// machine, or of a container with its own network and PID namespaces, that reaches the
-// file by another name at the same moment; and a writer of a release without marks.
+// machine that reaches the file by another name; and, where it keeps no marks, two writers
+// of containers of their own network and PID namespaces that reach the file by other names
+// at the same moment: each checks the word before every write of the index file and
+// stops (272) once it names another, but two ids alike in two containers look the same.
 //
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be
@@ -75,19 +78,9 @@ bool locksRefused(int error);
 // directory on the way that may not be read, a name gone meanwhile), PATH made absolute.
 std::string lockFileOf(int fd, const std::string& path);
 
-// What a process of this host is to the file open on descriptor FD.
-enum class FileWriter {
-  Gone,       // no process of this PID namespace has the id
-  Holds,      // it runs and has the file open
-  Reused,     // it runs without the file open (or unseen) and started after the file's last
-              // write: the id was given to it after the writer that wrote it ended
-  NotOpen,    // it runs since before the file's last write and has the file nowhere open:
-              // not the writer, unless the id is one of another PID namespace
-  Unknown,    // it runs since before the file's last write, and what it has open cannot be
-              // seen from here (another user's)
-};
-// Process PID (positive) as FD's file's writer.
-FileWriter writerOfFile(int32_t pid, int fd);
+// The start of process PID in clock ticks since the boot (field 22 of /proc/PID/stat); -1
+// when it cannot be read.
+long long processStartTicks(long pid);
 
 // The claim of this host on the file open on descriptor FD, beside its lock file: a socket
 // bound to a name of the abstract namespace made from the file's device and inode, which
@@ -126,20 +119,18 @@ inline constexpr char kWriterMark[] = "user.kvr7dbio.lock";
 // and the model's own word decide.
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
                      bool& kept);
-// Removes the mark of FD's file when it names this very process.
-void releaseFileMark(int fd);
-// True while the mark of FD's file names this very process.
-bool fileMarkIsOwn(int fd);
+// The line this process puts into its lock file and its mark, which tells it apart from
+// every other process ("pid host start boot pidns").
+std::string ownLockLine();
+// True when the mark of FD's file holds another line than OWN_LINE (this process's): another
+// writer's, made once this one's was removed. A mark that cannot be read (after a few
+// tries) or that is gone is no evidence of another writer: false.
+bool fileMarkTakenOver(int fd, const std::string& ownLine);
+// Removes the mark of FD's file when it holds OWN_LINE, trying a failed removal again.
+void releaseFileMark(int fd, const std::string& ownLine);
 
 // True when this process runs in the machine's first PID namespace, where every process
 // of the machine has an id (a container's own processes included).
 bool inFirstPidNamespace();
-
-// Another process of this machine that has the file open on descriptor FD for writing: its
-// id; 0 when every process of the machine was seen and none has; kWriterUnseen when not
-// every one can be seen from here (another PID namespace than the machine's first, or
-// another user's descriptors).
-inline constexpr int32_t kWriterUnseen = -1;
-int32_t writerOnMachine(int fd);
 
 }  // namespace kvr::io

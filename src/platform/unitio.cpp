@@ -1209,10 +1209,11 @@ int32_t FileLock::take(int32_t unit) {
   if (locksRefused(e)) {
     // Without a lock two writers would both be admitted: the lock file decides. The
     // descriptor stays open while the lock is held, so that a writer reaching the file
-    // by another name sees that this process has it open (writerOfFile).
+    // by another name sees that this process has it open (gatherWordFacts).
     int32_t taken = kIosOpenError;
     try {
       const std::string lockFile = lockFileOf(fd, u->name);
+      std::string line = ownLockLine();
       // Room in the list first: a lock file taken is listed without a failure.
       heldLocks().reserve(heldLocks().size() + 1);
       taken = takeLockFile(lockFile, refusal_, holder_);
@@ -1237,12 +1238,12 @@ int32_t FileLock::take(int32_t unit) {
         try {
           claim = claimOnHost(fd);
         } catch (...) {
-          if (marked) releaseFileMark(fd);
+          if (marked) releaseFileMark(fd, line);
           releaseLockFile(lockFile);
           throw;
         }
         if (claim == kClaimHeld) {
-          if (marked) releaseFileMark(fd);
+          if (marked) releaseFileMark(fd, line);
           releaseLockFile(lockFile);
           taken = kIosLocked;
         }
@@ -1253,6 +1254,7 @@ int32_t FileLock::take(int32_t unit) {
         fd_ = fd;
         claim_ = claim;
         marked_ = marked;
+        ownLine_ = std::move(line);
         return kIosOk;
       }
     } catch (...) {
@@ -1280,7 +1282,7 @@ void FileLock::release() {
     if (claim_ >= 0) ::close(claim_);
     claim_ = -1;
     // The mark goes before the lock file, as it was taken after it.
-    if (marked_) releaseFileMark(fd_);
+    if (marked_) releaseFileMark(fd_, ownLine_);
     marked_ = false;
     releaseLockFile(lockFile_);
     lockFile_.clear();

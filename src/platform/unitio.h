@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/lockfile.h"
+#include "platform/lockword.h"
 
 namespace kvr::io {
 
@@ -281,21 +282,22 @@ class FileLock {
   // (lockfile.h): every writer of this library that reaches the file, by whatever name and
   // from wherever, is kept out by it.
   bool marked() const { return marked_; }
-  // False once the lock is found to be another process's: a lock file's mark that no
-  // longer names this process (removed by hand, and another writer's since). True for a
-  // record lock, which no other open can have taken.
-  bool stillOwn() const { return !marked_ || fileMarkIsOwn(fd_); }
-  // What process PID is to the locked file (lockfile.h): held, the lock keeps the file
-  // open, so that another process sees that this one writes it.
-  FileWriter writerOf(int32_t pid) const { return writerOfFile(pid, fd_); }
-  // Another process of the machine with the locked file open for writing (lockfile.h).
-  int32_t writerOnMachine() const { return io::writerOnMachine(fd_); }
+  // False once the lock is found to be another process's: the mark on the file holds
+  // another writer's line (this one's was removed by hand, and another writer made its
+  // own). A mark that cannot be read is no evidence: true. True for a record lock, which no
+  // other open can have taken.
+  bool stillOwn() const { return !marked_ || !fileMarkTakenOver(fd_, ownLine_); }
+  // The facts of the file's word WORD (lockword.h), from one walk of the machine's
+  // processes: held, the lock keeps the file open, so that another process sees that this
+  // one writes it.
+  WordFacts wordFacts(int32_t word) const { return gatherWordFacts(fd_, word, marked_); }
 
  private:
   int fd_ = -1;
   std::string lockFile_;  // the lock file held, where the file system refuses locks
   int claim_ = -1;        // with it, the claim of this host on the file (claimOnHost)
   bool marked_ = false;   // and the mark on the file (takeFileMark), where it is kept
+  std::string ownLine_;   // the line of this process in both (ownLockLine)
   std::string refusal_;
   int32_t holder_ = 0;
 };

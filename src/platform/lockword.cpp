@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+// The judgement of a writer's recorded process id, and the walk that gathers its facts.
+#include "platform/lockword.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "platform/lockfile.h"
+
+namespace kvr::io {
+
+WordVerdict judgeWord(const WordFacts& facts) {
+  using enum WordJudgement;
+  if (!facts.lockFile) return {facts.word == 0 ? Free : TakeOver, 0, WordDoubt::None};
+  if (!facts.marksKept && facts.otherWriter > 0) return {Busy, facts.otherWriter, WordDoubt::None};
+  for (const WordProcess& p : facts.named) {
+    if (p.pid != facts.self && p.file == OpenFiles::Open) return {Busy, p.pid, WordDoubt::None};
+  }
+  if (facts.word == 0) return {};
+  if (facts.word < 0) return {TakeOver, 0, WordDoubt::None};
+  if (!facts.firstNamespace) return {InDoubt, 0, WordDoubt::Container};
+  if (!facts.everyProcessSeen) return {InDoubt, 0, WordDoubt::IdsUnread};
+  for (const WordProcess& p : facts.named) {
+    if (p.pid != facts.self && p.file == OpenFiles::Unseen && !p.startedAfter) {
+      return {InDoubt, p.pid, WordDoubt::UnseenFiles};
+    }
+  }
+  return {TakeOver, 0, WordDoubt::None};
+}
+
+namespace {
+
+std::atomic<int64_t> gWalks{0};
+
+// The time of this boot's start, in seconds since the epoch (the "btime" line of
+// /proc/stat); -1 when it cannot be read.
+long long bootTime() {
+  std::ifstream in("/proc/stat");
+  std::string key;
+  long long value = -1;
+  while (in >> key) {
+    if (key == "btime") {
+      in >> value;
+      return value;
+    }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return -1;
+}
+
+// True when process PID certainly started after the last write of FILE, so that it cannot
+// have written the id the file holds. A second's margin for the clocks' grain. BOOT is
+// bootTime(), read once a walk.
+bool startedAfter(long pid, const struct stat& file, long long boot) {
+  const long long ticks = processStartTicks(pid);
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (ticks < 0 || perSecond <= 0 || boot < 0) return false;
+  return boot + ticks / perSecond > static_cast<long long>(file.st_mtime) + 1;
+}
+
+// The file at PATH read into BUFFER (at most its size, less one byte for a NUL ending
+// it): the bytes read, or -1 with errno set.
+ssize_t readSmall(const char* path, char* buffer, size_t size) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  size_t got = 0;
+  while (got + 1 < size) {
+    const ssize_t n = ::read(fd, buffer + got, size - 1 - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  buffer[got] = '\0';
+  return static_cast<ssize_t>(got);
+}
+
+// The id of process PID in its own PID namespace (the last field of the NSpid line of
+// its status): 0 when it has ended meanwhile, -1 when it cannot be read.
+long ownId(long pid) {
+  std::array<char, 64> path{};
+  std::array<char, 4096> text{};
+  std::snprintf(path.data(), path.size(), "/proc/%ld/status", pid);
+  if (readSmall(path.data(), text.data(), text.size()) < 0) {
+    return errno == ENOENT || errno == ESRCH ? 0 : -1;
+  }
+  const char* line = std::strstr(text.data(), "\nNSpid:");
+  // A kernel without PID namespaces has no such line: the one id is the process's own.
+  if (line == nullptr) return pid;
+  line += std::strlen("\nNSpid:");
+  long last = -1;
+  while (*line != '\n' && *line != '\0') {
+    char* end = nullptr;
+    const long id = std::strtol(line, &end, 10);
+    if (end == line) break;
+    last = id;
+    line = end;
+  }
+  return last;
+}
+
+// True when descriptor NAME of process PID is open for writing (its flags in
+// /proc/PID/fdinfo); one whose flags cannot be read counts as writing.
+bool openForWriting(long pid, const char* name) {
+  std::array<char, 512> text{};
+  const std::string path = "/proc/" + std::to_string(pid) + "/fdinfo/" + name;
+  if (readSmall(path.c_str(), text.data(), text.size()) < 0) return true;
+  const char* flags = std::strstr(text.data(), "flags:");
+  if (flags == nullptr) return true;
+  const long value = std::strtol(flags + std::strlen("flags:"), nullptr, 8);
+  return (value & O_ACCMODE) != O_RDONLY;
+}
+
+// What process PID has open of FILE: WRITING, whether one of its descriptors of the file
+// is open for writing.
+struct Opened {
+  OpenFiles file = OpenFiles::NotOpen;
+  bool writing = false;
+  bool gone = false;  // ended meanwhile
+};
+Opened openedBy(long pid, const struct stat& file) {
+  Opened found;
+  std::array<char, 64> path{};
+  std::snprintf(path.data(), path.size(), "/proc/%ld/fd", pid);
+  DIR* open = ::opendir(path.data());
+  if (open == nullptr) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    found.gone = errno == ENOENT || errno == ESRCH;
+    found.file = OpenFiles::Unseen;
+    return found;
+  }
+  while (const dirent* entry = ::readdir(open)) {
+    if (entry->d_name[0] == '.') continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(open), entry->d_name, &st, 0) == 0 && st.st_dev == file.st_dev &&
+        st.st_ino == file.st_ino) {
+      found.file = OpenFiles::Open;
+      if (openForWriting(pid, entry->d_name)) {
+        found.writing = true;
+        break;
+      }
+    }
+  }
+  ::closedir(open);
+  return found;
+}
+
+// A name of /proc that is a process id.
+long processOf(const char* name) {
+  long value = 0;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || value > std::numeric_limits<int32_t>::max() / 10) return 0;
+    value = value * 10 + (*c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+namespace {
+
+// The facts of the last walk, with what they were gathered for: an open that looks at a
+// model's files before it opens them (whether another writer holds them) and the open that
+// follows ask for the same facts within moments, and walk the processes once. The file's
+// change time is no key: the writer's own mark, made and removed between the two, changes
+// it; a write of another writer changes its modification time.
+struct LastWalk {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  std::chrono::steady_clock::time_point at{};
+  WordFacts facts;
+  bool known = false;
+};
+
+// How long the facts of a walk serve the same word of the same file, unchanged since.
+constexpr auto kWalkServes = std::chrono::seconds(1);
+
+std::mutex gLastWalkLock;
+LastWalk gLastWalk;
+
+bool sameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept);
+
+}  // namespace
+
+WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
+  struct stat file {};
+  if (fd < 0 || ::fstat(fd, &file) != 0) {
+    WordFacts facts;
+    facts.lockFile = true;
+    facts.word = word;
+    facts.self = static_cast<int32_t>(::getpid());
+    facts.marksKept = marksKept;
+    facts.firstNamespace = inFirstPidNamespace();
+    if (!marksKept) facts.otherWriter = kOtherWriterUnseen;
+    return facts;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  {
+    const std::lock_guard<std::mutex> guard(gLastWalkLock);
+    const LastWalk& last = gLastWalk;
+    if (last.known && last.device == file.st_dev && last.inode == file.st_ino &&
+        last.facts.word == word && last.facts.marksKept == marksKept &&
+        last.facts.self == static_cast<int32_t>(::getpid()) &&
+        sameTime(last.modified, file.st_mtim) &&
+        now - last.at < kWalkServes) {
+      return last.facts;
+    }
+  }
+  WordFacts facts = walkFacts(file, word, marksKept);
+  const std::lock_guard<std::mutex> guard(gLastWalkLock);
+  gLastWalk.known = false;
+  gLastWalk.facts = facts;
+  gLastWalk.device = file.st_dev;
+  gLastWalk.inode = file.st_ino;
+  gLastWalk.modified = file.st_mtim;
+  gLastWalk.at = now;
+  gLastWalk.known = true;
+  return facts;
+}
+
+namespace {
+
+WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
+  WordFacts facts;
+  facts.lockFile = true;
+  facts.word = word;
+  facts.self = static_cast<int32_t>(::getpid());
+  facts.marksKept = marksKept;
+  facts.firstNamespace = inFirstPidNamespace();
+  const bool idsWanted = word > 0;
+  const bool writersWanted = !marksKept;
+  if (!idsWanted && !writersWanted) return facts;
+  gWalks.fetch_add(1, std::memory_order_relaxed);
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    if (writersWanted) facts.otherWriter = kOtherWriterUnseen;
+    return facts;
+  }
+  const long long boot = idsWanted ? bootTime() : -1;
+  bool idsRead = true;
+  bool filesSeen = true;
+  try {
+    while (const dirent* entry = ::readdir(processes)) {
+      const long pid = processOf(entry->d_name);
+      if (pid <= 0 || pid == facts.self) continue;
+      bool named = false;
+      if (idsWanted) {
+        const long id = ownId(pid);
+        if (id == 0) continue;  // ended meanwhile
+        if (id < 0) idsRead = false;
+        named = id == word;
+      }
+      if (!named && (!writersWanted || facts.otherWriter > 0)) continue;
+      const Opened opened = openedBy(pid, file);
+      if (opened.gone) continue;
+      if (named) {
+        facts.named.push_back(
+            {static_cast<int32_t>(pid), startedAfter(pid, file, boot), opened.file});
+      }
+      if (writersWanted && facts.otherWriter <= 0) {
+        if (opened.writing) {
+          facts.otherWriter = static_cast<int32_t>(pid);
+        } else if (opened.file == OpenFiles::Unseen) {
+          filesSeen = false;
+        }
+      }
+    }
+  } catch (...) {
+    ::closedir(processes);
+    throw;
+  }
+  ::closedir(processes);
+  facts.everyProcessSeen = facts.firstNamespace && idsRead;
+  if (writersWanted && facts.otherWriter == kNoOtherWriter &&
+      (!filesSeen || !facts.firstNamespace)) {
+    facts.otherWriter = kOtherWriterUnseen;
+  }
+  return facts;
+}
+
+}  // namespace
+
+int64_t processWalks() { return gWalks.load(std::memory_order_relaxed); }
+
+}  // namespace kvr::io

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// The judgement of a writer's process id that a file records (the model's word 18), once
+// a new writer has won the file's lock: whether the process that wrote the id still
+// writes, as far as the processes of this machine can tell.
+//
+// A process id is one of its PID namespace: a writer in a container records its id there,
+// which names another process of the machine (or none) in every other namespace. Every
+// process of the machine has one id in each namespace from its own up to the machine's
+// first, and the last of them (the NSpid line of /proc/PID/status, which every user may
+// read) is the id it records. So the processes that may have recorded the word are those
+// whose last id is the word; only a process of the machine's first PID namespace sees them
+// all. The judgement is a function of the facts gathered in one walk of the machine's
+// processes (gatherWordFacts), apart from it, so that each case is a row of a table:
+//   facts                                              judgement
+//   a record lock won                                  word 0: free; else taken over (a
+//                                                      record lock is let go with its
+//                                                      holder, however it ended)
+//   no marks kept, another process seen with the file  BUSY, naming it (a writer that has
+//   open for writing                                   not written the word yet, or one
+//                                                      that wrote it in another namespace)
+//   a process whose own id is the word, seen with the  BUSY, naming it
+//   file open
+//   word 0                                             free
+//   word below 0 (names no process)                    taken over
+//   not every process of the machine seen (a           IN DOUBT: refused, the step that
+//   container, ids that cannot be read)                clears it named
+//   a process whose own id is the word, started before IN DOUBT (another user's process:
+//   the file's last write, its open files unseen       its open files cannot be seen)
+//   every other process whose own id is the word       taken over
+//   started after the file's last write or seen
+//   without the file open, or none
+// This process itself is never the word's writer: it has just won the file's lock, and
+// an id of its own in the word was left by an earlier run of it that ended. The mark on the
+// file (lockfile.h) says only that no writer of this library holds the file now: a writer
+// of a release without marks, or of another machine, makes none; it does not decide.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kvr::io {
+
+// What can be seen of the open files of a process.
+enum class OpenFiles {
+  Open,     // it has the file open
+  NotOpen,  // it has the file nowhere open
+  Unseen,   // its open files may not be read from here (another user's)
+};
+
+// A process other than this one whose id in its own PID namespace is the word.
+struct WordProcess {
+  int32_t pid = 0;            // its id as this process sees it
+  bool startedAfter = false;  // started after the file's last write: it cannot have written it
+  OpenFiles file = OpenFiles::Unseen;
+};
+
+// Another process seen with the file open for writing: none, or not every one's open
+// files could be seen.
+inline constexpr int32_t kNoOtherWriter = 0;
+inline constexpr int32_t kOtherWriterUnseen = -1;
+
+// The facts the judgement of a word rests on.
+struct WordFacts {
+  bool lockFile = false;         // a lock file won the lock (record locks refused)
+  int32_t word = 0;              // the word as the file holds it
+  int32_t self = 0;              // this process's id
+  bool marksKept = false;        // this writer holds the mark on the file
+  bool firstNamespace = false;   // this process runs in the machine's first PID namespace
+  bool everyProcessSeen = false; // the own id of every process of the machine was read
+  std::vector<WordProcess> named;       // the other processes whose own id is the word
+  int32_t otherWriter = kNoOtherWriter; // gathered where no marks are kept
+};
+
+enum class WordJudgement {
+  Free,      // the word names nobody: the writer writes it
+  TakeOver,  // its writer certainly no longer writes: taken over, with a notice
+  Busy,      // a live writer: PROCESS names it
+  InDoubt,   // nothing here tells whether its writer still writes: refused
+};
+
+// Why a word is in doubt.
+enum class WordDoubt {
+  None,
+  Container,     // this process runs in a PID namespace other than the machine's first
+  IdsUnread,     // the ids of some processes of the machine cannot be read from here
+  UnseenFiles,   // PROCESS, whose own id is the word, is another user's and runs since
+                 // before the file's last write
+};
+
+struct WordVerdict {
+  WordJudgement judgement = WordJudgement::Free;
+  int32_t process = 0;  // BUSY: the writer; IN DOUBT for UnseenFiles: the process
+  WordDoubt doubt = WordDoubt::None;
+};
+
+// The judgement of the table above.
+WordVerdict judgeWord(const WordFacts& facts);
+
+// The facts of word WORD of the file open on descriptor FD (a lock file won the lock;
+// MARKS_KEPT when this writer holds the mark), from one walk of the machine's processes
+// where the word names a process, or no marks are kept (then every process's open files
+// are looked at too); no walk otherwise. The look of an append at the model's files
+// (whether another writer holds them) and its open ask within moments: the facts of a walk
+// serve the same word of the same file for a second, while the file has not been written
+// since (its modification time), so that an open walks the processes once.
+WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept);
+
+// How many walks of the machine's processes this process has made: for the tests, which
+// hold an open to one.
+int64_t processWalks();
+
+}  // namespace kvr::io
