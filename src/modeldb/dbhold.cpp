@@ -796,6 +796,18 @@ void lockWordWritten() {
   if (databaseHold().holding()) guardLockWord(os::processId(), lockWordTaken);
 }
 
+void lockWrittenMeanwhile(int32_t writer) {
+  guardLockWord(0, nullptr);
+  DatabaseHold& h = databaseHold();
+  if (h.state != HoldState::Held) return;
+  writeLock().release();
+  h.state = HoldState::Busy;
+  h.busyWriter = writer > 0 && writer != os::processId() ? writer : 0;
+  h.takenOverFrom = 0;
+  h.word = DatabaseHold::Word::Left;
+  checkDatabaseHold();
+}
+
 void lockTakenOver(int32_t holder) {
   databaseHold().takenOverFrom = holder;
   checkDatabaseHold();

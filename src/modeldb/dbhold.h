@@ -159,6 +159,12 @@ int32_t lockTakenOverFrom();
 // other writer's, nor anything else of the index file.
 void lockWordWritten();
 
+// The open that won the file's lock found index page 1 written by another writer since it
+// read it, or its own id in word 18 overwritten by WRITER's right after writing it: a writer
+// that reached the model by another name and could not be seen holds it. HELD -> BUSY,
+// the lock released, WRITER named (0: none). Nothing more is written.
+void lockWrittenMeanwhile(int32_t writer);
+
 // FBCFIG made the files it holds the lock of: the close forces their directory too, so
 // that the new files' names outlive a crash as their pages do.
 void databaseCreated();

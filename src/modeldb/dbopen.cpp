@@ -198,6 +198,16 @@ bool readIndexHeader(int32_t& typeCode) {
   return true;
 }
 
+// True when index page 1 in the file is still what readIndexHeader read into PGCUR; a
+// page that cannot be read again says nothing here (the writes meet the failure).
+bool headerUnchanged() {
+  IndexPage now{};
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, now) != io::kIosOk) {
+    return true;
+  }
+  return std::equal(now.begin(), now.end(), gPgCur.words.begin());
+}
+
 // Takes the lock for this process once the file's lock is won: this process's id into
 // word 18, for every other reader of the file, and the index file closed and opened
 // again so that the word is in the file. A non-zero word under a free file lock names a
@@ -222,6 +232,15 @@ bool takeFreeLock(const ModelName& model) {
   // A hold kept across a pass left this process's id in the word.
   const bool takenBack = state == HoldState::TakenBack;
   if (takenBack && holder == os::processId()) return true;
+  // Page 1 as the file holds it now, against what was read of it: a writer that reached
+  // the model by another name and could not be seen may have written it since (its id, or
+  // the words of a run it finished meanwhile). That writer's is the model then: BUSY, and
+  // nothing is written.
+  if (!takenBack && !headerUnchanged()) {
+    lockWrittenMeanwhile(lockWordOnDisk());
+    gDbLevl.lockHolder = busyHolder(lockWordOnDisk());
+    return true;
+  }
   // This process's own id too: every close clears it, so it was left by a process of
   // another machine or container that carried the same id, or by a close that failed.
   if (holder != 0 && !takenBack) {
@@ -242,6 +261,15 @@ bool takeFreeLock(const ModelName& model) {
   PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
   // The lock word needs no forcing to the disk: a crash leaves a lock to take over.
   index.unsynced = owed;
+  // Another writer that wrote its id between the look above and this write has it
+  // overwritten, and finds that out before its next write; one that wrote it after this
+  // write keeps the model, and this open is BUSY.
+  const int32_t written = gPgCur.word(kLockWord);
+  if (written != gDbLevl.lockHolder) {
+    lockWrittenMeanwhile(written);
+    gDbLevl.lockHolder = busyHolder(written);
+    return true;
+  }
   lockWordWritten();
   return true;
 }
