@@ -86,6 +86,44 @@ TEST_F(DbOpen, ALockTakenOverMeanwhileStaysWithItsHolder) {
   EXPECT_EQ(holdState(), HoldState::Abandoned);
 }
 
+// Every write of the index file while the run holds the lock first reads word 18 from the
+// file: where another writer's id stands there the write is not made and the run stops
+// with 272, its line naming that writer; where the run's own id stands, a write of page 1
+// carries it, whatever the words in memory hold.
+TEST_F(DbOpen, AnIndexWriteAfterATakeoverWritesNothingAndStops) {
+  createClosed();
+  for (const int32_t page : {1, 2}) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(open("M1"), 0);
+    ASSERT_EQ(index(1, 18), kOurPid);
+    IndexPage words{};
+    ASSERT_EQ(readIndexPageOnce(kIndexHeaderClass, page, words), 0);
+    // The run's own id stands: the write goes, page 1 carrying that id.
+    IndexPage stale = words;
+    if (page == 1) stale[17] = 0;
+    PAGWR(kIndexHeaderClass, page, stale);
+    EXPECT_EQ(index(1, 18), kOurPid);
+    setIndex(1, 18, kOtherPid);
+    const int32_t before = index(page, 5);
+    IndexPage changed = words;
+    changed[4] = before + 1;
+    setStopHook(nullptr);
+    {
+      GuestCall guest;
+      EXPECT_THROW(PAGWR(kIndexHeaderClass, page, changed), GuestStop);
+      EXPECT_EQ(stopCause().code, 272);
+      EXPECT_NE(stopCause().line.find("PAGWR: the write lock"), std::string::npos);
+      EXPECT_NE(stopCause().line.find("taken over by process " + std::to_string(kOtherPid)),
+                std::string::npos);
+    }
+    EXPECT_EQ(index(page, 5), before) << "nothing written";
+    EXPECT_EQ(index(1, 18), kOtherPid) << "the other writer's word stands";
+    dropDatabase();
+    EXPECT_EQ(index(1, 18), kOtherPid);
+    setIndex(1, 18, 0);
+  }
+}
+
 // Every end of the run releases this process's own lock, and only that.
 TEST_F(DbOpen, EndsOfTheRunReleaseOnlyTheOwnLock) {
   struct Case {
