@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,9 @@ struct GoneComponent {
   const char* gone;
   bool elements;
 };
+void PrintTo(const GoneComponent& c, std::ostream* os) {
+  *os << c.gone << (c.elements ? " elements" : " nodes");
+}
 class AssemblyWithoutComponent : public AssemblyValues,
                                  public ::testing::WithParamInterface<GoneComponent> {};
 

@@ -137,6 +137,10 @@ const IsysPlacement kIsysPlacements[] = {
     {"AllZero", [](int32_t) { return 0; }},
 };
 
+// A case is listed by its name, not by the bytes of its functions.
+void PrintTo(const NodeOrder& order, std::ostream* os) { *os << order.name; }
+void PrintTo(const IsysPlacement& placement, std::ostream* os) { *os << placement.name; }
+
 // What a load left: the loader's answers, the pages to compose it left, the words of
 // dataset 5's and 6's pages as the run reads them, and the data file's bytes from page 2
 // on after the close.
