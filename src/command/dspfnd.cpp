@@ -22,7 +22,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kStateWord = 1;
 constexpr int32_t kInUse = 1;
 constexpr int32_t kDeleted = -1;
 constexpr int32_t kEndOfList = 0;

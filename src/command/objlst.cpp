@@ -83,7 +83,6 @@ constexpr int32_t kMostModelFiles = 500;
 constexpr int32_t kSelectedCaseOnly = 1;
 
 // Load cases: the words of a record 104 and its load-case kinds.
-constexpr int32_t kStateWord = 1;
 constexpr int32_t kCaseNameWord = 2;
 constexpr int32_t kCaseTypeWord = 11;
 constexpr int32_t kCaseNumberWord = 12;

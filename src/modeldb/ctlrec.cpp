@@ -49,7 +49,6 @@ constexpr int32_t kEntriesPerPageWord = 53;
 constexpr int32_t kNameWordsWord = 63;
 
 // Record words.
-constexpr int32_t kStateWord = 1;
 constexpr int32_t kNameWord = 2;
 constexpr int32_t kChildWord = 8;      // first page of the chain below (101, 102, 103)
 constexpr int32_t kDirectoryWord = 9;  // record 103: page of the dataset directory
@@ -58,8 +57,6 @@ constexpr int32_t kInUse = 1;
 constexpr int32_t kFirstTypeWithoutNames = 5000;  // above: the first model is taken
 
 // Record 103 words filled when a model is added.
-constexpr int32_t kTitleWord = 19;
-constexpr int32_t kTitleWords = 20;
 constexpr int32_t kCreationWord = 44;
 
 // Words of record 104 and 106 that DSCLOS sets, by kind.

@@ -40,6 +40,11 @@ inline constexpr int32_t kLoadCaseClass = 104;
 inline constexpr int32_t kDirectoryClass = 105;
 inline constexpr int32_t kResultsClass = 106;
 inline constexpr int32_t kComponentClass = 107;
+// Word 1 of every control record: its state, 0 where the entry is free.
+inline constexpr int32_t kStateWord = 1;
+// Words 19 to 38 of the model's record: its title.
+inline constexpr int32_t kTitleWord = 19;
+inline constexpr int32_t kTitleWords = 20;
 // Word 1 of the model's record: 1 for a model created, 2 for an assembly built.
 inline constexpr int32_t kModelKindWord = 1;
 inline constexpr int32_t kFirstControlClass = kUserLevelClass;

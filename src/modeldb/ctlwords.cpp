@@ -18,7 +18,6 @@ constexpr int32_t kResultsNameWordsWord = 67;
 constexpr int32_t kLoadCaseList1Word = 68;
 constexpr int32_t kLoadCaseList2Word = 69;
 
-constexpr int32_t kStateWord = 1;
 constexpr int32_t kNameWord = 2;
 constexpr int32_t kWord8 = 8;
 constexpr int32_t kWord9 = 9;
@@ -27,8 +26,6 @@ constexpr int32_t kTypeWord = 11;     // record 104: load-case type, then its nu
 constexpr int32_t kRealsWord = 13;    // record 104: two REAL values
 constexpr int32_t kWordsPerReal = 1;  // a REAL is one 32-bit word
 constexpr int32_t kModelWord16 = 16;
-constexpr int32_t kTitleWord = 19;
-constexpr int32_t kTitleWords = 20;
 constexpr int32_t kCountersWord = 13;  // record 103: node, element and load-case counts
 constexpr int32_t kCreationWord = 44;
 constexpr int32_t kFirstLoadCaseWord = 49;  // record 103: date and time of the first load case

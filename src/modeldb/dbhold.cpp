@@ -265,9 +265,6 @@ std::string standingAfterMarks() {
   return loadCases.empty() ? "" : "; its " + loadCases + " stand in it, written whole";
 }
 
-// What the files hold after a failure before the write that makes the run's load cases
-// visible: the list as it stood before the run, without them; the run sent again stores
-// them. Empty when the run added none.
 // "; its load case LCX is not listed WHERE: sent again WHEN, it is stored" for the run's
 // load cases that no commit listed ("load cases ... are ... they are" for more than one);
 // empty when the run added none.
@@ -279,6 +276,9 @@ std::string notListed(const char* where, const char* when) {
          ": sent again" + when + ", " + (one ? "it is" : "they are") + " stored";
 }
 
+// What the files hold after a failure before the write that makes the run's load cases
+// visible: the list as it stood before the run, without them; the run sent again stores
+// them. Empty when the run added none.
 std::string standingWithoutMarks() { return notListed(" in it", ""); }
 
 // True once another writer took over the lock of the open database, which this process
@@ -356,7 +356,7 @@ std::string commitSteps(Listing listing) {
     return "DBCLOS: " + failure + " could not be forced to the disk" + standingWithoutMarks();
   }
   if (listing == Listing::ListKeptAtHostEnd) databaseHold().pending.atHostEnd = true;
-  if (listing != Listing::Leave && !commitLoadCases()) {
+  if (listing != Listing::Leave && !commitLoadCases(databaseHold().pending)) {
     return databaseHold().pending.failure + standingWithoutMarks();
   }
   // What the commit wrote is owed a force; the lock word cleared after it is not.

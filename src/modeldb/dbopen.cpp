@@ -87,7 +87,6 @@ constexpr int32_t kArchiveEnd = 9999;
 constexpr int32_t kCloseGraphics = 1;
 
 // Model record words that DBCTRW reads.
-constexpr int32_t kStateWord = 1;
 constexpr int32_t kCountersWord = 13;
 
 struct LevelName {

@@ -35,7 +35,6 @@
 namespace kvr {
 namespace {
 
-constexpr int32_t kStateWord = 1;
 constexpr int32_t kNameWord = 2;
 constexpr int32_t kAttributeWord = 8;
 constexpr int32_t kNumberWord = 12;
@@ -583,9 +582,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 void keepLoadCasesIn(PendingLoadCases& pending) { waiting = &pending; }
 
-bool commitLoadCases() {
-  if (waiting == nullptr) return true;
-  PendingLoadCases& pending = *waiting;
+PendingLoadCases& keptLoadCases() { return *waiting; }
+
+bool commitLoadCases(PendingLoadCases& pending) {
   pending.committed.clear();
   pending.uncommitted.clear();
   pending.failure.clear();

@@ -83,8 +83,12 @@ void registerLoadCase(std::span<const int32_t> name, std::span<int32_t> work, fl
 // LCADD adds to them, every walk of the list takes them as in use, commitLoadCases lists
 // them.
 void keepLoadCasesIn(PendingLoadCases& pending);
+// The load cases the hold gave the list: for the tests that list them as the hold's
+// commit does.
+PendingLoadCases& keptLoadCases();
 
-// Lists the load cases this process added to the open database (lcpending.h), with one
+// Lists the load cases PENDING, which the hold gives, that this process added to the open
+// database (lcpending.h), with one
 // attempt per transfer and no dialogue: the commit's step that the ends of the run's work
 // on a database take once the pages are forced, before the lock is released (dbhold.h).
 // Their later pages in their final form (in use, word 1 = 1, and with word 45 where they
@@ -93,7 +97,7 @@ void keepLoadCasesIn(PendingLoadCases& pending);
 // nothing more: false, the list standing as before the run (their failure says why,
 // uncommitted which were left out); true once they are listed (committed names them).
 // Load cases added to another database wait.
-bool commitLoadCases();
+bool commitLoadCases(PendingLoadCases& pending);
 
 // Word 45 of record 104: the load case was kept by a run that its host's end or an unload
 // of the library ended without closing it.

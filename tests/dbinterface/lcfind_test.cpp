@@ -197,7 +197,7 @@ TEST_F(LoadCaseList, DeletedEntriesAreNotReusedAndAnExistingLoadCaseIsRefused) {
   const int32_t page = firstLoadCasePage();
   ASSERT_EQ(CTLREC.page(kLoadCaseClass), page);
   ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   // Entry 2 deleted.
   DbPage p(kIndexPageSize);
   PAGRD(kLoadCaseClass, page, p);
@@ -288,7 +288,7 @@ TEST_F(LoadCaseList, RegistrationFindsWhatTheWalkFinds) {
   EXPECT_EQ(gDicnt.loadCaseCount, 10);
 
   // S3 deleted in the file, once its writer closed: registered anew, behind the last one.
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   ASSERT_EQ(loadCase("S3", 1), 0);
   const int32_t page = CTLREC.page(kLoadCaseClass), entry = CTLREC.entry(kLoadCaseClass);
   DbPage p(kIndexPageSize);
@@ -321,7 +321,7 @@ TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedInUse) {
   seen.clear();
 
   ASSERT_EQ(find("LOAD3").result, kLoadCaseExact);
-  EXPECT_TRUE(commitLoadCases());
+  EXPECT_TRUE(commitLoadCases(keptLoadCases()));
   EXPECT_EQ(storedLoadCase(page, 1)[0], 1);
   EXPECT_EQ(storedLoadCase(page, 2)[0], 1);
   EXPECT_EQ(storedLoadCase(third, 1)[0], 1);
@@ -337,7 +337,7 @@ TEST_F(LoadCaseList, TheCloseMarksTheLoadCasesAddedInUse) {
 // load cases added behind it take the places after it, not the pages it linked.
 TEST_F(LoadCaseList, WhatLiesPastTheListsEndIsCutWhenItsFreeEntryIsTaken) {
   ASSERT_EQ(add("LOAD1"), 0);
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   for (const char* name : {"LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
   const int32_t page = firstLoadCasePage();
   const int32_t second = CTLREC.page(kLoadCaseClass);
@@ -361,7 +361,7 @@ TEST_F(LoadCaseList, WhatLiesPastTheListsEndIsCutWhenItsFreeEntryIsTaken) {
   ASSERT_EQ(add("LOAD6"), 0);
   const int32_t third = CTLREC.page(kLoadCaseClass);
   EXPECT_NE(third, second) << "a new page, not the one cut off";
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   EXPECT_EQ(find("LOAD3").result, kLoadCaseMissing);
   EXPECT_EQ(find("LOAD6").position, 3);
   PAGRD(kLoadCaseClass, third, p);
@@ -372,7 +372,7 @@ TEST_F(LoadCaseList, WhatLiesPastTheListsEndIsCutWhenItsFreeEntryIsTaken) {
   // the third page, LOAD8 on entry 1 of a fourth, LOAD9 on its entry 2, which the failed
   // close wrote in use.
   for (const char* name : {"LOAD7", "LOAD8", "LOAD9"}) ASSERT_EQ(add(name), 0);
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   for (const char* name : {"LOADA", "LOADB"}) ASSERT_EQ(add(name), 0);
   const int32_t fifth = CTLREC.page(kLoadCaseClass);
   ASSERT_EQ(CTLREC.entry(kLoadCaseClass), 2);
@@ -389,7 +389,7 @@ TEST_F(LoadCaseList, WhatLiesPastTheListsEndIsCutWhenItsFreeEntryIsTaken) {
   EXPECT_EQ(storedLoadCase(fifth, 2)[0], 0) << "LOADB cut off";
   ASSERT_EQ(add("LOADD"), 0);
   EXPECT_EQ(CTLREC.entry(kLoadCaseClass), 2);
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   EXPECT_EQ(find("LOADB").result, kLoadCaseMissing);
   EXPECT_EQ(find("LOADD").position, 8);
 }
@@ -411,7 +411,7 @@ TEST_F(LoadCaseList, AWriterThatTookOverPutsTheListRight) {
     return true;
   };
   for (const char* name : {"LOAD1", "LOAD2", "LOAD3", "LOAD4"}) ASSERT_EQ(add(name), 0);
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   const int32_t first = firstLoadCasePage();
   // Two a page: LOAD4, added last, is entry 2 of the second page.
   const int32_t second = CTLREC.page(kLoadCaseClass);

@@ -572,7 +572,7 @@ TEST_F(ResultsObjects, LoadCases) {
     ASSERT_EQ(status, 0) << c.name;
   }
   // In use for readers once the writer closes.
-  ASSERT_TRUE(commitLoadCases());
+  ASSERT_TRUE(commitLoadCases(keptLoadCases()));
   Listed l = list(11, context);
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(l.entries, (Entries{{-111, 5, "LOAD1"},
