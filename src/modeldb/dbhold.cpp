@@ -28,6 +28,7 @@
 #include "platform/lasting.h"
 #include "platform/procid.h"
 #include "platform/stop.h"
+#include "platform/filelock.h"
 #include "platform/unitio.h"
 #include "runtime/filcls.h"
 #include "runtime/fileutil.h"

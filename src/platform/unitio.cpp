@@ -26,8 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/lasting.h"
-#include "platform/lockfile.h"
+#include "platform/filelock.h"
 #include "platform/stop.h"
 
 namespace kvr::io {
@@ -127,12 +126,6 @@ UnitTable& table() {
   return t;
 }
 
-// The file locks held now, for the child of a fork. Kept to an unload, and in storage of its
-// own: a lock released when memory has run out finds it.
-std::vector<FileLock*>& heldLocks() {
-  return lasting<std::vector<FileLock*>>([] { return std::vector<FileLock*>(); });
-}
-
 // No call is half done at the fork, and no line of the library's own files is still in a
 // buffer that both processes would write out.
 void beforeFork() {
@@ -152,8 +145,7 @@ void inParentAfterFork() { unlockCallsAfterFork(false); }
 // parent's, and what a stream still holds is dropped, so that the child's exit writes
 // none of the parent's lines.
 void inChildAfterFork() {
-  for (FileLock* lock : heldLocks()) lock->dropCopy();
-  heldLocks().clear();
+  dropFileLockCopies();
   for (auto& [number, u] : table().units) {
     if (u->fd >= 0) {
       ::close(u->fd);
@@ -1172,143 +1164,9 @@ SyncStatistics syncStatistics() { return syncCounts(); }
 
 int64_t directReadBytes() { return gDirectReadBytes.load(std::memory_order_relaxed); }
 
-int32_t FileLock::take(int32_t unit) {
-  // Held already, by this process: whoever asks again is another open, which must not be
-  // admitted beside the first.
-  refusal_.clear();
-  holder_ = 0;
-  if (held()) return kIosLocked;
+int directDescriptor(int32_t unit) {
   const Unit* u = find(unit);
-  if (u == nullptr || u->access != Access::Direct || u->fd < 0) return kIosNotConnected;
-  const int fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) {
-    refusal_ = "the lock of " + u->name + " cannot be asked: " + std::strerror(errno);
-    return kIosOpenError;
-  }
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 0;  // the whole file, however long it grows
-  int rc = 0;
-  do {
-    rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-  } while (rc != 0 && errno == EINTR);
-  if (rc == 0) {
-    // Listed first: a lock that cannot be listed is not kept.
-    try {
-      heldLocks().push_back(this);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    fd_ = fd;
-    return kIosOk;
-  }
-  const int e = errno;
-  if (locksRefused(e)) {
-    // Without a lock two writers would both be admitted: the lock file decides. The
-    // descriptor stays open while the lock is held, so that a writer reaching the file
-    // by another name sees that this process has it open (gatherWordFacts).
-    int32_t taken = kIosOpenError;
-    try {
-      const std::string lockFile = lockFileOf(fd, u->name);
-      std::string line = ownLockLine();
-      // Room in the list first: a lock file taken is listed without a failure.
-      heldLocks().reserve(heldLocks().size() + 1);
-      taken = takeLockFile(lockFile, refusal_, holder_);
-      // A writer that reached the file by another name (a hard link in another directory,
-      // a bind mount of the file) holds a lock file of its own: the mark on the file
-      // itself keeps it out, from whatever namespace or machine it writes.
-      bool marked = false;
-      if (taken == kIosOk) {
-        try {
-          const std::string file = lockFile.substr(0, lockFile.size() - std::strlen(".lock"));
-          taken = takeFileMark(fd, file, refusal_, holder_, marked);
-        } catch (...) {
-          releaseLockFile(lockFile);
-          throw;
-        }
-        if (taken != kIosOk) releaseLockFile(lockFile);
-      }
-      // Where the file system keeps no marks, the claim of this host on the file keeps out
-      // a writer of this host's network namespace by whatever name.
-      int claim = kClaimNone;
-      if (taken == kIosOk) {
-        try {
-          claim = claimOnHost(fd);
-        } catch (...) {
-          if (marked) releaseFileMark(fd, line);
-          releaseLockFile(lockFile);
-          throw;
-        }
-        if (claim == kClaimHeld) {
-          if (marked) releaseFileMark(fd, line);
-          releaseLockFile(lockFile);
-          taken = kIosLocked;
-        }
-      }
-      if (taken == kIosOk) {
-        heldLocks().push_back(this);
-        lockFile_ = lockFile;
-        fd_ = fd;
-        claim_ = claim;
-        marked_ = marked;
-        ownLine_ = std::move(line);
-        return kIosOk;
-      }
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    ::close(fd);
-    return taken;
-  }
-  ::close(fd);
-  if (e == EAGAIN || e == EACCES) return kIosLocked;
-  refusal_ = "the record lock of " + u->name + " cannot be taken: " + std::strerror(e);
-  return kIosOpenError;
-}
-
-void FileLock::release() {
-  if (!held()) return;
-  std::erase(heldLocks(), this);
-  if (!lockFile_.empty()) {
-    // The claim goes before the lock file, as it was taken after it: a writer of this host
-    // holds the claim only while it holds its lock file. Let go the other way round, a
-    // writer that had looked and was letting go still held the claim with its lock file
-    // gone: another could take the lock file, find the claim held and let go, while the
-    // first, asking again for real, found that lock file held: both turned away.
-    if (claim_ >= 0) ::close(claim_);
-    claim_ = -1;
-    // The mark goes before the lock file, as it was taken after it.
-    if (marked_) releaseFileMark(fd_, ownLine_);
-    marked_ = false;
-    releaseLockFile(lockFile_);
-    lockFile_.clear();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  if (fd_ < 0) return;
-  // Unlocked before the close: the unit's own descriptor may share the open file
-  // description, which would otherwise keep the lock.
-  struct flock unlock {};
-  unlock.l_type = F_UNLCK;
-  unlock.l_whence = SEEK_SET;
-  ::fcntl(fd_, F_OFD_SETLK, &unlock);
-  ::close(fd_);
-  fd_ = -1;
-}
-
-void FileLock::dropCopy() {
-  lockFile_.clear();  // the parent's lock file, left for the parent to remove
-  marked_ = false;    // and the parent's mark
-  if (claim_ >= 0) ::close(claim_);  // the claim stays the parent's while it keeps its copy
-  claim_ = -1;
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
+  return u != nullptr && u->access == Access::Direct ? u->fd : -1;
 }
 
 void redirectStandardUnit(int32_t unit, int fd) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/filelock.h"
 #include "platform/unitio.h"
 
 #include <fcntl.h>

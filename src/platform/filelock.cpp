@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// The write lock of a direct-access unit's file between processes.
+#include "platform/filelock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/lasting.h"
+#include "platform/unitio.h"
+
+namespace kvr::io {
+namespace {
+
+// The file locks held now, for the child of a fork. Kept to an unload, and in storage of its
+// own: a lock released when memory has run out finds it.
+std::vector<FileLock*>& heldLocks() {
+  return lasting<std::vector<FileLock*>>([] { return std::vector<FileLock*>(); });
+}
+
+}  // namespace
+
+int32_t FileLock::take(int32_t unit) {
+  // Held already, by this process: whoever asks again is another open, which must not be
+  // admitted beside the first.
+  refusal_.clear();
+  holder_ = 0;
+  if (held()) return kIosLocked;
+  const int unitFd = directDescriptor(unit);
+  if (unitFd < 0) return kIosNotConnected;
+  const std::string& name = unitFileName(unit);
+  const int fd = ::fcntl(unitFd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    refusal_ = "the lock of " + name + " cannot be asked: " + std::strerror(errno);
+    return kIosOpenError;
+  }
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // the whole file, however long it grows
+  int rc = 0;
+  do {
+    rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    // Listed first: a lock that cannot be listed is not kept.
+    try {
+      heldLocks().push_back(this);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    fd_ = fd;
+    return kIosOk;
+  }
+  const int e = errno;
+  if (locksRefused(e)) {
+    // Without a lock two writers would both be admitted: the lock file decides. The
+    // descriptor stays open while the lock is held, so that a writer reaching the file
+    // by another name sees that this process has it open (gatherWordFacts).
+    // What the take made so far is undone at its end, by a refusal or a failure, unless it
+    // is kept: the claim, the mark, the lock file and the descriptor, in that order.
+    struct Undo {
+      int fd;
+      std::string lockFile;
+      std::string line;
+      bool marked = false;
+      int claim = kClaimNone;
+      bool kept = false;
+      ~Undo() {
+        if (kept) return;
+        if (claim >= 0) ::close(claim);
+        if (marked) releaseFileMark(fd, line);
+        if (!lockFile.empty()) releaseLockFile(lockFile);
+        ::close(fd);
+      }
+    } undo{fd, {}, {}};
+    // Named before it is taken: the release removes only a lock file holding this
+    // process's line.
+    undo.lockFile = lockFileOf(fd, name);
+    undo.line = ownLockLine();
+    const std::string file =
+        undo.lockFile.substr(0, undo.lockFile.size() - std::strlen(".lock"));
+    // Room in the list first: a lock file taken is listed without a failure.
+    heldLocks().reserve(heldLocks().size() + 1);
+    int32_t taken = takeLockFile(undo.lockFile, refusal_, holder_);
+    if (taken != kIosOk) return taken;
+    // A writer that reached the file by another name (a hard link in another directory, a
+    // bind mount of the file) holds a lock file of its own: the mark on the file itself
+    // keeps it out, from whatever namespace or machine it writes.
+    taken = takeFileMark(fd, file, refusal_, holder_, undo.marked);
+    if (taken != kIosOk) return taken;
+    // Where the file system keeps no marks, the claim of this host on the file keeps out a
+    // writer of this host's network namespace by whatever name.
+    undo.claim = claimOnHost(fd);
+    if (undo.claim == kClaimHeld) return kIosLocked;
+    heldLocks().push_back(this);
+    lockFile_ = std::move(undo.lockFile);
+    ownLine_ = std::move(undo.line);
+    fd_ = fd;
+    claim_ = undo.claim;
+    marked_ = undo.marked;
+    undo.kept = true;
+    return kIosOk;
+  }
+  ::close(fd);
+  if (e == EAGAIN || e == EACCES) return kIosLocked;
+  refusal_ = "the record lock of " + name + " cannot be taken: " + std::strerror(e);
+  return kIosOpenError;
+}
+
+void FileLock::release() {
+  if (!held()) return;
+  std::erase(heldLocks(), this);
+  if (!lockFile_.empty()) {
+    // The claim goes before the lock file, as it was taken after it: a writer of this host
+    // holds the claim only while it holds its lock file. Let go the other way round, a
+    // writer that had looked and was letting go still held the claim with its lock file
+    // gone: another could take the lock file, find the claim held and let go, while the
+    // first, asking again for real, found that lock file held: both turned away.
+    if (claim_ >= 0) ::close(claim_);
+    claim_ = -1;
+    // The mark goes before the lock file, as it was taken after it.
+    if (marked_) releaseFileMark(fd_, ownLine_);
+    marked_ = false;
+    releaseLockFile(lockFile_);
+    lockFile_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  if (fd_ < 0) return;
+  // Unlocked before the close: the unit's own descriptor may share the open file
+  // description, which would otherwise keep the lock.
+  struct flock unlock {};
+  unlock.l_type = F_UNLCK;
+  unlock.l_whence = SEEK_SET;
+  ::fcntl(fd_, F_OFD_SETLK, &unlock);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void FileLock::dropCopy() {
+  lockFile_.clear();  // the parent's lock file, left for the parent to remove
+  marked_ = false;    // and the parent's mark
+  if (claim_ >= 0) ::close(claim_);  // the claim stays the parent's while it keeps its copy
+  claim_ = -1;
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void dropFileLockCopies() {
+  for (FileLock* lock : heldLocks()) lock->dropCopy();
+  heldLocks().clear();
+}
+
+}  // namespace kvr::io
