@@ -11,6 +11,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/dbhold.h"
 #include "modelquery/sessionowner.h"
+#include "runtime/resget.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ extern "C" KVR_EXPORT void dll_diini2(int32_t* luopt, int32_t* ludb8, int32_t* l
   // A start that could not be finished is no start.
   kvr::forwardCall(
       [&] {
+        // The settings asked for by the start look for each settings file once.
+        const kvr::SettingsLookedForOnce settingsOnce;
         // Before anything else ends at the process end: the run's close marks and releases.
         kvr::registerExitAction(kvr::ExitStep::kEndRun, endRunAtExit);
         // Only a count of 1 to 10 is ever used; never look further into the host's list.

@@ -148,11 +148,29 @@ int32_t openSettings(std::string path) {
                 static_cast<int32_t>(path.size()));
 }
 
+// The settings files that could not be opened while a SettingsLookedForOnce stands (DEPTH
+// above 0).
+struct MissingSettings {
+  int depth = 0;
+  std::vector<std::string> paths;
+};
+MissingSettings& missingSettings() {
+  static MissingSettings missing;
+  return missing;
+}
+
 // Opens, scans and closes one file. OPENED tells whether it could be opened.
 int32_t scanFile(const std::string& path, FText app, FText prog, FText section, FText key,
                  FText value, bool& opened) {
+  MissingSettings& missing = missingSettings();
+  opened = false;
+  if (missing.depth > 0 && std::find(missing.paths.begin(), missing.paths.end(), path) !=
+                               missing.paths.end()) {
+    return 0;
+  }
   int32_t unit = openSettings(path);
   opened = unit > 0;
+  if (!opened && missing.depth > 0) missing.paths.push_back(path);
   if (!opened) return 0;
   int32_t status = 0;
   RESSCN(unit, app, prog, section, key, value, status);
@@ -373,6 +391,13 @@ void RESONE(FText name, int32_t nameLength, FText app, FText prog, FText section
   if (unit <= 0) return;
   RESSCN(unit, app, prog, section, key, value, status);
   io::unitClose(unit);
+}
+
+SettingsLookedForOnce::SettingsLookedForOnce() { ++missingSettings().depth; }
+
+SettingsLookedForOnce::~SettingsLookedForOnce() {
+  MissingSettings& missing = missingSettings();
+  if (--missing.depth == 0) missing.paths.clear();
 }
 
 void HOMDIR(FText text, int32_t& length) {

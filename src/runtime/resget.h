@@ -10,7 +10,8 @@
 //      else "quorin.ini" in the directory KVRKEY names, else in the executable's
 //      directory followed by "../Custom/" (plain "quorin.ini" when that is unknown; see
 //      resetSettingsNotices for when that one is read).
-// Every file is opened, scanned and closed within one lookup; nothing is cached.
+// Every file is opened, scanned and closed within one lookup; nothing is cached, but that
+// a file missing is remembered while a SettingsLookedForOnce stands.
 //
 // A settings file holds one setting a line: "App.Program.Section.Key: value ! comment".
 // "#" in column 1 makes a comment. The application word must begin the line exactly as
@@ -82,6 +83,18 @@ int32_t RESMRG(int32_t mode, int32_t& count);
 // characters of NAME to UNIT, adding one to COUNT per line. Answers the unit the file was
 // read on, or OPNFRE's -1 or -2 when it cannot be opened (nothing copied).
 int32_t RESCPY(FText name, int32_t nameLength, int32_t unit, int32_t& count);
+
+// While one stands, a local settings file (QUORIN_INIT's, the current directory's, the
+// home directory's) that could not be opened is not looked for again: a start that asks
+// for many settings looks into each directory once, not once a setting (a crowded working
+// directory is listed once). Kept only for the call that makes one.
+class SettingsLookedForOnce {
+ public:
+  SettingsLookedForOnce();
+  ~SettingsLookedForOnce();
+  SettingsLookedForOnce(const SettingsLookedForOnce&) = delete;
+  SettingsLookedForOnce& operator=(const SettingsLookedForOnce&) = delete;
+};
 
 // Test seam: the command-line probe runs again at the next use of an argument.
 void resetCommandLineProbe();

@@ -130,6 +130,22 @@ TEST_F(SettingsLookup, RequestWildcardsMatchAnyWord) {
   EXPECT_EQ(lookup("Zorlak", "database", "page_size").status, 0);
 }
 
+// While a start looks its settings up, a settings file that could not be opened is not
+// looked for again; a file that opens is read at every lookup; once the start is over,
+// every file is looked for again.
+TEST_F(SettingsLookup, AStartLooksForAMissingFileOnce) {
+  writeFile(dir.file("home/quorin.ini"), "Quorin.*.HCI.NoBells: home\n");
+  {
+    const SettingsLookedForOnce once;
+    EXPECT_EQ(lookup("*", "HCI", "NoBells").value, "home");
+    writeFile("quorin.ini", "Quorin.*.HCI.NoBells: here\n");
+    EXPECT_EQ(lookup("*", "HCI", "NoBells").value, "home") << "the working directory's looked for once";
+    writeFile(dir.file("home/quorin.ini"), "Quorin.*.HCI.NoBells: home again\n");
+    EXPECT_EQ(lookup("*", "HCI", "NoBells").value, "home again") << "a file that opens is read again";
+  }
+  EXPECT_EQ(lookup("*", "HCI", "NoBells").value, "here") << "after the start, looked for again";
+}
+
 TEST_F(SettingsLookup, EmptyValueGoesOnToTheNextFile) {
   writeFile("quorin.ini", "Quorin.*.HCI.NoBells:! not here\nQuorin.*.HCI.NoBells: late\n");
   writeFile(dir.file("home/quorin.ini"), "Quorin.*.HCI.NoBells: home\n");
