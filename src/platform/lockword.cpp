@@ -238,7 +238,8 @@ WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
   gLastWalk.device = file.st_dev;
   gLastWalk.inode = file.st_ino;
   gLastWalk.modified = file.st_mtim;
-  gLastWalk.at = now;
+  // From the walk's end: a walk slower than the time it serves still serves the next ask.
+  gLastWalk.at = std::chrono::steady_clock::now();
   gLastWalk.known = true;
   return facts;
 }
