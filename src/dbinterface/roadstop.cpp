@@ -123,7 +123,10 @@ int32_t stopRoad(const GuestStop& stop, bool line) {
   gDistat.blockModel(code);
   gDistat.databaseOpen = 0;
   gDistat.displayBuildPending = 0;
-  gDistat.stopCode = code;
+  // A run whose lock another writer took over stopped cleanly, nothing of it written since:
+  // its units are blocked as a 272 blocks them, and DIERR level 2 clears them for another
+  // model. Any other stop ends the road until it is started again.
+  if (code != KVR_IERR_DATABASE_LOCKED) gDistat.stopCode = code;
   return code;
 }
 

@@ -16,7 +16,9 @@
 //    line under the routine of the export called, its value "OUT OF MEMORY";
 //  - the road stopped: DIDBI, DIHED2, every record routine, DILIM and DIERR answer the
 //    same code, without a line, until DIINI starts the road again; DISTP answers it and
-//    ends the session.
+//    ends the session. A run whose lock another writer took over (272) is not stopped so:
+//    nothing of it was written since, and its units are blocked as a 272 blocks them,
+//    until DIERR level 2 clears them for another model.
 // The code: 299 for a database transfer (the line names PAGRD or PAGWR), 298 for every
 // other stop (KVR_IERR_NOT_DETECTED and KVR_IERR_RUN_STOPPED of kvr7dbio.h). Nothing is
 // deleted: a model whose write failed keeps its files as the disk last took them.

@@ -16,7 +16,10 @@
    - A stream that cannot be flushed (a temporary unit on /dev/full) answers 224 with its
      lines on the message unit, none on standard output.
    - A display build that fails at dll_distp (the topology processed before the nodes it
-     names) leaves its lines, and the model database's, on the message unit. */
+     names) leaves its lines, and the model database's, on the message unit.
+   - A run whose lock another writer took over answers 272 at the next model's header,
+     which closes the model; dll_dierr level 2 clears the units, and the next model is
+     written. */
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -370,6 +373,36 @@ static int hasMessage(const char* text) {
   return found;
 }
 
+/* Model TAKEN is written, then another writer takes its lock over (its id put into word 18
+   of the index file, as one that could not see this run does): the header of the next
+   model closes TAKEN and answers 272, saying so. The run is not ended: the units are
+   blocked as a 272 blocks them, dll_dierr level 2 clears them, and the next model is
+   written whole. */
+static void takenOverBeforeTheNextHeader(void) {
+  static const int32_t quad[4] = {1, 2, 3, 4};
+  const int32_t other = 424242;
+  int32_t id;
+  int fd;
+  expectCode(header(KVR_DATASET_MODEL, "TAKEN", units[0]), 0, "model header");
+  expectCode(header(KVR_DATASET_COORDINATES, "", units[0]), 0, "coordinates header");
+  for (id = 1; id <= 4; ++id) expectCode(node(id, units[0]), 0, "a node");
+  expectCode(process(units[0]), 0, "the coordinates processed");
+  fd = open("TAKEN.M71", O_WRONLY);
+  expect(fd >= 0 && pwrite(fd, &other, sizeof other, 17 * 4) == (ssize_t)sizeof other,
+         "another writer's id put into the lock word");
+  if (fd >= 0) close(fd);
+  expectCode(header(KVR_DATASET_MODEL, "AFTER", units[0]), KVR_IERR_DATABASE_LOCKED,
+             "the next model's header closes TAKEN: 272");
+  expectCode(cleanUp(2, units[0]), 0, "level 2 clears the units");
+  expectCode(header(KVR_DATASET_MODEL, "AFTER", units[0]), 0, "the next model's header proceeds");
+  expectCode(header(KVR_DATASET_COORDINATES, "", units[0]), 0, "its coordinates header");
+  for (id = 1; id <= 4; ++id) expectCode(node(id, units[0]), 0, "a node");
+  expectCode(process(units[0]), 0, "its coordinates processed");
+  expectCode(header(KVR_DATASET_TOPOLOGY, "", units[1]), 0, "its topology header");
+  expectCode(element(1, KVR_ELEMENT_QU4, quad, units[1]), 0, "its element");
+  expectCode(process(units[1]), 0, "its topology processed");
+}
+
 int main(void) {
   char dir[] = "/tmp/kvr_refusalsXXXXXX";
   char out[64];
@@ -414,6 +447,14 @@ int main(void) {
          "the model database's message is in the message file");
   expect(hasMessage(" ELEMENT 1 NAMES NODE 99, WHICH IS NOT AMONG THE NODES SENT"),
          "so is the build's line");
+
+  start();
+  expectCode(openScratch(units[0]), 0, "temporary unit 31");
+  expectCode(openScratch(units[1]), 0, "temporary unit 32");
+  takenOverBeforeTheNextHeader();
+  expectCode(stop(), 0, "dll_distp: the model after the takeover ends whole");
+  expect(fileExists("AFTER.M71") && fileExists("AFTER.V71"), "its files are kept");
+  expect(hasMessage("was taken over by process 424242"), "the 272's line says the lock was taken over");
 
   /* With the neutral file too: the refused topology leaves no line there, the topology
      sent again is written once. */
