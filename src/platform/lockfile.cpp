@@ -12,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -20,10 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <new>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/fsys.h"
@@ -49,6 +52,7 @@ struct Holder {
   std::string unread;  // why it names none: what the refusal says of it
   dev_t device = 0;
   ino_t inode = 0;
+  time_t modified = 0;
   std::string text;
 };
 
@@ -72,6 +76,27 @@ long long processStartTicks(long pid) {
     if (k == 22) return std::atoll(field.c_str());
   }
   return -1;
+}
+
+long long bootSeconds() {
+  std::ifstream in("/proc/stat");
+  std::string key;
+  long long value = -1;
+  while (in >> key) {
+    if (key == "btime") {
+      in >> value;
+      return value;
+    }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return -1;
+}
+
+bool startedAfter(long pid, time_t written, long long boot) {
+  const long long ticks = processStartTicks(pid);
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (ticks < 0 || perSecond <= 0 || boot < 0) return false;
+  return boot + ticks / perSecond > static_cast<long long>(written) + 1;
 }
 
 namespace {
@@ -205,6 +230,7 @@ Found readHolder(const std::string& path, Holder& h) {
   }
   h.device = st.st_dev;
   h.inode = st.st_ino;
+  h.modified = st.st_mtime;
   // A lock file holds one short line: more than this is no lock file's.
   std::array<char, 512> buffer{};
   size_t got = 0;
@@ -341,10 +367,19 @@ int makeInPlace(const std::string& path, const std::string& text) {
 // so that the library's block of thread storage stays one word (procid.h).
 std::atomic<uint64_t> gScratchCount{0};
 
-// A name beside PATH that no other process makes: PATH, this process's id and eight
-// characters mixed from the clock, the id and the count of names drawn (no two threads
-// draw the same count; a process of the same id in another PID namespace draws at
-// another time). The open that makes the file refuses a name taken, and draws again.
+// The number of this process's PID namespace (the inode of /proc/self/ns/pid); 0 when it
+// cannot be read.
+unsigned long long pidNamespaceNumber() {
+  struct stat st {};
+  return ::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
+}
+
+// A name beside PATH that no other process makes: PATH, the number of this process's PID
+// namespace, its id and eight characters mixed from the clock, the id and the count of
+// names drawn (no two threads draw the same count; a process of the same id in another PID
+// namespace draws at another time). The open that makes the file refuses a name taken, and
+// draws again. The namespace and the id tell a writer of the same namespace whether the
+// process that made a scratch file left behind empty still runs.
 std::string scratchName(const std::string& path) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   const auto pid = static_cast<uint64_t>(::getpid());
@@ -355,7 +390,8 @@ std::string scratchName(const std::string& path) {
   bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
   bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
   bits ^= bits >> 31;
-  std::string name = path + "." + std::to_string(pid) + ".";
+  std::string name =
+      path + "." + std::to_string(pidNamespaceNumber()) + "." + std::to_string(pid) + ".";
   for (int k = 0; k < 8; ++k) {
     name += kDigits[bits % (sizeof kDigits - 1)];
     bits /= sizeof kDigits - 1;
@@ -558,6 +594,92 @@ int claimOnHost(int fd) {
 
 namespace {
 
+// How old a scratch file beside a lock file that names nobody must be to be taken for one
+// that a killed process left: a live writer keeps its own for the moments of one write
+// and one link.
+constexpr int kScratchSeconds = 60;
+
+// Where NAME, a name in the directory of the lock file LOCK (its name within it), is a
+// scratch file of that lock or of its breaker ("LOCK.<pid namespace>.<pid>.<eight
+// characters>", or "LOCK.<pid>.<eight characters>" as older releases name it, each with
+// "break." after "LOCK." for the breaker's): true, with the namespace (0 where the name
+// does not say) and the process id in NS and PID.
+bool scratchOf(std::string_view name, std::string_view lock, unsigned long long& ns, long& pid) {
+  if (name.size() <= lock.size() + 1 || name.substr(0, lock.size()) != lock ||
+      name[lock.size()] != '.') {
+    return false;
+  }
+  std::string_view rest = name.substr(lock.size() + 1);
+  if (rest.substr(0, 6) == "break.") rest.remove_prefix(6);
+  std::vector<std::string_view> fields;
+  for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+    fields.push_back(rest.substr(0, dot));
+    rest.remove_prefix(dot + 1);
+  }
+  if (rest.size() != 8 || fields.empty() || fields.size() > 2) return false;
+  long long values[2] = {0, 0};
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (!number(std::string(fields[k]), false, values[k])) return false;
+  }
+  ns = fields.size() == 2 ? static_cast<unsigned long long>(values[0]) : 0;
+  pid = static_cast<long>(values[fields.size() - 1]);
+  return pid > 0;
+}
+
+// The scratch files beside the lock file LOCK that a process killed while it put a line in
+// place left: removed where their line names a holder certainly gone, or, without a whole
+// line, where they are older than a live writer keeps one.
+void clearScratchFiles(const std::string& lock, const Identity& me) {
+  const std::string::size_type slash = lock.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : lock.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? lock : lock.substr(slash + 1);
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return;
+  struct Scratch {
+    std::string name;
+    unsigned long long ns;
+    long pid;
+  };
+  std::vector<Scratch> found;
+  while (const dirent* entry = ::readdir(listing)) {
+    Scratch f{entry->d_name, 0, 0};
+    if (scratchOf(f.name, base, f.ns, f.pid)) found.push_back(std::move(f));
+  }
+  ::closedir(listing);
+  const auto now = static_cast<long long>(::time(nullptr));
+  const unsigned long long ownNamespace = pidNamespaceNumber();
+  for (const Scratch& f : found) {
+    const std::string path = (slash == std::string::npos ? std::string() : dir) + f.name;
+    Holder h;
+    if (readHolder(path, h) != Found::Regular) continue;
+    bool gone = false;
+    if (h.named) {
+      gone = h.text != holderText(me) && holderLife(h, me) == Life::Gone;
+    } else if (f.ns != 0 && f.ns == ownNamespace && f.pid != me.pid) {
+      // Its maker, of this PID namespace, is gone, or the id was given to a process that
+      // started after the file was made.
+      gone = processGone(f.pid) || startedAfter(f.pid, h.modified, bootSeconds());
+    } else {
+      gone = now - static_cast<long long>(h.modified) > kScratchSeconds;
+    }
+    if (gone) removeIfSame(path, h);
+  }
+}
+
+// What a takeover killed on its way may have left beside PLACE: its breaker, where it
+// names a holder certainly gone (or this very process), and where PLACE is a lock file,
+// the scratch files of both. Asked once PLACE is taken, so that the next writer leaves
+// none of them behind.
+void clearLeftovers(const Place& at, const Place& breaker, const Identity& me) {
+  Holder h;
+  const Found found = readAt(breaker, h);
+  if (found == Found::Regular && h.named &&
+      (h.text == holderText(me) || holderLife(h, me) == Life::Gone)) {
+    removeAtIfSame(breaker, h);
+  }
+  if (!at.mark() && found != Found::Missing) clearScratchFiles(at.name, me);
+}
+
 // Takes PLACE, over a holder certainly gone under BREAKER: the answers of takeLockFile.
 int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int32_t& holderId) {
   refusal.clear();
@@ -568,7 +690,10 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
   constexpr int kRounds = 4;
   for (int round = 0; round < kRounds; ++round) {
     const int made = makeAt(at, text);
-    if (made == 0) return kIosOk;
+    if (made == 0) {
+      clearLeftovers(at, breaker, me);
+      return kIosOk;
+    }
     if (made != EEXIST) {
       // A file system that keeps no marks refuses none: the caller goes on without one.
       if (at.mark() && attributesRefused(made)) return kIosOpenError;
@@ -636,6 +761,8 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
     // Only the dead holder's line goes: one put there meanwhile is a live writer's.
     removeAtIfSame(at, holder);
     removeAt(breaker);
+    // A takeover before this one that was killed on its way may have left scratch files.
+    if (!at.mark()) clearScratchFiles(at.name, me);
   }
   return kIosLocked;
 }

@@ -7,10 +7,13 @@
 // boot id and pidns the PID namespace of the holder (so that a process of another
 // container, which may carry the same id, is not taken for it). The lock file is there
 // whole or not at all: its line is written into a file of a name of its own beside it
-// ("<file>.lock.<pid>.<random>", made with O_EXCL), which is then linked to the lock
-// file's name (a link never replaces what has the name, which such file systems keep
-// atomic, as they keep O_EXCL) and removed. A process killed on the way leaves at most
-// that scratch file, which holds nobody off. Where the file system makes no hard links
+// ("<file>.lock.<pid namespace>.<pid>.<random>", made with O_EXCL), which is then linked
+// to the lock file's name (a link never replaces what has the name, which such file systems
+// keep atomic, as they keep O_EXCL) and removed. A process killed on the way leaves at most
+// that scratch file, which holds nobody off; the next writer that takes the lock over, or
+// finds a breaker (below) left, removes every scratch file whose line names a holder
+// certainly gone, or, empty, whose maker of its own PID namespace is gone (or, of another,
+// that is older than a minute), and a breaker that names a holder certainly gone. Where the file system makes no hard links
 // the lock file is made with O_EXCL and written in place; a writer killed between the two
 // then leaves it empty, and one that looks meanwhile finds it so: both are answered as
 // any lock file that names nobody.
@@ -66,6 +69,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace kvr::io {
@@ -81,6 +85,15 @@ std::string lockFileOf(int fd, const std::string& path);
 // The start of process PID in clock ticks since the boot (field 22 of /proc/PID/stat); -1
 // when it cannot be read.
 long long processStartTicks(long pid);
+
+// The time of this boot's start, in seconds since the epoch (the "btime" line of
+// /proc/stat); -1 when it cannot be read.
+long long bootSeconds();
+
+// True when process PID certainly started after WRITTEN (seconds since the epoch), so that
+// it cannot be the process that wrote then: a second's margin for the clocks' grain. BOOT
+// is bootSeconds().
+bool startedAfter(long pid, time_t written, long long boot);
 
 // The claim of this host on the file open on descriptor FD, beside its lock file: a socket
 // bound to a name of the abstract namespace made from the file's device and inode, which

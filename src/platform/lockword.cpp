@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -45,32 +44,6 @@ WordVerdict judgeWord(const WordFacts& facts) {
 namespace {
 
 std::atomic<int64_t> gWalks{0};
-
-// The time of this boot's start, in seconds since the epoch (the "btime" line of
-// /proc/stat); -1 when it cannot be read.
-long long bootTime() {
-  std::ifstream in("/proc/stat");
-  std::string key;
-  long long value = -1;
-  while (in >> key) {
-    if (key == "btime") {
-      in >> value;
-      return value;
-    }
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return -1;
-}
-
-// True when process PID certainly started after the last write of FILE, so that it cannot
-// have written the id the file holds. A second's margin for the clocks' grain. BOOT is
-// bootTime(), read once a walk.
-bool startedAfter(long pid, const struct stat& file, long long boot) {
-  const long long ticks = processStartTicks(pid);
-  const long perSecond = ::sysconf(_SC_CLK_TCK);
-  if (ticks < 0 || perSecond <= 0 || boot < 0) return false;
-  return boot + ticks / perSecond > static_cast<long long>(file.st_mtime) + 1;
-}
 
 // The file at PATH read into BUFFER (at most its size, less one byte for a NUL ending
 // it): the bytes read, or -1 with errno set.
@@ -263,7 +236,7 @@ WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
     if (writersWanted) facts.otherWriter = kOtherWriterUnseen;
     return facts;
   }
-  const long long boot = idsWanted ? bootTime() : -1;
+  const long long boot = idsWanted ? bootSeconds() : -1;
   bool idsRead = true;
   bool filesSeen = true;
   try {
@@ -282,7 +255,7 @@ WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
       if (opened.gone) continue;
       if (named) {
         facts.named.push_back(
-            {static_cast<int32_t>(pid), startedAfter(pid, file, boot), opened.file});
+            {static_cast<int32_t>(pid), startedAfter(pid, file.st_mtime, boot), opened.file});
       }
       if (writersWanted && facts.otherWriter <= 0) {
         if (opened.writing) {

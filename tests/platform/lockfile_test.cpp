@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// Lock files beside a file: what a takeover killed on its way left beside the lock is
+// judged and removed by the next writer that takes it, and nothing of a live writer's.
+#include "platform/lockfile.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/unitio.h"
+#include "testsupport.h"
+
+namespace kvr::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string firstLine(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string pidNamespace() {
+  std::array<char, 128> link{};
+  const ssize_t n = ::readlink("/proc/self/ns/pid", link.data(), link.size() - 1);
+  return n > 0 ? std::string(link.data(), static_cast<size_t>(n)) : "-";
+}
+
+unsigned long long pidNamespaceNumber() {
+  struct stat st {};
+  return ::stat("/proc/self/ns/pid", &st) == 0 ? st.st_ino : 0;
+}
+
+// The line a lock file of process PID of this host, boot and PID namespace holds.
+std::string lineOf(pid_t pid) {
+  std::array<char, 256> host{};
+  ::gethostname(host.data(), host.size() - 1);
+  const long long start = processStartTicks(pid);
+  return std::to_string(pid) + " " + host.data() + " " + std::to_string(start < 0 ? 0 : start) + " " +
+         firstLine("/proc/sys/kernel/random/boot_id") + " " + pidNamespace() + "\n";
+}
+
+// The id of a process that has ended.
+pid_t deadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+class LockLeftovers : public ::testing::Test {
+ protected:
+  test::TempDir tmp_;
+  std::string lock_ = (fs::current_path() / "MODEL.M71.lock").string();
+};
+
+// The breaker and the scratch files of a takeover killed on its way, which name processes
+// that are gone, go with the next take; a live process's scratch file and a young empty one
+// of another PID namespace stay.
+TEST_F(LockLeftovers, TheNextTakeRemovesWhatAKilledTakeoverLeft) {
+  const pid_t dead = deadProcess();
+  const std::string ns = std::to_string(pidNamespaceNumber());
+  const std::string dead_ = std::to_string(dead);
+  struct Left {
+    std::string name;
+    std::string text;
+    bool stays;
+  };
+  const Left left[] = {
+      {".break", lineOf(dead), false},
+      {"." + ns + "." + dead_ + ".abcdefgh", "", false},                // empty, maker gone
+      {".break." + ns + "." + dead_ + ".abcdefgi", lineOf(dead), false},  // its line, gone
+      {"." + dead_ + ".abcdefgj", lineOf(dead), false},                 // an older release's
+      {"." + ns + "." + std::to_string(::getppid()) + ".abcdefgk", "", true},  // maker runs
+      {".1.777.abcdefgl", "", true},                 // another namespace's, made just now
+      {".break." + std::to_string(::getppid()) + ".abcdefgm", lineOf(::getppid()), true},
+      {".other", "", true},                          // no scratch file of the lock
+  };
+  for (const Left& l : left) test::writeFile(lock_ + l.name, l.text);
+  std::string refusal;
+  int32_t holder = -1;
+  ASSERT_EQ(takeLockFile(lock_, refusal, holder), kIosOk) << refusal;
+  for (const Left& l : left) {
+    EXPECT_EQ(fs::exists(lock_ + l.name), l.stays) << l.name;
+  }
+  releaseLockFile(lock_);
+  EXPECT_FALSE(fs::exists(lock_));
+}
+
+// A dead holder's lock file taken over removes the scratch files of an earlier takeover
+// that was killed before it put its breaker in place.
+TEST_F(LockLeftovers, ATakeoverRemovesScratchFilesOfAnEarlierOne) {
+  const pid_t dead = deadProcess();
+  const std::string ns = std::to_string(pidNamespaceNumber());
+  test::writeFile(lock_, lineOf(dead));
+  const std::string scratch = lock_ + ".break." + ns + "." + std::to_string(dead) + ".qwertyui";
+  test::writeFile(scratch, "");
+  std::string refusal;
+  int32_t holder = -1;
+  ASSERT_EQ(takeLockFile(lock_, refusal, holder), kIosOk) << refusal;
+  EXPECT_FALSE(fs::exists(scratch));
+  EXPECT_FALSE(fs::exists(lock_ + ".break"));
+  releaseLockFile(lock_);
+}
+
+}  // namespace
+}  // namespace kvr::io
