@@ -196,7 +196,7 @@ int32_t clearLockWord(const Read& read, const Write& write, bool anyHolder, cons
 // empty text.
 std::string clearOpenLockWord(bool anyHolder) {
   // The clear is the one write of the word that does not carry this process's id.
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   const char* routine = "";
   const int32_t rc = clearLockWord(
       [](IndexPage& page) { return readIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
@@ -283,8 +283,10 @@ std::string notListed(const char* where, const char* when) {
 std::string standingWithoutMarks() { return notListed(" in it", ""); }
 
 // True once another writer took over the lock of the open database, which this process
-// holds: word 18 on the disk names another process (or none: that writer ended since), or
-// the mark on the file is no longer this process's. Asked at every close, before anything
+// holds: word 18 on the disk names another process (or none: that writer ended since), the
+// mark on the file is another writer's, or either file was written by another process
+// since this one's last write of it (a writer that took the model over and ended while this
+// run waited at a write, which put its id back). Asked at every close, before anything
 // is written: the pages held, the data file's page 1, index page 1 and the list would go
 // over what that writer wrote. A page 1 that cannot be read says nothing: the close's own
 // writes meet the failure.
@@ -296,7 +298,11 @@ bool lockLost() {
     return false;
   }
   const int32_t word = page[kLockWord - 1];
-  if (word == os::processId() && writeLock().stillOwn()) return false;
+  if (word == os::processId() && writeLock().stillOwn() &&
+      !io::writtenElsewhere(gDbFiles.slot(kIndexFileSlot).unit) &&
+      !io::writtenElsewhere(gDbFiles.slot(kDataFileSlot).unit)) {
+    return false;
+  }
   h.lockLost = true;
   h.lostTo = word == os::processId() ? 0 : word;
   return true;
@@ -317,7 +323,7 @@ std::string lockLostLine(const char* routine = "DBCLOS") {
 // Nothing more of the run reaches the files of a database whose lock another writer took
 // over: its held pages dropped unwritten, no page 1 owed.
 void writeNothingMore() {
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   dropHeldPagesUnwritten();
   gDbFiles.slot(kDataFileSlot).headerBehind = false;
   gDbFiles.slot(kIndexFileSlot).headerBehind = false;
@@ -329,7 +335,7 @@ void writeNothingMore() {
 void lockWordTaken(int32_t found) {
   DatabaseHold& h = databaseHold();
   h.lockLost = true;
-  h.lostTo = found;
+  h.lostTo = found == os::processId() ? 0 : found;
   writeNothingMore();
   checkDatabaseHold();
   noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine("PAGWR"));
@@ -423,7 +429,7 @@ void releaseKeptHoldOnce() noexcept {
 // it are forgotten: a commit listed them already, and an end without one leaves them
 // unlisted. Takes no memory.
 void letGoOfOpenPlace(HoldState end) noexcept {
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   if (h.holding()) {
     h.state = end;
@@ -533,7 +539,7 @@ void releaseLockAtExit() noexcept {
 // -> PASSED in the kept place, whose lock becomes the kept one, the other lock the open
 // place's. A database kept before is let go first.
 void keepHold(const io::FileIdentity& closing, int32_t unit) {
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   std::string file = io::unitFileName(unit);
   if (h.kept.active) releaseKeptHold();
@@ -610,7 +616,7 @@ void commitClosing() {
 // those of the database closed are forgotten. A kept database whose load cases the run
 // abandoned meanwhile is let go. The open place takes END (or NO DATABASE when KEPT).
 void endClose(const Closing& closing, bool kept, HoldState end) {
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   if (indexFileOpen()) {
     FILCLS(kIndexFileType);
@@ -750,7 +756,7 @@ void takeBackHold() {
   kept.active = false;
   h.state = HoldState::TakenBack;
   h.word = DatabaseHold::Word::Named;
-  guardLockWord(os::processId(), lockWordTaken);
+  guardLockWord(os::processId(), lockWordTaken, h.writeLock().byLockFile());
   h.created = h.created || kept.created;
   gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
   gDbFiles.slot(kIndexFileSlot).unsynced |= kept.indexUnsynced;
@@ -760,7 +766,7 @@ void takeBackHold() {
 }  // namespace
 
 void askWriteLock() {
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   h.takenOverFrom = 0;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
@@ -794,11 +800,13 @@ void askWriteLock() {
 }
 
 void lockWordWritten() {
-  if (databaseHold().holding()) guardLockWord(os::processId(), lockWordTaken);
+  if (databaseHold().holding()) {
+    guardLockWord(os::processId(), lockWordTaken, writeLock().byLockFile());
+  }
 }
 
 void lockWrittenMeanwhile(int32_t writer) {
-  guardLockWord(0, nullptr);
+  guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   if (h.state != HoldState::Held) return;
   writeLock().release();

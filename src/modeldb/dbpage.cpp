@@ -107,7 +107,11 @@ bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
     return true;
   }
   const int32_t found = header[kLockWord - 1];
-  if (found != gWordGuard.owner) {
+  // Another writer's id in the word; or the run's own, and a file written by another
+  // process since this one's last write: a writer that took the model over and ended while
+  // this run waited at a write, which then put its id back.
+  if (found != gWordGuard.owner || io::writtenElsewhere(gDbFiles.slot(kIndexFileSlot).unit) ||
+      io::writtenElsewhere(gDbFiles.slot(kDataFileSlot).unit)) {
     const WordGuard guard = std::exchange(gWordGuard, WordGuard{});
     if (guard.taken != nullptr) guard.taken(found);
     return false;
@@ -288,8 +292,14 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   pageTransfer(cls, page, buffer, RecordIo::Write);
 }
 
-void guardLockWord(int32_t owner, void (*taken)(int32_t found)) {
+void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {
   gWordGuard = owner != 0 ? WordGuard{owner, taken} : WordGuard{};
+  // Whatever another process writes from here on, before this one's first write too, is
+  // seen.
+  if (owner != 0 && watch) {
+    io::watchWritesElsewhere(gDbFiles.slot(kIndexFileSlot).unit);
+    io::watchWritesElsewhere(gDbFiles.slot(kDataFileSlot).unit);
+  }
 }
 
 int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {

@@ -168,11 +168,15 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 
 // The guard of a run's word 18: while OWNER (a process id, not 0) is set, every write of a
 // page of the index file first reads word 18 of index page 1 from the file. Where it still
-// names OWNER the write goes on, a write of page 1 carrying that word; where it names
-// another, the guard is lifted and TAKEN is called with the word found, before anything
-// is written (the hold's stop: it does not come back). OWNER 0 lifts the guard. Set by the
+// names OWNER, and neither file of the database, where they are watched, was written by
+// another process since this one's last write of it, the write goes on, a write of page 1 carrying that word;
+// else the guard is lifted and TAKEN is called with the word found, before anything is
+// written (the hold's stop: it does not come back). OWNER 0 lifts the guard. Set by the
 // hold while this process's id stands in the word.
-void guardLockWord(int32_t owner, void (*taken)(int32_t found));
+// With WATCH (the lock is a lock file's, which a writer that could not see this one may
+// have taken over) the writes of others to both files are watched for too
+// (io::watchWritesElsewhere), from the first guard of the run on.
+void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch);
 
 // One attempt at a transfer of page PAGE of index-file class CLS, which answers its status
 // where PAGRD and PAGWR would stop or ask the operator: 0; -1 for a read past the end (the

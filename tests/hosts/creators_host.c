@@ -18,6 +18,7 @@
    The refused process changes no byte of the writer's files. The writer then finishes
    whole: its model reads back with every page, its nodes and elements and its load case,
    the lock word free. Then, with no writer, a create of the finished model answers 38. */
+#include <fcntl.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -219,11 +220,22 @@ static int sameBytes(const Bytes* a, const Bytes* b) {
 }
 
 /* Word 18 of index page 1, set to VALUE. */
+/* Word 18 of the model's index file set to VALUE, the file's times kept as they were: this
+   stands for what the writer's own steps leave in the file (a word not written yet), not for
+   another writer's write, which a writer that holds the lock finds out by the time it
+   leaves. */
 static void setLockWord(int32_t value) {
-  FILE* f = fopen("MIX.M71", "r+b");
+  struct stat st;
+  struct timespec times[2];
+  FILE* f;
+  if (stat("MIX.M71", &st) != 0) return;
+  f = fopen("MIX.M71", "r+b");
   if (f == NULL) return;
   if (fseek(f, 17 * 4, SEEK_SET) == 0) fwrite(&value, sizeof value, 1, f);
   fclose(f);
+  times[0] = st.st_atim;
+  times[1] = st.st_mtim;
+  utimensat(AT_FDCWD, "MIX.M71", times, 0);
 }
 
 /* The error line of 272 under ROUTINE naming process PID, or UNKNOWN when PID is 0. */

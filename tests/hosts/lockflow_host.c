@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,12 +116,22 @@ static int32_t holder(void) {
   fclose(f);
   return words[17];
 }
+/* Word 18 set to PID, the index file's times kept as they were: a word the holder's own
+   steps might leave, not another writer's write, which the holder finds out before its
+   next write. */
 static void setHolder(int32_t pid) {
-  FILE* f = fopen(kIndex, "r+b");
+  struct stat st;
+  struct timespec times[2];
+  FILE* f;
+  if (stat(kIndex, &st) != 0) return;
+  f = fopen(kIndex, "r+b");
   if (f == NULL) return;
   fseek(f, 17 * 4, SEEK_SET);
   fwrite(&pid, sizeof pid, 1, f);
   fclose(f);
+  times[0] = st.st_atim;
+  times[1] = st.st_mtim;
+  utimensat(AT_FDCWD, kIndex, times, 0);
 }
 
 /* A child that appends the node set SETW and then, with the model open and its lock

@@ -29,6 +29,18 @@
      writer is refused with the line that names it as above.
    - Two writers in two PID namespaces (unshare -p -f, where the machine allows it): the
      second is refused while the first holds the lock, admitted after it ends.
+   - A writer in a container that holds the model (its word 1, its id in its own PID
+     namespace), with no mark, as a release before marks or a file system without them
+     leaves it; a writer on the machine by a hard link in another directory, with marks or
+     without: as root refused with 272, as nobody with 275 and the step that clears the
+     word (the machine's own process 1 is root's), also beside a process of nobody's own
+     whose id is 1; never admitted. The container's writer answers 0, its load case whole.
+   - A writer whose mark cannot be read, or removed, once (each such call in turn, with
+     each of four errors) answers 0 with its load case whole, and the next writer is
+     admitted.
+   - A run stopped before each of its page writes in turn while a writer of another
+     machine appends a load case: it never answers 0 unless its load case is listed whole;
+     a table says, for each write, what each writer answered and what stands.
 
    The cases run in a private directory under /tmp, open to all to read, so that a writer
    run as nobody reaches its files wherever the build tree lies (a clone under a directory
@@ -48,6 +60,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/time.h>
 #include <sys/xattr.h>
 #include <sys/types.h>
@@ -124,6 +137,22 @@ static int writerStep(int argc, char** argv) {
   if (strcmp(mode, "away") == 0 && chdir(argv[2]) != 0) return 3;
   kvwAnswer(argv[5], code);
   return 0;
+}
+
+/* sleeper FILE: becomes the user nobody, says so with FILE, and sleeps until the process
+   that started it ends. */
+static int sleeperStep(const char* file) {
+  FILE* f;
+  if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 4;
+  /* Its open files may be read by the other processes of nobody, as those of a process
+     that nobody starts may; and the signal that ends it with its parent, which the change
+     of user cleared, asked for again. */
+  prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+  prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+  f = fopen(file, "w");
+  if (f == NULL) return 5;
+  fclose(f);
+  for (;;) pause();
 }
 
 /* ---- the parent ------------------------------------------------------------------- */
@@ -276,6 +305,32 @@ static int unchanged(const char* dir) {
   snprintf(a, sizeof a, "%s/%s.V71", dir, kModel);
   snprintf(b, sizeof b, "%s/base/%s.V71", kRoot, kModel);
   return same && sameBytes(a, b);
+}
+
+/* Copies of the model's files in DIR beside the directory (DIR.kept.M71, DIR.kept.V71),
+   to tell later whether anything wrote them. */
+static void keepCopy(const char* dir) {
+  const char* ext[] = {"M71", "V71"};
+  char from[1100], to[1100];
+  int k;
+  for (k = 0; k < 2; ++k) {
+    snprintf(from, sizeof from, "%s/%s.%s", dir, kModel, ext[k]);
+    snprintf(to, sizeof to, "%s.kept.%s", dir, ext[k]);
+    copyFile(from, to);
+  }
+}
+
+/* The model in DIR is, byte for byte, as keepCopy found it. */
+static int asKept(const char* dir) {
+  const char* ext[] = {"M71", "V71"};
+  char a[1100], b[1100];
+  int k, same = 1;
+  for (k = 0; k < 2; ++k) {
+    snprintf(a, sizeof a, "%s/%s.%s", dir, kModel, ext[k]);
+    snprintf(b, sizeof b, "%s.kept.%s", dir, ext[k]);
+    same = same && sameBytes(a, b);
+  }
+  return same;
 }
 
 /* Load case CASE stands whole in the model in DIR, and the lock word is free. */
@@ -987,14 +1042,23 @@ static void plantedWord(void) {
 }
 
 /* A lock word naming a process whose open files the writer may not see (the writer runs
-   as nobody, the process is root's): taken over where the mark stands for every writer;
-   where the file system keeps no marks refused, unless it started after the index file's
-   last write, which its writer cannot have, and the step its refusal names lets the next
-   writer in. */
+   as nobody, the process is root's): refused, with marks or without, unless it started
+   after the index file's last write, which its writer cannot have, and the step its
+   refusal names lets the next writer in. */
 static void unseenWriter(void) {
   char dir[1100], out[1100], path[1100];
   struct timeval old[2];
   pid_t idle;
+  const struct {
+    int marks;
+    const char* loadCase;
+    const char* what;
+  } doubt[] = {
+      {1, "UMARK", "with marks, the word of another user's process that started before is "
+                   "refused with 275 and the step that clears it"},
+      {0, "UDOUBT", "without marks, it is refused with 275 and the step that clears it"},
+  };
+  size_t k;
   if (geteuid() != 0) {
     printf("SKIPPED a lock word of another user's process: this process is not root\n");
     return;
@@ -1007,23 +1071,24 @@ static void unseenWriter(void) {
   snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
   chmod(path, 0666);
   if (!nobodyReaches(dir, out)) return;
-  /* Where the mark on the index file stands for every writer of the library, the word is
-     taken over whoever its process is. */
-  plantLockWord(dir, (int32_t)getpid());
-  expect(runWriter(dir, "UOLD", out, "nobody", NULL) == 0 && said(out, "UOLD", "TAKEN OVER", NULL),
-         "with marks, the word of another user's process that started before is taken over");
-  /* Without marks, nothing this user can see tells whether that process wrote it by
-     another name: refused, with the step that lets the next writer in, which does. */
-  gMarks = 0;
-  plantLockWord(dir, (int32_t)getpid());
-  expect(runWriter(dir, "UDOUBT", out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
-             said(out, "UDOUBT", "another user", "open the model once as root"),
-         "without marks, it is refused with 275 and the step that clears it");
+  /* Nothing this user can see tells whether that process wrote the word by another name:
+     the mark this writer holds says only that no writer of this release holds the file,
+     not that one of a release before marks (which makes none) does not. Refused, with the
+     step that lets the next writer in, which does. */
+  for (k = 0; k < sizeof doubt / sizeof doubt[0]; ++k) {
+    gMarks = doubt[k].marks;
+    plantLockWord(dir, (int32_t)getpid());
+    keepCopy(dir);
+    expect(runWriter(dir, doubt[k].loadCase, out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+               said(out, doubt[k].loadCase, "another user", "open the model once as root"),
+           doubt[k].what);
+    expect(asKept(dir) && !marked(dir), "the model's files are as they were, no mark left");
+  }
   expect(runWriter(dir, "UROOT", out, "", NULL) == 0 && said(out, "UROOT", "TAKEN OVER", NULL),
          "the step taken: root on the machine takes the word over");
   expect(runWriter(dir, "UNEXT", out, "nobody", NULL) == 0, "and the next writer is admitted");
-  expect(holdsLoadCase(dir, "UOLD") && holdsLoadCase(dir, "UROOT") && holdsLoadCase(dir, "UNEXT"),
-         "their load cases stand whole");
+  expect(holdsLoadCase(dir, "UROOT") && holdsLoadCase(dir, "UNEXT") && kvrLoadCasesOf(dir) == 3,
+         "their load cases stand whole, nothing else listed");
   /* A process started well after the index file's last write. */
   snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
   gettimeofday(&old[0], NULL);
@@ -1109,9 +1174,10 @@ static void takenOverWhileWriting(const TakenOver* c) {
 
 /* The model in DIR/first (DIR named NAME under the cases' directory), a hard link to its
    files in DIR/second, OUT beside them, and a writer of load case CASE through the first
-   name that holds the model open (hold): answers its process id. */
+   name, started as WRAPPED says, that holds the model open (hold): answers its process
+   id. */
 static pid_t heldBesideHardLink(const char* name, const char* loadCase, char first[1100],
-                                char second[1100], char out[1100]) {
+                                char second[1100], char out[1100], int wrapped) {
   char dir[1100], path[1100], binds[4400];
   const Naming hardlink = {name, "hardlink"};
   pid_t writer;
@@ -1121,7 +1187,7 @@ static pid_t heldBesideHardLink(const char* name, const char* loadCase, char fir
   snprintf(second, 1100, "%s/second", dir);
   snprintf(out, 1100, "%s/out", dir);
   mkdir(out, 0777);
-  writer = startWriter(first, loadCase, out, "hold", NULL, PLAIN);
+  writer = startWriter(first, loadCase, out, "hold", NULL, wrapped);
   snprintf(path, sizeof path, "%s/held", first);
   expect(awaitFile(path, SECONDS), "the writer holds the model");
   return writer;
@@ -1139,7 +1205,7 @@ static void otherMachineMeanwhile(void) {
   int32_t codeRun, codeOther;
   int whole;
   gMarks = 0;
-  run = heldBesideHardLink("othermachine", "RUN", first, second, out);
+  run = heldBesideHardLink("othermachine", "RUN", first, second, out, PLAIN);
   setenv("KVR_OTHER_MACHINE", "1", 1);
   other = startWriter(second, "OTHER", out, "", NULL, NETNS);
   unsetenv("KVR_OTHER_MACHINE");
@@ -1175,10 +1241,14 @@ static void otherMachineMeanwhile(void) {
 
 /* A writer killed in a container leaves its lock file and its mark, whose process cannot
    be asked from the machine: each refusal names one thing to remove by hand, and once it
-   is removed the next writer goes one step further, until it takes the model over. */
+   is removed the next writer goes one step further, until it takes the model over. Its
+   word is 1, its id in the container: a writer run as nobody cannot see what the machine's
+   own process 1 (root's) has open, so it is refused with the step that clears the word,
+   and root on the machine takes it over. */
 static void killedInContainer(void) {
   char dir[1100], out[1100], path[1100], lockFile[1100];
   pid_t writer;
+  int nobody;
   if (!containersHere("a writer killed in a container")) return;
   freshCase("killedns", dir, out);
   writer = startWriter(dir, "KA", out, "hold", NULL, CONTAINER);
@@ -1202,13 +1272,22 @@ static void killedInContainer(void) {
   chmod(path, 0666);
   snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
   chmod(path, 0666);
-  expect(runWriter(dir, "KD", out, geteuid() == 0 && nobodyReaches(dir, out) ? "nobody" : "",
-                   NULL) == 0 &&
-             said(out, "KD", "TAKEN OVER", NULL),
-         "then the next writer takes the model over");
-  expect(holdsLoadCase(dir, "KD") && kvrLoadCasesOf(dir) == 2,
-         "its load case stands whole, the killed writer's is not listed");
-  printf("killed in a container: lock file, then mark, removed by hand; then taken over\n");
+  nobody = geteuid() == 0 && nobodyReaches(dir, out);
+  if (nobody) {
+    keepCopy(dir);
+    expect(runWriter(dir, "KD", out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+               said(out, "KD", "open the model once as root", NULL),
+           "as nobody, the word 1 is refused, 275 with the step that clears it");
+    expect(asKept(dir) && !marked(dir), "the model's files are as they were, no mark left");
+  }
+  expect(runWriter(dir, "KE", out, "", NULL) == 0 && said(out, "KE", "TAKEN OVER", NULL),
+         "then a writer on the machine takes the model over");
+  if (nobody) expect(runWriter(dir, "KF", out, "nobody", NULL) == 0, "and nobody is admitted after it");
+  expect(holdsLoadCase(dir, "KE") && (!nobody || holdsLoadCase(dir, "KF")) &&
+             kvrLoadCasesOf(dir) == (nobody ? 3 : 2),
+         "their load cases stand whole, the killed writer's is not listed");
+  printf("killed in a container: lock file, then mark, removed by hand; then taken over%s\n",
+         nobody ? " by root, nobody refused before" : "");
 }
 
 /* On a file system that keeps no marks, a writer killed on the machine leaves its word,
@@ -1220,7 +1299,7 @@ static void noMarksKilled(void) {
   pid_t writer;
   if (!containersHere("a writer in a container where no marks are kept")) return;
   gMarks = 0;
-  writer = heldBesideHardLink("nomarks", "NA", first, second, out);
+  writer = heldBesideHardLink("nomarks", "NA", first, second, out, PLAIN);
   {
     pid_t live = startWriter(second, "NLIVE", out, "", NULL, CONTAINER);
     snprintf(path, sizeof path, "%s/NLIVE.ans", out);
@@ -1248,6 +1327,365 @@ static void noMarksKilled(void) {
          "their load cases stand whole, the killed writer's is not listed");
   gMarks = 1;
   printf("no marks: a killed writer's word cleared by root on the machine\n");
+}
+
+/* Opens the model's files in DIR/first, DIR/second and OUT beside them to every user, so
+   that a writer run as nobody reaches them. */
+static void openToAll(const char* first, const char* second, const char* out) {
+  char path[1100];
+  chmod(first, 0777);
+  chmod(second, 0777);
+  chmod(out, 0777);
+  snprintf(path, sizeof path, "%s/%s.M71", first, kModel);
+  chmod(path, 0666);
+  snprintf(path, sizeof path, "%s/%s.V71", first, kModel);
+  chmod(path, 0666);
+}
+
+/* Starts a process of nobody's own that sleeps, the first of a PID namespace of its own,
+   so that its own id is 1 (through unshare, which takes it along when it is killed);
+   answers the id of the unshare once the process runs as nobody, 0 when it does not. */
+static pid_t nobodyFirstOfNamespace(const char* out) {
+  char file[1100];
+  pid_t child;
+  snprintf(file, sizeof file, "%s/sleeping", out);
+  unlink(file);
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    char* args[] = {"unshare", "-p", "-f", "--kill-child", gSelf, "sleeper", file, NULL};
+    execvp("unshare", args);
+    _exit(127);
+  }
+  if (child > 0 && awaitFile(file, SECONDS)) return child;
+  if (child > 0) {
+    kill(child, SIGKILL);
+    waitpid(child, NULL, 0);
+  }
+  return 0;
+}
+
+/* Waits until a process started now starts certainly after the last write of the index
+   file in DIR, as the start times of processes (whole seconds from the boot's) tell. */
+static void pastLastWrite(const char* dir) {
+  char path[1100];
+  struct stat st;
+  struct timespec step = {0, 50 * 1000 * 1000};
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  if (stat(path, &st) != 0) return;
+  while (time(NULL) < st.st_mtime + 3) nanosleep(&step, NULL);
+}
+
+/* A writer in a container that holds the model through its first name, its word 1 (its id
+   in its own PID namespace), and no mark made (a release before marks, or a file system
+   without them); a writer on the machine by a hard link in another directory. */
+typedef struct {
+  const char* name;
+  int marksSecond; /* the writer on the machine makes a mark */
+  int sleeper;     /* also beside a process of nobody's own whose id is 1 */
+  const char* what;
+} Live;
+
+/* The word of a live writer in a container is never taken over from the machine: as root,
+   where every process's open files are seen, refused with 272 (the container's writer
+   has the file open); as nobody, who cannot see what the machine's own process 1 (root's)
+   has open, refused with 275 and the step that clears the word, also where a process of
+   nobody's own whose id is 1 started after the writer's last write. The container's
+   writer answers 0, its load case whole, and the next writer is admitted. */
+static void containerWordLive(const Live* c) {
+  char first[1100], second[1100], out[1100], path[1100], besideText[96] = "";
+  pid_t holder;
+  int32_t asNobody = -1, asRoot = -1, beside = -1, code;
+  int nobody;
+  if (!containersHere(c->what)) return;
+  gMarks = 0;
+  holder = heldBesideHardLink(c->name, "HELD", first, second, out, CONTAINER);
+  openToAll(first, second, out);
+  keepCopy(first);
+  nobody = geteuid() == 0 && nobodyReaches(second, out);
+  gMarks = c->marksSecond;
+  if (nobody) {
+    asNobody = runWriter(second, "NOBODY", out, "nobody", NULL);
+    expect(asNobody == KVR_IERR_NO_WRITE_LOCK &&
+               said(out, "NOBODY", "open the model once as root", NULL),
+           "as nobody, refused with 275 and the step that clears the word");
+  }
+  if (geteuid() == 0) {
+    asRoot = runWriter(second, "ROOT", out, "", NULL);
+    expect(asRoot == KVR_IERR_DATABASE_LOCKED && said(out, "ROOT", "DATABASE IS LOCKED", NULL),
+           "as root, refused with 272");
+  }
+  if (c->sleeper && nobody) {
+    pid_t sleeper;
+    pastLastWrite(first);
+    sleeper = nobodyFirstOfNamespace(out);
+    expect(sleeper > 0, "a process of nobody's own is the first of its PID namespace");
+    beside = runWriter(second, "BESIDE", out, "nobody", NULL);
+    expect(beside == KVR_IERR_NO_WRITE_LOCK &&
+               said(out, "BESIDE", "open the model once as root", NULL),
+           "beside a process of nobody's own whose id is 1, started after the last write, "
+           "still refused with 275");
+    if (sleeper > 0) {
+      kill(sleeper, SIGKILL);
+      waitpid(sleeper, NULL, 0);
+    }
+  }
+  expect(asKept(first) && !marked(first), "the refused wrote nothing and left no mark");
+  snprintf(path, sizeof path, "%s/release", first);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/HELD.ans", out);
+  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  if (c->sleeper && nobody) {
+    snprintf(besideText, sizeof besideText,
+             ", as nobody beside a process of its own whose id is 1 %d", (int)beside);
+  }
+  printf("%s: as nobody answered %d, as root %d%s; the container's writer answered %d\n",
+         c->name, asNobody, asRoot, besideText, code);
+  expect(code == 0 && holdsLoadCase(first, "HELD"),
+         "the container's writer answers 0, its load case whole");
+  snprintf(path, sizeof path, "%s/%s.M71.lock", first, kModel);
+  expect(access(path, F_OK) != 0, "no lock file stays beside the model");
+  snprintf(path, sizeof path, "%s/%s.M71.lock", second, kModel);
+  expect(access(path, F_OK) != 0, "nor beside its second name");
+  expect(!marked(first), "nor a mark on the index file");
+  expect(runWriter(second, "NEXT", out, nobody ? "nobody" : "", NULL) == 0,
+         "then the next writer is admitted");
+  expect(holdsLoadCase(first, "HELD") && holdsLoadCase(first, "NEXT") &&
+             kvrLoadCasesOf(first) == 3,
+         "both load cases stand whole, nothing else listed");
+  gMarks = 1;
+}
+
+/* The fgetxattr and fremovexattr calls on a writer's mark that a plain run makes. */
+enum { MARK_GET = 0, MARK_REMOVE = 1 };
+
+/* A writer whose mark cannot be read, or removed, once, with each of four errors, and
+   each such call of its run in turn: its own mark is not another writer's, so it answers
+   0 with its load case whole, and leaves no lock file. Where the read failed it leaves no
+   mark either; where the removal did, a mark left behind must not keep the next writer
+   out: the next writer is admitted. */
+static void markFailsOnce(void) {
+  const char* const errors[] = {"EIO", "EPERM", "ENOTSUP", "ENOMEM"};
+  const char* const calls[] = {"get", "remove"};
+  const int nErrors = (int)(sizeof errors / sizeof errors[0]);
+  char dir[1100], out[1100], path[1100], lockFile[1100], number[32];
+  long counts[2] = {-1, -1}, n;
+  int k, e, runs = 0, good = 0;
+  int32_t code;
+  FILE* f;
+  freshCase("markcount", dir, out);
+  snprintf(path, sizeof path, "%s/marks.count", out);
+  setenv("KVR_XATTR_COUNT", path, 1);
+  code = runWriter(dir, "COUNT", out, "", NULL);
+  unsetenv("KVR_XATTR_COUNT");
+  f = fopen(path, "r");
+  if (f != NULL) {
+    if (fscanf(f, "%ld %ld", &counts[MARK_GET], &counts[MARK_REMOVE]) != 2) counts[0] = -1;
+    fclose(f);
+  }
+  expect(code == 0 && counts[MARK_GET] > 0 && counts[MARK_REMOVE] > 0,
+         "a plain writer reads and removes its mark");
+  for (k = 0; k < 2; ++k) {
+    for (n = 1; n <= counts[k]; ++n) {
+      for (e = 0; e < nErrors; ++e) {
+        int standing, left, lockLeft, ok;
+        int32_t next;
+        freshCase("markfail", dir, out);
+        snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+        snprintf(number, sizeof number, "%ld", n);
+        setenv("KVR_XATTR_FAIL_CALL", calls[k], 1);
+        setenv("KVR_XATTR_FAIL_AT", number, 1);
+        setenv("KVR_XATTR_FAIL_ERRNO", errors[e], 1);
+        code = runWriter(dir, "MARK", out, "", NULL);
+        unsetenv("KVR_XATTR_FAIL_CALL");
+        unsetenv("KVR_XATTR_FAIL_AT");
+        unsetenv("KVR_XATTR_FAIL_ERRNO");
+        standing = code == 0 && holdsLoadCase(dir, "MARK");
+        left = marked(dir);
+        lockLeft = access(lockFile, F_OK) == 0;
+        /* A failed read leaves nothing (the lock word free, no mark, no lock file) that
+           could keep the next writer out; a failed removal may leave the mark. */
+        if (k == MARK_GET) {
+          next = 0;
+          ok = standing && !left && !lockLeft && kvrLoadCasesOf(dir) == 2;
+        } else {
+          next = runWriter(dir, "NEXT", out, "", NULL);
+          ok = standing && !lockLeft && next == 0 && holdsLoadCase(dir, "MARK") &&
+               holdsLoadCase(dir, "NEXT") && kvrLoadCasesOf(dir) == 3 && !marked(dir);
+        }
+        ++runs;
+        good += ok;
+        if (!ok) {
+          printf("  %s of the mark, call %ld failing with %s: answered %d, its load case %s, "
+                 "%s, %s; the next writer answered %d\n",
+                 k == MARK_GET ? "fgetxattr" : "fremovexattr", n, errors[e], code,
+                 standing ? "whole" : "not whole", left ? "a mark left" : "no mark left",
+                 lockLeft ? "a lock file left" : "no lock file left", k == MARK_GET ? 0 : next);
+        }
+      }
+    }
+  }
+  printf("a writer's mark failing once: %ld reads and %ld removals, each with %d errors: "
+         "%d of %d runs answered 0 with their load case whole, the next writer admitted\n",
+         counts[MARK_GET], counts[MARK_REMOVE], nErrors, good, runs);
+  expect(runs > 0 && good == runs,
+         "a writer whose mark fails once answers 0 with its load case whole, the next "
+         "writer admitted");
+}
+
+/* The content words of load case CASE in the model in DIR into WORDS, when it is listed
+   once, in use, with both attributes, and reads back whole. */
+static int loadCaseContent(const char* dir, const char* loadCase, KvrWords* words) {
+  char base[1100];
+  KvrModel m;
+  KvrLoadCase c;
+  int ok;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (!kvrOpenModel(base, &m)) return 0;
+  ok = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1 && kvrAttributeCount(&m, &c) == 2 &&
+       kvrLoadCaseWords(&m, &c, 0, words);
+  kvrCloseModel(&m);
+  return ok;
+}
+
+/* Load case CASE is listed whole in the model in DIR, its content REF word for word. */
+static int listedWhole(const char* dir, const char* loadCase, const KvrWords* ref) {
+  KvrWords w = {0};
+  const int whole = loadCaseContent(dir, loadCase, &w) && kvrSameWords(&w, ref);
+  kvrFreeWords(&w);
+  return whole;
+}
+
+/* A run stopped just before each of its page writes in turn (the shim holds it there),
+   while a writer standing for another machine (it sees no process of this one, and
+   reaches the model by a hard link in another directory, where no record locks nor marks
+   are kept) appends a load case of its own to its end; then the run goes on. Whatever
+   write it was stopped at, the run answers 0 only where its load case is listed whole.
+   One line a write says what each answered and what stands; what the other writer's load
+   case comes to is shown, not held to anything. */
+static void takenOverSweep(void) {
+  const Naming hardlink = {"sweep", "hardlink"};
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
+  char paused[1100], release[1100], number[32], standing[96];
+  char kinds[64][32];
+  KvrWords refRun = {0}, refOther = {0};
+  long count, n;
+  FILE* f;
+  int runWhole = 0, runRefused = 0, otherWhole = 0, modelWhole = 0, stopped = 0;
+  int32_t code;
+  pid_t writer;
+  if (!containersHere("a run taken over before each of its writes")) return;
+  gMarks = 0;
+  snprintf(dir, sizeof dir, "%s/sweep", kRoot);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/second", dir);
+  snprintf(out, sizeof out, "%s/out", dir);
+  /* Each writer alone: the run's page writes counted, each with its file and kind, and
+     what each load case holds. */
+  twoNames(dir, &hardlink, binds);
+  mkdir(out, 0777);
+  snprintf(path, sizeof path, "%s/log", dir);
+  setenv("KVR_FAULT_LOG", path, 1);
+  code = runWriter(first, "A", out, "", NULL);
+  unsetenv("KVR_FAULT_LOG");
+  memset(kinds, 0, sizeof kinds);
+  count = 0;
+  f = fopen(path, "r");
+  if (f != NULL) {
+    char suffix[16], kind[16];
+    long at;
+    while (fscanf(f, "%ld %15s %15s", &at, suffix, kind) == 3) {
+      if (at >= 1 && at <= 64) {
+        snprintf(kinds[at - 1], sizeof kinds[0], "%s %s", suffix,
+                 strcmp(kind, "first") == 0    ? "page 1"
+                 : strcmp(kind, "extend") == 0 ? "new page"
+                                               : "rewrite");
+      }
+      count = at;
+    }
+    fclose(f);
+  }
+  expect(code == 0 && count > 0 && count <= 64 && loadCaseContent(first, "A", &refRun),
+         "the run alone answers 0, its page writes counted");
+  if (count > 64) count = 64;
+  twoNames(dir, &hardlink, binds);
+  mkdir(out, 0777);
+  setenv("KVR_OTHER_MACHINE", "1", 1);
+  writer = startWriter(second, "B", out, "", NULL, NETNS);
+  unsetenv("KVR_OTHER_MACHINE");
+  snprintf(path, sizeof path, "%s/B.ans", out);
+  code = writer > 0 && waitWriter(writer) ? kvwAnswered(path) : -1000;
+  expect(code == 0 && loadCaseContent(first, "B", &refOther), "the other writer alone answers 0");
+  for (n = 1; n <= count; ++n) {
+    int32_t codeRun = -1000, codeOther = -1;
+    int status = 0, ended = 0, isPaused = 0, aWhole, bWhole, listed;
+    struct timespec step = {0, 1000 * 1000};
+    long waited;
+    pid_t run, other;
+    twoNames(dir, &hardlink, binds);
+    mkdir(out, 0777);
+    snprintf(paused, sizeof paused, "%s/paused", dir);
+    snprintf(release, sizeof release, "%s/release", dir);
+    snprintf(number, sizeof number, "%ld", n);
+    setenv("KVR_FAULT_AT", number, 1);
+    setenv("KVR_FAULT_ACTION", "pause", 1);
+    setenv("KVR_FAULT_PAUSED", paused, 1);
+    setenv("KVR_FAULT_RELEASE", release, 1);
+    run = startWriter(first, "A", out, "", NULL, PLAIN);
+    unsetenv("KVR_FAULT_AT");
+    unsetenv("KVR_FAULT_ACTION");
+    unsetenv("KVR_FAULT_PAUSED");
+    unsetenv("KVR_FAULT_RELEASE");
+    for (waited = 0; waited < SECONDS * 1000L; ++waited) {
+      if (access(paused, F_OK) == 0) {
+        isPaused = 1;
+        break;
+      }
+      if (run <= 0 || waitpid(run, &status, WNOHANG) == run) {
+        ended = 1;
+        break;
+      }
+      nanosleep(&step, NULL);
+    }
+    stopped += isPaused;
+    if (isPaused) {
+      setenv("KVR_OTHER_MACHINE", "1", 1);
+      other = startWriter(second, "B", out, "", NULL, NETNS);
+      unsetenv("KVR_OTHER_MACHINE");
+      snprintf(path, sizeof path, "%s/B.ans", out);
+      codeOther = other > 0 && waitWriter(other) ? kvwAnswered(path) : -1000;
+    }
+    fclose(fopen(release, "w"));
+    snprintf(path, sizeof path, "%s/A.ans", out);
+    if (ended ? WIFEXITED(status) && WEXITSTATUS(status) == 0 : waitWriter(run)) {
+      codeRun = kvwAnswered(path);
+    }
+    aWhole = listedWhole(first, "A", &refRun);
+    bWhole = listedWhole(first, "B", &refOther);
+    listed = kvrLoadCasesOf(first);
+    runWhole += codeRun == 0 && aWhole;
+    runRefused += codeRun == KVR_IERR_DATABASE_LOCKED;
+    otherWhole += bWhole;
+    modelWhole += listed >= 0;
+    if (listed >= 0) {
+      snprintf(standing, sizeof standing, "the model whole, %d load case%s listed", listed,
+               listed == 1 ? "" : "s");
+    } else {
+      snprintf(standing, sizeof standing, "the model not whole");
+    }
+    printf("  write %2ld (%s)%s: A answered %d, its load case %s; B answered %d, its load case "
+           "%s; %s\n",
+           n, kinds[n - 1], isPaused ? "" : ", not reached", codeRun,
+           aWhole ? "whole" : "not whole", codeOther, bWhole ? "whole" : "not whole", standing);
+    expect(codeRun != 0 || aWhole, "the run answers 0 only with its load case listed whole");
+  }
+  printf("taken over before each of %ld writes: A answered 0 with its load case whole at %d "
+         "of %ld; 272 at %d; B's load case whole at %d of %ld; the model whole at %d of %ld\n",
+         count, runWhole, count, runRefused, otherWhole, count, modelWhole, count);
+  expect(stopped == count, "the run stopped at every one of its writes");
+  kvrFreeWords(&refRun);
+  kvrFreeWords(&refOther);
+  gMarks = 1;
 }
 
 int main(int argc, char** argv) {
@@ -1287,6 +1725,10 @@ int main(int argc, char** argv) {
       {"wordtaken.nolocks", 0, 0},
       {"marktaken", 0, 1},
   };
+  const Live live[] = {
+      {"live", 0, 1, "a live writer's word in a container"},
+      {"olderrelease", 1, 0, "a live writer's word in a container, of a release before marks"},
+  };
   const Naming naming[] = {
       {"same", "same"},
       {"symlink", "symlink"},
@@ -1296,6 +1738,7 @@ int main(int argc, char** argv) {
       {"binddir", "binddir"},
   };
   if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
+  if (argc == 3 && strcmp(argv[1], "sleeper") == 0) return sleeperStep(argv[2]);
   if (realpath(argv[0], gSelf) == NULL) snprintf(gSelf, sizeof gSelf, "%s", argv[0]);
   if (getenv("KVR_PAGEFAULT_SHIM") == NULL) {
     printf("KVR_PAGEFAULT_SHIM is not set\n");
@@ -1344,6 +1787,9 @@ int main(int argc, char** argv) {
     releasedTogether();
     killedInContainer();
     noMarksKilled();
+    for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
+    markFailsOnce();
+    takenOverSweep();
   }
   if (failed == 0 && getenv("KVR_KEEP_CASES") == NULL) {
     removeDir(kRoot);

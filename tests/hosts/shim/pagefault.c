@@ -7,6 +7,10 @@
      ENOSPC, EIO   the write fails with that error; with KVR_FAULT_ONCE=1 only that write,
                    otherwise that write and every later one (a disk that stays full)
      kill          the process kills itself with SIGKILL before the write
+     pause         the process makes the file KVR_FAULT_PAUSED names (if set) and waits,
+                   60 s at most, until the file KVR_FAULT_RELEASE names is there; then the
+                   write, and every later one, goes through: a host stops a writer just
+                   before that write, does something meanwhile, and lets it go on
    Without KVR_FAULT_AT (or with 0) every write goes through and is only counted. When
    KVR_FAULT_COUNT names a file, the number of page writes counted so far is written to it
    after every counted write, so that a sweep first learns how many points a run has. When
@@ -40,10 +44,20 @@
                         fails with EPERM, as on a file system that makes no hard links
      KVR_MARKS_REFUSE   set: every fgetxattr, fsetxattr and fremovexattr fails with
                         ENOTSUP, as on a file system that keeps no extended attributes
+     KVR_XATTR_FAIL_AT  the fgetxattr (KVR_XATTR_FAIL_CALL=get, the default) or the
+                        fremovexattr (=remove) numbered so (from 1) among those of the
+                        process on a name that starts with "user.kvr7dbio.lock" (a
+                        writer's mark) fails with KVR_XATTR_FAIL_ERRNO (EIO, EPERM,
+                        ENOTSUP or ENOMEM; default EIO), that one only; with
+                        KVR_XATTR_COUNT naming a file, the numbers of such fgetxattr and
+                        fremovexattr calls so far, in that order on one line, are written to
+                        it after every one, so that a sweep first learns how many there are
      KVR_OTHER_MACHINE  set: the process sees no other process of the machine, as a
                         writer of another machine sharing the file system: kill(PID, 0)
-                        of any other process fails with ESRCH, and the descriptors of
-                        every other process (/proc/PID/fd) may not be read (EACCES)
+                        of any other process fails with ESRCH, the descriptors of every
+                        other process (/proc/PID/fd) may not be read (EACCES), the listing
+                        of /proc holds no other process, and an open of a file under
+                        /proc/PID of another process fails with ENOENT
      KVR_MARK_BARRIER   a directory: before its first fsetxattr the process puts a file
                         of its own there and waits (10 s at most) until the directory
                         holds KVR_MARK_BARRIER_COUNT of them (default 2); after it, a
@@ -156,6 +170,21 @@ static void markStruck(void) {
   if (fd >= 0) close(fd);
 }
 
+/* Makes the file KVR_FAULT_PAUSED names, if any, then waits until the file
+   KVR_FAULT_RELEASE names is there (60 s at most). */
+static void pauseHere(void) {
+  const char* paused = getenv("KVR_FAULT_PAUSED");
+  const char* release = getenv("KVR_FAULT_RELEASE");
+  struct timespec step = {0, 2 * 1000 * 1000};
+  long k;
+  if (paused != NULL && *paused != '\0') {
+    int fd = open(paused, O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0) close(fd);
+  }
+  if (release == NULL || *release == '\0') return;
+  for (k = 0; k < 30000L && access(release, F_OK) != 0; ++k) nanosleep(&step, NULL);
+}
+
 /* Answers 0 to let the write at OFFSET through, or the errno it fails with. */
 static int fault(int fd, off_t offset) {
   const char* at = getenv("KVR_FAULT_AT");
@@ -170,6 +199,10 @@ static int fault(int fd, off_t offset) {
   logWrite(fd, offset, suffix, length);
   point = at != NULL ? atol(at) : 0;
   if (point <= 0 || counted < point) return 0;
+  if (action != NULL && strcmp(action, "pause") == 0) {
+    if (counted == point) pauseHere();
+    return 0;
+  }
   if (counted > point && once != NULL && strcmp(once, "1") == 0) return 0;
   if (action != NULL && strcmp(action, "kill") == 0) {
     kill(getpid(), SIGKILL);
@@ -368,9 +401,11 @@ static int lockFileFault(const char* path, int flags) {
   return ENOSPC;
 }
 
+static int hiddenProcessFile(const char* path);
+
 static int openThrough(const char* name, const char* path, int flags, mode_t mode) {
   OpenFn real = (OpenFn)dlsym(RTLD_NEXT, name);
-  int error = lockFileFault(path, flags);
+  int error = hiddenProcessFile(path) ? ENOENT : lockFileFault(path, flags);
   if (error != 0) {
     errno = error;
     return -1;
@@ -380,7 +415,7 @@ static int openThrough(const char* name, const char* path, int flags, mode_t mod
 
 static int openatThrough(const char* name, int dir, const char* path, int flags, mode_t mode) {
   OpenatFn real = (OpenatFn)dlsym(RTLD_NEXT, name);
-  int error = lockFileFault(path, flags);
+  int error = hiddenProcessFile(path) ? ENOENT : lockFileFault(path, flags);
   if (error != 0) {
     errno = error;
     return -1;
@@ -536,13 +571,60 @@ typedef ssize_t (*GetxattrFn)(int, const char*, void*, size_t);
 typedef int (*SetxattrFn)(int, const char*, const void*, size_t, int);
 typedef int (*RemovexattrFn)(int, const char*);
 
+/* The calls on a writer's mark counted so far: fgetxattr, fremovexattr. */
+enum { MARK_GET = 0, MARK_REMOVE = 1 };
+static long markCalls[2] = {0, 0};
+
+static void recordMarkCalls(void) {
+  const char* file = getenv("KVR_XATTR_COUNT");
+  char text[64];
+  int fd, len;
+  if (file == NULL || *file == '\0') return;
+  fd = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  len = snprintf(text, sizeof text, "%ld %ld\n", markCalls[MARK_GET], markCalls[MARK_REMOVE]);
+  if (write(fd, text, (size_t)len) != len) {
+    /* the count is lost: the sweep then sees no calls and says so */
+  }
+  close(fd);
+}
+
+/* Counts a call of KIND on attribute NAME: answers the errno it fails with, 0 to let it
+   through. */
+static int markFault(int kind, const char* name) {
+  const char* at = getenv("KVR_XATTR_FAIL_AT");
+  const char* call = getenv("KVR_XATTR_FAIL_CALL");
+  const char* error = getenv("KVR_XATTR_FAIL_ERRNO");
+  const int failing = call != NULL && strcmp(call, "remove") == 0 ? MARK_REMOVE : MARK_GET;
+  const char prefix[] = "user.kvr7dbio.lock";
+  if (name == NULL || strncmp(name, prefix, sizeof prefix - 1) != 0) return 0;
+  ++markCalls[kind];
+  if (kind != failing || at == NULL || markCalls[kind] != atol(at)) return 0;
+  if (error == NULL || strcmp(error, "EIO") == 0) return EIO;
+  if (strcmp(error, "EPERM") == 0) return EPERM;
+  if (strcmp(error, "ENOTSUP") == 0) return ENOTSUP;
+  if (strcmp(error, "ENOMEM") == 0) return ENOMEM;
+  return EIO;
+}
+
 ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
   GetxattrFn real = (GetxattrFn)dlsym(RTLD_NEXT, "fgetxattr");
+  const int fails = markFault(MARK_GET, name);
+  ssize_t n;
+  int error;
   if (marksRefused()) {
-    errno = ENOTSUP;
-    return -1;
+    n = -1;
+    error = ENOTSUP;
+  } else if (fails != 0) {
+    n = -1;
+    error = fails;
+  } else {
+    n = real(fd, name, value, size);
+    error = errno;
   }
-  return real(fd, name, value, size);
+  recordMarkCalls();
+  errno = error;
+  return n;
 }
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
@@ -562,11 +644,21 @@ int fsetxattr(int fd, const char* name, const void* value, size_t size, int flag
 
 int fremovexattr(int fd, const char* name) {
   RemovexattrFn real = (RemovexattrFn)dlsym(RTLD_NEXT, "fremovexattr");
+  const int fails = markFault(MARK_REMOVE, name);
+  int done, error;
   if (marksRefused()) {
-    errno = ENOTSUP;
-    return -1;
+    done = -1;
+    error = ENOTSUP;
+  } else if (fails != 0) {
+    done = -1;
+    error = fails;
+  } else {
+    done = real(fd, name);
+    error = errno;
   }
-  return real(fd, name);
+  recordMarkCalls();
+  errno = error;
+  return done;
 }
 
 /* ---- another machine: no other process to be seen -------------------------------- */
@@ -578,6 +670,53 @@ static int otherMachine(void) {
 
 typedef int (*KillFn)(pid_t, int);
 typedef DIR* (*OpendirFn)(const char*);
+typedef struct dirent* (*ReaddirFn)(DIR*);
+typedef struct dirent64* (*Readdir64Fn)(DIR*);
+
+/* The id of the process whose directory of /proc NAME starts with ("/proc/PID" or
+   "/proc/PID/..."); 0 for any other name. */
+static long processDirectory(const char* name) {
+  long pid = 0;
+  const char* c;
+  if (name == NULL || strncmp(name, "/proc/", 6) != 0) return 0;
+  for (c = name + 6; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
+  return c > name + 6 && (*c == '\0' || *c == '/') ? pid : 0;
+}
+
+/* True when PATH is a file of another process under /proc that this process may not see. */
+static int hiddenProcessFile(const char* path) {
+  const long pid = otherMachine() ? processDirectory(path) : 0;
+  return pid > 0 && pid != (long)getpid();
+}
+
+/* True when the entry NAME of the listing D is another process's, which this process may
+   not see: D lists /proc, and NAME is a process id other than its own. */
+static int hiddenEntry(DIR* d, const char* name) {
+  struct stat listed, proc;
+  const char* c;
+  long pid = 0;
+  if (!otherMachine() || name[0] < '0' || name[0] > '9') return 0;
+  for (c = name; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
+  if (*c != '\0' || pid == (long)getpid()) return 0;
+  return fstat(dirfd(d), &listed) == 0 && stat("/proc", &proc) == 0 &&
+         listed.st_dev == proc.st_dev && listed.st_ino == proc.st_ino;
+}
+
+struct dirent* readdir(DIR* d) {
+  ReaddirFn real = (ReaddirFn)dlsym(RTLD_NEXT, "readdir");
+  struct dirent* e;
+  while ((e = real(d)) != NULL && hiddenEntry(d, e->d_name)) {
+  }
+  return e;
+}
+
+struct dirent64* readdir64(DIR* d) {
+  Readdir64Fn real = (Readdir64Fn)dlsym(RTLD_NEXT, "readdir64");
+  struct dirent64* e;
+  while ((e = real(d)) != NULL && hiddenEntry(d, e->d_name)) {
+  }
+  return e;
+}
 
 int kill(pid_t pid, int sig) {
   KillFn real = (KillFn)dlsym(RTLD_NEXT, "kill");
