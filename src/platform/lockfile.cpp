@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -435,13 +436,15 @@ int makeExclusive(const std::string& path, const std::string& text) {
   return error;
 }
 
-// Removes PATH when it is still the file that H describes.
-void removeIfSame(const std::string& path, const Holder& h) {
+// Removes PATH when it is still the file that H describes: 0, or the errno of a removal
+// that failed.
+int removeIfSame(const std::string& path, const Holder& h) {
   Holder now;
   if (readHolder(path, now) == Found::Regular && now.device == h.device && now.inode == h.inode &&
-      now.text == h.text) {
-    ::unlink(path.c_str());
+      now.text == h.text && ::unlink(path.c_str()) != 0) {
+    return errno;
   }
+  return 0;
 }
 
 // How many times a read or a removal of a mark that fails is tried.
@@ -498,14 +501,17 @@ Found readAt(const Place& at, Holder& h) {
   return Found::Regular;
 }
 
-// Removes PLACE when it still holds what H read.
-void removeAtIfSame(const Place& at, const Holder& h) {
+// Removes PLACE when it still holds what H read: 0, or the errno of a removal that failed.
+int removeAtIfSame(const Place& at, const Holder& h) {
   if (!at.mark()) return removeIfSame(at.name, h);
   Holder now;
-  if (readAt(at, now) == Found::Regular && now.text == h.text) {
-    ::fremovexattr(at.fd, at.name.c_str());
+  if (readAt(at, now) == Found::Regular && now.text == h.text &&
+      ::fremovexattr(at.fd, at.name.c_str()) != 0) {
+    return errno;
   }
+  return 0;
 }
+
 
 void removeAt(const Place& at) {
   if (at.mark()) {
@@ -522,6 +528,36 @@ std::string shown(const Place& at) {
 std::string removal(const Place& at) {
   return at.mark() ? "remove the mark by hand (setfattr -x " + at.name + " " + at.file + ")"
                    : "remove " + at.name + " by hand";
+}
+
+// The refusal for the line of a holder certainly gone that this user may not remove
+// (ERROR): a lock file in a directory with the sticky bit, another user's, or in one this
+// user may not write; a mark of a file whose attributes this user may not write. Names who
+// can lift it and how.
+std::string cannotLift(const Place& at, const Holder& h, int error) {
+  struct stat st {};
+  st.st_uid = static_cast<uid_t>(-1);
+  std::string owner = "its owner";
+  std::string where;
+  if (at.mark() ? ::fstat(at.fd, &st) == 0 : ::lstat(at.name.c_str(), &st) == 0) {
+    const passwd* user = ::getpwuid(st.st_uid);
+    owner = user != nullptr ? std::string("the user ") + user->pw_name
+                            : "the user of id " + std::to_string(st.st_uid);
+  }
+  if (!at.mark()) {
+    const std::string::size_type slash = at.name.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : at.name.substr(0, slash + 1);
+    struct stat d {};
+    where = ::stat(dir.c_str(), &d) == 0 && (d.st_mode & S_ISVTX) != 0
+                ? " (its directory has the sticky bit: only the file's owner and root may remove it)"
+                : " (" + std::string(std::strerror(error)) + ")";
+  } else {
+    where = " (" + std::string(std::strerror(error)) + ")";
+  }
+  const std::string who = st.st_uid == 0 ? "root" : owner + " or root";
+  return shown(at) + " names process " + std::to_string(h.who.pid) +
+         ", which has ended, but this user may not remove it" + where + ": " + who +
+         " can lift it: " + removal(at) + ", then start the writer again";
 }
 
 }  // namespace
@@ -759,8 +795,12 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
       return kIosOpenError;
     }
     // Only the dead holder's line goes: one put there meanwhile is a live writer's.
-    removeAtIfSame(at, holder);
+    const int removed = removeAtIfSame(at, holder);
     removeAt(breaker);
+    if (removed == EPERM || removed == EACCES) {
+      refusal = cannotLift(at, holder, removed);
+      return kIosOpenError;
+    }
     // A takeover before this one that was killed on its way may have left scratch files.
     if (!at.mark()) clearScratchFiles(at.name, me);
   }

@@ -112,5 +112,43 @@ TEST_F(LockLeftovers, ATakeoverRemovesScratchFilesOfAnEarlierOne) {
   releaseLockFile(lock_);
 }
 
+// A dead holder's lock file in a shared directory (the sticky bit set) that another user
+// left: this user may not remove it. Refused with 275's text naming who can lift it and
+// how, never answered as a live holder; the file stays.
+TEST_F(LockLeftovers, ADeadHoldersLockFileThatMayNotBeRemovedNamesWhoCanLiftIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user is needed: this process is not root";
+  const fs::path shared = fs::current_path() / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(fs::current_path().c_str(), 0755), 0);
+  const std::string lock = (shared / "MODEL.M71.lock").string();
+  test::writeFile(lock, lineOf(deadProcess()));
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::string refusal;
+    int32_t holder = -1;
+    int32_t taken = -1;
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) taken = takeLockFile(lock, refusal, holder);
+    const std::string answer = std::to_string(taken) + " " + std::to_string(holder) + " " + refusal;
+    (void)!::write(pipe[1], answer.data(), answer.size());
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, n);
+  ::close(pipe[0]);
+  ::waitpid(child, nullptr, 0);
+  if (answer.rfind("-1 ", 0) == 0) GTEST_SKIP() << "the user nobody cannot be taken";
+  EXPECT_EQ(answer.rfind(std::to_string(kIosOpenError) + " 0 ", 0), 0u) << answer;
+  EXPECT_NE(answer.find("which has ended, but this user may not remove it"), std::string::npos)
+      << answer;
+  EXPECT_NE(answer.find("sticky bit"), std::string::npos) << answer;
+  EXPECT_NE(answer.find(": root can lift it: remove "), std::string::npos) << answer;
+  EXPECT_TRUE(fs::exists(lock));
+}
+
 }  // namespace
 }  // namespace kvr::io
