@@ -69,6 +69,10 @@ struct DatabaseHold {
   std::string refusal;        // why the last open or create could not have the lock
   int32_t takenOverFrom = 0;  // the writer whose word the last open took over
   int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
+  // Word 18 as the last open's judgement read it, where a lock file won its lock (the word
+  // is judged only then).
+  bool wordJudged = false;
+  int32_t judgedWord = 0;
   // Another writer took the open database's lock over while this process held it: what
   // word 18 named then (0 when the word still named this process). Nothing more is
   // written to it.
@@ -731,8 +735,11 @@ std::string doubtReason(const io::WordVerdict& verdict, int32_t word) {
 // only where its writer certainly no longer writes; REFUSED in doubt.
 WordOutcome judgeLockWord() {
   io::FileLock& lock = writeLock();
+  databaseHold().wordJudged = false;
   if (!lock.byLockFile()) return {};
   const int32_t word = lockWordOnDisk();
+  databaseHold().wordJudged = true;
+  databaseHold().judgedWord = word;
   const io::WordVerdict verdict = io::judgeWord(lock.wordFacts(word));
   switch (verdict.judgement) {
     case io::WordJudgement::Free:
@@ -797,6 +804,11 @@ void askWriteLock() {
   }
   if (h.state == HoldState::Held) h.word = DatabaseHold::Word::Named;
   checkDatabaseHold();
+}
+
+bool wordAsJudged(int32_t word) {
+  const DatabaseHold& h = databaseHold();
+  return !h.wordJudged || h.judgedWord == word;
 }
 
 void lockWordWritten() {

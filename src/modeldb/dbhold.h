@@ -159,6 +159,10 @@ int32_t lockTakenOverFrom();
 // other writer's, nor anything else of the index file.
 void lockWordWritten();
 
+// True unless the open's judgement of word 18 (where a lock file won the lock) read
+// another word than WORD: a writer that could not be seen wrote it since.
+bool wordAsJudged(int32_t word);
+
 // The open that won the file's lock found index page 1 written by another writer since it
 // read it, or its own id in word 18 overwritten by WRITER's right after writing it: a writer
 // that reached the model by another name and could not be seen holds it. HELD -> BUSY,

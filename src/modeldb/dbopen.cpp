@@ -231,11 +231,11 @@ bool takeFreeLock(const ModelName& model) {
   // A hold kept across a pass left this process's id in the word.
   const bool takenBack = state == HoldState::TakenBack;
   if (takenBack && holder == os::processId()) return true;
-  // Page 1 as the file holds it now, against what was read of it: a writer that reached
-  // the model by another name and could not be seen may have written it since (its id, or
-  // the words of a run it finished meanwhile). That writer's is the model then: BUSY, and
-  // nothing is written.
-  if (!takenBack && !headerUnchanged()) {
+  // Page 1 as the file holds it now, against what was read of it, and its word against the
+  // one the lock's judgement read: a writer that reached the model by another name and
+  // could not be seen may have written it since (its id, or the words of a run it finished
+  // meanwhile). That writer's is the model then: BUSY, and nothing is written.
+  if (!takenBack && (!wordAsJudged(holder) || !headerUnchanged())) {
     lockWrittenMeanwhile(lockWordOnDisk());
     gDbLevl.lockHolder = busyHolder(lockWordOnDisk());
     return true;

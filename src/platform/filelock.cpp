@@ -91,6 +91,9 @@ int32_t FileLock::take(int32_t unit) {
     // Room in the list first: a lock file taken is listed without a failure.
     heldLocks().reserve(heldLocks().size() + 1);
     int32_t taken = takeLockFile(undo.lockFile, refusal_, holder_);
+    if (taken == kIosOpenError && refusal_.find(kCannotBeTold) != std::string::npos) {
+      refusal_ += markAlsoStanding(fd, file);
+    }
     if (taken != kIosOk) return taken;
     // A writer that reached the file by another name (a hard link in another directory, a
     // bind mount of the file) holds a lock file of its own: the mark on the file itself

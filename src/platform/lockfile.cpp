@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/fsys.h"
+#include "platform/lockword.h"
 #include "platform/unitio.h"
 
 namespace kvr::io {
@@ -77,6 +78,13 @@ long long processStartTicks(long pid) {
     if (k == 22) return std::atoll(field.c_str());
   }
   return -1;
+}
+
+char processState(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string::size_type close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
 }
 
 long long bootSeconds() {
@@ -253,14 +261,67 @@ enum class Life { Gone, Alive, Unknown };
 // True when no process of this PID namespace has the id PID.
 bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
-// The life of the holder that H names (H.named).
-Life holderLife(const Holder& h, const Identity& me) {
+// The name of the machine's first PID namespace, as /proc/PID/ns/pid reads: its inode is
+// fixed.
+constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
+
+// From the machine's first PID namespace, which sees every process: the process WHO names
+// in its own PID namespace (the namespace, its own id there, its start). Alive where one
+// runs, SEEN_AS then its id here; Gone where the namespace of every process could be read
+// and none is it; Unknown where some could not (another user's processes).
+Life holderOfNamespace(const Identity& who, long& seenAs) {
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return Life::Unknown;
+  bool everyOne = true;
+  Life life = Life::Unknown;
+  while (const dirent* entry = ::readdir(processes)) {
+    long long pid = 0;
+    if (!number(entry->d_name, false, pid) || pid < 1) continue;
+    // Only a process of a namespace below this one (more than one id) can be of WHO's, and
+    // only one whose own id is WHO's.
+    int depth = 0;
+    const long own = processOwnId(static_cast<long>(pid), &depth);
+    if (own < 0) everyOne = false;
+    if (own != who.pid || depth < 2) continue;
+    std::array<char, 64> link{};
+    const std::string path = "/proc/" + std::to_string(pid) + "/ns/pid";
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size() - 1);
+    if (n <= 0) {
+      if (errno != ENOENT && errno != ESRCH) everyOne = false;
+      continue;
+    }
+    if (who.pidns != std::string(link.data(), static_cast<size_t>(n))) continue;
+    // A process that has ended and is not yet reaped holds nothing.
+    if (processState(static_cast<long>(pid)) == 'Z') continue;
+    const long long start = processStartTicks(static_cast<long>(pid));
+    if (who.start >= 0 && start >= 0 && start != who.start) continue;  // the id given again
+    seenAs = static_cast<long>(pid);
+    life = Life::Alive;
+    break;
+  }
+  ::closedir(processes);
+  if (life == Life::Alive) return life;
+  return everyOne ? Life::Gone : Life::Unknown;
+}
+
+// The life of the holder that H names (H.named); where it lives, SEEN_AS its id as this
+// process sees it.
+Life holderLife(const Holder& h, const Identity& me, long* seenAs = nullptr) {
   const Identity& who = h.who;
+  if (seenAs != nullptr) *seenAs = who.pid;
   if (who.host != me.host || !h.full) return Life::Unknown;
   if (!known(who.boot) || !known(me.boot)) return Life::Unknown;
   // Started since: every process of the earlier boot is gone.
   if (who.boot != me.boot) return Life::Gone;
-  if (!known(who.pidns) || who.pidns != me.pidns) return Life::Unknown;
+  if (!known(who.pidns)) return Life::Unknown;
+  // A holder of another PID namespace (a container's) is judged from the machine's first.
+  if (who.pidns != me.pidns) {
+    if (me.pidns != kFirstPidNamespaceName) return Life::Unknown;
+    long seen = who.pid;
+    const Life life = holderOfNamespace(who, seen);
+    if (seenAs != nullptr) *seenAs = seen;
+    return life;
+  }
   if (processGone(who.pid)) return Life::Gone;
   const long long start = processStartTicks(who.pid);
   if (who.start >= 0 && start >= 0 && start != who.start) return Life::Gone;
@@ -291,18 +352,35 @@ std::string namesNobody(const std::string& subject, bool mark, const std::string
 std::string holderUnknown(const std::string& subject, const std::string& removal,
                           const Holder& h, const Identity& me) {
   const Identity& who = h.who;
+  const std::string pid = std::to_string(who.pid);
+  const std::string see = "ls -l /proc/" + pid + "/fd";
   std::string where;
+  std::string step;
   if (who.host != me.host) {
     where = "of the host " + who.host;
+    step = "on " + who.host + ", '" + see + "' shows whether it still runs with the model open; " +
+           "once it does not, " + removal;
   } else if (!h.full) {
     where = "of a release that did not record its boot and PID namespace";
-  } else if (who.pidns != me.pidns) {
-    where = "in another PID namespace (" + who.pidns + ")";
+    step = "on the machine it ran on, '" + see + "' shows whether it still runs with the model " +
+           "open; once it does not, " + removal;
+  } else if (who.pidns == kFirstPidNamespaceName) {
+    where = "of the machine this container runs on (outside any container)";
+    step = "on that machine, '" + see + "' shows whether it still runs with the model open; " +
+           "once it does not, " + removal;
+  } else if (me.pidns == kFirstPidNamespaceName) {
+    where = "of a container of this machine (PID namespace " + who.pidns + "), whose " +
+            "processes this user may not see";
+    step = "start the writer as root on this machine, outside any container, which sees them " +
+           std::string("and takes the lock over once that writer has ended");
   } else {
-    where = "that cannot be asked from here";
+    where = "of another container of this machine (PID namespace " + who.pidns + ")";
+    step = "start the writer as root on the machine itself, outside any container, which sees " +
+           std::string("every container's processes and takes the lock over once that writer ") +
+           "has ended";
   }
-  return subject + " names process " + std::to_string(who.pid) + " " + where +
-         ", which cannot be told to be gone: when no writer of the model runs, " + removal;
+  return subject + " names process " + pid + " " + where + ", which " + kCannotBeTold + ": " +
+         step;
 }
 
 // The refusal for a lock file that cannot be made, after ERROR.
@@ -753,9 +831,10 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
       removeAtIfSame(at, holder);
       continue;
     }
-    const Life life = holderLife(holder, me);
+    long seenAs = 0;
+    const Life life = holderLife(holder, me, &seenAs);
     if (life == Life::Alive) {
-      holderId = static_cast<int32_t>(holder.who.pid);
+      holderId = static_cast<int32_t>(seenAs);
       return kIosLocked;
     }
     if (life == Life::Unknown) {
@@ -778,9 +857,10 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
         return kIosOpenError;
       }
       // The process that takes the dead holder's place over is the writer to be.
-      const Life breakerLife = holderLife(other, me);
+      long breakerSeenAs = 0;
+      const Life breakerLife = holderLife(other, me, &breakerSeenAs);
       if (breakerLife == Life::Alive) {
-        holderId = static_cast<int32_t>(other.who.pid);
+        holderId = static_cast<int32_t>(breakerSeenAs);
         return kIosLocked;
       }
       if (breakerLife == Life::Unknown) {
@@ -829,6 +909,18 @@ int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int3
 }
 
 std::string ownLockLine() { return holderText(self()); }
+
+std::string markAlsoStanding(int fd, const std::string& file) {
+  const Place mark{fd, kWriterMark, file};
+  Holder h;
+  if (fd < 0 || readAt(mark, h) != Found::Regular) return {};
+  // A mark whose holder can be judged is taken over or refuses on its own.
+  if (h.named && holderLife(h, self()) != Life::Unknown) return {};
+  const std::string names =
+      h.named ? ", naming process " + std::to_string(h.who.pid) : std::string();
+  return "; " + shown(mark) + " stands as well" + names +
+         ": what lifts the lock file lifts it (by hand: " + removal(mark) + ")";
+}
 
 bool fileMarkTakenOver(int fd, const std::string& ownLine) {
   Holder holder;

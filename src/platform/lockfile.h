@@ -86,6 +86,10 @@ std::string lockFileOf(int fd, const std::string& path);
 // when it cannot be read.
 long long processStartTicks(long pid);
 
+// The state of process PID (field 3 of /proc/PID/stat: 'R', 'S', 'Z' for one that has
+// ended and is not yet reaped, ...); '?' when it cannot be read.
+char processState(long pid);
+
 // The time of this boot's start, in seconds since the epoch (the "btime" line of
 // /proc/stat); -1 when it cannot be read.
 long long bootSeconds();
@@ -139,6 +143,13 @@ std::string ownLockLine();
 // writer's, made once this one's was removed. A mark that cannot be read (after a few
 // tries) or that is gone is no evidence of another writer: false.
 bool fileMarkTakenOver(int fd, const std::string& ownLine);
+// The words of a refusal whose holder cannot be judged from where the writer runs.
+inline constexpr char kCannotBeTold[] = "cannot be told from here to be gone";
+// Where a mark stands on FD's file (FILE naming it) whose holder cannot be judged from
+// here either, or that names nobody: "; the mark ... stands as well, naming process N:
+// what lifts the lock file lifts it (by hand: ...)", for the refusal of a lock file whose
+// holder cannot be judged, so that its reader knows both at once; else empty.
+std::string markAlsoStanding(int fd, const std::string& file);
 // Removes the mark of FD's file when it holds OWN_LINE, trying a failed removal again.
 void releaseFileMark(int fd, const std::string& ownLine);
 

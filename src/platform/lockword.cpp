@@ -68,9 +68,10 @@ ssize_t readSmall(const char* path, char* buffer, size_t size) {
   return static_cast<ssize_t>(got);
 }
 
-// The id of process PID in its own PID namespace (the last field of the NSpid line of
-// its status): 0 when it has ended meanwhile, -1 when it cannot be read.
-long ownId(long pid) {
+}  // namespace
+
+long processOwnId(long pid, int* depth) {
+  if (depth != nullptr) *depth = 1;
   std::array<char, 64> path{};
   std::array<char, 4096> text{};
   std::snprintf(path.data(), path.size(), "/proc/%ld/status", pid);
@@ -82,15 +83,20 @@ long ownId(long pid) {
   if (line == nullptr) return pid;
   line += std::strlen("\nNSpid:");
   long last = -1;
+  int fields = 0;
   while (*line != '\n' && *line != '\0') {
     char* end = nullptr;
     const long id = std::strtol(line, &end, 10);
     if (end == line) break;
     last = id;
+    ++fields;
     line = end;
   }
+  if (depth != nullptr) *depth = fields;
   return last;
 }
+
+namespace {
 
 // True when descriptor NAME of process PID is open for writing (its flags in
 // /proc/PID/fdinfo); one whose flags cannot be read counts as writing.
@@ -245,7 +251,7 @@ WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
       if (pid <= 0 || pid == facts.self) continue;
       bool named = false;
       if (idsWanted) {
-        const long id = ownId(pid);
+        const long id = processOwnId(pid);
         if (id == 0) continue;  // ended meanwhile
         if (id < 0) idsRead = false;
         named = id == word;

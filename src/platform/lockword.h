@@ -105,6 +105,11 @@ WordVerdict judgeWord(const WordFacts& facts);
 // since (its modification time), so that an open walks the processes once.
 WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept);
 
+// The id of process PID (as this process sees it) in its own PID namespace: the last field
+// of the NSpid line of its status. 0 when it has ended, -1 when it cannot be read. DEPTH,
+// where given, the number of its ids: 1 for a process of this process's own PID namespace.
+long processOwnId(long pid, int* depth = nullptr);
+
 // How many walks of the machine's processes this process has made: for the tests, which
 // hold an open to one.
 int64_t processWalks();

@@ -595,15 +595,30 @@ static void leftBehind(void) {
          "once it is removed, the dead holder's lock is taken over");
   expect(holdsLoadCase(dir, "DEAD3"), "its load case stands whole");
 
+  /* A holder of a PID namespace in which no process of the machine runs: gone, for a
+     writer that sees every process (root on the machine); in doubt for one that does not
+     (in a PID namespace of its own), whose line names the step. */
   plantHolder(lockFile, 1, "pid:[1]");
-  expect(runWriter(dir, "OTHNS", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK,
-         "a holder of another PID namespace is not taken for gone");
+  {
+    char answer[1100];
+    pid_t inner = startWriter(dir, "OTHNS", out, "", NULL, PIDNS);
+    snprintf(answer, sizeof answer, "%s/OTHNS.ans", out);
+    expect(inner > 0 && waitWriter(inner) && kvwAnswered(answer) == KVR_IERR_NO_WRITE_LOCK,
+           "in a PID namespace of its own, a holder of another namespace is not taken for gone");
+  }
   snprintf(name, sizeof name, "%s.M71.lock", kModel);
-  expect(said(out, "OTHNS", name, "another PID namespace"), "the line names the lock file");
-  expect(said(out, "OTHNS", "remove", "by hand"), "and says to remove it by hand");
-  unlink(lockFile);
-  expect(runWriter(dir, "AFTNS", out, "", NULL) == 0, "removed, the next writer is admitted");
-  printf("left behind: dead holders taken over, a foreign namespace's refused\n");
+  expect(said(out, "OTHNS", name, "another container of this machine"),
+         "the line names the lock file and where its holder runs");
+  expect(said(out, "OTHNS", "start the writer as root on the machine itself", NULL),
+         "and the step that judges it");
+  if (geteuid() == 0) {
+    expect(runWriter(dir, "AFTNS", out, "", NULL) == 0 && access(lockFile, F_OK) != 0,
+           "root on the machine, which sees every namespace's processes, takes it over");
+  } else {
+    unlink(lockFile);
+    expect(runWriter(dir, "AFTNS", out, "", NULL) == 0, "removed, the next writer is admitted");
+  }
+  printf("left behind: dead holders taken over, a foreign namespace's judged from the machine\n");
 }
 
 /* What a lock file that names no holder holds. */
@@ -992,6 +1007,130 @@ static void releasedTogether(void) {
   expect(one == TRIALS, "exactly one admitted in every trial, its load case alone listed");
 }
 
+/* Prints the lines of the message file of CASE in OUT, each after INDENT. */
+static void printMessages(const char* out, const char* loadCase, const char* indent) {
+  char path[1100], line[2048];
+  FILE* f;
+  snprintf(path, sizeof path, "%s/%s.msg", out, loadCase);
+  f = fopen(path, "r");
+  if (f == NULL) {
+    printf("%s(no message file)\n", indent);
+    return;
+  }
+  while (fgets(line, sizeof line, f) != NULL) {
+    line[strcspn(line, "\n")] = '\0';
+    printf("%s%s\n", indent, line);
+  }
+  fclose(f);
+}
+
+/* The lock word of the model in DIR into *WORD, and whether the model reads back whole,
+   with what is wrong with it into WHY; 0 when its files cannot be read. */
+static int lockWordOf(const char* dir, int32_t* word, int* whole, char* why, size_t n) {
+  char base[1100];
+  KvrModel m;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  why[0] = '\0';
+  if (!kvrOpenModel(base, &m)) return 0;
+  *word = kvrWord(&m.index, 1, 18);
+  *whole = kvrModelWhole(&m, why, n);
+  kvrCloseModel(&m);
+  return 1;
+}
+
+/* Two writers by two names (the model's own and a hard link in another directory), each
+   in a container of its own, where no record locks nor marks are kept: each the first
+   process of its PID namespace, both write the same id into the lock word, and they share
+   no lock file, no mark and no claim. The shim releases them together as they make their
+   lock files. In each trial, on a fresh copy of the model, a writer that answers 0 has
+   its load case listed whole, the model reads back whole, and a writer on the machine
+   that comes after both appends a load case of its own with 0. KVR_TOGETHER_TRIALS sets
+   the number of trials. */
+static void releasedTogetherNoMarks(void) {
+  const char* const names[2] = {"A", "B"};
+  const char* trialsText = getenv("KVR_TOGETHER_TRIALS");
+  const int trials = trialsText != NULL && atoi(trialsText) > 0 ? atoi(trialsText) : 12;
+  int k, both = 0, one = 0, none = 0, zeroNotWhole = 0, modelWhole = 0, nextZero = 0, met = 0;
+  if (!containersHere("writers in two containers released together where no marks are kept")) {
+    return;
+  }
+  gMarks = 0;
+  for (k = 0; k < trials; ++k) {
+    char name[64], dir[1100], first[1100], second[1100], out[1100], barrier[1100], path[1100];
+    char binds[4400], why[256];
+    const Naming hardlink = {name, "hardlink"};
+    pid_t pids[2];
+    int32_t codes[2], word = 0, next;
+    int whole[2], j, listed, bothMet, modelRead, readWhole = 0, nextWhole, badZero = 0, ok;
+    snprintf(name, sizeof name, "togethernm.%d", k + 1);
+    snprintf(dir, sizeof dir, "%s/%s", kRoot, name);
+    twoNames(dir, &hardlink, binds);
+    snprintf(first, sizeof first, "%s/first", dir);
+    snprintf(second, sizeof second, "%s/second", dir);
+    snprintf(out, sizeof out, "%s/out", dir);
+    snprintf(barrier, sizeof barrier, "%s/barrier", dir);
+    mkdir(out, 0777);
+    mkdir(barrier, 0777);
+    setenv("KVR_LOCKFILE_BARRIER", barrier, 1);
+    /* Each order of start in turn. */
+    for (j = 0; j < 2; ++j) {
+      const int w = (j + k) % 2;
+      pids[w] = startWriter(w == 0 ? first : second, names[w], out, "", NULL, CONTAINER);
+    }
+    unsetenv("KVR_LOCKFILE_BARRIER");
+    for (j = 0; j < 2; ++j) {
+      snprintf(path, sizeof path, "%s/%s.ans", out, names[j]);
+      codes[j] = pids[j] > 0 && waitWriter(pids[j]) ? kvwAnswered(path) : -1000;
+      whole[j] = holdsLoadCase(first, names[j]);
+      badZero += codes[j] == 0 && !whole[j];
+    }
+    bothMet = filesIn(barrier) == 2;
+    met += bothMet;
+    modelRead = lockWordOf(first, &word, &readWhole, why, sizeof why);
+    listed = kvrLoadCasesOf(first);
+    next = runWriter(first, "C", out, "", NULL);
+    nextWhole = holdsLoadCase(first, "C");
+    both += codes[0] == 0 && codes[1] == 0;
+    one += (codes[0] == 0) != (codes[1] == 0);
+    none += codes[0] != 0 && codes[1] != 0;
+    zeroNotWhole += badZero > 0;
+    modelWhole += listed >= 0;
+    nextZero += next == 0;
+    printf("  trial %d: A answered %d, its load case %s; B answered %d, its load case %s; "
+           "%d load cases listed; the next append answered %d, its load case %s%s\n",
+           k + 1, codes[0], whole[0] ? "whole" : "not whole", codes[1],
+           whole[1] ? "whole" : "not whole", listed, next, nextWhole ? "whole" : "not whole",
+           bothMet ? "" : "; the writers did not meet at their lock files");
+    ok = badZero == 0 && listed >= 0 && next == 0 && nextWhole;
+    expect(badZero == 0, "a writer that answered 0 has its load case listed whole");
+    expect(listed >= 0, "the model reads back whole");
+    expect(next == 0 && nextWhole, "a writer after both appends a load case with 0, whole");
+    if (!ok) {
+      if (modelRead) {
+        printf("    word 18 after both ended: %d; the model %s%s\n", (int)word,
+               readWhole ? "whole" : "not whole: ", readWhole ? "" : why);
+      } else {
+        printf("    the model's files could not be read after both ended\n");
+      }
+      for (j = 0; j < 2; ++j) {
+        printf("    %s's message file:\n", names[j]);
+        printMessages(out, names[j], "      ");
+      }
+      printf("    C's message file:\n");
+      printMessages(out, "C", "      ");
+      printf("    the trial's files stay in %s\n", dir);
+    } else if (getenv("KVR_KEEP_CASES") == NULL) {
+      removeDir(dir);
+    }
+  }
+  printf("released together where no marks are kept, the same id in two containers: %d "
+         "trials, both admitted in %d, one in %d, none in %d; a 0 without its load case whole "
+         "in %d; the model whole after %d; the next append answered 0 in %d\n",
+         trials, both, one, none, zeroNotWhole, modelWhole, nextZero);
+  expect(met == trials, "the writers met at their lock files in every trial");
+  gMarks = 1;
+}
+
 /* A writer that changes its working directory before its close removes its lock file. */
 static void changesDirectory(void) {
   char dir[1100], out[1100], path[1100];
@@ -1239,12 +1378,12 @@ static void otherMachineMeanwhile(void) {
   gMarks = 1;
 }
 
-/* A writer killed in a container leaves its lock file and its mark, whose process cannot
-   be asked from the machine: each refusal names one thing to remove by hand, and once it
-   is removed the next writer goes one step further, until it takes the model over. Its
-   word is 1, its id in the container: a writer run as nobody cannot see what the machine's
-   own process 1 (root's) has open, so it is refused with the step that clears the word,
-   and root on the machine takes it over. */
+/* A writer in a container holds its lock file and its mark, which name it by its PID
+   namespace: root on the machine, which sees every namespace's processes, is refused 272
+   while it lives, and once it is killed judges it gone and takes the lock file, the mark
+   and the word over, nothing removed by hand. A writer run as nobody, which may not see
+   the container's processes, is refused with one line that names every guard standing
+   and the step that lifts them. */
 static void killedInContainer(void) {
   char dir[1100], out[1100], path[1100], lockFile[1100];
   pid_t writer;
@@ -1254,18 +1393,15 @@ static void killedInContainer(void) {
   writer = startWriter(dir, "KA", out, "hold", NULL, CONTAINER);
   snprintf(path, sizeof path, "%s/held", dir);
   expect(awaitFile(path, SECONDS), "the writer in the container holds the model");
+  /* While it lives, root on the machine sees it by its namespace: 272, told to remove none
+     of its guards. */
+  expect(runWriter(dir, "KL", out, "", NULL) == KVR_IERR_DATABASE_LOCKED &&
+             !said(out, "KL", "by hand", NULL),
+         "while it lives, a writer on the machine is refused 272, told to remove nothing");
   kill(writer, SIGKILL);
   waitpid(writer, NULL, 0);
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
-  expect(runWriter(dir, "KB", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK &&
-             said(out, "KB", "NOLOCK.M71.lock", "by hand"),
-         "its lock file refuses the next writer, 275 naming it");
-  unlink(lockFile);
-  expect(runWriter(dir, "KC", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK &&
-             said(out, "KC", "user.kvr7dbio.lock", "setfattr -x user.kvr7dbio.lock"),
-         "once it is removed, the mark refuses it, 275 with the command that removes it");
   snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
-  expect(removexattr(path, "user.kvr7dbio.lock") == 0, "the mark is removed by hand");
   /* The next writer another user, where one can reach the files. */
   chmod(out, 0777);
   chmod(dir, 0777);
@@ -1274,20 +1410,25 @@ static void killedInContainer(void) {
   chmod(path, 0666);
   nobody = geteuid() == 0 && nobodyReaches(dir, out);
   if (nobody) {
+    /* Another user may not see the container's processes: refused, one line naming the
+       lock file, the mark that stands as well, and the step. */
     keepCopy(dir);
     expect(runWriter(dir, "KD", out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
-               said(out, "KD", "open the model once as root", NULL),
-           "as nobody, the word 1 is refused, 275 with the step that clears it");
-    expect(asKept(dir) && !marked(dir), "the model's files are as they were, no mark left");
+               said(out, "KD", "NOLOCK.M71.lock names process", "start the writer as root") &&
+               said(out, "KD", "start the writer as root", "user.kvr7dbio.lock") &&
+               said(out, "KD", "stands as well", NULL),
+           "as nobody, refused 275 with every guard that stands and the step, in one line");
+    expect(asKept(dir), "the model's files are as they were");
   }
   expect(runWriter(dir, "KE", out, "", NULL) == 0 && said(out, "KE", "TAKEN OVER", NULL),
-         "then a writer on the machine takes the model over");
+         "then root on the machine judges the container's writer gone and takes the model over");
+  expect(access(lockFile, F_OK) != 0 && !marked(dir), "no lock file or mark left");
   if (nobody) expect(runWriter(dir, "KF", out, "nobody", NULL) == 0, "and nobody is admitted after it");
   expect(holdsLoadCase(dir, "KE") && (!nobody || holdsLoadCase(dir, "KF")) &&
              kvrLoadCasesOf(dir) == (nobody ? 3 : 2),
          "their load cases stand whole, the killed writer's is not listed");
-  printf("killed in a container: lock file, then mark, removed by hand; then taken over%s\n",
-         nobody ? " by root, nobody refused before" : "");
+  printf("killed in a container: judged from the machine by root and taken over%s\n",
+         nobody ? ", nobody refused before with one line" : "");
 }
 
 /* On a file system that keeps no marks, a writer killed on the machine leaves its word,
@@ -1785,6 +1926,7 @@ int main(int argc, char** argv) {
     for (k = 0; k < sizeof takenOver / sizeof takenOver[0]; ++k) takenOverWhileWriting(&takenOver[k]);
     otherMachineMeanwhile();
     releasedTogether();
+    releasedTogetherNoMarks();
     killedInContainer();
     noMarksKilled();
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);

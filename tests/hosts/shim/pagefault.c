@@ -64,6 +64,14 @@
                         second file, and waits until there are twice as many: writers
                         released together each try to make the mark while the one that
                         made it still holds it
+     KVR_LOCKFILE_BARRIER  a directory: before its first open that makes a lock file (an
+                        open with O_CREAT of a name that ends in ".lock" or holds ".lock.",
+                        as KVR_LOCKFILE_FAIL knows them) the process puts a file of its
+                        own there and waits (10 s at most) until the directory holds
+                        KVR_LOCKFILE_BARRIER_COUNT of them (default 2): writers released
+                        together take their lock files at the same moment. The file's name
+                        is made unique by the system, not by the process id, which is 1 for
+                        each writer that is the first of a PID namespace of its own
    and for the forces of those files: with KVR_SYNC_COUNT naming a file, the number of
    forces counted so far is written to it after every one; with KVR_SYNC_SKIP=1 every
    force that is let through answers 0 without forcing anything, for sweeps that end
@@ -401,11 +409,35 @@ static int lockFileFault(const char* path, int flags) {
   return ENOSPC;
 }
 
+static int filesIn(const char* dir);
+
+/* The barrier of KVR_LOCKFILE_BARRIER, met once by the process, before the make of PATH
+   with FLAGS when that makes a lock file: its file put in the directory, then a wait until
+   every process put its own. */
+static void lockFileBarrier(const char* path, int flags) {
+  static int met = 0;
+  const char* dir = getenv("KVR_LOCKFILE_BARRIER");
+  const char* count = getenv("KVR_LOCKFILE_BARRIER_COUNT");
+  const int want = count != NULL && atoi(count) > 0 ? atoi(count) : 2;
+  char name[4096];
+  struct timespec pause = {0, 200 * 1000};
+  long k;
+  int fd;
+  if (met || dir == NULL || dir[0] == '\0' || path == NULL || (flags & O_CREAT) == 0) return;
+  if (!lockFileName(path)) return;
+  met = 1;
+  snprintf(name, sizeof name, "%s/arrived.XXXXXX", dir);
+  fd = mkstemp(name);
+  if (fd >= 0) close(fd);
+  for (k = 0; k < 50000L && filesIn(dir) < want; ++k) nanosleep(&pause, NULL);
+}
+
 static int hiddenProcessFile(const char* path);
 
 static int openThrough(const char* name, const char* path, int flags, mode_t mode) {
   OpenFn real = (OpenFn)dlsym(RTLD_NEXT, name);
   int error = hiddenProcessFile(path) ? ENOENT : lockFileFault(path, flags);
+  if (error == 0) lockFileBarrier(path, flags);
   if (error != 0) {
     errno = error;
     return -1;
@@ -416,6 +448,7 @@ static int openThrough(const char* name, const char* path, int flags, mode_t mod
 static int openatThrough(const char* name, int dir, const char* path, int flags, mode_t mode) {
   OpenatFn real = (OpenatFn)dlsym(RTLD_NEXT, name);
   int error = hiddenProcessFile(path) ? ENOENT : lockFileFault(path, flags);
+  if (error == 0) lockFileBarrier(path, flags);
   if (error != 0) {
     errno = error;
     return -1;
