@@ -184,17 +184,23 @@ bool sameTime(const timespec& a, const timespec& b) {
 
 WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept);
 
+// The facts known before any walk: of this process, the word and the mark.
+WordFacts ownFacts(int32_t word, bool marksKept) {
+  WordFacts facts;
+  facts.lockFile = true;
+  facts.word = word;
+  facts.self = static_cast<int32_t>(::getpid());
+  facts.marksKept = marksKept;
+  facts.firstNamespace = inFirstPidNamespace();
+  return facts;
+}
+
 }  // namespace
 
 WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
   struct stat file {};
   if (fd < 0 || ::fstat(fd, &file) != 0) {
-    WordFacts facts;
-    facts.lockFile = true;
-    facts.word = word;
-    facts.self = static_cast<int32_t>(::getpid());
-    facts.marksKept = marksKept;
-    facts.firstNamespace = inFirstPidNamespace();
+    WordFacts facts = ownFacts(word, marksKept);
     if (!marksKept) facts.otherWriter = kOtherWriterUnseen;
     return facts;
   }
@@ -226,12 +232,7 @@ WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
 namespace {
 
 WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
-  WordFacts facts;
-  facts.lockFile = true;
-  facts.word = word;
-  facts.self = static_cast<int32_t>(::getpid());
-  facts.marksKept = marksKept;
-  facts.firstNamespace = inFirstPidNamespace();
+  WordFacts facts = ownFacts(word, marksKept);
   const bool idsWanted = word > 0;
   const bool writersWanted = !marksKept;
   if (!idsWanted && !writersWanted) return facts;

@@ -937,6 +937,20 @@ static void secondName(const Naming* c, int where) {
    both arrived, and after it until both tried): in every trial exactly one is admitted,
    the other refused, and the list holds the one admitted's load case whole and nothing
    else. */
+/* One trial of writers released together in DIR: the model under DIR/first and a hard
+   link of its files under DIR/second (NAMING, BINDS as twoNames leaves them), an empty
+   DIR/out for their messages and an empty DIR/barrier where they meet. */
+static void trialNames(const char* dir, const Naming* naming, char binds[4400], char first[1100],
+                       char second[1100], char out[1100], char barrier[1100]) {
+  twoNames(dir, naming, binds);
+  snprintf(first, 1100, "%s/first", dir);
+  snprintf(second, 1100, "%s/second", dir);
+  snprintf(out, 1100, "%s/out", dir);
+  snprintf(barrier, 1100, "%s/barrier", dir);
+  mkdir(out, 0777);
+  mkdir(barrier, 0777);
+}
+
 static void releasedTogether(void) {
   enum { TRIALS = 16 };
   char dir[1100], first[1100], second[1100], out[1100], barrier[1100], path[1100], binds[4400];
@@ -947,13 +961,7 @@ static void releasedTogether(void) {
     pid_t a, b;
     int32_t codeA, codeB;
     snprintf(dir, sizeof dir, "%s/together", kRoot);
-    twoNames(dir, &hardlink, binds);
-    snprintf(first, sizeof first, "%s/first", dir);
-    snprintf(second, sizeof second, "%s/second", dir);
-    snprintf(out, sizeof out, "%s/out", dir);
-    snprintf(barrier, sizeof barrier, "%s/barrier", dir);
-    mkdir(out, 0777);
-    mkdir(barrier, 0777);
+    trialNames(dir, &hardlink, binds, first, second, out, barrier);
     setenv("KVR_MARK_BARRIER", barrier, 1);
     /* Each direction in turn: the container's writer by the hard link, or by the model's
        own name. */
@@ -1064,13 +1072,7 @@ static void releasedTogetherNoMarks(void) {
     int whole[2], j, listed, bothMet, modelRead, readWhole = 0, nextWhole, badZero = 0, ok;
     snprintf(name, sizeof name, "togethernm.%d", k + 1);
     snprintf(dir, sizeof dir, "%s/%s", kRoot, name);
-    twoNames(dir, &hardlink, binds);
-    snprintf(first, sizeof first, "%s/first", dir);
-    snprintf(second, sizeof second, "%s/second", dir);
-    snprintf(out, sizeof out, "%s/out", dir);
-    snprintf(barrier, sizeof barrier, "%s/barrier", dir);
-    mkdir(out, 0777);
-    mkdir(barrier, 0777);
+    trialNames(dir, &hardlink, binds, first, second, out, barrier);
     setenv("KVR_LOCKFILE_BARRIER", barrier, 1);
     /* Each order of start in turn. */
     for (j = 0; j < 2; ++j) {
