@@ -20,10 +20,14 @@
 //
 // A holder is judged gone only when it certainly is: its boot id is not this boot's (the
 // machine was started again since), or it shares this process's boot and PID namespace
-// and no process has its id (or another process has it since). Its lock file is then
-// taken over. A holder in another PID namespace or on another machine, or one whose file
-// does not say, cannot be asked whether it lives: the take is refused with a text that
-// names the lock file to remove by hand. A lock file that names no holder (empty, cut
+// and no process has its id (or another process has it since), or, seen from the
+// machine's first PID namespace, it is of a namespace below it (a container's) and no
+// process of that namespace has its id and start. Its lock file is then taken over; a live
+// holder of a container, so found, keeps it (kIosLocked, named by its id here). A holder
+// that cannot be asked whether it lives (on another machine; on the machine, asked from a
+// container; in another container; in a container whose processes this user may not see),
+// or whose file does not say, refuses the take with a text that says where it runs, how to
+// see there whether it still runs and the step that lifts it. A lock file that names no holder (empty, cut
 // short, longer than one short line, or a line that is not "pid host start [boot pidns]"
 // with a positive pid) names nobody who could be asked, and this library never leaves one
 // so: the take is refused with a text that names it and says to remove it by hand when no
