@@ -249,8 +249,9 @@ bool takeFreeLock(const ModelName& model) {
   // Pages written before a pass and not yet forced stay owed.
   const bool owed = index.unsynced;
   gDbLevl.lockHolder = os::processId();
-  gPgCur.word(kLockWord) = gDbLevl.lockHolder;
-  PAGWR(kIndexHeaderClass, kHeaderPage, gPgCur.page());
+  // The word alone: the words beside it stay the last writer's, also those of a writer
+  // that could not be seen and wrote page 1 since it was read here.
+  PAGWRWORD(kIndexHeaderClass, kHeaderPage, kLockWord, gDbLevl.lockHolder);
   FILCLS(kIndexFileType);
   if (!openDatabaseFile(kIndexFileType, model, kModeOld)) {
     dbMessage(kIndexNotOpened, {}, model.codes);
@@ -258,6 +259,12 @@ bool takeFreeLock(const ModelName& model) {
     return false;
   }
   PAGRD(kIndexHeaderClass, kHeaderPage, gPgCur.page());
+  // The next-page word and free-page head as the file holds them now.
+  index.nextPage = static_cast<int32_t>(std::clamp<int64_t>(
+      std::max<int64_t>({index.nextPage, gPgCur.word(kNextPageWord),
+                         io::unitRecords(index.unit) + 1}),
+      0, INT32_MAX));
+  index.freeHead = gPgCur.word(kFreeHeadWord);
   // The lock word needs no forcing to the disk: a crash leaves a lock to take over.
   index.unsynced = owed;
   // Another writer that wrote its id between the look above and this write has it

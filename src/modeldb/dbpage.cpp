@@ -292,6 +292,19 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer) {
   pageTransfer(cls, page, buffer, RecordIo::Write);
 }
 
+void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value) {
+  DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
+  if (page <= 0) pageOutOfRange(page, slot.unit, RecordIo::Write);
+  beforeWrite(cls, page, slot, false);
+  const int64_t first = int64_t{page - 1} * slot.pageSize + word;
+  const std::array<int32_t, 1> words{value};
+  withDialogue([&] { return io::writeDirectWords(slot.unit, first, words); }, page, slot.pageSize,
+               RecordIo::Write, slot.unit);
+  if (PAGCLS(cls) == kIndexFileSlot && gPgCur.word(kPageNumberWord) == page) {
+    gPgCur.word(word) = value;
+  }
+}
+
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {
   gWordGuard = owner != 0 ? WordGuard{owner, taken} : WordGuard{};
   // Whatever another process writes from here on, before this one's first write too, is

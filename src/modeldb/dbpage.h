@@ -166,6 +166,12 @@ int32_t CLSPSZ(int32_t cls);
 void PAGRD(int32_t cls, int32_t page, std::span<int32_t> buffer);
 void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 
+// Writes word WORD (from 1) of page PAGE of the file that holds class CLS, VALUE, and
+// nothing else of the page, with the transfer and the dialogue of PAGWR (a failure ends the
+// call as a failed PAGWR does). For the open's write of its id into word 18: the words
+// beside it are the last writer's, whatever that writer wrote since they were read.
+void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value);
+
 // The guard of a run's word 18: while OWNER (a process id, not 0) is set, every write of a
 // page of the index file first reads word 18 of index page 1 from the file. Where it still
 // names OWNER, and neither file of the database, where they are watched, was written by

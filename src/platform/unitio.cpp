@@ -1083,6 +1083,31 @@ int32_t readDirectWords(int32_t unit, int64_t first, std::span<int32_t> words) {
   return done == total ? kIosOk : kIosEnd;
 }
 
+int32_t writeDirectWords(int32_t unit, int64_t first, std::span<const int32_t> words) {
+  Unit* u = find(unit);
+  if (int32_t rc = checkWritable(u, Form::Unformatted, Access::Direct)) return rc;
+  constexpr std::size_t kMostWords = 16;
+  if (first < 1 || words.size() > kMostWords) return kIosBadRecord;
+  std::array<unsigned char, kMostWords * 4> bytes{};
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    putLE32(&bytes[k * 4], static_cast<uint32_t>(words[k]));
+  }
+  const std::size_t total = words.size() * 4;
+  const off_t offset = static_cast<off_t>(first - 1) * 4;
+  // Any window read ahead is read again.
+  noteDirectWrite();
+  std::size_t done = 0;
+  while (done < total) {
+    const ssize_t w = ::pwrite(u->fd, bytes.data() + done, total - done,
+                               offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? writeErrno(errno) : kIosWriteError;
+    done += static_cast<std::size_t>(w);
+  }
+  noteOwnWrite(*u);
+  return kIosOk;
+}
+
 namespace {
 
 // The descriptor behind a connected unit: its own for direct access, its stream's for a

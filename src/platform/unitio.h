@@ -202,6 +202,13 @@ void allowReadAhead(int32_t unit);
 // zero-filled.
 int32_t readDirectWords(int32_t unit, int64_t first, std::span<int32_t> words);
 
+// Writes WORDS (at most 16) into a direct-access unit's file from word FIRST on (from 1,
+// counted as readDirectWords counts them), nothing else of the records they lie in: a
+// word that another process may write beside the rest of its record (another writer's
+// page of the same file) is written alone. kIosOk, kIosBadRecord for FIRST below 1 or too
+// many words, or the status of a failed write.
+int32_t writeDirectWords(int32_t unit, int64_t first, std::span<const int32_t> words);
+
 // The bytes of the file of UNIT (a regular file on a sequential or direct connection)
 // from byte OFFSET (from 0) on into BYTES, after its pending writes went out; GOT
 // receives how many the file held. kIosOk, also for a read at or past the end (GOT 0).
