@@ -333,8 +333,9 @@ static int asKept(const char* dir) {
   return same;
 }
 
-/* Load case CASE stands whole in the model in DIR, and the lock word is free. */
-static int holdsLoadCase(const char* dir, const char* loadCase) {
+/* Load case CASE is listed once in the model in DIR, in use, with both attributes; and
+   with WORDS its content words read back whole into them, else the lock word is free. */
+static int loadCaseStands(const char* dir, const char* loadCase, KvrWords* words) {
   char base[1100];
   KvrModel m;
   KvrLoadCase c;
@@ -342,9 +343,14 @@ static int holdsLoadCase(const char* dir, const char* loadCase) {
   snprintf(base, sizeof base, "%s/%s", dir, kModel);
   if (!kvrOpenModel(base, &m)) return 0;
   ok = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1 && kvrAttributeCount(&m, &c) == 2 &&
-       kvrWord(&m.index, 1, 18) == 0;
+       (words != NULL ? kvrLoadCaseWords(&m, &c, 0, words) : kvrWord(&m.index, 1, 18) == 0);
   kvrCloseModel(&m);
   return ok;
+}
+
+/* Load case CASE stands whole in the model in DIR, and the lock word is free. */
+static int holdsLoadCase(const char* dir, const char* loadCase) {
+  return loadCaseStands(dir, loadCase, NULL);
 }
 
 /* The load cases in use in the model in DIR, when every page it names reads back as its
@@ -1679,16 +1685,7 @@ static void markFailsOnce(void) {
 /* The content words of load case CASE in the model in DIR into WORDS, when it is listed
    once, in use, with both attributes, and reads back whole. */
 static int loadCaseContent(const char* dir, const char* loadCase, KvrWords* words) {
-  char base[1100];
-  KvrModel m;
-  KvrLoadCase c;
-  int ok;
-  snprintf(base, sizeof base, "%s/%s", dir, kModel);
-  if (!kvrOpenModel(base, &m)) return 0;
-  ok = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1 && kvrAttributeCount(&m, &c) == 2 &&
-       kvrLoadCaseWords(&m, &c, 0, words);
-  kvrCloseModel(&m);
-  return ok;
+  return loadCaseStands(dir, loadCase, words);
 }
 
 /* Load case CASE is listed whole in the model in DIR, its content REF word for word. */
