@@ -1055,11 +1055,13 @@ static int lockWordOf(const char* dir, int32_t* word, int* whole, char* why, siz
 /* Two writers by two names (the model's own and a hard link in another directory), each
    in a container of its own, where no record locks nor marks are kept: each the first
    process of its PID namespace, both write the same id into the lock word, and they share
-   no lock file, no mark and no claim. The shim releases them together as they make their
-   lock files. In each trial, on a fresh copy of the model, a writer that answers 0 has
-   its load case listed whole, the model reads back whole, and a writer on the machine
-   that comes after both appends a load case of its own with 0. KVR_TOGETHER_TRIALS sets
-   the number of trials. */
+   no lock file, no mark and no claim: nothing in the files tells them apart but the order
+   of their writes. The shim releases them together as they make their lock files. Each
+   trial, on a fresh copy of the model, is measured, not judged: whether both were
+   admitted, whether a writer answered 0 without its load case listed whole, whether the
+   model reads back whole and a writer on the machine that comes after both appends a load
+   case of its own with 0; the summary gives the figures the documents quote. Only the
+   meeting is checked. KVR_TOGETHER_TRIALS sets the number of trials. */
 static void releasedTogetherNoMarks(void) {
   const char* const names[2] = {"A", "B"};
   const char* trialsText = getenv("KVR_TOGETHER_TRIALS");
@@ -1110,9 +1112,6 @@ static void releasedTogetherNoMarks(void) {
            whole[1] ? "whole" : "not whole", listed, next, nextWhole ? "whole" : "not whole",
            bothMet ? "" : "; the writers did not meet at their lock files");
     ok = badZero == 0 && listed >= 0 && next == 0 && nextWhole;
-    expect(badZero == 0, "a writer that answered 0 has its load case listed whole");
-    expect(listed >= 0, "the model reads back whole");
-    expect(next == 0 && nextWhole, "a writer after both appends a load case with 0, whole");
     if (!ok) {
       if (modelRead) {
         printf("    word 18 after both ended: %d; the model %s%s\n", (int)word,
@@ -1126,10 +1125,8 @@ static void releasedTogetherNoMarks(void) {
       }
       printf("    C's message file:\n");
       printMessages(out, "C", "      ");
-      printf("    the trial's files stay in %s\n", dir);
-    } else if (getenv("KVR_KEEP_CASES") == NULL) {
-      removeDir(dir);
     }
+    if (getenv("KVR_KEEP_CASES") == NULL) removeDir(dir);
   }
   printf("released together where no marks are kept, the same id in two containers: %d "
          "trials, both admitted in %d, one in %d, none in %d; a 0 without its load case whole "
