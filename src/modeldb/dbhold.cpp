@@ -7,6 +7,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -71,8 +72,7 @@ struct DatabaseHold {
   int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
   // Word 18 as the last open's judgement read it, where a lock file won its lock (the word
   // is judged only then).
-  bool wordJudged = false;
-  int32_t judgedWord = 0;
+  std::optional<int32_t> judgedWord;
   // Another writer took the open database's lock over while this process held it: what
   // word 18 named then (0 when the word still named this process). Nothing more is
   // written to it.
@@ -302,9 +302,7 @@ bool lockLost() {
     return false;
   }
   const int32_t word = page[kLockWord - 1];
-  if (word == os::processId() && writeLock().stillOwn() &&
-      !io::writtenElsewhere(gDbFiles.slot(kIndexFileSlot).unit) &&
-      !io::writtenElsewhere(gDbFiles.slot(kDataFileSlot).unit)) {
+  if (word == os::processId() && writeLock().stillOwn() && !databaseWrittenElsewhere()) {
     return false;
   }
   h.lockLost = true;
@@ -333,9 +331,9 @@ void writeNothingMore() {
   gDbFiles.slot(kIndexFileSlot).headerBehind = false;
 }
 
-// The guard's stop (guardLockWord): another writer's id, FOUND, stands in word 18 of the
-// database this run holds and writes. Nothing more of the run is written, and it stops
-// with 272.
+// The guard's stop (guardLockWord): word 18 of the database this run holds and writes
+// holds FOUND, another writer's id (or none), or the database's files were written by
+// another process. Nothing more of the run is written, and it stops with 272.
 void lockWordTaken(int32_t found) {
   DatabaseHold& h = databaseHold();
   h.lockLost = true;
@@ -735,10 +733,9 @@ std::string doubtReason(const io::WordVerdict& verdict, int32_t word) {
 // only where its writer certainly no longer writes; REFUSED in doubt.
 WordOutcome judgeLockWord() {
   io::FileLock& lock = writeLock();
-  databaseHold().wordJudged = false;
+  databaseHold().judgedWord.reset();
   if (!lock.byLockFile()) return {};
   const int32_t word = lockWordOnDisk();
-  databaseHold().wordJudged = true;
   databaseHold().judgedWord = word;
   const io::WordVerdict verdict = io::judgeWord(lock.wordFacts(word));
   switch (verdict.judgement) {
@@ -807,8 +804,8 @@ void askWriteLock() {
 }
 
 bool wordAsJudged(int32_t word) {
-  const DatabaseHold& h = databaseHold();
-  return !h.wordJudged || h.judgedWord == word;
+  const std::optional<int32_t>& judged = databaseHold().judgedWord;
+  return !judged || *judged == word;
 }
 
 void lockWordWritten() {

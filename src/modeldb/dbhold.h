@@ -53,7 +53,10 @@
 //       from NO DATABASE or an end -> HELD, BUSY or REFUSED; the kept database's own file
 //       -> TAKEN BACK, the kept place -> NO DATABASE.
 //   lockTakenOver (TLBOPN) and databaseCreated (FBCFIG) mark HELD: a writer's word taken
-//       over, the files made by this run.
+//       over, the files made by this run. lockWordWritten (TLBOPN, FBCFIG) sets the guard of
+//       the word on a HELD database once it names this process (lifted at every end).
+//   lockWrittenMeanwhile (TLBOPN): HELD -> BUSY, where a writer that could not be seen
+//       wrote index page 1 between the open's look at it and its write of the word.
 //   passDatabase (beginOpen, that is TLBOPN and FBCFIG, and the probes): HELD or TAKEN
 //       BACK with load cases waiting -> PASSED in the kept place (a database kept before is
 //       let go first), the open place -> NO DATABASE; HELD or TAKEN BACK otherwise, its

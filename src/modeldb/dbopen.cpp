@@ -236,8 +236,9 @@ bool takeFreeLock(const ModelName& model) {
   // could not be seen may have written it since (its id, or the words of a run it finished
   // meanwhile). That writer's is the model then: BUSY, and nothing is written.
   if (!takenBack && (!wordAsJudged(holder) || !headerUnchanged())) {
-    lockWrittenMeanwhile(lockWordOnDisk());
-    gDbLevl.lockHolder = busyHolder(lockWordOnDisk());
+    const int32_t writer = lockWordOnDisk();
+    lockWrittenMeanwhile(writer);
+    gDbLevl.lockHolder = busyHolder(writer);
     return true;
   }
   // This process's own id too: every close clears it, so it was left by a process of

@@ -110,8 +110,7 @@ bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
   // Another writer's id in the word; or the run's own, and a file written by another
   // process since this one's last write: a writer that took the model over and ended while
   // this run waited at a write, which then put its id back.
-  if (found != gWordGuard.owner || io::writtenElsewhere(gDbFiles.slot(kIndexFileSlot).unit) ||
-      io::writtenElsewhere(gDbFiles.slot(kDataFileSlot).unit)) {
+  if (found != gWordGuard.owner || databaseWrittenElsewhere()) {
     const WordGuard guard = std::exchange(gWordGuard, WordGuard{});
     if (guard.taken != nullptr) guard.taken(found);
     return false;
@@ -303,6 +302,11 @@ void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value) {
   if (PAGCLS(cls) == kIndexFileSlot && gPgCur.word(kPageNumberWord) == page) {
     gPgCur.word(word) = value;
   }
+}
+
+bool databaseWrittenElsewhere() {
+  return io::writtenElsewhere(gDbFiles.slot(kIndexFileSlot).unit) ||
+         io::writtenElsewhere(gDbFiles.slot(kDataFileSlot).unit);
 }
 
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {

@@ -184,6 +184,10 @@ void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value);
 // (io::watchWritesElsewhere), from the first guard of the run on.
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch);
 
+// True when either file of the open database, where they are watched (guardLockWord), was
+// written by another process since this one's last write of it (io::writtenElsewhere).
+bool databaseWrittenElsewhere();
+
 // One attempt at a transfer of page PAGE of index-file class CLS, which answers its status
 // where PAGRD and PAGWR would stop or ask the operator: 0; -1 for a read past the end (the
 // words zero-filled); above 0 the system's error (a class of the data file or a page of 0

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dirlist.h"
 #include "platform/fsys.h"
 #include "platform/lockword.h"
 #include "platform/unitio.h"
@@ -66,13 +67,25 @@ std::string thisHost() {
 
 }  // namespace
 
-long long processStartTicks(long pid) {
+namespace {
+
+// The fields of /proc/PID/stat after the command name (from field 3, the state, on); empty
+// when it cannot be read. The name in parentheses may hold blanks: the fields count from
+// its end.
+std::string statAfterName(long pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The command name in parentheses may hold blanks: the fields count from its end.
   const std::string::size_type close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 1));
+  return close == std::string::npos || close + 2 > text.size() ? std::string()
+                                                                : text.substr(close + 2);
+}
+
+}  // namespace
+
+long long processStartTicks(long pid) {
+  const std::string after = statAfterName(pid);
+  if (after.empty()) return -1;
+  std::istringstream fields(after);
   std::string field;
   for (int k = 3; k <= 22 && fields >> field; ++k) {
     if (k == 22) return std::atoll(field.c_str());
@@ -81,10 +94,8 @@ long long processStartTicks(long pid) {
 }
 
 char processState(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string::size_type close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+  const std::string after = statAfterName(pid);
+  return after.empty() ? '?' : after[0];
 }
 
 long long bootSeconds() {
@@ -261,19 +272,23 @@ enum class Life { Gone, Alive, Unknown };
 // True when no process of this PID namespace has the id PID.
 bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
-// The name of the machine's first PID namespace, as /proc/PID/ns/pid reads: its inode is
-// fixed.
+// The machine's first PID namespace: its inode number is fixed, and /proc/PID/ns/pid
+// names it so.
+constexpr unsigned long long kFirstPidNamespace = 0xEFFFFFFCu;
 constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
+static_assert(kFirstPidNamespace == 4026531836u);
 
-// From the machine's first PID namespace, which sees every process: the process WHO names
-// in its own PID namespace (the namespace, its own id there, its start). Alive where one
-// runs, SEEN_AS then its id here; Gone where the namespace of every process could be read
-// and none is it; Unknown where some could not (another user's processes).
-Life holderOfNamespace(const Identity& who, long& seenAs) {
-  DIR* processes = ::opendir("/proc");
-  if (processes == nullptr) return Life::Unknown;
-  bool everyOne = true;
-  Life life = Life::Unknown;
+// The number of this process's PID namespace (the inode of /proc/self/ns/pid); 0 when it
+// cannot be read.
+unsigned long long pidNamespaceNumber() {
+  struct stat st {};
+  return ::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
+}
+
+// The walk of holderOfNamespace over the processes of the listing PROCESSES: Alive with
+// SEEN_AS where the holder runs; EVERY_ONE cleared where a process's ids or namespace could
+// not be read.
+Life findHolder(DIR* processes, const Identity& who, long& seenAs, bool& everyOne) {
   while (const dirent* entry = ::readdir(processes)) {
     long long pid = 0;
     if (!number(entry->d_name, false, pid) || pid < 1) continue;
@@ -296,8 +311,25 @@ Life holderOfNamespace(const Identity& who, long& seenAs) {
     const long long start = processStartTicks(static_cast<long>(pid));
     if (who.start >= 0 && start >= 0 && start != who.start) continue;  // the id given again
     seenAs = static_cast<long>(pid);
-    life = Life::Alive;
-    break;
+    return Life::Alive;
+  }
+  return Life::Unknown;
+}
+
+// From the machine's first PID namespace, which sees every process: the process WHO names
+// in its own PID namespace (the namespace, its own id there, its start). Alive where one
+// runs, SEEN_AS then its id here; Gone where the namespace of every process could be read
+// and none is it; Unknown where some could not (another user's processes).
+Life holderOfNamespace(const Identity& who, long& seenAs) {
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return Life::Unknown;
+  bool everyOne = true;
+  Life life = Life::Unknown;
+  try {
+    life = findHolder(processes, who, seenAs, everyOne);
+  } catch (...) {
+    ::closedir(processes);
+    throw;
   }
   ::closedir(processes);
   if (life == Life::Alive) return life;
@@ -446,13 +478,6 @@ int makeInPlace(const std::string& path, const std::string& text) {
 // so that the library's block of thread storage stays one word (procid.h).
 std::atomic<uint64_t> gScratchCount{0};
 
-// The number of this process's PID namespace (the inode of /proc/self/ns/pid); 0 when it
-// cannot be read.
-unsigned long long pidNamespaceNumber() {
-  struct stat st {};
-  return ::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
-}
-
 // A name beside PATH that no other process makes: PATH, the number of this process's PID
 // namespace, its id and eight characters mixed from the clock, the id and the count of
 // names drawn (no two threads draw the same count; a process of the same id in another PID
@@ -589,7 +614,6 @@ int removeAtIfSame(const Place& at, const Holder& h) {
   }
   return 0;
 }
-
 
 void removeAt(const Place& at) {
   if (at.mark()) {
@@ -740,6 +764,12 @@ bool scratchOf(std::string_view name, std::string_view lock, unsigned long long&
   return pid > 0;
 }
 
+// The namespace and the process of a scratch file, as its name gives them.
+struct Scratch {
+  unsigned long long ns;
+  long pid;
+};
+
 // The scratch files beside the lock file LOCK that a process killed while it put a line in
 // place left: removed where their line names a holder certainly gone, or, without a whole
 // line, where they are older than a live writer keeps one.
@@ -747,23 +777,15 @@ void clearScratchFiles(const std::string& lock, const Identity& me) {
   const std::string::size_type slash = lock.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : lock.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? lock : lock.substr(slash + 1);
-  DIR* listing = ::opendir(dir.c_str());
-  if (listing == nullptr) return;
-  struct Scratch {
-    std::string name;
-    unsigned long long ns;
-    long pid;
-  };
-  std::vector<Scratch> found;
-  while (const dirent* entry = ::readdir(listing)) {
-    Scratch f{entry->d_name, 0, 0};
-    if (scratchOf(f.name, base, f.ns, f.pid)) found.push_back(std::move(f));
-  }
-  ::closedir(listing);
+  bool listed = false;
+  const std::vector<std::string> names =
+      os::listDirectory(slash == std::string::npos ? "*" : dir + "*", listed);
   const auto now = static_cast<long long>(::time(nullptr));
   const unsigned long long ownNamespace = pidNamespaceNumber();
-  for (const Scratch& f : found) {
-    const std::string path = (slash == std::string::npos ? std::string() : dir) + f.name;
+  for (const std::string& name : names) {
+    Scratch f{0, 0};
+    if (!scratchOf(name, base, f.ns, f.pid)) continue;
+    const std::string path = (slash == std::string::npos ? std::string() : dir) + name;
     Holder h;
     if (readHolder(path, h) != Found::Regular) continue;
     bool gone = false;
@@ -941,12 +963,7 @@ void releaseFileMark(int fd, const std::string& ownLine) {
   }
 }
 
-bool inFirstPidNamespace() {
-  // The machine's first PID namespace has a fixed inode number.
-  constexpr ino_t kFirstPidNamespace = 0xEFFFFFFCu;
-  struct stat st {};
-  return ::stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == kFirstPidNamespace;
-}
+bool inFirstPidNamespace() { return pidNamespaceNumber() == kFirstPidNamespace; }
 
 void releaseLockFile(const std::string& lockFile) {
   Holder holder;
