@@ -694,12 +694,15 @@ struct WordOutcome {
 
 // The refusal of a word whose writer cannot be told to be gone, for REASON.
 WordOutcome wordInDoubt(int32_t word, const std::string& reason) {
+  const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
   return {HoldState::Refused, 0,
-          "word 18 of index page 1 of " + io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit) +
+          "word 18 of index page 1 of " + file +
               " names process " + std::to_string(word) + ", " + reason +
-              ": when no writer of the model runs, open the model once as root from the "
-              "machine itself, outside any container, which sees every process's open files "
-              "and takes the word over"};
+              ": on the machine itself, outside any container, 'fuser -v " + file +
+              "' lists the processes that have the model open; once none of them writes it, "
+              "open the model once as root there ('kvr7lock --take " + file +
+              "' opens it and lets it go), which sees every process's open files and takes "
+              "the word over"};
 }
 
 // Why a word is in doubt, for its refusal.

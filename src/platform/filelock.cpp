@@ -166,3 +166,21 @@ void dropFileLockCopies() {
 }
 
 }  // namespace kvr::io
+
+namespace kvr::io {
+
+RecordLock lookAtRecordLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  int rc = 0;
+  do {
+    rc = ::fcntl(fd, F_OFD_GETLK, &lock);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) return locksRefused(errno) ? RecordLock::Refused : RecordLock::Unknown;
+  return lock.l_type == F_UNLCK ? RecordLock::Free : RecordLock::Held;
+}
+
+}  // namespace kvr::io

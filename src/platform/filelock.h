@@ -77,6 +77,13 @@ class FileLock {
   int32_t holder_ = 0;
 };
 
+// What a look at the record lock of the file open on FD finds, taking nothing (the lock
+// command): free, held by another open file description (one of this machine, or of a
+// machine whose file system passes such locks on), or refused by the file system (the lock
+// files and the mark then stand for it).
+enum class RecordLock { Free, Held, Refused, Unknown };
+RecordLock lookAtRecordLock(int fd);
+
 // In the child of a fork: every lock held closes its copy of the descriptor without
 // unlocking (FileLock::dropCopy), since the lock is the parent's and goes with it.
 void dropFileLockCopies();

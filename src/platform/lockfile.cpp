@@ -380,9 +380,14 @@ std::string namesNobody(const std::string& subject, bool mark, const std::string
          h.unread + "): when no writer of the model runs, " + removal;
 }
 
-// The refusal for a lock file whose holder cannot be told to be gone.
+// The command that opens the model of FILE, its index file, as a writer does and lets it
+// go: run where every process can be seen, it takes over what a writer that ended left.
+std::string takeCommand(const std::string& file) { return "kvr7lock --take " + file; }
+
+// The refusal for a lock file whose holder cannot be told to be gone; FILE the file it
+// guards.
 std::string holderUnknown(const std::string& subject, const std::string& removal,
-                          const Holder& h, const Identity& me) {
+                          const Holder& h, const Identity& me, const std::string& file) {
   const Identity& who = h.who;
   const std::string pid = std::to_string(who.pid);
   const std::string see = "ls -l /proc/" + pid + "/fd";
@@ -403,13 +408,14 @@ std::string holderUnknown(const std::string& subject, const std::string& removal
   } else if (me.pidns == kFirstPidNamespaceName) {
     where = "of a container of this machine (PID namespace " + who.pidns + "), whose " +
             "processes this user may not see";
-    step = "start the writer as root on this machine, outside any container, which sees them " +
-           std::string("and takes the lock over once that writer has ended");
+    step = "start the writer, or '" + takeCommand(file) + "', as root on this machine, " +
+           "outside any container, which sees them and takes the lock over once that writer " +
+           "has ended";
   } else {
     where = "of another container of this machine (PID namespace " + who.pidns + ")";
-    step = "start the writer as root on the machine itself, outside any container, which sees " +
-           std::string("every container's processes and takes the lock over once that writer ") +
-           "has ended";
+    step = "start the writer, or '" + takeCommand(file) + "', as root on the machine " +
+           "itself, outside any container, which sees every container's processes and takes " +
+           "the lock over once that writer has ended";
   }
   return subject + " names process " + pid + " " + where + ", which " + kCannotBeTold + ": " +
          step;
@@ -621,6 +627,19 @@ void removeAt(const Place& at) {
   } else {
     ::unlink(at.name.c_str());
   }
+}
+
+// The file whose lock PLACE stands for: the marked file, or the lock file's name without
+// ".lock" (and ".break").
+std::string guarded(const Place& at) {
+  if (at.mark()) return at.file;
+  std::string name = at.name;
+  for (const std::string_view tail : {std::string_view(".break"), std::string_view(".lock")}) {
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+      name.resize(name.size() - tail.size());
+    }
+  }
+  return name;
 }
 
 // How the refusals name PLACE, and the step that removes it by hand.
@@ -860,7 +879,7 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
       return kIosLocked;
     }
     if (life == Life::Unknown) {
-      refusal = holderUnknown(shown(at), removal(at), holder, me);
+      refusal = holderUnknown(shown(at), removal(at), holder, me, guarded(at));
       return kIosOpenError;
     }
     const int broke = makeAt(breaker, text);
@@ -886,7 +905,7 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
         return kIosLocked;
       }
       if (breakerLife == Life::Unknown) {
-        refusal = holderUnknown(shown(breaker), removal(breaker), other, me);
+        refusal = holderUnknown(shown(breaker), removal(breaker), other, me, guarded(at));
         return kIosOpenError;
       }
       removeAtIfSame(breaker, other);
@@ -969,6 +988,88 @@ void releaseLockFile(const std::string& lockFile) {
   Holder holder;
   if (readHolder(lockFile, holder) != Found::Regular) return;
   if (holder.text == holderText(self())) ::unlink(lockFile.c_str());
+}
+
+}  // namespace kvr::io
+
+namespace kvr::io {
+namespace {
+
+// What a look from outside every writer says of PLACE (FOUND, H as read).
+GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& me) {
+  GuardSeen g;
+  g.name = shown(at);
+  if (found == Found::Missing) return g;
+  if (found != Found::Regular) {
+    g.life = GuardLife::Nobody;
+    g.says = notALockFile(at.name, found);
+    return g;
+  }
+  if (!h.named) {
+    g.life = GuardLife::Nobody;
+    g.says = namesNobody(g.name, at.mark(), removal(at), h);
+    return g;
+  }
+  long seenAs = h.who.pid;
+  const Life life = holderLife(h, me, &seenAs);
+  g.pid = seenAs;
+  const std::string pid = std::to_string(seenAs);
+  switch (life) {
+    case Life::Alive:
+      g.life = GuardLife::Alive;
+      g.says = "held by process " + pid + " of this machine, which runs ('ls -l /proc/" + pid +
+               "/fd' shows its open files): the model is being written";
+      break;
+    case Life::Gone:
+      g.life = GuardLife::Gone;
+      g.says = "left by process " + std::to_string(h.who.pid) + " of host " + h.who.host +
+               ", which has ended: the next writer takes it over";
+      break;
+    case Life::Unknown:
+      g.life = GuardLife::Unknown;
+      g.says = holderUnknown(g.name, removal(at), h, me, guarded(at));
+      break;
+  }
+  return g;
+}
+
+}  // namespace
+
+std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std::string& lockFile) {
+  const Identity me = self();
+  std::vector<GuardSeen> seen;
+  const auto look = [&](const Place& at) {
+    Holder h;
+    const Found found = readAt(at, h);
+    // A file system that keeps no marks has none to show.
+    if (found == Found::Unreadable && at.mark() && attributesRefused(errno)) return;
+    if (found != Found::Missing) seen.push_back(seenAt(at, found, h, me));
+  };
+  look(Place{-1, lockFile, {}});
+  look(Place{-1, lockFile + ".break", {}});
+  if (fd >= 0) {
+    look(Place{fd, kWriterMark, file});
+    look(Place{fd, std::string(kWriterMark) + ".break", file});
+  }
+  // The scratch files a writer killed while it put its line in place left.
+  const std::string::size_type slash = lockFile.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : lockFile.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? lockFile : lockFile.substr(slash + 1);
+  bool listed = false;
+  for (const std::string& name : os::listDirectory(dir.empty() ? "*" : dir + "*", listed)) {
+    unsigned long long ns = 0;
+    long pid = 0;
+    if (!scratchOf(name, base, ns, pid)) continue;
+    GuardSeen g;
+    g.name = dir + name;
+    g.life = GuardLife::Leftover;
+    g.pid = pid;
+    g.says = "a scratch file left by process " + std::to_string(pid) +
+             " while it put its line in place: it holds nobody off, and the next writer that "
+             "takes the lock removes it once its maker has ended";
+    seen.push_back(g);
+  }
+  return seen;
 }
 
 }  // namespace kvr::io

@@ -75,6 +75,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace kvr::io {
 
@@ -156,6 +157,28 @@ inline constexpr char kCannotBeTold[] = "cannot be told from here to be gone";
 std::string markAlsoStanding(int fd, const std::string& file);
 // Removes the mark of FD's file when it holds OWN_LINE, trying a failed removal again.
 void releaseFileMark(int fd, const std::string& ownLine);
+
+// One guard of a file's lock as a look from outside every writer finds it (the lock
+// command): how the refusals name it, what it says of the process it names, and that
+// process's id as this process sees it (0 where it names none).
+enum class GuardLife {
+  Missing,   // not there
+  Alive,     // its holder runs: the model is being written
+  Gone,      // its holder has certainly ended: the next writer takes it over
+  Unknown,   // its holder cannot be told from here to be gone: SAYS names the step
+  Nobody,    // it names no holder, or is not a lock file of this library: SAYS names the step
+  Leftover,  // a scratch file of a writer killed while it put its line in place
+};
+struct GuardSeen {
+  std::string name;
+  GuardLife life = GuardLife::Missing;
+  long pid = 0;
+  std::string says;
+};
+// The guards that stand of the lock of FD's file (FILE naming it; FD below 0: no mark
+// looked at): the lock file LOCKFILE and its breaker, the mark and its breaker, and the
+// scratch files beside the lock file.
+std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std::string& lockFile);
 
 // True when this process runs in the machine's first PID namespace, where every process
 // of the machine has an id (a container's own processes included).

@@ -193,6 +193,28 @@ static pid_t inChild(int work, int killed) {
   return child;
 }
 
+/* The lock command (KVR_LOCK_COMMAND) on the model, with TAKE ("--take") or without
+   (NULL), its output in OUTPUT: its exit status, -1 where it did not end by itself or
+   is not given. */
+static int lockCommand(const char* take, const char* output) {
+  const char* command = getenv("KVR_LOCK_COMMAND");
+  int status = 0;
+  pid_t child;
+  if (command == NULL) return -1;
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    int fd = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char* args[] = {(char*)command, (char*)(take != NULL ? take : kIndex), (char*)kIndex, NULL};
+    if (take == NULL) args[2] = NULL;
+    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
+    execv(command, args);
+    _exit(127);
+  }
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 static void removeModel(void) {
   remove("LOCKFLOW.M71");
   remove("LOCKFLOW.V71");
@@ -251,6 +273,10 @@ int main(void) {
     snprintf(refused, sizeof refused, "WRITE ACCESS HELD BY PROCESS   : (%8d ", (int)live);
     expect(linesWith("lockflow_append3.msg", refused) == 1, "the refusal names the holder");
     expect(holder() == (int32_t)live, "the live holder's lock stays");
+    expect(lockCommand(NULL, "lockflow_show1.out") == 1 &&
+               linesWith("lockflow_show1.out", "record lock: held") == 1 &&
+               lockCommand("--take", "lockflow_take1.out") == 1 && holder() == (int32_t)live,
+           "the lock command shows the live holder's record lock and takes nothing");
     setHolder(1);
     status = append("lockflow_append4.msg", "SET4", 1);
     expect(status == 272, "the file's lock refuses, not the word");
@@ -261,6 +287,23 @@ int main(void) {
     expect(WIFEXITED(saved) && WEXITSTATUS(saved) == 0, "the holder ends its session");
     expect(holder() == 0, "and releases the lock");
   }
+
+  /* A killed holder's word, taken over by the lock command: the next writer finds the
+     model free. */
+  child = inChild(2, 1);
+  expect(child > 0 && holder() == (int32_t)child, "a second killed holder leaves its lock");
+  snprintf(stale, sizeof stale, "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER       : (%10d)",
+           (int)child);
+  expect(lockCommand(NULL, "lockflow_show2.out") == 0 &&
+             linesWith("lockflow_show2.out", "record lock: free") == 1 &&
+             linesWith("lockflow_show2.out", "no process of this machine has that id") == 1,
+         "the lock command shows the record lock free and the word's process gone");
+  expect(lockCommand("--take", "lockflow_take2.out") == 0 &&
+             linesWith("lockflow_take2.out", stale) == 1 && holder() == 0,
+         "the lock command takes the word over, with the line that names it");
+  expect(append("lockflow_append5.msg", "SET5", 1) == 0 &&
+             linesWith("lockflow_append5.msg", "TAKEN OVER") == 0,
+         "the next writer finds the model free");
 
   removeModel();
   if (failed == 0) {

@@ -392,6 +392,35 @@ static int said(const char* out, const char* loadCase, const char* first, const 
   return found;
 }
 
+/* The lock command (KVR_LOCK_COMMAND) run on the model in DIR, with TAKE ("--take") or
+   without (NULL), as root on the machine or as MODE "nobody" says, under the writers'
+   environment; its output goes to OUT/NAME.msg, where said() reads it. Answers its exit
+   status, -1 where it did not end by itself. */
+static int lockCommand(const char* dir, const char* take, const char* out, const char* name,
+                       const char* mode) {
+  const char* command = getenv("KVR_LOCK_COMMAND");
+  char path[1100], model[1100];
+  int status = 0;
+  pid_t child;
+  if (command == NULL) return -1;
+  snprintf(path, sizeof path, "%s/%s.msg", out, name);
+  snprintf(model, sizeof model, "%s/%s.M71", dir, kModel);
+  fflush(NULL);
+  child = fork();
+  if (child == 0) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    char* args[] = {(char*)command, (char*)(take != NULL ? take : model), model, NULL};
+    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
+    if (take == NULL) args[2] = NULL;
+    writerEnvironment(NULL);
+    if (strcmp(mode, "nobody") == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    execv(command, args);
+    _exit(127);
+  }
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 /* What tells this process's host, boot and PID namespace apart, as a lock file holds it. */
 static void identity(char* host, size_t hostSize, char* boot, size_t bootSize, char* ns,
                      size_t nsSize) {
@@ -615,7 +644,7 @@ static void leftBehind(void) {
   snprintf(name, sizeof name, "%s.M71.lock", kModel);
   expect(said(out, "OTHNS", name, "another container of this machine"),
          "the line names the lock file and where its holder runs");
-  expect(said(out, "OTHNS", "start the writer as root on the machine itself", NULL),
+  expect(said(out, "OTHNS", "as root on the machine itself", "kvr7lock --take"),
          "and the step that judges it");
   if (geteuid() == 0) {
     expect(runWriter(dir, "AFTNS", out, "", NULL) == 0 && access(lockFile, F_OK) != 0,
@@ -1419,14 +1448,30 @@ static void killedInContainer(void) {
        lock file, the mark that stands as well, and the step. */
     keepCopy(dir);
     expect(runWriter(dir, "KD", out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
-               said(out, "KD", "NOLOCK.M71.lock names process", "start the writer as root") &&
-               said(out, "KD", "start the writer as root", "user.kvr7dbio.lock") &&
+               said(out, "KD", "NOLOCK.M71.lock names process", "kvr7lock --take") &&
+               said(out, "KD", "as root on this machine", "user.kvr7dbio.lock") &&
                said(out, "KD", "stands as well", NULL),
            "as nobody, refused 275 with every guard that stands and the step, in one line");
+    expect(lockCommand(dir, NULL, out, "KDSHOW", "nobody") == 2 &&
+               said(out, "KDSHOW", "NOLOCK.M71.lock names process", "kvr7lock --take") &&
+               said(out, "KDSHOW", "cannot be judged from here", NULL),
+           "the lock command, as nobody, shows the guard it cannot judge and the step");
     expect(asKept(dir), "the model's files are as they were");
   }
-  expect(runWriter(dir, "KE", out, "", NULL) == 0 && said(out, "KE", "TAKEN OVER", NULL),
-         "then root on the machine judges the container's writer gone and takes the model over");
+  if (geteuid() == 0) {
+    /* The step taken: the lock command as root on the machine. */
+    expect(lockCommand(dir, NULL, out, "KCSHOW", "") == 0 &&
+               said(out, "KCSHOW", "has ended: the next writer takes it over", NULL),
+           "the lock command, as root on the machine, finds the container's writer ended");
+    expect(lockCommand(dir, "--take", out, "KCTAKE", "") == 0 &&
+               said(out, "KCTAKE", "it is free", NULL),
+           "and takes its lock over, leaving the model free");
+    expect(access(lockFile, F_OK) != 0 && !marked(dir) && kvrLoadCasesOf(dir) == 1,
+           "no lock file or mark left, no load case added or lost");
+  }
+  expect(runWriter(dir, "KE", out, "", NULL) == 0 &&
+             said(out, "KE", "TAKEN OVER", NULL) == (geteuid() != 0),
+         "then root on the machine is admitted (taking over what the command did not)");
   expect(access(lockFile, F_OK) != 0 && !marked(dir), "no lock file or mark left");
   if (nobody) expect(runWriter(dir, "KF", out, "nobody", NULL) == 0, "and nobody is admitted after it");
   expect(holdsLoadCase(dir, "KE") && (!nobody || holdsLoadCase(dir, "KF")) &&
@@ -1446,6 +1491,15 @@ static void noMarksKilled(void) {
   if (!containersHere("a writer in a container where no marks are kept")) return;
   gMarks = 0;
   writer = heldBesideHardLink("nomarks", "NA", first, second, out, PLAIN);
+  if (geteuid() == 0) {
+    /* The command never takes a live writer's lock: it is refused, naming it. */
+    keepCopy(first);
+    expect(lockCommand(second, NULL, out, "NASHOW", "") == 1 &&
+               lockCommand(second, "--take", out, "NATAKE", "") == 1 &&
+               said(out, "NATAKE", "held by process", NULL),
+           "while it lives, the lock command as root shows it and takes nothing");
+    expect(asKept(first), "the model's files are as they were");
+  }
   {
     pid_t live = startWriter(second, "NLIVE", out, "", NULL, CONTAINER);
     snprintf(path, sizeof path, "%s/NLIVE.ans", out);
@@ -1461,8 +1515,18 @@ static void noMarksKilled(void) {
                said(out, "NB", "container", "open the model once as root"),
            "once it is killed, still refused, 275 with the step that clears its word");
   }
-  expect(runWriter(second, "NC", out, "", NULL) == 0 && said(out, "NC", "TAKEN OVER", NULL),
-         "the step taken: root on the machine takes the word over");
+  if (geteuid() == 0) {
+    expect(lockCommand(second, "--take", out, "NCTAKE", "") == 0 &&
+               said(out, "NCTAKE", "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", NULL) &&
+               kvrLoadCasesOf(first) == 1,
+           "the step taken: the lock command as root on the machine takes the word over, "
+           "adding and losing no load case");
+    expect(runWriter(second, "NC", out, "", NULL) == 0 && !said(out, "NC", "TAKEN OVER", NULL),
+           "then root's writer finds the model free");
+  } else {
+    expect(runWriter(second, "NC", out, "", NULL) == 0 && said(out, "NC", "TAKEN OVER", NULL),
+           "the step taken: root on the machine takes the word over");
+  }
   {
     pid_t after = startWriter(second, "ND", out, "", NULL, CONTAINER);
     snprintf(path, sizeof path, "%s/ND.ans", out);
@@ -1560,6 +1624,9 @@ static void containerWordLive(const Live* c) {
     asRoot = runWriter(second, "ROOT", out, "", NULL);
     expect(asRoot == KVR_IERR_DATABASE_LOCKED && said(out, "ROOT", "DATABASE IS LOCKED", NULL),
            "as root, refused with 272");
+    expect(lockCommand(second, "--take", out, "ROOTCMD", "") == 1 &&
+               said(out, "ROOTCMD", "held by process", NULL),
+           "the lock command as root on the machine takes nothing from the live writer");
   }
   if (c->sleeper && nobody) {
     pid_t sleeper;

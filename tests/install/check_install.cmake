@@ -11,7 +11,8 @@
 #   Fortran compiler, the compiled module in FMODDIR (by default the one directory
 #   LIBDIR/fortran/*/ that holds it), the module's procedures libKvr7dbio_fortran.a and
 #   their pkg-config file kvr7dbio-fortran.pc, the pkg-config file, the CMake package (in
-#   CMAKEDIR), the manual page kvr7dbio(3) in MANDIR/man3 (share/man) and, in DOCDIR, the
+#   CMAKEDIR), the manual page kvr7dbio(3) in MANDIR/man3 (share/man), the lock command
+#   kvr7lock in BINDIR (bin), which runs, and its manual page in MANDIR/man1 and, in DOCDIR, the
 #   README, the news, the licence, every page of SOURCE/docs, the examples' sources (C and
 #   Fortran) and the sample model, each as the source tree has it; and nothing else;
 # - no installed file holds the path of the source tree, of the build tree or of DIR
@@ -71,6 +72,9 @@ set(docdir "${prefix}/${DOCDIR}")
 if(NOT DEFINED MANDIR)
   set(MANDIR share/man)
 endif()
+if(NOT DEFINED BINDIR)
+  set(BINDIR bin)
+endif()
 
 # Runs the command given, ending the check with its output when it fails.
 function(run what)
@@ -114,7 +118,7 @@ if(FC)
   list(APPEND expected ${FMODDIR}/kvr7dbio.mod ${LIBDIR}/libKvr7dbio_fortran.a
        ${LIBDIR}/pkgconfig/kvr7dbio-fortran.pc)
 endif()
-list(APPEND expected ${MANDIR}/man3/kvr7dbio.3)
+list(APPEND expected ${MANDIR}/man3/kvr7dbio.3 ${BINDIR}/kvr7lock ${MANDIR}/man1/kvr7lock.1)
 # The documents: each where the source tree has it, under DOCDIR.
 file(GLOB pages RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
 set(documents README.md NEWS.md LICENSE ${pages} examples/kvr7_demo.c examples/kvr7_read.c
@@ -149,13 +153,18 @@ foreach(file ${documents})
   endif()
 endforeach()
 
-if(EXISTS "${prefix}/${MANDIR}/man3/kvr7dbio.3")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SOURCE}/docs/kvr7dbio.3"
-                          "${prefix}/${MANDIR}/man3/kvr7dbio.3" RESULT_VARIABLE differ)
-  if(differ)
-    message(FATAL_ERROR "${MANDIR}/man3/kvr7dbio.3 is not the source tree's docs/kvr7dbio.3")
+foreach(page man3/kvr7dbio.3 man1/kvr7lock.1)
+  get_filename_component(name ${page} NAME)
+  if(EXISTS "${prefix}/${MANDIR}/${page}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SOURCE}/docs/${name}"
+                            "${prefix}/${MANDIR}/${page}" RESULT_VARIABLE differ)
+    if(differ)
+      message(FATAL_ERROR "${MANDIR}/${page} is not the source tree's docs/${name}")
+    endif()
   endif()
-endif()
+endforeach()
+# The lock command as installed runs, and says how it is used.
+run("kvr7lock --help" "${prefix}/${BINDIR}/kvr7lock" --help)
 
 # ---- What the README's first command builds ---------------------------------------------
 # It builds the target kvr7-demo alone; the install takes the libraries and the Fortran
@@ -164,7 +173,7 @@ if(GENERATOR STREQUAL "Ninja")
   find_program(NINJA ninja)
   run("the inputs of kvr7-demo" ${NINJA} -C "${BUILD}" -t inputs kvr7-demo)
   string(REPLACE "\n" ";" inputs "${output}")
-  set(needed libKvr7dbio.so.${VERSION} libKvr7dbio.a)
+  set(needed libKvr7dbio.so.${VERSION} libKvr7dbio.a kvr7lock)
   if(FC)
     list(APPEND needed libKvr7dbio_fortran.a kvr7dbio.f90.o)  # the module: its object's byproduct
   endif()

@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: MIT
+// kvr7lock: shows the write lock of a model (each guard that stands, the process each one
+// names and whether it still runs, as seen from where the command runs), and with --take
+// opens the model as a writer does and lets it go: a writer's word and guards left by a
+// run that ended are taken over as the next writer's open would take them over (with the
+// same judgement, and putting right what that run left half done), and the model is left
+// free. Run as root on the machine itself, outside any container, it sees every process
+// and its open files, and so judges a word or guard that a writer in a container, or of
+// another user, cannot. Nothing is taken over where any process has the model open to
+// write it; a load case is never added or abandoned.
+//
+//   kvr7lock [--take] MODEL...
+//
+// MODEL is the model's index file (NAME.M71) or the same path without its extension.
+// The exit status: 0 the model is free, or left free (--take), or the next writer takes
+// over what stands; 1 a writer holds it; 2 a guard or word cannot be judged from here
+// (the lines say where and how to look, and the step that clears it); 3 the command or a
+// file could not be used.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exports/hostcall.h"
+#include "kvr7dbio.h"
+#include "modeldb/dbhold.h"
+#include "modeldb/dbopen.h"
+#include "platform/filelock.h"
+#include "platform/lockfile.h"
+#include "platform/lockword.h"
+
+namespace {
+
+constexpr int kFree = 0;
+constexpr int kBusy = 1;
+constexpr int kInDoubt = 2;
+constexpr int kUnusable = 3;
+
+// The process id in word 18 of index page 1.
+constexpr off_t kWordOffset = 17 * sizeof(int32_t);
+constexpr std::size_t kModelNameCodes = 20;
+
+struct Model {
+  std::string index;  // the index file's path, as given or with ".M71"
+  std::string dir;    // its directory ("." for none)
+  std::string name;   // the model's name: the index file's without ".M71"
+};
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+Model modelOf(std::string path) {
+  Model m;
+  if (endsWith(path, ".M71")) path.resize(path.size() - 4);
+  const std::string::size_type slash = path.rfind('/');
+  m.dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  m.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  m.index = path + ".M71";
+  return m;
+}
+
+// Of two findings, the one that says more: a writer seen at work over anything else, then
+// what cannot be judged, then a free model.
+int worse(int a, int b) {
+  if (a == kBusy || b == kBusy) return kBusy;
+  return a > b ? a : b;
+}
+
+// The word's facts in words, and what they make of it.
+int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::string& program) {
+  if (word == 0) {
+    std::printf("  word 18: 0, no writer's\n");
+    return kFree;
+  }
+  if (word < 0) {
+    std::printf("  word 18: %d, which names no process: the next writer takes it over\n",
+                static_cast<int>(word));
+    return kFree;
+  }
+  const kvr::io::WordFacts facts = kvr::io::gatherWordFacts(fd, word, false);
+  std::printf("  word 18: process %d, the id its writer had in its own PID namespace\n",
+              static_cast<int>(word));
+  int status = kFree;
+  for (const kvr::io::WordProcess& p : facts.named) {
+    const char* open = p.file == kvr::io::OpenFiles::Open      ? "has the model open"
+                       : p.file == kvr::io::OpenFiles::NotOpen ? "does not have the model open"
+                                                               : "its open files cannot be seen from here";
+    std::printf("    process %d of this machine has that id%s: %s%s\n", static_cast<int>(p.pid),
+                p.pid == word ? "" : " in its own PID namespace", open,
+                p.startedAfter ? ", and started after the model's last write" : "");
+  }
+  if (facts.named.empty() && facts.everyProcessSeen) {
+    std::printf("    no process of this machine has that id\n");
+  }
+  if (facts.otherWriter > 0) {
+    std::printf("    process %d has the model open to write it\n", static_cast<int>(facts.otherWriter));
+  }
+  kvr::io::WordFacts asWriter = facts;
+  asWriter.lockFile = !recordLocks;
+  asWriter.marksKept = false;
+  const kvr::io::WordVerdict verdict = kvr::io::judgeWord(asWriter);
+  switch (verdict.judgement) {
+    case kvr::io::WordJudgement::Free:
+    case kvr::io::WordJudgement::TakeOver:
+      std::printf("    its writer no longer writes: the next writer takes it over ('%s --take' "
+                  "does so now)\n",
+                  program.c_str());
+      break;
+    case kvr::io::WordJudgement::Busy:
+      std::printf("    process %d writes the model: wait for it to end\n",
+                  static_cast<int>(verdict.process));
+      status = kBusy;
+      break;
+    case kvr::io::WordJudgement::InDoubt: {
+      const char* why =
+          verdict.doubt == kvr::io::WordDoubt::Container
+              ? "this command runs in a container, which sees only its own processes"
+          : verdict.doubt == kvr::io::WordDoubt::IdsUnread
+              ? "the ids of some processes of the machine cannot be read from here"
+              : "that process is another user's and ran before the model's last write, and "
+                "its open files cannot be seen from here";
+      std::printf("    cannot be told from here to be gone (%s): on the machine itself, outside "
+                  "any container, 'fuser -v %s' lists the processes that have the model "
+                  "open; once none of them writes it, run '%s --take %s' there as root\n",
+                  why, m.index.c_str(), program.c_str(), m.index.c_str());
+      status = kInDoubt;
+      break;
+    }
+  }
+  return status;
+}
+
+// Shows the lock of MODEL: answers the exit status.
+int show(const Model& m, const std::string& program) {
+  const int fd = ::open(m.index.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: %s cannot be opened: %s\n", program.c_str(), m.index.c_str(),
+                 std::strerror(errno));
+    return kUnusable;
+  }
+  int32_t word = 0;
+  if (::pread(fd, &word, sizeof word, kWordOffset) != static_cast<ssize_t>(sizeof word)) {
+    std::fprintf(stderr, "%s: %s holds no index page 1\n", program.c_str(), m.index.c_str());
+    ::close(fd);
+    return kUnusable;
+  }
+  std::printf("%s\n", m.index.c_str());
+  int status = kFree;
+  const kvr::io::RecordLock record = kvr::io::lookAtRecordLock(fd);
+  const int lookError = errno;
+  switch (record) {
+    case kvr::io::RecordLock::Free:
+      std::printf("  record lock: free\n");
+      break;
+    case kvr::io::RecordLock::Held:
+      std::printf("  record lock: held by a writer that has the model open (on this machine, "
+                  "or on one whose file system passes such locks on): wait for it to end\n");
+      status = kBusy;
+      break;
+    case kvr::io::RecordLock::Refused:
+      std::printf("  record lock: refused by the file system: the lock file and the mark "
+                  "stand for it\n");
+      break;
+    case kvr::io::RecordLock::Unknown:
+      std::printf("  record lock: cannot be looked at: %s\n", std::strerror(lookError));
+      status = kInDoubt;
+      break;
+  }
+  const std::string lockFile = kvr::io::lockFileOf(fd, m.index);
+  for (const kvr::io::GuardSeen& g : kvr::io::lockGuardsSeen(fd, m.index, lockFile)) {
+    // A refusal's text names its guard itself.
+    if (g.says.compare(0, g.name.size(), g.name) == 0) {
+      std::printf("  %s\n", g.says.c_str());
+    } else {
+      std::printf("  %s: %s\n", g.name.c_str(), g.says.c_str());
+    }
+    if (g.life == kvr::io::GuardLife::Alive) status = worse(status, kBusy);
+    if (g.life == kvr::io::GuardLife::Unknown || g.life == kvr::io::GuardLife::Nobody) {
+      status = worse(status, kInDoubt);
+    }
+  }
+  if (status != kBusy) {
+    status = worse(status, showWord(fd, word, record != kvr::io::RecordLock::Refused, m, program));
+  }
+  ::close(fd);
+  static const char* const kSo[] = {
+      "  so: no writer holds the model",
+      "  so: a writer holds the model",
+      "  so: what stands cannot be judged from here: take the step above",
+  };
+  std::printf("%s\n", kSo[status]);
+  return status;
+}
+
+// The model's name as the database's routines take it: its characters' codes,
+// blank-padded.
+std::vector<int32_t> nameCodes(const std::string& name) {
+  std::vector<int32_t> codes(kModelNameCodes, ' ');
+  for (std::size_t k = 0; k < name.size(); ++k) codes[k] = static_cast<unsigned char>(name[k]);
+  return codes;
+}
+
+// The lines of the message file MESSAGES that a takeover wrote.
+void printNotices(const std::string& messages) {
+  std::ifstream in(messages);
+  std::string line;
+  bool from = false;
+  while (std::getline(in, line)) {
+    if (line.find("TAKEN OVER") != std::string::npos) from = true;
+    if (from && line.find_first_not_of(' ') != std::string::npos) {
+      std::printf("  %s\n", line.c_str() + std::min(line.find_first_not_of(' '), line.size()));
+    }
+  }
+}
+
+// Opens MODEL as a writer does and lets it go: answers the exit status.
+int take(const Model& m, const std::string& program) {
+  if (m.name.empty() || m.name.size() > kModelNameCodes) {
+    std::fprintf(stderr, "%s: %s: a model's name holds 1 to 20 characters\n", program.c_str(),
+                 m.index.c_str());
+    return kUnusable;
+  }
+  if (::access(m.index.c_str(), F_OK) != 0) {
+    std::fprintf(stderr, "%s: %s cannot be opened: %s\n", program.c_str(), m.index.c_str(),
+                 std::strerror(errno));
+    return kUnusable;
+  }
+  char scratch[] = "/tmp/kvr7lock.XXXXXX";
+  if (::mkdtemp(scratch) == nullptr) {
+    std::fprintf(stderr, "%s: no scratch directory: %s\n", program.c_str(), std::strerror(errno));
+    return kUnusable;
+  }
+  const std::string messages = std::string(scratch) + "/messages";
+  const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (back < 0 || ::chdir(m.dir.c_str()) != 0) {
+    std::fprintf(stderr, "%s: %s cannot be entered: %s\n", program.c_str(), m.dir.c_str(),
+                 std::strerror(errno));
+    if (back >= 0) ::close(back);
+    ::rmdir(scratch);
+    return kUnusable;
+  }
+  int32_t msg = 40, unit = 41, ierr = -1, iostat = -1;
+  {
+    char fname[KVR_OPNTLDBF_FNAME_LENGTH];
+    std::memset(fname, ' ', sizeof fname);
+    std::memcpy(fname, messages.data(), messages.size());
+    int32_t imode = 2, istat = 1, iform = 2, iacces = 1, irecl = 0;
+    dll_opntldbf(&msg, &imode, fname, &istat, &iform, &iacces, &irecl, &iostat);
+    std::memset(fname, ' ', sizeof fname);
+    imode = 0;
+    istat = 2;
+    iform = 1;
+    int32_t scratchStatus = -1;
+    dll_opntldbf(&unit, &imode, fname, &istat, &iform, &iacces, &irecl, &scratchStatus);
+    iostat = iostat != 0 ? iostat : scratchStatus;
+  }
+  int32_t luopt = KVR_OUTPUT_DATABASE, ludb8 = 18, ludb7 = 17, luneu = 0, itfnum = 1, ikeep = 0;
+  int32_t nform = 5, lumsg2 = 99, ipgsiz = 2040;
+  int32_t units[1] = {unit};
+  if (iostat == 0) {
+    dll_diini2(&luopt, &ludb8, &ludb7, &luneu, units, &itfnum, &ikeep, &nform, &msg, &lumsg2,
+               &ipgsiz, &ierr);
+  }
+  int status = kUnusable;
+  int32_t opened = -1, held = 0, tookOver = 0;
+  std::string refusal;
+  if (iostat == 0 && ierr == 0) {
+    std::vector<int32_t> buffer(1 << 16, 0);
+    const std::vector<int32_t> codes = nameCodes(m.name);
+    int32_t answer = -1;
+    kvr::forwardCall(
+        [&] {
+          kvr::TLBOPN(buffer, codes, static_cast<int32_t>(codes.size()), opened);
+          kvr::DBLOCK(1, held);
+          refusal = kvr::writeLockRefusal();
+          if (held == 1) {
+            tookOver = kvr::lockTakenOverFrom();
+            // The close that lists nothing: no load case was added.
+            kvr::DBCLOS();
+          }
+          answer = 0;
+        },
+        [&](int32_t code) { answer = code; }, kvr::kWritingRoad, "kvr7lock");
+    if (answer != 0) {
+      refusal = "the open stopped with " + std::to_string(answer) + " (the messages below)";
+      held = 0;
+    }
+    int32_t end = -1;
+    dll_distp(&end);
+    if (held == 1 && answer == 0 && end == 0) {
+      status = kFree;
+      if (tookOver != 0) {
+        std::printf("%s: the write lock of process %d, which no longer writes it, taken over, "
+                    "what its run left half done put right, and the model let go: it is free\n",
+                    m.index.c_str(), static_cast<int>(tookOver));
+      } else {
+        std::printf("%s: no writer held it; opened and let go: it is free\n", m.index.c_str());
+      }
+    } else if (!refusal.empty()) {
+      std::printf("%s: %s\n", m.index.c_str(), refusal.c_str());
+      status = kInDoubt;
+    } else if (held < 0 || opened == 0) {
+      std::printf("%s: held by process %d, which writes it: nothing taken over\n",
+                  m.index.c_str(), static_cast<int>(-held));
+      status = kBusy;
+    } else {
+      std::printf("%s: the model cannot be opened as a writer (see %s)\n", m.index.c_str(),
+                  messages.c_str());
+    }
+  } else {
+    std::fprintf(stderr, "%s: the writing road could not be started (%d, %d)\n",
+                 program.c_str(), static_cast<int>(iostat), static_cast<int>(ierr));
+  }
+  int32_t closeStatus = -1;
+  dll_clstldbf(&msg, &closeStatus);
+  if (status == kFree) printNotices(messages);
+  if (::fchdir(back) != 0) status = worse(status, kUnusable);
+  ::close(back);
+  if (status == kFree || status == kBusy || status == kInDoubt) {
+    ::unlink(messages.c_str());
+    ::rmdir(scratch);
+  }
+  return status;
+}
+
+void usage(const std::string& program) {
+  std::fprintf(stderr,
+               "usage: %s [--take] MODEL...\n"
+               "  shows the write lock of each model (NAME.M71, or NAME); with --take, opens it\n"
+               "  as a writer does and lets it go, taking over what a writer that ended left\n",
+               program.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string program = argc > 0 ? argv[0] : "kvr7lock";
+  const std::string::size_type slash = program.rfind('/');
+  if (slash != std::string::npos) program = program.substr(slash + 1);
+  bool takeOver = false;
+  std::vector<Model> models;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--take") {
+      takeOver = true;
+    } else if (arg == "--help" || arg == "-h") {
+      usage(program);
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-') {
+      usage(program);
+      return kUnusable;
+    } else {
+      models.push_back(modelOf(arg));
+    }
+  }
+  if (models.empty()) {
+    usage(program);
+    return kUnusable;
+  }
+  int status = kFree;
+  for (const Model& m : models) status = worse(status, takeOver ? take(m, program) : show(m, program));
+  return status;
+}
