@@ -678,7 +678,8 @@ std::string cannotLift(const Place& at, const Holder& h, int error) {
   const std::string who = st.st_uid == 0 ? "root" : owner + " or root";
   return shown(at) + " names process " + std::to_string(h.who.pid) +
          ", which has ended, but this user may not remove it" + where + ": " + who +
-         " can lift it: " + removal(at) + ", then start the writer again";
+         " can lift it: " + removal(at) + ", or as root run '" + takeCommand(guarded(at)) +
+         "', then start the writer again";
 }
 
 }  // namespace

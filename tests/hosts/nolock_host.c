@@ -1669,6 +1669,50 @@ static void containerWordLive(const Live* c) {
   gMarks = 1;
 }
 
+/* A shared directory with the sticky bit (mode 1777), written by two users: root's writer
+   killed leaves a lock file that nobody may not remove. Nobody is refused 275 naming who
+   can lift it and how, never 272 naming the ended process; the step taken (the lock
+   command as root) admits nobody's writer next, and adds and loses no load case. */
+static void stickyShared(void) {
+  char dir[1100], out[1100], path[1100], lockFile[1100];
+  pid_t writer;
+  if (geteuid() != 0) {
+    printf("SKIPPED a sticky directory of two users: this process is not root\n");
+    return;
+  }
+  freshCase("sticky", dir, out);
+  chmod(out, 0777);
+  chmod(dir, 01777);
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  chmod(path, 0666);
+  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
+  chmod(path, 0666);
+  if (!nobodyReaches(dir, out)) return;
+  writer = startWriter(dir, "SA", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "root's writer holds the model");
+  kill(writer, SIGKILL);
+  waitpid(writer, NULL, 0);
+  unlink(path);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  expect(access(lockFile, F_OK) == 0, "the killed writer left its lock file");
+  keepCopy(dir);
+  expect(runWriter(dir, "SB", out, "nobody", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "SB", "which has ended, but this user may not remove it", "sticky bit") &&
+             said(out, "SB", "root can lift it", "kvr7lock --take") &&
+             !said(out, "SB", "HELD BY PROCESS", NULL),
+         "as nobody, refused 275 naming who can lift the lock file and how");
+  expect(asKept(dir), "the model's files are as they were");
+  expect(lockCommand(dir, "--take", out, "SCMD", "") == 0 && access(lockFile, F_OK) != 0 &&
+             !marked(dir) && kvrLoadCasesOf(dir) == 1,
+         "the step taken: the lock command as root lifts it, adding and losing no load case");
+  expect(runWriter(dir, "SC", out, "nobody", NULL) == 0 && holdsLoadCase(dir, "SC") &&
+             kvrLoadCasesOf(dir) == 2,
+         "then nobody's writer is admitted, its load case whole");
+  expect(access(lockFile, F_OK) != 0, "and leaves no lock file");
+  printf("sticky directory: nobody refused 275 naming root, admitted once root's command ran\n");
+}
+
 /* The fgetxattr and fremovexattr calls on a writer's mark that a plain run makes. */
 enum { MARK_GET = 0, MARK_REMOVE = 1 };
 
@@ -1994,6 +2038,7 @@ int main(int argc, char** argv) {
     noMarksKilled();
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
     markFailsOnce();
+    stickyShared();
     takenOverSweep();
   }
   if (failed == 0 && getenv("KVR_KEEP_CASES") == NULL) {
