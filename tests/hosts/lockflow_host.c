@@ -215,6 +215,17 @@ static int lockCommand(const char* take, const char* output) {
   return WEXITSTATUS(status);
 }
 
+/* A sum of the bytes of the file PATH and their places; 0 when it cannot be read. */
+static unsigned long fileSum(const char* path) {
+  unsigned long sum = 0, at = 0;
+  int c;
+  FILE* f = fopen(path, "rb");
+  if (f == NULL) return 0;
+  while ((c = getc(f)) != EOF) sum = sum * 31u + (unsigned long)c + ++at;
+  fclose(f);
+  return sum;
+}
+
 static void removeModel(void) {
   remove("LOCKFLOW.M71");
   remove("LOCKFLOW.V71");
@@ -305,11 +316,26 @@ int main(void) {
              linesWith("lockflow_append5.msg", "TAKEN OVER") == 0,
          "the next writer finds the model free");
 
+  /* The files of a create killed before it finished: the command touches nothing of them,
+     and says that creating the model again replaces them. */
+  removeModel();
+  child = inChild(0, 1);
+  {
+    unsigned long before[2] = {fileSum(kIndex), fileSum("LOCKFLOW.V71")};
+    expect(child > 0 && lockCommand("--take", "lockflow_take3.out") == 3 &&
+               linesWith("lockflow_take3.out", "create did not finish") == 1,
+           "the lock command leaves the files of a create that never finished to the create");
+    expect(fileSum(kIndex) == before[0] && fileSum("LOCKFLOW.V71") == before[1],
+           "and changes nothing of them");
+  }
+
   removeModel();
   if (failed == 0) {
     const char* files[] = {"lockflow_create.msg",  "lockflow_child.msg",   "lockflow_append0.msg",
                            "lockflow_append1.msg", "lockflow_append2.msg", "lockflow_append3.msg",
-                           "lockflow_append4.msg", "lockflow_holder.msg",  "lockflow_append2.out"};
+                           "lockflow_append4.msg", "lockflow_holder.msg",  "lockflow_append2.out",
+                           "lockflow_append5.msg", "lockflow_show1.out",   "lockflow_take1.out",
+                           "lockflow_show2.out",   "lockflow_take2.out",   "lockflow_take3.out"};
     size_t k;
     for (k = 0; k < sizeof files / sizeof files[0]; ++k) remove(files[k]);
   }

@@ -273,6 +273,7 @@ int take(const Model& m, const std::string& program) {
   }
   int status = kUnusable;
   int32_t opened = -1, held = 0, tookOver = 0;
+  bool unfinished = false;
   std::string refusal;
   if (iostat == 0 && ierr == 0) {
     std::vector<int32_t> buffer(1 << 16, 0);
@@ -280,24 +281,35 @@ int take(const Model& m, const std::string& program) {
     int32_t answer = -1;
     kvr::forwardCall(
         [&] {
+          // The files of a create that never finished are the create's to replace, as an
+          // append finds them: nothing of them is touched.
+          if (kvr::modelNeverFinished(codes)) {
+            unfinished = true;
+            answer = 0;
+            return;
+          }
           kvr::TLBOPN(buffer, codes, static_cast<int32_t>(codes.size()), opened);
           kvr::DBLOCK(1, held);
           refusal = kvr::writeLockRefusal();
-          if (held == 1) {
-            tookOver = kvr::lockTakenOverFrom();
-            // The close that lists nothing: no load case was added.
-            kvr::DBCLOS();
-          }
+          if (held == 1 && opened == 0) tookOver = kvr::lockTakenOverFrom();
+          // The close that lists nothing, as a run's next header closes the model it opened:
+          // no load case was added. Nothing is written where the lock was not this
+          // process's.
+          kvr::DBCLOS();
           answer = 0;
         },
         [&](int32_t code) { answer = code; }, kvr::kWritingRoad, "kvr7lock");
-    if (answer != 0) {
-      refusal = "the open stopped with " + std::to_string(answer) + " (the messages below)";
-      held = 0;
-    }
     int32_t end = -1;
     dll_distp(&end);
-    if (held == 1 && answer == 0 && end == 0) {
+    if (answer != 0) {
+      std::printf("%s: the open stopped with %d: see %s\n", m.index.c_str(),
+                  static_cast<int>(answer), messages.c_str());
+    } else if (unfinished) {
+      std::printf("%s: the model's create did not finish: create it again, which replaces its "
+                  "files; nothing taken over\n",
+                  m.index.c_str());
+      status = kUnusable;
+    } else if (held == 1 && opened == 0 && answer == 0 && end == 0) {
       status = kFree;
       if (tookOver != 0) {
         std::printf("%s: the write lock of process %d, which no longer writes it, taken over, "
@@ -310,8 +322,10 @@ int take(const Model& m, const std::string& program) {
       std::printf("%s: %s\n", m.index.c_str(), refusal.c_str());
       status = kInDoubt;
     } else if (held < 0 || opened == 0) {
-      std::printf("%s: held by process %d, which writes it: nothing taken over\n",
-                  m.index.c_str(), static_cast<int>(-held));
+      const std::string who =
+          held < 0 ? "process " + std::to_string(-held) : std::string("another process");
+      std::printf("%s: held by %s, which writes it: nothing taken over\n", m.index.c_str(),
+                  who.c_str());
       status = kBusy;
     } else {
       std::printf("%s: the model cannot be opened as a writer (see %s)\n", m.index.c_str(),
