@@ -69,6 +69,8 @@ struct DatabaseHold {
   int openLock = 0;
   std::string refusal;        // why the last open or create could not have the lock
   int32_t takenOverFrom = 0;  // the writer whose word the last open took over
+  int32_t copyOf = 0;         // the writer of the original whose copied line it took over
+  bool wordRuns = false;      // the judgement saw the process of the word taken over run
   int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
   // Word 18 as the last open's judgement read it, where a lock file won its lock (the word
   // is judged only then).
@@ -738,6 +740,7 @@ WordOutcome judgeLockWord() {
   const int32_t word = lockWordOnDisk();
   databaseHold().judgedWord = word;
   const io::WordVerdict verdict = io::judgeWord(lock.wordFacts(word));
+  databaseHold().wordRuns = verdict.running;
   switch (verdict.judgement) {
     case io::WordJudgement::Free:
     case io::WordJudgement::TakeOver:
@@ -773,6 +776,8 @@ void askWriteLock() {
   guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   h.takenOverFrom = 0;
+  h.copyOf = 0;
+  h.wordRuns = false;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
     h.file = io::unitFileName(unit);
@@ -799,7 +804,10 @@ void askWriteLock() {
   if (h.state == HoldState::Refused && h.refusal.empty()) {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
-  if (h.state == HoldState::Held) h.word = DatabaseHold::Word::Named;
+  if (h.state == HoldState::Held) {
+    h.word = DatabaseHold::Word::Named;
+    h.copyOf = writeLock().copyOf();
+  }
   checkDatabaseHold();
 }
 
@@ -832,6 +840,14 @@ void lockTakenOver(int32_t holder) {
 }
 
 int32_t lockTakenOverFrom() { return databaseHold().takenOverFrom; }
+
+bool wordWriterRuns(int32_t word) {
+  if (word == os::processId()) return true;
+  if (writeLock().byLockFile()) return databaseHold().wordRuns;
+  return io::processRuns(word);
+}
+
+int32_t lockCopyTakenOver() { return databaseHold().copyOf; }
 
 void databaseCreated() {
   databaseHold().created = true;

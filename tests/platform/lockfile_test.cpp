@@ -88,11 +88,12 @@ TEST_F(LockLeftovers, TheNextTakeRemovesWhatAKilledTakeoverLeft) {
   for (const Left& l : left) test::writeFile(lock_ + l.name, l.text);
   std::string refusal;
   int32_t holder = -1;
-  ASSERT_EQ(takeLockFile(lock_, refusal, holder), kIosOk) << refusal;
+  int32_t copyOf = -1;
+  ASSERT_EQ(takeLockFile(lock_, -1, refusal, holder, copyOf), kIosOk) << refusal;
   for (const Left& l : left) {
     EXPECT_EQ(fs::exists(lock_ + l.name), l.stays) << l.name;
   }
-  releaseLockFile(lock_);
+  releaseLockFile(lock_, ownLockLine(-1));
   EXPECT_FALSE(fs::exists(lock_));
 }
 
@@ -106,10 +107,11 @@ TEST_F(LockLeftovers, ATakeoverRemovesScratchFilesOfAnEarlierOne) {
   test::writeFile(scratch, "");
   std::string refusal;
   int32_t holder = -1;
-  ASSERT_EQ(takeLockFile(lock_, refusal, holder), kIosOk) << refusal;
+  int32_t copyOf = -1;
+  ASSERT_EQ(takeLockFile(lock_, -1, refusal, holder, copyOf), kIosOk) << refusal;
   EXPECT_FALSE(fs::exists(scratch));
   EXPECT_FALSE(fs::exists(lock_ + ".break"));
-  releaseLockFile(lock_);
+  releaseLockFile(lock_, ownLockLine(-1));
 }
 
 // A dead holder's lock file in a shared directory (the sticky bit set) that another user
@@ -129,8 +131,9 @@ TEST_F(LockLeftovers, ADeadHoldersLockFileThatMayNotBeRemovedNamesWhoCanLiftIt) 
   if (child == 0) {
     std::string refusal;
     int32_t holder = -1;
+    int32_t copyOf = -1;
     int32_t taken = -1;
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) taken = takeLockFile(lock, refusal, holder);
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) taken = takeLockFile(lock, -1, refusal, holder, copyOf);
     const std::string answer = std::to_string(taken) + " " + std::to_string(holder) + " " + refusal;
     (void)!::write(pipe[1], answer.data(), answer.size());
     ::_exit(0);
