@@ -163,7 +163,9 @@ int32_t lockTakenOverFrom();
 bool wordWriterRuns(int32_t word);
 
 // The process whose lock file or mark, carried by a copy of the model made while it wrote
-// the model, the last open took over (FileLock::copyOf); 0 where it took over none.
+// the model, an ask for the open file's lock took over (FileLock::copyOf), the look at the
+// files before the open included; 0 where none did. Asked once, for the open's notice:
+// answered once.
 int32_t lockCopyTakenOver();
 
 // Word 18 of the open database now names this process in the file (the open wrote it, or

@@ -242,8 +242,9 @@ bool takeFreeLock(const ModelName& model) {
     return true;
   }
   // A copy's lock file or mark taken over: the writer it names runs, on the original.
-  if (!takenBack && lockCopyTakenOver() != 0) {
-    dbNotice("WRITE LOCK OF A COPY MADE WHILE WRITTEN TAKEN OVER", {}, lockCopyTakenOver());
+  const int32_t copyOf = lockCopyTakenOver();
+  if (!takenBack && copyOf != 0) {
+    dbNotice("WRITE LOCK OF A COPY MADE WHILE WRITTEN TAKEN OVER", {}, copyOf);
   }
   // This process's own id too: every close clears it, so it was left by a process of
   // another machine or container that carried the same id, or by a close that failed. A
