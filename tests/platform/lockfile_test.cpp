@@ -135,7 +135,9 @@ TEST_F(LockLeftovers, ADeadHoldersLockFileThatMayNotBeRemovedNamesWhoCanLiftIt) 
     int32_t holder = -1;
     int32_t copyOf = -1;
     int32_t taken = -1;
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) taken = takeLockFile(lock, -1, refusal, holder, copyOf);
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+      taken = takeLockFile(lock, -1, refusal, holder, copyOf);
+    }
     const std::string answer = std::to_string(taken) + " " + std::to_string(holder) + " " + refusal;
     (void)!::write(pipe[1], answer.data(), answer.size());
     ::_exit(0);
