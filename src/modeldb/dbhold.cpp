@@ -69,6 +69,12 @@ struct DatabaseHold {
   int openLock = 0;
   std::string refusal;        // why the last open or create could not have the lock
   int32_t takenOverFrom = 0;  // the writer whose word the last open took over
+  // The writer of the original whose copied line (lock file or mark) an ask took over, and
+  // the file: the look at a model's files before its open takes it over, and the open
+  // that follows gives the notice.
+  int32_t copyOf = 0;
+  io::FileIdentity copyFile;
+  bool wordRuns = false;      // the judgement saw the process of the word taken over run
   int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
   // Word 18 as the last open's judgement read it, where a lock file won its lock (the word
   // is judged only then).
@@ -741,6 +747,7 @@ WordOutcome judgeLockWord() {
   const int32_t word = lockWordOnDisk();
   databaseHold().judgedWord = word;
   const io::WordVerdict verdict = io::judgeWord(lock.wordFacts(word));
+  databaseHold().wordRuns = verdict.running;
   switch (verdict.judgement) {
     case io::WordJudgement::Free:
     case io::WordJudgement::TakeOver:
@@ -776,7 +783,9 @@ void askWriteLock() {
   guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
   h.takenOverFrom = 0;
+  h.wordRuns = false;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  if (h.copyOf != 0 && !(io::unitIdentity(unit) == h.copyFile)) h.copyOf = 0;
   if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
     h.file = io::unitFileName(unit);
     takeBackHold();
@@ -802,7 +811,15 @@ void askWriteLock() {
   if (h.state == HoldState::Refused && h.refusal.empty()) {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
-  if (h.state == HoldState::Held) h.word = DatabaseHold::Word::Named;
+  if (h.state == HoldState::Held) {
+    h.word = DatabaseHold::Word::Named;
+    if (writeLock().copyOf() != 0) {
+      h.copyOf = writeLock().copyOf();
+      h.copyFile = io::unitIdentity(unit);
+    }
+  } else {
+    h.copyOf = 0;
+  }
   checkDatabaseHold();
 }
 
@@ -835,6 +852,14 @@ void lockTakenOver(int32_t holder) {
 }
 
 int32_t lockTakenOverFrom() { return databaseHold().takenOverFrom; }
+
+bool wordWriterRuns(int32_t word) {
+  if (word == os::processId()) return true;
+  if (writeLock().byLockFile()) return databaseHold().wordRuns;
+  return io::processRuns(word);
+}
+
+int32_t lockCopyTakenOver() { return std::exchange(databaseHold().copyOf, 0); }
 
 void databaseCreated() {
   databaseHold().created = true;

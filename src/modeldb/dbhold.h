@@ -154,6 +154,20 @@ void askWriteLock();
 void lockTakenOver(int32_t holder);
 int32_t lockTakenOverFrom();
 
+// True where a process of the id WORD (word 18, which the open takes over) is seen running:
+// its writer then writes no longer this file but may still run (a copy of the model made
+// while it wrote it carried the word here, or the id was given again), and the notice must
+// not say that it ended. Where a lock file won the lock, as the open's judgement of the word
+// saw the machine's processes; under a record lock, by a look at the process of that id.
+// This process's own id in the word was left by another of that id: true.
+bool wordWriterRuns(int32_t word);
+
+// The process whose lock file or mark, carried by a copy of the model made while it wrote
+// the model, an ask for the open file's lock took over (FileLock::copyOf), the look at the
+// files before the open included; 0 where none did. Asked once, for the open's notice:
+// answered once.
+int32_t lockCopyTakenOver();
+
 // Word 18 of the open database now names this process in the file (the open wrote it, or
 // the create made page 1 with it): from here to the end of the run every write of the
 // index file first checks that it still does, and where another writer took the word over

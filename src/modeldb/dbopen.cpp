@@ -241,11 +241,20 @@ bool takeFreeLock(const ModelName& model) {
     gDbLevl.lockHolder = busyHolder(writer);
     return true;
   }
+  // A copy's lock file or mark taken over: the writer it names runs, on the original.
+  const int32_t copyOf = lockCopyTakenOver();
+  if (!takenBack && copyOf != 0) {
+    dbNotice("WRITE LOCK OF A COPY MADE WHILE WRITTEN TAKEN OVER", {}, copyOf);
+  }
   // This process's own id too: every close clears it, so it was left by a process of
-  // another machine or container that carried the same id, or by a close that failed.
+  // another machine or container that carried the same id, or by a close that failed. A
+  // process of the word's id that runs is not said to have ended: it writes another file
+  // (the original of a copy) or is another process given the id since.
   if (holder != 0 && !takenBack) {
     lockTakenOver(holder);
-    dbNotice("WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", {}, holder);
+    dbNotice(wordWriterRuns(holder) ? "WRITE LOCK OF A PROCESS NOT WRITING IT TAKEN OVER"
+                                    : "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER",
+             {}, holder);
   }
   // Pages written before a pass and not yet forced stay owed.
   const bool owed = index.unsynced;

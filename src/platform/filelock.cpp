@@ -31,6 +31,7 @@ int32_t FileLock::take(int32_t unit) {
   // admitted beside the first.
   refusal_.clear();
   holder_ = 0;
+  copyOf_ = 0;
   if (held()) return kIosLocked;
   const int unitFd = directDescriptor(unit);
   if (unitFd < 0) return kIosNotConnected;
@@ -78,32 +79,42 @@ int32_t FileLock::take(int32_t unit) {
         if (kept) return;
         if (claim >= 0) ::close(claim);
         if (marked) releaseFileMark(fd, line);
-        if (!lockFile.empty()) releaseLockFile(lockFile);
+        if (!lockFile.empty()) releaseLockFile(lockFile, line);
         ::close(fd);
       }
     } undo{fd, {}, {}};
     // Named before it is taken: the release removes only a lock file holding this
     // process's line.
     undo.lockFile = lockFileOf(fd, name);
-    undo.line = ownLockLine();
+    undo.line = ownLockLine(fd);
     const std::string file =
         undo.lockFile.substr(0, undo.lockFile.size() - std::strlen(".lock"));
     // Room in the list first: a lock file taken is listed without a failure.
     heldLocks().reserve(heldLocks().size() + 1);
-    int32_t taken = takeLockFile(undo.lockFile, refusal_, holder_);
-    if (taken == kIosOpenError && refusal_.find(kCannotBeTold) != std::string::npos) {
+    int32_t copyOf = 0;
+    int32_t taken = takeLockFile(undo.lockFile, fd, refusal_, holder_, copyOf);
+    if (taken == kIosOpenError && (refusal_.find(kCannotBeTold) != std::string::npos ||
+                                   refusal_.find(kNamesAnotherFile) != std::string::npos)) {
       refusal_ += markAlsoStanding(fd, file);
     }
     if (taken != kIosOk) return taken;
+    copyOf_ = copyOf;
     // A writer that reached the file by another name (a hard link in another directory, a
     // bind mount of the file) holds a lock file of its own: the mark on the file itself
     // keeps it out, from whatever namespace or machine it writes.
-    taken = takeFileMark(fd, file, refusal_, holder_, undo.marked);
-    if (taken != kIosOk) return taken;
+    taken = takeFileMark(fd, file, refusal_, holder_, undo.marked, copyOf);
+    if (taken != kIosOk) {
+      copyOf_ = 0;
+      return taken;
+    }
+    if (copyOf_ == 0) copyOf_ = copyOf;
     // Where the file system keeps no marks, the claim of this host on the file keeps out a
     // writer of this host's network namespace by whatever name.
     undo.claim = claimOnHost(fd);
-    if (undo.claim == kClaimHeld) return kIosLocked;
+    if (undo.claim == kClaimHeld) {
+      copyOf_ = 0;
+      return kIosLocked;
+    }
     heldLocks().push_back(this);
     lockFile_ = std::move(undo.lockFile);
     ownLine_ = std::move(undo.line);
@@ -133,7 +144,7 @@ void FileLock::release() {
     // The mark goes before the lock file, as it was taken after it.
     if (marked_) releaseFileMark(fd_, ownLine_);
     marked_ = false;
-    releaseLockFile(lockFile_);
+    releaseLockFile(lockFile_, ownLine_);
     lockFile_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

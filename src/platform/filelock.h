@@ -43,6 +43,10 @@ class FileLock {
   // The process id of the holder the last take found, where a lock file named it; 0
   // otherwise (a record lock of an open file description names no process).
   int32_t holder() const { return holder_; }
+  // The process whose line the last take found on the lock file or the mark naming another
+  // file, and took over: a copy of the model made while that process wrote it carried the
+  // line here (lockfile.h). 0 unless the take had the lock so.
+  int32_t copyOf() const { return copyOf_; }
   void release();
   // Closes this process's copy of the descriptor without unlocking (and forgets the lock
   // file without removing it): in a child of fork the lock stays its parent's, and goes
@@ -75,6 +79,7 @@ class FileLock {
   std::string ownLine_;   // the line of this process in both (ownLockLine)
   std::string refusal_;
   int32_t holder_ = 0;
+  int32_t copyOf_ = 0;
 };
 
 // What a look at the record lock of the file open on FD finds, taking nothing (the lock

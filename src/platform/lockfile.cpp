@@ -38,13 +38,19 @@
 namespace kvr::io {
 namespace {
 
-// What tells a process apart on this host; "-" for a part that cannot be read.
+// What tells a process apart on this host; "-" for a part that cannot be read. With it,
+// where known, the file its line guards (the index file, of a lock file as of a mark), by
+// device and inode: a copy of the file made while it was written carries the line, and
+// only these tell that it names another file.
 struct Identity {
   long pid = 0;
   std::string host;
   long long start = -1;
   std::string boot;
   std::string pidns;
+  bool guards = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
 };
 
 // A lock file as it was found.
@@ -98,6 +104,12 @@ char processState(long pid) {
   return after.empty() ? '?' : after[0];
 }
 
+bool processRuns(long pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+  return processState(pid) != 'Z';
+}
+
 long long bootSeconds() {
   std::ifstream in("/proc/stat");
   std::string key;
@@ -141,19 +153,31 @@ std::string pidNamespace() {
   return word(n > 0 ? std::string(link.data(), static_cast<size_t>(n)) : std::string());
 }
 
-Identity self() {
+// This process, as the writer of the file open on FD (none where FD is below 0).
+Identity self(int fd = -1) {
   Identity me;
   me.pid = static_cast<long>(::getpid());
   me.host = thisHost();
   me.start = processStartTicks(me.pid);
   me.boot = bootId();
   me.pidns = pidNamespace();
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0) {
+    me.guards = true;
+    me.device = static_cast<unsigned long long>(st.st_dev);
+    me.inode = static_cast<unsigned long long>(st.st_ino);
+  }
   return me;
+}
+
+// "dev:ino" of the file a line guards.
+std::string fileWord(const Identity& who) {
+  return std::to_string(who.device) + ":" + std::to_string(who.inode);
 }
 
 std::string holderText(const Identity& me) {
   return std::to_string(me.pid) + " " + me.host + " " + std::to_string(me.start) + " " +
-         me.boot + " " + me.pidns + "\n";
+         me.boot + " " + me.pidns + (me.guards ? " " + fileWord(me) : std::string()) + "\n";
 }
 
 bool known(const std::string& part) { return !part.empty() && part != "-"; }
@@ -172,9 +196,24 @@ bool number(const std::string& w, bool isSigned, long long& value) {
   return true;
 }
 
-// Reads the line of a lock file, "pid host start boot pidns" (or "pid host start" in the
-// files of older releases) ended by a newline and nothing after it, into H; the pid a
-// positive process id. Anything else names no holder, and H.unread says what it holds.
+// "dev:ino", two decimal numbers, into DEVICE and INODE.
+bool fileNumbers(const std::string& w, unsigned long long& device, unsigned long long& inode) {
+  const std::string::size_type colon = w.find(':');
+  long long d = 0;
+  long long i = 0;
+  if (colon == std::string::npos || !number(w.substr(0, colon), false, d) ||
+      !number(w.substr(colon + 1), false, i)) {
+    return false;
+  }
+  device = static_cast<unsigned long long>(d);
+  inode = static_cast<unsigned long long>(i);
+  return true;
+}
+
+// Reads the line of a lock file, "pid host start boot pidns dev:ino" (the last word the
+// device and inode of the file it guards; "pid host start boot pidns" and "pid host start"
+// in the files of older releases) ended by a newline and nothing after it, into H; the pid
+// a positive process id. Anything else names no holder, and H.unread says what it holds.
 void parseHolder(Holder& h, bool whole) {
   const std::string& text = h.text;
   const std::string::size_type end = text.find('\n');
@@ -207,17 +246,23 @@ void parseHolder(Holder& h, bool whole) {
   if (!w.empty()) words.push_back(w);
   long long pid = 0;
   long long start = 0;
-  if ((words.size() != 3 && words.size() != 5) || !number(words[0], false, pid) || pid < 1 ||
-      pid > std::numeric_limits<pid_t>::max() || !number(words[2], true, start)) {
+  if ((words.size() != 3 && words.size() != 5 && words.size() != 6) ||
+      !number(words[0], false, pid) || pid < 1 || pid > std::numeric_limits<pid_t>::max() ||
+      !number(words[2], true, start)) {
     h.unread = "its line names no process";
     return;
   }
   Identity& who = h.who;
+  if (words.size() == 6 && !fileNumbers(words[5], who.device, who.inode)) {
+    h.unread = "its line names no file it guards";
+    return;
+  }
+  who.guards = words.size() == 6;
   who.pid = static_cast<long>(pid);
   who.host = words[1];
   who.start = start;
   h.named = true;
-  h.full = words.size() == 5;
+  h.full = words.size() >= 5;
   if (h.full) {
     who.boot = words[3];
     who.pidns = words[4];
@@ -380,6 +425,16 @@ std::string namesNobody(const std::string& subject, bool mark, const std::string
          h.unread + "): when no writer of the model runs, " + removal;
 }
 
+// Where the line H names another file than this one's (ME's), what a refusal adds of it:
+// "; its line names another file than this one (...): ..."; else empty.
+std::string anotherFile(const Holder& h, const Identity& me) {
+  const Identity& who = h.who;
+  if (!who.guards || !me.guards || (who.device == me.device && who.inode == me.inode)) return {};
+  return "; its line " + std::string(kNamesAnotherFile) + " (device:inode " + fileWord(who) +
+         ", this one " + fileWord(me) + "): a copy of the model made while it was being " +
+         "written, which carried it along, or this same file reached through another mount";
+}
+
 // The command that opens the model of FILE, its index file, as a writer does and lets it
 // go: run where every process can be seen, it takes over what a writer that ended left.
 std::string takeCommand(const std::string& file) { return "kvr7lock --take " + file; }
@@ -418,7 +473,49 @@ std::string holderUnknown(const std::string& subject, const std::string& removal
            "the lock over once that writer has ended";
   }
   return subject + " names process " + pid + " " + where + ", which " + kCannotBeTold + ": " +
-         step;
+         step + anotherFile(h, me);
+}
+
+// What a live holder's line says of the file it guards.
+enum class Guard { ThisFile, Copy, Unsure };
+
+// Whether the line H, whose holder runs (SEEN_AS its id here), is this file's writer's:
+// ThisFile where it names this file (or none, as the lines of older releases) or its holder
+// has this file open; Copy where it certainly names another file: its holder is this very
+// process (which holds no lock of this file: FileLock::take asks first), or the line names
+// a file of this file's device, which a file of another inode is not, and its holder's
+// open files, seen, hold none of this file; Unsure otherwise: a file of another device
+// may be this very file seen through another mount (the same file by two NFS mounts), and
+// a holder whose open files cannot be seen may write it. A copy's line taken for this
+// file's would refuse the copy's writer until the original's ended; a line of this file
+// taken for a copy's would admit a second writer.
+Guard guardOf(const Holder& h, const Identity& me, long seenAs, OpenFiles* seen = nullptr) {
+  const Identity& who = h.who;
+  if (!who.guards || !me.guards || (who.device == me.device && who.inode == me.inode)) {
+    return Guard::ThisFile;
+  }
+  if (seenAs == me.pid) return Guard::Copy;
+  const OpenFiles open = fileOpenIn(seenAs, me.device, me.inode);
+  if (seen != nullptr) *seen = open;
+  if (open == OpenFiles::Open) return Guard::ThisFile;
+  return open == OpenFiles::NotOpen && who.device == me.device ? Guard::Copy : Guard::Unsure;
+}
+
+// The refusal for the line H of a live holder (SEEN_AS its id here) that names another file
+// than this one, where that cannot be told to be a copy's (guardOf: Unsure); SEEN what
+// could be seen of its open files.
+std::string holderOfAnotherFile(const std::string& subject, const std::string& removal,
+                                const Holder& h, const Identity& me, long seenAs,
+                                OpenFiles seen) {
+  const std::string pid = std::to_string(seenAs);
+  const std::string why = seen == OpenFiles::Unseen
+                              ? "its open files may not be seen by this user"
+                              : "that file is of another device, which this one may be too "
+                                "through another mount";
+  return subject + " names process " + pid + ", which runs on this machine" + anotherFile(h, me) +
+         "; which of the two cannot be told from here (" + why + "): as root, 'ls -l /proc/" +
+         pid + "/fd' shows the files it has open; where this file is not among them, " +
+         removal + ", then start the writer again";
 }
 
 // The refusal for a lock file that cannot be made, after ERROR.
@@ -631,7 +728,7 @@ void removeAt(const Place& at) {
 
 // The file whose lock PLACE stands for: the marked file, or the lock file's name without
 // ".lock" (and ".break").
-std::string guarded(const Place& at) {
+std::string guardedFile(const Place& at) {
   if (at.mark()) return at.file;
   std::string name = at.name;
   for (const std::string_view tail : {std::string_view(".break"), std::string_view(".lock")}) {
@@ -678,7 +775,7 @@ std::string cannotLift(const Place& at, const Holder& h, int error) {
   const std::string who = st.st_uid == 0 ? "root" : owner + " or root";
   return shown(at) + " names process " + std::to_string(h.who.pid) +
          ", which has ended, but this user may not remove it" + where + ": " + who +
-         " can lift it: " + removal(at) + ", or as root run '" + takeCommand(guarded(at)) +
+         " can lift it: " + removal(at) + ", or as root run '" + takeCommand(guardedFile(at)) +
          "', then start the writer again";
 }
 
@@ -836,11 +933,14 @@ void clearLeftovers(const Place& at, const Place& breaker, const Identity& me) {
   if (!at.mark() && found != Found::Missing) clearScratchFiles(at.name, me);
 }
 
-// Takes PLACE, over a holder certainly gone under BREAKER: the answers of takeLockFile.
-int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int32_t& holderId) {
+// Takes PLACE for the file open on GUARDED, over a holder certainly gone, or over a copy's
+// line (guardOf), under BREAKER: the answers of takeLockFile.
+int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& refusal,
+               int32_t& holderId, int32_t& copyOf) {
   refusal.clear();
   holderId = 0;
-  const Identity me = self();
+  copyOf = 0;
+  const Identity me = self(guarded);
   const std::string text = holderText(me);
   // A few rounds: after a dead holder's line, or a dead breaker's, was removed.
   constexpr int kRounds = 4;
@@ -875,12 +975,24 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
     }
     long seenAs = 0;
     const Life life = holderLife(holder, me, &seenAs);
+    // A live holder whose line names another file writes that file: this line was
+    // carried here by a copy, and is taken over as a dead holder's is.
+    bool copy = false;
     if (life == Life::Alive) {
-      holderId = static_cast<int32_t>(seenAs);
-      return kIosLocked;
+      OpenFiles seen = OpenFiles::Unseen;
+      const Guard guard = guardOf(holder, me, seenAs, &seen);
+      if (guard == Guard::ThisFile) {
+        holderId = static_cast<int32_t>(seenAs);
+        return kIosLocked;
+      }
+      if (guard == Guard::Unsure) {
+        refusal = holderOfAnotherFile(shown(at), removal(at), holder, me, seenAs, seen);
+        return kIosOpenError;
+      }
+      copy = true;
     }
     if (life == Life::Unknown) {
-      refusal = holderUnknown(shown(at), removal(at), holder, me, guarded(at));
+      refusal = holderUnknown(shown(at), removal(at), holder, me, guardedFile(at));
       return kIosOpenError;
     }
     const int broke = makeAt(breaker, text);
@@ -906,7 +1018,7 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
         return kIosLocked;
       }
       if (breakerLife == Life::Unknown) {
-        refusal = holderUnknown(shown(breaker), removal(breaker), other, me, guarded(at));
+        refusal = holderUnknown(shown(breaker), removal(breaker), other, me, guardedFile(at));
         return kIosOpenError;
       }
       removeAtIfSame(breaker, other);
@@ -923,6 +1035,7 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
       refusal = cannotLift(at, holder, removed);
       return kIosOpenError;
     }
+    if (copy) copyOf = static_cast<int32_t>(seenAs);
     // A takeover before this one that was killed on its way may have left scratch files.
     if (!at.mark()) clearScratchFiles(at.name, me);
   }
@@ -931,33 +1044,41 @@ int32_t takeAt(const Place& at, const Place& breaker, std::string& refusal, int3
 
 }  // namespace
 
-int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId) {
-  return takeAt(Place{-1, lockFile, {}}, Place{-1, lockFile + ".break", {}}, refusal, holderId);
+int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal,
+                     int32_t& holderId, int32_t& copyOf) {
+  return takeAt(Place{-1, lockFile, {}}, Place{-1, lockFile + ".break", {}}, fd, refusal,
+                holderId, copyOf);
 }
 
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
-                     bool& kept) {
+                     bool& kept, int32_t& copyOf) {
   kept = false;
   refusal.clear();
   holderId = 0;
+  copyOf = 0;
   if (fd < 0) return kIosOk;
   const Place mark{fd, kWriterMark, file};
   const Place breaker{fd, std::string(kWriterMark) + ".break", file};
-  const int32_t taken = takeAt(mark, breaker, refusal, holderId);
+  const int32_t taken = takeAt(mark, breaker, fd, refusal, holderId, copyOf);
   // A file system that keeps no such attributes refused the make without a refusal.
   if (taken == kIosOpenError && refusal.empty()) return kIosOk;
   kept = taken == kIosOk;
   return taken;
 }
 
-std::string ownLockLine() { return holderText(self()); }
+std::string ownLockLine(int fd) { return holderText(self(fd)); }
 
 std::string markAlsoStanding(int fd, const std::string& file) {
   const Place mark{fd, kWriterMark, file};
   Holder h;
   if (fd < 0 || readAt(mark, h) != Found::Regular) return {};
-  // A mark whose holder can be judged is taken over or refuses on its own.
-  if (h.named && holderLife(h, self()) != Life::Unknown) return {};
+  // A mark whose holder can be judged is taken over or refuses on its own; one of a live
+  // holder that names another file may be a copy's, which is not told from here either.
+  const Identity me = self(fd);
+  long seenAs = 0;
+  const Life life = h.named ? holderLife(h, me, &seenAs) : Life::Unknown;
+  if (h.named && life == Life::Gone) return {};
+  if (h.named && life == Life::Alive && guardOf(h, me, seenAs) != Guard::Unsure) return {};
   const std::string names =
       h.named ? ", naming process " + std::to_string(h.who.pid) : std::string();
   return "; " + shown(mark) + " stands as well" + names +
@@ -985,10 +1106,10 @@ void releaseFileMark(int fd, const std::string& ownLine) {
 
 bool inFirstPidNamespace() { return pidNamespaceNumber() == kFirstPidNamespace; }
 
-void releaseLockFile(const std::string& lockFile) {
+void releaseLockFile(const std::string& lockFile, const std::string& ownLine) {
   Holder holder;
   if (readHolder(lockFile, holder) != Found::Regular) return;
-  if (holder.text == holderText(self())) ::unlink(lockFile.c_str());
+  if (holder.text == ownLine) ::unlink(lockFile.c_str());
 }
 
 }  // namespace kvr::io
@@ -1016,11 +1137,25 @@ GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& 
   g.pid = seenAs;
   const std::string pid = std::to_string(seenAs);
   switch (life) {
-    case Life::Alive:
-      g.life = GuardLife::Alive;
-      g.says = "held by process " + pid + " of this machine, which runs ('ls -l /proc/" + pid +
-               "/fd' shows its open files): the model is being written";
+    case Life::Alive: {
+      // A live holder's line that names another file is judged as a writer judges it.
+      OpenFiles seen = OpenFiles::Unseen;
+      const Guard guard = guardOf(h, me, seenAs, &seen);
+      if (guard == Guard::Copy) {
+        g.life = GuardLife::Gone;
+        g.says = "carried here by a copy made while process " + pid + " wrote the model" +
+                 anotherFile(h, me) + "; that process runs without this file open: the next " +
+                 "writer takes it over";
+      } else if (guard == Guard::Unsure) {
+        g.life = GuardLife::Unknown;
+        g.says = holderOfAnotherFile(g.name, removal(at), h, me, seenAs, seen);
+      } else {
+        g.life = GuardLife::Alive;
+        g.says = "held by process " + pid + " of this machine, which runs ('ls -l /proc/" + pid +
+                 "/fd' shows its open files): the model is being written";
+      }
       break;
+    }
     case Life::Gone:
       g.life = GuardLife::Gone;
       g.says = "left by process " + std::to_string(h.who.pid) + " of host " + h.who.host +
@@ -1028,7 +1163,7 @@ GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& 
       break;
     case Life::Unknown:
       g.life = GuardLife::Unknown;
-      g.says = holderUnknown(g.name, removal(at), h, me, guarded(at));
+      g.says = holderUnknown(g.name, removal(at), h, me, guardedFile(at));
       break;
   }
   return g;
@@ -1037,7 +1172,7 @@ GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& 
 }  // namespace
 
 std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std::string& lockFile) {
-  const Identity me = self();
+  const Identity me = self(fd);
   std::vector<GuardSeen> seen;
   const auto look = [&](const Place& at) {
     Holder h;

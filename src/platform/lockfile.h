@@ -18,6 +18,18 @@
 // then leaves it empty, and one that looks meanwhile finds it so: both are answered as
 // any lock file that names nobody.
 //
+// A copy of the file made with its attributes while it is written (cp -a, rsync -aX, tar
+// --xattrs) carries the writer's mark, and copied with its directory, the lock file: so
+// each line also names the file it guards, by device and inode, as the lock's owner knows
+// it from the open file. A line found with another file than the one it names is a copy's
+// only where that is certain: its holder runs on this machine without this file open, and
+// the file it names is of this file's device (a file of another inode there is another
+// file; through another mount the same file may show another device). It is then taken over
+// as a dead holder's is, and the take says so. A holder that has this file open keeps it;
+// where it cannot be told (its open files unseen, another device, another host), the take
+// is refused with a text that says the line names another file and how to check. Lines of
+// older releases name no file, and are judged as before.
+//
 // A holder is judged gone only when it certainly is: its boot id is not this boot's (the
 // machine was started again since), or it shares this process's boot and PID namespace
 // and no process has its id (or another process has it since), or, seen from the
@@ -95,6 +107,10 @@ long long processStartTicks(long pid);
 // ended and is not yet reaped, ...); '?' when it cannot be read.
 char processState(long pid);
 
+// True when a process of the id PID runs, as this process sees it: one that has ended and
+// is not yet reaped does not.
+bool processRuns(long pid);
+
 // The time of this boot's start, in seconds since the epoch (the "btime" line of
 // /proc/stat); -1 when it cannot be read.
 long long bootSeconds();
@@ -115,17 +131,21 @@ inline constexpr int kClaimHeld = -1;
 inline constexpr int kClaimNone = -2;
 int claimOnHost(int fd);
 
-// Takes the lock file LOCKFILE: kIosOk taken; kIosLocked when a live holder of this host
-// and PID namespace keeps it (or such a process is taking over a dead one's), HOLDERID
-// then that process's id (0 when the rounds ran out without one to name); kIosOpenError
-// when it cannot be had, with REFUSAL saying why and what clears it (the lock file's
-// name, the reason, the remedy): it cannot be made, something else than a regular file
-// has its name, its holder cannot be asked, or it names no holder. HOLDERID is 0 unless
-// the answer is kIosLocked.
-int32_t takeLockFile(const std::string& lockFile, std::string& refusal, int32_t& holderId);
+// Takes the lock file LOCKFILE of the file open on FD (none where FD is below 0; its line
+// then names no file): kIosOk taken; kIosLocked when a live holder of this host and PID
+// namespace keeps it (or such a process is taking over a dead one's), HOLDERID then that
+// process's id (0 when the rounds ran out without one to name); kIosOpenError when it
+// cannot be had, with REFUSAL saying why and what clears it (the lock file's name, the
+// reason, the remedy): it cannot be made, something else than a regular file has its
+// name, its holder cannot be asked, it names no holder, or a live holder's line names
+// another file and it cannot be told whether it is a copy's. HOLDERID is 0 unless the
+// answer is kIosLocked. COPYOF, where the take took over a copy's line (one that names
+// another file, of a holder that runs without this file open), that holder's id; else 0.
+int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal,
+                     int32_t& holderId, int32_t& copyOf);
 
-// Removes LOCKFILE when it names this very process as its holder.
-void releaseLockFile(const std::string& lockFile);
+// Removes LOCKFILE when it holds OWN_LINE, this very process's (ownLockLine).
+void releaseLockFile(const std::string& lockFile, const std::string& ownLine);
 
 // The mark of the writer on the file itself: an extended attribute of the file open on
 // descriptor FD, made only where none stands (XATTR_CREATE) and holding the lock file's
@@ -140,10 +160,13 @@ inline constexpr char kWriterMark[] = "user.kvr7dbio.lock";
 // attributes answers kIosOk with KEPT false: there the lock file, the claim of this host
 // and the model's own word decide.
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
-                     bool& kept);
-// The line this process puts into its lock file and its mark, which tells it apart from
-// every other process ("pid host start boot pidns").
-std::string ownLockLine();
+                     bool& kept, int32_t& copyOf);
+// The line this process puts into the lock file and the mark of the file open on FD, which
+// tells it apart from every other process, and the file from every other file
+// ("pid host start boot pidns dev:ino"; without "dev:ino" where FD is below 0).
+std::string ownLockLine(int fd);
+// The words of a refusal whose line names another file than the one it guards.
+inline constexpr char kNamesAnotherFile[] = "names another file than this one";
 // True when the mark of FD's file holds another line than OWN_LINE (this process's): another
 // writer's, made once this one's was removed. A mark that cannot be read (after a few
 // tries) or that is gone is no evidence of another writer: false.

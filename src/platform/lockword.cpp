@@ -33,12 +33,15 @@ WordVerdict judgeWord(const WordFacts& facts) {
   if (facts.word < 0) return {TakeOver, 0, WordDoubt::None};
   if (!facts.firstNamespace) return {InDoubt, 0, WordDoubt::Container};
   if (!facts.everyProcessSeen) return {InDoubt, 0, WordDoubt::IdsUnread};
+  bool running = false;
   for (const WordProcess& p : facts.named) {
-    if (p.pid != facts.self && p.file == OpenFiles::Unseen && !p.startedAfter) {
+    if (p.pid == facts.self) continue;
+    if (p.file == OpenFiles::Unseen && !p.startedAfter) {
       return {InDoubt, p.pid, WordDoubt::UnseenFiles};
     }
+    running = true;
   }
-  return {TakeOver, 0, WordDoubt::None};
+  return {TakeOver, 0, WordDoubt::None, running};
 }
 
 namespace {
@@ -143,6 +146,18 @@ Opened openedBy(long pid, const struct stat& file) {
   ::closedir(open);
   return found;
 }
+
+}  // namespace
+
+OpenFiles fileOpenIn(long pid, unsigned long long device, unsigned long long inode) {
+  struct stat file {};
+  file.st_dev = static_cast<dev_t>(device);
+  file.st_ino = static_cast<ino_t>(inode);
+  const Opened opened = openedBy(pid, file);
+  return opened.gone ? OpenFiles::NotOpen : opened.file;
+}
+
+namespace {
 
 // A name of /proc that is a process id.
 long processOf(const char* name) {

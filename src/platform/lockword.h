@@ -26,9 +26,10 @@
 //   container, ids that cannot be read)                clears it named
 //   a process whose own id is the word, started before IN DOUBT (another user's process:
 //   the file's last write, its open files unseen       its open files cannot be seen)
-//   every other process whose own id is the word       taken over
-//   started after the file's last write or seen
-//   without the file open, or none
+//   every other process whose own id is the word       taken over (where one runs, the
+//   started after the file's last write or seen        notice says that its process does
+//   without the file open, or none                     not write the file, not that it
+//                                                      ended)
 // This process itself is never the word's writer: it has just won the file's lock, and
 // an id of its own in the word was left by an earlier run of it that ended. The mark on the
 // file (lockfile.h) says only that no writer of this library holds the file now: a writer
@@ -91,6 +92,10 @@ struct WordVerdict {
   WordJudgement judgement = WordJudgement::Free;
   int32_t process = 0;  // BUSY: the writer; IN DOUBT for UnseenFiles: the process
   WordDoubt doubt = WordDoubt::None;
+  // TAKEN OVER: a process whose own id is the word runs, seen without the file open (the
+  // writer of a copy made while the model was written, or the id given again), so that
+  // the notice must not say that the word's writer ended.
+  bool running = false;
 };
 
 // The judgement of the table above.
@@ -104,6 +109,11 @@ WordVerdict judgeWord(const WordFacts& facts);
 // serve the same word of the same file for a second, while the file has not been written
 // since (its modification time), so that an open walks the processes once.
 WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept);
+
+// What process PID (as this process sees it) has open of the file of DEVICE and INODE: one
+// of its descriptors names it, or none does, or they may not be read from here. A process
+// that has ended has it nowhere open.
+OpenFiles fileOpenIn(long pid, unsigned long long device, unsigned long long inode);
 
 // The id of process PID (as this process sees it) in its own PID namespace: the last field
 // of the NSpid line of its status. 0 when it has ended, -1 when it cannot be read. DEPTH,

@@ -38,6 +38,11 @@
    - A writer whose mark cannot be read, or removed, once (each such call in turn, with
      each of four errors) answers 0 with its load case whole, and the next writer is
      admitted.
+   - A model copied with its attributes, directory and all (cp -a, rsync -aX, tar
+     --xattrs), while its writer is stopped mid-run, with record locks and without: the
+     copy's writer is admitted while the original's still runs, with the notices that the
+     copied lock was taken over (a copy's) and that the word's process does not write the
+     copy, never that it ended; both answer 0, each load case whole.
    - A run stopped before each of its page writes in turn while a writer of another
      machine appends a load case: it never answers 0 unless its load case is listed whole;
      a table says, for each write, what each writer answered and what stands.
@@ -1804,6 +1809,116 @@ static int listedWhole(const char* dir, const char* loadCase, const KvrWords* re
   return whole;
 }
 
+/* How a model is copied with its attributes, directory and all, into a directory TO: the
+   command, %1$s the model's directory, %2$s its name within the cases' directory, %3$s TO
+   (the copy is TO/NAME). */
+typedef struct {
+  const char* tool;     /* what must be installed */
+  const char* command;
+} CopyTool;
+
+/* Whether user attributes are kept in the cases' directory: a copy carries the writer's
+   mark only there. When not, one line says that the copies are skipped and why. */
+static int userAttributesKept(void) {
+  char path[1100];
+  int kept;
+  snprintf(path, sizeof path, "%s/xattr.probe", kRoot);
+  fclose(fopen(path, "w"));
+  kept = setxattr(path, "user.kvr7dbio.probe", "1", 1, 0) == 0;
+  if (!kept) {
+    printf("SKIPPED copies made while written: the file system of %s keeps no user "
+           "attributes (%s)\n",
+           kRoot, strerror(errno));
+  }
+  unlink(path);
+  return kept;
+}
+
+/* A model copied by TOOL, directory and attributes, while its writer is stopped before
+   its second page write (the shim holds it there): the copy carries the writer's id in word
+   18 and, where no record locks are kept, its mark and its lock file, which name the
+   original. A writer of the copy is admitted while the original's writer still runs, with
+   the notice that its copied lock was taken over and that the word's process does not
+   write the copy (never that it ended), and answers 0 with its load case whole; the
+   original's writer then goes on and answers 0, its own load case whole. */
+static void copiedWhileWritten(const CopyTool* t) {
+  char name[64], dir[1100], out[1100], to[1100], copy[1100], copyOut[1100], path[1100];
+  char paused[1100], release[1100], command[4400], number[32], why[256];
+  int32_t word = 0, code;
+  int whole = 0, status = 0, isPaused = 0;
+  long waited;
+  struct timespec step = {0, 1000 * 1000};
+  pid_t writer;
+  const char* how = gRecordLocks ? "record locks" : "lock files";
+  snprintf(command, sizeof command, "command -v %s >/dev/null 2>&1", t->tool);
+  if (system(command) != 0) {
+    printf("SKIPPED a copy by %s while written, under %s: %s is not installed\n", t->tool, how,
+           t->tool);
+    return;
+  }
+  snprintf(name, sizeof name, "copy.%s.%s", t->tool, gRecordLocks ? "locks" : "nolocks");
+  freshCase(name, dir, out);
+  snprintf(to, sizeof to, "%s/%s.to", kRoot, name);
+  snprintf(copy, sizeof copy, "%s/%s", to, name);
+  snprintf(copyOut, sizeof copyOut, "%s/%s.out", to, name);
+  removeDir(to);
+  mkdir(to, 0755);
+  mkdir(copyOut, 0777);
+  snprintf(paused, sizeof paused, "%s/%s.paused", kRoot, name);
+  snprintf(release, sizeof release, "%s/%s.release", kRoot, name);
+  unlink(paused);
+  unlink(release);
+  setenv("KVR_FAULT_AT", "2", 1);
+  setenv("KVR_FAULT_ACTION", "pause", 1);
+  setenv("KVR_FAULT_PAUSED", paused, 1);
+  setenv("KVR_FAULT_RELEASE", release, 1);
+  writer = startWriter(dir, "ORIG", out, "", NULL, PLAIN);
+  unsetenv("KVR_FAULT_AT");
+  unsetenv("KVR_FAULT_ACTION");
+  unsetenv("KVR_FAULT_PAUSED");
+  unsetenv("KVR_FAULT_RELEASE");
+  for (waited = 0; waited < SECONDS * 1000L && writer > 0; ++waited) {
+    if (access(paused, F_OK) == 0) {
+      isPaused = 1;
+      break;
+    }
+    if (waitpid(writer, &status, WNOHANG) == writer) {
+      writer = -1;
+      break;
+    }
+    nanosleep(&step, NULL);
+  }
+  expect(isPaused, "the original's writer stops mid-run");
+  if (!isPaused) return;
+  snprintf(command, sizeof command, t->command, dir, name, to);
+  expect(system(command) == 0, "the model is copied while written");
+  printf("%s, under %s: %s\n", t->tool, how, command);
+  expect(lockWordOf(copy, &word, &whole, why, sizeof why) && word == (int32_t)writer,
+         "the copy carries the writer's id in word 18");
+  if (!gRecordLocks) {
+    snprintf(path, sizeof path, "%s/%s.M71.lock", copy, kModel);
+    expect(marked(copy) && access(path, F_OK) == 0, "and its mark and its lock file");
+  }
+  code = runWriter(copy, "COPY", copyOut, "", NULL);
+  snprintf(number, sizeof number, "%d)", (int)writer);
+  if (code != 0) printMessages(copyOut, "COPY", "    ");
+  expect(code == 0, "the copy's writer is admitted and answers 0");
+  expect(waitpid(writer, &status, WNOHANG) == 0, "while the original's writer still runs");
+  expect(holdsLoadCase(copy, "COPY"), "its load case whole in the copy");
+  expect(gRecordLocks || said(copyOut, "COPY", "WRITE LOCK OF A COPY MADE WHILE WRITTEN TAKEN OVER",
+                              number),
+         "the copied lock taken over, named a copy's");
+  expect(said(copyOut, "COPY", "WRITE LOCK OF A PROCESS NOT WRITING IT TAKEN OVER", number),
+         "the word taken over, its process not writing the copy");
+  expect(!said(copyOut, "COPY", "THAT ENDED", NULL), "never said to have ended");
+  fclose(fopen(release, "w"));
+  snprintf(path, sizeof path, "%s/ORIG.ans", out);
+  code = waitWriter(writer) ? kvwAnswered(path) : -1000;
+  expect(code == 0 && holdsLoadCase(dir, "ORIG"),
+         "the original's writer goes on and answers 0, its load case whole");
+  if (!gRecordLocks) expect(!marked(dir), "and lets its mark go");
+}
+
 /* A run stopped just before each of its page writes in turn (the shim holds it there),
    while a writer standing for another machine (it sees no process of this one, and
    reaches the model by a hard link in another directory, where no record locks nor marks
@@ -1985,6 +2100,12 @@ int main(int argc, char** argv) {
       {"bindfiles", "bindfiles"},
       {"binddir", "binddir"},
   };
+  const CopyTool copyTools[] = {
+      {"cp", "cp -a %1$s %3$s/"},
+      {"rsync", "rsync -aX %1$s %3$s/"},
+      {"tar", "tar --xattrs -C %1$s/.. -cf %3$s/model.tar %2$s && "
+              "tar --xattrs --xattrs-include='user.*' -C %3$s -xf %3$s/model.tar"},
+  };
   if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
   if (argc == 3 && strcmp(argv[1], "sleeper") == 0) return sleeperStep(argv[2]);
   if (realpath(argv[0], gSelf) == NULL) snprintf(gSelf, sizeof gSelf, "%s", argv[0]);
@@ -2039,6 +2160,14 @@ int main(int argc, char** argv) {
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
     markFailsOnce();
     stickyShared();
+    if (userAttributesKept()) {
+      for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
+        for (k = 0; k < sizeof copyTools / sizeof copyTools[0]; ++k) {
+          copiedWhileWritten(&copyTools[k]);
+        }
+      }
+      gRecordLocks = 0;
+    }
     takenOverSweep();
   }
   if (failed == 0 && getenv("KVR_KEEP_CASES") == NULL) {

@@ -2,6 +2,9 @@
 #include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -83,10 +86,26 @@ TEST_F(DbOpen, CreateWritesTheHeaderPagesAndTheLevels) {
   EXPECT_EQ(named, (std::vector<std::pair<int32_t, std::string>>{{13, name}, {14, name}}));
 }
 
-// A word naming a writer under a free file lock: the writer ended without closing. Its
-// lock is taken over with one notice naming it; the open holds the file's lock, so that a
-// second open is refused until the close.
+// A word naming a writer under a free file lock: no writer holds the file. Its lock is
+// taken over with one notice naming it; the open holds the file's lock, so that a second
+// open is refused until the close. The notice says that the writer ended only where no
+// process of its id runs: one that runs (a copy of the model made while it wrote the
+// original carries its id here, or the id was given again) writes no longer this file.
 TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
+  struct Case {
+    const char* what;
+    int32_t word;
+    const char* notice;
+  };
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const Case cases[] = {
+      {"a writer that ended", static_cast<int32_t>(ended),
+       "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER"},
+      {"a process that runs", kOtherPid, "WRITE LOCK OF A PROCESS NOT WRITING IT TAKEN OVER"},
+  };
   createClosed();
   std::vector<std::string> notices;
   static std::vector<std::string>* sink = nullptr;
@@ -98,17 +117,20 @@ TEST_F(DbOpen, LockOfAWriterThatEndedIsTakenOver) {
                     std::to_string(line.number));
     return true;
   };
-  setIndex(1, 18, kOtherPid);
-  EXPECT_EQ(open("M1"), 0);
-  EXPECT_EQ(index(1, 18), kOurPid);
-  EXPECT_EQ(lock(), 1);
-  EXPECT_EQ(notices, (std::vector<std::string>{
-                         "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER||" +
-                         std::to_string(kOtherPid)}));
-  EXPECT_FALSE(test::ForeignLock(dir.file("M1.M71")).held()) << "held until the close";
-  DBCLOS();
-  EXPECT_EQ(index(1, 18), 0);
-  EXPECT_TRUE(test::ForeignLock(dir.file("M1.M71")).held());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices.clear();
+    setIndex(1, 18, c.word);
+    EXPECT_EQ(open("M1"), 0);
+    EXPECT_EQ(index(1, 18), kOurPid);
+    EXPECT_EQ(lock(), 1);
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{std::string(c.notice) + "||" + std::to_string(c.word)}));
+    EXPECT_FALSE(test::ForeignLock(dir.file("M1.M71")).held()) << "held until the close";
+    DBCLOS();
+    EXPECT_EQ(index(1, 18), 0);
+    EXPECT_TRUE(test::ForeignLock(dir.file("M1.M71")).held());
+  }
   gLineHooks = saved;
 }
 

@@ -3,6 +3,7 @@
 // judged and removed by the next writer that takes it, and nothing of a live writer's.
 #include "platform/lockfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/lockword.h"
 #include "platform/unitio.h"
 #include "testsupport.h"
 
@@ -88,11 +90,12 @@ TEST_F(LockLeftovers, TheNextTakeRemovesWhatAKilledTakeoverLeft) {
   for (const Left& l : left) test::writeFile(lock_ + l.name, l.text);
   std::string refusal;
   int32_t holder = -1;
-  ASSERT_EQ(takeLockFile(lock_, refusal, holder), kIosOk) << refusal;
+  int32_t copyOf = -1;
+  ASSERT_EQ(takeLockFile(lock_, -1, refusal, holder, copyOf), kIosOk) << refusal;
   for (const Left& l : left) {
     EXPECT_EQ(fs::exists(lock_ + l.name), l.stays) << l.name;
   }
-  releaseLockFile(lock_);
+  releaseLockFile(lock_, ownLockLine(-1));
   EXPECT_FALSE(fs::exists(lock_));
 }
 
@@ -106,10 +109,11 @@ TEST_F(LockLeftovers, ATakeoverRemovesScratchFilesOfAnEarlierOne) {
   test::writeFile(scratch, "");
   std::string refusal;
   int32_t holder = -1;
-  ASSERT_EQ(takeLockFile(lock_, refusal, holder), kIosOk) << refusal;
+  int32_t copyOf = -1;
+  ASSERT_EQ(takeLockFile(lock_, -1, refusal, holder, copyOf), kIosOk) << refusal;
   EXPECT_FALSE(fs::exists(scratch));
   EXPECT_FALSE(fs::exists(lock_ + ".break"));
-  releaseLockFile(lock_);
+  releaseLockFile(lock_, ownLockLine(-1));
 }
 
 // A dead holder's lock file in a shared directory (the sticky bit set) that another user
@@ -129,8 +133,11 @@ TEST_F(LockLeftovers, ADeadHoldersLockFileThatMayNotBeRemovedNamesWhoCanLiftIt) 
   if (child == 0) {
     std::string refusal;
     int32_t holder = -1;
+    int32_t copyOf = -1;
     int32_t taken = -1;
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) taken = takeLockFile(lock, refusal, holder);
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+      taken = takeLockFile(lock, -1, refusal, holder, copyOf);
+    }
     const std::string answer = std::to_string(taken) + " " + std::to_string(holder) + " " + refusal;
     (void)!::write(pipe[1], answer.data(), answer.size());
     ::_exit(0);
@@ -148,6 +155,107 @@ TEST_F(LockLeftovers, ADeadHoldersLockFileThatMayNotBeRemovedNamesWhoCanLiftIt) 
   EXPECT_NE(answer.find("sticky bit"), std::string::npos) << answer;
   EXPECT_NE(answer.find(": root can lift it: remove "), std::string::npos) << answer;
   EXPECT_TRUE(fs::exists(lock));
+}
+
+// The line of a lock file read as the take judges it, against a model file open here: lines
+// of three and five words (older releases) still name their holder; a line of six names
+// the file it guards as well, and one found with another file than it names, of a holder
+// that runs without this file open, is a copy's, taken over; a holder with this file open
+// keeps it; where it cannot be told, refused with a text that says so; a damaged line
+// names nobody.
+TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
+  test::writeFile("MODEL.M71", "model");
+  test::writeFile("OTHER.M71", "copy");
+  const int fd = ::open("MODEL.M71", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat model {};
+  struct stat other {};
+  ASSERT_EQ(::fstat(fd, &model), 0);
+  ASSERT_EQ(::stat("OTHER.M71", &other), 0);
+  const auto fileWord = [](unsigned long long device, unsigned long long inode) {
+    return " " + std::to_string(device) + ":" + std::to_string(inode) + "\n";
+  };
+  const auto withFile = [](const std::string& line, const std::string& word) {
+    return line.substr(0, line.size() - 1) + word;
+  };
+  const std::string thisFile = fileWord(model.st_dev, model.st_ino);
+  const std::string otherFile = fileWord(other.st_dev, other.st_ino);
+  const std::string otherDevice = fileWord(model.st_dev + 1, model.st_ino);
+  // A process that has this file open, as its writer has.
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    const int open = ::open("MODEL.M71", O_RDWR);
+    char c = 0;
+    ::close(pipe[1]);
+    (void)!::read(pipe[0], &c, 1);
+    ::close(open);
+    ::_exit(0);
+  }
+  ::close(pipe[0]);
+  // Until the child has the file open.
+  for (int k = 0; k < 2000 && fileOpenIn(writer, model.st_dev, model.st_ino) != OpenFiles::Open;
+       ++k) {
+    ::usleep(1000);
+  }
+  const pid_t parent = ::getppid();
+  const pid_t dead = deadProcess();
+  struct Case {
+    const char* what;
+    std::string line;
+    int32_t status;
+    int32_t holder;
+    int32_t copyOf;
+    const char* said;  // in the refusal, or ""
+  };
+  const std::string live = lineOf(parent);
+  const Case cases[] = {
+      {"three words, an older release's", std::to_string(parent) + " otherhost 0\n",
+       kIosOpenError, 0, 0, "of the host otherhost"},
+      {"five words, an older release's: names no file", live, kIosLocked, parent, 0, ""},
+      {"six words naming this file", withFile(live, thisFile), kIosLocked, parent, 0, ""},
+      {"another file, of a holder without this one open: a copy's", withFile(live, otherFile),
+       kIosOk, 0, parent, ""},
+      {"another file, of a holder with this one open", withFile(lineOf(writer), otherFile),
+       kIosLocked, writer, 0, ""},
+      {"another device, which may be this file by another mount", withFile(live, otherDevice),
+       kIosOpenError, 0, 0, "or this same file reached through another mount"},
+      {"another file, of a holder gone", withFile(lineOf(dead), otherFile), kIosOk, 0, 0, ""},
+      {"another file, of a holder of another host",
+       std::to_string(parent) + " otherhost 0 boot pid:[1]" + otherFile, kIosOpenError, 0, 0,
+       kNamesAnotherFile},
+      {"a damaged file word", withFile(live, " 12:x\n"), kIosOpenError, 0, 0,
+       "names no file it guards"},
+      {"a file word without its colon", withFile(live, " 1234\n"), kIosOpenError, 0, 0,
+       "names no file it guards"},
+      {"seven words", withFile(live, thisFile.substr(0, thisFile.size() - 1) + " more\n"),
+       kIosOpenError, 0, 0, "names no process"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile(lock_, c.line);
+    std::string refusal;
+    int32_t holder = -1;
+    int32_t copyOf = -1;
+    EXPECT_EQ(takeLockFile(lock_, fd, refusal, holder, copyOf), c.status) << refusal;
+    EXPECT_EQ(holder, c.holder);
+    EXPECT_EQ(copyOf, c.copyOf);
+    EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
+    if (c.status == kIosOk) {
+      // Taken, the lock file holds this process's line for this file.
+      EXPECT_EQ(test::readFile(lock_), withFile(lineOf(::getpid()), thisFile));
+      EXPECT_EQ(ownLockLine(fd), test::readFile(lock_));
+      releaseLockFile(lock_, ownLockLine(fd));
+      EXPECT_FALSE(fs::exists(lock_));
+    } else {
+      EXPECT_EQ(test::readFile(lock_), c.line) << "left as it was";
+    }
+    fs::remove(lock_);
+  }
+  ::close(pipe[1]);
+  ::waitpid(writer, nullptr, 0);
+  ::close(fd);
 }
 
 }  // namespace

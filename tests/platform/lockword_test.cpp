@@ -69,6 +69,8 @@ WordFacts recordLock(int32_t word) {
 
 constexpr WordVerdict free_{Free, 0, WordDoubt::None};
 constexpr WordVerdict takeOver{TakeOver, 0, WordDoubt::None};
+// Taken over, though a process of the word's id runs: its notice must not say it ended.
+constexpr WordVerdict takeOverRunning{TakeOver, 0, WordDoubt::None, true};
 constexpr WordVerdict busy(int32_t pid) { return {Busy, pid, WordDoubt::None}; }
 constexpr WordVerdict doubt(WordDoubt why, int32_t pid = 0) { return {InDoubt, pid, why}; }
 
@@ -92,8 +94,16 @@ std::vector<Row> rows() {
       // A process whose own id is the word (its id here may differ: a container's).
       {"NamedWithTheFileOpen", seen(kWord, {named(kWord, OpenFiles::Open)}), busy(kWord)},
       {"ContainerWriterWithTheFileOpen", seen(kWord, {named(31337, OpenFiles::Open)}), busy(31337)},
-      {"NamedWithoutTheFileOpen", seen(kWord, {named(kWord, OpenFiles::NotOpen)}), takeOver},
-      {"NamedUnseenStartedAfter", seen(kWord, {named(kWord, OpenFiles::Unseen, true)}), takeOver},
+      {"NamedWithoutTheFileOpen", seen(kWord, {named(kWord, OpenFiles::NotOpen)}),
+       takeOverRunning},
+      {"NamedUnseenStartedAfter", seen(kWord, {named(kWord, OpenFiles::Unseen, true)}),
+       takeOverRunning},
+      // A copy of the model made while it was written: the word names the original's
+      // writer, which runs, writing the original, since before the copy's last write.
+      {"CopiedWordItsWriterRunsOnTheOriginal",
+       seen(kWord, {named(kWord, OpenFiles::NotOpen)}, false), takeOverRunning},
+      {"CopiedWordOfAContainersWriter", seen(kWord, {named(31337, OpenFiles::NotOpen)}),
+       takeOverRunning},
       {"NamedUnseenStartedBefore", seen(kWord, {named(kWord, OpenFiles::Unseen)}),
        doubt(WordDoubt::UnseenFiles, kWord)},
       {"ContainerIdUnseenStartedBefore",
@@ -109,7 +119,7 @@ std::vector<Row> rows() {
        seen(kWord, {named(kWord, OpenFiles::NotOpen), named(31337, OpenFiles::Open)}), busy(31337)},
       {"EveryOneOfSeveralExcluded",
        seen(kWord, {named(kWord, OpenFiles::NotOpen), named(31337, OpenFiles::Unseen, true)}),
-       takeOver},
+       takeOverRunning},
       // This process's own id: an earlier run of it ended; another process with the id
       // still counts.
       {"OwnIdAlone", seen(kSelf, {named(kSelf, OpenFiles::Open)}), takeOver},
@@ -135,6 +145,7 @@ TEST_P(WordTable, JudgesAsTheTableSays) {
   EXPECT_EQ(got.judgement, row.want.judgement);
   EXPECT_EQ(got.process, row.want.process);
   EXPECT_EQ(got.doubt, row.want.doubt);
+  EXPECT_EQ(got.running, row.want.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(Word, WordTable, ::testing::ValuesIn(rows()),
