@@ -1082,7 +1082,7 @@ std::string markAlsoStanding(int fd, const std::string& file) {
   const std::string names =
       h.named ? ", naming process " + std::to_string(h.who.pid) : std::string();
   return "; " + shown(mark) + " stands as well" + names +
-         ": what lifts the lock file lifts it (by hand: " + removal(mark) + ")";
+         ": what lifts the lock file lifts it (or " + removal(mark) + ")";
 }
 
 bool fileMarkTakenOver(int fd, const std::string& ownLine) {

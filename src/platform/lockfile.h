@@ -175,8 +175,9 @@ bool fileMarkTakenOver(int fd, const std::string& ownLine);
 inline constexpr char kCannotBeTold[] = "cannot be told from here to be gone";
 // Where a mark stands on FD's file (FILE naming it) whose holder cannot be judged from
 // here either, or that names nobody: "; the mark ... stands as well, naming process N:
-// what lifts the lock file lifts it (by hand: ...)", for the refusal of a lock file whose
-// holder cannot be judged, so that its reader knows both at once; else empty.
+// what lifts the lock file lifts it (or remove the mark by hand ...)", for the refusal of
+// a lock file whose holder cannot be judged, so that its reader knows both at once; else
+// empty.
 std::string markAlsoStanding(int fd, const std::string& file);
 // Removes the mark of FD's file when it holds OWN_LINE, trying a failed removal again.
 void releaseFileMark(int fd, const std::string& ownLine);

@@ -398,8 +398,8 @@ static int said(const char* out, const char* loadCase, const char* first, const 
 }
 
 /* The lock command (KVR_LOCK_COMMAND) run on the model in DIR, with TAKE ("--take") or
-   without (NULL), as root on the machine or as MODE "nobody" says, under the writers'
-   environment; its output goes to OUT/NAME.msg, where said() reads it. Answers its exit
+   without (NULL), as root on the machine, or as MODE says: "nobody", or "container" (a
+   container of its own, as the writers' CONTAINER), under the writers' environment; its output goes to OUT/NAME.msg, where said() reads it. Answers its exit
    status, -1 where it did not end by itself. */
 static int lockCommand(const char* dir, const char* take, const char* out, const char* name,
                        const char* mode) {
@@ -419,6 +419,13 @@ static int lockCommand(const char* dir, const char* take, const char* out, const
     if (take == NULL) args[2] = NULL;
     writerEnvironment(NULL);
     if (strcmp(mode, "nobody") == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    if (strcmp(mode, "container") == 0) {
+      char* contained[] = {"unshare", "-n", "-p", "-f", "-m", "--mount-proc", "--kill-child",
+                           (char*)command, args[1], args[2], NULL};
+      setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+      execvp("unshare", contained);
+      _exit(127);
+    }
     execv(command, args);
     _exit(127);
   }
@@ -1463,6 +1470,13 @@ static void killedInContainer(void) {
            "the lock command, as nobody, shows the guard it cannot judge and the step");
     expect(asKept(dir), "the model's files are as they were");
   }
+  /* From a container of its own the command cannot judge the other container's writer:
+     it says so, with the step, and takes nothing. */
+  keepCopy(dir);
+  expect(lockCommand(dir, "--take", out, "KCONT", "container") == 2 &&
+             said(out, "KCONT", "cannot be told from here", "as root on the machine itself"),
+         "the lock command in another container refuses with the step that clears it");
+  expect(asKept(dir), "and changes nothing");
   if (geteuid() == 0) {
     /* The step taken: the lock command as root on the machine. */
     expect(lockCommand(dir, NULL, out, "KCSHOW", "") == 0 &&

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/filelock.h"
 #include "platform/lockword.h"
 #include "platform/unitio.h"
 #include "testsupport.h"
@@ -255,6 +256,62 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
   }
   ::close(pipe[1]);
   ::waitpid(writer, nullptr, 0);
+  ::close(fd);
+}
+
+// The look of the lock command takes and changes nothing, and says of each guard that
+// stands what a writer would make of it: a live holder's, a gone one's (taken over by the
+// next writer), one that names nobody, a symbolic link, a killed take's scratch file.
+TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
+  const std::string model = (fs::current_path() / "MODEL.M71").string();
+  test::writeFile(model, std::string(512, '\0'));
+  const int fd = ::open(model.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string ns = std::to_string(pidNamespaceNumber());
+  struct Case {
+    const char* what;
+    std::string name;  // beside the model's lock file
+    std::string text;  // NULL-free contents, or a link's target where LINK
+    bool link;
+    GuardLife life;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a live holder", "", lineOf(::getppid()), false, GuardLife::Alive, "being written"},
+      {"a gone holder", "", lineOf(deadProcess()), false, GuardLife::Gone, "next writer takes it"},
+      {"a line of nobody", "", "the model is being written\n", false, GuardLife::Nobody,
+       "names no process"},
+      {"a symbolic link", "", "/nowhere", true, GuardLife::Nobody, "symbolic link"},
+      {"a gone breaker", ".break", lineOf(deadProcess()), false, GuardLife::Gone,
+       "next writer takes it"},
+      {"a scratch file", "." + ns + "." + std::to_string(deadProcess()) + ".abcdefgh", "",
+       false, GuardLife::Leftover, "holds nobody off"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = lock_ + c.name;
+    if (c.link) {
+      ASSERT_EQ(::symlink(c.text.c_str(), path.c_str()), 0) << c.what;
+    } else {
+      test::writeFile(path, c.text);
+    }
+    const std::vector<GuardSeen> seen = lockGuardsSeen(-1, model, lock_);
+    ASSERT_EQ(seen.size(), 1u) << c.what;
+    EXPECT_EQ(seen[0].life, c.life) << c.what << ": " << seen[0].says;
+    EXPECT_NE(seen[0].says.find(c.says), std::string::npos) << c.what << ": " << seen[0].says;
+    EXPECT_TRUE(fs::is_symlink(path) || fs::exists(path)) << c.what << ": left as it stood";
+    fs::remove(path);
+  }
+  EXPECT_TRUE(lockGuardsSeen(fd, model, lock_).empty()) << "nothing stands, nothing is shown";
+  // The record lock looked at, not taken: free, then held by another open description.
+  EXPECT_EQ(lookAtRecordLock(fd), RecordLock::Free);
+  const int other = ::open(model.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  EXPECT_EQ(lookAtRecordLock(fd), RecordLock::Held);
+  ::close(other);
+  EXPECT_EQ(lookAtRecordLock(fd), RecordLock::Free);
   ::close(fd);
 }
 
