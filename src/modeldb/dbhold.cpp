@@ -461,7 +461,8 @@ void letGoOfOpenPlace(HoldState end) noexcept {
 // which end) a line on standard error says so. Takes no memory.
 void leaveLockAfterFailure(Listing listing) noexcept {
   if (atProcessEnd(listing)) {
-    const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
+    const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  const std::string file = io::resolvedName(io::directDescriptor(unit), io::unitFileName(unit));
     std::fprintf(stderr,
                  " *** Closing the database %s at the end of the run failed: it stands as "
                  "after a failed write, its lock left for the next writer to take over\n",
@@ -700,7 +701,8 @@ struct WordOutcome {
 
 // The refusal of a word whose writer cannot be told to be gone, for REASON.
 WordOutcome wordInDoubt(int32_t word, const std::string& reason) {
-  const std::string& file = io::unitFileName(gDbFiles.slot(kIndexFileSlot).unit);
+  const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
+  const std::string file = io::resolvedName(io::directDescriptor(unit), io::unitFileName(unit));
   return {HoldState::Refused, 0,
           "word 18 of index page 1 of " + file +
               " names process " + std::to_string(word) + ", " + reason +

@@ -802,7 +802,7 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-std::string lockFileOf(int fd, const std::string& path) {
+std::string resolvedName(int fd, const std::string& path) {
   struct stat open {};
   const bool known = fd >= 0 && ::fstat(fd, &open) == 0;
   // The name the kernel keeps for the open file: absolute, every link resolved.
@@ -812,16 +812,18 @@ std::string lockFileOf(int fd, const std::string& path) {
     const ssize_t n = ::readlink(self.c_str(), link.data(), link.size() - 1);
     if (n > 0 && link[0] == '/') {
       const std::string resolved(link.data(), static_cast<size_t>(n));
-      if (namesFile(resolved, open)) return resolved + ".lock";
+      if (namesFile(resolved, open)) return resolved;
     }
   }
   std::array<char, PATH_MAX> real{};
   if (::realpath(path.c_str(), real.data()) != nullptr) {
     const std::string resolved(real.data());
-    if (!known || namesFile(resolved, open)) return resolved + ".lock";
+    if (!known || namesFile(resolved, open)) return resolved;
   }
-  return absolute(path) + ".lock";
+  return absolute(path);
 }
+
+std::string lockFileOf(int fd, const std::string& path) { return resolvedName(fd, path) + ".lock"; }
 
 int claimOnHost(int fd) {
   struct stat file {};

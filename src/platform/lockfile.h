@@ -98,6 +98,9 @@ bool locksRefused(int error);
 // absolute path and ".lock". Where the file cannot be found again by a resolved name (a
 // directory on the way that may not be read, a name gone meanwhile), PATH made absolute.
 std::string lockFileOf(int fd, const std::string& path);
+// That name without ".lock": the file's own absolute name, every link resolved, as a
+// refusal names it for a user who looks at it from elsewhere.
+std::string resolvedName(int fd, const std::string& path);
 
 // The start of process PID in clock ticks since the boot (field 22 of /proc/PID/stat); -1
 // when it cannot be read.

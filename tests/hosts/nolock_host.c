@@ -1688,6 +1688,46 @@ static void containerWordLive(const Live* c) {
   gMarks = 1;
 }
 
+/* The step a writer in a container is told (on the machine, see whether the writer its
+   lock file names still runs; once it does not, remove its lock file and mark) taken while
+   that writer still runs: the container's writer is still refused, by the word it cannot
+   judge, and writes nothing; the running writer's load case stands whole. */
+static void stepTakenEarly(void) {
+  char dir[1100], out[1100], path[1100];
+  pid_t holder, contained;
+  int32_t code;
+  if (!containersHere("a step taken while the writer runs")) return;
+  freshCase("early", dir, out);
+  holder = startWriter(dir, "EA", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "the writer on the machine holds the model");
+  contained = startWriter(dir, "EB", out, "", NULL, CONTAINER);
+  snprintf(path, sizeof path, "%s/EB.ans", out);
+  expect(contained > 0 && waitWriter(contained) && kvwAnswered(path) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "EB", "of the machine this container runs on", "ls -l /proc/"),
+         "a writer in a container is refused 275, told where the writer runs and how to see it");
+  /* The guards removed all the same. */
+  snprintf(path, sizeof path, "%s/%s.M71.lock", dir, kModel);
+  expect(unlink(path) == 0, "the lock file removed by hand");
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  expect(removexattr(path, "user.kvr7dbio.lock") == 0, "and the mark");
+  keepCopy(dir);
+  contained = startWriter(dir, "EC", out, "", NULL, CONTAINER);
+  snprintf(path, sizeof path, "%s/EC.ans", out);
+  expect(contained > 0 && waitWriter(contained) && kvwAnswered(path) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "EC", "word 18", "open the model once as root"),
+         "the container's writer is still refused, by the word it cannot judge");
+  expect(asKept(dir), "it wrote nothing");
+  snprintf(path, sizeof path, "%s/release", dir);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/EA.ans", out);
+  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  expect(code == 0 && holdsLoadCase(dir, "EA") && kvrLoadCasesOf(dir) == 2,
+         "the running writer answers 0, its load case whole");
+  printf("a step taken early: the container's writer refused by the word, the writer answered %d\n",
+         (int)code);
+}
+
 /* A shared directory with the sticky bit (mode 1777), written by two users: root's writer
    killed leaves a lock file that nobody may not remove. Nobody is refused 275 naming who
    can lift it and how, never 272 naming the ended process; the step taken (the lock
@@ -2174,6 +2214,7 @@ int main(int argc, char** argv) {
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
     markFailsOnce();
     stickyShared();
+    stepTakenEarly();
     if (userAttributesKept()) {
       for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
         for (k = 0; k < sizeof copyTools / sizeof copyTools[0]; ++k) {
