@@ -462,7 +462,7 @@ void letGoOfOpenPlace(HoldState end) noexcept {
 void leaveLockAfterFailure(Listing listing) noexcept {
   if (atProcessEnd(listing)) {
     const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
-  const std::string file = io::resolvedName(io::directDescriptor(unit), io::unitFileName(unit));
+    const std::string file = io::resolvedName(io::directDescriptor(unit), io::unitFileName(unit));
     std::fprintf(stderr,
                  " *** Closing the database %s at the end of the run failed: it stands as "
                  "after a failed write, its lock left for the next writer to take over\n",
@@ -704,9 +704,8 @@ WordOutcome wordInDoubt(int32_t word, const std::string& reason) {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   const std::string file = io::resolvedName(io::directDescriptor(unit), io::unitFileName(unit));
   return {HoldState::Refused, 0,
-          "word 18 of index page 1 of " + file +
-              " names process " + std::to_string(word) + ", " + reason +
-              ": on the machine itself, outside any container, 'fuser -v " + file +
+          "word 18 of index page 1 of " + file + " names process " + std::to_string(word) + ", " +
+              reason + ": on the machine itself, outside any container, 'fuser -v " + file +
               "' lists the processes that have the model open; once none of them writes it, "
               "open the model once as root there ('kvr7lock --take " + file +
               "' opens it and lets it go), which sees every process's open files and takes "

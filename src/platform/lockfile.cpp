@@ -176,8 +176,8 @@ std::string fileWord(const Identity& who) {
 }
 
 std::string holderText(const Identity& me) {
-  return std::to_string(me.pid) + " " + me.host + " " + std::to_string(me.start) + " " +
-         me.boot + " " + me.pidns + (me.guards ? " " + fileWord(me) : std::string()) + "\n";
+  return std::to_string(me.pid) + " " + me.host + " " + std::to_string(me.start) + " " + me.boot +
+         " " + me.pidns + (me.guards ? " " + fileWord(me) : std::string()) + "\n";
 }
 
 bool known(const std::string& part) { return !part.empty() && part != "-"; }
@@ -441,8 +441,8 @@ std::string takeCommand(const std::string& file) { return "kvr7lock --take " + f
 
 // The refusal for a lock file whose holder cannot be told to be gone; FILE the file it
 // guards.
-std::string holderUnknown(const std::string& subject, const std::string& removal,
-                          const Holder& h, const Identity& me, const std::string& file) {
+std::string holderUnknown(const std::string& subject, const std::string& removal, const Holder& h,
+                          const Identity& me, const std::string& file) {
   const Identity& who = h.who;
   const std::string pid = std::to_string(who.pid);
   const std::string see = "ls -l /proc/" + pid + "/fd";
@@ -505,17 +505,16 @@ Guard guardOf(const Holder& h, const Identity& me, long seenAs, OpenFiles* seen 
 // than this one, where that cannot be told to be a copy's (guardOf: Unsure); SEEN what
 // could be seen of its open files.
 std::string holderOfAnotherFile(const std::string& subject, const std::string& removal,
-                                const Holder& h, const Identity& me, long seenAs,
-                                OpenFiles seen) {
+                                const Holder& h, const Identity& me, long seenAs, OpenFiles seen) {
   const std::string pid = std::to_string(seenAs);
   const std::string why = seen == OpenFiles::Unseen
                               ? "its open files may not be seen by this user"
                               : "that file is of another device, which this one may be too "
                                 "through another mount";
   return subject + " names process " + pid + ", which runs on this machine" + anotherFile(h, me) +
-         "; which of the two cannot be told from here (" + why + "): as root, 'ls -l /proc/" +
-         pid + "/fd' shows the files it has open; where this file is not among them, " +
-         removal + ", then start the writer again";
+         "; which of the two cannot be told from here (" + why + "): as root, 'ls -l /proc/" + pid +
+         "/fd' shows the files it has open; where this file is not among them, " + removal +
+         ", then start the writer again";
 }
 
 // The refusal for a lock file that cannot be made, after ERROR.
@@ -732,7 +731,8 @@ std::string guardedFile(const Place& at) {
   if (at.mark()) return at.file;
   std::string name = at.name;
   for (const std::string_view tail : {std::string_view(".break"), std::string_view(".lock")}) {
-    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+    if (name.size() > tail.size() &&
+        name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
       name.resize(name.size() - tail.size());
     }
   }
@@ -1046,10 +1046,10 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
 
 }  // namespace
 
-int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal,
-                     int32_t& holderId, int32_t& copyOf) {
-  return takeAt(Place{-1, lockFile, {}}, Place{-1, lockFile + ".break", {}}, fd, refusal,
-                holderId, copyOf);
+int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal, int32_t& holderId,
+                     int32_t& copyOf) {
+  return takeAt(Place{-1, lockFile, {}}, Place{-1, lockFile + ".break", {}}, fd, refusal, holderId,
+                copyOf);
 }
 
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
@@ -1173,7 +1173,8 @@ GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& 
 
 }  // namespace
 
-std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std::string& lockFile) {
+std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file,
+                                      const std::string& lockFile) {
   const Identity me = self(fd);
   std::vector<GuardSeen> seen;
   const auto look = [&](const Place& at) {
@@ -1191,7 +1192,8 @@ std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std
   }
   // The scratch files a writer killed while it put its line in place left.
   const std::string::size_type slash = lockFile.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : lockFile.substr(0, slash + 1);
+  const std::string dir =
+      slash == std::string::npos ? std::string() : lockFile.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? lockFile : lockFile.substr(slash + 1);
   bool listed = false;
   for (const std::string& name : os::listDirectory(dir.empty() ? "*" : dir + "*", listed)) {

@@ -13,10 +13,10 @@
 // that scratch file, which holds nobody off; the next writer that takes the lock over, or
 // finds a breaker (below) left, removes every scratch file whose line names a holder
 // certainly gone, or, empty, whose maker of its own PID namespace is gone (or, of another,
-// that is older than a minute), and a breaker that names a holder certainly gone. Where the file system makes no hard links
-// the lock file is made with O_EXCL and written in place; a writer killed between the two
-// then leaves it empty, and one that looks meanwhile finds it so: both are answered as
-// any lock file that names nobody.
+// that is older than a minute), and a breaker that names a holder certainly gone. Where the file
+// system makes no hard links the lock file is made with O_EXCL and written in place; a writer
+// killed between the two then leaves it empty, and one that looks meanwhile finds it so: both are
+// answered as any lock file that names nobody.
 //
 // A copy of the file made with its attributes while it is written (cp -a, rsync -aX, tar
 // --xattrs) carries the writer's mark, and copied with its directory, the lock file: so
@@ -39,9 +39,9 @@
 // that cannot be asked whether it lives (on another machine; on the machine, asked from a
 // container; in another container; in a container whose processes this user may not see),
 // or whose file does not say, refuses the take with a text that says where it runs, how to
-// see there whether it still runs and the step that lifts it. A lock file that names no holder (empty, cut
-// short, longer than one short line, or a line that is not "pid host start [boot pidns]"
-// with a positive pid) names nobody who could be asked, and this library never leaves one
+// see there whether it still runs and the step that lifts it. A lock file that names no holder
+// (empty, cut short, longer than one short line, or a line that is not "pid host start [boot
+// pidns]" with a positive pid) names nobody who could be asked, and this library never leaves one
 // so: the take is refused with a text that names it and says to remove it by hand when no
 // writer of the model runs. A takeover runs under a second lock file, "<file>.lock.break",
 // put in place and judged the same way, so that of two processes that found the same
@@ -144,8 +144,8 @@ int claimOnHost(int fd);
 // another file and it cannot be told whether it is a copy's. HOLDERID is 0 unless the
 // answer is kIosLocked. COPYOF, where the take took over a copy's line (one that names
 // another file, of a holder that runs without this file open), that holder's id; else 0.
-int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal,
-                     int32_t& holderId, int32_t& copyOf);
+int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal, int32_t& holderId,
+                     int32_t& copyOf);
 
 // Removes LOCKFILE when it holds OWN_LINE, this very process's (ownLockLine).
 void releaseLockFile(const std::string& lockFile, const std::string& ownLine);

@@ -4,11 +4,10 @@
 #include "platform/lockfile.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
@@ -212,8 +211,8 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
   };
   const std::string live = lineOf(parent);
   const Case cases[] = {
-      {"three words, an older release's", std::to_string(parent) + " otherhost 0\n",
-       kIosOpenError, 0, 0, "of the host otherhost"},
+      {"three words, an older release's", std::to_string(parent) + " otherhost 0\n", kIosOpenError,
+       0, 0, "of the host otherhost"},
       {"five words, an older release's: names no file", live, kIosLocked, parent, 0, ""},
       {"six words naming this file", withFile(live, thisFile), kIosLocked, parent, 0, ""},
       {"another file, of a holder without this one open: a copy's", withFile(live, otherFile),
@@ -284,8 +283,8 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
       {"a symbolic link", "", "/nowhere", true, GuardLife::Nobody, "symbolic link"},
       {"a gone breaker", ".break", lineOf(deadProcess()), false, GuardLife::Gone,
        "next writer takes it"},
-      {"a scratch file", "." + ns + "." + std::to_string(deadProcess()) + ".abcdefgh", "",
-       false, GuardLife::Leftover, "holds nobody off"},
+      {"a scratch file", "." + ns + "." + std::to_string(deadProcess()) + ".abcdefgh", "", false,
+       GuardLife::Leftover, "holds nobody off"},
   };
   for (const Case& c : cases) {
     const std::string path = lock_ + c.name;

@@ -92,9 +92,10 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
               static_cast<int>(word));
   int status = kFree;
   for (const kvr::io::WordProcess& p : facts.named) {
-    const char* open = p.file == kvr::io::OpenFiles::Open      ? "has the model open"
-                       : p.file == kvr::io::OpenFiles::NotOpen ? "does not have the model open"
-                                                               : "its open files cannot be seen from here";
+    const char* open = p.file == kvr::io::OpenFiles::Open ? "has the model open"
+                       : p.file == kvr::io::OpenFiles::NotOpen
+                           ? "does not have the model open"
+                           : "its open files cannot be seen from here";
     std::printf("    process %d of this machine has that id%s: %s%s\n", static_cast<int>(p.pid),
                 p.pid == word ? "" : " in its own PID namespace", open,
                 p.startedAfter ? ", and started after the model's last write" : "");
@@ -103,7 +104,8 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
     std::printf("    no process of this machine has that id\n");
   }
   if (facts.otherWriter > 0) {
-    std::printf("    process %d has the model open to write it\n", static_cast<int>(facts.otherWriter));
+    std::printf("    process %d has the model open to write it\n",
+                static_cast<int>(facts.otherWriter));
   }
   kvr::io::WordFacts asWriter = facts;
   asWriter.lockFile = !recordLocks;
@@ -112,9 +114,10 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
   switch (verdict.judgement) {
     case kvr::io::WordJudgement::Free:
     case kvr::io::WordJudgement::TakeOver:
-      std::printf("    its writer no longer writes: the next writer takes it over ('%s --take' "
-                  "does so now)\n",
-                  program.c_str());
+      std::printf(
+          "    its writer no longer writes: the next writer takes it over ('%s --take' "
+          "does so now)\n",
+          program.c_str());
       break;
     case kvr::io::WordJudgement::Busy:
       std::printf("    process %d writes the model: wait for it to end\n",
@@ -129,10 +132,11 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
               ? "the ids of some processes of the machine cannot be read from here"
               : "that process is another user's and ran before the model's last write, and "
                 "its open files cannot be seen from here";
-      std::printf("    cannot be told from here to be gone (%s): on the machine itself, outside "
-                  "any container, 'fuser -v %s' lists the processes that have the model "
-                  "open; once none of them writes it, run '%s --take %s' there as root\n",
-                  why, m.index.c_str(), program.c_str(), m.index.c_str());
+      std::printf(
+          "    cannot be told from here to be gone (%s): on the machine itself, outside "
+          "any container, 'fuser -v %s' lists the processes that have the model "
+          "open; once none of them writes it, run '%s --take %s' there as root\n",
+          why, m.index.c_str(), program.c_str(), m.index.c_str());
       status = kInDoubt;
       break;
     }
@@ -159,17 +163,17 @@ int show(const Model& m, const std::string& program) {
   const kvr::io::RecordLock record = kvr::io::lookAtRecordLock(fd);
   const int lookError = errno;
   switch (record) {
-    case kvr::io::RecordLock::Free:
-      std::printf("  record lock: free\n");
-      break;
+    case kvr::io::RecordLock::Free: std::printf("  record lock: free\n"); break;
     case kvr::io::RecordLock::Held:
-      std::printf("  record lock: held by a writer that has the model open (on this machine, "
-                  "or on one whose file system passes such locks on): wait for it to end\n");
+      std::printf(
+          "  record lock: held by a writer that has the model open (on this machine, "
+          "or on one whose file system passes such locks on): wait for it to end\n");
       status = kBusy;
       break;
     case kvr::io::RecordLock::Refused:
-      std::printf("  record lock: refused by the file system: the lock file and the mark "
-                  "stand for it\n");
+      std::printf(
+          "  record lock: refused by the file system: the lock file and the mark "
+          "stand for it\n");
       break;
     case kvr::io::RecordLock::Unknown:
       std::printf("  record lock: cannot be looked at: %s\n", std::strerror(lookError));
@@ -305,16 +309,18 @@ int take(const Model& m, const std::string& program) {
       std::printf("%s: the open stopped with %d: see %s\n", m.index.c_str(),
                   static_cast<int>(answer), messages.c_str());
     } else if (unfinished) {
-      std::printf("%s: the model's create did not finish: create it again, which replaces its "
-                  "files; nothing taken over\n",
-                  m.index.c_str());
+      std::printf(
+          "%s: the model's create did not finish: create it again, which replaces its "
+          "files; nothing taken over\n",
+          m.index.c_str());
       status = kUnusable;
     } else if (held == 1 && opened == 0 && answer == 0 && end == 0) {
       status = kFree;
       if (tookOver != 0) {
-        std::printf("%s: the write lock of process %d, which no longer writes it, taken over, "
-                    "what its run left half done put right, and the model let go: it is free\n",
-                    m.index.c_str(), static_cast<int>(tookOver));
+        std::printf(
+            "%s: the write lock of process %d, which no longer writes it, taken over, "
+            "what its run left half done put right, and the model let go: it is free\n",
+            m.index.c_str(), static_cast<int>(tookOver));
       } else {
         std::printf("%s: no writer held it; opened and let go: it is free\n", m.index.c_str());
       }
@@ -332,8 +338,8 @@ int take(const Model& m, const std::string& program) {
                   messages.c_str());
     }
   } else {
-    std::fprintf(stderr, "%s: the writing road could not be started (%d, %d)\n",
-                 program.c_str(), static_cast<int>(iostat), static_cast<int>(ierr));
+    std::fprintf(stderr, "%s: the writing road could not be started (%d, %d)\n", program.c_str(),
+                 static_cast<int>(iostat), static_cast<int>(ierr));
   }
   int32_t closeStatus = -1;
   dll_clstldbf(&msg, &closeStatus);
@@ -382,6 +388,7 @@ int main(int argc, char** argv) {
     return kUnusable;
   }
   int status = kFree;
-  for (const Model& m : models) status = worse(status, takeOver ? take(m, program) : show(m, program));
+  for (const Model& m : models)
+    status = worse(status, takeOver ? take(m, program) : show(m, program));
   return status;
 }
