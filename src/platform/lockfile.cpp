@@ -883,30 +883,40 @@ bool scratchOf(std::string_view name, std::string_view lock, unsigned long long&
   return pid > 0;
 }
 
-// The namespace and the process of a scratch file, as its name gives them.
+// A scratch file beside a lock file: its path, and the namespace and the process its
+// name gives.
 struct Scratch {
-  unsigned long long ns;
-  long pid;
+  std::string path;
+  unsigned long long ns = 0;
+  long pid = 0;
 };
+
+// The scratch files of the lock file LOCK and of its breaker, as its directory lists them.
+std::vector<Scratch> scratchFilesOf(const std::string& lock) {
+  const std::string::size_type slash = lock.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : lock.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? lock : lock.substr(slash + 1);
+  bool listed = false;
+  std::vector<Scratch> found;
+  for (const std::string& name : os::listDirectory(dir + "*", listed)) {
+    Scratch f;
+    if (scratchOf(name, base, f.ns, f.pid)) {
+      f.path = dir + name;
+      found.push_back(std::move(f));
+    }
+  }
+  return found;
+}
 
 // The scratch files beside the lock file LOCK that a process killed while it put a line in
 // place left: removed where their line names a holder certainly gone, or, without a whole
 // line, where they are older than a live writer keeps one.
 void clearScratchFiles(const std::string& lock, const Identity& me) {
-  const std::string::size_type slash = lock.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : lock.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? lock : lock.substr(slash + 1);
-  bool listed = false;
-  const std::vector<std::string> names =
-      os::listDirectory(slash == std::string::npos ? "*" : dir + "*", listed);
   const auto now = static_cast<long long>(::time(nullptr));
   const unsigned long long ownNamespace = pidNamespaceNumber();
-  for (const std::string& name : names) {
-    Scratch f{0, 0};
-    if (!scratchOf(name, base, f.ns, f.pid)) continue;
-    const std::string path = (slash == std::string::npos ? std::string() : dir) + name;
+  for (const Scratch& f : scratchFilesOf(lock)) {
     Holder h;
-    if (readHolder(path, h) != Found::Regular) continue;
+    if (readHolder(f.path, h) != Found::Regular) continue;
     bool gone = false;
     if (h.named) {
       gone = h.text != holderText(me) && holderLife(h, me) == Life::Gone;
@@ -917,7 +927,7 @@ void clearScratchFiles(const std::string& lock, const Identity& me) {
     } else {
       gone = now - static_cast<long long>(h.modified) > kScratchSeconds;
     }
-    if (gone) removeIfSame(path, h);
+    if (gone) removeIfSame(f.path, h);
   }
 }
 
@@ -1191,20 +1201,12 @@ std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file,
     look(Place{fd, std::string(kWriterMark) + ".break", file});
   }
   // The scratch files a writer killed while it put its line in place left.
-  const std::string::size_type slash = lockFile.rfind('/');
-  const std::string dir =
-      slash == std::string::npos ? std::string() : lockFile.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? lockFile : lockFile.substr(slash + 1);
-  bool listed = false;
-  for (const std::string& name : os::listDirectory(dir.empty() ? "*" : dir + "*", listed)) {
-    unsigned long long ns = 0;
-    long pid = 0;
-    if (!scratchOf(name, base, ns, pid)) continue;
+  for (const Scratch& f : scratchFilesOf(lockFile)) {
     GuardSeen g;
-    g.name = dir + name;
+    g.name = f.path;
     g.life = GuardLife::Leftover;
-    g.pid = pid;
-    g.says = "a scratch file left by process " + std::to_string(pid) +
+    g.pid = f.pid;
+    g.says = "a scratch file left by process " + std::to_string(f.pid) +
              " while it put its line in place: it holds nobody off, and the next writer that "
              "takes the lock removes it once its maker has ended";
     seen.push_back(g);

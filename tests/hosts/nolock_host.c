@@ -433,6 +433,19 @@ static int lockCommand(const char* dir, const char* take, const char* out, const
   return WEXITSTATUS(status);
 }
 
+/* Opens the model's files in DIR to every user, DIR itself with MODE (0777, or 01777 for a
+   shared directory with the sticky bit), and OUT beside it to every user, so that a writer
+   run as nobody reaches them. */
+static void openCaseToAll(const char* dir, mode_t mode, const char* out) {
+  char path[1100];
+  chmod(out, 0777);
+  chmod(dir, mode);
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  chmod(path, 0666);
+  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
+  chmod(path, 0666);
+}
+
 /* What tells this process's host, boot and PID namespace apart, as a lock file holds it. */
 static void identity(char* host, size_t hostSize, char* boot, size_t bootSize, char* ns,
                      size_t nsSize) {
@@ -508,6 +521,20 @@ static int nobodyReaches(const char* dir, const char* out) {
          : why == 5 ? "as nobody they cannot write in a directory under /tmp"
                     : "no process to try them");
   return 0;
+}
+
+/* A fresh case NAME whose files every user may write, its directory of MODE, for a writer
+   run as root and one run as nobody: false, with a line saying that WHAT is skipped and
+   why, where this process is not root or nobody cannot reach the files. */
+static int nobodyCase(const char* name, mode_t mode, const char* what, char dir[1100],
+                      char out[1100]) {
+  if (geteuid() != 0) {
+    printf("SKIPPED %s: this process is not root\n", what);
+    return 0;
+  }
+  freshCase(name, dir, out);
+  openCaseToAll(dir, mode, out);
+  return nobodyReaches(dir, out);
 }
 
 static void impossibleLockFile(const Impossible* c) {
@@ -1244,18 +1271,7 @@ static void unseenWriter(void) {
       {0, "UDOUBT", "without marks, it is refused with 275 and the step that clears it"},
   };
   size_t k;
-  if (geteuid() != 0) {
-    printf("SKIPPED a lock word of another user's process: this process is not root\n");
-    return;
-  }
-  freshCase("unseen", dir, out);
-  chmod(out, 0777);
-  chmod(dir, 0777);
-  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
-  chmod(path, 0666);
-  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
-  chmod(path, 0666);
-  if (!nobodyReaches(dir, out)) return;
+  if (!nobodyCase("unseen", 0777, "a lock word of another user's process", dir, out)) return;
   /* Nothing this user can see tells whether that process wrote the word by another name:
      the mark this writer holds says only that no writer of this release holds the file,
      not that one of a release before marks (which makes none) does not. Refused, with the
@@ -1447,13 +1463,8 @@ static void killedInContainer(void) {
   kill(writer, SIGKILL);
   waitpid(writer, NULL, 0);
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
-  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
   /* The next writer another user, where one can reach the files. */
-  chmod(out, 0777);
-  chmod(dir, 0777);
-  chmod(path, 0666);
-  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
-  chmod(path, 0666);
+  openCaseToAll(dir, 0777, out);
   nobody = geteuid() == 0 && nobodyReaches(dir, out);
   if (nobody) {
     /* Another user may not see the container's processes: refused, one line naming the
@@ -1561,14 +1572,8 @@ static void noMarksKilled(void) {
 /* Opens the model's files in DIR/first, DIR/second and OUT beside them to every user, so
    that a writer run as nobody reaches them. */
 static void openToAll(const char* first, const char* second, const char* out) {
-  char path[1100];
-  chmod(first, 0777);
+  openCaseToAll(first, 0777, out);
   chmod(second, 0777);
-  chmod(out, 0777);
-  snprintf(path, sizeof path, "%s/%s.M71", first, kModel);
-  chmod(path, 0666);
-  snprintf(path, sizeof path, "%s/%s.V71", first, kModel);
-  chmod(path, 0666);
 }
 
 /* Starts a process of nobody's own that sleeps, the first of a PID namespace of its own,
@@ -1735,18 +1740,7 @@ static void stepTakenEarly(void) {
 static void stickyShared(void) {
   char dir[1100], out[1100], path[1100], lockFile[1100];
   pid_t writer;
-  if (geteuid() != 0) {
-    printf("SKIPPED a sticky directory of two users: this process is not root\n");
-    return;
-  }
-  freshCase("sticky", dir, out);
-  chmod(out, 0777);
-  chmod(dir, 01777);
-  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
-  chmod(path, 0666);
-  snprintf(path, sizeof path, "%s/%s.V71", dir, kModel);
-  chmod(path, 0666);
-  if (!nobodyReaches(dir, out)) return;
+  if (!nobodyCase("sticky", 01777, "a sticky directory of two users", dir, out)) return;
   writer = startWriter(dir, "SA", out, "hold", NULL, PLAIN);
   snprintf(path, sizeof path, "%s/held", dir);
   expect(awaitFile(path, SECONDS), "root's writer holds the model");
@@ -1888,6 +1882,43 @@ static int userAttributesKept(void) {
   return kept;
 }
 
+/* Starts a writer of LOADCASE in DIR, its message file in OUT, that the fault shim stops
+   before its AT-th page write, saying so with the file PAUSED, until the file RELEASE is
+   made. Answers its id once it is stopped there (IS_PAUSED 1), or once it ended first
+   (ENDED 1, STATUS its wait status), or after SECONDS of neither. */
+static pid_t pausedWriter(const char* dir, const char* loadCase, const char* out, long at,
+                          const char* paused, const char* release, int* isPaused, int* ended,
+                          int* status) {
+  char number[32];
+  struct timespec step = {0, 1000 * 1000};
+  long waited;
+  pid_t writer;
+  snprintf(number, sizeof number, "%ld", at);
+  setenv("KVR_FAULT_AT", number, 1);
+  setenv("KVR_FAULT_ACTION", "pause", 1);
+  setenv("KVR_FAULT_PAUSED", paused, 1);
+  setenv("KVR_FAULT_RELEASE", release, 1);
+  writer = startWriter(dir, loadCase, out, "", NULL, PLAIN);
+  unsetenv("KVR_FAULT_AT");
+  unsetenv("KVR_FAULT_ACTION");
+  unsetenv("KVR_FAULT_PAUSED");
+  unsetenv("KVR_FAULT_RELEASE");
+  *isPaused = 0;
+  *ended = 0;
+  for (waited = 0; waited < SECONDS * 1000L; ++waited) {
+    if (access(paused, F_OK) == 0) {
+      *isPaused = 1;
+      break;
+    }
+    if (writer <= 0 || waitpid(writer, status, WNOHANG) == writer) {
+      *ended = 1;
+      break;
+    }
+    nanosleep(&step, NULL);
+  }
+  return writer;
+}
+
 /* A model copied by TOOL, directory and attributes, while its writer is stopped before
    its second page write (the shim holds it there): the copy carries the writer's id in word
    18 and, where no record locks are kept, its mark and its lock file, which name the
@@ -1899,9 +1930,7 @@ static void copiedWhileWritten(const CopyTool* t) {
   char name[64], dir[1100], out[1100], to[1100], copy[1100], copyOut[1100], path[1100];
   char paused[1100], release[1100], command[4400], number[32], why[256];
   int32_t word = 0, code;
-  int whole = 0, status = 0, isPaused = 0;
-  long waited;
-  struct timespec step = {0, 1000 * 1000};
+  int whole = 0, status = 0, isPaused = 0, ended = 0;
   pid_t writer;
   const char* how = gRecordLocks ? "record locks" : "lock files";
   snprintf(command, sizeof command, "command -v %s >/dev/null 2>&1", t->tool);
@@ -1922,26 +1951,7 @@ static void copiedWhileWritten(const CopyTool* t) {
   snprintf(release, sizeof release, "%s/%s.release", kRoot, name);
   unlink(paused);
   unlink(release);
-  setenv("KVR_FAULT_AT", "2", 1);
-  setenv("KVR_FAULT_ACTION", "pause", 1);
-  setenv("KVR_FAULT_PAUSED", paused, 1);
-  setenv("KVR_FAULT_RELEASE", release, 1);
-  writer = startWriter(dir, "ORIG", out, "", NULL, PLAIN);
-  unsetenv("KVR_FAULT_AT");
-  unsetenv("KVR_FAULT_ACTION");
-  unsetenv("KVR_FAULT_PAUSED");
-  unsetenv("KVR_FAULT_RELEASE");
-  for (waited = 0; waited < SECONDS * 1000L && writer > 0; ++waited) {
-    if (access(paused, F_OK) == 0) {
-      isPaused = 1;
-      break;
-    }
-    if (waitpid(writer, &status, WNOHANG) == writer) {
-      writer = -1;
-      break;
-    }
-    nanosleep(&step, NULL);
-  }
+  writer = pausedWriter(dir, "ORIG", out, 2, paused, release, &isPaused, &ended, &status);
   expect(isPaused, "the original's writer stops mid-run");
   if (!isPaused) return;
   snprintf(command, sizeof command, t->command, dir, name, to);
@@ -1983,7 +1993,7 @@ static void copiedWhileWritten(const CopyTool* t) {
 static void takenOverSweep(void) {
   const Naming hardlink = {"sweep", "hardlink"};
   char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
-  char paused[1100], release[1100], number[32], standing[96];
+  char paused[1100], release[1100], standing[96];
   char kinds[64][32];
   KvrWords refRun = {0}, refOther = {0};
   long count, n;
@@ -2036,34 +2046,12 @@ static void takenOverSweep(void) {
   for (n = 1; n <= count; ++n) {
     int32_t codeRun = -1000, codeOther = -1;
     int status = 0, ended = 0, isPaused = 0, aWhole, bWhole, listed;
-    struct timespec step = {0, 1000 * 1000};
-    long waited;
     pid_t run, other;
     twoNames(dir, &hardlink, binds);
     mkdir(out, 0777);
     snprintf(paused, sizeof paused, "%s/paused", dir);
     snprintf(release, sizeof release, "%s/release", dir);
-    snprintf(number, sizeof number, "%ld", n);
-    setenv("KVR_FAULT_AT", number, 1);
-    setenv("KVR_FAULT_ACTION", "pause", 1);
-    setenv("KVR_FAULT_PAUSED", paused, 1);
-    setenv("KVR_FAULT_RELEASE", release, 1);
-    run = startWriter(first, "A", out, "", NULL, PLAIN);
-    unsetenv("KVR_FAULT_AT");
-    unsetenv("KVR_FAULT_ACTION");
-    unsetenv("KVR_FAULT_PAUSED");
-    unsetenv("KVR_FAULT_RELEASE");
-    for (waited = 0; waited < SECONDS * 1000L; ++waited) {
-      if (access(paused, F_OK) == 0) {
-        isPaused = 1;
-        break;
-      }
-      if (run <= 0 || waitpid(run, &status, WNOHANG) == run) {
-        ended = 1;
-        break;
-      }
-      nanosleep(&step, NULL);
-    }
+    run = pausedWriter(first, "A", out, n, paused, release, &isPaused, &ended, &status);
     stopped += isPaused;
     if (isPaused) {
       setenv("KVR_OTHER_MACHINE", "1", 1);

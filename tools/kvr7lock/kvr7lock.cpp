@@ -6,8 +6,9 @@
 // same judgement, and putting right what that run left half done), and the model is left
 // free. Run as root on the machine itself, outside any container, it sees every process
 // and its open files, and so judges a word or guard that a writer in a container, or of
-// another user, cannot. Nothing is taken over where any process has the model open to
-// write it; a load case is never added or abandoned.
+// another user, cannot. Nothing is taken over from a writer the library's own open would
+// see (its guards, or the process of its word with the model open); a load case is never
+// added or abandoned.
 //
 //   kvr7lock [--take] MODEL...
 //

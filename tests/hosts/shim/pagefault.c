@@ -411,25 +411,36 @@ static int lockFileFault(const char* path, int flags) {
 
 static int filesIn(const char* dir);
 
+/* A barrier of processes released together: the directory that the variable VAR names
+   (none: no barrier) gets a file of this process whose name begins with NAME, then the process waits until
+   the directory holds ROUNDS times the number of files that VAR_COUNT names (2 when
+   unset), every process's of each round, or about ten seconds have passed. */
+static void meetAt(const char* var, const char* name, int rounds) {
+  char countVar[128], path[4096];
+  const char* dir = getenv(var);
+  const char* count;
+  struct timespec pause = {0, 200 * 1000};
+  long k;
+  int fd, want;
+  if (dir == NULL || dir[0] == '\0') return;
+  snprintf(countVar, sizeof countVar, "%s_COUNT", var);
+  count = getenv(countVar);
+  want = count != NULL && atoi(count) > 0 ? atoi(count) : 2;
+  /* A name of its own: the processes of two containers may carry the same id. */
+  snprintf(path, sizeof path, "%s/%s.XXXXXX", dir, name);
+  fd = mkstemp(path);
+  if (fd >= 0) close(fd);
+  for (k = 0; k < 50000L && filesIn(dir) < want * rounds; ++k) nanosleep(&pause, NULL);
+}
+
 /* The barrier of KVR_LOCKFILE_BARRIER, met once by the process, before the make of PATH
    with FLAGS when that makes a lock file: its file put in the directory, then a wait until
    every process put its own. */
 static void lockFileBarrier(const char* path, int flags) {
   static int met = 0;
-  const char* dir = getenv("KVR_LOCKFILE_BARRIER");
-  const char* count = getenv("KVR_LOCKFILE_BARRIER_COUNT");
-  const int want = count != NULL && atoi(count) > 0 ? atoi(count) : 2;
-  char name[4096];
-  struct timespec pause = {0, 200 * 1000};
-  long k;
-  int fd;
-  if (met || dir == NULL || dir[0] == '\0' || path == NULL || (flags & O_CREAT) == 0) return;
-  if (!lockFileName(path)) return;
+  if (met || path == NULL || (flags & O_CREAT) == 0 || !lockFileName(path)) return;
   met = 1;
-  snprintf(name, sizeof name, "%s/arrived.XXXXXX", dir);
-  fd = mkstemp(name);
-  if (fd >= 0) close(fd);
-  for (k = 0; k < 50000L && filesIn(dir) < want; ++k) nanosleep(&pause, NULL);
+  meetAt("KVR_LOCKFILE_BARRIER", "arrived", 1);
 }
 
 static int hiddenProcessFile(const char* path);
@@ -585,19 +596,12 @@ static int filesIn(const char* dir) {
    then a wait until every process put its own. */
 static void markBarrier(int step) {
   static int met = 0;
+  char name[64];
   const char* dir = getenv("KVR_MARK_BARRIER");
-  const char* count = getenv("KVR_MARK_BARRIER_COUNT");
-  const int want = count != NULL && atoi(count) > 0 ? atoi(count) : 2;
-  char path[4096];
-  struct timespec pause = {0, 200 * 1000};
-  long k;
-  int fd;
   if (met >= step || dir == NULL || dir[0] == '\0') return;
   met = step;
-  snprintf(path, sizeof path, "%s/%d.%ld", dir, step, (long)getpid());
-  fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd >= 0) close(fd);
-  for (k = 0; k < 50000L && filesIn(dir) < want * step; ++k) nanosleep(&pause, NULL);
+  snprintf(name, sizeof name, "%d", step);
+  meetAt("KVR_MARK_BARRIER", name, step);
 }
 
 typedef ssize_t (*GetxattrFn)(int, const char*, void*, size_t);
