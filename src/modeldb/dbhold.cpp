@@ -718,6 +718,10 @@ std::string doubtReason(const io::WordVerdict& verdict, int32_t word) {
     case io::WordDoubt::Container:
       return "which cannot be told from this PID namespace (a container's) to have ended: "
              "the word may be the id of a process of another namespace";
+    case io::WordDoubt::Hidden:
+      return "which cannot be told to have ended: /proc does not show every process of this "
+             "machine to this user (it is mounted with hidepid, or is another PID "
+             "namespace's)";
     case io::WordDoubt::IdsUnread:
       return "which cannot be told to have ended: the ids of some processes of this machine "
              "cannot be read from here";

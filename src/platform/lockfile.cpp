@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -61,7 +62,7 @@ struct Holder {
   std::string unread;  // why it names none: what the refusal says of it
   dev_t device = 0;
   ino_t inode = 0;
-  time_t modified = 0;
+  timespec modified{};
   std::string text;
 };
 
@@ -73,36 +74,43 @@ std::string thisHost() {
 
 }  // namespace
 
-namespace {
-
-// The fields of /proc/PID/stat after the command name (from field 3, the state, on); empty
-// when it cannot be read. The name in parentheses may hold blanks: the fields count from
-// its end.
-std::string statAfterName(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string::size_type close = text.rfind(')');
-  return close == std::string::npos || close + 2 > text.size() ? std::string()
-                                                                : text.substr(close + 2);
-}
-
-}  // namespace
-
-long long processStartTicks(long pid) {
-  const std::string after = statAfterName(pid);
-  if (after.empty()) return -1;
-  std::istringstream fields(after);
-  std::string field;
-  for (int k = 3; k <= 22 && fields >> field; ++k) {
-    if (k == 22) return std::atoll(field.c_str());
+ProcessStat processStat(long pid) {
+  ProcessStat found;
+  std::array<char, 64> path{};
+  std::snprintf(path.data(), path.size(), "/proc/%ld/stat", pid);
+  std::array<char, 1024> text{};
+  const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return found;
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, text.data(), text.size() - 1);
+  } while (got < 0 && errno == EINTR);
+  ::close(fd);
+  if (got <= 0) return found;
+  text[static_cast<size_t>(got)] = '\0';
+  // The command's name, in parentheses, may hold blanks and parentheses: the fields count
+  // from the last closing one.
+  const char* close = std::strrchr(text.data(), ')');
+  if (close == nullptr || close[1] != ' ' || close[2] == '\0') return found;
+  const char* field = close + 2;
+  constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD of the flags
+  found.state = *field;
+  for (int k = 3; k <= 22 && *field != '\0'; ++k) {
+    if (k == 9) found.kernelThread = (std::strtoul(field, nullptr, 10) & kKernelThread) != 0;
+    if (k == 22) {
+      found.startTicks = std::atoll(field);
+      found.read = true;
+    }
+    field = std::strchr(field, ' ');
+    if (field == nullptr) break;
+    ++field;
   }
-  return -1;
+  return found;
 }
 
-char processState(long pid) {
-  const std::string after = statAfterName(pid);
-  return after.empty() ? '?' : after[0];
-}
+long long processStartTicks(long pid) { return processStat(pid).startTicks; }
+
+char processState(long pid) { return processStat(pid).state; }
 
 bool processRuns(long pid) {
   if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
@@ -110,25 +118,58 @@ bool processRuns(long pid) {
   return processState(pid) != 'Z';
 }
 
-long long bootSeconds() {
-  std::ifstream in("/proc/stat");
-  std::string key;
-  long long value = -1;
-  while (in >> key) {
-    if (key == "btime") {
-      in >> value;
-      return value;
-    }
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return -1;
+namespace {
+
+long long nanoseconds(const timespec& t) {
+  return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-bool startedAfter(long pid, time_t written, long long boot) {
-  const long long ticks = processStartTicks(pid);
+// True for the file systems of this machine's own disks and memory, whose files' times
+// its kernel sets.
+bool stampedHere(int fd) {
+  struct statfs fs {};
+  if (fd < 0 || ::fstatfs(fd, &fs) != 0) return false;
+  constexpr unsigned long kHere[] = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // xfs
+      0x9123683E,  // btrfs
+      0x01021994,  // tmpfs
+      0x794C7630,  // overlay
+      0xF2F52010,  // f2fs
+      0x2FC12FC1,  // zfs
+  };
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kHere), std::end(kHere), type) != std::end(kHere);
+}
+
+}  // namespace
+
+WriteClock writeClockOf(int fd) {
+  WriteClock clock;
+  timespec real{};
+  timespec booted{};
+  if (::clock_gettime(CLOCK_REALTIME, &real) == 0 &&
+      ::clock_gettime(CLOCK_BOOTTIME, &booted) == 0) {
+    clock.bootNanoseconds = nanoseconds(real) - nanoseconds(booted);
+  }
+  timespec tick{};
+  clock.graceNanoseconds = stampedHere(fd) && ::clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0
+                               ? nanoseconds(tick)
+                               : kServerClockGrace;
+  return clock;
+}
+
+bool startedAfter(long pid, const timespec& written, const WriteClock& clock) {
+  return startedAfterTicks(processStartTicks(pid), written, clock);
+}
+
+bool startedAfterTicks(long long ticks, const timespec& written, const WriteClock& clock) {
   const long perSecond = ::sysconf(_SC_CLK_TCK);
-  if (ticks < 0 || perSecond <= 0 || boot < 0) return false;
-  return boot + ticks / perSecond > static_cast<long long>(written) + 1;
+  if (ticks < 0 || perSecond <= 0 || clock.bootNanoseconds < 0) return false;
+  const long long started =
+      clock.bootNanoseconds + ticks / perSecond * 1'000'000'000 +
+      ticks % perSecond * (1'000'000'000 / perSecond);
+  return started > nanoseconds(written) + clock.graceNanoseconds;
 }
 
 namespace {
@@ -295,7 +336,7 @@ Found readHolder(const std::string& path, Holder& h) {
   }
   h.device = st.st_dev;
   h.inode = st.st_ino;
-  h.modified = st.st_mtime;
+  h.modified = st.st_mtim;
   // A lock file holds one short line: more than this is no lock file's.
   std::array<char, 512> buffer{};
   size_t got = 0;
@@ -352,8 +393,9 @@ Life findHolder(DIR* processes, const Identity& who, long& seenAs, bool& everyOn
     }
     if (who.pidns != std::string(link.data(), static_cast<size_t>(n))) continue;
     // A process that has ended and is not yet reaped holds nothing.
-    if (processState(static_cast<long>(pid)) == 'Z') continue;
-    const long long start = processStartTicks(static_cast<long>(pid));
+    const ProcessStat stat = processStat(static_cast<long>(pid));
+    if (stat.state == 'Z') continue;
+    const long long start = stat.startTicks;
     if (who.start >= 0 && start >= 0 && start != who.start) continue;  // the id given again
     seenAs = static_cast<long>(pid);
     return Life::Alive;
@@ -361,14 +403,16 @@ Life findHolder(DIR* processes, const Identity& who, long& seenAs, bool& everyOn
   return Life::Unknown;
 }
 
-// From the machine's first PID namespace, which sees every process: the process WHO names
-// in its own PID namespace (the namespace, its own id there, its start). Alive where one
-// runs, SEEN_AS then its id here; Gone where the namespace of every process could be read
-// and none is it; Unknown where some could not (another user's processes).
+// From the machine's first PID namespace, which sees every process where /proc lists them
+// all: the process WHO names in its own PID namespace (the namespace, its own id there, its
+// start). Alive where one runs, SEEN_AS then its id here; Gone where /proc lists every
+// process to this one, the namespace of every process could be read and none is it;
+// Unknown otherwise (a /proc that hides other users' processes, or another user's
+// processes whose ids or namespaces may not be read): a process not seen is no evidence.
 Life holderOfNamespace(const Identity& who, long& seenAs) {
   DIR* processes = ::opendir("/proc");
   if (processes == nullptr) return Life::Unknown;
-  bool everyOne = true;
+  bool everyOne = procListsEveryProcess();
   Life life = Life::Unknown;
   try {
     life = findHolder(processes, who, seenAs, everyOne);
@@ -923,9 +967,9 @@ void clearScratchFiles(const std::string& lock, const Identity& me) {
     } else if (f.ns != 0 && f.ns == ownNamespace && f.pid != me.pid) {
       // Its maker, of this PID namespace, is gone, or the id was given to a process that
       // started after the file was made.
-      gone = processGone(f.pid) || startedAfter(f.pid, h.modified, bootSeconds());
+      gone = processGone(f.pid) || startedAfter(f.pid, h.modified, writeClockOf(-1));
     } else {
-      gone = now - static_cast<long long>(h.modified) > kScratchSeconds;
+      gone = now - static_cast<long long>(h.modified.tv_sec) > kScratchSeconds;
     }
     if (gone) removeIfSame(f.path, h);
   }

@@ -33,8 +33,9 @@
 // A holder is judged gone only when it certainly is: its boot id is not this boot's (the
 // machine was started again since), or it shares this process's boot and PID namespace
 // and no process has its id (or another process has it since), or, seen from the
-// machine's first PID namespace, it is of a namespace below it (a container's) and no
-// process of that namespace has its id and start. Its lock file is then taken over; a live
+// machine's first PID namespace, it is of a namespace below it (a container's), /proc
+// shows this process every process (procListsEveryProcess: no hidepid hides another
+// user's) and no process of that namespace has its id and start. Its lock file is then taken over; a live
 // holder of a container, so found, keeps it (kIosLocked, named by its id here). A holder
 // that cannot be asked whether it lives (on another machine; on the machine, asked from a
 // container; in another container; in a container whose processes this user may not see),
@@ -102,26 +103,53 @@ std::string lockFileOf(int fd, const std::string& path);
 // refusal names it for a user who looks at it from elsewhere.
 std::string resolvedName(int fd, const std::string& path);
 
+// What /proc/PID/stat tells every user of process PID, in one read: its state ('R', 'S',
+// 'Z' for one that has ended and is not yet reaped, ...), whether it is a thread of the
+// kernel (which holds no file of a user's), and its start in clock ticks since the boot.
+// READ false (the rest as here) when the file cannot be read.
+struct ProcessStat {
+  bool read = false;
+  char state = '?';
+  bool kernelThread = false;
+  long long startTicks = -1;
+};
+ProcessStat processStat(long pid);
+
 // The start of process PID in clock ticks since the boot (field 22 of /proc/PID/stat); -1
 // when it cannot be read.
 long long processStartTicks(long pid);
 
-// The state of process PID (field 3 of /proc/PID/stat: 'R', 'S', 'Z' for one that has
-// ended and is not yet reaped, ...); '?' when it cannot be read.
+// The state of process PID (field 3 of /proc/PID/stat); '?' when it cannot be read.
 char processState(long pid);
 
 // True when a process of the id PID runs, as this process sees it: one that has ended and
 // is not yet reaped does not.
 bool processRuns(long pid);
 
-// The time of this boot's start, in seconds since the epoch (the "btime" line of
-// /proc/stat); -1 when it cannot be read.
-long long bootSeconds();
+// How a file's time is held against the start of a process (startedAfter): the instant of
+// this boot by this machine's clock, and how far the file's time may lie before the write
+// that set it.
+struct WriteClock {
+  long long bootNanoseconds = -1;  // CLOCK_REALTIME less CLOCK_BOOTTIME, read now
+  long long graceNanoseconds = 0;
+};
+// The clock of the file open on FD: a file system of this machine stamps its files from
+// the kernel's coarse clock, up to one of its ticks behind the write (the grace is that
+// tick, as clock_getres tells it); any other (a file server's, whose clock may run behind
+// this machine's) is given kServerClockGrace.
+WriteClock writeClockOf(int fd);
+inline constexpr long long kServerClockGrace = 2'000'000'000;
 
-// True when process PID certainly started after WRITTEN (seconds since the epoch), so that
-// it cannot be the process that wrote then: a second's margin for the clocks' grain. BOOT
-// is bootSeconds().
-bool startedAfter(long pid, time_t written, long long boot);
+// True when process PID certainly started after WRITTEN (a file's time), so that it cannot
+// be the process that wrote then. Its start, in whole ticks, is never later than it really
+// was; the file's time may lie up to CLOCK's grace before the write: the process started
+// after the write where its start lies beyond the file's time and the grace. A clock set
+// back since the write makes a later process look earlier (refused in doubt, never
+// admitted); one set forward by more than the time between the two would do the reverse.
+bool startedAfter(long pid, const timespec& written, const WriteClock& clock);
+// The same of a process whose start, in clock ticks since the boot, is START_TICKS (-1
+// unknown: false).
+bool startedAfterTicks(long long startTicks, const timespec& written, const WriteClock& clock);
 
 // The claim of this host on the file open on descriptor FD, beside its lock file: a socket
 // bound to a name of the abstract namespace made from the file's device and inode, which

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/lockfile.h"
 
@@ -27,11 +28,14 @@ WordVerdict judgeWord(const WordFacts& facts) {
   if (!facts.lockFile) return {facts.word == 0 ? Free : TakeOver, 0, WordDoubt::None};
   if (!facts.marksKept && facts.otherWriter > 0) return {Busy, facts.otherWriter, WordDoubt::None};
   for (const WordProcess& p : facts.named) {
-    if (p.pid != facts.self && p.file == OpenFiles::Open) return {Busy, p.pid, WordDoubt::None};
+    if (p.pid != facts.self && p.file == OpenFiles::Open && p.writing) {
+      return {Busy, p.pid, WordDoubt::None};
+    }
   }
   if (facts.word == 0) return {};
   if (facts.word < 0) return {TakeOver, 0, WordDoubt::None};
   if (!facts.firstNamespace) return {InDoubt, 0, WordDoubt::Container};
+  if (!facts.everyProcessListed) return {InDoubt, 0, WordDoubt::Hidden};
   if (!facts.everyProcessSeen) return {InDoubt, 0, WordDoubt::IdsUnread};
   bool running = false;
   for (const WordProcess& p : facts.named) {
@@ -97,6 +101,101 @@ long processOwnId(long pid, int* depth) {
   }
   if (depth != nullptr) *depth = fields;
   return last;
+}
+
+namespace {
+
+// The options of the file system mounted at /proc, as this process's mount table gives
+// them (the last mount there is the one seen); empty when none is found.
+std::string procMountOptions() {
+  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string table;
+  std::array<char, 8192> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    table.append(chunk.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE SUPER-OPTIONS"
+  std::string options;
+  std::string::size_type from = 0;
+  while (from < table.size()) {
+    std::string::size_type end = table.find('\n', from);
+    if (end == std::string::npos) end = table.size();
+    const std::string_view line(table.data() + from, end - from);
+    from = end + 1;
+    std::string_view rest = line;
+    for (int k = 0; k < 4 && !rest.empty(); ++k) {
+      const std::string_view::size_type blank = rest.find(' ');
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    if (rest.substr(0, 6) != "/proc ") continue;
+    const std::string_view::size_type dash = line.find(" - ");
+    if (dash == std::string_view::npos) continue;
+    std::string_view tail = line.substr(dash + 3);
+    if (tail.substr(0, 5) != "proc ") continue;
+    tail.remove_prefix(5);
+    const std::string_view::size_type blank = tail.find(' ');
+    options = blank == std::string_view::npos ? std::string() : std::string(tail.substr(blank + 1));
+    if (options.empty()) options = ",";
+  }
+  return options;
+}
+
+// True when this process's effective capabilities hold CAPABILITY (the CapEff line of its
+// status).
+bool hasCapability(int capability) {
+  std::array<char, 4096> text{};
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t n = ::read(fd, text.data(), text.size() - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  const char* line = std::strstr(text.data(), "\nCapEff:");
+  if (line == nullptr) return false;
+  const unsigned long long set = std::strtoull(line + std::strlen("\nCapEff:"), nullptr, 16);
+  return ((set >> capability) & 1u) != 0;
+}
+
+}  // namespace
+
+bool procListsEveryProcess() {
+  std::array<char, 32> self{};
+  const ssize_t n = ::readlink("/proc/self", self.data(), self.size() - 1);
+  if (n <= 0 || std::string(self.data(), static_cast<size_t>(n)) != std::to_string(::getpid())) {
+    return false;
+  }
+  const std::string options = procMountOptions();
+  if (options.empty()) return false;
+  bool hides = false;
+  long long group = -1;
+  std::string_view rest = options;
+  while (!rest.empty()) {
+    const std::string_view::size_type comma = rest.find(',');
+    const std::string_view option = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (option.substr(0, 8) == "hidepid=") {
+      const std::string_view value = option.substr(8);
+      hides = value != "0" && value != "off";
+    } else if (option.substr(0, 4) == "gid=") {
+      group = std::atoll(std::string(option.substr(4)).c_str());
+    }
+  }
+  if (!hides) return true;
+  if (group >= 0) {
+    if (::getegid() == static_cast<gid_t>(group)) return true;
+    std::array<gid_t, 256> groups{};
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int k = 0; k < count; ++k) {
+      if (groups[static_cast<size_t>(k)] == static_cast<gid_t>(group)) return true;
+    }
+  }
+  // A process that may trace every other sees them all (root).
+  constexpr int kTraceAny = 19;  // CAP_SYS_PTRACE
+  return hasCapability(kTraceAny);
 }
 
 namespace {
@@ -197,7 +296,8 @@ bool sameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept);
+WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t word,
+                    bool marksKept);
 
 // The facts known before any walk: of this process, the word and the mark.
 WordFacts ownFacts(int32_t word, bool marksKept) {
@@ -231,7 +331,7 @@ WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
       return last.facts;
     }
   }
-  WordFacts facts = walkFacts(file, word, marksKept);
+  WordFacts facts = walkFacts(file, writeClockOf(fd), word, marksKept);
   const std::lock_guard<std::mutex> guard(gLastWalkLock);
   gLastWalk.known = false;
   gLastWalk.facts = facts;
@@ -246,19 +346,37 @@ WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
 
 namespace {
 
-WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
+// What a process whose own id is the word (PID) has of FILE: one that has ended and is not
+// yet reaped, and a thread of the kernel, hold no file; of any other, its descriptors.
+WordProcess namedProcess(long pid, const struct stat& file, const WriteClock& clock,
+                         bool& gone) {
+  const ProcessStat stat = processStat(pid);
+  WordProcess named{static_cast<int32_t>(pid),
+                    startedAfterTicks(stat.startTicks, file.st_mtim, clock), OpenFiles::NotOpen};
+  gone = false;
+  if (stat.read && (stat.state == 'Z' || stat.kernelThread)) return named;
+  const Opened opened = openedBy(pid, file);
+  gone = opened.gone;
+  named.file = opened.file;
+  named.writing = opened.writing;
+  return named;
+}
+
+WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t word,
+                    bool marksKept) {
   WordFacts facts = ownFacts(word, marksKept);
   const bool idsWanted = word > 0;
   const bool writersWanted = !marksKept;
   if (!idsWanted && !writersWanted) return facts;
   gWalks.fetch_add(1, std::memory_order_relaxed);
+  // Asked before the listing: a process started meanwhile holds no word written before.
+  const bool listed = facts.firstNamespace && procListsEveryProcess();
   DIR* processes = ::opendir("/proc");
   if (processes == nullptr) {
     if (errno == ENOMEM) throw std::bad_alloc();
     if (writersWanted) facts.otherWriter = kOtherWriterUnseen;
     return facts;
   }
-  const long long boot = idsWanted ? bootSeconds() : -1;
   bool idsRead = true;
   bool filesSeen = true;
   try {
@@ -273,18 +391,24 @@ WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
         named = id == word;
       }
       if (!named && (!writersWanted || facts.otherWriter > 0)) continue;
-      const Opened opened = openedBy(pid, file);
-      if (opened.gone) continue;
       if (named) {
-        facts.named.push_back(
-            {static_cast<int32_t>(pid), startedAfter(pid, file.st_mtime, boot), opened.file});
-      }
-      if (writersWanted && facts.otherWriter <= 0) {
-        if (opened.writing) {
-          facts.otherWriter = static_cast<int32_t>(pid);
-        } else if (opened.file == OpenFiles::Unseen) {
+        bool gone = false;
+        const WordProcess process = namedProcess(pid, file, clock, gone);
+        if (gone) continue;
+        facts.named.push_back(process);
+        if (writersWanted && facts.otherWriter <= 0 && process.writing) {
+          facts.otherWriter = process.pid;
+        } else if (writersWanted && process.file == OpenFiles::Unseen) {
           filesSeen = false;
         }
+        continue;
+      }
+      const Opened opened = openedBy(pid, file);
+      if (opened.gone) continue;
+      if (opened.writing) {
+        facts.otherWriter = static_cast<int32_t>(pid);
+      } else if (opened.file == OpenFiles::Unseen) {
+        filesSeen = false;
       }
     }
   } catch (...) {
@@ -292,9 +416,10 @@ WordFacts walkFacts(const struct stat& file, int32_t word, bool marksKept) {
     throw;
   }
   ::closedir(processes);
-  facts.everyProcessSeen = facts.firstNamespace && idsRead;
+  facts.everyProcessListed = listed;
+  facts.everyProcessSeen = listed && idsRead;
   if (writersWanted && facts.otherWriter == kNoOtherWriter &&
-      (!filesSeen || !facts.firstNamespace)) {
+      (!filesSeen || !listed)) {
     facts.otherWriter = kOtherWriterUnseen;
   }
   return facts;

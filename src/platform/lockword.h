@@ -19,17 +19,19 @@
 //   open for writing                                   not written the word yet, or one
 //                                                      that wrote it in another namespace)
 //   a process whose own id is the word, seen with the  BUSY, naming it
-//   file open
+//   file open for writing
 //   word 0                                             free
 //   word below 0 (names no process)                    taken over
-//   not every process of the machine seen (a           IN DOUBT: refused, the step that
-//   container, ids that cannot be read)                clears it named
+//   not every process of the machine listed (a         IN DOUBT: refused, the step that
+//   container; a /proc that hides other users'        clears it named
+//   processes) or read (ids that cannot be read)
 //   a process whose own id is the word, started before IN DOUBT (another user's process:
 //   the file's last write, its open files unseen       its open files cannot be seen)
 //   every other process whose own id is the word       taken over (where one runs, the
-//   started after the file's last write or seen        notice says that its process does
-//   without the file open, or none                     not write the file, not that it
-//                                                      ended)
+//   started after the file's last write, seen without  notice says that its process does
+//   the file open for writing (a reader), or holding   not write the file, not that it
+//   no files (one that ended and is not yet reaped, a  ended)
+//   thread of the kernel), or none
 // This process itself is never the word's writer: it has just won the file's lock, and
 // an id of its own in the word was left by an earlier run of it that ended. The mark on the
 // file (lockfile.h) says only that no writer of this library holds the file now: a writer
@@ -53,6 +55,7 @@ struct WordProcess {
   int32_t pid = 0;            // its id as this process sees it
   bool startedAfter = false;  // started after the file's last write: it cannot have written it
   OpenFiles file = OpenFiles::Unseen;
+  bool writing = false;       // with FILE open: one of its descriptors of it is open to write
 };
 
 // Another process seen with the file open for writing: none, or not every one's open
@@ -67,6 +70,7 @@ struct WordFacts {
   int32_t self = 0;              // this process's id
   bool marksKept = false;        // this writer holds the mark on the file
   bool firstNamespace = false;   // this process runs in the machine's first PID namespace
+  bool everyProcessListed = false; // /proc listed every process of the machine to this one
   bool everyProcessSeen = false; // the own id of every process of the machine was read
   std::vector<WordProcess> named;       // the other processes whose own id is the word
   int32_t otherWriter = kNoOtherWriter; // gathered where no marks are kept
@@ -83,6 +87,8 @@ enum class WordJudgement {
 enum class WordDoubt {
   None,
   Container,     // this process runs in a PID namespace other than the machine's first
+  Hidden,        // /proc does not list every process of the machine to this one (it is
+                 // mounted with hidepid, or is another PID namespace's)
   IdsUnread,     // the ids of some processes of the machine cannot be read from here
   UnseenFiles,   // PROCESS, whose own id is the word, is another user's and runs since
                  // before the file's last write
@@ -109,6 +115,13 @@ WordVerdict judgeWord(const WordFacts& facts);
 // serve the same word of the same file for a second, while the file has not been written
 // since (its modification time), so that an open walks the processes once.
 WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept);
+
+// True when /proc lists every process of this PID namespace to this process: it is this
+// namespace's own (its "self" is this process), and it hides none (it is not mounted with
+// hidepid, or this process is of its group gid=, or may trace every process: root). A
+// /proc whose mount cannot be read is taken to hide: a process not listed is no evidence
+// that none has its id.
+bool procListsEveryProcess();
 
 // What process PID (as this process sees it) has open of the file of DEVICE and INODE: one
 // of its descriptors names it, or none does, or they may not be read from here. A process

@@ -56,6 +56,7 @@
 #pragma GCC diagnostic ignored "-Wformat-truncation"
 #endif
 
+#define _GNU_SOURCE /* unshare */
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -65,6 +66,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/mount.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/time.h>
 #include <sys/xattr.h>
@@ -96,6 +98,21 @@ static int awaitFile(const char* path, int seconds) {
   return 0;
 }
 
+/* Where KVR_TEST_HIDEPID is set ("1" or "2"), this process goes into a mount and a network
+   namespace of its own and mounts there a /proc of the machine's PID namespace with that
+   hidepid, as hardened shared machines mount theirs: as a user other than root it then
+   lists (2) or reads (1) only its own processes, and holds the claim of this host apart
+   from the machine's. False where that cannot be made. */
+static int hideProcesses(void) {
+  const char* hide = getenv("KVR_TEST_HIDEPID");
+  char options[32];
+  if (hide == NULL || hide[0] == '\0') return 1;
+  snprintf(options, sizeof options, "hidepid=%s", hide);
+  return unshare(CLONE_NEWNS | CLONE_NEWNET) == 0 &&
+         mount(NULL, "/", NULL, MS_REC | MS_PRIVATE, NULL) == 0 &&
+         mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, options) == 0;
+}
+
 /* append DIR CASE MESSAGES ANSWER [nobody|hold]: in DIR, append load case CASE with the
    message file MESSAGES, and leave the first code that was not 0 in ANSWER. "nobody"
    runs as the user nobody; "create" creates the model instead; "hold" keeps the model open, after the first attribute,
@@ -116,6 +133,7 @@ static int writerStep(int argc, char** argv) {
       if (mount(pair, to, NULL, MS_BIND, NULL) != 0) return 6;
     }
   }
+  if (!hideProcesses()) return 7;
   if (chdir(argv[2]) != 0) return 3;
   if (strcmp(mode, "nobody") == 0 && geteuid() == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 4;
@@ -184,6 +202,8 @@ static int gRecordLocks = 0;
 static int gMarks = 1;
 /* The bind mounts of the next writer started (KVR_TEST_BINDS), or "". */
 static char gBinds[4400];
+/* The hidepid of the /proc of the next writer started (KVR_TEST_HIDEPID), or "". */
+static const char* gHidepid = "";
 
 /* Environment of the writers: no record locks (unless gRecordLocks), and LOCKFILE_FAIL
    (or nothing) on the make of the lock files. */
@@ -194,6 +214,7 @@ static void writerEnvironment(const char* lockFileFail) {
   setenv("KVR_LOCK_REFUSE", gRecordLocks ? "" : "EINVAL", 1);
   setenv("KVR_MARKS_REFUSE", gMarks ? "" : "1", 1);
   setenv("KVR_TEST_BINDS", gBinds, 1);
+  setenv("KVR_TEST_HIDEPID", gHidepid, 1);
   if (lockFileFail != NULL) {
     setenv("KVR_LOCKFILE_FAIL", lockFileFail, 1);
   } else {
@@ -418,6 +439,7 @@ static int lockCommand(const char* dir, const char* take, const char* out, const
     if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
     if (take == NULL) args[2] = NULL;
     writerEnvironment(NULL);
+    if (!hideProcesses()) _exit(125);
     if (strcmp(mode, "nobody") == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
     if (strcmp(mode, "container") == 0) {
       char* contained[] = {"unshare", "-n", "-p", "-f", "-m", "--mount-proc", "--kill-child",
@@ -1242,15 +1264,23 @@ static void plantedWord(void) {
   expect(runWriter(dir, "WIDLE", out, "", NULL) == 0 && said(out, "WIDLE", "TAKEN OVER", NULL),
          "so is the word of a process that runs without the model open");
   snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  /* A reader (a viewer, tail -f) is no writer, whenever it opened the file. */
   fd = open(path, O_RDONLY);
+  plantLockWord(dir, (int32_t)getpid());
+  expect(runWriter(dir, "WREAD", out, "", NULL) == 0 &&
+             said(out, "WREAD", "A PROCESS NOT WRITING IT TAKEN OVER", NULL),
+         "so is the word of a process that has the model open only to read it");
+  if (fd >= 0) close(fd);
+  fd = open(path, O_RDWR);
   plantLockWord(dir, (int32_t)getpid());
   snprintf(pid, sizeof pid, "%d", (int)getpid());
   expect(runWriter(dir, "WLIVE", out, "", NULL) == KVR_IERR_DATABASE_LOCKED &&
              said(out, "WLIVE", "DATABASE IS LOCKED", pid),
-         "the word of a process that has the model open is refused with 272 naming it");
+         "the word of a process that has the model open to write is refused with 272 naming it");
   if (fd >= 0) close(fd);
   plantLockWord(dir, 0);
-  expect(holdsLoadCase(dir, "WDEAD") && holdsLoadCase(dir, "WIDLE"), "the load cases admitted stand");
+  expect(holdsLoadCase(dir, "WDEAD") && holdsLoadCase(dir, "WIDLE") && holdsLoadCase(dir, "WREAD"),
+         "the load cases admitted stand");
 }
 
 /* A lock word naming a process whose open files the writer may not see (the writer runs
@@ -1311,6 +1341,30 @@ static void unseenWriter(void) {
     waitpid(idle, NULL, 0);
   }
   expect(holdsLoadCase(dir, "UNEW"), "its load case stands whole");
+  /* One started a third of a second after it: the file's time and the process's start are
+     held against each other to the grain of the clocks, not to the second. */
+  {
+    struct timespec written, gap = {0, 300 * 1000 * 1000};
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &written);
+    nanosleep(&gap, NULL);
+    fflush(NULL);
+    idle = fork();
+    if (idle == 0) {
+      pause();
+      _exit(0);
+    }
+    plantLockWord(dir, (int32_t)idle);
+    times[0] = times[1] = written;
+    utimensat(AT_FDCWD, path, times, 0);
+    expect(runWriter(dir, "USOON", out, "nobody", NULL) == 0 &&
+               said(out, "USOON", "TAKEN OVER", NULL),
+           "so is one that started a third of a second after it");
+    if (idle > 0) {
+      kill(idle, SIGKILL);
+      waitpid(idle, NULL, 0);
+    }
+  }
   gMarks = 1;
 }
 
@@ -1690,6 +1744,74 @@ static void containerWordLive(const Live* c) {
   expect(holdsLoadCase(first, "HELD") && holdsLoadCase(first, "NEXT") &&
              kvrLoadCasesOf(first) == 3,
          "both load cases stand whole, nothing else listed");
+  gMarks = 1;
+}
+
+/* A live writer of root's, on the machine or in a container, by the same name as the next
+   writer or by a hard link in another directory, with marks kept or not; the next writer
+   (and the lock command's take) run as nobody where /proc hides other users' processes
+   (hidepid=2: not listed; hidepid=1: listed, not readable), in a network namespace of
+   their own with the machine's PID namespace. A process this user cannot list is not one
+   seen gone: each is refused (272 where a guard's holder is asked by its id, 275 with
+   the step otherwise), never admitted, never told that the writer ended; the live
+   writer answers 0, its load case whole, and nothing else is listed. */
+typedef struct {
+  const char* name;
+  int wrapped;      /* the live writer: PLAIN or CONTAINER */
+  int hardLink;     /* the next writer reaches the model by a hard link */
+  int marks;
+  const char* hidepid;
+} Hidden;
+
+static void hiddenWriter(const Hidden* c) {
+  char first[1100], second[1100], out[1100], path[1100];
+  pid_t holder;
+  int32_t asNobody, code;
+  int take;
+  if (geteuid() != 0) {
+    printf("SKIPPED %s: this process is not root\n", c->name);
+    return;
+  }
+  if (c->wrapped == CONTAINER && !containersHere(c->name)) return;
+  gMarks = c->marks;
+  if (c->hardLink) {
+    holder = heldBesideHardLink(c->name, "HELD", first, second, out, c->wrapped);
+    openToAll(first, second, out);
+  } else {
+    freshCase(c->name, first, out);
+    snprintf(second, sizeof second, "%s", first);
+    openCaseToAll(first, 0777, out);
+    holder = startWriter(first, "HELD", out, "hold", NULL, c->wrapped);
+    snprintf(path, sizeof path, "%s/held", first);
+    expect(awaitFile(path, SECONDS), "the writer holds the model");
+  }
+  keepCopy(first);
+  if (!nobodyReaches(second, out)) {
+    snprintf(path, sizeof path, "%s/release", first);
+    fclose(fopen(path, "w"));
+    waitWriter(holder);
+    gMarks = 1;
+    return;
+  }
+  gHidepid = c->hidepid;
+  asNobody = runWriter(second, "NOBODY", out, "nobody", NULL);
+  take = lockCommand(second, "--take", out, "TAKE", "nobody");
+  gHidepid = "";
+  expect(asNobody == KVR_IERR_NO_WRITE_LOCK || asNobody == KVR_IERR_DATABASE_LOCKED,
+         "the writer that cannot see the live one is refused");
+  expect(!said(out, "NOBODY", "THAT ENDED", NULL), "and never told that the writer ended");
+  expect(take == -1 || take == 1 || take == 2, "the lock command's take takes nothing");
+  expect(take == -1 || !said(out, "TAKE", "THAT ENDED", NULL),
+         "nor tells that the writer ended");
+  expect(asKept(first), "the refused wrote nothing");
+  snprintf(path, sizeof path, "%s/release", first);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/HELD.ans", out);
+  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  printf("%s: as nobody under hidepid=%s answered %d, the take %d; the live writer %d\n",
+         c->name, c->hidepid, asNobody, take, code);
+  expect(code == 0 && holdsLoadCase(first, "HELD") && kvrLoadCasesOf(first) == 2,
+         "the live writer answers 0, its load case whole, nothing else listed");
   gMarks = 1;
 }
 
@@ -2134,6 +2256,17 @@ int main(int argc, char** argv) {
       {"live", 0, 1, "a live writer's word in a container"},
       {"olderrelease", 1, 0, "a live writer's word in a container, of a release before marks"},
   };
+  const Hidden hidden[] = {
+      {"hidden.same", PLAIN, 0, 1, "2"},
+      {"hidden.hardlink", PLAIN, 1, 1, "2"},
+      {"hidden.hardlink.nomarks", PLAIN, 1, 0, "2"},
+      {"hidden.container", CONTAINER, 0, 1, "2"},
+      {"hidden.container.hardlink", CONTAINER, 1, 1, "2"},
+      {"hidden.container.nomarks", CONTAINER, 1, 0, "2"},
+      {"unreadable.hardlink.nomarks", PLAIN, 1, 0, "1"},
+      {"unreadable.container", CONTAINER, 0, 1, "1"},
+      {"unreadable.container.nomarks", CONTAINER, 1, 0, "1"},
+  };
   const Naming naming[] = {
       {"same", "same"},
       {"symlink", "symlink"},
@@ -2200,6 +2333,7 @@ int main(int argc, char** argv) {
     killedInContainer();
     noMarksKilled();
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
+    for (k = 0; k < sizeof hidden / sizeof hidden[0]; ++k) hiddenWriter(&hidden[k]);
     markFailsOnce();
     stickyShared();
     stepTakenEarly();

@@ -2,6 +2,8 @@
 // The judgement of a writer's recorded process id: one row per case of its facts; and the
 // walk that gathers them, against processes of this test that have the file open or not.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lockfile.h"
 #include "platform/lockword.h"
 #include "testsupport.h"
 
@@ -24,9 +27,13 @@ using enum WordJudgement;
 constexpr int32_t kSelf = 500;
 constexpr int32_t kWord = 42;
 
-// A process whose own id is the word.
+// A process whose own id is the word; one with the file open has it open to write unless
+// said otherwise.
 WordProcess named(int32_t pid, OpenFiles file, bool startedAfter = false) {
-  return {pid, startedAfter, file};
+  return {pid, startedAfter, file, file == OpenFiles::Open};
+}
+WordProcess reader(int32_t pid, bool startedAfter = false) {
+  return {pid, startedAfter, OpenFiles::Open, false};
 }
 
 struct Row {
@@ -44,6 +51,7 @@ WordFacts seen(int32_t word, std::vector<WordProcess> processes, bool marks = tr
   f.self = kSelf;
   f.marksKept = marks;
   f.firstNamespace = true;
+  f.everyProcessListed = true;
   f.everyProcessSeen = true;
   f.named = std::move(processes);
   f.otherWriter = otherWriter;
@@ -52,6 +60,15 @@ WordFacts seen(int32_t word, std::vector<WordProcess> processes, bool marks = tr
 
 WordFacts inContainer(WordFacts f) {
   f.firstNamespace = false;
+  f.everyProcessListed = false;
+  f.everyProcessSeen = false;
+  return f;
+}
+
+// A /proc that lists only some processes to this one (hidepid): the ids of those it lists
+// were all read.
+WordFacts hidden(WordFacts f) {
+  f.everyProcessListed = false;
   f.everyProcessSeen = false;
   return f;
 }
@@ -132,6 +149,24 @@ std::vector<Row> rows() {
       {"InContainerSeenWithTheFile", inContainer(seen(kWord, {named(kWord, OpenFiles::Open)})),
        busy(kWord)},
       {"IdsOfSomeProcessesUnread", idsUnread(seen(kWord, {})), doubt(WordDoubt::IdsUnread)},
+      // A /proc that hides other users' processes: a process not listed is not one seen
+      // gone, whether its id was looked for by the word or by a container's id.
+      {"HiddenNobodyListedHasTheId", hidden(seen(kWord, {})), doubt(WordDoubt::Hidden)},
+      {"HiddenOwnProcessWithoutTheFile", hidden(seen(kWord, {named(kWord, OpenFiles::NotOpen)})),
+       doubt(WordDoubt::Hidden)},
+      {"HiddenOwnWriterSeen", hidden(seen(kWord, {named(kWord, OpenFiles::Open)})), busy(kWord)},
+      {"HiddenNoMarksWriterSeen", hidden(seen(kWord, {}, false, 77)), busy(77)},
+      {"HiddenFreeWord", hidden(seen(0, {})), free_},
+      {"HiddenNegativeWord", hidden(seen(-7, {})), takeOver},
+      // Only a writer holds the word: a process with the file open only to read (a viewer,
+      // a script, tail -f) is no writer, whenever it started.
+      {"NamedReaderStartedBefore", seen(kWord, {reader(kWord)}), takeOverRunning},
+      {"NamedReaderStartedAfter", seen(kWord, {reader(kWord, true)}), takeOverRunning},
+      {"ContainerIdReader", seen(kWord, {reader(31337)}), takeOverRunning},
+      {"ReaderBesideAWriter", seen(kWord, {reader(kWord), named(31337, OpenFiles::Open)}),
+       busy(31337)},
+      {"ReaderBesideAnUnseenProcess", seen(kWord, {reader(kWord), named(31337, OpenFiles::Unseen)}),
+       doubt(WordDoubt::UnseenFiles, 31337)},
   };
 }
 
@@ -230,6 +265,95 @@ TEST_F(WordWalk, FindsTheProcessOfTheWordAndWhetherItHasTheFileOpen) {
       EXPECT_NE(noMarks.otherWriter, child.pid());
     }
   }
+}
+
+// A child that has the file open only to read, one that has ended and is not yet reaped
+// and a thread of the kernel, each whose id is the word: none writes the file. Judged as
+// this test's user (root: every descriptor seen) and as nobody, who may read none of
+// theirs: all the same, as each is told from what every user may read.
+TEST_F(WordWalk, AReaderAZombieAndAKernelThreadHoldNoWord) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t viewer = ::fork();
+  if (viewer == 0) {
+    // Nobody's, so that a judge run as nobody sees its descriptors as root does.
+    ::close(fd_);
+    const int fd = ::open("model.M71", O_RDONLY);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    char c = fd >= 0 ? 1 : 0;
+    (void)::write(ready[1], &c, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 1);
+  const pid_t zombie = ::fork();
+  if (zombie == 0) ::_exit(0);
+  // Ended, not reaped: its state says so.
+  for (int k = 0; k < 2000 && processState(zombie) != 'Z'; ++k) ::usleep(1000);
+  ASSERT_EQ(processState(zombie), 'Z');
+  pid_t kernel = 0;
+  for (pid_t pid = 2; pid < 4096 && kernel == 0; ++pid) {
+    if (processStat(pid).kernelThread) kernel = pid;
+  }
+  struct Case {
+    const char* what;
+    pid_t pid;
+    OpenFiles file;
+  };
+  const std::vector<Case> cases = {
+      {"a reader", viewer, OpenFiles::Open},
+      {"a zombie", zombie, OpenFiles::NotOpen},
+      {"a kernel thread", kernel, OpenFiles::NotOpen},
+  };
+  for (const bool asNobody : {false, true}) {
+    for (const Case& k : cases) {
+      if (k.pid == 0) continue;  // no kernel thread listed here
+      int answer[2];
+      ASSERT_EQ(::pipe(answer), 0);
+      const pid_t judge = ::fork();
+      if (judge == 0) {
+        if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        const WordFacts facts = gatherWordFacts(fd_, k.pid, true);
+        int found = -1;
+        bool writing = true;
+        for (const WordProcess& p : facts.named) {
+          if (p.pid == k.pid) {
+            found = static_cast<int>(p.file);
+            writing = p.writing;
+          }
+        }
+        const WordVerdict verdict = judgeWord(facts);
+        const int words[4] = {found, writing ? 1 : 0, static_cast<int>(verdict.judgement),
+                              facts.everyProcessListed ? 1 : 0};
+        (void)::write(answer[1], words, sizeof words);
+        ::_exit(0);
+      }
+      ::close(answer[1]);
+      int words[4] = {-2, -2, -2, -2};
+      const ssize_t got = ::read(answer[0], words, sizeof words);
+      ::close(answer[0]);
+      int status = 0;
+      ::waitpid(judge, &status, 0);
+      if (asNobody && WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "this test cannot become the user nobody";
+      }
+      ASSERT_EQ(got, static_cast<ssize_t>(sizeof words)) << k.what;
+      const char* who = asNobody ? " as nobody" : " as this test's user";
+      EXPECT_EQ(words[0], static_cast<int>(k.file)) << k.what << who;
+      EXPECT_EQ(words[1], 0) << k.what << who << ": not open to write";
+      // Where /proc lists every process (the first PID namespace, no hidepid), each is
+      // taken over as a process that does not write the file.
+      if (words[3] == 1) {
+        EXPECT_EQ(words[2], static_cast<int>(TakeOver)) << k.what << who;
+      }
+    }
+  }
+  ::kill(viewer, SIGKILL);
+  ::waitpid(viewer, nullptr, 0);
+  ::waitpid(zombie, nullptr, 0);
 }
 
 TEST_F(WordWalk, TheLookBeforeAnOpenAndTheOpenWalkOnceUntilTheFileChanges) {

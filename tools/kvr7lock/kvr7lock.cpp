@@ -93,9 +93,11 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
               static_cast<int>(word));
   int status = kFree;
   for (const kvr::io::WordProcess& p : facts.named) {
-    const char* open = p.file == kvr::io::OpenFiles::Open ? "has the model open"
+    const char* open = p.file == kvr::io::OpenFiles::Open
+                           ? (p.writing ? "has the model open to write it"
+                                        : "has the model open only to read it")
                        : p.file == kvr::io::OpenFiles::NotOpen
-                           ? "does not have the model open"
+                           ? "does not have the model open to write it"
                            : "its open files cannot be seen from here";
     std::printf("    process %d of this machine has that id%s: %s%s\n", static_cast<int>(p.pid),
                 p.pid == word ? "" : " in its own PID namespace", open,
@@ -129,6 +131,8 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
       const char* why =
           verdict.doubt == kvr::io::WordDoubt::Container
               ? "this command runs in a container, which sees only its own processes"
+          : verdict.doubt == kvr::io::WordDoubt::Hidden
+              ? "/proc does not show every process of the machine to this user"
           : verdict.doubt == kvr::io::WordDoubt::IdsUnread
               ? "the ids of some processes of the machine cannot be read from here"
               : "that process is another user's and ran before the model's last write, and "
