@@ -361,8 +361,7 @@ bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && e
 // The machine's first PID namespace: its inode number is fixed, and /proc/PID/ns/pid
 // names it so.
 constexpr unsigned long long kFirstPidNamespace = 0xEFFFFFFCu;
-constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
-static_assert(kFirstPidNamespace == 4026531836u);
+static_assert(std::string_view(kFirstPidNamespaceName) == "pid:[4026531836]");
 
 // The number of this process's PID namespace (the inode of /proc/self/ns/pid); 0 when it
 // cannot be read.

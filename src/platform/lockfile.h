@@ -235,6 +235,9 @@ struct GuardSeen {
 // scratch files beside the lock file.
 std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std::string& lockFile);
 
+// How /proc/PID/ns/pid names the machine's first PID namespace, whose number is fixed.
+inline constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
+
 // True when this process runs in the machine's first PID namespace, where every process
 // of the machine has an id (a container's own processes included).
 bool inFirstPidNamespace();

@@ -160,6 +160,12 @@ bool hasCapability(int capability) {
   return ((set >> capability) & 1u) != 0;
 }
 
+// True when this process may read what /proc holds of every other (root).
+bool mayTraceAny() {
+  constexpr int kTraceAny = 19;  // CAP_SYS_PTRACE
+  return hasCapability(kTraceAny);
+}
+
 }  // namespace
 
 bool procListsEveryProcess() {
@@ -194,8 +200,7 @@ bool procListsEveryProcess() {
     }
   }
   // A process that may trace every other sees them all (root).
-  constexpr int kTraceAny = 19;  // CAP_SYS_PTRACE
-  return hasCapability(kTraceAny);
+  return mayTraceAny();
 }
 
 namespace {
@@ -346,6 +351,23 @@ WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
 
 namespace {
 
+// The own id of process PID, listed in /proc open on PROC, for a walk
+// from the machine's first PID namespace: a process of that namespace (as its namespace's
+// link tells, where this process may read it: root) has no other id than PID, and its
+// status is not read; any other's is (processOwnId). LINKS false where this process may
+// not read other users' links: then the status alone.
+long ownIdInWalk(int proc, long pid, bool links) {
+  if (!links) return processOwnId(pid);
+  std::array<char, 64> path{};
+  std::snprintf(path.data(), path.size(), "%ld/ns/pid", pid);
+  std::array<char, 64> link{};
+  const ssize_t n = ::readlinkat(proc, path.data(), link.data(), link.size() - 1);
+  if (n > 0 && std::string_view(link.data(), static_cast<size_t>(n)) == kFirstPidNamespaceName) {
+    return pid;
+  }
+  return processOwnId(pid);
+}
+
 // What a process whose own id is the word (PID) has of FILE: one that has ended and is not
 // yet reaped, and a thread of the kernel, hold no file; of any other, its descriptors.
 WordProcess namedProcess(long pid, const struct stat& file, const WriteClock& clock,
@@ -371,6 +393,7 @@ WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t wo
   gWalks.fetch_add(1, std::memory_order_relaxed);
   // Asked before the listing: a process started meanwhile holds no word written before.
   const bool listed = facts.firstNamespace && procListsEveryProcess();
+  const bool links = facts.firstNamespace && mayTraceAny();
   DIR* processes = ::opendir("/proc");
   if (processes == nullptr) {
     if (errno == ENOMEM) throw std::bad_alloc();
@@ -385,7 +408,7 @@ WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t wo
       if (pid <= 0 || pid == facts.self) continue;
       bool named = false;
       if (idsWanted) {
-        const long id = processOwnId(pid);
+        const long id = ownIdInWalk(::dirfd(processes), pid, links);
         if (id == 0) continue;  // ended meanwhile
         if (id < 0) idsRead = false;
         named = id == word;
