@@ -426,9 +426,26 @@ static int lockCommand(const char* dir, const char* take, const char* out, const
                        const char* mode) {
   const char* command = getenv("KVR_LOCK_COMMAND");
   char path[1100], model[1100];
+  static char copy[1100], shimCopy[1100];
   int status = 0;
   pid_t child;
   if (command == NULL) return -1;
+  /* Run as another user, a copy of the command and of the shim in the cases' directory,
+     which every user reaches: the build tree may lie under a directory only its owner may
+     enter (a home of mode 0700). */
+  if (strcmp(mode, "nobody") == 0) {
+    const char* shim = getenv("KVR_PAGEFAULT_SHIM");
+    if (copy[0] == '\0') {
+      snprintf(copy, sizeof copy, "%s/kvr7lock", kRoot);
+      snprintf(shimCopy, sizeof shimCopy, "%s/kvr_pagefault.so", kRoot);
+      if (!copyFile(command, copy) || chmod(copy, 0755) != 0 || shim == NULL ||
+          !copyFile(shim, shimCopy) || chmod(shimCopy, 0755) != 0) {
+        printf("FAILED the lock command cannot be copied to %s for the user nobody\n", copy);
+        ++failed;
+      }
+    }
+    command = copy;
+  }
   snprintf(path, sizeof path, "%s/%s.msg", out, name);
   snprintf(model, sizeof model, "%s/%s.M71", dir, kModel);
   fflush(NULL);
@@ -439,6 +456,7 @@ static int lockCommand(const char* dir, const char* take, const char* out, const
     if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
     if (take == NULL) args[2] = NULL;
     writerEnvironment(NULL);
+    if (command == copy) setenv("LD_PRELOAD", shimCopy, 1);
     if (!hideProcesses()) _exit(125);
     if (strcmp(mode, "nobody") == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
     if (strcmp(mode, "container") == 0) {
