@@ -41,8 +41,9 @@ namespace {
 
 // What tells a process apart on this host; "-" for a part that cannot be read. With it,
 // where known, the file its line guards (the index file, of a lock file as of a mark), by
-// device and inode: a copy of the file made while it was written carries the line, and
-// only these tell that it names another file.
+// device and inode: a copy of the file made while it was written carries the line and the
+// attribute beside it that names that file, and only these tell that it names another
+// file.
 struct Identity {
   long pid = 0;
   std::string host;
@@ -216,9 +217,13 @@ std::string fileWord(const Identity& who) {
   return std::to_string(who.device) + ":" + std::to_string(who.inode);
 }
 
+// The line of ME, in the five words every release reads: the file it guards goes into an
+// attribute beside it (kLockFileGuards, kWriterMarkFile), which older releases pass by. A
+// sixth word would make an older release refuse the lock of a killed writer as no lock
+// file it can read, where it would take it over.
 std::string holderText(const Identity& me) {
   return std::to_string(me.pid) + " " + me.host + " " + std::to_string(me.start) + " " + me.boot +
-         " " + me.pidns + (me.guards ? " " + fileWord(me) : std::string()) + "\n";
+         " " + me.pidns + "\n";
 }
 
 bool known(const std::string& part) { return !part.empty() && part != "-"; }
@@ -251,10 +256,11 @@ bool fileNumbers(const std::string& w, unsigned long long& device, unsigned long
   return true;
 }
 
-// Reads the line of a lock file, "pid host start boot pidns dev:ino" (the last word the
-// device and inode of the file it guards; "pid host start boot pidns" and "pid host start"
-// in the files of older releases) ended by a newline and nothing after it, into H; the pid
-// a positive process id. Anything else names no holder, and H.unread says what it holds.
+// Reads the line of a lock file, "pid host start boot pidns" ("pid host start" in the files
+// of older releases; "pid host start boot pidns dev:ino", the last word the device and
+// inode of the file it guards, in those of the release before this one) ended by a newline
+// and nothing after it, into H; the pid a positive process id. Anything else names no
+// holder, and H.unread says what it holds.
 void parseHolder(Holder& h, bool whole) {
   const std::string& text = h.text;
   const std::string::size_type end = text.find('\n');
@@ -310,8 +316,24 @@ void parseHolder(Holder& h, bool whole) {
   }
 }
 
-// Reads the lock file PATH without following a symbolic link at its name.
-Found readHolder(const std::string& path, Holder& h) {
+// Where H's line has the five words this release writes, the file it guards from the
+// attribute GUARDS (nullptr: none) of the file open on FD, "dev:ino". A line without one (an
+// older release's, a file system that keeps no attributes, a writer killed before it set
+// one) or with one that is damaged names no file, and is judged as older lines are: its
+// live holder keeps it. A line of six words names its file itself.
+void readGuards(Holder& h, int fd, const char* guards) {
+  if (guards == nullptr || !h.named || !h.full || h.who.guards) return;
+  std::array<char, 64> value{};
+  const ssize_t n = ::fgetxattr(fd, guards, value.data(), value.size());
+  if (n <= 0) return;
+  Identity& who = h.who;
+  who.guards =
+      fileNumbers(std::string(value.data(), static_cast<size_t>(n)), who.device, who.inode);
+}
+
+// Reads the lock file PATH without following a symbolic link at its name, with the file its
+// line guards from the attribute GUARDS (nullptr: none).
+Found readHolder(const std::string& path, Holder& h, const char* guards = nullptr) {
   h = Holder{};
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -345,10 +367,16 @@ Found readHolder(const std::string& path, Holder& h) {
     n = ::read(fd, buffer.data() + got, buffer.size() - got);
     if (n > 0) got += static_cast<size_t>(n);
   } while ((n > 0 || (n < 0 && errno == EINTR)) && got < buffer.size());
-  ::close(fd);
-  if (n < 0) return Found::Unreadable;
+  if (n < 0) {
+    ::close(fd);
+    return Found::Unreadable;
+  }
   h.text.assign(buffer.data(), got);
   parseHolder(h, got < buffer.size());
+  // Read from the same open file as the line: a lock file put in place meanwhile is read
+  // whole or not at all.
+  readGuards(h, fd, guards);
+  ::close(fd);
   return Found::Regular;
 }
 
@@ -468,11 +496,17 @@ std::string namesNobody(const std::string& subject, bool mark, const std::string
          h.unread + "): when no writer of the model runs, " + removal;
 }
 
+// True unless WHO's line names another file than ME's: one that names none (an older
+// release's line, or one whose file word is missing) is taken for this file's.
+bool namesThisFile(const Identity& who, const Identity& me) {
+  return !who.guards || !me.guards || (who.device == me.device && who.inode == me.inode);
+}
+
 // Where the line H names another file than this one's (ME's), what a refusal adds of it:
 // "; its line names another file than this one (...): ..."; else empty.
 std::string anotherFile(const Holder& h, const Identity& me) {
   const Identity& who = h.who;
-  if (!who.guards || !me.guards || (who.device == me.device && who.inode == me.inode)) return {};
+  if (namesThisFile(who, me)) return {};
   return "; its line " + std::string(kNamesAnotherFile) + " (device:inode " + fileWord(who) +
          ", this one " + fileWord(me) + "): a copy of the model made while it was being " +
          "written, which carried it along, or this same file reached through another mount";
@@ -534,9 +568,7 @@ enum class Guard { ThisFile, Copy, Unsure };
 // taken for a copy's would admit a second writer.
 Guard guardOf(const Holder& h, const Identity& me, long seenAs, OpenFiles* seen = nullptr) {
   const Identity& who = h.who;
-  if (!who.guards || !me.guards || (who.device == me.device && who.inode == me.inode)) {
-    return Guard::ThisFile;
-  }
+  if (namesThisFile(who, me)) return Guard::ThisFile;
   if (seenAs == me.pid) return Guard::Copy;
   const OpenFiles open = fileOpenIn(seenAs, me.device, me.inode);
   if (seen != nullptr) *seen = open;
@@ -607,12 +639,24 @@ int writeText(int fd, const std::string& text) {
   return 0;
 }
 
+// Gives the file open on FD the attribute GUARDS (nullptr: none) holding WORD, the file
+// its line guards (nothing where WORD is empty). A file system that keeps no attributes, or
+// refuses this one, leaves a line that names no file, judged as an older release's.
+void setGuards(int fd, const char* guards, const std::string& word) {
+  if (guards != nullptr && !word.empty()) {
+    ::fsetxattr(fd, guards, word.data(), word.size(), 0);
+  }
+}
+
 // Makes PATH, which must not exist yet (a link at the name is not followed), holding
-// TEXT, written in place: a process that ends between the make and the write leaves it
-// short. Answers 0, or the errno of the failure (EEXIST when something has the name).
-int makeInPlace(const std::string& path, const std::string& text) {
+// TEXT, written in place, the attribute GUARDS holding WORD set before the line: a
+// process that ends between the make and the write leaves it short. Answers 0, or the
+// errno of the failure (EEXIST when something has the name).
+int makeInPlace(const std::string& path, const std::string& text, const char* guards,
+                const std::string& word) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
+  setGuards(fd, guards, word);
   const int error = writeText(fd, text);
   ::close(fd);
   if (error != 0) ::unlink(path.c_str());
@@ -657,10 +701,13 @@ bool linksRefused(int error) {
 // is written into a new file of a name of its own beside PATH, which is then linked to
 // PATH (a link never replaces what has the name, and a link at PATH is not followed) and
 // removed. A process that ends on the way leaves at most that file of its own, never a
-// part of a line at PATH. Where the file system makes no hard links, PATH is made and
-// written in place (makeInPlace). Answers 0, or the errno of the failure (EEXIST when
+// part of a line at PATH. The attribute GUARDS holding WORD is set on that file before the
+// link, so that the line and the file it names appear at PATH together, and a copy made
+// with attributes carries both. Where the file system makes no hard links, PATH is made
+// and written in place (makeInPlace). Answers 0, or the errno of the failure (EEXIST when
 // something has the name).
-int makeExclusive(const std::string& path, const std::string& text) {
+int makeExclusive(const std::string& path, const std::string& text, const char* guards,
+                  const std::string& word) {
   std::string scratch;
   int fd = -1;
   constexpr int kTries = 8;
@@ -670,6 +717,7 @@ int makeExclusive(const std::string& path, const std::string& text) {
     if (fd < 0 && errno != EEXIST) return errno;
   }
   if (fd < 0) return EEXIST;
+  setGuards(fd, guards, word);
   int error = writeText(fd, text);
   if (error == 0 && ::link(scratch.c_str(), path.c_str()) != 0) {
     error = errno;
@@ -680,7 +728,7 @@ int makeExclusive(const std::string& path, const std::string& text) {
   }
   ::close(fd);
   ::unlink(scratch.c_str());
-  if (linksRefused(error)) return makeInPlace(path, text);
+  if (linksRefused(error)) return makeInPlace(path, text, guards, word);
   return error;
 }
 
@@ -705,6 +753,9 @@ struct Place {
   int fd = -1;
   std::string name;  // the lock file's path, or the attribute's name
   std::string file;  // the marked file's name, for the refusals
+  // The attribute that names the file a line here guards (kLockFileGuards of the lock
+  // file, kWriterMarkFile beside the mark), or nullptr where none is kept (the breakers).
+  const char* guards = nullptr;
   bool mark() const { return fd >= 0; }
 };
 
@@ -714,17 +765,28 @@ bool attributesRefused(int error) {
   return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// Makes PLACE holding TEXT where nothing has it yet: 0, or the errno of the failure
-// (EEXIST when something has it).
-int makeAt(const Place& at, const std::string& text) {
-  if (!at.mark()) return makeExclusive(at.name, text);
-  if (::fsetxattr(at.fd, at.name.c_str(), text.data(), text.size(), XATTR_CREATE) == 0) return 0;
-  return errno;
+// Makes PLACE holding TEXT where nothing has it yet, naming WORD (empty: none) as the file
+// it guards: 0, or the errno of the failure (EEXIST when something has it). A mark's file
+// is named once the mark is held, never before: a writer that does not hold it would
+// write over the holder's word. The word is the marked file's own, the same for every
+// writer that reaches it by the same mount; one left by a writer that ended names the
+// same file, and one that a copy carried names the original, which is what tells a copy.
+int makeAt(const Place& at, const std::string& text, const std::string& word) {
+  if (!at.mark()) return makeExclusive(at.name, text, at.guards, word);
+  if (::fsetxattr(at.fd, at.name.c_str(), text.data(), text.size(), XATTR_CREATE) != 0) {
+    return errno;
+  }
+  if (at.guards != nullptr &&
+      (word.empty() || ::fsetxattr(at.fd, at.guards, word.data(), word.size(), 0) != 0)) {
+    // An earlier holder's word would stand beside this line: without one it names no file.
+    ::fremovexattr(at.fd, at.guards);
+  }
+  return 0;
 }
 
 // Reads PLACE into H: a mark is always a regular file's, or missing.
 Found readAt(const Place& at, Holder& h) {
-  if (!at.mark()) return readHolder(at.name, h);
+  if (!at.mark()) return readHolder(at.name, h, at.guards);
   h = Holder{};
   std::array<char, 512> buffer{};
   // A read that fails otherwise than for a missing mark or a long one is tried again: one
@@ -746,18 +808,22 @@ Found readAt(const Place& at, Holder& h) {
   }
   h.text.assign(buffer.data(), static_cast<size_t>(n));
   parseHolder(h, true);
+  readGuards(h, at.fd, at.guards);
   return Found::Regular;
 }
 
 // Removes PLACE when it still holds what H read: 0, or the errno of a removal that failed.
+// A mark's file word goes first, while the mark still keeps every other writer from
+// setting its own: left, it would stand beside the next holder's line until that holder
+// named its file.
 int removeAtIfSame(const Place& at, const Holder& h) {
   if (!at.mark()) return removeIfSame(at.name, h);
   Holder now;
-  if (readAt(at, now) == Found::Regular && now.text == h.text &&
-      ::fremovexattr(at.fd, at.name.c_str()) != 0) {
-    return errno;
+  if (readAt(Place{at.fd, at.name, at.file}, now) != Found::Regular || now.text != h.text) {
+    return 0;
   }
-  return 0;
+  if (at.guards != nullptr) ::fremovexattr(at.fd, at.guards);
+  return ::fremovexattr(at.fd, at.name.c_str()) != 0 ? errno : 0;
 }
 
 void removeAt(const Place& at) {
@@ -997,10 +1063,11 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
   copyOf = 0;
   const Identity me = self(guarded);
   const std::string text = holderText(me);
+  const std::string word = me.guards ? fileWord(me) : std::string();
   // A few rounds: after a dead holder's line, or a dead breaker's, was removed.
   constexpr int kRounds = 4;
   for (int round = 0; round < kRounds; ++round) {
-    const int made = makeAt(at, text);
+    const int made = makeAt(at, text, word);
     if (made == 0) {
       clearLeftovers(at, breaker, me);
       return kIosOk;
@@ -1023,8 +1090,10 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
       return kIosOpenError;
     }
     // This very process's line, left by a release of it that failed: it holds no lock of
-    // the file now (FileLock::take asks held() first), so nobody holds it.
-    if (holder.text == text) {
+    // the file now (FileLock::take asks held() first), so nobody holds it. Its line beside
+    // another file's word was carried here by a copy of a file this process writes: judged
+    // below as a copy's, and named so.
+    if (holder.text == text && namesThisFile(holder.who, me)) {
       removeAtIfSame(at, holder);
       continue;
     }
@@ -1050,7 +1119,7 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
       refusal = holderUnknown(shown(at), removal(at), holder, me, guardedFile(at));
       return kIosOpenError;
     }
-    const int broke = makeAt(breaker, text);
+    const int broke = makeAt(breaker, text, word);
     if (broke == EEXIST) {
       // Another process takes the dead holder's place over, or one that did ended on the
       // way and left its line: judged as a holder is.
@@ -1101,8 +1170,8 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
 
 int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal, int32_t& holderId,
                      int32_t& copyOf) {
-  return takeAt(Place{-1, lockFile, {}}, Place{-1, lockFile + ".break", {}}, fd, refusal, holderId,
-                copyOf);
+  return takeAt(Place{-1, lockFile, {}, kLockFileGuards}, Place{-1, lockFile + ".break", {}}, fd,
+                refusal, holderId, copyOf);
 }
 
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
@@ -1112,7 +1181,7 @@ int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int3
   holderId = 0;
   copyOf = 0;
   if (fd < 0) return kIosOk;
-  const Place mark{fd, kWriterMark, file};
+  const Place mark{fd, kWriterMark, file, kWriterMarkFile};
   const Place breaker{fd, std::string(kWriterMark) + ".break", file};
   const int32_t taken = takeAt(mark, breaker, fd, refusal, holderId, copyOf);
   // A file system that keeps no such attributes refused the make without a refusal.
@@ -1124,7 +1193,7 @@ int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int3
 std::string ownLockLine(int fd) { return holderText(self(fd)); }
 
 std::string markAlsoStanding(int fd, const std::string& file) {
-  const Place mark{fd, kWriterMark, file};
+  const Place mark{fd, kWriterMark, file, kWriterMarkFile};
   Holder h;
   if (fd < 0 || readAt(mark, h) != Found::Regular) return {};
   // A mark whose holder can be judged is taken over or refuses on its own; one of a live
@@ -1153,9 +1222,13 @@ void releaseFileMark(int fd, const std::string& ownLine) {
   Holder holder;
   if (fd < 0 || readAt(mark, holder) != Found::Regular || holder.text != ownLine) return;
   // A removal that fails is tried again; a mark left all the same names this process, and
-  // is taken over once it has ended, or by its own next take.
-  for (int k = 0; k < kTransientTries; ++k) {
-    if (::fremovexattr(fd, mark.name.c_str()) == 0 || errno == ENODATA) return;
+  // is taken over once it has ended, or by its own next take. Its file word goes first,
+  // while the mark keeps every other writer from setting its own; one left names this
+  // same file, as the next holder's does.
+  for (const char* name : {kWriterMarkFile, kWriterMark}) {
+    for (int k = 0; k < kTransientTries; ++k) {
+      if (::fremovexattr(fd, name) == 0 || errno == ENODATA) break;
+    }
   }
 }
 
@@ -1237,10 +1310,10 @@ std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file,
     if (found == Found::Unreadable && at.mark() && attributesRefused(errno)) return;
     if (found != Found::Missing) seen.push_back(seenAt(at, found, h, me));
   };
-  look(Place{-1, lockFile, {}});
+  look(Place{-1, lockFile, {}, kLockFileGuards});
   look(Place{-1, lockFile + ".break", {}});
   if (fd >= 0) {
-    look(Place{fd, kWriterMark, file});
+    look(Place{fd, kWriterMark, file, kWriterMarkFile});
     look(Place{fd, std::string(kWriterMark) + ".break", file});
   }
   // The scratch files a writer killed while it put its line in place left.

@@ -21,14 +21,24 @@
 // A copy of the file made with its attributes while it is written (cp -a, rsync -aX, tar
 // --xattrs) carries the writer's mark, and copied with its directory, the lock file: so
 // each line also names the file it guards, by device and inode, as the lock's owner knows
-// it from the open file. A line found with another file than the one it names is a copy's
+// it from the open file. The name goes beside the line, not into it: every release reads
+// only lines of three or five words, and refuses any other as no lock file, so a sixth
+// word would keep an older release from taking over the lock of a writer of this one that
+// was killed. A lock file carries it in its attribute kLockFileGuards, set before the file
+// is put in place; the mark beside it in kWriterMarkFile, set by the mark's holder once it
+// holds the mark and removed before the mark. Where neither can be read (a file system that
+// keeps no attributes, a writer killed between the mark and its word) the line names no
+// file; a line of six words, as the release before this one wrote, still names its file
+// itself. A line found with another file than the one it names is a copy's
 // only where that is certain: its holder runs on this machine without this file open, and
 // the file it names is of this file's device (a file of another inode there is another
 // file; through another mount the same file may show another device). It is then taken over
 // as a dead holder's is, and the take says so. A holder that has this file open keeps it;
 // where it cannot be told (its open files unseen, another device, another host), the take
 // is refused with a text that says the line names another file and how to check. Lines of
-// older releases name no file, and are judged as before.
+// older releases name no file, and are judged as before; a file word of a mark that an
+// older release's writer took over stays beside its line, naming the same file (or a copy's
+// original), which judges that line as it should be.
 //
 // A holder is judged gone only when it certainly is: its boot id is not this boot's (the
 // machine was started again since), or it shares this process's boot and PID namespace
@@ -193,9 +203,14 @@ inline constexpr char kWriterMark[] = "user.kvr7dbio.lock";
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
                      bool& kept, int32_t& copyOf);
 // The line this process puts into the lock file and the mark of the file open on FD, which
-// tells it apart from every other process, and the file from every other file
-// ("pid host start boot pidns dev:ino"; without "dev:ino" where FD is below 0).
+// tells it apart from every other process: "pid host start boot pidns", as every release
+// reads it.
 std::string ownLockLine(int fd);
+// The attributes that name the file the line of a lock file and of a mark guards, "dev:ino"
+// (decimal, as fstat of the writer's open file gives them): one of the lock file itself, and
+// one of the marked file beside its mark.
+inline constexpr char kLockFileGuards[] = "user.kvr7dbio.guards";
+inline constexpr char kWriterMarkFile[] = "user.kvr7dbio.lock.file";
 // The words of a refusal whose line names another file than the one it guards.
 inline constexpr char kNamesAnotherFile[] = "names another file than this one";
 // True when the mark of FD's file holds another line than OWN_LINE (this process's): another

@@ -38,6 +38,12 @@
    - A writer whose mark cannot be read, or removed, once (each such call in turn, with
      each of four errors) answers 0 with its load case whole, and the next writer is
      admitted.
+   - A writer killed while it holds the model, marks kept and not, leaves a lock file and a
+     mark whose line the releases before the lock's lines named their file read (five words
+     naming a process of this host, boot and PID namespace that has ended), the file it
+     guards in the attributes beside; the next writer takes them over. A killed writer of
+     such a release (five words, three words, its id in word 18) is taken over with the
+     notice; three words say not where their process ran: refused 275 until removed.
    - A model copied with its attributes, directory and all (cp -a, rsync -aX, tar
      --xattrs), while its writer is stopped mid-run, with record locks and without: the
      copy's writer is admitted while the original's still runs, with the notices that the
@@ -2233,6 +2239,174 @@ static void takenOverSweep(void) {
   gMarks = 1;
 }
 
+/* Reads TEXT (N bytes), a lock file's or a mark's line, as every release before the lock's
+   lines named their file reads it: one line ended by a newline and nothing after it, of
+   three or five words of the characters '!' to '~' parted by blanks, the first a process id
+   above 0 and the third a start time of digits, signed or not, each of at most 18
+   characters. Anything else those releases refuse as no lock file they can read. Answers
+   the number of words (3 or 5), each into WORDS; 0 where they refuse it. */
+static int olderReleaseReads(const char* text, long n, char words[5][256]) {
+  int count = 0;
+  long k, length = 0;
+  const char* end = n > 0 ? memchr(text, '\n', (size_t)n) : NULL;
+  if (n <= 0 || n >= 512 || end == NULL || end + 1 != text + n) return 0;
+  for (k = 0; k < end - text; ++k) {
+    const char c = text[k];
+    if (c == ' ') {
+      if (length > 0) words[count++][length] = '\0';
+      length = 0;
+    } else if (c >= '!' && c <= '~') {
+      if (count == 5 || length == 255) return 0;
+      words[count][length++] = c;
+    } else {
+      return 0;
+    }
+  }
+  if (length > 0) words[count++][length] = '\0';
+  if (count != 3 && count != 5) return 0;
+  if (strlen(words[0]) > 18 || strspn(words[0], "0123456789") != strlen(words[0]) ||
+      atoll(words[0]) < 1 || atoll(words[0]) > 0x7fffffff) {
+    return 0;
+  }
+  k = words[2][0] == '-';
+  if (words[2][k] == '\0' || strlen(words[2] + k) > 18 ||
+      strspn(words[2] + k, "0123456789") != strlen(words[2] + k)) {
+    return 0;
+  }
+  return count;
+}
+
+/* TEXT (N bytes) is read by an older release as naming process PID of this host, boot and
+   PID namespace, which has ended: a holder it takes over. */
+static int olderReleaseFindsGone(const char* text, long n, pid_t pid) {
+  char words[5][256], host[256], boot[128], ns[128], number[32];
+  identity(host, sizeof host, boot, sizeof boot, ns, sizeof ns);
+  snprintf(number, sizeof number, "%d", (int)pid);
+  return olderReleaseReads(text, n, words) == 5 && strcmp(words[0], number) == 0 &&
+         strcmp(words[1], host) == 0 && strcmp(words[3], boot) == 0 && strcmp(words[4], ns) == 0 &&
+         kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+/* The attribute NAME of PATH into VALUE, as text; "" where it is missing. */
+static const char* attributeOf(const char* path, const char* name, char value[256]) {
+  const ssize_t n = getxattr(path, name, value, 255);
+  value[n > 0 ? n : 0] = '\0';
+  return value;
+}
+
+/* A writer of this release killed while it holds the model where record locks are refused,
+   with marks kept (KEPT) and without: its lock file and its mark hold a line that every
+   release before the lock's lines named their file reads, naming a process of this host,
+   boot and PID namespace that has ended, which such a release takes over as this one does.
+   The file they guard is named beside the line, in an attribute of the lock file and one of
+   the index file, where attributes are kept. The next writer takes them over, with the
+   notice naming the killed writer, and leaves none of them. */
+static void killedLeavesOlderLines(int kept) {
+  char name[64], dir[1100], out[1100], path[1100], index[1100], lockFile[1100], pid[32];
+  char value[256], fileWord[64];
+  unsigned char* line;
+  long size = -1;
+  ssize_t n;
+  struct stat st;
+  pid_t writer;
+  if (kept && !userAttributesKept()) return;
+  gMarks = kept;
+  snprintf(name, sizeof name, "killedold.%s", kept ? "marks" : "nomarks");
+  freshCase(name, dir, out);
+  snprintf(index, sizeof index, "%s/%s.M71", dir, kModel);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  writer = startWriter(dir, "KILLED", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "the writer holds the model");
+  kill(writer, SIGKILL);
+  waitpid(writer, NULL, 0);
+  line = readAll(lockFile, &size);
+  expect(line != NULL && olderReleaseFindsGone((const char*)line, size, writer),
+         "its lock file holds a line an older release reads, naming the writer, ended");
+  free(line);
+  stat(index, &st);
+  snprintf(fileWord, sizeof fileWord, "%llu:%llu", (unsigned long long)st.st_dev,
+           (unsigned long long)st.st_ino);
+  if (kept) {
+    n = getxattr(index, "user.kvr7dbio.lock", value, sizeof value);
+    expect(n > 0 && olderReleaseFindsGone(value, (long)n, writer),
+           "and its mark the same line, which an older release reads");
+    expect(strcmp(attributeOf(lockFile, "user.kvr7dbio.guards", value), fileWord) == 0 &&
+               strcmp(attributeOf(index, "user.kvr7dbio.lock.file", value), fileWord) == 0,
+           "the index file they guard named beside the line, of the lock file and the mark");
+  } else {
+    expect(!marked(dir) && attributeOf(lockFile, "user.kvr7dbio.guards", value)[0] == '\0',
+           "where no attributes are kept: no mark, and the line names no file");
+  }
+  expect(runWriter(dir, "NEXT", out, "", NULL) == 0, "the next writer is admitted");
+  snprintf(pid, sizeof pid, "%d)", (int)writer);
+  expect(said(out, "NEXT", "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", pid),
+         "with the notice naming the killed writer");
+  expect(holdsLoadCase(dir, "NEXT") && kvrLoadCasesOf(dir) == 2,
+         "its load case whole, the killed writer's not listed");
+  expect(access(lockFile, F_OK) != 0 && !marked(dir) &&
+             attributeOf(index, "user.kvr7dbio.lock.file", value)[0] == '\0',
+         "no lock file, mark or file word left");
+  gMarks = 1;
+  printf("%s: a killed writer's lock file%s read by an older release as one that ended\n", name,
+         kept ? " and mark" : "");
+}
+
+/* What a writer of an older release that was killed leaves: its id in word 18 and a lock
+   file without a file word beside its line: five words (with its mark, the same line,
+   where attributes are kept), or three, as releases before the boot and PID namespace
+   were recorded wrote. Five words naming a process that has ended are taken over by the
+   next writer, with the notice naming it. Three words do not say where their process ran:
+   refused with 275 and the step, as since the five words, and once the lock file is
+   removed by hand, taken over with the notice. */
+static void olderReleaseKilled(void) {
+  char dir[1100], out[1100], index[1100], lockFile[1100], pid[32], host[256], boot[128], ns[128];
+  unsigned char* line;
+  long size = -1;
+  pid_t dead = deadProcess();
+  FILE* f;
+  freshCase("olderkilled", dir, out);
+  snprintf(index, sizeof index, "%s/%s.M71", dir, kModel);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  snprintf(pid, sizeof pid, "%d)", (int)dead);
+  plantHolder(lockFile, dead, NULL);
+  line = readAll(lockFile, &size);
+  if (line != NULL && userAttributesKept()) {
+    expect(setxattr(index, "user.kvr7dbio.lock", line, (size_t)size, XATTR_CREATE) == 0,
+           "an older release's mark planted");
+  }
+  free(line);
+  plantLockWord(dir, (int32_t)dead);
+  expect(runWriter(dir, "FIVE", out, "", NULL) == 0 &&
+             said(out, "FIVE", "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", pid),
+         "five words of an older release's killed writer taken over, with the notice");
+  expect(holdsLoadCase(dir, "FIVE") && access(lockFile, F_OK) != 0 && !marked(dir),
+         "its load case whole, no lock file or mark left");
+
+  dead = deadProcess();
+  snprintf(pid, sizeof pid, "%d)", (int)dead);
+  identity(host, sizeof host, boot, sizeof boot, ns, sizeof ns);
+  f = fopen(lockFile, "w");
+  if (f != NULL) {
+    fprintf(f, "%d %s 0\n", (int)dead, host);
+    fclose(f);
+  }
+  plantLockWord(dir, (int32_t)dead);
+  keepCopy(dir);
+  expect(runWriter(dir, "THREE", out, "", NULL) == KVR_IERR_NO_WRITE_LOCK &&
+             said(out, "THREE", "NOLOCK.M71.lock names process",
+                  "did not record its boot and PID namespace") &&
+             said(out, "THREE", "ls -l /proc/", "by hand"),
+         "three words refuse with 275, naming where to look and the step");
+  expect(asKept(dir), "the model's files as they were");
+  unlink(lockFile);
+  expect(runWriter(dir, "AFTER", out, "", NULL) == 0 &&
+             said(out, "AFTER", "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", pid),
+         "removed by hand, the word of the older release's writer taken over, with the notice");
+  expect(holdsLoadCase(dir, "AFTER") && kvrLoadCasesOf(dir) == 3, "the load cases whole");
+  printf("an older release's killed writer: five words taken over, three refused with the step\n");
+}
+
 int main(int argc, char** argv) {
   pid_t child;
   int status = -1;
@@ -2333,6 +2507,9 @@ int main(int argc, char** argv) {
     for (k = 0; k < sizeof nobody / sizeof nobody[0]; ++k) namesNobody(&nobody[k]);
     createOverNobody();
     for (k = 0; k < sizeof killed / sizeof killed[0]; ++k) killedAtLockFile(&killed[k]);
+    killedLeavesOlderLines(1);
+    killedLeavesOlderLines(0);
+    olderReleaseKilled();
     twoNamespaces();
     changesDirectory();
     plantedWord();

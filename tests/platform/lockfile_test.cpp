@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/filelock.h"
 #include "platform/lockword.h"
@@ -157,12 +162,83 @@ TEST_F(LockLeftovers, ADeadHoldersLockFileThatMayNotBeRemovedNamesWhoCanLiftIt) 
   EXPECT_TRUE(fs::exists(lock));
 }
 
-// The line of a lock file read as the take judges it, against a model file open here: lines
-// of three and five words (older releases) still name their holder; a line of six names
-// the file it guards as well, and one found with another file than it names, of a holder
-// that runs without this file open, is a copy's, taken over; a holder with this file open
-// keeps it; where it cannot be told, refused with a text that says so; a damaged line
-// names nobody.
+// Whether the file system of the working directory keeps extended attributes of the user's
+// namespace, as the mark and the lock file's file word need.
+bool attributesKept() {
+  test::writeFile("probe", "");
+  const bool kept = ::setxattr("probe", "user.kvr7dbio.probe", "1", 1, 0) == 0;
+  fs::remove("probe");
+  return kept;
+}
+
+// The attribute NAME of the file open on FD, or of PATH where FD is below 0; "" where it is
+// missing.
+std::string attribute(int fd, const std::string& path, const char* name) {
+  std::array<char, 512> value{};
+  const ssize_t n = fd >= 0 ? ::fgetxattr(fd, name, value.data(), value.size())
+                            : ::getxattr(path.c_str(), name, value.data(), value.size());
+  return n < 0 ? std::string() : std::string(value.data(), static_cast<size_t>(n));
+}
+
+// "dev:ino" of the file open on FD.
+std::string fileWordOf(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// The rule by which every release before the lock's lines named their file reads a lock
+// file's or a mark's line, as it stands in those releases: one line ended by a newline and
+// nothing after it, of three or five words of the characters '!' to '~' parted by blanks,
+// the first a process id above 0 and the third a start time of digits, signed or not,
+// each of at most 18 characters. Anything else those releases refuse as no lock file they
+// can read, and the step they name is a removal by hand. WORDS receives the words read.
+bool olderReleaseReads(const std::string& text, std::vector<std::string>& words) {
+  words.clear();
+  const std::string::size_type end = text.find('\n');
+  if (text.empty() || text.size() >= 512 || end == std::string::npos || end + 1 != text.size()) {
+    return false;
+  }
+  std::string w;
+  for (size_t k = 0; k < end; ++k) {
+    const char c = text[k];
+    if (c == ' ') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else if (c >= '!' && c <= '~') {
+      w += c;
+    } else {
+      return false;
+    }
+  }
+  if (!w.empty()) words.push_back(w);
+  const auto digits = [](const std::string& v, bool isSigned) {
+    const size_t from = isSigned && !v.empty() && v[0] == '-' ? 1 : 0;
+    return v.size() > from && v.size() - from <= 18 &&
+           v.find_first_not_of("0123456789", from) == std::string::npos;
+  };
+  return (words.size() == 3 || words.size() == 5) && digits(words[0], false) &&
+         std::atoll(words[0].c_str()) >= 1 && std::atoll(words[0].c_str()) <= INT32_MAX &&
+         digits(words[2], true);
+}
+
+// Where a line is put: the lock file beside the model, or the mark on the model itself.
+// Each is planted, read and taken as a writer takes it, and holds its file word in the
+// attribute beside it.
+struct LinePlace {
+  const char* what;
+  bool mark;
+};
+constexpr LinePlace kPlaces[] = {{"the lock file", false}, {"the mark", true}};
+
+// The line of a lock file or of a mark read as the take judges it, against a model file
+// open here: lines of three and five words (older releases, and this one, which writes
+// five) name their holder; the file it guards stands in the attribute beside a line of
+// five words (and in a sixth word, as the release before this one wrote it), and a line
+// found with another file than it names, of a holder that runs without this file open, is
+// a copy's, taken over; a holder with this file open keeps it; where it cannot be told,
+// refused with a text that says so; a damaged line names nobody, and a damaged or missing
+// file word beside it names no file, so that its live holder keeps it.
 TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
   test::writeFile("MODEL.M71", "model");
   test::writeFile("OTHER.M71", "copy");
@@ -172,15 +248,16 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
   struct stat other {};
   ASSERT_EQ(::fstat(fd, &model), 0);
   ASSERT_EQ(::stat("OTHER.M71", &other), 0);
-  const auto fileWord = [](unsigned long long device, unsigned long long inode) {
-    return " " + std::to_string(device) + ":" + std::to_string(inode) + "\n";
+  const auto bare = [](unsigned long long device, unsigned long long inode) {
+    return std::to_string(device) + ":" + std::to_string(inode);
   };
   const auto withFile = [](const std::string& line, const std::string& word) {
-    return line.substr(0, line.size() - 1) + word;
+    return line.substr(0, line.size() - 1) + " " + word + "\n";
   };
-  const std::string thisFile = fileWord(model.st_dev, model.st_ino);
-  const std::string otherFile = fileWord(other.st_dev, other.st_ino);
-  const std::string otherDevice = fileWord(model.st_dev + 1, model.st_ino);
+  const std::string thisFile = bare(model.st_dev, model.st_ino);
+  const std::string otherFile = bare(other.st_dev, other.st_ino);
+  const std::string otherDevice = bare(model.st_dev + 1, model.st_ino);
+  const bool kept = attributesKept();
   // A process that has this file open, as its writer has.
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
@@ -204,57 +281,223 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
   struct Case {
     const char* what;
     std::string line;
+    std::string guards;  // the file word in the attribute beside the line, or none
     int32_t status;
     int32_t holder;
     int32_t copyOf;
-    const char* said;  // in the refusal, or ""
+    const char* said;    // in the refusal, or ""
+    const char* unsaid;  // not in the refusal, or nullptr
   };
   const std::string live = lineOf(parent);
+  const std::string otherHost = std::to_string(parent) + " otherhost 0 boot pid:[1]\n";
   const Case cases[] = {
-      {"three words, an older release's", std::to_string(parent) + " otherhost 0\n", kIosOpenError,
-       0, 0, "of the host otherhost"},
-      {"five words, an older release's: names no file", live, kIosLocked, parent, 0, ""},
-      {"six words naming this file", withFile(live, thisFile), kIosLocked, parent, 0, ""},
-      {"another file, of a holder without this one open: a copy's", withFile(live, otherFile),
-       kIosOk, 0, parent, ""},
-      {"another file, of a holder with this one open", withFile(lineOf(writer), otherFile),
-       kIosLocked, writer, 0, ""},
-      {"another device, which may be this file by another mount", withFile(live, otherDevice),
-       kIosOpenError, 0, 0, "or this same file reached through another mount"},
-      {"another file, of a holder gone", withFile(lineOf(dead), otherFile), kIosOk, 0, 0, ""},
-      {"another file, of a holder of another host",
-       std::to_string(parent) + " otherhost 0 boot pid:[1]" + otherFile, kIosOpenError, 0, 0,
-       kNamesAnotherFile},
-      {"a damaged file word", withFile(live, " 12:x\n"), kIosOpenError, 0, 0,
-       "names no file it guards"},
-      {"a file word without its colon", withFile(live, " 1234\n"), kIosOpenError, 0, 0,
-       "names no file it guards"},
-      {"seven words", withFile(live, thisFile.substr(0, thisFile.size() - 1) + " more\n"),
-       kIosOpenError, 0, 0, "names no process"},
+      {"three words, an older release's", std::to_string(parent) + " otherhost 0\n", "",
+       kIosOpenError, 0, 0, "of the host otherhost", nullptr},
+      {"three words: a file word beside is not read", std::to_string(parent) + " otherhost 0\n",
+       otherFile, kIosOpenError, 0, 0, "of the host otherhost", kNamesAnotherFile},
+      {"five words, as every release writes them: names no file", live, "", kIosLocked, parent, 0,
+       "", nullptr},
+      {"five words, the file word naming this file", live, thisFile, kIosLocked, parent, 0, "",
+       nullptr},
+      {"five words, the file word naming another file, of a holder without this one open: a "
+       "copy's",
+       live, otherFile, kIosOk, 0, parent, "", nullptr},
+      {"five words, the file word naming another file, of a holder with this one open",
+       lineOf(writer), otherFile, kIosLocked, writer, 0, "", nullptr},
+      {"five words, the file word of another device, which may be this file by another mount", live,
+       otherDevice, kIosOpenError, 0, 0, "or this same file reached through another mount",
+       nullptr},
+      {"five words, the file word naming another file, of a holder of another host", otherHost,
+       otherFile, kIosOpenError, 0, 0, kNamesAnotherFile, nullptr},
+      {"five words, a damaged file word: names no file", live, "12:x", kIosLocked, parent, 0, "",
+       nullptr},
+      {"five words, a file word with a newline: names no file", live, otherFile + "\n", kIosLocked,
+       parent, 0, "", nullptr},
+      {"six words naming this file", withFile(live, thisFile), "", kIosLocked, parent, 0, "",
+       nullptr},
+      {"six words naming this file, another file's word beside: the line's own word holds",
+       withFile(live, thisFile), otherFile, kIosLocked, parent, 0, "", nullptr},
+      {"six words naming another file, of a holder without this one open: a copy's",
+       withFile(live, otherFile), "", kIosOk, 0, parent, "", nullptr},
+      {"six words naming another file, of a holder with this one open",
+       withFile(lineOf(writer), otherFile), "", kIosLocked, writer, 0, "", nullptr},
+      {"six words naming another device, which may be this file by another mount",
+       withFile(live, otherDevice), "", kIosOpenError, 0, 0,
+       "or this same file reached through another mount", nullptr},
+      {"another file, of a holder gone", withFile(lineOf(dead), otherFile), "", kIosOk, 0, 0, "",
+       nullptr},
+      {"five words of a holder gone, another file's word beside", lineOf(dead), otherFile, kIosOk,
+       0, 0, "", nullptr},
+      {"six words naming another file, of a holder of another host", withFile(otherHost, otherFile),
+       "", kIosOpenError, 0, 0, kNamesAnotherFile, nullptr},
+      {"a damaged file word", withFile(live, "12:x"), "", kIosOpenError, 0, 0,
+       "names no file it guards", nullptr},
+      {"a file word without its colon", withFile(live, "1234"), "", kIosOpenError, 0, 0,
+       "names no file it guards", nullptr},
+      {"seven words", withFile(withFile(live, thisFile), "more"), "", kIosOpenError, 0, 0,
+       "names no process", nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::writeFile(lock_, c.line);
-    std::string refusal;
-    int32_t holder = -1;
-    int32_t copyOf = -1;
-    EXPECT_EQ(takeLockFile(lock_, fd, refusal, holder, copyOf), c.status) << refusal;
-    EXPECT_EQ(holder, c.holder);
-    EXPECT_EQ(copyOf, c.copyOf);
-    EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
-    if (c.status == kIosOk) {
-      // Taken, the lock file holds this process's line for this file.
-      EXPECT_EQ(test::readFile(lock_), withFile(lineOf(::getpid()), thisFile));
-      EXPECT_EQ(ownLockLine(fd), test::readFile(lock_));
-      releaseLockFile(lock_, ownLockLine(fd));
-      EXPECT_FALSE(fs::exists(lock_));
-    } else {
-      EXPECT_EQ(test::readFile(lock_), c.line) << "left as it was";
+  for (const LinePlace& place : kPlaces) {
+    if (place.mark && !kept) {
+      std::printf("SKIPPED the marks: this file system keeps no user attributes\n");
+      continue;
     }
-    fs::remove(lock_);
+    const char* guardsName = place.mark ? "user.kvr7dbio.lock.file" : "user.kvr7dbio.guards";
+    const auto plant = [&](const Case& c) {
+      if (place.mark) {
+        ASSERT_EQ(::fsetxattr(fd, "user.kvr7dbio.lock", c.line.data(), c.line.size(), 0), 0);
+        if (!c.guards.empty()) {
+          ASSERT_EQ(::fsetxattr(fd, guardsName, c.guards.data(), c.guards.size(), 0), 0);
+        }
+      } else {
+        test::writeFile(lock_, c.line);
+        if (!c.guards.empty()) {
+          ASSERT_EQ(::setxattr(lock_.c_str(), guardsName, c.guards.data(), c.guards.size(), 0), 0);
+        }
+      }
+    };
+    const auto line = [&] {
+      return place.mark ? attribute(fd, "", "user.kvr7dbio.lock") : test::readFile(lock_);
+    };
+    for (const Case& c : cases) {
+      if (!kept && !c.guards.empty()) continue;
+      SCOPED_TRACE(std::string(place.what) + ": " + c.what);
+      plant(c);
+      std::string refusal;
+      int32_t holder = -1;
+      int32_t copyOf = -1;
+      bool marked = false;
+      const int32_t status = place.mark
+                                 ? takeFileMark(fd, "MODEL.M71", refusal, holder, marked, copyOf)
+                                 : takeLockFile(lock_, fd, refusal, holder, copyOf);
+      EXPECT_EQ(status, c.status) << refusal;
+      EXPECT_EQ(holder, c.holder);
+      EXPECT_EQ(copyOf, c.copyOf);
+      EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
+      if (c.unsaid != nullptr) {
+        EXPECT_EQ(refusal.find(c.unsaid), std::string::npos) << refusal;
+      }
+      if (c.status == kIosOk) {
+        // Taken, it holds this process's line of five words, its file word beside naming
+        // this file.
+        EXPECT_EQ(line(), lineOf(::getpid()));
+        EXPECT_EQ(ownLockLine(fd), line());
+        if (kept) {
+          EXPECT_EQ(attribute(place.mark ? fd : -1, lock_, guardsName), thisFile);
+        }
+        if (place.mark) {
+          EXPECT_TRUE(marked);
+          releaseFileMark(fd, ownLockLine(fd));
+          EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock"), "");
+          EXPECT_EQ(attribute(fd, "", guardsName), "") << "its file word goes with it";
+        } else {
+          releaseLockFile(lock_, ownLockLine(fd));
+          EXPECT_FALSE(fs::exists(lock_));
+        }
+      } else {
+        EXPECT_EQ(line(), c.line) << "left as it was";
+        if (kept) {
+          EXPECT_EQ(attribute(place.mark ? fd : -1, lock_, guardsName), c.guards);
+        }
+      }
+      if (place.mark) {
+        ::fremovexattr(fd, "user.kvr7dbio.lock");
+        ::fremovexattr(fd, guardsName);
+      } else {
+        fs::remove(lock_);
+      }
+    }
   }
   ::close(pipe[1]);
   ::waitpid(writer, nullptr, 0);
+  ::close(fd);
+}
+
+// The line a writer puts into the lock file and the mark, whether it finds them free or
+// takes them over (a dead holder's line of five words or of six, a copy's), is one that
+// every release before it reads: five words naming this process, its host, start, boot
+// and PID namespace, so that an older release takes over the lock of such a writer that
+// was killed, where it would refuse a longer line as no lock file it can read. The file it
+// guards stands in the attribute beside the line, and goes with the release.
+TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
+  test::writeFile("MODEL.M71", "model");
+  test::writeFile("OTHER.M71", "copy");
+  const int fd = ::open("MODEL.M71", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const bool kept = attributesKept();
+  const int otherFd = ::open("OTHER.M71", O_RDONLY | O_CLOEXEC);
+  const std::string otherFile = fileWordOf(otherFd);
+  ::close(otherFd);
+  const std::string live = lineOf(::getppid());
+  const auto sixWords = [](const std::string& line, const std::string& word) {
+    return line.substr(0, line.size() - 1) + " " + word + "\n";
+  };
+  struct Found {
+    const char* what;
+    std::string line;    // in the lock file and the mark before the take, or none
+    std::string guards;  // the file word beside it, or none
+    int32_t copyOf;
+  };
+  const Found found[] = {
+      {"nothing", "", "", 0},
+      {"a dead holder's five words", lineOf(deadProcess()), "", 0},
+      {"a dead holder's six words", sixWords(lineOf(deadProcess()), fileWordOf(fd)), "", 0},
+      {"a copy's five words and file word", live, otherFile, ::getppid()},
+      {"a copy's six words", sixWords(live, otherFile), "", ::getppid()},
+  };
+  std::array<char, 256> host{};
+  ::gethostname(host.data(), host.size() - 1);
+  const std::string boot = firstLine("/proc/sys/kernel/random/boot_id");
+  for (const Found& f : found) {
+    if (!kept && !f.guards.empty()) continue;
+    SCOPED_TRACE(f.what);
+    if (!f.line.empty()) {
+      test::writeFile(lock_, f.line);
+      if (!f.guards.empty()) {
+        ::setxattr(lock_.c_str(), "user.kvr7dbio.guards", f.guards.data(), f.guards.size(), 0);
+      }
+      if (kept) {
+        ::fsetxattr(fd, "user.kvr7dbio.lock", f.line.data(), f.line.size(), 0);
+        if (!f.guards.empty()) {
+          ::fsetxattr(fd, "user.kvr7dbio.lock.file", f.guards.data(), f.guards.size(), 0);
+        }
+      }
+    }
+    std::string refusal;
+    int32_t holder = -1;
+    int32_t copyOf = -1;
+    bool marked = false;
+    ASSERT_EQ(takeLockFile(lock_, fd, refusal, holder, copyOf), kIosOk) << refusal;
+    EXPECT_EQ(copyOf, f.copyOf);
+    ASSERT_EQ(takeFileMark(fd, "MODEL.M71", refusal, holder, marked, copyOf), kIosOk) << refusal;
+    EXPECT_EQ(marked, kept);
+    if (kept) {
+      EXPECT_EQ(copyOf, f.copyOf);
+    }
+    const std::string own = ownLockLine(fd);
+    std::vector<std::string> lines = {test::readFile(lock_)};
+    if (kept) lines.push_back(attribute(fd, "", "user.kvr7dbio.lock"));
+    for (const std::string& written : lines) {
+      EXPECT_EQ(written, own);
+      std::vector<std::string> words;
+      ASSERT_TRUE(olderReleaseReads(written, words)) << written;
+      ASSERT_EQ(words.size(), 5u) << written;
+      EXPECT_EQ(words[0], std::to_string(::getpid()));
+      EXPECT_EQ(words[1], host.data());
+      EXPECT_EQ(words[2], std::to_string(processStartTicks(::getpid())));
+      EXPECT_EQ(words[3], boot);
+      EXPECT_EQ(words[4], pidNamespace());
+    }
+    if (kept) {
+      EXPECT_EQ(attribute(-1, lock_, "user.kvr7dbio.guards"), fileWordOf(fd));
+      EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock.file"), fileWordOf(fd));
+    }
+    releaseFileMark(fd, own);
+    releaseLockFile(lock_, own);
+    EXPECT_FALSE(fs::exists(lock_));
+    EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock"), "");
+    EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock.file"), "");
+  }
   ::close(fd);
 }
 

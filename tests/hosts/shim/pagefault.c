@@ -47,18 +47,20 @@
      KVR_XATTR_FAIL_AT  the fgetxattr (KVR_XATTR_FAIL_CALL=get, the default) or the
                         fremovexattr (=remove) numbered so (from 1) among those of the
                         process on a name that starts with "user.kvr7dbio.lock" (a
-                        writer's mark) fails with KVR_XATTR_FAIL_ERRNO (EIO, EPERM,
-                        ENOTSUP or ENOMEM; default EIO), that one only; with
-                        KVR_XATTR_COUNT naming a file, the numbers of such fgetxattr and
-                        fremovexattr calls so far, in that order on one line, are written to
-                        it after every one, so that a sweep first learns how many there are
+                        writer's mark, its breaker and its file's name) fails with
+                        KVR_XATTR_FAIL_ERRNO (EIO, EPERM, ENOTSUP or ENOMEM; default EIO),
+                        that one only; with KVR_XATTR_COUNT naming a file, the numbers of
+                        such fgetxattr and fremovexattr calls so far, in that order on one
+                        line, are written to it after every one, so that a sweep first
+                        learns how many there are
      KVR_OTHER_MACHINE  set: the process sees no other process of the machine, as a
                         writer of another machine sharing the file system: kill(PID, 0)
                         of any other process fails with ESRCH, the descriptors of every
                         other process (/proc/PID/fd) may not be read (EACCES), the listing
                         of /proc holds no other process, and an open of a file under
                         /proc/PID of another process fails with ENOENT
-     KVR_MARK_BARRIER   a directory: before its first fsetxattr the process puts a file
+     KVR_MARK_BARRIER   a directory: before its first fsetxattr on a name that starts with
+                        "user.kvr7dbio.lock" (the make of the mark) the process puts a file
                         of its own there and waits (10 s at most) until the directory
                         holds KVR_MARK_BARRIER_COUNT of them (default 2); after it, a
                         second file, and waits until there are twice as many: writers
@@ -666,15 +668,18 @@ ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
   SetxattrFn real = (SetxattrFn)dlsym(RTLD_NEXT, "fsetxattr");
+  const char prefix[] = "user.kvr7dbio.lock";
+  /* The attribute that a lock file is given before it is put in place is no mark's. */
+  const int mark = name != NULL && strncmp(name, prefix, sizeof prefix - 1) == 0;
   int made, error;
   if (marksRefused()) {
     errno = ENOTSUP;
     return -1;
   }
-  markBarrier(1);
+  if (mark) markBarrier(1);
   made = real(fd, name, value, size, flags);
   error = errno;
-  markBarrier(2);
+  if (mark) markBarrier(2);
   errno = error;
   return made;
 }
