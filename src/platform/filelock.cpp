@@ -33,6 +33,7 @@ int32_t FileLock::take(int32_t unit) {
   holder_ = 0;
   copyOf_ = 0;
   if (held()) return kIosLocked;
+  takenFrom_ = LineTaken{};
   const int unitFd = directDescriptor(unit);
   if (unitFd < 0) return kIosNotConnected;
   const std::string& name = unitFileName(unit);
@@ -92,7 +93,8 @@ int32_t FileLock::take(int32_t unit) {
     // Room in the list first: a lock file taken is listed without a failure.
     heldLocks().reserve(heldLocks().size() + 1);
     int32_t copyOf = 0;
-    int32_t taken = takeLockFile(undo.lockFile, fd, refusal_, holder_, copyOf);
+    LineTaken fromLockFile;
+    int32_t taken = takeLockFile(undo.lockFile, fd, refusal_, holder_, copyOf, &fromLockFile);
     if (taken == kIosOpenError && (refusal_.find(kCannotBeTold) != std::string::npos ||
                                    refusal_.find(kNamesAnotherFile) != std::string::npos)) {
       refusal_ += markAlsoStanding(fd, file);
@@ -102,12 +104,20 @@ int32_t FileLock::take(int32_t unit) {
     // A writer that reached the file by another name (a hard link in another directory, a
     // bind mount of the file) holds a lock file of its own: the mark on the file itself
     // keeps it out, from whatever namespace or machine it writes.
-    taken = takeFileMark(fd, file, refusal_, holder_, undo.marked, copyOf);
+    LineTaken fromMark;
+    taken = takeFileMark(fd, file, refusal_, holder_, undo.marked, copyOf, &fromMark);
     if (taken != kIosOk) {
       copyOf_ = 0;
       return taken;
     }
     if (copyOf_ == 0) copyOf_ = copyOf;
+    // The writer whose lines were taken over: one, where both that were taken name it.
+    const bool oneWriter = fromLockFile.pid == 0 || fromMark.pid == 0 ||
+                           (fromLockFile.pid == fromMark.pid &&
+                            fromLockFile.ofTheMachine == fromMark.ofTheMachine);
+    const LineTaken takenFrom = !oneWriter               ? LineTaken{}
+                                : fromLockFile.pid != 0 ? fromLockFile
+                                                        : fromMark;
     // Where the file system keeps no marks, the claim of this host on the file keeps out a
     // writer of this host's network namespace by whatever name.
     undo.claim = claimOnHost(fd);
@@ -121,6 +131,7 @@ int32_t FileLock::take(int32_t unit) {
     fd_ = fd;
     claim_ = undo.claim;
     marked_ = undo.marked;
+    takenFrom_ = takenFrom;
     undo.kept = true;
     return kIosOk;
   }

@@ -67,9 +67,12 @@ class FileLock {
   // other open can have taken.
   bool stillOwn() const { return !marked_ || !fileMarkTakenOver(fd_, ownLine_); }
   // The facts of the file's word WORD (lockword.h), from one walk of the machine's
-  // processes: held, the lock keeps the file open, so that another process sees that this
-  // one writes it.
-  WordFacts wordFacts(int32_t word) const { return gatherWordFacts(fd_, word, marked_); }
+  // processes, or where the take took over the line of the writer that left WORD, of the
+  // machine's first PID namespace, from a look at that process alone: held, the lock
+  // keeps the file open, so that another process sees that this one writes it.
+  WordFacts wordFacts(int32_t word) const {
+    return gatherWordFacts(fd_, word, marked_, takenFrom_);
+  }
 
  private:
   int fd_ = -1;
@@ -80,6 +83,7 @@ class FileLock {
   std::string refusal_;
   int32_t holder_ = 0;
   int32_t copyOf_ = 0;
+  LineTaken takenFrom_;   // the line the take took over, of the lock file or the mark
 };
 
 // What a look at the record lock of the file open on FD finds, taking nothing (the lock

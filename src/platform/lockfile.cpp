@@ -1057,10 +1057,11 @@ void clearLeftovers(const Place& at, const Place& breaker, const Identity& me) {
 // Takes PLACE for the file open on GUARDED, over a holder certainly gone, or over a copy's
 // line (guardOf), under BREAKER: the answers of takeLockFile.
 int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& refusal,
-               int32_t& holderId, int32_t& copyOf) {
+               int32_t& holderId, int32_t& copyOf, LineTaken& from) {
   refusal.clear();
   holderId = 0;
   copyOf = 0;
+  from = LineTaken{};
   const Identity me = self(guarded);
   const std::string text = holderText(me);
   const std::string word = me.guards ? fileWord(me) : std::string();
@@ -1160,6 +1161,10 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
       return kIosOpenError;
     }
     if (copy) copyOf = static_cast<int32_t>(seenAs);
+    const Identity& who = holder.who;
+    from.pid = who.pid;
+    from.ofTheMachine = holder.full && who.host == me.host && known(who.boot) &&
+                        who.boot == me.boot && who.pidns == kFirstPidNamespaceName;
     // A takeover before this one that was killed on its way may have left scratch files.
     if (!at.mark()) clearScratchFiles(at.name, me);
   }
@@ -1169,21 +1174,28 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
 }  // namespace
 
 int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal, int32_t& holderId,
-                     int32_t& copyOf) {
-  return takeAt(Place{-1, lockFile, {}, kLockFileGuards}, Place{-1, lockFile + ".break", {}}, fd,
-                refusal, holderId, copyOf);
+                     int32_t& copyOf, LineTaken* from) {
+  LineTaken taken;
+  const int32_t answer =
+      takeAt(Place{-1, lockFile, {}, kLockFileGuards}, Place{-1, lockFile + ".break", {}}, fd,
+             refusal, holderId, copyOf, taken);
+  if (from != nullptr) *from = taken;
+  return answer;
 }
 
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
-                     bool& kept, int32_t& copyOf) {
+                     bool& kept, int32_t& copyOf, LineTaken* from) {
   kept = false;
   refusal.clear();
   holderId = 0;
   copyOf = 0;
+  if (from != nullptr) *from = LineTaken{};
   if (fd < 0) return kIosOk;
   const Place mark{fd, kWriterMark, file, kWriterMarkFile};
   const Place breaker{fd, std::string(kWriterMark) + ".break", file};
-  const int32_t taken = takeAt(mark, breaker, fd, refusal, holderId, copyOf);
+  LineTaken line;
+  const int32_t taken = takeAt(mark, breaker, fd, refusal, holderId, copyOf, line);
+  if (from != nullptr) *from = line;
   // A file system that keeps no such attributes refused the make without a refusal.
   if (taken == kIosOpenError && refusal.empty()) return kIosOk;
   kept = taken == kIosOk;

@@ -100,6 +100,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/lockword.h"
+
 namespace kvr::io {
 
 // True for the errno with which fcntl says that the file system has no record locks.
@@ -182,8 +184,9 @@ int claimOnHost(int fd);
 // another file and it cannot be told whether it is a copy's. HOLDERID is 0 unless the
 // answer is kIosLocked. COPYOF, where the take took over a copy's line (one that names
 // another file, of a holder that runs without this file open), that holder's id; else 0.
+// FROM the line taken over, where the take had the lock so.
 int32_t takeLockFile(const std::string& lockFile, int fd, std::string& refusal, int32_t& holderId,
-                     int32_t& copyOf);
+                     int32_t& copyOf, LineTaken* from = nullptr);
 
 // Removes LOCKFILE when it holds OWN_LINE, this very process's (ownLockLine).
 void releaseLockFile(const std::string& lockFile, const std::string& ownLine);
@@ -201,7 +204,7 @@ inline constexpr char kWriterMark[] = "user.kvr7dbio.lock";
 // attributes answers kIosOk with KEPT false: there the lock file, the claim of this host
 // and the model's own word decide.
 int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int32_t& holderId,
-                     bool& kept, int32_t& copyOf);
+                     bool& kept, int32_t& copyOf, LineTaken* from = nullptr);
 // The line this process puts into the lock file and the mark of the file open on FD, which
 // tells it apart from every other process: "pid host start boot pidns", as every release
 // reads it.

@@ -288,6 +288,7 @@ struct LastWalk {
   timespec modified{};
   std::chrono::steady_clock::time_point at{};
   WordFacts facts;
+  bool lookedUp = false;
   bool known = false;
 };
 
@@ -302,7 +303,7 @@ bool sameTime(const timespec& a, const timespec& b) {
 }
 
 WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t word,
-                    bool marksKept);
+                    bool marksKept, bool lookedUp);
 
 // The facts known before any walk: of this process, the word and the mark.
 WordFacts ownFacts(int32_t word, bool marksKept) {
@@ -317,7 +318,8 @@ WordFacts ownFacts(int32_t word, bool marksKept) {
 
 }  // namespace
 
-WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
+WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept, const LineTaken& taken) {
+  const bool lookedUp = word > 0 && taken.pid == word && taken.ofTheMachine;
   struct stat file {};
   if (fd < 0 || ::fstat(fd, &file) != 0) {
     WordFacts facts = ownFacts(word, marksKept);
@@ -330,19 +332,21 @@ WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept) {
     const LastWalk& last = gLastWalk;
     if (last.known && last.device == file.st_dev && last.inode == file.st_ino &&
         last.facts.word == word && last.facts.marksKept == marksKept &&
+        last.lookedUp == lookedUp &&
         last.facts.self == static_cast<int32_t>(::getpid()) &&
         sameTime(last.modified, file.st_mtim) &&
         now - last.at < kWalkServes) {
       return last.facts;
     }
   }
-  WordFacts facts = walkFacts(file, writeClockOf(fd), word, marksKept);
+  WordFacts facts = walkFacts(file, writeClockOf(fd), word, marksKept, lookedUp);
   const std::lock_guard<std::mutex> guard(gLastWalkLock);
   gLastWalk.known = false;
   gLastWalk.facts = facts;
   gLastWalk.device = file.st_dev;
   gLastWalk.inode = file.st_ino;
   gLastWalk.modified = file.st_mtim;
+  gLastWalk.lookedUp = lookedUp;
   // From the walk's end: a walk slower than the time it serves still serves the next ask.
   gLastWalk.at = std::chrono::steady_clock::now();
   gLastWalk.known = true;
@@ -384,10 +388,33 @@ WordProcess namedProcess(long pid, const struct stat& file, const WriteClock& cl
   return named;
 }
 
+// The process whose id is WORD, where a line taken over named it as the word's writer in
+// the machine's first PID namespace, into FACTS: kill() tells whether a process has the id
+// whatever /proc shows; one that /proc does not show (hidepid) is one whose files are
+// unseen; one whose own id is another (a container's) wrote no word of this id.
+void lookUpWord(const struct stat& file, const WriteClock& clock, int32_t word,
+                WordFacts& facts) {
+  facts.everyProcessListed = facts.firstNamespace;
+  facts.everyProcessSeen = facts.firstNamespace;
+  const auto runs = [word] { return ::kill(static_cast<pid_t>(word), 0) == 0 || errno == EPERM; };
+  if (!facts.firstNamespace || word == facts.self || !runs()) return;
+  const long own = processOwnId(word);
+  if (own == 0 || (own > 0 && own != word)) return;
+  bool gone = false;
+  WordProcess process = namedProcess(word, file, clock, gone);
+  if (gone || own < 0) {
+    if (!runs()) return;
+    process.file = OpenFiles::Unseen;
+    process.writing = false;
+  }
+  facts.named.push_back(process);
+}
+
 WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t word,
-                    bool marksKept) {
+                    bool marksKept, bool lookedUp) {
   WordFacts facts = ownFacts(word, marksKept);
-  const bool idsWanted = word > 0;
+  if (lookedUp) lookUpWord(file, clock, word, facts);
+  const bool idsWanted = word > 0 && !lookedUp;
   const bool writersWanted = !marksKept;
   if (!idsWanted && !writersWanted) return facts;
   gWalks.fetch_add(1, std::memory_order_relaxed);
@@ -439,8 +466,10 @@ WordFacts walkFacts(const struct stat& file, const WriteClock& clock, int32_t wo
     throw;
   }
   ::closedir(processes);
-  facts.everyProcessListed = listed;
-  facts.everyProcessSeen = listed && idsRead;
+  if (!lookedUp) {
+    facts.everyProcessListed = listed;
+    facts.everyProcessSeen = listed && idsRead;
+  }
   if (writersWanted && facts.otherWriter == kNoOtherWriter &&
       (!filesSeen || !listed)) {
     facts.otherWriter = kOtherWriterUnseen;

@@ -107,6 +107,14 @@ struct WordVerdict {
 // The judgement of the table above.
 WordVerdict judgeWord(const WordFacts& facts);
 
+// The line a take of the lock took over, of a holder gone (or a copy's): its process id,
+// and whether it named this machine, this boot and the machine's first PID namespace, where
+// a process's id is its own id. PID 0: none taken over.
+struct LineTaken {
+  long pid = 0;
+  bool ofTheMachine = false;
+};
+
 // The facts of word WORD of the file open on descriptor FD (a lock file won the lock;
 // MARKS_KEPT when this writer holds the mark), from one walk of the machine's processes
 // where the word names a process, or no marks are kept (then every process's open files
@@ -114,7 +122,11 @@ WordVerdict judgeWord(const WordFacts& facts);
 // (whether another writer holds them) and its open ask within moments: the facts of a walk
 // serve the same word of the same file for a second, while the file has not been written
 // since (its modification time), so that an open walks the processes once.
-WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept);
+// Where TAKEN, the line the take took over, named the word's writer in the machine's first
+// PID namespace, that writer's word is its id there: the process of that id is looked at
+// alone (its own id, whether it runs, what it has open), and the ids of the other processes
+// are not searched.
+WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept, const LineTaken& taken = {});
 
 // True when /proc lists every process of this PID namespace to this process: it is this
 // namespace's own (its "self" is this process), and it hides none (it is not mounted with

@@ -372,6 +372,39 @@ TEST_F(WordWalk, TheLookBeforeAnOpenAndTheOpenWalkOnceUntilTheFileChanges) {
   EXPECT_EQ(processWalks(), walks + 3) << "another word: walked again";
 }
 
+// Where the line a take took over named the word's writer in the machine's first PID
+// namespace, the process of that id alone is looked at: no walk where marks are kept, and
+// the same facts of it as a walk finds.
+TEST_F(WordWalk, AWordWhoseWriterALineNamedIsLookedUpNotSearched) {
+  if (!gatherWordFacts(-1, 0, true).firstNamespace) {
+    GTEST_SKIP() << "not the machine's first PID namespace";
+  }
+  for (const bool open : {true, false}) {
+    Child child("model.M71", open, fd_);
+    ASSERT_GT(child.pid(), 0);
+    const int64_t walks = processWalks();
+    const WordFacts facts = gatherWordFacts(fd_, child.pid(), true, {child.pid(), true});
+    EXPECT_EQ(processWalks(), walks) << "no walk";
+    ASSERT_EQ(facts.named.size(), 1u);
+    EXPECT_EQ(facts.named[0].pid, child.pid());
+    EXPECT_EQ(facts.named[0].file, open ? OpenFiles::Open : OpenFiles::NotOpen);
+    EXPECT_EQ(judgeWord(facts).judgement, open ? Busy : TakeOver);
+    // A line of another writer, or of another PID namespace, names nothing of this word.
+    gatherWordFacts(fd_, child.pid(), true, {child.pid() + 1, true});
+    gatherWordFacts(fd_, child.pid(), true, {child.pid(), false});
+    EXPECT_EQ(processWalks(), walks + 1) << "each walks (the second served by the first's facts)";
+  }
+  const pid_t gone = [] {
+    const pid_t p = ::fork();
+    if (p == 0) ::_exit(0);
+    ::waitpid(p, nullptr, 0);
+    return p;
+  }();
+  const WordFacts facts = gatherWordFacts(fd_, gone, true, {gone, true});
+  EXPECT_TRUE(facts.named.empty());
+  EXPECT_EQ(judgeWord(facts).judgement, TakeOver) << "its writer has ended";
+}
+
 TEST_F(WordWalk, NoWalkForAFreeWordWhereMarksAreKept) {
   const int64_t walks = processWalks();
   const WordFacts facts = gatherWordFacts(fd_, 0, true);
