@@ -91,22 +91,23 @@ void afterWrite(int32_t cls, int32_t page, std::span<const int32_t> words) {
 
 // The guard of word 18 (guardLockWord), and what it watches where a lock file holds the
 // lock: page 1 of each file as this run last wrote or read it. The index page whole; of
-// the data page its first words, as many as the page held when the watch began (the
-// page's head, with the next-page word and the free-page head that any writer storing a
-// dataset changes). A page whose write was begun and did not come back is not known, and
-// is not compared until it is written or read again.
+// the data page its head, the first words, where the page size, the next-page word and the
+// free-page head (which any writer storing a dataset changes) and the database's words
+// stand (the rest of the page is 0), so that the look costs the same whatever the page
+// size. A page whose write was begun and did not come back is not known, and is not
+// compared until it is written or read again.
+inline constexpr int32_t kDataHeadWords = kIndexPageSize;
 struct WordGuard {
   int32_t owner = 0;
   void (*taken)(int32_t found) = nullptr;
   bool watch = false;
   IndexPage index{};
   bool indexKnown = false;
-  std::vector<int32_t> data;
+  std::array<int32_t, kDataHeadWords> data{};
   bool dataKnown = false;
   // A read of either page found it other than this run left it: another writer's doing,
   // held until the guard next looks.
   bool changed = false;
-  std::vector<int32_t> scratch;  // data page 1 as the guard reads it
 };
 WordGuard gWordGuard;
 
@@ -160,9 +161,9 @@ bool headersChangedElsewhere(const IndexPage& header) {
   if (g.changed) return true;
   if (g.indexKnown && header != g.index) return true;
   if (!g.dataKnown) return false;
-  g.scratch.resize(g.data.size());
-  const int32_t rc = io::readDirectWords(gDbFiles.slot(kDataFileSlot).unit, 1, g.scratch);
-  return (rc == io::kIosOk || rc == io::kIosEnd) && g.scratch != g.data;
+  std::array<int32_t, kDataHeadWords> head{};
+  const int32_t rc = io::readDirectWords(gDbFiles.slot(kDataFileSlot).unit, 1, head);
+  return (rc == io::kIosOk || rc == io::kIosEnd) && head != g.data;
 }
 
 // Before a write of index page PAGE from WORDS where the guard stands: index page 1 as the
@@ -414,8 +415,6 @@ void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {
   const int32_t indexUnit = gDbFiles.slot(kIndexFileSlot).unit;
   const int32_t dataUnit = gDbFiles.slot(kDataFileSlot).unit;
   g.indexKnown = io::readDirect(indexUnit, kHeaderPage, g.index) == io::kIosOk;
-  g.data.resize(static_cast<size_t>(std::clamp(gDbFiles.slot(kDataFileSlot).pageSize, 0,
-                                               kLargestPageWords)));
   const int32_t rc = io::readDirectWords(dataUnit, 1, g.data);
   g.dataKnown = rc == io::kIosOk || rc == io::kIosEnd;
 }

@@ -181,7 +181,7 @@ void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value);
 // process's id stands in the word.
 // With WATCH (the lock is a lock file's, which a writer that could not see this one may
 // have taken over) the guard keeps, in memory, page 1 of each file as this run last wrote
-// or read it through the page layer (index page 1 whole, the first words of data page 1),
+// or read it through the page layer (index page 1 whole, the head of data page 1),
 // from what the files hold when the guard is set on. Another writer leaves its trace
 // there: it writes its own id into word 18 and clears it at its end, and any writer that
 // stores a dataset changes data page 1's next-page word or free-page head. A page found
