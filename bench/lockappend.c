@@ -10,8 +10,13 @@
                             of one nodal results attribute of three components
 
    Run under the page-write shim with KVR_LOCK_REFUSE=EINVAL, the writer holds the model by
-   its lock file, its mark and word 18, and its guard watches page 1 of both files. The
-   exit status is 0 when every call answered 0, else the first code that was not. */
+   its lock file, its mark and word 18, and its guard watches page 1 of both files; without
+   it, by the record lock. From a copy of the plate each time, in the build tree:
+
+     LD_PRELOAD=tests/hosts/kvr_pagefault.so KVR_LOCK_REFUSE=EINVAL \
+       strace -f -c bench/kvr_lockappend append 1000
+
+   The exit status is 0 when every call answered 0, else 1. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
