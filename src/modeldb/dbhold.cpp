@@ -294,9 +294,10 @@ std::string standingWithoutMarks() { return notListed(" in it", ""); }
 
 // True once another writer took over the lock of the open database, which this process
 // holds: word 18 on the disk names another process (or none: that writer ended since), the
-// mark on the file is another writer's, or either file was written by another process
-// since this one's last write of it (a writer that took the model over and ended while this
-// run waited at a write, which put its id back). Asked at every close, before anything
+// mark on the file is another writer's, or, where a lock file holds the lock, page 1 of
+// either file is no longer what this run last wrote or read of it (a writer that took the
+// model over and ended while this run waited at a write, which put its id back: its
+// dataset changed data page 1). Asked at every close, before anything
 // is written: the pages held, the data file's page 1, index page 1 and the list would go
 // over what that writer wrote. A page 1 that cannot be read says nothing: the close's own
 // writes meet the failure.
@@ -338,8 +339,8 @@ void writeNothingMore() {
 }
 
 // The guard's stop (guardLockWord): word 18 of the database this run holds and writes
-// holds FOUND, another writer's id (or none), or the database's files were written by
-// another process. Nothing more of the run is written, and it stops with 272.
+// holds FOUND, another writer's id (or none), or page 1 of the database's files was changed
+// by another writer. Nothing more of the run is written, and it stops with 272.
 void lockWordTaken(int32_t found) {
   DatabaseHold& h = databaseHold();
   h.lockLost = true;

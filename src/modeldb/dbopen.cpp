@@ -344,7 +344,7 @@ bool readDataHeader(std::span<int32_t> buffer, const ModelName& model, int32_t t
     dbMessage(kDataNotOpened, {}, model.codes);
     return false;
   }
-  // The data file opened again: the guard of the run's word sees its writes by others too.
+  // The data file opened again: the guard of the run's word goes on watching its page 1.
   lockWordWritten();
   return true;
 }

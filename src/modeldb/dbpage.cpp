@@ -89,17 +89,87 @@ void afterWrite(int32_t cls, int32_t page, std::span<const int32_t> words) {
   if (PAGCLS(cls) == kIndexFileSlot) indexPageWritten(cls, page, words);
 }
 
-// The guard of word 18 (guardLockWord).
+// The guard of word 18 (guardLockWord), and what it watches where a lock file holds the
+// lock: page 1 of each file as this run last wrote or read it. The index page whole; of
+// the data page its head, the first words, where the page size, the next-page word and the
+// free-page head (which any writer storing a dataset changes) and the database's words
+// stand (the rest of the page is 0), so that the look costs the same whatever the page
+// size. A page whose write was begun and did not come back is not known, and is not
+// compared until it is written or read again.
+inline constexpr int32_t kDataHeadWords = kIndexPageSize;
 struct WordGuard {
   int32_t owner = 0;
   void (*taken)(int32_t found) = nullptr;
+  bool watch = false;
+  IndexPage index{};
+  bool indexKnown = false;
+  std::array<int32_t, kDataHeadWords> data{};
+  bool dataKnown = false;
+  // A read of either page found it other than this run left it: another writer's doing,
+  // held until the guard next looks.
+  bool changed = false;
 };
 WordGuard gWordGuard;
 
-// Before a write of index page PAGE from WORDS where the guard stands: word 18 as the file
-// holds it read first. Answers false, with nothing to be written, where another process
-// took it (the guard's TAKEN has been called). A page 1 that cannot be read says nothing:
-// the write meets the failure.
+// The watched page 1 of file SLOT: its words and whether they are known; null where the
+// watch is off.
+struct WatchedHeader {
+  std::span<int32_t> words;
+  bool* known = nullptr;
+};
+WatchedHeader watchedHeader(int32_t slot) {
+  WordGuard& g = gWordGuard;
+  if (!g.watch) return {};
+  if (slot == kIndexFileSlot) return {g.index, &g.indexKnown};
+  return {g.data, &g.dataKnown};
+}
+
+// Page 1 of file SLOT is about to be written: until the write comes back, what the file
+// holds of it is not known.
+void headerWriteBegins(int32_t slot) {
+  if (const WatchedHeader w = watchedHeader(slot); w.known != nullptr) *w.known = false;
+}
+
+// Page 1 of file SLOT was read into WORDS (as far as they reach), or written from them
+// (the words past them as 0): what the file holds of it now. A read that finds the page
+// otherwise than this run last wrote or read it is noted.
+void headerTransferred(int32_t slot, std::span<const int32_t> words, RecordIo direction) {
+  const WatchedHeader w = watchedHeader(slot);
+  if (w.known == nullptr) return;
+  const size_t n = std::min(words.size(), w.words.size());
+  if (direction == RecordIo::Read) {
+    if (*w.known && !std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n),
+                                w.words.begin())) {
+      gWordGuard.changed = true;
+    }
+    // A short read leaves the words past it as they were known.
+    std::copy_n(words.begin(), n, w.words.begin());
+    return;
+  }
+  std::copy_n(words.begin(), n, w.words.begin());
+  std::fill(w.words.begin() + static_cast<std::ptrdiff_t>(n), w.words.end(), 0);
+  *w.known = true;
+}
+
+// True when another writer's doing is seen on page 1 of either file, HEADER being index
+// page 1 as just read from the file: a read of this run found either page changed, or
+// either now differs from what this run last wrote or read of it. Nothing where the watch
+// is off. A data page 1 that cannot be read says nothing: the writes meet the failure.
+bool headersChangedElsewhere(const IndexPage& header) {
+  WordGuard& g = gWordGuard;
+  if (!g.watch) return false;
+  if (g.changed) return true;
+  if (g.indexKnown && header != g.index) return true;
+  if (!g.dataKnown) return false;
+  std::array<int32_t, kDataHeadWords> head{};
+  const int32_t rc = io::readDirectWords(gDbFiles.slot(kDataFileSlot).unit, 1, head);
+  return (rc == io::kIosOk || rc == io::kIosEnd) && head != g.data;
+}
+
+// Before a write of index page PAGE from WORDS where the guard stands: index page 1 as the
+// file holds it read first. Answers false, with nothing to be written, where another
+// process took the lock (the guard's TAKEN has been called). A page 1 that cannot be read
+// says nothing: the write meets the failure.
 bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
   if (gWordGuard.owner == 0) return true;
   IndexPage header{};
@@ -107,10 +177,10 @@ bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
     return true;
   }
   const int32_t found = header[kLockWord - 1];
-  // Another writer's id in the word; or the run's own, and a file written by another
-  // process since this one's last write: a writer that took the model over and ended while
-  // this run waited at a write, which then put its id back.
-  if (found != gWordGuard.owner || databaseWrittenElsewhere()) {
+  // Another writer's id in the word; or the run's own, and page 1 of either file changed
+  // since this run last wrote or read it: a writer that took the model over and ended
+  // while this run waited at a write, which then put its id back.
+  if (found != gWordGuard.owner || headersChangedElsewhere(header)) {
     const WordGuard guard = std::exchange(gWordGuard, WordGuard{});
     if (guard.taken != nullptr) guard.taken(found);
     return false;
@@ -122,19 +192,22 @@ bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
 }
 
 void pageTransfer(int32_t cls, int32_t page, std::span<int32_t> buffer, RecordIo direction) {
-  DbFileSlot& slot = gDbFiles.slot(PAGCLS(cls));
+  const int32_t s = PAGCLS(cls);
+  DbFileSlot& slot = gDbFiles.slot(s);
   if (page <= 0) pageOutOfRange(page, slot.unit, direction);
-  if (direction == RecordIo::Write && PAGCLS(cls) == kIndexFileSlot &&
-      !guardedIndexWrite(page, buffer)) {
+  if (direction == RecordIo::Write && s == kIndexFileSlot && !guardedIndexWrite(page, buffer)) {
     return;
   }
   if (direction == RecordIo::Write) beforeWrite(cls, page, slot, false);
-  if (PAGCLS(cls) == kDataFileSlot) {
+  if (s == kDataFileSlot) {
     const bool done = heldTransfer(cls, page, buffer, direction, slot);
     checkHeldPages(HeldCheck::ThisPage);
     if (done) return;
   }
+  const bool header = page == kHeaderPage && slot.unit >= 0;
+  if (header && direction == RecordIo::Write) headerWriteBegins(s);
   PAGDSP(buffer, page, slot.pageSize, direction, slot.unit);
+  if (header) headerTransferred(s, firstWords(buffer, slot.pageSize), direction);
   if (direction == RecordIo::Write) afterWrite(cls, page, buffer);
 }
 
@@ -297,33 +370,65 @@ void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value) {
   beforeWrite(cls, page, slot, false);
   const int64_t first = int64_t{page - 1} * slot.pageSize + word;
   const std::array<int32_t, 1> words{value};
+  // Page 1 watched: its other words stay as known once the word is written.
+  const WatchedHeader watched = page == kHeaderPage ? watchedHeader(PAGCLS(cls)) : WatchedHeader{};
+  const bool known = watched.known != nullptr && *watched.known;
+  if (known) *watched.known = false;
   withDialogue([&] { return io::writeDirectWords(slot.unit, first, words); }, page, slot.pageSize,
                RecordIo::Write, slot.unit);
+  if (known && word >= 1 && static_cast<size_t>(word) <= watched.words.size()) {
+    watched.words[static_cast<size_t>(word - 1)] = value;
+    *watched.known = true;
+  }
   if (PAGCLS(cls) == kIndexFileSlot && gPgCur.word(kPageNumberWord) == page) {
     gPgCur.word(word) = value;
   }
 }
 
 bool databaseWrittenElsewhere() {
-  return io::writtenElsewhere(gDbFiles.slot(kIndexFileSlot).unit) ||
-         io::writtenElsewhere(gDbFiles.slot(kDataFileSlot).unit);
+  if (!gWordGuard.watch) return false;
+  IndexPage header{};
+  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, header) != io::kIosOk) {
+    return false;
+  }
+  return headersChangedElsewhere(header);
 }
 
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {
-  gWordGuard = owner != 0 ? WordGuard{owner, taken} : WordGuard{};
-  // Whatever another process writes from here on, before this one's first write too, is
-  // seen.
-  if (owner != 0 && watch) {
-    io::watchWritesElsewhere(gDbFiles.slot(kIndexFileSlot).unit);
-    io::watchWritesElsewhere(gDbFiles.slot(kDataFileSlot).unit);
+  WordGuard& g = gWordGuard;
+  const bool watching = g.owner != 0 && g.watch;
+  g.owner = owner;
+  g.taken = owner != 0 ? taken : nullptr;
+  if (owner == 0 || !watch) {
+    g.watch = false;
+    g.indexKnown = false;
+    g.dataKnown = false;
+    g.changed = false;
+    return;
   }
+  // Already watched (the data file opened again with its own page size): what was known
+  // stands. Else the baseline is what the files hold now, so that whatever another process
+  // writes from here on, before this one's first write too, is seen.
+  if (watching) return;
+  g.watch = true;
+  g.changed = false;
+  const int32_t indexUnit = gDbFiles.slot(kIndexFileSlot).unit;
+  const int32_t dataUnit = gDbFiles.slot(kDataFileSlot).unit;
+  g.indexKnown = io::readDirect(indexUnit, kHeaderPage, g.index) == io::kIosOk;
+  const int32_t rc = io::readDirectWords(dataUnit, 1, g.data);
+  g.dataKnown = rc == io::kIosOk || rc == io::kIosEnd;
 }
 
 int32_t readIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
   if (PAGCLS(cls) != kIndexFileSlot || page <= 0) return io::kIosBadRecord;
   notePageRead(cls, page);
-  return io::readDirect(unit, page, firstWords(words, kIndexPageSize));
+  const std::span<int32_t> record = firstWords(words, kIndexPageSize);
+  const int32_t status = io::readDirect(unit, page, record);
+  if (status == io::kIosOk && page == kHeaderPage) {
+    headerTransferred(kIndexFileSlot, record, RecordIo::Read);
+  }
+  return status;
 }
 
 int32_t writeIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) {
@@ -332,8 +437,12 @@ int32_t writeIndexPageOnce(int32_t cls, int32_t page, std::span<int32_t> words) 
   const std::span<int32_t> record = firstWords(words, kIndexPageSize);
   if (!guardedIndexWrite(page, record)) return io::kIosWriteError;
   if (!beforeWrite(cls, page, slot, true)) return io::kIosWriteError;
+  if (page == kHeaderPage) headerWriteBegins(kIndexFileSlot);
   const int32_t status = io::writeDirect(slot.unit, page, record);
-  if (status == io::kIosOk) afterWrite(cls, page, record);
+  if (status == io::kIosOk) {
+    if (page == kHeaderPage) headerTransferred(kIndexFileSlot, record, RecordIo::Write);
+    afterWrite(cls, page, record);
+  }
   return status;
 }
 

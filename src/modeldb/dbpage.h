@@ -173,19 +173,27 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value);
 
 // The guard of a run's word 18: while OWNER (a process id, not 0) is set, every write of a
-// page of the index file first reads word 18 of index page 1 from the file. Where it still
-// names OWNER, and neither file of the database, where they are watched, was written by
-// another process since this one's last write of it, the write goes on, a write of page 1 carrying that word;
-// else the guard is lifted and TAKEN is called with the word found, before anything is
-// written (the hold's stop: it does not come back). OWNER 0 lifts the guard. Set by the
-// hold while this process's id stands in the word.
+// page of the index file first reads index page 1 from the file. Where its word 18 still
+// names OWNER, and, where the files are watched, neither page 1 was changed by another
+// writer (below), the write goes on, a write of page 1 carrying that word; else the guard
+// is lifted and TAKEN is called with the word found, before anything is written (the
+// hold's stop: it does not come back). OWNER 0 lifts the guard. Set by the hold while this
+// process's id stands in the word.
 // With WATCH (the lock is a lock file's, which a writer that could not see this one may
-// have taken over) the writes of others to both files are watched for too
-// (io::watchWritesElsewhere), from the first guard of the run on.
+// have taken over) the guard keeps, in memory, page 1 of each file as this run last wrote
+// or read it through the page layer (index page 1 whole, the head of data page 1),
+// from what the files hold when the guard is set on. Another writer leaves its trace
+// there: it writes its own id into word 18 and clears it at its end, and any writer that
+// stores a dataset changes data page 1's next-page word or free-page head. A page found
+// otherwise, by the guard's read or by any read of this run, is another writer's doing;
+// a time, an access, a mode or an attribute of the files is not looked at. Called again
+// while the files are watched (the data file opened again), it keeps what it knows.
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch);
 
-// True when either file of the open database, where they are watched (guardLockWord), was
-// written by another process since this one's last write of it (io::writtenElsewhere).
+// True when, where the guard watches the files (guardLockWord), page 1 of either of them
+// is no longer what this run last wrote or read of it, or a read of this run found it so:
+// a writer that took the model over meanwhile, though it may have ended since. Reads both
+// pages from the files.
 bool databaseWrittenElsewhere();
 
 // One attempt at a transfer of page PAGE of index-file class CLS, which answers its status

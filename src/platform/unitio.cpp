@@ -66,11 +66,6 @@ struct Unit {
   bool openRecord = false;  // a non-advancing write left the record open
   int64_t appendStart = -1;  // the file's size when it was opened to append
   int64_t unstartedBytes = 0;  // bytes written since the file's write-back was last started
-  // Where writes of other processes are watched for (watchWritesElsewhere): the file's
-  // modification time after this process's last write through the unit, or when the
-  // watch began; a later one is another process's write.
-  bool watched = false;
-  timespec ownWrite{};
   uint64_t mark = 0;           // where the unit stands (unitMark)
   std::unique_ptr<char[]> buffer;  // the stream's buffer, for a regular file
   // Direct access read record after record: the records that follow come in one read.
@@ -247,15 +242,6 @@ bool writeBackDue(Unit& u, int64_t bytes) {
   if (u.unstartedBytes < kWriteBackStartBytes) return false;
   u.unstartedBytes = 0;
   return u.regular && !u.scratch;
-}
-
-// The file's modification time after a write of this process through U, where writes of
-// others are watched for.
-void noteOwnWrite(Unit& u) {
-  if (!u.watched) return;
-  struct stat st {};
-  u.watched = ::fstat(u.fd, &st) == 0;
-  u.ownWrite = st.st_mtim;
 }
 
 // Writes the COUNT parts at PARTS, TOTAL bytes together, to FD from OFFSET, going on after
@@ -889,7 +875,6 @@ int32_t writeDirect(int32_t unit, int64_t record, std::span<const int32_t> words
     }
     done += static_cast<size_t>(w);
   }
-  noteOwnWrite(*u);
   if (writeBackDue(*u, static_cast<int64_t>(done))) {
     ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
@@ -935,7 +920,6 @@ int32_t writeDirectRecords(int32_t unit, int64_t first,
       return rc;
     }
     at += n;
-    noteOwnWrite(*u);
     if (writeBackDue(*u, static_cast<int64_t>(total))) {
       ::sync_file_range(u->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
@@ -1104,7 +1088,6 @@ int32_t writeDirectWords(int32_t unit, int64_t first, std::span<const int32_t> w
     if (w <= 0) return w < 0 ? writeErrno(errno) : kIosWriteError;
     done += static_cast<std::size_t>(w);
   }
-  noteOwnWrite(*u);
   return kIosOk;
 }
 
@@ -1183,23 +1166,7 @@ int32_t cutDirectFile(int32_t unit, int64_t records) {
   newMark(*u);
   noteDirectWrite();
   if (::ftruncate(u->fd, static_cast<off_t>(size)) != 0) return writeErrno(errno);
-  noteOwnWrite(*u);
   return kIosOk;
-}
-
-void watchWritesElsewhere(int32_t unit) {
-  Unit* u = find(unit);
-  if (u == nullptr || u->access != Access::Direct || u->fd < 0 || u->watched) return;
-  u->watched = true;
-  noteOwnWrite(*u);
-}
-
-bool writtenElsewhere(int32_t unit) {
-  const Unit* u = find(unit);
-  if (u == nullptr || u->access != Access::Direct || u->fd < 0 || !u->watched) return false;
-  struct stat st {};
-  if (::fstat(u->fd, &st) != 0) return false;
-  return st.st_mtim.tv_sec != u->ownWrite.tv_sec || st.st_mtim.tv_nsec != u->ownWrite.tv_nsec;
 }
 
 int32_t unitSync(int32_t unit) {

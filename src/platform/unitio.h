@@ -241,16 +241,6 @@ SyncStatistics syncStatistics();
 // (read ahead included), for the tests and the benchmarks.
 int64_t directReadBytes();
 
-// Writes of other processes to direct-access unit UNIT's file watched for from now on,
-// until the unit is closed: after each write of this process through the unit the file's
-// modification time is taken (one fstat), and writtenElsewhere(UNIT) is true once it is
-// another. For a writer that holds the file's lock by a lock file, whom a writer that
-// could not see it may have taken over.
-void watchWritesElsewhere(int32_t unit);
-// True when UNIT's file, watched, was written by another process (or through another
-// descriptor) since this process last wrote it through the unit, or since the watch began.
-bool writtenElsewhere(int32_t unit);
-
 // The descriptor of direct-access unit UNIT's file, for a lock of it (filelock.h); -1 where
 // the unit is not connected for direct access.
 int directDescriptor(int32_t unit);

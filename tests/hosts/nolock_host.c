@@ -2129,41 +2129,20 @@ static void copiedWhileWritten(const CopyTool* t) {
   if (!gRecordLocks) expect(!marked(dir), "and lets its mark go");
 }
 
-/* A run stopped just before each of its page writes in turn (the shim holds it there),
-   while a writer standing for another machine (it sees no process of this one, and
-   reaches the model by a hard link in another directory, where no record locks nor marks
-   are kept) appends a load case of its own to its end; then the run goes on. Whatever
-   write it was stopped at, the run answers 0 only where its load case is listed whole.
-   One line a write says what each answered and what stands; what the other writer's load
-   case comes to is shown, not held to anything. */
-static void takenOverSweep(void) {
-  const Naming hardlink = {"sweep", "hardlink"};
-  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
-  char paused[1100], release[1100], standing[96];
-  char kinds[64][32];
-  KvrWords refRun = {0}, refOther = {0};
-  long count, n;
+/* Runs the writer of load case CASE in DIR alone (its messages and answer in OUT), each of
+   its page writes logged to LOG: answers how many it made (64 at most are kept), each
+   one's file and kind into KINDS (".M71 page 1", ".V71 new page", ".M71 rewrite"), and its
+   answer into CODE. */
+static long runLogged(const char* dir, const char* loadCase, const char* out, const char* log,
+                      char kinds[64][32], int32_t* code) {
+  long count = 0;
   FILE* f;
-  int runWhole = 0, runRefused = 0, otherWhole = 0, modelWhole = 0, stopped = 0;
-  int32_t code;
-  pid_t writer;
-  if (!containersHere("a run taken over before each of its writes")) return;
-  gMarks = 0;
-  snprintf(dir, sizeof dir, "%s/sweep", kRoot);
-  snprintf(first, sizeof first, "%s/first", dir);
-  snprintf(second, sizeof second, "%s/second", dir);
-  snprintf(out, sizeof out, "%s/out", dir);
-  /* Each writer alone: the run's page writes counted, each with its file and kind, and
-     what each load case holds. */
-  twoNames(dir, &hardlink, binds);
-  mkdir(out, 0777);
-  snprintf(path, sizeof path, "%s/log", dir);
-  setenv("KVR_FAULT_LOG", path, 1);
-  code = runWriter(first, "A", out, "", NULL);
+  unlink(log);
+  setenv("KVR_FAULT_LOG", log, 1);
+  *code = runWriter(dir, loadCase, out, "", NULL);
   unsetenv("KVR_FAULT_LOG");
-  memset(kinds, 0, sizeof kinds);
-  count = 0;
-  f = fopen(path, "r");
+  memset(kinds, 0, 64 * sizeof kinds[0]);
+  f = fopen(log, "r");
   if (f != NULL) {
     char suffix[16], kind[16];
     long at;
@@ -2178,6 +2157,161 @@ static void takenOverSweep(void) {
     }
     fclose(f);
   }
+  return count;
+}
+
+/* What a process that does not write the model does to its files while a run writes it:
+   times set (a touch, a backup or sync tool that puts the times it kept back), a read, a
+   copy, a change of mode, an attribute of its own. */
+typedef enum { TOUCHED, TIMES_RESTORED, READ_THROUGH, COPIED, MODE_CHANGED, ATTRIBUTE_SET } Bystander;
+
+/* Does BY to both files of the model in DIR; TIMES the times they had before the run began
+   (access, modification), which TIMES_RESTORED puts back. */
+static void bystanderActs(const char* dir, Bystander by, struct timespec times[2][2]) {
+  const char* ext[] = {"M71", "V71"};
+  char path[1100], command[2400];
+  int k;
+  if (by == COPIED) {
+    snprintf(command, sizeof command, "rm -rf %s.copy && cp -a %s %s.copy", dir, dir, dir);
+    expect(system(command) == 0, "the model is copied with cp -a");
+    return;
+  }
+  for (k = 0; k < 2; ++k) {
+    snprintf(path, sizeof path, "%s/%s.%s", dir, kModel, ext[k]);
+    if (by == TOUCHED) {
+      /* An hour on: another time than any write of the run, however coarse the clock. */
+      struct timespec later[2];
+      clock_gettime(CLOCK_REALTIME, &later[0]);
+      later[0].tv_sec += 3600;
+      later[1] = later[0];
+      expect(utimensat(AT_FDCWD, path, later, 0) == 0, "a file is touched");
+    } else if (by == TIMES_RESTORED) {
+      expect(utimensat(AT_FDCWD, path, times[k], 0) == 0, "a file's old times are put back");
+    } else if (by == READ_THROUGH) {
+      char buffer[4096];
+      const int fd = open(path, O_RDONLY);
+      ssize_t n;
+      expect(fd >= 0, "a file is opened to read");
+      while (fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0) {
+      }
+      if (fd >= 0) close(fd);
+    } else if (by == MODE_CHANGED) {
+      expect(chmod(path, 0640) == 0, "a file's mode is changed");
+    } else if (by == ATTRIBUTE_SET) {
+      expect(setxattr(path, "user.backup.checked", "1", 1, 0) == 0, "a user attribute is set");
+    }
+  }
+}
+
+/* A run that no other writer disturbs, held between its datasets or stopped before one of
+   its page writes (the first of index page 1, the first new page of the data file), while
+   another process touches its files, puts back the times they had, reads them, copies
+   them, changes their mode or gives them an attribute of its own: nothing of that writes
+   the model, and the run answers 0 with its load case listed whole. */
+static void bystanders(void) {
+  static const struct {
+    const char* name;
+    Bystander by;
+  } acts[] = {
+      {"touched", TOUCHED},         {"times restored", TIMES_RESTORED},
+      {"read through", READ_THROUGH}, {"copied", COPIED},
+      {"mode changed", MODE_CHANGED}, {"attribute set", ATTRIBUTE_SET},
+  };
+  const char* moments[] = {"held between datasets", "stopped before index page 1",
+                           "stopped before a new data page"};
+  char dir[1100], out[1100], path[1100], paused[1100], release[1100], kinds[64][32];
+  long at[3] = {0, 0, 0}, count, n;
+  int32_t code;
+  KvrWords ref = {0};
+  size_t a;
+  int m, sound = 0, runs = 0;
+  if (!userAttributesKept()) return;
+  freshCase("bystander", dir, out);
+  snprintf(path, sizeof path, "%s/log", out);
+  count = runLogged(dir, "SOUND", out, path, kinds, &code);
+  expect(code == 0 && loadCaseContent(dir, "SOUND", &ref), "the run alone answers 0");
+  for (n = 1; n <= count && n <= 64; ++n) {
+    if (at[1] == 0 && strcmp(kinds[n - 1], ".M71 page 1") == 0) at[1] = n;
+    if (at[2] == 0 && strcmp(kinds[n - 1], ".V71 new page") == 0) at[2] = n;
+  }
+  expect(at[1] > 0 && at[2] > 0, "the run writes index page 1 and a new data page");
+  for (m = 0; m < 3; ++m) {
+    for (a = 0; a < sizeof acts / sizeof acts[0]; ++a) {
+      struct timespec times[2][2];
+      const char* ext[] = {"M71", "V71"};
+      int k, status = 0, isPaused = 0, ended = 0, whole;
+      pid_t writer;
+      freshCase("bystander", dir, out);
+      for (k = 0; k < 2; ++k) {
+        struct stat st;
+        snprintf(path, sizeof path, "%s/%s.%s", dir, kModel, ext[k]);
+        stat(path, &st);
+        times[k][0] = st.st_atim;
+        times[k][1] = st.st_mtim;
+      }
+      if (m == 0) {
+        writer = startWriter(dir, "SOUND", out, "hold", NULL, PLAIN);
+        snprintf(path, sizeof path, "%s/held", dir);
+        isPaused = awaitFile(path, SECONDS);
+        snprintf(release, sizeof release, "%s/release", dir);
+      } else {
+        snprintf(paused, sizeof paused, "%s/bystander.paused", kRoot);
+        snprintf(release, sizeof release, "%s/bystander.release", kRoot);
+        unlink(paused);
+        unlink(release);
+        writer = pausedWriter(dir, "SOUND", out, at[m], paused, release, &isPaused, &ended,
+                              &status);
+      }
+      expect(isPaused, "the run waits there");
+      bystanderActs(dir, acts[a].by, times);
+      fclose(fopen(release, "w"));
+      snprintf(path, sizeof path, "%s/SOUND.ans", out);
+      code = !ended && waitWriter(writer) ? kvwAnswered(path) : -1000;
+      whole = listedWhole(dir, "SOUND", &ref) && kvrLoadCasesOf(dir) == 2;
+      printf("  %s, %s: the run answered %d, its load case %s\n", moments[m], acts[a].name, code,
+             whole ? "listed whole" : "not listed whole");
+      if (code != 0) printMessages(out, "SOUND", "    ");
+      ++runs;
+      sound += code == 0 && whole;
+    }
+  }
+  printf("files touched, their times put back, read, copied, their mode changed or given an "
+         "attribute while a run writes them: %d of %d runs answered 0 with their load case "
+         "listed whole\n",
+         sound, runs);
+  expect(sound == runs, "nothing that does not write the model ends a run");
+  kvrFreeWords(&ref);
+}
+
+/* A run stopped just before each of its page writes in turn (the shim holds it there),
+   while a writer standing for another machine (it sees no process of this one, and
+   reaches the model by a hard link in another directory, where no record locks nor marks
+   are kept) appends a load case of its own to its end; then the run goes on. Whatever
+   write it was stopped at, the run answers 0 only where its load case is listed whole.
+   One line a write says what each answered and what stands; what the other writer's load
+   case comes to is shown, not held to anything. */
+static void takenOverSweep(void) {
+  const Naming hardlink = {"sweep", "hardlink"};
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
+  char paused[1100], release[1100], standing[96];
+  char kinds[64][32];
+  KvrWords refRun = {0}, refOther = {0};
+  long count, n;
+  int runWhole = 0, runRefused = 0, otherWhole = 0, modelWhole = 0, stopped = 0;
+  int32_t code;
+  pid_t writer;
+  if (!containersHere("a run taken over before each of its writes")) return;
+  gMarks = 0;
+  snprintf(dir, sizeof dir, "%s/sweep", kRoot);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/second", dir);
+  snprintf(out, sizeof out, "%s/out", dir);
+  /* Each writer alone: the run's page writes counted, each with its file and kind, and
+     what each load case holds. */
+  twoNames(dir, &hardlink, binds);
+  mkdir(out, 0777);
+  snprintf(path, sizeof path, "%s/log", dir);
+  count = runLogged(first, "A", out, path, kinds, &code);
   expect(code == 0 && count > 0 && count <= 64 && loadCaseContent(first, "A", &refRun),
          "the run alone answers 0, its page writes counted");
   if (count > 64) count = 64;
@@ -2229,6 +2363,14 @@ static void takenOverSweep(void) {
            n, kinds[n - 1], isPaused ? "" : ", not reached", codeRun,
            aWhole ? "whole" : "not whole", codeOther, bWhole ? "whole" : "not whole", standing);
     expect(codeRun != 0 || aWhole, "the run answers 0 only with its load case listed whole");
+    /* Stopped inside a guarded write of index page 1, the run puts its own id back over the
+       other writer's cleared word: the other's load case changed data page 1, and the run
+       stops there all the same. The run's last write, the clear of its word, is not
+       guarded. */
+    if (isPaused && n < count && strcmp(kinds[n - 1], ".M71 page 1") == 0) {
+      expect(codeRun == KVR_IERR_DATABASE_LOCKED,
+             "taken over and ended while the run wrote index page 1, the run answers 272");
+    }
   }
   printf("taken over before each of %ld writes: A answered 0 with its load case whole at %d "
          "of %ld; 272 at %d; B's load case whole at %d of %ld; the model whole at %d of %ld\n",
@@ -2532,6 +2674,7 @@ int main(int argc, char** argv) {
     markFailsOnce();
     stickyShared();
     stepTakenEarly();
+    bystanders();
     if (userAttributesKept()) {
       for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
         for (k = 0; k < sizeof copyTools / sizeof copyTools[0]; ++k) {

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "dbfixture.h"
 #include "modeldb/dbfiles.h"
+#include "modeldb/headpage.h"
 #include "modeldb/own/dbfiles.h"
 #include "modeldb/own/dblevl.h"
 #include "modeldb/own/dbpage.h"
@@ -287,6 +293,152 @@ TEST_F(PageLayer, IndexFilePageZeroNamesTheIndexFile) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[3], " PAGE NUMBER =         0          UNIT =   4");
   EXPECT_EQ(lines[5], " DATA BASE INDEX FILE");
+}
+
+// The guard of a run's word 18 where a lock file holds the lock (guardLockWord with
+// WATCH): another writer is seen by what it leaves on page 1 of either file, never by a
+// time, a mode, an attribute or a read of the files. A write of the index file goes on
+// where page 1 of both files is as this run last wrote or read it; else nothing is written
+// and the guard's TAKEN is called (the hold's stop, which here comes back).
+class LockWordGuard : public test::DatabaseFixture {
+ protected:
+  static constexpr int32_t kOwner = 4242;
+  static inline int32_t taken = -1;  // the word TAKEN was called with; -1 not called
+  static void onTaken(int32_t found) { taken = found; }
+
+  void SetUp() override {
+    DatabaseFixture::SetUp();
+    openDatabase(2040);
+    freshPagesOne();
+  }
+  void TearDown() override {
+    guardLockWord(0, nullptr, false);
+    DatabaseFixture::TearDown();
+  }
+
+  // Page 1 of both files written anew, word 18 naming kOwner, with no guard.
+  void freshPagesOne() {
+    guardLockWord(0, nullptr, false);
+    taken = -1;
+    DbPage index = tagged(100, 1);
+    index.word(kLockWord) = kOwner;
+    PAGWR(101, 1, index);
+    DbPage data = tagged(2040, 2);
+    PAGWR(2, 1, data);
+  }
+
+  // Word K (from 1) of FILE set to VALUE by another descriptor, as another process
+  // writes it.
+  void writeElsewhere(const char* file, int64_t k, int32_t value) {
+    const int fd = ::open(dir.file(file).c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, &value, 4, static_cast<off_t>((k - 1) * 4)), 4);
+    ::close(fd);
+  }
+
+  // A write of index page 2 under the guard, each with words of its own: true when it went
+  // to the file.
+  bool indexWriteGoesOn() {
+    static int32_t writes = 0;
+    DbPage page = tagged(100, 10 + ++writes);
+    PAGWR(103, 2, page);
+    DbPage back(100);
+    io::readDirect(kIndexUnit, 2, back);
+    return back.word(1) == page.word(1);
+  }
+};
+
+TEST_F(LockWordGuard, OnlyAnotherWritersPageOneStopsTheWrite) {
+  const auto touch = [this](const char* file, int64_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(file).c_str(), times, 0), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool stops;
+  };
+  const std::vector<Case> cases = {
+      {"both files touched",
+       [&] {
+         touch("db.M71", 1000);
+         touch("db.V71", 2000);
+       },
+       false},
+      {"the old times restored",
+       [&] {
+         struct stat st {};
+         ASSERT_EQ(::stat(dir.file("db.V71").c_str(), &st), 0);
+         touch("db.V71", 3000);
+         const timespec old[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("db.V71").c_str(), old, 0), 0);
+       },
+       false},
+      {"modes changed",
+       [&] {
+         ASSERT_EQ(::chmod(dir.file("db.M71").c_str(), 0600), 0);
+         ASSERT_EQ(::chmod(dir.file("db.V71").c_str(), 0640), 0);
+       },
+       false},
+      {"read through", [&] { EXPECT_EQ(test::readFile(dir.file("db.V71")).size(), 8160u); },
+       false},
+      {"data page 1's next-page word", [&] { writeElsewhere("db.V71", kNextPageWord, 77); },
+       true},
+      {"data page 1's free-page head", [&] { writeElsewhere("db.V71", kFreeHeadWord, 5); }, true},
+      {"index page 1 beside word 18", [&] { writeElsewhere("db.M71", kNextPageWord, 77); }, true},
+      {"word 18", [&] { writeElsewhere("db.M71", kLockWord, 99); }, true},
+  };
+  for (const Case& c : cases) {
+    freshPagesOne();
+    guardLockWord(kOwner, onTaken, true);
+    c.meanwhile();
+    EXPECT_EQ(databaseWrittenElsewhere(), c.stops) << c.what;
+    EXPECT_EQ(indexWriteGoesOn(), !c.stops) << c.what;
+    EXPECT_EQ(taken != -1, c.stops) << c.what;
+    if (c.stops) {
+      EXPECT_EQ(taken, c.what == std::string("word 18") ? 99 : kOwner) << c.what;
+    }
+  }
+}
+
+// This run's own transfers of page 1 are what the guard knows: its writes of either page,
+// the word alone included, never stop it; a read of its own that found data page 1
+// changed stops the next index write, also where the run wrote the page back over it
+// since (a dataset's close reads page 1 and writes it with its own words).
+TEST_F(LockWordGuard, ThisRunsOwnPageOneTransfersAreKnown) {
+  guardLockWord(kOwner, onTaken, true);
+  DbPage data(2040);
+  PAGRD(2, 1, data);
+  data.word(kNextPageWord) = 12;
+  PAGWR(2, 1, data);
+  DbPage index(100);
+  PAGRD(101, 1, index);
+  index.word(kNextPageWord) = 5;
+  PAGWR(101, 1, index);
+  PAGWRWORD(101, 1, kFreeHeadWord, 3);
+  EXPECT_FALSE(databaseWrittenElsewhere());
+  EXPECT_TRUE(indexWriteGoesOn());
+  EXPECT_EQ(taken, -1);
+
+  writeElsewhere("db.V71", kNextPageWord, 40);
+  PAGRD(2, 1, data);
+  data.word(kNextPageWord) = 13;
+  PAGWR(2, 1, data);
+  EXPECT_TRUE(databaseWrittenElsewhere());
+  EXPECT_FALSE(indexWriteGoesOn());
+  EXPECT_EQ(taken, kOwner);
+}
+
+// Where a record lock holds the lock (no WATCH) the guard reads word 18 alone.
+TEST_F(LockWordGuard, UnwatchedGuardReadsTheWordAlone) {
+  guardLockWord(kOwner, onTaken, false);
+  writeElsewhere("db.V71", kNextPageWord, 77);
+  writeElsewhere("db.M71", kNextPageWord, 77);
+  EXPECT_FALSE(databaseWrittenElsewhere());
+  EXPECT_TRUE(indexWriteGoesOn());
+  writeElsewhere("db.M71", kLockWord, 99);
+  EXPECT_FALSE(indexWriteGoesOn());
+  EXPECT_EQ(taken, 99);
 }
 
 // Pseudo-units with B = 100, S1 = 600, S2 = 300: pieces of 100 words, 3 pieces per slot.

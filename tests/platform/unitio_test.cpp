@@ -622,40 +622,6 @@ TEST_F(UnitIo, AppendPositionWritesAfterTheExistingRecords) {
   EXPECT_EQ(readFile("log.txt"), "first\nsecond\n");
 }
 
-// Writes of other processes to a watched direct unit's file are seen by its modification
-// time: this process's own writes through the unit are not; a change of the file made
-// otherwise, before the unit's first write too, is, until the unit is closed.
-TEST_F(UnitIo, WritesElsewhereAreSeenOnceWatched) {
-  ASSERT_EQ(unitOpen(20, want("db.idx", Form::Unformatted, Access::Direct, Status::New, 4)),
-            kIosOk);
-  const std::vector<int32_t> record{1, 2, 3, 4};
-  // Another process's write stands for a change of the modification time: two writes within
-  // the clock's grain would leave the same.
-  const auto writeElsewhere = [](int64_t seconds) {
-    const timespec later[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, "db.idx", later, 0), 0);
-  };
-  ASSERT_EQ(writeDirect(20, 1, record), kIosOk);
-  writeElsewhere(1000);
-  EXPECT_FALSE(writtenElsewhere(20)) << "not watched";
-  watchWritesElsewhere(20);
-  EXPECT_FALSE(writtenElsewhere(20));
-  writeElsewhere(2000);
-  EXPECT_TRUE(writtenElsewhere(20)) << "changed after the watch began, before a write";
-  ASSERT_EQ(writeDirect(20, 2, record), kIosOk);
-  EXPECT_FALSE(writtenElsewhere(20)) << "this process's own write";
-  writeElsewhere(3000);
-  EXPECT_TRUE(writtenElsewhere(20));
-  ASSERT_EQ(writeDirectRecords(20, 3, std::vector<std::span<const int32_t>>{record, record}),
-            kIosOk);
-  EXPECT_FALSE(writtenElsewhere(20)) << "gathered writes are its own too";
-  unitClose(20);
-  ASSERT_EQ(unitOpen(20, want("db.idx", Form::Unformatted, Access::Direct, Status::Old, 4)),
-            kIosOk);
-  writeElsewhere(4000);
-  EXPECT_FALSE(writtenElsewhere(20)) << "opened again, not watched";
-}
-
 // The write lock of a direct unit's file excludes every other open of the file that asks
 // for it, in this process too; it holds while the unit is closed and opened again, and
 // goes with release() or with its object.
