@@ -69,7 +69,20 @@ append() {
   rm -rf "$work"
   cp -a "$dir/base" "$work"
   chmod -R a+rwX "$work"
-  [[ $word == killed ]] && plant "$work" "$(dead)"
+  if [[ $word == killed ]]; then
+    # What a writer of this machine killed while it wrote leaves: its id in the word, and
+    # where record locks are refused its lock file and its mark, naming it.
+    local pid line
+    pid=$(dead)
+    plant "$work" "$pid"
+    line="$pid $(hostname) 0 $(cat /proc/sys/kernel/random/boot_id) $(readlink /proc/self/ns/pid)"
+    if [[ $mode != record ]]; then
+      echo "$line" >"$work/BLOCK.M71.lock"
+      [[ $mode == marks ]] && python3 -c 'import os, sys
+os.setxattr(sys.argv[1], "user.kvr7dbio.lock", (sys.argv[2] + "\n").encode())' \
+        "$work/BLOCK.M71" "$line"
+    fi
+  fi
   local env=(LD_PRELOAD="$shim" KVR_LOCK_REFUSE= KVR_MARKS_REFUSE=)
   [[ $mode != record ]] && env[1]=KVR_LOCK_REFUSE=EINVAL
   [[ $mode == nomarks ]] && env[2]=KVR_MARKS_REFUSE=1

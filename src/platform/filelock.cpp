@@ -24,6 +24,17 @@ std::vector<FileLock*>& heldLocks() {
   return lasting<std::vector<FileLock*>>([] { return std::vector<FileLock*>(); });
 }
 
+// Lets go the record lock taken through FD, then closes it: unlocked before the close, as
+// the unit's own descriptor may share the open file description, which would otherwise
+// keep the lock.
+void unlockAndClose(int fd) {
+  struct flock unlock {};
+  unlock.l_type = F_UNLCK;
+  unlock.l_whence = SEEK_SET;
+  ::fcntl(fd, F_OFD_SETLK, &unlock);
+  ::close(fd);
+}
+
 }  // namespace
 
 int32_t FileLock::take(int32_t unit) {
@@ -52,6 +63,16 @@ int32_t FileLock::take(int32_t unit) {
     rc = ::fcntl(fd, F_OFD_SETLK, &lock);
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) {
+    // A writer that the file system refused record locks holds the file by its lock file
+    // and mark, and knows nothing of this record lock: while it runs, it keeps the file.
+    const std::string lockFile = lockFileOf(fd, name);
+    const long writer =
+        liveLockFileHolder(fd, lockFile.substr(0, lockFile.size() - std::strlen(".lock")), lockFile);
+    if (writer > 0) {
+      unlockAndClose(fd);
+      holder_ = static_cast<int32_t>(writer);
+      return kIosLocked;
+    }
     // Listed first: a lock that cannot be listed is not kept.
     try {
       heldLocks().push_back(this);
@@ -162,13 +183,7 @@ void FileLock::release() {
     return;
   }
   if (fd_ < 0) return;
-  // Unlocked before the close: the unit's own descriptor may share the open file
-  // description, which would otherwise keep the lock.
-  struct flock unlock {};
-  unlock.l_type = F_UNLCK;
-  unlock.l_whence = SEEK_SET;
-  ::fcntl(fd_, F_OFD_SETLK, &unlock);
-  ::close(fd_);
+  unlockAndClose(fd_);
   fd_ = -1;
 }
 

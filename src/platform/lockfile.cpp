@@ -1311,6 +1311,22 @@ GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& 
 
 }  // namespace
 
+long liveLockFileHolder(int fd, const std::string& file, const std::string& lockFile) {
+  const Identity me = self(fd);
+  const std::string own = holderText(me);
+  std::vector<Place> places{Place{-1, lockFile, {}, kLockFileGuards}};
+  if (fd >= 0) places.push_back(Place{fd, kWriterMark, file, kWriterMarkFile});
+  for (const Place& at : places) {
+    Holder h;
+    if (readAt(at, h) != Found::Regular || !h.named || h.text == own) continue;
+    long seenAs = 0;
+    if (holderLife(h, me, &seenAs) == Life::Alive && guardOf(h, me, seenAs) == Guard::ThisFile) {
+      return seenAs;
+    }
+  }
+  return 0;
+}
+
 std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file,
                                       const std::string& lockFile) {
   const Identity me = self(fd);

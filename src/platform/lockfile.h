@@ -256,6 +256,14 @@ std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std
 // How /proc/PID/ns/pid names the machine's first PID namespace, whose number is fixed.
 inline constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
 
+// The process, as this one sees it, that holds the lock of FD's file (FILE naming it) by
+// the lock file LOCKFILE or the mark, and runs with this file as the file its line
+// guards: a writer on a file system that refused it record locks, where this process was
+// granted one (the same files reached through two mounts, only one of which passes record
+// locks on). 0 where none is certainly such a writer: a line that cannot be judged from
+// here, or names another file, is left to the writers that judge lock files.
+long liveLockFileHolder(int fd, const std::string& file, const std::string& lockFile);
+
 // True when this process runs in the machine's first PID namespace, where every process
 // of the machine has an id (a container's own processes included).
 bool inFirstPidNamespace();

@@ -1771,6 +1771,41 @@ static void containerWordLive(const Live* c) {
   gMarks = 1;
 }
 
+/* The same files reached through two mounts, only one of which passes record locks on: a
+   writer refused them holds the model by its lock file and mark; a writer granted a record
+   lock is refused 272 naming it while it runs (and the lock command's take takes nothing),
+   never admitted beside it; once it has ended, the next writer is admitted. */
+static void mixedLocks(void) {
+  char dir[1100], out[1100], path[1100], pid[32];
+  pid_t holder;
+  int32_t granted, code;
+  freshCase("mixed", dir, out);
+  gRecordLocks = 0;
+  holder = startWriter(dir, "HELD", out, "hold", NULL, PLAIN);
+  snprintf(path, sizeof path, "%s/held", dir);
+  expect(awaitFile(path, SECONDS), "the writer refused record locks holds the model");
+  keepCopy(dir);
+  gRecordLocks = 1;
+  granted = runWriter(dir, "GRANTED", out, "", NULL);
+  snprintf(pid, sizeof pid, "%d", (int)holder);
+  expect(granted == KVR_IERR_DATABASE_LOCKED && said(out, "GRANTED", "DATABASE IS LOCKED", pid),
+         "a writer granted a record lock is refused 272 naming the writer of the lock file");
+  expect(lockCommand(dir, "--take", out, "GRANTEDCMD", "") == 1,
+         "the lock command granted a record lock takes nothing");
+  expect(asKept(dir), "the refused wrote nothing");
+  snprintf(path, sizeof path, "%s/release", dir);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/HELD.ans", out);
+  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  printf("mixed: granted a record lock answered %d; the writer of the lock file %d\n", granted,
+         code);
+  expect(code == 0 && holdsLoadCase(dir, "HELD"), "the writer of the lock file answers 0, whole");
+  expect(runWriter(dir, "NEXT", out, "", NULL) == 0 && holdsLoadCase(dir, "NEXT") &&
+             kvrLoadCasesOf(dir) == 3,
+         "then a writer granted a record lock is admitted, both load cases whole");
+  gRecordLocks = 0;
+}
+
 /* A live writer of root's, on the machine or in a container, by the same name as the next
    writer or by a hard link in another directory, with marks kept or not; the next writer
    (and the lock command's take) run as nobody where /proc hides other users' processes
@@ -2671,6 +2706,7 @@ int main(int argc, char** argv) {
     noMarksKilled();
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
     for (k = 0; k < sizeof hidden / sizeof hidden[0]; ++k) hiddenWriter(&hidden[k]);
+    mixedLocks();
     markFailsOnce();
     stickyShared();
     stepTakenEarly();
