@@ -3,11 +3,13 @@
 #include "platform/filelock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,30 @@ void unlockAndClose(int fd) {
   unlock.l_whence = SEEK_SET;
   ::fcntl(fd, F_OFD_SETLK, &unlock);
   ::close(fd);
+}
+
+// The line that a take of the file open on FD took over, TAKEN; where it took none, the
+// one the last take of the same file in this process took over: the look of an append at
+// the model's files and the open that follows take the lock in turn, and only the first
+// finds the line of the writer that ended.
+LineTaken lineTakenOf(int fd, const LineTaken& taken) {
+  struct Last {
+    dev_t device = 0;
+    ino_t inode = 0;
+    LineTaken line;
+  };
+  static std::mutex guard;
+  static Last last;
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return taken;
+  const std::lock_guard<std::mutex> hold(guard);
+  if (taken.pid != 0) {
+    last = {file.st_dev, file.st_ino, taken};
+    return taken;
+  }
+  return last.line.pid != 0 && last.device == file.st_dev && last.inode == file.st_ino
+             ? last.line
+             : taken;
 }
 
 }  // namespace
@@ -136,9 +162,9 @@ int32_t FileLock::take(int32_t unit) {
     const bool oneWriter = fromLockFile.pid == 0 || fromMark.pid == 0 ||
                            (fromLockFile.pid == fromMark.pid &&
                             fromLockFile.ofTheMachine == fromMark.ofTheMachine);
-    const LineTaken takenFrom = !oneWriter               ? LineTaken{}
-                                : fromLockFile.pid != 0 ? fromLockFile
-                                                        : fromMark;
+    const LineTaken takenFrom = lineTakenOf(fd, !oneWriter               ? LineTaken{}
+                                                : fromLockFile.pid != 0 ? fromLockFile
+                                                                        : fromMark);
     // Where the file system keeps no marks, the claim of this host on the file keeps out a
     // writer of this host's network namespace by whatever name.
     undo.claim = claimOnHost(fd);

@@ -2030,6 +2030,19 @@ static int loadCaseContent(const char* dir, const char* loadCase, KvrWords* word
   return loadCaseStands(dir, loadCase, words);
 }
 
+/* Load case CASE is listed in the model in DIR, whole or not. */
+static int listedAtAll(const char* dir, const char* loadCase) {
+  char base[1100];
+  KvrModel m;
+  KvrLoadCase c;
+  int listed;
+  snprintf(base, sizeof base, "%s/%s", dir, kModel);
+  if (!kvrOpenModel(base, &m)) return 0;
+  listed = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1;
+  kvrCloseModel(&m);
+  return listed;
+}
+
 /* Load case CASE is listed whole in the model in DIR, its content REF word for word. */
 static int listedWhole(const char* dir, const char* loadCase, const KvrWords* ref) {
   KvrWords w = {0};
@@ -2333,6 +2346,8 @@ static void takenOverSweep(void) {
   KvrWords refRun = {0}, refOther = {0};
   long count, n;
   int runWhole = 0, runRefused = 0, otherWhole = 0, modelWhole = 0, stopped = 0;
+  int otherGone = 0, otherDamaged = 0, otherDamagedLater = 0, runDamagedLater = 0;
+  int nextAdmitted = 0;
   int32_t code;
   pid_t writer;
   if (!containersHere("a run taken over before each of its writes")) return;
@@ -2360,7 +2375,8 @@ static void takenOverSweep(void) {
   expect(code == 0 && loadCaseContent(first, "B", &refOther), "the other writer alone answers 0");
   for (n = 1; n <= count; ++n) {
     int32_t codeRun = -1000, codeOther = -1;
-    int status = 0, ended = 0, isPaused = 0, aWhole, bWhole, listed;
+    int status = 0, ended = 0, isPaused = 0, aWhole, bWhole, listed, bListed, aAfter, bAfter;
+    int32_t next;
     pid_t run, other;
     twoNames(dir, &hardlink, binds);
     mkdir(out, 0777);
@@ -2382,7 +2398,18 @@ static void takenOverSweep(void) {
     }
     aWhole = listedWhole(first, "A", &refRun);
     bWhole = listedWhole(first, "B", &refOther);
+    bListed = listedAtAll(first, "B");
     listed = kvrLoadCasesOf(first);
+    /* A next append, as any writer makes once both have ended: what the two left may show
+       only then, as pages of theirs that it writes over. */
+    next = runWriter(first, "C", out, "", NULL);
+    bAfter = listedWhole(first, "B", &refOther);
+    aAfter = listedWhole(first, "A", &refRun);
+    otherGone += !bListed;
+    otherDamaged += bListed && !bWhole;
+    otherDamagedLater += bWhole && !bAfter;
+    runDamagedLater += codeRun == 0 && aWhole && !aAfter;
+    nextAdmitted += next == 0;
     runWhole += codeRun == 0 && aWhole;
     runRefused += codeRun == KVR_IERR_DATABASE_LOCKED;
     otherWhole += bWhole;
@@ -2394,9 +2421,11 @@ static void takenOverSweep(void) {
       snprintf(standing, sizeof standing, "the model not whole");
     }
     printf("  write %2ld (%s)%s: A answered %d, its load case %s; B answered %d, its load case "
-           "%s; %s\n",
+           "%s; %s; a next append answered %d, after it A's load case %s, B's %s\n",
            n, kinds[n - 1], isPaused ? "" : ", not reached", codeRun,
-           aWhole ? "whole" : "not whole", codeOther, bWhole ? "whole" : "not whole", standing);
+           aWhole ? "whole" : "not whole", codeOther,
+           bWhole ? "whole" : bListed ? "listed, not whole" : "not listed", standing, next,
+           aAfter ? "whole" : "not whole", bAfter ? "whole" : "not whole");
     expect(codeRun != 0 || aWhole, "the run answers 0 only with its load case listed whole");
     /* Stopped inside a guarded write of index page 1, the run puts its own id back over the
        other writer's cleared word: the other's load case changed data page 1, and the run
@@ -2408,8 +2437,11 @@ static void takenOverSweep(void) {
     }
   }
   printf("taken over before each of %ld writes: A answered 0 with its load case whole at %d "
-         "of %ld; 272 at %d; B's load case whole at %d of %ld; the model whole at %d of %ld\n",
-         count, runWhole, count, runRefused, otherWhole, count, modelWhole, count);
+         "of %ld; 272 at %d; B's load case whole at %d of %ld (not listed at %d, listed but "
+         "not whole at %d); the model whole at %d of %ld; a next append admitted at %d, after "
+         "which B's load case, whole before, was not at %d, nor A's answered 0 at %d\n",
+         count, runWhole, count, runRefused, otherWhole, count, otherGone, otherDamaged,
+         modelWhole, count, nextAdmitted, otherDamagedLater, runDamagedLater);
   expect(stopped == count, "the run stopped at every one of its writes");
   kvrFreeWords(&refRun);
   kvrFreeWords(&refOther);
