@@ -349,12 +349,10 @@ void readGuardsFile(Holder& h, const std::string& side) {
     } while (n < 0 && errno == EINTR);
   }
   ::close(fd);
-  if (n < 2 || static_cast<size_t>(n) >= value.size() || value[static_cast<size_t>(n) - 1] != '\n') {
-    return;
-  }
+  const auto size = static_cast<size_t>(n);
+  if (n < 2 || size >= value.size() || value[size - 1] != '\n') return;
   Identity& who = h.who;
-  who.guards =
-      fileNumbers(std::string(value.data(), static_cast<size_t>(n) - 1), who.device, who.inode);
+  who.guards = fileNumbers(std::string(value.data(), size - 1), who.device, who.inode);
 }
 
 // Reads the lock file PATH without following a symbolic link at its name, with the file its
@@ -720,6 +718,21 @@ std::string scratchName(const std::string& path) {
   return name;
 }
 
+// Makes a new scratch file beside PATH (scratchName), drawing another name where one is
+// taken: its descriptor, open to write, and its name in SCRATCH; -1 with errno set (EEXIST
+// when every name drawn was taken) where none can be made.
+int makeScratch(const std::string& path, std::string& scratch) {
+  constexpr int kTries = 8;
+  for (int k = 0; k < kTries; ++k) {
+    scratch = scratchName(path);
+    const int fd =
+        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // True for the errno with which link says that the file system makes no hard links.
 bool linksRefused(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
@@ -737,14 +750,8 @@ bool linksRefused(int error) {
 int makeExclusive(const std::string& path, const std::string& text, const char* guards,
                   const std::string& word) {
   std::string scratch;
-  int fd = -1;
-  constexpr int kTries = 8;
-  for (int k = 0; k < kTries && fd < 0; ++k) {
-    scratch = scratchName(path);
-    fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  const int fd = makeScratch(path, scratch);
+  if (fd < 0) return errno;
   setGuards(fd, guards, word);
   int error = writeText(fd, text);
   if (error == 0 && ::link(scratch.c_str(), path.c_str()) != 0) {
@@ -775,13 +782,7 @@ void putGuardsFile(const std::string& lock, const std::string& word) {
     return;
   }
   std::string scratch;
-  int fd = -1;
-  constexpr int kTries = 8;
-  for (int k = 0; k < kTries && fd < 0; ++k) {
-    scratch = scratchName(lock);
-    fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = makeScratch(lock, scratch);
   if (fd < 0) {
     ::unlink(side.c_str());
     return;

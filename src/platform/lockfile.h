@@ -26,14 +26,14 @@
 // beside the line, not into it: every release reads only lines of three or five words, and
 // refuses any other as no lock file, so a sixth word would keep an older release from taking
 // over the lock of a writer of this one that was killed. Where each lies:
-//   line of       file word                     set                       removed
-//   lock file     attribute kLockFileGuards of  on the file before it is  with the lock file
-//                 the lock file                 put in place
-//                 side file "<file>.lock.guards" once the lock file is    at the release,
-//                 (kGuardsFileSuffix), holding  held, before the mark,    before the lock
-//                 "dev:ino" and a newline       whole (a scratch renamed) file
-//   mark          attribute kWriterMarkFile of  once the mark is held     before the mark
-//                 the marked file
+//   line of    file word                        set                        removed
+//   lock file  attribute kLockFileGuards of     on the file before it is   with the lock file
+//              the lock file                    put in place
+//              side file "<file>.lock.guards"   once the lock file is      at the release,
+//              (kGuardsFileSuffix), holding     held, before the mark,     before the lock
+//              "dev:ino" and a newline          whole (a scratch renamed)  file
+//   mark       attribute kWriterMarkFile of     once the mark is held      before the mark
+//              the marked file
 // The side file is read only where the lock file's attribute gives its line no file word:
 // a copy without attributes drops the attribute and carries the side file. Older releases
 // pass it by: it is no lock file, breaker or scratch file of theirs. Its value is the

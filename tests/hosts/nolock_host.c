@@ -2155,7 +2155,9 @@ static void copiedWhileWritten(const CopyTool* t, int marks, int attributes) {
   }
   gMarks = marks;
   snprintf(name, sizeof name, "copy.%s.%s", t->label,
-           gRecordLocks ? "locks" : marks ? "nolocks" : "nolocks.nomarks");
+           gRecordLocks ? "locks"
+           : marks      ? "nolocks"
+                        : "nolocks.nomarks");
   freshCase(name, dir, out);
   snprintf(to, sizeof to, "%s/%s.to", kRoot, name);
   snprintf(copy, sizeof copy, "%s/%s", to, name);
@@ -2207,8 +2209,9 @@ static void copiedWhileWritten(const CopyTool* t, int marks, int attributes) {
   expect(after.line[0] == '\0' && after.side[0] == '\0' && !marked(copy),
          "the copy's writer leaves no lock file, side file or mark in the copy");
   lockStanding(dir, &after);
-  expect(sameStanding(&before, &after) && (gRecordLocks || before.line[0] != '\0') &&
-             (gRecordLocks || strcmp(before.side, side) == 0) && (before.mark[0] != '\0') == markHeld,
+  expect(sameStanding(&before, &after) &&
+             (gRecordLocks || (before.line[0] != '\0' && strcmp(before.side, side) == 0)) &&
+             (before.mark[0] != '\0') == markHeld,
          "the original's lock file, side file and mark untouched");
   fclose(fopen(release, "w"));
   snprintf(path, sizeof path, "%s/ORIG.ans", out);
