@@ -2633,7 +2633,7 @@ int main(int argc, char** argv) {
     stickyShared();
     stepTakenEarly();
     {
-      /* Under record locks the marks play no part: one round. */
+      /* Under record locks no mark is made: one round. */
       const int attributes = userAttributesKept();
       int marks;
       for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
