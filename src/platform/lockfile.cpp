@@ -42,8 +42,8 @@ namespace {
 // What tells a process apart on this host; "-" for a part that cannot be read. With it,
 // where known, the file its line guards (the index file, of a lock file as of a mark), by
 // device and inode: a copy of the file made while it was written carries the line and the
-// attribute beside it that names that file, and only these tell that it names another
-// file.
+// attribute or side file beside it that names that file, and only these tell that it
+// names another file.
 struct Identity {
   long pid = 0;
   std::string host;
@@ -319,8 +319,9 @@ void parseHolder(Holder& h, bool whole) {
 // Where H's line has the five words this release writes, the file it guards from the
 // attribute GUARDS (nullptr: none) of the file open on FD, "dev:ino". A line without one (an
 // older release's, a file system that keeps no attributes, a writer killed before it set
-// one) or with one that is damaged names no file, and is judged as older lines are: its
-// live holder keeps it. A line of six words names its file itself.
+// one) or with one that is damaged names no file, unless a lock file's side file names it
+// (readGuardsFile), and is judged as older lines are: its live holder keeps it. A line of
+// six words names its file itself.
 void readGuards(Holder& h, int fd, const char* guards) {
   if (guards == nullptr || !h.named || !h.full || h.who.guards) return;
   std::array<char, 64> value{};
@@ -331,8 +332,32 @@ void readGuards(Holder& h, int fd, const char* guards) {
       fileNumbers(std::string(value.data(), static_cast<size_t>(n)), who.device, who.inode);
 }
 
+// Where H's line has the five words this release writes and its attribute gave it no file
+// word, the file it guards from the side file SIDE ("dev:ino" and a newline), which a copy
+// made without attributes carries where it drops the attribute. A side file that is
+// missing, not a regular file, or holds anything else names no file.
+void readGuardsFile(Holder& h, const std::string& side) {
+  if (!h.named || !h.full || h.who.guards) return;
+  const int fd = ::open(side.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  std::array<char, 64> value{};
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    do {
+      n = ::read(fd, value.data(), value.size());
+    } while (n < 0 && errno == EINTR);
+  }
+  ::close(fd);
+  const auto size = static_cast<size_t>(n);
+  if (n < 2 || size >= value.size() || value[size - 1] != '\n') return;
+  Identity& who = h.who;
+  who.guards = fileNumbers(std::string(value.data(), size - 1), who.device, who.inode);
+}
+
 // Reads the lock file PATH without following a symbolic link at its name, with the file its
-// line guards from the attribute GUARDS (nullptr: none).
+// line guards from the attribute GUARDS (nullptr: none, and no side file read either) or,
+// where that gives none, from the side file beside it.
 Found readHolder(const std::string& path, Holder& h, const char* guards = nullptr) {
   h = Holder{};
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -377,6 +402,7 @@ Found readHolder(const std::string& path, Holder& h, const char* guards = nullpt
   // whole or not at all.
   readGuards(h, fd, guards);
   ::close(fd);
+  if (guards != nullptr) readGuardsFile(h, path + kGuardsFileSuffix);
   return Found::Regular;
 }
 
@@ -692,6 +718,21 @@ std::string scratchName(const std::string& path) {
   return name;
 }
 
+// Makes a new scratch file beside PATH (scratchName), drawing another name where one is
+// taken: its descriptor, open to write, and its name in SCRATCH; -1 with errno set (EEXIST
+// when every name drawn was taken) where none can be made.
+int makeScratch(const std::string& path, std::string& scratch) {
+  constexpr int kTries = 8;
+  for (int k = 0; k < kTries; ++k) {
+    scratch = scratchName(path);
+    const int fd =
+        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // True for the errno with which link says that the file system makes no hard links.
 bool linksRefused(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
@@ -709,14 +750,8 @@ bool linksRefused(int error) {
 int makeExclusive(const std::string& path, const std::string& text, const char* guards,
                   const std::string& word) {
   std::string scratch;
-  int fd = -1;
-  constexpr int kTries = 8;
-  for (int k = 0; k < kTries && fd < 0; ++k) {
-    scratch = scratchName(path);
-    fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  const int fd = makeScratch(path, scratch);
+  if (fd < 0) return errno;
   setGuards(fd, guards, word);
   int error = writeText(fd, text);
   if (error == 0 && ::link(scratch.c_str(), path.c_str()) != 0) {
@@ -730,6 +765,34 @@ int makeExclusive(const std::string& path, const std::string& text, const char* 
   ::unlink(scratch.c_str());
   if (linksRefused(error)) return makeInPlace(path, text, guards, word);
   return error;
+}
+
+// Puts the side file of the lock file LOCK in place whole, naming WORD ("dev:ino"; empty:
+// none, and a side file that stands is removed), once LOCK is held: the value is written
+// into a scratch file of the lock's (scratchName), which is renamed over the side file's
+// name. A writer killed on the way leaves that scratch file, which names nobody and goes
+// as any other, and a side file as it was, which names this same file (every writer of it
+// writes the same) or, in a copy, the original. Where it cannot be put in place, a side
+// file that stands is removed: the line then names no file, and its live holder keeps it,
+// where a copy's side file left would name the original beside this writer's line.
+void putGuardsFile(const std::string& lock, const std::string& word) {
+  const std::string side = lock + kGuardsFileSuffix;
+  if (word.empty()) {
+    ::unlink(side.c_str());
+    return;
+  }
+  std::string scratch;
+  const int fd = makeScratch(lock, scratch);
+  if (fd < 0) {
+    ::unlink(side.c_str());
+    return;
+  }
+  const int error = writeText(fd, word + "\n");
+  ::close(fd);
+  if (error != 0 || ::rename(scratch.c_str(), side.c_str()) != 0) {
+    ::unlink(scratch.c_str());
+    ::unlink(side.c_str());
+  }
 }
 
 // Removes PATH when it is still the file that H describes: 0, or the errno of a removal
@@ -754,7 +817,8 @@ struct Place {
   std::string name;  // the lock file's path, or the attribute's name
   std::string file;  // the marked file's name, for the refusals
   // The attribute that names the file a line here guards (kLockFileGuards of the lock
-  // file, kWriterMarkFile beside the mark), or nullptr where none is kept (the breakers).
+  // file, which has its side file too, kWriterMarkFile beside the mark), or nullptr where
+  // none is kept (the breakers).
   const char* guards = nullptr;
   bool mark() const { return fd >= 0; }
 };
@@ -772,7 +836,12 @@ bool attributesRefused(int error) {
 // writer that reaches it by the same mount; one left by a writer that ended names the
 // same file, and one that a copy carried names the original, which is what tells a copy.
 int makeAt(const Place& at, const std::string& text, const std::string& word) {
-  if (!at.mark()) return makeExclusive(at.name, text, at.guards, word);
+  if (!at.mark()) {
+    const int made = makeExclusive(at.name, text, at.guards, word);
+    // The lock file held (not a breaker, which names no file), its side file follows.
+    if (made == 0 && at.guards != nullptr) putGuardsFile(at.name, word);
+    return made;
+  }
   if (::fsetxattr(at.fd, at.name.c_str(), text.data(), text.size(), XATTR_CREATE) != 0) {
     return errno;
   }
@@ -1248,8 +1317,11 @@ bool inFirstPidNamespace() { return pidNamespaceNumber() == kFirstPidNamespace; 
 
 void releaseLockFile(const std::string& lockFile, const std::string& ownLine) {
   Holder holder;
-  if (readHolder(lockFile, holder) != Found::Regular) return;
-  if (holder.text == ownLine) ::unlink(lockFile.c_str());
+  if (readHolder(lockFile, holder) != Found::Regular || holder.text != ownLine) return;
+  // The side file goes first, while the lock file keeps every other writer from putting
+  // its own: a writer killed between leaves the lock file alone, whose line names no file.
+  ::unlink((lockFile + kGuardsFileSuffix).c_str());
+  ::unlink(lockFile.c_str());
 }
 
 }  // namespace kvr::io

@@ -18,27 +18,40 @@
 // killed between the two then leaves it empty, and one that looks meanwhile finds it so: both are
 // answered as any lock file that names nobody.
 //
-// A copy of the file made with its attributes while it is written (cp -a, rsync -aX, tar
-// --xattrs) carries the writer's mark, and copied with its directory, the lock file: so
-// each line also names the file it guards, by device and inode, as the lock's owner knows
-// it from the open file. The name goes beside the line, not into it: every release reads
-// only lines of three or five words, and refuses any other as no lock file, so a sixth
-// word would keep an older release from taking over the lock of a writer of this one that
-// was killed. A lock file carries it in its attribute kLockFileGuards, set before the file
-// is put in place; the mark beside it in kWriterMarkFile, set by the mark's holder once it
-// holds the mark and removed before the mark. Where neither can be read (a file system that
-// keeps no attributes, a writer killed between the mark and its word) the line names no
-// file; a line of six words, as the release before this one wrote, still names its file
-// itself. A line found with another file than the one it names is a copy's
-// only where that is certain: its holder runs on this machine without this file open, and
-// the file it names is of this file's device (a file of another inode there is another
-// file; through another mount the same file may show another device). It is then taken over
-// as a dead holder's is, and the take says so. A holder that has this file open keeps it;
-// where it cannot be told (its open files unseen, another device, another host), the take
-// is refused with a text that says the line names another file and how to check. Lines of
-// older releases name no file, and are judged as before; a file word of a mark that an
-// older release's writer took over stays beside its line, naming the same file (or a copy's
-// original), which judges that line as it should be.
+// A copy of the file made while it is written carries the writer's lines: with its
+// attributes (cp -a, rsync -aX, tar --xattrs) the mark, and copied with its directory, the
+// lock file, with attributes or without (cp -r, rsync -a, tar without --xattrs, or onto a
+// file system that keeps none). So each line also names the file it guards, by device and
+// inode ("dev:ino", decimal), as the lock's owner knows it from the open file. The name goes
+// beside the line, not into it: every release reads only lines of three or five words, and
+// refuses any other as no lock file, so a sixth word would keep an older release from taking
+// over the lock of a writer of this one that was killed. Where each lies:
+//   line of    file word                        set                        removed
+//   lock file  attribute kLockFileGuards of     on the file before it is   with the lock file
+//              the lock file                    put in place
+//              side file "<file>.lock.guards"   once the lock file is      at the release,
+//              (kGuardsFileSuffix), holding     held, before the mark,     before the lock
+//              "dev:ino" and a newline          whole (a scratch renamed)  file
+//   mark       attribute kWriterMarkFile of     once the mark is held      before the mark
+//              the marked file
+// The side file is read only where the lock file's attribute gives its line no file word:
+// a copy without attributes drops the attribute and carries the side file. Older releases
+// pass it by: it is no lock file, breaker or scratch file of theirs. Its value is the
+// file's own, the same for every writer of that file, so one that a writer killed
+// meanwhile left beside the same file names it still, and a copy's names the original,
+// which is what tells the copy. Where no file word can be read (a file system that keeps
+// no attributes and a writer killed before its side file, a writer killed between the mark
+// and its word, a damaged word) the line names no file; a line of six words, as the release
+// before this one wrote, still names its file itself. A line found with another file than
+// the one it names is a copy's only where that is certain: its holder runs on this machine
+// without this file open, and the file it names is of this file's device (a file of another
+// inode there is another file; through another mount the same file may show another
+// device). It is then taken over as a dead holder's is, and the take says so. A holder that
+// has this file open keeps it; where it cannot be told (its open files unseen, another
+// device, another host), the take is refused with a text that says the line names another
+// file and how to check. Lines of older releases name no file, and are judged as before; a
+// file word of a mark that an older release's writer took over stays beside its line,
+// naming the same file (or a copy's original), which judges that line as it should be.
 //
 // A holder is judged gone only when it certainly is: its boot id is not this boot's (the
 // machine was started again since), or it shares this process's boot and PID namespace
@@ -214,6 +227,10 @@ std::string ownLockLine(int fd);
 // one of the marked file beside its mark.
 inline constexpr char kLockFileGuards[] = "user.kvr7dbio.guards";
 inline constexpr char kWriterMarkFile[] = "user.kvr7dbio.lock.file";
+// The side file beside a lock file, "<file>.lock.guards", holding "dev:ino" and a newline:
+// the file the lock file's line guards where its attribute is not kept. No scratch file of
+// the lock ("<file>.lock.<digits>...") has such a name, so no release removes it as one.
+inline constexpr char kGuardsFileSuffix[] = ".guards";
 // The words of a refusal whose line names another file than the one it guards.
 inline constexpr char kNamesAnotherFile[] = "names another file than this one";
 // True when the mark of FD's file holds another line than OWN_LINE (this process's): another

@@ -41,14 +41,17 @@
    - A writer killed while it holds the model, marks kept and not, leaves a lock file and a
      mark whose line the releases before the lock's lines named their file read (five words
      naming a process of this host, boot and PID namespace that has ended), the file it
-     guards in the attributes beside; the next writer takes them over. A killed writer of
+     guards in the attributes beside and in the lock file's side file; the next writer
+     takes them over and leaves none of them. A killed writer of
      such a release (five words, three words, its id in word 18) is taken over with the
      notice; three words say not where their process ran: refused 275 until removed.
-   - A model copied with its attributes, directory and all (cp -a, rsync -aX, tar
-     --xattrs), while its writer is stopped mid-run, with record locks and without: the
-     copy's writer is admitted while the original's still runs, with the notices that the
-     copied lock was taken over (a copy's) and that the word's process does not write the
-     copy, never that it ended; both answer 0, each load case whole.
+   - A model copied, directory and all, with its attributes (cp -a, rsync -aX, tar
+     --xattrs) and without (cp -r, rsync -a, tar), while its writer is stopped mid-run, with
+     record locks and without, marks kept and not: the copy's writer is admitted while the
+     original's still runs, with the notices that the copied lock was taken over (a copy's:
+     where no attributes went with it, its side file told) and that the word's process does
+     not write the copy, never that it ended; both answer 0, each load case whole, and the
+     original's lock file, side file and mark stand untouched meanwhile.
    - A run stopped before each of its page writes in turn while a writer of another
      machine appends a load case: it never answers 0 unless its load case is listed whole;
      a table says, for each write, what each writer answered and what stands.
@@ -2051,13 +2054,68 @@ static int listedWhole(const char* dir, const char* loadCase, const KvrWords* re
   return whole;
 }
 
-/* How a model is copied with its attributes, directory and all, into a directory TO: the
-   command, %1$s the model's directory, %2$s its name within the cases' directory, %3$s TO
-   (the copy is TO/NAME). */
+/* How a model is copied, directory and all, into a directory TO: the command, %1$s the
+   model's directory, %2$s its name within the cases' directory, %3$s TO (the copy is
+   TO/NAME); with its attributes (the mark, the lock file's file word) or without, so that
+   only the lock file's side file names the original. */
 typedef struct {
   const char* tool;     /* what must be installed */
+  const char* label;    /* the case's name */
+  int attributes;       /* the copy carries the user attributes */
   const char* command;
 } CopyTool;
+
+/* The attribute NAME of PATH into VALUE, as text; "" where it is missing. */
+static const char* attributeOf(const char* path, const char* name, char value[256]) {
+  const ssize_t n = getxattr(path, name, value, 255);
+  value[n > 0 ? n : 0] = '\0';
+  return value;
+}
+
+/* What stands of the write lock of the model in DIR: the lock file's line, its side file
+   and the mark on the index file, each "" where it is missing. */
+typedef struct {
+  char line[512];
+  char side[128];
+  char mark[512];
+} LockStanding;
+
+/* The first SIZE - 1 bytes at most of the file PATH, as text, into TEXT; "" where it is
+   missing. */
+static void smallFile(const char* path, char* text, size_t size) {
+  FILE* f = fopen(path, "rb");
+  size_t n = f != NULL ? fread(text, 1, size - 1, f) : 0;
+  text[n] = '\0';
+  if (f != NULL) fclose(f);
+}
+
+/* Reads what stands of the write lock of the model in DIR into G. */
+static void lockStanding(const char* dir, LockStanding* g) {
+  char path[1100];
+  ssize_t n;
+  snprintf(path, sizeof path, "%s/%s.M71.lock", dir, kModel);
+  smallFile(path, g->line, sizeof g->line);
+  snprintf(path, sizeof path, "%s/%s.M71.lock.guards", dir, kModel);
+  smallFile(path, g->side, sizeof g->side);
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  n = getxattr(path, "user.kvr7dbio.lock", g->mark, sizeof g->mark - 1);
+  g->mark[n > 0 ? n : 0] = '\0';
+}
+
+/* A and B stand alike, byte for byte. */
+static int sameStanding(const LockStanding* a, const LockStanding* b) {
+  return strcmp(a->line, b->line) == 0 && strcmp(a->side, b->side) == 0 &&
+         strcmp(a->mark, b->mark) == 0;
+}
+
+/* "dev:ino" and a newline of the index file in DIR, as its lock file's side file names it. */
+static void sideFileOf(const char* dir, char word[64]) {
+  char path[1100];
+  struct stat st;
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  if (stat(path, &st) != 0) memset(&st, 0, sizeof st);
+  snprintf(word, 64, "%llu:%llu\n", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
+}
 
 /* Whether user attributes are kept in the cases' directory: a copy carries the writer's
    mark only there. When not, one line says that the copies are skipped and why. */
@@ -2068,8 +2126,8 @@ static int userAttributesKept(void) {
   fclose(fopen(path, "w"));
   kept = setxattr(path, "user.kvr7dbio.probe", "1", 1, 0) == 0;
   if (!kept) {
-    printf("SKIPPED copies made while written: the file system of %s keeps no user "
-           "attributes (%s)\n",
+    printf("SKIPPED what needs user attributes (marks, copies made with them): the file "
+           "system of %s keeps none (%s)\n",
            kRoot, strerror(errno));
   }
   unlink(path);
@@ -2113,27 +2171,41 @@ static pid_t pausedWriter(const char* dir, const char* loadCase, const char* out
   return writer;
 }
 
-/* A model copied by TOOL, directory and attributes, while its writer is stopped before
-   its second page write (the shim holds it there): the copy carries the writer's id in word
-   18 and, where no record locks are kept, its mark and its lock file, which name the
-   original. A writer of the copy is admitted while the original's writer still runs, with
-   the notice that its copied lock was taken over and that the word's process does not
-   write the copy (never that it ended), and answers 0 with its load case whole; the
-   original's writer then goes on and answers 0, its own load case whole. */
-static void copiedWhileWritten(const CopyTool* t) {
-  char name[64], dir[1100], out[1100], to[1100], copy[1100], copyOut[1100], path[1100];
-  char paused[1100], release[1100], command[4400], number[32], why[256];
+/* A model copied by TOOL, directory and all, with its attributes or without, while its
+   writer is stopped before its second page write (the shim holds it there), with record
+   locks and without, and then with marks (where ATTRIBUTES, the cases' file system keeps
+   user attributes) and without: the copy carries the writer's id in word 18 and, where no
+   record locks are kept, its lock file and the side file beside it, and with attributes its
+   mark, all naming the original. A writer of the copy is admitted while the original's
+   writer still runs, with the notice that its copied lock was taken over (a copy's) and that
+   the word's process does not write the copy (never that it ended), and answers 0 with its
+   load case whole, leaving no lock file nor side file in the copy; the original's lock file,
+   side file and mark stand as they were meanwhile. The original's writer then goes on and
+   answers 0, its own load case whole, and lets them go. */
+static void copiedWhileWritten(const CopyTool* t, int marks, int attributes) {
+  char name[96], dir[1100], out[1100], to[1100], copy[1100], copyOut[1100], path[1100];
+  char paused[1100], release[1100], command[4400], number[32], why[256], side[64];
+  char value[256];
   int32_t word = 0, code;
   int whole = 0, status = 0, isPaused = 0, ended = 0;
+  const int markHeld = !gRecordLocks && marks && attributes;
+  LockStanding before, after;
   pid_t writer;
-  const char* how = gRecordLocks ? "record locks" : "lock files";
+  const char* how = gRecordLocks ? "record locks"
+                    : marks      ? "lock files, marks kept"
+                                 : "lock files, no marks";
+  if (t->attributes && !attributes) return;
   snprintf(command, sizeof command, "command -v %s >/dev/null 2>&1", t->tool);
   if (system(command) != 0) {
-    printf("SKIPPED a copy by %s while written, under %s: %s is not installed\n", t->tool, how,
+    printf("SKIPPED a copy by %s while written, under %s: %s is not installed\n", t->label, how,
            t->tool);
     return;
   }
-  snprintf(name, sizeof name, "copy.%s.%s", t->tool, gRecordLocks ? "locks" : "nolocks");
+  gMarks = marks;
+  snprintf(name, sizeof name, "copy.%s.%s", t->label,
+           gRecordLocks ? "locks"
+           : marks      ? "nolocks"
+                        : "nolocks.nomarks");
   freshCase(name, dir, out);
   snprintf(to, sizeof to, "%s/%s.to", kRoot, name);
   snprintf(copy, sizeof copy, "%s/%s", to, name);
@@ -2147,15 +2219,27 @@ static void copiedWhileWritten(const CopyTool* t) {
   unlink(release);
   writer = pausedWriter(dir, "ORIG", out, 2, paused, release, &isPaused, &ended, &status);
   expect(isPaused, "the original's writer stops mid-run");
-  if (!isPaused) return;
+  if (!isPaused) {
+    gMarks = 1;
+    return;
+  }
   snprintf(command, sizeof command, t->command, dir, name, to);
   expect(system(command) == 0, "the model is copied while written");
-  printf("%s, under %s: %s\n", t->tool, how, command);
+  printf("%s, under %s: %s\n", t->label, how, command);
   expect(lockWordOf(copy, &word, &whole, why, sizeof why) && word == (int32_t)writer,
          "the copy carries the writer's id in word 18");
+  lockStanding(dir, &before);
   if (!gRecordLocks) {
+    sideFileOf(dir, side);
+    lockStanding(copy, &after);
+    expect(after.line[0] != '\0' && strcmp(after.side, side) == 0,
+           "and its lock file, the side file beside it naming the original");
+    expect(marked(copy) == (markHeld && t->attributes), "and its mark where attributes go with it");
     snprintf(path, sizeof path, "%s/%s.M71.lock", copy, kModel);
-    expect(marked(copy) && access(path, F_OK) == 0, "and its mark and its lock file");
+    if (!t->attributes) {
+      expect(attributeOf(path, "user.kvr7dbio.guards", value)[0] == '\0',
+             "without attributes, only the side file names the original");
+    }
   }
   code = runWriter(copy, "COPY", copyOut, "", NULL);
   snprintf(number, sizeof number, "%d)", (int)writer);
@@ -2169,12 +2253,23 @@ static void copiedWhileWritten(const CopyTool* t) {
   expect(said(copyOut, "COPY", "WRITE LOCK OF A PROCESS NOT WRITING IT TAKEN OVER", number),
          "the word taken over, its process not writing the copy");
   expect(!said(copyOut, "COPY", "THAT ENDED", NULL), "never said to have ended");
+  lockStanding(copy, &after);
+  expect(after.line[0] == '\0' && after.side[0] == '\0' && !marked(copy),
+         "the copy's writer leaves no lock file, side file or mark in the copy");
+  lockStanding(dir, &after);
+  expect(sameStanding(&before, &after) &&
+             (gRecordLocks || (before.line[0] != '\0' && strcmp(before.side, side) == 0)) &&
+             (before.mark[0] != '\0') == markHeld,
+         "the original's lock file, side file and mark untouched");
   fclose(fopen(release, "w"));
   snprintf(path, sizeof path, "%s/ORIG.ans", out);
   code = waitWriter(writer) ? kvwAnswered(path) : -1000;
   expect(code == 0 && holdsLoadCase(dir, "ORIG"),
          "the original's writer goes on and answers 0, its load case whole");
-  if (!gRecordLocks) expect(!marked(dir), "and lets its mark go");
+  lockStanding(dir, &after);
+  expect(after.line[0] == '\0' && after.side[0] == '\0' && !marked(dir),
+         "and lets its lock file, side file and mark go");
+  gMarks = 1;
 }
 
 /* Runs the writer of load case CASE in DIR alone (its messages and answer in OUT), each of
@@ -2496,23 +2591,18 @@ static int olderReleaseFindsGone(const char* text, long n, pid_t pid) {
          kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-/* The attribute NAME of PATH into VALUE, as text; "" where it is missing. */
-static const char* attributeOf(const char* path, const char* name, char value[256]) {
-  const ssize_t n = getxattr(path, name, value, 255);
-  value[n > 0 ? n : 0] = '\0';
-  return value;
-}
-
 /* A writer of this release killed while it holds the model where record locks are refused,
    with marks kept (KEPT) and without: its lock file and its mark hold a line that every
    release before the lock's lines named their file reads, naming a process of this host,
    boot and PID namespace that has ended, which such a release takes over as this one does.
    The file they guard is named beside the line, in an attribute of the lock file and one of
-   the index file, where attributes are kept. The next writer takes them over, with the
-   notice naming the killed writer, and leaves none of them. */
+   the index file, where attributes are kept, and in the lock file's side file either way.
+   The next writer takes them over, with the notice naming the killed writer, and leaves
+   none of them. */
 static void killedLeavesOlderLines(int kept) {
   char name[64], dir[1100], out[1100], path[1100], index[1100], lockFile[1100], pid[32];
-  char value[256], fileWord[64];
+  char value[256], fileWord[64], side[64];
+  LockStanding left;
   unsigned char* line;
   long size = -1;
   ssize_t n;
@@ -2545,17 +2635,21 @@ static void killedLeavesOlderLines(int kept) {
            "the index file they guard named beside the line, of the lock file and the mark");
   } else {
     expect(!marked(dir) && attributeOf(lockFile, "user.kvr7dbio.guards", value)[0] == '\0',
-           "where no attributes are kept: no mark, and the line names no file");
+           "where no attributes are kept: no mark, and no attribute names the file");
   }
+  sideFileOf(dir, side);
+  lockStanding(dir, &left);
+  expect(strcmp(left.side, side) == 0, "the lock file's side file names the index file");
   expect(runWriter(dir, "NEXT", out, "", NULL) == 0, "the next writer is admitted");
   snprintf(pid, sizeof pid, "%d)", (int)writer);
   expect(said(out, "NEXT", "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER", pid),
          "with the notice naming the killed writer");
   expect(holdsLoadCase(dir, "NEXT") && kvrLoadCasesOf(dir) == 2,
          "its load case whole, the killed writer's not listed");
-  expect(access(lockFile, F_OK) != 0 && !marked(dir) &&
+  lockStanding(dir, &left);
+  expect(access(lockFile, F_OK) != 0 && left.side[0] == '\0' && !marked(dir) &&
              attributeOf(index, "user.kvr7dbio.lock.file", value)[0] == '\0',
-         "no lock file, mark or file word left");
+         "no lock file, side file, mark or file word left");
   gMarks = 1;
   printf("%s: a killed writer's lock file%s read by an older release as one that ended\n", name,
          kept ? " and mark" : "");
@@ -2677,10 +2771,16 @@ int main(int argc, char** argv) {
       {"binddir", "binddir"},
   };
   const CopyTool copyTools[] = {
-      {"cp", "cp -a %1$s %3$s/"},
-      {"rsync", "rsync -aX %1$s %3$s/"},
-      {"tar", "tar --xattrs -C %1$s/.. -cf %3$s/model.tar %2$s && "
-              "tar --xattrs --xattrs-include='user.*' -C %3$s -xf %3$s/model.tar"},
+      {"cp", "cp-a", 1, "cp -a %1$s %3$s/"},
+      {"rsync", "rsync-aX", 1, "rsync -aX %1$s %3$s/"},
+      {"tar", "tar-xattrs", 1,
+       "tar --xattrs -C %1$s/.. -cf %3$s/model.tar %2$s && "
+       "tar --xattrs --xattrs-include='user.*' -C %3$s -xf %3$s/model.tar"},
+      {"cp", "cp-r", 0, "cp -r %1$s %3$s/"},
+      {"rsync", "rsync-a", 0, "rsync -a %1$s %3$s/"},
+      {"tar", "tar", 0,
+       "tar --no-xattrs -C %1$s/.. -cf %3$s/model.tar %2$s && "
+       "tar --no-xattrs -C %3$s -xf %3$s/model.tar"},
   };
   if (argc > 5 && strcmp(argv[1], "writer") == 0) return writerStep(argc, argv);
   if (argc == 3 && strcmp(argv[1], "sleeper") == 0) return sleeperStep(argv[2]);
@@ -2743,10 +2843,15 @@ int main(int argc, char** argv) {
     stickyShared();
     stepTakenEarly();
     bystanders();
-    if (userAttributesKept()) {
+    {
+      /* Under record locks no mark is made: one round. */
+      const int attributes = userAttributesKept();
+      int marks;
       for (gRecordLocks = 0; gRecordLocks < 2; ++gRecordLocks) {
-        for (k = 0; k < sizeof copyTools / sizeof copyTools[0]; ++k) {
-          copiedWhileWritten(&copyTools[k]);
+        for (marks = 1; marks >= gRecordLocks; --marks) {
+          for (k = 0; k < sizeof copyTools / sizeof copyTools[0]; ++k) {
+            copiedWhileWritten(&copyTools[k], marks, attributes);
+          }
         }
       }
       gRecordLocks = 0;

@@ -234,7 +234,9 @@ constexpr LinePlace kPlaces[] = {{"the lock file", false}, {"the mark", true}};
 // The line of a lock file or of a mark read as the take judges it, against a model file
 // open here: lines of three and five words (older releases, and this one, which writes
 // five) name their holder; the file it guards stands in the attribute beside a line of
-// five words (and in a sixth word, as the release before this one wrote it), and a line
+// five words, or beside a lock file without one in its side file, "NAME.M71.lock.guards",
+// as a copy made without attributes carries it (and in a sixth word, as the release
+// before this one wrote it), and a line
 // found with another file than it names, of a holder that runs without this file open, is
 // a copy's, taken over; a holder with this file open keeps it; where it cannot be told,
 // refused with a text that says so; a damaged line names nobody, and a damaged or missing
@@ -287,6 +289,7 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
     int32_t copyOf;
     const char* said;    // in the refusal, or ""
     const char* unsaid;  // not in the refusal, or nullptr
+    std::string side = {};  // the side file beside the lock file, or none (no mark has one)
   };
   const std::string live = lineOf(parent);
   const std::string otherHost = std::to_string(parent) + " otherhost 0 boot pid:[1]\n";
@@ -336,7 +339,39 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
        "names no file it guards", nullptr},
       {"seven words", withFile(withFile(live, thisFile), "more"), "", kIosOpenError, 0, 0,
        "names no process", nullptr},
+      {"five words, the side file naming another file of this device, of a holder without "
+       "this one open: a copy's",
+       live, "", kIosOk, 0, parent, "", nullptr, otherFile + "\n"},
+      {"five words, the side file naming this file", live, "", kIosLocked, parent, 0, "", nullptr,
+       thisFile + "\n"},
+      {"five words, the side file naming another file, of a holder with this one open",
+       lineOf(writer), "", kIosLocked, writer, 0, "", nullptr, otherFile + "\n"},
+      {"five words, the side file naming another device, which may be this file by another "
+       "mount",
+       live, "", kIosOpenError, 0, 0, "or this same file reached through another mount", nullptr,
+       otherDevice + "\n"},
+      {"five words of a holder gone, the side file naming another file", lineOf(dead), "", kIosOk,
+       0, 0, "", nullptr, otherFile + "\n"},
+      {"five words, the side file naming another file, of a holder of another host", otherHost, "",
+       kIosOpenError, 0, 0, kNamesAnotherFile, nullptr, otherFile + "\n"},
+      {"five words, a damaged side file: names no file", live, "", kIosLocked, parent, 0, "",
+       nullptr, "12:x\n"},
+      {"five words, a side file without its newline: names no file", live, "", kIosLocked, parent,
+       0, "", nullptr, otherFile},
+      {"five words, a side file of two lines: names no file", live, "", kIosLocked, parent, 0, "",
+       nullptr, otherFile + "\n" + otherFile + "\n"},
+      {"five words, an empty side file: names no file", live, "", kIosLocked, parent, 0, "",
+       nullptr, "\n"},
+      {"the attribute naming this file holds over the side file naming another", live, thisFile,
+       kIosLocked, parent, 0, "", nullptr, otherFile + "\n"},
+      {"the attribute naming another file holds over the side file naming this one", live,
+       otherFile, kIosOk, 0, parent, "", nullptr, thisFile + "\n"},
+      {"three words: a side file is not read", std::to_string(parent) + " otherhost 0\n", "",
+       kIosOpenError, 0, 0, "of the host otherhost", kNamesAnotherFile, otherFile + "\n"},
+      {"six words naming this file, the side file naming another: the line's own word holds",
+       withFile(live, thisFile), "", kIosLocked, parent, 0, "", nullptr, otherFile + "\n"},
   };
+  const std::string side = lock_ + ".guards";
   for (const LinePlace& place : kPlaces) {
     if (place.mark && !kept) {
       std::printf("SKIPPED the marks: this file system keeps no user attributes\n");
@@ -354,6 +389,7 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
         if (!c.guards.empty()) {
           ASSERT_EQ(::setxattr(lock_.c_str(), guardsName, c.guards.data(), c.guards.size(), 0), 0);
         }
+        if (!c.side.empty()) test::writeFile(side, c.side);
       }
     };
     const auto line = [&] {
@@ -361,6 +397,7 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
     };
     for (const Case& c : cases) {
       if (!kept && !c.guards.empty()) continue;
+      if (place.mark && !c.side.empty()) continue;
       SCOPED_TRACE(std::string(place.what) + ": " + c.what);
       plant(c);
       std::string refusal;
@@ -385,6 +422,9 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
         if (kept) {
           EXPECT_EQ(attribute(place.mark ? fd : -1, lock_, guardsName), thisFile);
         }
+        if (!place.mark) {
+          EXPECT_EQ(test::readFile(side), thisFile + "\n") << "the side file names this file";
+        }
         if (place.mark) {
           EXPECT_TRUE(marked);
           releaseFileMark(fd, ownLockLine(fd));
@@ -393,11 +433,17 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
         } else {
           releaseLockFile(lock_, ownLockLine(fd));
           EXPECT_FALSE(fs::exists(lock_));
+          EXPECT_FALSE(fs::exists(side)) << "its side file goes with it";
         }
       } else {
         EXPECT_EQ(line(), c.line) << "left as it was";
         if (kept) {
           EXPECT_EQ(attribute(place.mark ? fd : -1, lock_, guardsName), c.guards);
+        }
+        if (!c.side.empty()) {
+          EXPECT_EQ(test::readFile(side), c.side) << "the side file left as it was";
+        } else {
+          EXPECT_FALSE(fs::exists(side)) << "none written by a writer that holds no lock file";
         }
       }
       if (place.mark) {
@@ -405,6 +451,7 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
         ::fremovexattr(fd, guardsName);
       } else {
         fs::remove(lock_);
+        fs::remove(side);
       }
     }
   }
@@ -418,7 +465,8 @@ TEST_F(LockLeftovers, TheLineNamesItsHolderAndTheFileItGuards) {
 // every release before it reads: five words naming this process, its host, start, boot
 // and PID namespace, so that an older release takes over the lock of such a writer that
 // was killed, where it would refuse a longer line as no lock file it can read. The file it
-// guards stands in the attribute beside the line, and goes with the release.
+// guards stands in the attribute beside the line and in the lock file's side file, and
+// goes with the release.
 TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
   test::writeFile("MODEL.M71", "model");
   test::writeFile("OTHER.M71", "copy");
@@ -437,6 +485,8 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
     std::string line;    // in the lock file and the mark before the take, or none
     std::string guards;  // the file word beside it, or none
     int32_t copyOf;
+    std::string side = {};  // the lock file's side file, or none; with one, no mark is planted,
+                            // as a copy made without attributes carries none
   };
   const Found found[] = {
       {"nothing", "", "", 0},
@@ -444,7 +494,10 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
       {"a dead holder's six words", sixWords(lineOf(deadProcess()), fileWordOf(fd)), "", 0},
       {"a copy's five words and file word", live, otherFile, ::getppid()},
       {"a copy's six words", sixWords(live, otherFile), "", ::getppid()},
+      {"a copy's five words and side file, made without attributes", live, "", ::getppid(),
+       otherFile + "\n"},
   };
+  const std::string side = lock_ + ".guards";
   std::array<char, 256> host{};
   ::gethostname(host.data(), host.size() - 1);
   const std::string boot = firstLine("/proc/sys/kernel/random/boot_id");
@@ -456,7 +509,8 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
       if (!f.guards.empty()) {
         ::setxattr(lock_.c_str(), "user.kvr7dbio.guards", f.guards.data(), f.guards.size(), 0);
       }
-      if (kept) {
+      if (!f.side.empty()) test::writeFile(side, f.side);
+      if (kept && f.side.empty()) {
         ::fsetxattr(fd, "user.kvr7dbio.lock", f.line.data(), f.line.size(), 0);
         if (!f.guards.empty()) {
           ::fsetxattr(fd, "user.kvr7dbio.lock.file", f.guards.data(), f.guards.size(), 0);
@@ -472,7 +526,7 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
     ASSERT_EQ(takeFileMark(fd, "MODEL.M71", refusal, holder, marked, copyOf), kIosOk) << refusal;
     EXPECT_EQ(marked, kept);
     if (kept) {
-      EXPECT_EQ(copyOf, f.copyOf);
+      EXPECT_EQ(copyOf, f.side.empty() ? f.copyOf : 0);
     }
     const std::string own = ownLockLine(fd);
     std::vector<std::string> lines = {test::readFile(lock_)};
@@ -492,9 +546,11 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
       EXPECT_EQ(attribute(-1, lock_, "user.kvr7dbio.guards"), fileWordOf(fd));
       EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock.file"), fileWordOf(fd));
     }
+    EXPECT_EQ(test::readFile(side), fileWordOf(fd) + "\n");
     releaseFileMark(fd, own);
     releaseLockFile(lock_, own);
     EXPECT_FALSE(fs::exists(lock_));
+    EXPECT_FALSE(fs::exists(side));
     EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock"), "");
     EXPECT_EQ(attribute(fd, "", "user.kvr7dbio.lock.file"), "");
   }
@@ -503,12 +559,18 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
 
 // The look of the lock command takes and changes nothing, and says of each guard that
 // stands what a writer would make of it: a live holder's, a gone one's (taken over by the
-// next writer), one that names nobody, a symbolic link, a killed take's scratch file.
+// next writer), one that names nobody, a symbolic link, a killed take's scratch file, a
+// live holder's carried by a copy made without attributes, whose side file names the
+// original (taken over by the copy's writer).
 TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
   const std::string model = (fs::current_path() / "MODEL.M71").string();
   test::writeFile(model, std::string(512, '\0'));
   const int fd = ::open(model.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(fd, 0);
+  test::writeFile("OTHER.M71", "copy");
+  const int otherFd = ::open("OTHER.M71", O_RDONLY | O_CLOEXEC);
+  const std::string otherFile = fileWordOf(otherFd);
+  ::close(otherFd);
   const std::string ns = std::to_string(pidNamespaceNumber());
   struct Case {
     const char* what;
@@ -517,6 +579,7 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
     bool link;
     GuardLife life;
     const char* says;
+    std::string side = {};  // the lock file's side file, or none
   };
   const Case cases[] = {
       {"a live holder", "", lineOf(::getppid()), false, GuardLife::Alive, "being written"},
@@ -528,7 +591,12 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
        "next writer takes it"},
       {"a scratch file", "." + ns + "." + std::to_string(deadProcess()) + ".abcdefgh", "", false,
        GuardLife::Leftover, "holds nobody off"},
+      {"a live holder's, its side file naming this file", "", lineOf(::getppid()), false,
+       GuardLife::Alive, "being written", fileWordOf(fd) + "\n"},
+      {"a live holder's, its side file naming another file: a copy's", "", lineOf(::getppid()),
+       false, GuardLife::Gone, "carried here by a copy", otherFile + "\n"},
   };
+  const std::string side = lock_ + ".guards";
   for (const Case& c : cases) {
     const std::string path = lock_ + c.name;
     if (c.link) {
@@ -536,12 +604,15 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
     } else {
       test::writeFile(path, c.text);
     }
-    const std::vector<GuardSeen> seen = lockGuardsSeen(-1, model, lock_);
+    if (!c.side.empty()) test::writeFile(side, c.side);
+    const std::vector<GuardSeen> seen = lockGuardsSeen(fd, model, lock_);
     ASSERT_EQ(seen.size(), 1u) << c.what;
     EXPECT_EQ(seen[0].life, c.life) << c.what << ": " << seen[0].says;
     EXPECT_NE(seen[0].says.find(c.says), std::string::npos) << c.what << ": " << seen[0].says;
     EXPECT_TRUE(fs::is_symlink(path) || fs::exists(path)) << c.what << ": left as it stood";
+    EXPECT_EQ(fs::exists(side), !c.side.empty()) << c.what << ": its side file too";
     fs::remove(path);
+    fs::remove(side);
   }
   EXPECT_TRUE(lockGuardsSeen(fd, model, lock_).empty()) << "nothing stands, nothing is shown";
   // The record lock looked at, not taken: free, then held by another open description.
