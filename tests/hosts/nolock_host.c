@@ -296,6 +296,16 @@ static int waitWriter(pid_t child) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+/* Lets the writer WRITER that holds the model in DIR go on ("release"), and waits for its
+   end: its answer, from OUT/CASE.ans; -1000 where it did not end. */
+static int32_t releaseWriter(const char* dir, pid_t writer, const char* out, const char* loadCase) {
+  char path[1100];
+  snprintf(path, sizeof path, "%s/release", dir);
+  fclose(fopen(path, "w"));
+  snprintf(path, sizeof path, "%s/%s.ans", out, loadCase);
+  return waitWriter(writer) ? kvwAnswered(path) : -1000;
+}
+
 /* One writer, run to its end: its answer. */
 static int32_t runWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
                          const char* lockFileFail) {
@@ -368,19 +378,26 @@ static int asKept(const char* dir) {
   return same;
 }
 
-/* Load case CASE is listed once in the model in DIR, in use, with both attributes; and
-   with WORDS its content words read back whole into them, else the lock word is free. */
-static int loadCaseStands(const char* dir, const char* loadCase, KvrWords* words) {
+/* Load case CASE is listed once in the model in DIR, in use; unless LISTED_ONLY, with both
+   attributes, and with WORDS its content words read back whole into them, else the lock
+   word is free. */
+static int loadCaseIn(const char* dir, const char* loadCase, int listedOnly, KvrWords* words) {
   char base[1100];
   KvrModel m;
   KvrLoadCase c;
   int ok;
   snprintf(base, sizeof base, "%s/%s", dir, kModel);
   if (!kvrOpenModel(base, &m)) return 0;
-  ok = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1 && kvrAttributeCount(&m, &c) == 2 &&
-       (words != NULL ? kvrLoadCaseWords(&m, &c, 0, words) : kvrWord(&m.index, 1, 18) == 0);
+  ok = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1 &&
+       (listedOnly ||
+        (kvrAttributeCount(&m, &c) == 2 &&
+         (words != NULL ? kvrLoadCaseWords(&m, &c, 0, words) : kvrWord(&m.index, 1, 18) == 0)));
   kvrCloseModel(&m);
   return ok;
+}
+
+static int loadCaseStands(const char* dir, const char* loadCase, KvrWords* words) {
+  return loadCaseIn(dir, loadCase, 0, words);
 }
 
 /* Load case CASE stands whole in the model in DIR, and the lock word is free. */
@@ -1310,14 +1327,41 @@ static void plantedWord(void) {
          "the load cases admitted stand");
 }
 
+/* A process of root's that idles, started now, its id planted in the word of the model in
+   DIR and the index file's times then set to WRITTEN: a writer run as nobody, which may
+   not see that process's open files, takes the word over as one of a process started
+   after the last write (WHAT says so), with the notice. */
+static void wordOfLaterProcess(const char* dir, const char* out, const struct timespec* written,
+                               const char* loadCase, const char* what) {
+  char path[1100];
+  struct timespec times[2];
+  pid_t idle;
+  fflush(NULL);
+  idle = fork();
+  if (idle == 0) {
+    pause();
+    _exit(0);
+  }
+  plantLockWord(dir, (int32_t)idle);
+  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
+  times[0] = times[1] = *written;
+  utimensat(AT_FDCWD, path, times, 0);
+  expect(runWriter(dir, loadCase, out, "nobody", NULL) == 0 &&
+             said(out, loadCase, "TAKEN OVER", NULL),
+         what);
+  if (idle > 0) {
+    kill(idle, SIGKILL);
+    waitpid(idle, NULL, 0);
+  }
+}
+
 /* A lock word naming a process whose open files the writer may not see (the writer runs
    as nobody, the process is root's): refused, with marks or without, unless it started
    after the index file's last write, which its writer cannot have, and the step its
    refusal names lets the next writer in. */
 static void unseenWriter(void) {
-  char dir[1100], out[1100], path[1100];
-  struct timeval old[2];
-  pid_t idle;
+  char dir[1100], out[1100];
+  struct timespec written, gap = {0, 300 * 1000 * 1000};
   const struct {
     int marks;
     const char* loadCase;
@@ -1347,51 +1391,17 @@ static void unseenWriter(void) {
   expect(runWriter(dir, "UNEXT", out, "nobody", NULL) == 0, "and the next writer is admitted");
   expect(holdsLoadCase(dir, "UROOT") && holdsLoadCase(dir, "UNEXT") && kvrLoadCasesOf(dir) == 3,
          "their load cases stand whole, nothing else listed");
-  /* A process started well after the index file's last write. */
-  snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
-  gettimeofday(&old[0], NULL);
-  old[0].tv_sec -= 60;
-  old[1] = old[0];
-  utimes(path, old);
-  fflush(NULL);
-  idle = fork();
-  if (idle == 0) {
-    pause();
-    _exit(0);
-  }
-  plantLockWord(dir, (int32_t)idle);
-  utimes(path, old);
-  expect(runWriter(dir, "UNEW", out, "nobody", NULL) == 0 && said(out, "UNEW", "TAKEN OVER", NULL),
-         "one that started after it is taken over");
-  if (idle > 0) {
-    kill(idle, SIGKILL);
-    waitpid(idle, NULL, 0);
-  }
+  /* A process started well after the index file's last write, and one started a third of
+     a second after it: the file's time and the process's start are held against each
+     other to the grain of the clocks, not to the second. */
+  clock_gettime(CLOCK_REALTIME, &written);
+  written.tv_sec -= 60;
+  wordOfLaterProcess(dir, out, &written, "UNEW", "one that started after it is taken over");
   expect(holdsLoadCase(dir, "UNEW"), "its load case stands whole");
-  /* One started a third of a second after it: the file's time and the process's start are
-     held against each other to the grain of the clocks, not to the second. */
-  {
-    struct timespec written, gap = {0, 300 * 1000 * 1000};
-    struct timespec times[2];
-    clock_gettime(CLOCK_REALTIME, &written);
-    nanosleep(&gap, NULL);
-    fflush(NULL);
-    idle = fork();
-    if (idle == 0) {
-      pause();
-      _exit(0);
-    }
-    plantLockWord(dir, (int32_t)idle);
-    times[0] = times[1] = written;
-    utimensat(AT_FDCWD, path, times, 0);
-    expect(runWriter(dir, "USOON", out, "nobody", NULL) == 0 &&
-               said(out, "USOON", "TAKEN OVER", NULL),
-           "so is one that started a third of a second after it");
-    if (idle > 0) {
-      kill(idle, SIGKILL);
-      waitpid(idle, NULL, 0);
-    }
-  }
+  clock_gettime(CLOCK_REALTIME, &written);
+  nanosleep(&gap, NULL);
+  wordOfLaterProcess(dir, out, &written, "USOON",
+                     "so is one that started a third of a second after it");
   gMarks = 1;
 }
 
@@ -1425,10 +1435,7 @@ static void takenOverWhileWriting(const TakenOver* c) {
   } else {
     plantLockWord(dir, other);
   }
-  snprintf(path, sizeof path, "%s/release", dir);
-  fclose(fopen(path, "w"));
-  snprintf(path, sizeof path, "%s/VICTIM.ans", out);
-  code = waitWriter(writer) ? kvwAnswered(path) : -1000;
+  code = releaseWriter(dir, writer, out, "VICTIM");
   printf("%s: the writer whose lock was taken over answered %d\n", c->name, code);
   expect(code == KVR_IERR_DATABASE_LOCKED && said(out, "VICTIM", "was taken over", NULL),
          "it answers 272, its line saying that its lock was taken over");
@@ -1493,10 +1500,7 @@ static void otherMachineMeanwhile(void) {
   unsetenv("KVR_OTHER_MACHINE");
   snprintf(path, sizeof path, "%s/OTHER.ans", out);
   codeOther = other > 0 && waitWriter(other) ? kvwAnswered(path) : -1000;
-  snprintf(path, sizeof path, "%s/release", first);
-  fclose(fopen(path, "w"));
-  snprintf(path, sizeof path, "%s/RUN.ans", out);
-  codeRun = waitWriter(run) ? kvwAnswered(path) : -1000;
+  codeRun = releaseWriter(first, run, out, "RUN");
   whole = holdsLoadCase(first, "OTHER");
   printf("another machine meanwhile: it answered %d, the run answered %d; its load case %s, "
          "%d load cases listed\n",
@@ -1749,10 +1753,7 @@ static void containerWordLive(const Live* c) {
     }
   }
   expect(asKept(first) && !marked(first), "the refused wrote nothing and left no mark");
-  snprintf(path, sizeof path, "%s/release", first);
-  fclose(fopen(path, "w"));
-  snprintf(path, sizeof path, "%s/HELD.ans", out);
-  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  code = releaseWriter(first, holder, out, "HELD");
   if (c->sleeper && nobody) {
     snprintf(besideText, sizeof besideText,
              ", as nobody beside a process of its own whose id is 1 %d", (int)beside);
@@ -1796,10 +1797,7 @@ static void mixedLocks(void) {
   expect(lockCommand(dir, "--take", out, "GRANTEDCMD", "") == 1,
          "the lock command granted a record lock takes nothing");
   expect(asKept(dir), "the refused wrote nothing");
-  snprintf(path, sizeof path, "%s/release", dir);
-  fclose(fopen(path, "w"));
-  snprintf(path, sizeof path, "%s/HELD.ans", out);
-  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  code = releaseWriter(dir, holder, out, "HELD");
   printf("mixed: granted a record lock answered %d; the writer of the lock file %d\n", granted,
          code);
   expect(code == 0 && holdsLoadCase(dir, "HELD"), "the writer of the lock file answers 0, whole");
@@ -1866,10 +1864,7 @@ static void hiddenWriter(const Hidden* c) {
   expect(take == -1 || !said(out, "TAKE", "THAT ENDED", NULL),
          "nor tells that the writer ended");
   expect(asKept(first), "the refused wrote nothing");
-  snprintf(path, sizeof path, "%s/release", first);
-  fclose(fopen(path, "w"));
-  snprintf(path, sizeof path, "%s/HELD.ans", out);
-  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  code = releaseWriter(first, holder, out, "HELD");
   printf("%s: as nobody under hidepid=%s answered %d, the take %d; the live writer %d\n",
          c->name, c->hidepid, asNobody, take, code);
   expect(code == 0 && holdsLoadCase(first, "HELD") && kvrLoadCasesOf(first) == 2,
@@ -1907,10 +1902,7 @@ static void stepTakenEarly(void) {
              said(out, "EC", "word 18", "open the model once as root"),
          "the container's writer is still refused, by the word it cannot judge");
   expect(asKept(dir), "it wrote nothing");
-  snprintf(path, sizeof path, "%s/release", dir);
-  fclose(fopen(path, "w"));
-  snprintf(path, sizeof path, "%s/EA.ans", out);
-  code = waitWriter(holder) ? kvwAnswered(path) : -1000;
+  code = releaseWriter(dir, holder, out, "EA");
   expect(code == 0 && holdsLoadCase(dir, "EA") && kvrLoadCasesOf(dir) == 2,
          "the running writer answers 0, its load case whole");
   printf("a step taken early: the container's writer refused by the word, the writer answered %d\n",
@@ -2035,15 +2027,7 @@ static int loadCaseContent(const char* dir, const char* loadCase, KvrWords* word
 
 /* Load case CASE is listed in the model in DIR, whole or not. */
 static int listedAtAll(const char* dir, const char* loadCase) {
-  char base[1100];
-  KvrModel m;
-  KvrLoadCase c;
-  int listed;
-  snprintf(base, sizeof base, "%s/%s", dir, kModel);
-  if (!kvrOpenModel(base, &m)) return 0;
-  listed = kvrFindLoadCase(&m, loadCase, &c) == 1 && c.state == 1;
-  kvrCloseModel(&m);
-  return listed;
+  return loadCaseIn(dir, loadCase, 1, NULL);
 }
 
 /* Load case CASE is listed whole in the model in DIR, its content REF word for word. */
