@@ -13,9 +13,10 @@
 // judged first (askWriteLock): a writer by another name, from another namespace, may have
 // left it, and one that cannot be told to be gone refuses the open. Where the lock cannot
 // be had at all the word never stands in for it: nothing is written, and
-// writeLockRefusal says why. Every close asks first whether another writer took the lock
-// over meanwhile (one that could not see this one: another machine, an older release):
-// then it writes nothing more, stops with 272 and lists none of the run's load cases.
+// writeLockRefusal says why. Every write of an index page (the guard of word 18, dbpage.h),
+// every dataset and every close ask first whether another writer took the lock over
+// meanwhile (one that could not see this one: another machine, an older release): then
+// the run writes nothing more, stops with 272 and lists none of its load cases.
 //
 // The hold has two places: the database open now, in one of the states below, and the one
 // kept across a pass (an assembly's walk opens each component in turn while the
