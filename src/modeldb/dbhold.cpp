@@ -710,7 +710,7 @@ WordOutcome wordInDoubt(int32_t word, const std::string& reason) {
               "' lists the processes that have the model open; once none of them writes it, "
               "open the model once as root there ('kvr7lock --take " + file +
               "' opens it and lets it go), which sees every process's open files and takes "
-              "the word over"};
+              "the word over" + io::nameOnTheMachine(file)};
 }
 
 // Why a word is in doubt, for its refusal.

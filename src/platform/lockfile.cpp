@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -542,6 +543,69 @@ std::string anotherFile(const Holder& h, const Identity& me) {
 // go: run where every process can be seen, it takes over what a writer that ended left.
 std::string takeCommand(const std::string& file) { return "kvr7lock --take " + file; }
 
+}  // namespace
+
+namespace {
+
+// A field of a line of /proc/self/mountinfo as the kernel writes it, its blanks, tabs,
+// newlines and backslashes as octal escapes ("\040"), read back.
+std::string unescaped(std::string_view field) {
+  std::string text;
+  for (size_t k = 0; k < field.size(); ++k) {
+    if (field[k] == '\\' && k + 3 < field.size() && field[k + 1] >= '0' && field[k + 1] <= '3') {
+      text += static_cast<char>((field[k + 1] - '0') * 64 + (field[k + 2] - '0') * 8 +
+                                (field[k + 3] - '0'));
+      k += 3;
+    } else {
+      text += field[k];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string nameOnTheMachine(const std::string& file) {
+  if (inFirstPidNamespace()) return {};
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {};
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line, point, root, source;
+  // The mount whose mount point holds FILE, the deepest (the last of equal depth: mounted
+  // over the others).
+  while (std::getline(in, line)) {
+    std::vector<std::string_view> fields;
+    std::string_view rest = line;
+    for (std::string_view::size_type blank = rest.find(' '); blank != std::string_view::npos;
+         blank = rest.find(' ')) {
+      fields.push_back(rest.substr(0, blank));
+      rest.remove_prefix(blank + 1);
+    }
+    fields.push_back(rest);
+    const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
+    if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 3) continue;
+    const std::string at = unescaped(fields[4]);
+    const bool holds = at == "/" || file == at ||
+                       (file.size() > at.size() && file.compare(0, at.size(), at) == 0 &&
+                        file[at.size()] == '/');
+    if (!holds || at.size() < point.size()) continue;
+    point = at;
+    root = unescaped(fields[3]);
+    source = unescaped(dash[2]);
+  }
+  if (point.empty()) return {};
+  std::string within = file.substr(point == "/" ? 0 : point.size());
+  if (root != "/") within = root + within;
+  const std::string inode = std::to_string(static_cast<unsigned long long>(st.st_ino));
+  return " (" + file + " is this container's name of the file: on the machine it is " + within +
+         " within the file system " + source + ", device " + std::to_string(major(st.st_dev)) +
+         ":" + std::to_string(minor(st.st_dev)) + ", inode " + inode + ": 'findmnt " + source +
+         "' there shows where that is mounted, and 'find THAT-DIRECTORY -xdev -inum " + inode +
+         "' finds the file)";
+}
+
+namespace {
+
 // The refusal for a lock file whose holder cannot be told to be gone; FILE the file it
 // guards.
 std::string holderUnknown(const std::string& subject, const std::string& removal, const Holder& h,
@@ -562,7 +626,8 @@ std::string holderUnknown(const std::string& subject, const std::string& removal
   } else if (who.pidns == kFirstPidNamespaceName) {
     where = "of the machine this container runs on (outside any container)";
     step = "on that machine, '" + see + "' shows whether it still runs with the model open; " +
-           "once it does not, " + removal;
+           "once it does not, '" + takeCommand(file) + "' run there as root takes the lock " +
+           "over" + nameOnTheMachine(file) + ", or " + removal;
   } else if (me.pidns == kFirstPidNamespaceName) {
     where = "of a container of this machine (PID namespace " + who.pidns + "), whose " +
             "processes this user may not see";

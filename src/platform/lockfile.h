@@ -281,6 +281,13 @@ inline constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
 // here, or names another file, is left to the writers that judge lock files.
 long liveLockFileHolder(int fd, const std::string& file, const std::string& lockFile);
 
+// Where this process runs in a container (a PID namespace other than the machine's first),
+// how the file FILE (this process's absolute name of it) is found on the machine itself,
+// for a step that is to be taken there: " (FILE is this container's name of the file: on
+// the machine it is PATH within the file system SOURCE, device MAJOR:MINOR, inode N: ...)",
+// from this container's own mount table; empty on the machine, or where it cannot be told.
+std::string nameOnTheMachine(const std::string& file);
+
 // True when this process runs in the machine's first PID namespace, where every process
 // of the machine has an id (a container's own processes included).
 bool inFirstPidNamespace();

@@ -1872,12 +1872,46 @@ static void hiddenWriter(const Hidden* c) {
   gMarks = 1;
 }
 
+/* Whether the message file of CASE in OUT says how the machine finds the model whose
+   container's name it gives ("on the machine it is PATH within ..., inode N"), PATH and N
+   naming there, where this test runs, the index file in DIR. */
+static int saysMachineName(const char* out, const char* loadCase, const char* dir) {
+  char path[1100], line[8192], model[1100], named[1100];
+  const char* at;
+  const char* inode;
+  struct stat here, there;
+  FILE* f;
+  int found = 0;
+  snprintf(path, sizeof path, "%s/%s.msg", out, loadCase);
+  snprintf(model, sizeof model, "%s/%s.M71", dir, kModel);
+  f = fopen(path, "r");
+  if (f == NULL || stat(model, &here) != 0) {
+    if (f != NULL) fclose(f);
+    return 0;
+  }
+  while (!found && fgets(line, sizeof line, f) != NULL) {
+    size_t n;
+    at = strstr(line, "this container's name of the file: on the machine it is ");
+    if (at == NULL) continue;
+    at += strlen("this container's name of the file: on the machine it is ");
+    n = strcspn(at, " ");
+    if (n >= sizeof named) continue;
+    memcpy(named, at, n);
+    named[n] = '\0';
+    inode = strstr(at, ", inode ");
+    found = inode != NULL && stat(named, &there) == 0 && there.st_ino == here.st_ino &&
+            there.st_dev == here.st_dev && strtoull(inode + 8, NULL, 10) == here.st_ino;
+  }
+  fclose(f);
+  return found;
+}
+
 /* The step a writer in a container is told (on the machine, see whether the writer its
    lock file names still runs; once it does not, remove its lock file and mark) taken while
    that writer still runs: the container's writer is still refused, by the word it cannot
    judge, and writes nothing; the running writer's load case stands whole. */
 static void stepTakenEarly(void) {
-  char dir[1100], out[1100], path[1100];
+  char dir[1100], out[1100], path[1100], bound[1100];
   pid_t holder, contained;
   int32_t code;
   if (!containersHere("a step taken while the writer runs")) return;
@@ -1885,22 +1919,32 @@ static void stepTakenEarly(void) {
   holder = startWriter(dir, "EA", out, "hold", NULL, PLAIN);
   snprintf(path, sizeof path, "%s/held", dir);
   expect(awaitFile(path, SECONDS), "the writer on the machine holds the model");
-  contained = startWriter(dir, "EB", out, "", NULL, CONTAINER);
+  /* The container reaches the model by a bind of its directory at another name, which the
+     machine does not have: its steps say how the machine finds the model. */
+  snprintf(bound, sizeof bound, "%s/early.bound", kRoot);
+  mkdir(bound, 0755);
+  snprintf(gBinds, sizeof gBinds, "%s=%s", dir, bound);
+  contained = startWriter(bound, "EB", out, "", NULL, CONTAINER);
   snprintf(path, sizeof path, "%s/EB.ans", out);
   expect(contained > 0 && waitWriter(contained) && kvwAnswered(path) == KVR_IERR_NO_WRITE_LOCK &&
              said(out, "EB", "of the machine this container runs on", "ls -l /proc/"),
          "a writer in a container is refused 275, told where the writer runs and how to see it");
+  expect(said(out, "EB", "kvr7lock --take", "run there as root"),
+         "and the command that takes the lock over on the machine once that writer has ended");
+  expect(saysMachineName(out, "EB", dir), "with the name that finds the model on the machine");
   /* The guards removed all the same. */
   snprintf(path, sizeof path, "%s/%s.M71.lock", dir, kModel);
   expect(unlink(path) == 0, "the lock file removed by hand");
   snprintf(path, sizeof path, "%s/%s.M71", dir, kModel);
   expect(removexattr(path, "user.kvr7dbio.lock") == 0, "and the mark");
   keepCopy(dir);
-  contained = startWriter(dir, "EC", out, "", NULL, CONTAINER);
+  contained = startWriter(bound, "EC", out, "", NULL, CONTAINER);
+  gBinds[0] = '\0';
   snprintf(path, sizeof path, "%s/EC.ans", out);
   expect(contained > 0 && waitWriter(contained) && kvwAnswered(path) == KVR_IERR_NO_WRITE_LOCK &&
              said(out, "EC", "word 18", "open the model once as root"),
          "the container's writer is still refused, by the word it cannot judge");
+  expect(saysMachineName(out, "EC", dir), "its step names the model as the machine finds it");
   expect(asKept(dir), "it wrote nothing");
   code = releaseWriter(dir, holder, out, "EA");
   expect(code == 0 && holdsLoadCase(dir, "EA") && kvrLoadCasesOf(dir) == 2,

@@ -137,11 +137,13 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
               ? "the ids of some processes of the machine cannot be read from here"
               : "that process is another user's and ran before the model's last write, and "
                 "its open files cannot be seen from here";
+      const std::string file = kvr::io::resolvedName(fd, m.index);
       std::printf(
           "    cannot be told from here to be gone (%s): on the machine itself, outside "
           "any container, 'fuser -v %s' lists the processes that have the model "
-          "open; once none of them writes it, run '%s --take %s' there as root\n",
-          why, m.index.c_str(), program.c_str(), m.index.c_str());
+          "open; once none of them writes it, run '%s --take %s' there as root%s\n",
+          why, file.c_str(), program.c_str(), file.c_str(),
+          kvr::io::nameOnTheMachine(file).c_str());
       status = kInDoubt;
       break;
     }
