@@ -243,7 +243,18 @@ RecordLock lookAtRecordLock(int fd) {
     rc = ::fcntl(fd, F_OFD_GETLK, &lock);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return locksRefused(errno) ? RecordLock::Refused : RecordLock::Unknown;
-  return lock.l_type == F_UNLCK ? RecordLock::Free : RecordLock::Held;
+  if (lock.l_type != F_UNLCK) return RecordLock::Held;
+  // A test that answers says nothing of whether a lock would be granted: some file systems
+  // answer it and refuse the lock. The release of a lock this descriptor does not hold
+  // excludes nobody, and is refused as the lock would be.
+  struct flock release {};
+  release.l_type = F_UNLCK;
+  release.l_whence = SEEK_SET;
+  do {
+    rc = ::fcntl(fd, F_OFD_SETLK, &release);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) return locksRefused(errno) ? RecordLock::Refused : RecordLock::Unknown;
+  return RecordLock::Free;
 }
 
 }  // namespace kvr::io

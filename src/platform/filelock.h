@@ -89,7 +89,8 @@ class FileLock {
 // What a look at the record lock of the file open on FD finds, taking nothing (the lock
 // command): free, held by another open file description (one of this machine, or of a
 // machine whose file system passes such locks on), or refused by the file system (the lock
-// files and the mark then stand for it).
+// files and the mark then stand for it). Free only where the release of a lock that FD
+// does not hold is granted too: a file system may answer the test and refuse the lock.
 enum class RecordLock { Free, Held, Refused, Unknown };
 RecordLock lookAtRecordLock(int fd);
 

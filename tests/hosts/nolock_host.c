@@ -211,6 +211,8 @@ static int gRecordLocks = 0;
 static int gMarks = 1;
 /* The bind mounts of the next writer started (KVR_TEST_BINDS), or "". */
 static char gBinds[4400];
+/* How the file system refuses record locks where it does (KVR_LOCK_REFUSE). */
+static const char* gLockRefusal = "EINVAL";
 /* The hidepid of the /proc of the next writer started (KVR_TEST_HIDEPID), or "". */
 static const char* gHidepid = "";
 
@@ -220,7 +222,7 @@ static void writerEnvironment(const char* lockFileFail) {
   const char* shim = getenv("KVR_PAGEFAULT_SHIM");
   setenv("LD_PRELOAD", shim != NULL ? shim : "", 1);
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  setenv("KVR_LOCK_REFUSE", gRecordLocks ? "" : "EINVAL", 1);
+  setenv("KVR_LOCK_REFUSE", gRecordLocks ? "" : gLockRefusal, 1);
   setenv("KVR_MARKS_REFUSE", gMarks ? "" : "1", 1);
   setenv("KVR_TEST_BINDS", gBinds, 1);
   setenv("KVR_TEST_HIDEPID", gHidepid, 1);
@@ -1807,6 +1809,36 @@ static void mixedLocks(void) {
   gRecordLocks = 0;
 }
 
+/* A file system that answers the test of a record lock and refuses the lock, and keeps no
+   marks: a writer holds the model by its lock file, and the look by a hard link in another
+   directory sees only word 18. The lock command's look learns that record locks are
+   refused as a writer would, and answers as that name's writer meets it: held (1, the
+   writer refused 272), never free; once that writer has ended, free. */
+static void lockTestAnswered(void) {
+  char first[1100], second[1100], out[1100];
+  pid_t holder;
+  int look, after;
+  int32_t writer;
+  gLockRefusal = "ENOLCK:TESTED";
+  gMarks = 0;
+  holder = heldBesideHardLink("tested", "HELD", first, second, out, PLAIN);
+  keepCopy(first);
+  look = lockCommand(second, NULL, out, "LOOK", "");
+  writer = runWriter(second, "SECOND", out, "", NULL);
+  expect(look == 1 && said(out, "LOOK", "record lock: refused", NULL),
+         "the look finds the record lock refused and the writer of the word: 1");
+  expect(writer == KVR_IERR_DATABASE_LOCKED, "as that name's writer is refused 272");
+  expect(asKept(first), "which wrote nothing");
+  expect(releaseWriter(first, holder, out, "HELD") == 0 && holdsLoadCase(first, "HELD"),
+         "the writer answers 0, its load case whole");
+  after = lockCommand(second, NULL, out, "AFTER", "");
+  printf("a lock test answered, the lock refused: the look answered %d while the writer held "
+         "the model, %d after\n", look, after);
+  expect(after == 0, "once it has ended, the look finds the model free");
+  gLockRefusal = "EINVAL";
+  gMarks = 1;
+}
+
 /* A live writer of root's, on the machine or in a container, by the same name as the next
    writer or by a hard link in another directory, with marks kept or not; the next writer
    (and the lock command's take) run as nobody where /proc hides other users' processes
@@ -2867,6 +2899,7 @@ int main(int argc, char** argv) {
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
     for (k = 0; k < sizeof hidden / sizeof hidden[0]; ++k) hiddenWriter(&hidden[k]);
     mixedLocks();
+    lockTestAnswered();
     markFailsOnce();
     stickyShared();
     stepTakenEarly();

@@ -29,7 +29,9 @@
                         before it instead
      KVR_LOCK_REFUSE    EINVAL, ENOSYS or ENOLCK: every fcntl that takes, tests or lets go
                         a record lock fails with that error, as on a file system that has
-                        no such locks
+                        no such locks; with ":TESTED" after it (ENOLCK:TESTED) the tests
+                        answer (as the kernel does, the lock is free) and only the takes
+                        and lets go fail, as on a file system that answers the test alone
      KVR_LOCKFILE_FAIL  ENOSPC, EDQUOT or EACCES: every open that would make a lock file
                         (a name that ends in ".lock" or ".lock.break", or holds ".lock."
                         as the files do in which a lock file's line is written before it
@@ -315,11 +317,19 @@ static int isLockCommand(int cmd) {
       ;
 }
 
+static int isLockTest(int cmd) {
+  return cmd == F_GETLK
+#ifdef F_OFD_GETLK
+         || cmd == F_OFD_GETLK
+#endif
+      ;
+}
+
 static int lockRefusal(void) {
   const char* refuse = getenv("KVR_LOCK_REFUSE");
   if (refuse == NULL || *refuse == '\0') return 0;
-  if (strcmp(refuse, "ENOSYS") == 0) return ENOSYS;
-  if (strcmp(refuse, "ENOLCK") == 0) return ENOLCK;
+  if (strncmp(refuse, "ENOSYS", 6) == 0) return ENOSYS;
+  if (strncmp(refuse, "ENOLCK", 6) == 0) return ENOLCK;
   return EINVAL;
 }
 
@@ -358,6 +368,9 @@ static int fcntlThrough(const char* name, int fd, int cmd, void* arg) {
   int refusal;
   if (isLockCommand(cmd)) meetAtLock(cmd, arg);
   refusal = isLockCommand(cmd) ? lockRefusal() : 0;
+  if (refusal != 0 && isLockTest(cmd) && strstr(getenv("KVR_LOCK_REFUSE"), ":TESTED") != NULL) {
+    refusal = 0;
+  }
   if (refusal != 0) {
     errno = refusal;
     return -1;
