@@ -1394,6 +1394,23 @@ void releaseLockFile(const std::string& lockFile, const std::string& ownLine) {
 namespace kvr::io {
 namespace {
 
+// True when this process may remove PLACE, as a takeover does: a lock file from a
+// directory it may write (of the sticky bit, only where it owns the file or the directory,
+// or may act for any owner: root); a mark from a file it may write.
+bool mayRemove(const Place& at) {
+  if (at.mark()) return ::faccessat(AT_FDCWD, at.file.c_str(), W_OK, AT_EACCESS) == 0;
+  const std::string::size_type slash = at.name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : at.name.substr(0, slash + 1);
+  struct stat d {};
+  struct stat f {};
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+      ::stat(dir.c_str(), &d) != 0) {
+    return false;
+  }
+  if ((d.st_mode & S_ISVTX) == 0 || ::geteuid() == 0) return true;
+  return ::lstat(at.name.c_str(), &f) == 0 && (f.st_uid == ::geteuid() || d.st_uid == ::geteuid());
+}
+
 // What a look from outside every writer says of PLACE (FOUND, H as read).
 GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& me) {
   GuardSeen g;
@@ -1443,10 +1460,22 @@ GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& 
       g.says = holderUnknown(g.name, removal(at), h, me, guardedFile(at));
       break;
   }
+  // What a writer takes over it removes: one that this user may not remove refuses the
+  // writer (cannotLift), whoever left it.
+  if (g.life == GuardLife::Gone && !mayRemove(at)) {
+    g.life = GuardLife::Unknown;
+    g.says = cannotLift(at, h, EPERM);
+  }
   return g;
 }
 
 }  // namespace
+
+bool marksKeptOn(int fd) {
+  Holder h;
+  return fd >= 0 && !(readAt(Place{fd, kWriterMark, {}, kWriterMarkFile}, h) == Found::Unreadable &&
+                      attributesRefused(errno));
+}
 
 long liveLockFileHolder(int fd, const std::string& file, const std::string& lockFile) {
   const Identity me = self(fd);

@@ -273,6 +273,10 @@ std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std
 // How /proc/PID/ns/pid names the machine's first PID namespace, whose number is fixed.
 inline constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
 
+// True when the file system of FD's file keeps the writers' marks (extended attributes of
+// the user's namespace): a writer there holds one.
+bool marksKeptOn(int fd);
+
 // The process, as this one sees it, that holds the lock of FD's file (FILE naming it) by
 // the lock file LOCKFILE or the mark, and runs with this file as the file its line
 // guards: a writer on a file system that refused it record locks, where this process was

@@ -2007,6 +2007,9 @@ static void stickyShared(void) {
              said(out, "SB", "root can lift it", "kvr7lock --take") &&
              !said(out, "SB", "HELD BY PROCESS", NULL),
          "as nobody, refused 275 naming who can lift the lock file and how");
+  expect(lockCommand(dir, NULL, out, "SLOOK", "nobody") == 2 &&
+             said(out, "SLOOK", "this user may not remove it", "kvr7lock --take"),
+         "the lock command's look as nobody says the same, not that the model is free");
   expect(asKept(dir), "the model's files are as they were");
   expect(lockCommand(dir, "--take", out, "SCMD", "") == 0 && access(lockFile, F_OK) != 0 &&
              !marked(dir) && kvrLoadCasesOf(dir) == 1,

@@ -88,7 +88,10 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
                 static_cast<int>(word));
     return kFree;
   }
-  const kvr::io::WordFacts facts = kvr::io::gatherWordFacts(fd, word, false);
+  // As a writer gathers them: one holds the mark where the file system keeps marks, and
+  // asks then for no other process with the model open to write it.
+  const bool marks = !recordLocks && kvr::io::marksKeptOn(fd);
+  const kvr::io::WordFacts facts = kvr::io::gatherWordFacts(fd, word, marks);
   std::printf("  word 18: process %d, the id its writer had in its own PID namespace\n",
               static_cast<int>(word));
   int status = kFree;
@@ -112,7 +115,7 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
   }
   kvr::io::WordFacts asWriter = facts;
   asWriter.lockFile = !recordLocks;
-  asWriter.marksKept = false;
+  asWriter.marksKept = marks;
   const kvr::io::WordVerdict verdict = kvr::io::judgeWord(asWriter);
   switch (verdict.judgement) {
     case kvr::io::WordJudgement::Free:
