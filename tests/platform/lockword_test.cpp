@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The judgement of a writer's recorded process id: one row per case of its facts; and the
 // walk that gathers them, against processes of this test that have the file open or not.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -294,9 +296,15 @@ TEST_F(WordWalk, AReaderAZombieAndAKernelThreadHoldNoWord) {
   // Ended, not reaped: its state says so.
   for (int k = 0; k < 2000 && processState(zombie) != 'Z'; ++k) ::usleep(1000);
   ASSERT_EQ(processState(zombie), 'Z');
+  // The kernel thread of the largest id: the small ids are those of containers' processes
+  // too (the writers other tests start in PID namespaces of their own).
   pid_t kernel = 0;
-  for (pid_t pid = 2; pid < 4096 && kernel == 0; ++pid) {
-    if (processStat(pid).kernelThread) kernel = pid;
+  if (DIR* proc = ::opendir("/proc")) {
+    while (const dirent* entry = ::readdir(proc)) {
+      const long pid = std::atol(entry->d_name);
+      if (pid > kernel && processStat(pid).kernelThread) kernel = static_cast<pid_t>(pid);
+    }
+    ::closedir(proc);
   }
   struct Case {
     const char* what;
