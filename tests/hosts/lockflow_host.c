@@ -322,11 +322,17 @@ int main(void) {
   child = inChild(0, 1);
   {
     unsigned long before[2] = {fileSum(kIndex), fileSum("LOCKFLOW.V71")};
+    char tmp[] = "lockflow_tmp.XXXXXX", tmpPath[4096];
+    const int madeTmp = mkdtemp(tmp) != NULL && realpath(tmp, tmpPath) != NULL;
+    /* Its scratch files go under TMPDIR, and none is left. */
+    if (madeTmp) setenv("TMPDIR", tmpPath, 1);
     expect(child > 0 && lockCommand("--take", "lockflow_take3.out") == 3 &&
                linesWith("lockflow_take3.out", "create did not finish") == 1,
            "the lock command leaves the files of a create that never finished to the create");
+    unsetenv("TMPDIR");
     expect(fileSum(kIndex) == before[0] && fileSum("LOCKFLOW.V71") == before[1],
            "and changes nothing of them");
+    expect(madeTmp && rmdir(tmp) == 0, "and leaves nothing under TMPDIR");
   }
 
   removeModel();

@@ -249,7 +249,14 @@ int take(const Model& m, const std::string& program) {
                  std::strerror(errno));
     return kUnusable;
   }
-  char scratch[] = "/tmp/kvr7lock.XXXXXX";
+  // The message file of the open, in a directory of its own under TMPDIR (or /tmp, where
+  // TMPDIR is not an absolute name short enough for a file name of the library).
+  const char* tmp = std::getenv("TMPDIR");
+  constexpr std::size_t kTail = sizeof "/kvr7lock.XXXXXX/messages" - 1;
+  const bool useTmp = tmp != nullptr && tmp[0] == '/' &&
+                      std::strlen(tmp) + kTail <= KVR_OPNTLDBF_FNAME_LENGTH;
+  std::string scratchName = std::string(useTmp ? tmp : "/tmp") + "/kvr7lock.XXXXXX";
+  char* scratch = scratchName.data();
   if (::mkdtemp(scratch) == nullptr) {
     std::fprintf(stderr, "%s: no scratch directory: %s\n", program.c_str(), std::strerror(errno));
     return kUnusable;
@@ -286,6 +293,7 @@ int take(const Model& m, const std::string& program) {
                &ipgsiz, &ierr);
   }
   int status = kUnusable;
+  bool keepMessages = false;
   int32_t opened = -1, held = 0, tookOver = 0;
   bool unfinished = false;
   std::string refusal;
@@ -318,6 +326,7 @@ int take(const Model& m, const std::string& program) {
     if (answer != 0) {
       std::printf("%s: the open stopped with %d: see %s\n", m.index.c_str(),
                   static_cast<int>(answer), messages.c_str());
+      keepMessages = true;
     } else if (unfinished) {
       std::printf(
           "%s: the model's create did not finish: create it again, which replaces its "
@@ -346,6 +355,7 @@ int take(const Model& m, const std::string& program) {
     } else {
       std::printf("%s: the model cannot be opened as a writer (see %s)\n", m.index.c_str(),
                   messages.c_str());
+      keepMessages = true;
     }
   } else {
     std::fprintf(stderr, "%s: the writing road could not be started (%d, %d)\n", program.c_str(),
@@ -356,7 +366,8 @@ int take(const Model& m, const std::string& program) {
   if (status == kFree) printNotices(messages);
   if (::fchdir(back) != 0) status = worse(status, kUnusable);
   ::close(back);
-  if (status == kFree || status == kBusy || status == kInDoubt) {
+  // Kept only where a line above names the message file.
+  if (!keepMessages) {
     ::unlink(messages.c_str());
     ::rmdir(scratch);
   }
