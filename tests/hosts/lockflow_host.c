@@ -335,13 +335,24 @@ int main(void) {
     expect(madeTmp && rmdir(tmp) == 0, "and leaves nothing under TMPDIR");
   }
 
+  /* A model whose files were written where case was ignored: the look finds it by the
+     library's rule, as named else as the one file that matches ignoring case. */
+  removeModel();
+  child = inChild(1, 0);
+  expect(child > 0 && rename(kIndex, "lockflow.m71") == 0, "a model named in lower case");
+  expect(lockCommand(NULL, "lockflow_show4.out") == 0 &&
+             linesWith("lockflow_show4.out", "lockflow.m71") >= 1,
+         "the lock command's look finds it by its name in upper case");
+  expect(rename("lockflow.m71", kIndex) == 0, "its name put back");
+
   removeModel();
   if (failed == 0) {
     const char* files[] = {"lockflow_create.msg",  "lockflow_child.msg",   "lockflow_append0.msg",
                            "lockflow_append1.msg", "lockflow_append2.msg", "lockflow_append3.msg",
                            "lockflow_append4.msg", "lockflow_holder.msg",  "lockflow_append2.out",
                            "lockflow_append5.msg", "lockflow_show1.out",   "lockflow_take1.out",
-                           "lockflow_show2.out",   "lockflow_take2.out",   "lockflow_take3.out"};
+                           "lockflow_show2.out",   "lockflow_take2.out",   "lockflow_take3.out",
+                           "lockflow_show4.out"};
     size_t k;
     for (k = 0; k < sizeof files / sizeof files[0]; ++k) remove(files[k]);
   }

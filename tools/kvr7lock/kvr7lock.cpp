@@ -38,6 +38,7 @@
 #include "platform/filelock.h"
 #include "platform/lockfile.h"
 #include "platform/lockword.h"
+#include "platform/unitio.h"
 
 namespace {
 
@@ -155,7 +156,11 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
 }
 
 // Shows the lock of MODEL: answers the exit status.
-int show(const Model& m, const std::string& program) {
+int show(Model m, const std::string& program) {
+  // Found as the library finds it: as named, else as the one file of its directory whose
+  // name matches ignoring case (a model written where case was ignored).
+  std::string actual;
+  if (kvr::io::findExistingFile(m.index, actual)) m.index = actual;
   const int fd = ::open(m.index.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: %s cannot be opened: %s\n", program.c_str(), m.index.c_str(),
