@@ -1289,8 +1289,8 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     }
     // Only the dead holder's line goes: one put there meanwhile is a live writer's.
     const int removed = removeAtIfSame(at, holder);
-    removeAt(breaker);
     if (removed == EPERM || removed == EACCES) {
+      removeAt(breaker);
       refusal = cannotLift(at, holder, removed);
       return kIosOpenError;
     }
@@ -1301,6 +1301,13 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
                         who.boot == me.boot && who.pidns == kFirstPidNamespaceName;
     // A takeover before this one that was killed on its way may have left scratch files.
     if (!at.mark()) clearScratchFiles(at.name, me);
+    // This process's line put in place while the breaker still stands: a takeover killed
+    // before its line is in place leaves the breaker, naming it, and the next writer that
+    // takes the lock clears what it left beside (clearLeftovers). Where another writer put
+    // its line there first, the next round finds it.
+    const int mine = makeAt(at, text, word);
+    removeAt(breaker);
+    if (mine == 0) return kIosOk;
   }
   return kIosLocked;
 }

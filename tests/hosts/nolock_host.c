@@ -858,9 +858,29 @@ static void createOverNobody(void) {
 
 typedef struct {
   const char* name;
-  const char* kill;  /* KVR_LOCKFILE_KILL of the writer killed: "line", "link" or "inplace" */
+  const char* kill;  /* KVR_LOCKFILE_KILL of the writer killed: "line", "link", "link2" or
+                        "inplace" */
   int noLinks;       /* the file system makes no hard links (KVR_LOCKFILE_NOLINK) */
+  int takeover;      /* killed as it takes over the lock file of a writer that ended */
 } Killed;
+
+/* How many scratch files of the lock of the model in DIR stand beside its lock file
+   ("NAME.M71.lock.<namespace>.<pid>.<random>", of the lock file or of its breaker). */
+static int scratchFilesIn(const char* dir) {
+  char prefix[64];
+  DIR* d = opendir(dir);
+  struct dirent* e;
+  int n = 0;
+  snprintf(prefix, sizeof prefix, "%s.M71.lock.", kModel);
+  if (d == NULL) return -1;
+  while ((e = readdir(d)) != NULL) {
+    n += strncmp(e->d_name, prefix, strlen(prefix)) == 0 &&
+         strcmp(e->d_name + strlen(prefix), "break") != 0 &&
+         strcmp(e->d_name + strlen(prefix), "guards") != 0;
+  }
+  closedir(d);
+  return n;
+}
 
 /* A writer killed as it puts its lock file in place; then the next writers. */
 static void killedAtLockFile(const Killed* c) {
@@ -873,6 +893,7 @@ static void killedAtLockFile(const Killed* c) {
   snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
   snprintf(name, sizeof name, "%s.M71.lock", kModel);
   if (c->noLinks) setenv("KVR_LOCKFILE_NOLINK", "1", 1);
+  if (c->takeover) plantHolder(lockFile, deadProcess(), NULL);
   setenv("KVR_LOCKFILE_KILL", c->kill, 1);
   child = startWriter(dir, "KILLED", out, "", NULL, 0);
   unsetenv("KVR_LOCKFILE_KILL");
@@ -904,6 +925,10 @@ static void killedAtLockFile(const Killed* c) {
   expect(runWriter(dir, "NEXT", out, "", NULL) == 0, "the next writer is admitted");
   expect(holdsLoadCase(dir, "NEXT"), "its load case stands whole");
   expect(access(lockFile, F_OK) != 0, "and it left no lock file");
+  if (c->takeover) {
+    expect(scratchFilesIn(dir) == 0,
+           "nor the scratch file of the takeover killed before its line was in place");
+  }
   unsetenv("KVR_LOCKFILE_NOLINK");
   printf("%s: a writer killed at its lock file (%s%s)\n", c->name, c->kill,
          c->noLinks ? ", no hard links" : "");
@@ -2801,9 +2826,10 @@ int main(int argc, char** argv) {
       {"pidhost", "4242 localhost\n", 15, 0, 0, "names no process"},
   };
   const Killed killed[] = {
-      {"killline", "line", 0},
-      {"killlink", "link", 0},
-      {"inplace", "inplace", 1},
+      {"killline", "line", 0, 0},
+      {"killlink", "link", 0, 0},
+      {"inplace", "inplace", 1, 0},
+      {"killtakeover", "link2", 0, 1},
   };
   const TakenOver takenOver[] = {
       {"wordtaken.locks", 1, 0},

@@ -40,7 +40,8 @@
      KVR_LOCKFILE_KILL  the process kills itself with SIGKILL: "line" before it writes a
                         lock file's line to the file that is then linked into place (a
                         name that holds ".lock."); "link" before it links a file to a name
-                        that ends in ".lock"; "inplace" before it writes to a file whose
+                        that ends in ".lock" ("link2": before the second such link, as a
+                        takeover makes after the dead holder's lock file has gone); "inplace" before it writes to a file whose
                         name ends in ".lock" (a lock file written in place)
      KVR_LOCKFILE_NOLINK  set: every link to a name that ends in ".lock" or ".lock.break"
                         fails with EPERM, as on a file system that makes no hard links
@@ -558,7 +559,11 @@ ssize_t write(int fd, const void* buf, size_t count) {
    let it through. */
 static int linkFault(const char* newpath) {
   if (newpath == NULL) return 0;
-  if (killAt("link") && endsWith(newpath, ".lock")) killNow();
+  static int links = 0;
+  if (endsWith(newpath, ".lock") &&
+      (killAt("link") || (killAt("link2") && ++links == 2))) {
+    killNow();
+  }
   if (getenv("KVR_LOCKFILE_NOLINK") != NULL &&
       (endsWith(newpath, ".lock") || endsWith(newpath, ".lock.break"))) {
     return EPERM;
