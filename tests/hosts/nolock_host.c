@@ -1552,6 +1552,24 @@ static void otherMachineMeanwhile(void) {
   gMarks = 1;
 }
 
+/* A descriptor of the PID namespace of the first child of process PARENT (the process a
+   writer started through unshare runs as, in a container), which keeps that namespace's
+   number from being given to another while it is open; -1 where it cannot be had. */
+static int namespaceOfChild(pid_t parent) {
+  char path[128], line[256];
+  long child = 0;
+  FILE* f;
+  snprintf(path, sizeof path, "/proc/%d/task/%d/children", (int)parent, (int)parent);
+  f = fopen(path, "r");
+  if (f != NULL) {
+    if (fgets(line, sizeof line, f) != NULL) child = strtol(line, NULL, 10);
+    fclose(f);
+  }
+  if (child <= 0) return -1;
+  snprintf(path, sizeof path, "/proc/%ld/ns/pid", child);
+  return open(path, O_RDONLY | O_CLOEXEC);
+}
+
 /* A writer in a container holds its lock file and its mark, which name it by its PID
    namespace: root on the machine, which sees every namespace's processes, is refused 272
    while it lives, and once it is killed judges it gone and takes the lock file, the mark
@@ -1561,12 +1579,16 @@ static void otherMachineMeanwhile(void) {
 static void killedInContainer(void) {
   char dir[1100], out[1100], path[1100], lockFile[1100];
   pid_t writer;
-  int nobody;
+  int nobody, namespaceHeld;
   if (!containersHere("a writer killed in a container")) return;
   freshCase("killedns", dir, out);
   writer = startWriter(dir, "KA", out, "hold", NULL, CONTAINER);
   snprintf(path, sizeof path, "%s/held", dir);
   expect(awaitFile(path, SECONDS), "the writer in the container holds the model");
+  /* Its PID namespace kept while the case runs: a namespace freed once its processes have
+     ended gives its number to the next one made, and the lock command's own container
+     below would then be taken for the killed writer's, whose line it judges. */
+  namespaceHeld = namespaceOfChild(writer);
   /* While it lives, root on the machine sees it by its namespace: 272, told to remove none
      of its guards. */
   expect(runWriter(dir, "KL", out, "", NULL) == KVR_IERR_DATABASE_LOCKED &&
@@ -1621,6 +1643,7 @@ static void killedInContainer(void) {
          "their load cases stand whole, the killed writer's is not listed");
   printf("killed in a container: judged from the machine by root and taken over%s\n",
          nobody ? ", nobody refused before with one line" : "");
+  if (namespaceHeld >= 0) close(namespaceHeld);
 }
 
 /* On a file system that keeps no marks, a writer killed on the machine leaves its word,
