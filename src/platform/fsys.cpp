@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <fstream>
 
 namespace kvr::os {
 
@@ -124,6 +127,49 @@ bool syncDirectoryOf(const std::string& path) {
   if (rc == 0 || e == EINVAL) return true;
   errno = e;
   return false;
+}
+
+namespace {
+
+// A field of a line of the mount table as the kernel writes it, its blanks, tabs, newlines
+// and backslashes as octal escapes ("\\040"), read back.
+std::string unescaped(std::string_view field) {
+  std::string text;
+  for (size_t k = 0; k < field.size(); ++k) {
+    if (field[k] == '\\' && k + 3 < field.size() && field[k + 1] >= '0' && field[k + 1] <= '3') {
+      text += static_cast<char>((field[k + 1] - '0') * 64 + (field[k + 2] - '0') * 8 +
+                                (field[k + 3] - '0'));
+      k += 3;
+    } else {
+      text += field[k];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<Mount> mountTable() {
+  std::vector<Mount> mounts;
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE SUPER-OPTIONS"
+  while (std::getline(in, line)) {
+    std::vector<std::string_view> fields;
+    std::string_view rest = line;
+    for (std::string_view::size_type blank = rest.find(' '); blank != std::string_view::npos;
+         blank = rest.find(' ')) {
+      fields.push_back(rest.substr(0, blank));
+      rest.remove_prefix(blank + 1);
+    }
+    fields.push_back(rest);
+    const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
+    if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 4) continue;
+    mounts.push_back(
+        {unescaped(fields[3]), unescaped(fields[4]), unescaped(dash[1]), unescaped(dash[2]),
+         unescaped(dash[3])});
+  }
+  return mounts;
 }
 
 }  // namespace kvr::os

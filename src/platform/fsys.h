@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// File-system queries: access rights, the current directory and file status.
+// File-system queries: access rights, the current directory, file status and the mount table.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kvr::os {
 
@@ -55,5 +56,19 @@ void setTrustedReadHook(void (*hook)(int stage));
 // force for directories (EINVAL); false, with errno, when the directory cannot be opened
 // or the force fails.
 bool syncDirectoryOf(const std::string& path);
+
+// One mount of this process's mount table (/proc/self/mountinfo), the escapes of its
+// fields ("\\040" for a blank) read back.
+struct Mount {
+  std::string root;     // the directory of its file system that is mounted there
+  std::string point;    // where it is mounted, as this process names it
+  std::string type;     // the file system's type ("proc", "ext4", ...)
+  std::string source;   // what it is mounted from ("/dev/vda", "proc", ...)
+  std::string options;  // the file system's own options ("rw,hidepid=invisible")
+};
+
+// The mounts of this process's mount table, in its order (a later one at the same point is
+// mounted over an earlier one); empty when the table cannot be read.
+std::vector<Mount> mountTable();
 
 }  // namespace kvr::os

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -545,53 +546,22 @@ std::string takeCommand(const std::string& file) { return "kvr7lock --take " + f
 
 }  // namespace
 
-namespace {
-
-// A field of a line of /proc/self/mountinfo as the kernel writes it, its blanks, tabs,
-// newlines and backslashes as octal escapes ("\040"), read back.
-std::string unescaped(std::string_view field) {
-  std::string text;
-  for (size_t k = 0; k < field.size(); ++k) {
-    if (field[k] == '\\' && k + 3 < field.size() && field[k + 1] >= '0' && field[k + 1] <= '3') {
-      text += static_cast<char>((field[k + 1] - '0') * 64 + (field[k + 2] - '0') * 8 +
-                                (field[k + 3] - '0'));
-      k += 3;
-    } else {
-      text += field[k];
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string nameOnTheMachine(const std::string& file) {
   if (inFirstPidNamespace()) return {};
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return {};
-  std::ifstream in("/proc/self/mountinfo");
-  std::string line, point, root, source;
+  std::string point, root, source;
   // The mount whose mount point holds FILE, the deepest (the last of equal depth: mounted
   // over the others).
-  while (std::getline(in, line)) {
-    std::vector<std::string_view> fields;
-    std::string_view rest = line;
-    for (std::string_view::size_type blank = rest.find(' '); blank != std::string_view::npos;
-         blank = rest.find(' ')) {
-      fields.push_back(rest.substr(0, blank));
-      rest.remove_prefix(blank + 1);
-    }
-    fields.push_back(rest);
-    const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
-    if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 3) continue;
-    const std::string at = unescaped(fields[4]);
+  for (const os::Mount& mount : os::mountTable()) {
+    const std::string& at = mount.point;
     const bool holds = at == "/" || file == at ||
                        (file.size() > at.size() && file.compare(0, at.size(), at) == 0 &&
                         file[at.size()] == '/');
     if (!holds || at.size() < point.size()) continue;
     point = at;
-    root = unescaped(fields[3]);
-    source = unescaped(dash[2]);
+    root = mount.root;
+    source = mount.source;
   }
   if (point.empty()) return {};
   std::string within = file.substr(point == "/" ? 0 : point.size());
@@ -1485,15 +1455,23 @@ bool marksKeptOn(int fd) {
 }
 
 long liveLockFileHolder(int fd, const std::string& file, const std::string& lockFile) {
-  const Identity me = self(fd);
-  const std::string own = holderText(me);
   std::vector<Place> places{Place{-1, lockFile, {}, kLockFileGuards}};
   if (fd >= 0) places.push_back(Place{fd, kWriterMark, file, kWriterMarkFile});
+  // This process's own line is asked for only where a line stands: the take of a record
+  // lock, where none does, reads nothing more of /proc.
+  std::optional<Identity> me;
+  std::string own;
   for (const Place& at : places) {
     Holder h;
-    if (readAt(at, h) != Found::Regular || !h.named || h.text == own) continue;
+    if (readAt(at, h) != Found::Regular || !h.named) continue;
+    if (!me) {
+      me = self(fd);
+      own = holderText(*me);
+    }
+    if (h.text == own) continue;
     long seenAs = 0;
-    if (holderLife(h, me, &seenAs) == Life::Alive && guardOf(h, me, seenAs) == Guard::ThisFile) {
+    if (holderLife(h, *me, &seenAs) == Life::Alive &&
+        guardOf(h, *me, seenAs) == Guard::ThisFile) {
       return seenAs;
     }
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fsys.h"
 #include "platform/lockfile.h"
 
 namespace kvr::io {
@@ -108,39 +109,11 @@ namespace {
 // The options of the file system mounted at /proc, as this process's mount table gives
 // them (the last mount there is the one seen); empty when none is found.
 std::string procMountOptions() {
-  const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string table;
-  std::array<char, 8192> chunk{};
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    table.append(chunk.data(), static_cast<size_t>(n));
-  }
-  ::close(fd);
-  // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE SUPER-OPTIONS"
   std::string options;
-  std::string::size_type from = 0;
-  while (from < table.size()) {
-    std::string::size_type end = table.find('\n', from);
-    if (end == std::string::npos) end = table.size();
-    const std::string_view line(table.data() + from, end - from);
-    from = end + 1;
-    std::string_view rest = line;
-    for (int k = 0; k < 4 && !rest.empty(); ++k) {
-      const std::string_view::size_type blank = rest.find(' ');
-      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  for (const os::Mount& mount : os::mountTable()) {
+    if (mount.point == "/proc" && mount.type == "proc") {
+      options = mount.options.empty() ? std::string(",") : mount.options;
     }
-    if (rest.substr(0, 6) != "/proc ") continue;
-    const std::string_view::size_type dash = line.find(" - ");
-    if (dash == std::string_view::npos) continue;
-    std::string_view tail = line.substr(dash + 3);
-    if (tail.substr(0, 5) != "proc ") continue;
-    tail.remove_prefix(5);
-    const std::string_view::size_type blank = tail.find(' ');
-    options = blank == std::string_view::npos ? std::string() : std::string(tail.substr(blank + 1));
-    if (options.empty()) options = ",";
   }
   return options;
 }
@@ -149,11 +122,7 @@ std::string procMountOptions() {
 // status).
 bool hasCapability(int capability) {
   std::array<char, 4096> text{};
-  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const ssize_t n = ::read(fd, text.data(), text.size() - 1);
-  ::close(fd);
-  if (n <= 0) return false;
+  if (readSmall("/proc/self/status", text.data(), text.size()) <= 0) return false;
   const char* line = std::strstr(text.data(), "\nCapEff:");
   if (line == nullptr) return false;
   const unsigned long long set = std::strtoull(line + std::strlen("\nCapEff:"), nullptr, 16);
