@@ -309,7 +309,7 @@ bool lockLost() {
     return false;
   }
   const int32_t word = page[kLockWord - 1];
-  if (word == os::processId() && writeLock().stillOwn() && !databaseWrittenElsewhere()) {
+  if (word == os::processId() && writeLock().stillOwn() && !databaseWrittenElsewhere(page)) {
     return false;
   }
   h.lockLost = true;

@@ -385,14 +385,7 @@ void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value) {
   }
 }
 
-bool databaseWrittenElsewhere() {
-  if (!gWordGuard.watch) return false;
-  IndexPage header{};
-  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, header) != io::kIosOk) {
-    return false;
-  }
-  return headersChangedElsewhere(header);
-}
+bool databaseWrittenElsewhere(const IndexPage& header) { return headersChangedElsewhere(header); }
 
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {
   WordGuard& g = gWordGuard;

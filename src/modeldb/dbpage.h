@@ -192,9 +192,9 @@ void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch);
 
 // True when, where the guard watches the files (guardLockWord), page 1 of either of them
 // is no longer what this run last wrote or read of it, or a read of this run found it so:
-// a writer that took the model over meanwhile, though it may have ended since. Reads both
-// pages from the files.
-bool databaseWrittenElsewhere();
+// a writer that took the model over meanwhile, though it may have ended since. HEADER is
+// index page 1 as the caller has just read it from the file; data page 1 is read here.
+bool databaseWrittenElsewhere(const IndexPage& header);
 
 // One attempt at a transfer of page PAGE of index-file class CLS, which answers its status
 // where PAGRD and PAGWR would stop or ask the operator: 0; -1 for a read past the end (the

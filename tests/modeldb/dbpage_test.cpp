@@ -336,6 +336,14 @@ class LockWordGuard : public test::DatabaseFixture {
     ::close(fd);
   }
 
+  // The close's ask (lockLost): index page 1 read from the file, then held with the data
+  // file's against what this run last wrote or read of them.
+  static bool writtenElsewhere() {
+    IndexPage header{};
+    if (io::readDirect(kIndexUnit, kHeaderPage, header) != io::kIosOk) return false;
+    return databaseWrittenElsewhere(header);
+  }
+
   // A write of index page 2 under the guard, each with words of its own: true when it went
   // to the file.
   bool indexWriteGoesOn() {
@@ -392,7 +400,7 @@ TEST_F(LockWordGuard, OnlyAnotherWritersPageOneStopsTheWrite) {
     freshPagesOne();
     guardLockWord(kOwner, onTaken, true);
     c.meanwhile();
-    EXPECT_EQ(databaseWrittenElsewhere(), c.stops) << c.what;
+    EXPECT_EQ(writtenElsewhere(), c.stops) << c.what;
     EXPECT_EQ(indexWriteGoesOn(), !c.stops) << c.what;
     EXPECT_EQ(taken != -1, c.stops) << c.what;
     if (c.stops) {
@@ -416,7 +424,7 @@ TEST_F(LockWordGuard, ThisRunsOwnPageOneTransfersAreKnown) {
   index.word(kNextPageWord) = 5;
   PAGWR(101, 1, index);
   PAGWRWORD(101, 1, kFreeHeadWord, 3);
-  EXPECT_FALSE(databaseWrittenElsewhere());
+  EXPECT_FALSE(writtenElsewhere());
   EXPECT_TRUE(indexWriteGoesOn());
   EXPECT_EQ(taken, -1);
 
@@ -424,7 +432,7 @@ TEST_F(LockWordGuard, ThisRunsOwnPageOneTransfersAreKnown) {
   PAGRD(2, 1, data);
   data.word(kNextPageWord) = 13;
   PAGWR(2, 1, data);
-  EXPECT_TRUE(databaseWrittenElsewhere());
+  EXPECT_TRUE(writtenElsewhere());
   EXPECT_FALSE(indexWriteGoesOn());
   EXPECT_EQ(taken, kOwner);
 }
@@ -434,7 +442,7 @@ TEST_F(LockWordGuard, UnwatchedGuardReadsTheWordAlone) {
   guardLockWord(kOwner, onTaken, false);
   writeElsewhere("db.V71", kNextPageWord, 77);
   writeElsewhere("db.M71", kNextPageWord, 77);
-  EXPECT_FALSE(databaseWrittenElsewhere());
+  EXPECT_FALSE(writtenElsewhere());
   EXPECT_TRUE(indexWriteGoesOn());
   writeElsewhere("db.M71", kLockWord, 99);
   EXPECT_FALSE(indexWriteGoesOn());
