@@ -61,6 +61,15 @@ LineTaken lineTakenOf(int fd, const LineTaken& taken) {
              : taken;
 }
 
+// The writer whose lines a take took over, of the lock file (FROM_LOCK_FILE) and the mark
+// (FROM_MARK): one, where both that were taken name it; none otherwise.
+LineTaken writerTakenOver(const LineTaken& fromLockFile, const LineTaken& fromMark) {
+  const bool oneWriter =
+      fromLockFile.pid == 0 || fromMark.pid == 0 ||
+      (fromLockFile.pid == fromMark.pid && fromLockFile.ofTheMachine == fromMark.ofTheMachine);
+  return !oneWriter ? LineTaken{} : fromLockFile.pid != 0 ? fromLockFile : fromMark;
+}
+
 }  // namespace
 
 int32_t FileLock::take(int32_t unit) {
@@ -158,13 +167,7 @@ int32_t FileLock::take(int32_t unit) {
       return taken;
     }
     if (copyOf_ == 0) copyOf_ = copyOf;
-    // The writer whose lines were taken over: one, where both that were taken name it.
-    const bool oneWriter = fromLockFile.pid == 0 || fromMark.pid == 0 ||
-                           (fromLockFile.pid == fromMark.pid &&
-                            fromLockFile.ofTheMachine == fromMark.ofTheMachine);
-    const LineTaken takenFrom = lineTakenOf(fd, !oneWriter               ? LineTaken{}
-                                                : fromLockFile.pid != 0 ? fromLockFile
-                                                                        : fromMark);
+    const LineTaken takenFrom = lineTakenOf(fd, writerTakenOver(fromLockFile, fromMark));
     // Where the file system keeps no marks, the claim of this host on the file keeps out a
     // writer of this host's network namespace by whatever name.
     undo.claim = claimOnHost(fd);
@@ -255,6 +258,45 @@ RecordLock lookAtRecordLock(int fd) {
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return locksRefused(errno) ? RecordLock::Refused : RecordLock::Unknown;
   return RecordLock::Free;
+}
+
+LockLook lookAtLock(int fd, const std::string& name) {
+  LockLook look;
+  look.record = lookAtRecordLock(fd);
+  look.recordError = look.record == RecordLock::Unknown ? errno : 0;
+  const std::string lockFile = lockFileOf(fd, name);
+  const std::string file = lockFile.substr(0, lockFile.size() - std::strlen(".lock"));
+  switch (look.record) {
+    case RecordLock::Held:
+      look.answer = LockAnswer::Busy;
+      break;
+    case RecordLock::Unknown:
+      look.answer = LockAnswer::InDoubt;
+      break;
+    case RecordLock::Free:
+      // Granted the record lock, the take passes the lock files and the mark by, but for a
+      // live writer of this file that holds them.
+      look.lockFileWriter = liveLockFileHolder(fd, file, lockFile);
+      if (look.lockFileWriter > 0) look.answer = LockAnswer::Busy;
+      break;
+    case RecordLock::Refused: {
+      look.guards = lookAtGuards(fd, file, lockFile);
+      look.marks = marksKeptOn(fd);
+      for (const GuardSeen& g : look.guards.seen) {
+        if (g.life == GuardLife::Alive) look.answer = LockAnswer::Busy;
+        if (g.life == GuardLife::Unknown || g.life == GuardLife::Nobody) {
+          look.answer = LockAnswer::InDoubt;
+        }
+      }
+      if (!look.guards.decided && claimHeldOnHost(fd)) {
+        look.claimHeld = true;
+        look.answer = LockAnswer::Busy;
+      }
+      look.taken = writerTakenOver(look.guards.fromLockFile, look.guards.fromMark);
+      break;
+    }
+  }
+  return look;
 }
 
 }  // namespace kvr::io

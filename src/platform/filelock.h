@@ -94,6 +94,27 @@ class FileLock {
 enum class RecordLock { Free, Held, Refused, Unknown };
 RecordLock lookAtRecordLock(int fd);
 
+// What a take of the lock of the file open on FD, by the name NAME, would meet, taking and
+// changing nothing (the lock command): the take's own steps in its order, each judged as
+// the take judges it. The record lock; where it is free, the live writer of a lock file or
+// mark of this file that keeps a record lock's take out; where it is refused, the guards
+// (lookAtGuards), then the claim of this host. ANSWER: FREE where the take would be had
+// (the word is judged next, as the open judges it: gatherWordFacts with MARKS and TAKEN,
+// then judgeWord), BUSY where a live writer keeps it out, IN DOUBT where it would be
+// refused.
+enum class LockAnswer { Free, Busy, InDoubt };
+struct LockLook {
+  LockAnswer answer = LockAnswer::Free;
+  RecordLock record = RecordLock::Unknown;
+  int recordError = 0;      // why the record lock cannot be looked at
+  long lockFileWriter = 0;  // record lock free: the live writer that keeps the take out
+  GuardsLook guards;        // record locks refused: the guards as the take meets them
+  bool claimHeld = false;   // and the claim of this host, held by another process
+  bool marks = false;       // the writer would hold the mark: the file system keeps marks
+  LineTaken taken;          // the writer whose lines the take would take over
+};
+LockLook lookAtLock(int fd, const std::string& name);
+
 // In the child of a fork: every lock held closes its copy of the descriptor without
 // unlocking (FileLock::dropCopy), since the lock is the parent's and goes with it.
 void dropFileLockCopies();

@@ -35,6 +35,7 @@
 
 #include "platform/dirlist.h"
 #include "platform/fsys.h"
+#include "platform/lockguard.h"
 #include "platform/lockword.h"
 #include "platform/unitio.h"
 
@@ -230,9 +231,6 @@ std::string holderText(const Identity& me) {
 
 bool known(const std::string& part) { return !part.empty() && part != "-"; }
 
-// What was found at a lock name.
-enum class Found { Missing, Regular, Link, Directory, Other, Unreadable };
-
 // A word of digits alone, with a sign when SIGNED, within the range of a long long.
 bool number(const std::string& w, bool isSigned, long long& value) {
   const size_t from = isSigned && !w.empty() && w[0] == '-' ? 1 : 0;
@@ -407,9 +405,6 @@ Found readHolder(const std::string& path, Holder& h, const char* guards = nullpt
   if (guards != nullptr) readGuardsFile(h, path + kGuardsFileSuffix);
   return Found::Regular;
 }
-
-// Whether the holder of a lock file still runs.
-enum class Life { Gone, Alive, Unknown };
 
 // True when no process of this PID namespace has the id PID.
 bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
@@ -614,32 +609,9 @@ std::string holderUnknown(const std::string& subject, const std::string& removal
          step + anotherFile(h, me);
 }
 
-// What a live holder's line says of the file it guards.
-enum class Guard { ThisFile, Copy, Unsure };
-
-// Whether the line H, whose holder runs (SEEN_AS its id here), is this file's writer's:
-// ThisFile where it names this file (or none, as the lines of older releases) or its holder
-// has this file open; Copy where it certainly names another file: its holder is this very
-// process (which holds no lock of this file: FileLock::take asks first), or the line names
-// a file of this file's device, which a file of another inode is not, and its holder's
-// open files, seen, hold none of this file; Unsure otherwise: a file of another device
-// may be this very file seen through another mount (the same file by two NFS mounts), and
-// a holder whose open files cannot be seen may write it. A copy's line taken for this
-// file's would refuse the copy's writer until the original's ended; a line of this file
-// taken for a copy's would admit a second writer.
-Guard guardOf(const Holder& h, const Identity& me, long seenAs, OpenFiles* seen = nullptr) {
-  const Identity& who = h.who;
-  if (namesThisFile(who, me)) return Guard::ThisFile;
-  if (seenAs == me.pid) return Guard::Copy;
-  const OpenFiles open = fileOpenIn(seenAs, me.device, me.inode);
-  if (seen != nullptr) *seen = open;
-  if (open == OpenFiles::Open) return Guard::ThisFile;
-  return open == OpenFiles::NotOpen && who.device == me.device ? Guard::Copy : Guard::Unsure;
-}
-
 // The refusal for the line H of a live holder (SEEN_AS its id here) that names another file
-// than this one, where that cannot be told to be a copy's (guardOf: Unsure); SEEN what
-// could be seen of its open files.
+// than this one, where that cannot be told to be a copy's (ANOTHER FILE, lockguard.h); SEEN
+// what could be seen of its open files.
 std::string holderOfAnotherFile(const std::string& subject, const std::string& removal,
                                 const Holder& h, const Identity& me, long seenAs, OpenFiles seen) {
   const std::string pid = std::to_string(seenAs);
@@ -1038,16 +1010,30 @@ std::string resolvedName(int fd, const std::string& path) {
 
 std::string lockFileOf(int fd, const std::string& path) { return resolvedName(fd, path) + ".lock"; }
 
-int claimOnHost(int fd) {
+namespace {
+
+// The name of the claim of this host on the file open on FD, in the abstract namespace
+// (without its leading zero byte); empty where the file cannot be asked.
+std::string claimName(int fd) {
   struct stat file {};
-  if (::fstat(fd, &file) != 0) return kClaimNone;
+  if (::fstat(fd, &file) != 0) return {};
+  std::array<char, 64> name{};
+  std::snprintf(name.data(), name.size(), "kvr7dbio.lock.%llx.%llx",
+                static_cast<unsigned long long>(file.st_dev),
+                static_cast<unsigned long long>(file.st_ino));
+  return name.data();
+}
+
+}  // namespace
+
+int claimOnHost(int fd) {
+  const std::string name = claimName(fd);
+  if (name.empty()) return kClaimNone;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   // The abstract namespace: the name starts with a zero byte and is no file.
-  const int length = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1,
-                                   "kvr7dbio.lock.%llx.%llx",
-                                   static_cast<unsigned long long>(file.st_dev),
-                                   static_cast<unsigned long long>(file.st_ino));
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  const int length = static_cast<int>(name.size());
   const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) {
     if (errno == ENOMEM || errno == ENOBUFS) throw std::bad_alloc();
@@ -1158,8 +1144,67 @@ void clearLeftovers(const Place& at, const Place& breaker, const Identity& me) {
   if (!at.mark() && found != Found::Missing) clearScratchFiles(at.name, me);
 }
 
-// Takes PLACE for the file open on GUARDED, over a holder certainly gone, or over a copy's
-// line (guardOf), under BREAKER: the answers of takeLockFile.
+// A guard read and judged (lockguard.h): its facts, the step, and the holder's id as this
+// process sees it.
+struct Judged {
+  GuardFacts facts;
+  GuardVerdict verdict;
+  long seenAs = 0;
+};
+
+// Judges PLACE (a BREAKER or not) as read (FOUND, H) by ME, whose line is OWN. A live
+// holder's line that names another file (or a breaker's) is judged by what its holder has
+// open of this file: a copy's line taken for this file's would refuse the copy's writer
+// until the original's ended; a line of this file taken for a copy's would admit a second
+// writer. MAY_REMOVE false where a removal of it was refused.
+Judged judgeAt(bool breaker, Found found, const Holder& h, const Identity& me,
+               const std::string& own, bool mayRemove = true) {
+  Judged j;
+  GuardFacts& f = j.facts;
+  f.found = found;
+  f.breaker = breaker;
+  f.named = found == Found::Regular && h.named;
+  f.mayRemove = mayRemove;
+  if (f.named) {
+    f.namesOther = !namesThisFile(h.who, me);
+    f.own = h.text == own;
+    j.seenAs = h.who.pid;
+    if (!f.own || f.namesOther) f.life = holderLife(h, me, &j.seenAs);
+    if (f.life == Life::Alive && (breaker || f.namesOther)) {
+      f.holderIsSelf = j.seenAs == me.pid;
+      f.sameDevice = h.who.device == me.device;
+      if (!f.holderIsSelf && me.guards) f.open = fileOpenIn(j.seenAs, me.device, me.inode);
+    }
+  }
+  j.verdict = judgeGuard(f);
+  return j;
+}
+
+// The refusal of J, of PLACE as read (FOUND, H); ERROR the failure of a removal refused.
+std::string refusalOf(const Judged& j, const Place& at, Found found, const Holder& h,
+                      const Identity& me, int error = EPERM) {
+  switch (j.verdict.refusal) {
+    case GuardRefusal::NotALockFile: return notALockFile(at.name, found);
+    case GuardRefusal::NamesNobody: return namesNobody(shown(at), at.mark(), removal(at), h);
+    case GuardRefusal::HolderUnknown:
+      return holderUnknown(shown(at), removal(at), h, me, guardedFile(at));
+    case GuardRefusal::AnotherFile:
+      return holderOfAnotherFile(shown(at), removal(at), h, me, j.seenAs, j.facts.open);
+    case GuardRefusal::CannotLift: return cannotLift(at, h, error);
+    case GuardRefusal::None: break;
+  }
+  return {};
+}
+
+// The line a take of PLACE took over, of the holder H.
+LineTaken lineOf(const Holder& h, const Identity& me) {
+  const Identity& who = h.who;
+  return {who.pid, h.full && who.host == me.host && known(who.boot) && who.boot == me.boot &&
+                       who.pidns == kFirstPidNamespaceName};
+}
+
+// Takes PLACE for the file open on GUARDED as judgeGuard says, under BREAKER: the answers
+// of takeLockFile.
 int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& refusal,
                int32_t& holderId, int32_t& copyOf, LineTaken& from) {
   refusal.clear();
@@ -1186,71 +1231,51 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     Holder holder;
     const Found found = readAt(at, holder);
     if (found == Found::Missing) continue;  // let go meanwhile
-    if (found != Found::Regular) {
-      refusal = notALockFile(at.name, found);
-      return kIosOpenError;
-    }
-    if (!holder.named) {
-      refusal = namesNobody(shown(at), at.mark(), removal(at), holder);
-      return kIosOpenError;
-    }
-    // This very process's line, left by a release of it that failed: it holds no lock of
-    // the file now (FileLock::take asks held() first), so nobody holds it. Its line beside
-    // another file's word was carried here by a copy of a file this process writes: judged
-    // below as a copy's, and named so.
-    if (holder.text == text && namesThisFile(holder.who, me)) {
-      removeAtIfSame(at, holder);
-      continue;
-    }
-    long seenAs = 0;
-    const Life life = holderLife(holder, me, &seenAs);
-    // A live holder whose line names another file writes that file: this line was
-    // carried here by a copy, and is taken over as a dead holder's is.
-    bool copy = false;
-    if (life == Life::Alive) {
-      OpenFiles seen = OpenFiles::Unseen;
-      const Guard guard = guardOf(holder, me, seenAs, &seen);
-      if (guard == Guard::ThisFile) {
-        holderId = static_cast<int32_t>(seenAs);
+    Judged line = judgeAt(false, found, holder, me, text);
+    switch (line.verdict.step) {
+      case GuardStep::Take:
+        continue;
+      case GuardStep::Again:
+        // This very process's line, left by a release of it that failed: it holds no lock
+        // of the file now (FileLock::take asks held() first).
+        removeAtIfSame(at, holder);
+        continue;
+      case GuardStep::Busy:
+        holderId = static_cast<int32_t>(line.seenAs);
         return kIosLocked;
-      }
-      if (guard == Guard::Unsure) {
-        refusal = holderOfAnotherFile(shown(at), removal(at), holder, me, seenAs, seen);
+      case GuardStep::Refuse:
+        refusal = refusalOf(line, at, found, holder, me);
         return kIosOpenError;
-      }
-      copy = true;
-    }
-    if (life == Life::Unknown) {
-      refusal = holderUnknown(shown(at), removal(at), holder, me, guardedFile(at));
-      return kIosOpenError;
+      case GuardStep::TakeOver:
+        break;
     }
     const int broke = makeAt(breaker, text, word);
     if (broke == EEXIST) {
       // Another process takes the dead holder's place over, or one that did ended on the
-      // way and left its line: judged as a holder is.
+      // way and left its line.
       Holder other;
       const Found inBreaker = readAt(breaker, other);
       if (inBreaker == Found::Missing) continue;
-      if (inBreaker != Found::Regular) {
-        refusal = notALockFile(breaker.name, inBreaker);
+      const Judged taker = judgeAt(true, inBreaker, other, me, text);
+      switch (taker.verdict.step) {
+        case GuardStep::Take:
+          continue;
+        case GuardStep::Busy:
+          holderId = static_cast<int32_t>(taker.seenAs);
+          return kIosLocked;
+        case GuardStep::Refuse:
+          refusal = refusalOf(taker, breaker, inBreaker, other, me);
+          return kIosOpenError;
+        case GuardStep::Again:
+        case GuardStep::TakeOver:
+          break;
+      }
+      const int removed = removeAtIfSame(breaker, other);
+      if (removed == EPERM || removed == EACCES) {
+        refusal = refusalOf(judgeAt(true, inBreaker, other, me, text, false), breaker, inBreaker,
+                            other, me, removed);
         return kIosOpenError;
       }
-      if (!other.named) {
-        refusal = namesNobody(shown(breaker), breaker.mark(), removal(breaker), other);
-        return kIosOpenError;
-      }
-      // The process that takes the dead holder's place over is the writer to be.
-      long breakerSeenAs = 0;
-      const Life breakerLife = holderLife(other, me, &breakerSeenAs);
-      if (breakerLife == Life::Alive) {
-        holderId = static_cast<int32_t>(breakerSeenAs);
-        return kIosLocked;
-      }
-      if (breakerLife == Life::Unknown) {
-        refusal = holderUnknown(shown(breaker), removal(breaker), other, me, guardedFile(at));
-        return kIosOpenError;
-      }
-      removeAtIfSame(breaker, other);
       continue;
     }
     if (broke != 0) {
@@ -1261,14 +1286,12 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     const int removed = removeAtIfSame(at, holder);
     if (removed == EPERM || removed == EACCES) {
       removeAt(breaker);
-      refusal = cannotLift(at, holder, removed);
+      refusal = refusalOf(judgeAt(false, found, holder, me, text, false), at, found, holder, me,
+                          removed);
       return kIosOpenError;
     }
-    if (copy) copyOf = static_cast<int32_t>(seenAs);
-    const Identity& who = holder.who;
-    from.pid = who.pid;
-    from.ofTheMachine = holder.full && who.host == me.host && known(who.boot) &&
-                        who.boot == me.boot && who.pidns == kFirstPidNamespaceName;
+    if (line.verdict.copy) copyOf = static_cast<int32_t>(line.seenAs);
+    from = lineOf(holder, me);
     // A takeover before this one that was killed on its way may have left scratch files.
     if (!at.mark()) clearScratchFiles(at.name, me);
     // This process's line put in place while the breaker still stands: a takeover killed
@@ -1319,13 +1342,11 @@ std::string markAlsoStanding(int fd, const std::string& file) {
   const Place mark{fd, kWriterMark, file, kWriterMarkFile};
   Holder h;
   if (fd < 0 || readAt(mark, h) != Found::Regular) return {};
-  // A mark whose holder can be judged is taken over or refuses on its own; one of a live
-  // holder that names another file may be a copy's, which is not told from here either.
+  // A mark whose holder can be judged is taken over or keeps the writer out on its own.
   const Identity me = self(fd);
-  long seenAs = 0;
-  const Life life = h.named ? holderLife(h, me, &seenAs) : Life::Unknown;
-  if (h.named && life == Life::Gone) return {};
-  if (h.named && life == Life::Alive && guardOf(h, me, seenAs) != Guard::Unsure) return {};
+  if (judgeAt(false, Found::Regular, h, me, holderText(me)).verdict.step != GuardStep::Refuse) {
+    return {};
+  }
   const std::string names =
       h.named ? ", naming process " + std::to_string(h.who.pid) : std::string();
   return "; " + shown(mark) + " stands as well" + names +
@@ -1388,60 +1409,47 @@ bool mayRemove(const Place& at) {
   return ::lstat(at.name.c_str(), &f) == 0 && (f.st_uid == ::geteuid() || d.st_uid == ::geteuid());
 }
 
-// What a look from outside every writer says of PLACE (FOUND, H as read).
-GuardSeen seenAt(const Place& at, Found found, const Holder& h, const Identity& me) {
+// What a look from outside every writer says of PLACE (a BREAKER or not; FOUND, H as read):
+// the take's judgement of it (judgeAt), with what this user may remove.
+GuardSeen seenAt(const Place& at, bool breaker, Found found, const Holder& h, const Identity& me,
+                 const Judged& j) {
   GuardSeen g;
   g.name = shown(at);
-  if (found == Found::Missing) return g;
-  if (found != Found::Regular) {
-    g.life = GuardLife::Nobody;
-    g.says = notALockFile(at.name, found);
-    return g;
-  }
-  if (!h.named) {
-    g.life = GuardLife::Nobody;
-    g.says = namesNobody(g.name, at.mark(), removal(at), h);
-    return g;
-  }
-  long seenAs = h.who.pid;
-  const Life life = holderLife(h, me, &seenAs);
-  g.pid = seenAs;
-  const std::string pid = std::to_string(seenAs);
-  switch (life) {
-    case Life::Alive: {
-      // A live holder's line that names another file is judged as a writer judges it.
-      OpenFiles seen = OpenFiles::Unseen;
-      const Guard guard = guardOf(h, me, seenAs, &seen);
-      if (guard == Guard::Copy) {
-        g.life = GuardLife::Gone;
+  g.pid = j.seenAs;
+  const std::string pid = std::to_string(j.seenAs);
+  switch (j.verdict.step) {
+    case GuardStep::Take:
+      break;
+    case GuardStep::Busy:
+      g.life = GuardLife::Alive;
+      g.says = (breaker ? "held by process " + pid + ", which takes the place of a holder " +
+                              "that ended over"
+                        : "held by process " + pid + " of this machine, which runs") +
+               " ('ls -l /proc/" + pid + "/fd' shows its open files): the model is being written";
+      break;
+    case GuardStep::Refuse:
+      g.life = j.verdict.refusal == GuardRefusal::NotALockFile ||
+                       j.verdict.refusal == GuardRefusal::NamesNobody
+                   ? GuardLife::Nobody
+                   : GuardLife::Unknown;
+      g.says = refusalOf(j, at, found, h, me);
+      break;
+    case GuardStep::Again:
+    case GuardStep::TakeOver:
+      g.life = GuardLife::Gone;
+      if (j.verdict.copy) {
         g.says = "carried here by a copy made while process " + pid + " wrote the model" +
                  anotherFile(h, me) + "; that process runs without this file open: the next " +
                  "writer takes it over";
-      } else if (guard == Guard::Unsure) {
-        g.life = GuardLife::Unknown;
-        g.says = holderOfAnotherFile(g.name, removal(at), h, me, seenAs, seen);
+      } else if (j.facts.life == Life::Alive) {
+        g.says = "names process " + pid + ", which runs without this file open (a copy " +
+                 "carried it here, or it took the lock over and has ended since): the next " +
+                 "writer takes it over";
       } else {
-        g.life = GuardLife::Alive;
-        g.says = "held by process " + pid + " of this machine, which runs ('ls -l /proc/" + pid +
-                 "/fd' shows its open files): the model is being written";
+        g.says = "left by process " + std::to_string(h.who.pid) + " of host " + h.who.host +
+                 ", which has ended: the next writer takes it over";
       }
       break;
-    }
-    case Life::Gone:
-      g.life = GuardLife::Gone;
-      g.says = "left by process " + std::to_string(h.who.pid) + " of host " + h.who.host +
-               ", which has ended: the next writer takes it over";
-      break;
-    case Life::Unknown:
-      g.life = GuardLife::Unknown;
-      g.says = holderUnknown(g.name, removal(at), h, me, guardedFile(at));
-      break;
-  }
-  // What a writer takes over it removes: one that this user may not remove refuses the
-  // writer (cannotLift), whoever left it.
-  if (g.life == GuardLife::Gone && !mayRemove(at)) {
-    g.life = GuardLife::Unknown;
-    g.says = cannotLift(at, h, EPERM);
   }
   return g;
 }
@@ -1469,33 +1477,78 @@ long liveLockFileHolder(int fd, const std::string& file, const std::string& lock
       own = holderText(*me);
     }
     if (h.text == own) continue;
-    long seenAs = 0;
-    if (holderLife(h, *me, &seenAs) == Life::Alive &&
-        guardOf(h, *me, seenAs) == Guard::ThisFile) {
-      return seenAs;
-    }
+    const Judged j = judgeAt(false, Found::Regular, h, *me, own);
+    if (j.verdict.step == GuardStep::Busy) return j.seenAs;
   }
   return 0;
 }
 
-std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file,
-                                      const std::string& lockFile) {
+GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lockFile) {
   const Identity me = self(fd);
-  std::vector<GuardSeen> seen;
-  const auto look = [&](const Place& at) {
+  const std::string own = holderText(me);
+  GuardsLook look;
+  // Judges PLACE under BREAKER as the take does: true where the take goes on past it.
+  const auto judge = [&](const Place& at, const Place& breaker, LineTaken& from) {
     Holder h;
     const Found found = readAt(at, h);
-    // A file system that keeps no marks has none to show.
-    if (found == Found::Unreadable && at.mark() && attributesRefused(errno)) return;
-    if (found != Found::Missing) seen.push_back(seenAt(at, found, h, me));
+    // A file system that keeps no marks has none to take.
+    if (found == Found::Unreadable && at.mark() && attributesRefused(errno)) return true;
+    if (found == Found::Missing) {
+      // The take makes it: a lock file, in its directory.
+      if (at.mark()) return true;
+      const std::string::size_type slash = at.name.rfind('/');
+      const std::string dir = slash == std::string::npos ? "." : at.name.substr(0, slash + 1);
+      if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+      GuardSeen g;
+      g.name = shown(at);
+      g.life = GuardLife::Unknown;
+      g.says = cannotMake(shown(at), false, errno);
+      look.seen.push_back(g);
+      return false;
+    }
+    const Judged j = judgeAt(false, found, h, me, own, mayRemove(at));
+    GuardSeen g = seenAt(at, false, found, h, me, j);
+    // As the take's refusal: a mark whose holder cannot be judged either is named with it.
+    if (!at.mark() && g.life == GuardLife::Unknown &&
+        (g.says.find(kCannotBeTold) != std::string::npos ||
+         g.says.find(kNamesAnotherFile) != std::string::npos)) {
+      g.says += markAlsoStanding(fd, file);
+    }
+    look.seen.push_back(g);
+    if (g.life != GuardLife::Gone) return g.life == GuardLife::Missing;
+    from = lineOf(h, me);
+    // Taken over under the breaker: one that stands is judged too.
+    Holder b;
+    const Found inBreaker = readAt(breaker, b);
+    if (inBreaker == Found::Missing) return true;
+    const GuardSeen taker =
+        seenAt(breaker, true, inBreaker, b, me, judgeAt(true, inBreaker, b, me, own, mayRemove(breaker)));
+    look.seen.push_back(taker);
+    return taker.life == GuardLife::Gone || taker.life == GuardLife::Missing;
   };
-  look(Place{-1, lockFile, {}, kLockFileGuards});
-  look(Place{-1, lockFile + ".break", {}});
-  if (fd >= 0) {
-    look(Place{fd, kWriterMark, file, kWriterMarkFile});
-    look(Place{fd, std::string(kWriterMark) + ".break", file});
+  const Place lock{-1, lockFile, {}, kLockFileGuards};
+  const Place lockBreaker{-1, lockFile + ".break", {}};
+  const Place mark{fd, kWriterMark, file, kWriterMarkFile};
+  const Place markBreaker{fd, std::string(kWriterMark) + ".break", file};
+  look.decided = !judge(lock, lockBreaker, look.fromLockFile) ||
+                 (fd >= 0 && !judge(mark, markBreaker, look.fromMark));
+  // What stands beside and keeps nobody out: a breaker whose lock is not taken over (the
+  // take passes it by), and the scratch files a writer killed while it put its line in
+  // place left.
+  for (const Place& b : {lockBreaker, markBreaker}) {
+    if (b.mark() && fd < 0) continue;
+    const bool judged = std::any_of(look.seen.begin(), look.seen.end(),
+                                    [&](const GuardSeen& g) { return g.name == shown(b); });
+    Holder h;
+    if (judged || readAt(b, h) != Found::Regular) continue;
+    GuardSeen g;
+    g.name = shown(b);
+    g.life = GuardLife::Leftover;
+    g.pid = h.named ? h.who.pid : 0;
+    g.says = "a breaker left by a take that did not finish: it holds nobody off while the "
+             "lock it breaks is not to be taken over";
+    look.seen.push_back(g);
   }
-  // The scratch files a writer killed while it put its line in place left.
   for (const Scratch& f : scratchFilesOf(lockFile)) {
     GuardSeen g;
     g.name = f.path;
@@ -1504,9 +1557,26 @@ std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file,
     g.says = "a scratch file left by process " + std::to_string(f.pid) +
              " while it put its line in place: it holds nobody off, and the next writer that "
              "takes the lock removes it once its maker has ended";
-    seen.push_back(g);
+    look.seen.push_back(g);
   }
-  return seen;
+  return look;
+}
+
+bool claimHeldOnHost(int fd) {
+  const std::string name = claimName(fd);
+  if (name.empty()) return false;
+  // Every socket of this network namespace, its name last ("@" for the abstract namespace).
+  std::ifstream sockets("/proc/net/unix");
+  std::string line;
+  const std::string wanted = "@" + name;
+  while (std::getline(sockets, line)) {
+    if (line.size() >= wanted.size() &&
+        line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0 &&
+        (line.size() == wanted.size() || line[line.size() - wanted.size() - 1] == ' ')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace kvr::io

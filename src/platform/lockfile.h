@@ -265,10 +265,26 @@ struct GuardSeen {
   long pid = 0;
   std::string says;
 };
-// The guards that stand of the lock of FD's file (FILE naming it; FD below 0: no mark
-// looked at): the lock file LOCKFILE and its breaker, the mark and its breaker, and the
-// scratch files beside the lock file.
-std::vector<GuardSeen> lockGuardsSeen(int fd, const std::string& file, const std::string& lockFile);
+// The guards of the lock of FD's file (FILE naming it; FD below 0: no mark looked at) as a
+// take of it would meet them, taking nothing (the lock command), each judged as the take
+// judges it (lockguard.h): the lock file LOCKFILE, then the mark, each with its breaker
+// where it is to be taken over, up to the first that keeps the take out (ALIVE) or refuses
+// it (UNKNOWN, NOBODY; also a lock file that this user could not make); then what stands
+// beside and holds nobody off (LEFTOVER: a breaker of a lock not to be taken over, scratch
+// files). DECIDED where one kept the take out or refused it; FROM_LOCK_FILE and FROM_MARK
+// the lines the take would take over.
+struct GuardsLook {
+  std::vector<GuardSeen> seen;
+  bool decided = false;
+  LineTaken fromLockFile;
+  LineTaken fromMark;
+};
+GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lockFile);
+
+// True where another process of this host's network namespace holds the claim on the file
+// open on FD (claimOnHost), as /proc/net/unix lists the sockets; false where none does or
+// the list cannot be read (the take then asks for the claim itself).
+bool claimHeldOnHost(int fd);
 
 // How /proc/PID/ns/pid names the machine's first PID namespace, whose number is fixed.
 inline constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";

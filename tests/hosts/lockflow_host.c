@@ -307,8 +307,8 @@ int main(void) {
            (int)child);
   expect(lockCommand(NULL, "lockflow_show2.out") == 0 &&
              linesWith("lockflow_show2.out", "record lock: free") == 1 &&
-             linesWith("lockflow_show2.out", "no process of this machine has that id") == 1,
-         "the lock command shows the record lock free and the word's process gone");
+             linesWith("lockflow_show2.out", "no longer holds the record lock") == 1,
+         "the lock command shows the record lock free and the word's writer ended");
   expect(lockCommand("--take", "lockflow_take2.out") == 0 &&
              linesWith("lockflow_take2.out", stale) == 1 && holder() == 0,
          "the lock command takes the word over, with the line that names it");

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -557,6 +558,67 @@ TEST_F(LockLeftovers, TheLineWrittenIsOneOlderReleasesRead) {
   ::close(fd);
 }
 
+// A breaker beside a dead holder's lock file: where its process runs with the model open it
+// takes the lock over, and the take waits for it; where it runs without the model open (a
+// copy carried the breaker here, or its take ended) it holds nobody off. The look says what
+// the take then does.
+TEST_F(LockLeftovers, TheTakeAndTheLookJudgeABreakerAlike) {
+  const std::string model = (fs::current_path() / "MODEL.M71").string();
+  test::writeFile(model, std::string(512, '\0'));
+  const int fd = ::open(model.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t taker = ::fork();
+  if (taker == 0) {
+    // Holds the model open, as a take does while its breaker stands.
+    const int held = ::open(model.c_str(), O_RDWR | O_CLOEXEC);
+    ::close(ready[0]);
+    ::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(held >= 0 ? 0 : 1);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  struct Case {
+    const char* what;
+    pid_t breaker;
+    GuardLife life;
+    int32_t taken;
+  };
+  const Case cases[] = {
+      {"a taker with the model open", taker, GuardLife::Alive, kIosLocked},
+      {"a live process without the model open", ::getppid(), GuardLife::Gone, kIosOk},
+  };
+  for (const Case& k : cases) {
+    test::writeFile(lock_, lineOf(deadProcess()));
+    test::writeFile(lock_ + ".break", lineOf(k.breaker));
+    const GuardsLook look = lookAtGuards(fd, model, lock_);
+    ASSERT_EQ(look.seen.size(), 2u) << k.what;
+    EXPECT_EQ(look.seen[0].life, GuardLife::Gone) << k.what << ": " << look.seen[0].says;
+    EXPECT_EQ(look.seen[1].life, k.life) << k.what << ": " << look.seen[1].says;
+    EXPECT_EQ(look.decided, k.life == GuardLife::Alive) << k.what;
+    std::string refusal;
+    int32_t holder = -1;
+    int32_t copyOf = -1;
+    EXPECT_EQ(takeLockFile(lock_, fd, refusal, holder, copyOf), k.taken) << k.what << refusal;
+    if (k.taken == kIosLocked) {
+      EXPECT_EQ(holder, static_cast<int32_t>(taker)) << k.what;
+    } else {
+      EXPECT_FALSE(fs::exists(lock_ + ".break")) << k.what;
+      releaseLockFile(lock_, ownLockLine(fd));
+    }
+    fs::remove(lock_);
+    fs::remove(lock_ + ".break");
+    fs::remove(lock_ + ".guards");
+  }
+  ::kill(taker, SIGKILL);
+  ::waitpid(taker, nullptr, 0);
+  ::close(fd);
+}
+
 // The look of the lock command takes and changes nothing, and says of each guard that
 // stands what a writer would make of it: a live holder's, a gone one's (taken over by the
 // next writer), one that names nobody, a symbolic link, a killed take's scratch file, a
@@ -587,8 +649,8 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
       {"a line of nobody", "", "the model is being written\n", false, GuardLife::Nobody,
        "names no process"},
       {"a symbolic link", "", "/nowhere", true, GuardLife::Nobody, "symbolic link"},
-      {"a gone breaker", ".break", lineOf(deadProcess()), false, GuardLife::Gone,
-       "next writer takes it"},
+      {"a gone breaker beside no lock file: passed by", ".break", lineOf(deadProcess()), false,
+       GuardLife::Leftover, "holds nobody off"},
       {"a scratch file", "." + ns + "." + std::to_string(deadProcess()) + ".abcdefgh", "", false,
        GuardLife::Leftover, "holds nobody off"},
       {"a live holder's, its side file naming this file", "", lineOf(::getppid()), false,
@@ -605,7 +667,7 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
       test::writeFile(path, c.text);
     }
     if (!c.side.empty()) test::writeFile(side, c.side);
-    const std::vector<GuardSeen> seen = lockGuardsSeen(fd, model, lock_);
+    const std::vector<GuardSeen> seen = lookAtGuards(fd, model, lock_).seen;
     ASSERT_EQ(seen.size(), 1u) << c.what;
     EXPECT_EQ(seen[0].life, c.life) << c.what << ": " << seen[0].says;
     EXPECT_NE(seen[0].says.find(c.says), std::string::npos) << c.what << ": " << seen[0].says;
@@ -614,7 +676,7 @@ TEST_F(LockLeftovers, TheLookAtALockSaysWhatEachGuardStandsFor) {
     fs::remove(path);
     fs::remove(side);
   }
-  EXPECT_TRUE(lockGuardsSeen(fd, model, lock_).empty()) << "nothing stands, nothing is shown";
+  EXPECT_TRUE(lookAtGuards(fd, model, lock_).seen.empty()) << "nothing stands, nothing is shown";
   // The record lock looked at, not taken: free, then held by another open description.
   EXPECT_EQ(lookAtRecordLock(fd), RecordLock::Free);
   const int other = ::open(model.c_str(), O_RDWR | O_CLOEXEC);

@@ -71,15 +71,16 @@ Model modelOf(std::string path) {
   return m;
 }
 
-// Of two findings, the one that says more: a writer seen at work over anything else, then
+// Of two answers, the one that says more: a writer seen at work over anything else, then
 // what cannot be judged, then a free model.
 int worse(int a, int b) {
   if (a == kBusy || b == kBusy) return kBusy;
   return a > b ? a : b;
 }
 
-// The word's facts in words, and what they make of it.
-int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::string& program) {
+// The word's facts in words, and what the open that LOOK found admitted makes of them.
+int showWord(int fd, int32_t word, const kvr::io::LockLook& look, const Model& m,
+             const std::string& program) {
   if (word == 0) {
     std::printf("  word 18: 0, no writer's\n");
     return kFree;
@@ -89,10 +90,19 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
                 static_cast<int>(word));
     return kFree;
   }
-  // As a writer gathers them: one holds the mark where the file system keeps marks, and
-  // asks then for no other process with the model open to write it.
-  const bool marks = !recordLocks && kvr::io::marksKeptOn(fd);
-  const kvr::io::WordFacts facts = kvr::io::gatherWordFacts(fd, word, marks);
+  // A record lock is let go with its holder, however it ended: the word of one granted it
+  // is a writer's that has ended.
+  if (look.record == kvr::io::RecordLock::Free) {
+    std::printf(
+        "  word 18: process %d, a writer's that no longer holds the record lock: the next "
+        "writer takes it over ('%s --take' does so now)\n",
+        static_cast<int>(word), program.c_str());
+    return kFree;
+  }
+  // As the writer gathers them once its guards are taken: it holds the mark where the file
+  // system keeps marks, and the word's writer is looked up alone where the guards it takes
+  // over named it.
+  const kvr::io::WordFacts facts = kvr::io::gatherWordFacts(fd, word, look.marks, look.taken);
   std::printf("  word 18: process %d, the id its writer had in its own PID namespace\n",
               static_cast<int>(word));
   int status = kFree;
@@ -115,8 +125,7 @@ int showWord(int fd, int32_t word, bool recordLocks, const Model& m, const std::
                 static_cast<int>(facts.otherWriter));
   }
   kvr::io::WordFacts asWriter = facts;
-  asWriter.lockFile = !recordLocks;
-  asWriter.marksKept = marks;
+  asWriter.lockFile = true;
   const kvr::io::WordVerdict verdict = kvr::io::judgeWord(asWriter);
   switch (verdict.judgement) {
     case kvr::io::WordJudgement::Free:
@@ -174,16 +183,14 @@ int show(Model m, const std::string& program) {
     return kUnusable;
   }
   std::printf("%s\n", m.index.c_str());
-  int status = kFree;
-  const kvr::io::RecordLock record = kvr::io::lookAtRecordLock(fd);
-  const int lookError = errno;
-  switch (record) {
+  // What the take of the lock would meet, step by step, judged as it judges.
+  const kvr::io::LockLook look = kvr::io::lookAtLock(fd, m.index);
+  switch (look.record) {
     case kvr::io::RecordLock::Free: std::printf("  record lock: free\n"); break;
     case kvr::io::RecordLock::Held:
       std::printf(
           "  record lock: held by a writer that has the model open (on this machine, "
           "or on one whose file system passes such locks on): wait for it to end\n");
-      status = kBusy;
       break;
     case kvr::io::RecordLock::Refused:
       std::printf(
@@ -191,26 +198,33 @@ int show(Model m, const std::string& program) {
           "stand for it\n");
       break;
     case kvr::io::RecordLock::Unknown:
-      std::printf("  record lock: cannot be looked at: %s\n", std::strerror(lookError));
-      status = kInDoubt;
+      std::printf("  record lock: cannot be looked at: %s\n", std::strerror(look.recordError));
       break;
   }
-  const std::string lockFile = kvr::io::lockFileOf(fd, m.index);
-  for (const kvr::io::GuardSeen& g : kvr::io::lockGuardsSeen(fd, m.index, lockFile)) {
+  if (look.lockFileWriter > 0) {
+    std::printf(
+        "  lock file or mark: held by process %ld of this machine, a writer whose file "
+        "system refused it record locks (the same files reached through another mount): "
+        "wait for it to end\n",
+        look.lockFileWriter);
+  }
+  for (const kvr::io::GuardSeen& g : look.guards.seen) {
     // A refusal's text names its guard itself.
     if (g.says.compare(0, g.name.size(), g.name) == 0) {
       std::printf("  %s\n", g.says.c_str());
     } else {
       std::printf("  %s: %s\n", g.name.c_str(), g.says.c_str());
     }
-    if (g.life == kvr::io::GuardLife::Alive) status = worse(status, kBusy);
-    if (g.life == kvr::io::GuardLife::Unknown || g.life == kvr::io::GuardLife::Nobody) {
-      status = worse(status, kInDoubt);
-    }
   }
-  if (status != kBusy) {
-    status = worse(status, showWord(fd, word, record != kvr::io::RecordLock::Refused, m, program));
+  if (look.claimHeld) {
+    std::printf(
+        "  claim of this host: held by another process of this machine's network namespace, "
+        "a writer that reached the model by another name: wait for it to end\n");
   }
+  int status = look.answer == kvr::io::LockAnswer::Busy      ? kBusy
+               : look.answer == kvr::io::LockAnswer::InDoubt ? kInDoubt
+                                                             : kFree;
+  if (look.answer == kvr::io::LockAnswer::Free) status = showWord(fd, word, look, m, program);
   ::close(fd);
   static const char* const kSo[] = {
       "  so: no writer holds the model",
