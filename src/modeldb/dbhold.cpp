@@ -58,8 +58,50 @@ struct KeptHold {
   bool indexUnsynced = false;
 };
 
-// The hold's state, one object: the open place's state and lock, the kept place, and the
-// load cases waiting.
+// What the hold knows of word 18, the write lock's word, of the open place's database: what
+// the last open judged and took over, whether another writer took the lock over since, and
+// how this process left the word. Each open begins it anew where it asks for the lock, and
+// each end forgets what it took over.
+struct WordStanding {
+  // Word 18 as the last open's judgement read it, where a lock file won its lock (the word
+  // is judged only then).
+  std::optional<int32_t> judged;
+  bool runs = false;          // the judgement saw the process of the word taken over run
+  int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
+  int32_t takenOverFrom = 0;  // the writer whose word the last open took over
+  // The writer of the original whose copied line (lock file or mark) an ask took over, and
+  // the file: the look at a model's files before its open takes it over, and the open
+  // that follows gives the notice.
+  int32_t copyOf = 0;
+  io::FileIdentity copyFile;
+  // Another writer took the open database's lock over while this process held it: what
+  // word 18 named then (0 when the word still named this process). Nothing more is
+  // written to it.
+  bool lost = false;
+  int32_t lostTo = 0;
+  // The word in the file as this process left it: NAMED from the open that won its lock
+  // on, CLEARED once a clear of it went through (it then names another process, or none),
+  // LEFT where an end let the database go without that clear: to the next writer to take
+  // over, or to the writer that took the lock over.
+  enum class InFile { Named, Cleared, Left };
+  InFile inFile = InFile::Cleared;
+
+  // Another writer took the lock over, word 18 naming FOUND (this process's own id: the
+  // word still names it, and the mark or page 1 told).
+  void lose(int32_t found) {
+    lost = true;
+    lostTo = found == os::processId() ? 0 : found;
+  }
+  // An end of the open place: what its open took over, and a lock lost, are forgotten.
+  void forgetTakeover() {
+    takenOverFrom = 0;
+    lost = false;
+    lostTo = 0;
+  }
+};
+
+// The hold's state, one object: the open place's state and lock, what it knows of word 18,
+// the kept place, and the load cases waiting.
 struct DatabaseHold {
   HoldState state = HoldState::NoDatabase;
   std::string file;  // the open place's index file as it was opened, or the last one
@@ -68,29 +110,8 @@ struct DatabaseHold {
   std::array<io::FileLock, 2> locks;
   int openLock = 0;
   std::string refusal;        // why the last open or create could not have the lock
-  int32_t takenOverFrom = 0;  // the writer whose word the last open took over
-  // The writer of the original whose copied line (lock file or mark) an ask took over, and
-  // the file: the look at a model's files before its open takes it over, and the open
-  // that follows gives the notice.
-  int32_t copyOf = 0;
-  io::FileIdentity copyFile;
-  bool wordRuns = false;      // the judgement saw the process of the word taken over run
-  int32_t busyWriter = 0;     // the writer of the file the last open found by its open files
-  // Word 18 as the last open's judgement read it, where a lock file won its lock (the word
-  // is judged only then).
-  std::optional<int32_t> judgedWord;
-  // Another writer took the open database's lock over while this process held it: what
-  // word 18 named then (0 when the word still named this process). Nothing more is
-  // written to it.
-  bool lockLost = false;
-  int32_t lostTo = 0;
+  WordStanding word;
   bool created = false;       // the open database's files were made by this run
-  // Word 18 of the open place's database as this process left it: NAMED from the open that
-  // won its lock on, CLEARED once a clear of it went through (it then names another
-  // process, or none), LEFT where an end let the database go without that clear: to the
-  // next writer to take over, or to the writer that took the lock over.
-  enum class Word { Named, Cleared, Left };
-  Word word = Word::Cleared;
   KeptHold kept;
   PendingLoadCases pending;
 
@@ -154,17 +175,17 @@ void checkDatabaseHold() {
   KVR_HOLD_CHECK(h.kept.active == h.locks[1 - open].held() &&
                  (!h.kept.active || h.kept.database.known()));
   // 4.
-  KVR_HOLD_CHECK(h.takenOverFrom == 0 || h.state == HoldState::Held);
+  KVR_HOLD_CHECK(h.word.takenOverFrom == 0 || h.state == HoldState::Held);
   // 5.
   KVR_HOLD_CHECK(!h.created || h.holding());
   // 6.
-  KVR_HOLD_CHECK(!h.lockLost || h.holding());
+  KVR_HOLD_CHECK(!h.word.lost || h.holding());
   // 7.
   KVR_HOLD_CHECK(h.pending.places.empty() || (h.holding() && h.pending.here()) ||
                  (h.kept.active && h.pending.database == h.kept.database));
   // 8.
-  KVR_HOLD_CHECK(h.state != HoldState::Committed || h.word == DatabaseHold::Word::Cleared);
-  KVR_HOLD_CHECK(h.state != HoldState::Abandoned || h.word != DatabaseHold::Word::Named);
+  KVR_HOLD_CHECK(h.state != HoldState::Committed || h.word.inFile == WordStanding::InFile::Cleared);
+  KVR_HOLD_CHECK(h.state != HoldState::Abandoned || h.word.inFile != WordStanding::InFile::Named);
 }
 
 }  // namespace
@@ -213,7 +234,7 @@ std::string clearOpenLockWord(bool anyHolder) {
       [](IndexPage& page) { return writeIndexPageOnce(kIndexHeaderClass, kHeaderPage, page); },
       anyHolder, routine);
   if (rc == 0) {
-    databaseHold().word = DatabaseHold::Word::Cleared;
+    databaseHold().word.inFile = WordStanding::InFile::Cleared;
     return {};
   }
   FixedText message(80);
@@ -293,34 +314,26 @@ std::string notListed(const char* where, const char* when) {
 std::string standingWithoutMarks() { return notListed(" in it", ""); }
 
 // True once another writer took over the lock of the open database, which this process
-// holds: word 18 on the disk names another process (or none: that writer ended since), the
-// mark on the file is another writer's, or, where a lock file holds the lock, page 1 of
-// either file is no longer what this run last wrote or read of it (a writer that took the
-// model over and ended while this run waited at a write, which put its id back: its
-// dataset changed data page 1). Asked at every close, before anything
-// is written: the pages held, the data file's page 1, index page 1 and the list would go
-// over what that writer wrote. A page 1 that cannot be read says nothing: the close's own
-// writes meet the failure.
+// holds: the lock is no longer this run's (lockStillThisRuns, with the mark: word 18 on the
+// disk names another process, or none, the mark on the file is another writer's, or, where
+// a lock file holds the lock, page 1 of either file is no longer what this run last wrote
+// or read of it). Asked at every close and every dataset, before anything is written: the
+// pages held, the data file's page 1, index page 1 and the list would go over what that
+// writer wrote. A page 1 that cannot be read says nothing: the close's own writes meet the
+// failure.
 bool lockLost() {
   DatabaseHold& h = databaseHold();
-  if (h.lockLost) return true;
-  IndexPage page{};
-  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) {
-    return false;
-  }
-  const int32_t word = page[kLockWord - 1];
-  if (word == os::processId() && writeLock().stillOwn() && !databaseWrittenElsewhere(page)) {
-    return false;
-  }
-  h.lockLost = true;
-  h.lostTo = word == os::processId() ? 0 : word;
+  if (h.word.lost) return true;
+  const IndexHeaderOnDisk header = indexHeaderOnDisk();
+  if (lockStillThisRuns(header, os::processId(), &writeLock())) return false;
+  h.word.lose(header.lockWord().value_or(os::processId()));
   return true;
 }
 
 // The line of a run whose lock another writer took over, found by ROUTINE: nothing of it
 // is listed.
 std::string lockLostLine(const char* routine = "DBCLOS") {
-  const int32_t lostTo = databaseHold().lostTo;
+  const int32_t lostTo = databaseHold().word.lostTo;
   const std::string by =
       lostTo > 0 ? "process " + std::to_string(lostTo) : std::string("another process");
   return std::string(routine) + ": the write lock of " +
@@ -342,9 +355,7 @@ void writeNothingMore() {
 // holds FOUND, another writer's id (or none), or page 1 of the database's files was changed
 // by another writer. Nothing more of the run is written, and it stops with 272.
 void lockWordTaken(int32_t found) {
-  DatabaseHold& h = databaseHold();
-  h.lockLost = true;
-  h.lostTo = found == os::processId() ? 0 : found;
+  databaseHold().word.lose(found);
   writeNothingMore();
   checkDatabaseHold();
   noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine("PAGWR"));
@@ -445,10 +456,8 @@ void letGoOfOpenPlace(HoldState end) noexcept {
   } else if (h.state == HoldState::Busy || h.state == HoldState::Refused) {
     h.state = HoldState::Released;
   }
-  h.takenOverFrom = 0;
+  h.word.forgetTakeover();
   h.created = false;
-  h.lockLost = false;
-  h.lostTo = 0;
   try {
     if (h.pending.here()) h.pending.forgetIn(h.pending.database);
   } catch (...) {
@@ -477,7 +486,7 @@ void leaveLockAfterFailure(Listing listing) noexcept {
   } catch (...) {
     // A lock file that cannot be removed now is taken over once this process is gone.
   }
-  databaseHold().word = DatabaseHold::Word::Left;
+  databaseHold().word.inFile = WordStanding::InFile::Left;
   letGoOfOpenPlace(HoldState::Abandoned);
 }
 
@@ -502,7 +511,7 @@ void releaseOwnLock(Listing listing) {
     }
     DBLOCK(kLockForget, held);
     writeLock().release();
-    h.word = DatabaseHold::Word::Left;
+    h.word.inFile = WordStanding::InFile::Left;
     letGoOfOpenPlace(HoldState::Abandoned);
     return;
   }
@@ -513,7 +522,7 @@ void releaseOwnLock(Listing listing) {
   const bool reached = held == kHeld || !h.holding();
   if (held == kHeld) DBLOCK(kLockForget, held);
   writeLock().release();
-  if (!reached) h.word = DatabaseHold::Word::Left;
+  if (!reached) h.word.inFile = WordStanding::InFile::Left;
   letGoOfOpenPlace(listing == Listing::Leave || !reached ? HoldState::Abandoned
                                                          : HoldState::Committed);
 }
@@ -609,7 +618,7 @@ Closing beginClose() {
 // The commit of the database closing, which this process holds: index page 1's words, then
 // the commit's steps; the first that fails stops with 299, its line naming what stands.
 void commitClosing() {
-  if (databaseHold().lockLost) {
+  if (databaseHold().word.lost) {
     noteStopCause(KVR_IERR_DATABASE_LOCKED, lockLostLine());
     processStop(1, true);
   }
@@ -635,9 +644,7 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
   }
   writeLock().release();
   if (!kept) h.state = closing.held ? end : HoldState::Released;
-  h.takenOverFrom = 0;
-  h.lockLost = false;
-  h.lostTo = 0;
+  h.word.forgetTakeover();
   closeHeldPages(true);
   FILCLS(kDataFileType);
   if (kept) {
@@ -672,7 +679,7 @@ void passDatabase() {
   // Made visible at every pass, the load cases of an append onto an assembly would each be
   // listed at its own dataset, and another writer could take the list's end.
   const bool keep =
-      closing.held && !databaseHold().lockLost && databaseHold().pending.waitIn(closing.database);
+      closing.held && !databaseHold().word.lost && databaseHold().pending.waitIn(closing.database);
   if (keep) {
     PGSAVE(kIndexHeaderClass);
     keepHold(closing.database, gDbFiles.slot(kIndexFileSlot).unit);
@@ -748,12 +755,15 @@ std::string doubtReason(const io::WordVerdict& verdict, int32_t word) {
 // only where its writer certainly no longer writes; REFUSED in doubt.
 WordOutcome judgeLockWord() {
   io::FileLock& lock = writeLock();
-  databaseHold().judgedWord.reset();
+  WordStanding& standing = databaseHold().word;
+  standing.judged.reset();
   if (!lock.byLockFile()) return {};
-  const int32_t word = lockWordOnDisk();
-  databaseHold().judgedWord = word;
+  // A page 1 that holds no word names no writer to judge: the open's read of the page
+  // meets what stands there.
+  const int32_t word = lockWordOnDisk().value_or(0);
+  standing.judged = word;
   const io::WordVerdict verdict = io::judgeWord(lock.wordFacts(word));
-  databaseHold().wordRuns = verdict.running;
+  standing.runs = verdict.running;
   switch (verdict.judgement) {
     case io::WordJudgement::Free:
     case io::WordJudgement::TakeOver:
@@ -775,7 +785,7 @@ void takeBackHold() {
   h.openLock = kept.lock;
   kept.active = false;
   h.state = HoldState::TakenBack;
-  h.word = DatabaseHold::Word::Named;
+  h.word.inFile = WordStanding::InFile::Named;
   guardLockWord(os::processId(), lockWordTaken, h.writeLock().byLockFile());
   h.created = h.created || kept.created;
   gDbFiles.slot(kDataFileSlot).unsynced |= kept.dataUnsynced;
@@ -788,10 +798,10 @@ void takeBackHold() {
 void askWriteLock() {
   guardLockWord(0, nullptr, false);
   DatabaseHold& h = databaseHold();
-  h.takenOverFrom = 0;
-  h.wordRuns = false;
+  h.word.takenOverFrom = 0;
+  h.word.runs = false;
   const int32_t unit = gDbFiles.slot(kIndexFileSlot).unit;
-  if (h.copyOf != 0 && !(io::unitIdentity(unit) == h.copyFile)) h.copyOf = 0;
+  if (h.word.copyOf != 0 && !(io::unitIdentity(unit) == h.word.copyFile)) h.word.copyOf = 0;
   if (h.kept.active && io::unitIdentity(unit) == h.kept.database) {
     h.file = io::unitFileName(unit);
     takeBackHold();
@@ -799,7 +809,7 @@ void askWriteLock() {
     return;
   }
   h.file = io::unitFileName(unit);
-  h.busyWriter = 0;
+  h.word.busyWriter = 0;
   const int32_t taken = writeLock().take(unit);
   h.state = taken == io::kIosOk       ? HoldState::Held
             : taken == io::kIosLocked ? HoldState::Busy
@@ -810,7 +820,7 @@ void askWriteLock() {
     if (verdict.state != HoldState::Held) {
       writeLock().release();
       h.state = verdict.state;
-      h.busyWriter = verdict.writer;
+      h.word.busyWriter = verdict.writer;
       h.refusal = std::move(verdict.refusal);
     }
   }
@@ -818,19 +828,19 @@ void askWriteLock() {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
   if (h.state == HoldState::Held) {
-    h.word = DatabaseHold::Word::Named;
+    h.word.inFile = WordStanding::InFile::Named;
     if (writeLock().copyOf() != 0) {
-      h.copyOf = writeLock().copyOf();
-      h.copyFile = io::unitIdentity(unit);
+      h.word.copyOf = writeLock().copyOf();
+      h.word.copyFile = io::unitIdentity(unit);
     }
   } else {
-    h.copyOf = 0;
+    h.word.copyOf = 0;
   }
   checkDatabaseHold();
 }
 
 bool wordAsJudged(int32_t word) {
-  const std::optional<int32_t>& judged = databaseHold().judgedWord;
+  const std::optional<int32_t>& judged = databaseHold().word.judged;
   return !judged || *judged == word;
 }
 
@@ -846,26 +856,26 @@ void lockWrittenMeanwhile(int32_t writer) {
   if (h.state != HoldState::Held) return;
   writeLock().release();
   h.state = HoldState::Busy;
-  h.busyWriter = writer > 0 && writer != os::processId() ? writer : 0;
-  h.takenOverFrom = 0;
-  h.word = DatabaseHold::Word::Left;
+  h.word.busyWriter = writer > 0 && writer != os::processId() ? writer : 0;
+  h.word.takenOverFrom = 0;
+  h.word.inFile = WordStanding::InFile::Left;
   checkDatabaseHold();
 }
 
 void lockTakenOver(int32_t holder) {
-  databaseHold().takenOverFrom = holder;
+  databaseHold().word.takenOverFrom = holder;
   checkDatabaseHold();
 }
 
-int32_t lockTakenOverFrom() { return databaseHold().takenOverFrom; }
+int32_t lockTakenOverFrom() { return databaseHold().word.takenOverFrom; }
 
 bool wordWriterRuns(int32_t word) {
   if (word == os::processId()) return true;
-  if (writeLock().byLockFile()) return databaseHold().wordRuns;
+  if (writeLock().byLockFile()) return databaseHold().word.runs;
   return io::processRuns(word);
 }
 
-int32_t lockCopyTakenOver() { return std::exchange(databaseHold().copyOf, 0); }
+int32_t lockCopyTakenOver() { return std::exchange(databaseHold().word.copyOf, 0); }
 
 void databaseCreated() {
   databaseHold().created = true;
@@ -878,20 +888,14 @@ void newFileLockBusy() {
                            " is held by another process";
 }
 
-int32_t lockWordOnDisk() {
-  IndexPage page{};
-  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, page) != io::kIosOk) return 0;
-  return page[kLockWord - 1];
-}
-
 int32_t busyHolder(int32_t word) {
   if (writeLock().holder() > 0) return writeLock().holder();
-  if (databaseHold().busyWriter > 0) return databaseHold().busyWriter;
+  if (databaseHold().word.busyWriter > 0) return databaseHold().word.busyWriter;
   constexpr int kTries = 50;
   const auto pause = std::chrono::milliseconds(1);
   for (int k = 0; k < kTries && (word == 0 || word == os::processId()); ++k) {
     std::this_thread::sleep_for(pause);
-    word = lockWordOnDisk();
+    word = lockWordOnDisk().value_or(0);
   }
   return word;
 }

@@ -15,8 +15,10 @@
 // be had at all the word never stands in for it: nothing is written, and
 // writeLockRefusal says why. Every write of an index page (the guard of word 18, dbpage.h),
 // every dataset and every close ask first whether another writer took the lock over
-// meanwhile (one that could not see this one: another machine, an older release): then
-// the run writes nothing more, stops with 272 and lists none of its load cases.
+// meanwhile (one that could not see this one: another machine, an older release), by one
+// check of index page 1 as the disk holds it (dbpage.h: lockStillThisRuns over
+// indexHeaderOnDisk, the one read of word 18): then the run writes nothing more, stops
+// with 272 and lists none of its load cases.
 //
 // The hold has two places: the database open now, in one of the states below, and the one
 // kept across a pass (an assembly's walk opens each component in turn while the
@@ -89,10 +91,11 @@
 // ends that do not stop (releaseOwnLock: a drop, the session's end, the process's stop
 // and end) a failure leaves the database ABANDONED, and at the process's end a line on
 // standard error says so. The lock itself goes in every case.
-//   0. the lock asked whether it is still this process's (word 18 on the disk names it,
-//      and the mark where one stands): where another writer took it over, the held pages
-//      are dropped unwritten and the close stops with 272 before any write; the ends that
-//      do not stop let the database go (ABANDONED), its word left to the other writer.
+//   0. the lock asked whether it is still this process's (lockStillThisRuns: word 18 on the
+//      disk names it, and the mark where one stands): where another writer took it over,
+//      the held pages are dropped unwritten and the close stops with 272 before any write;
+//      the ends that do not stop let the database go (ABANDONED), its word left to the
+//      other writer.
 //   1. the data file's page 1 words and every page held in memory written, then index page
 //      1's words (DBCLOS and a pass only): a failed write stops as PAGWR does; none of the
 //      run's load cases is listed.
@@ -198,13 +201,11 @@ void newFileLockBusy();
 // Another open holds the lock: the process that holds it, for the refusal that names it.
 // Where a lock file stands for the file's lock, the process it names. Else word 18 (WORD
 // as last read), which the holder writes once it has the lock: an id not yet there (0,
-// or this process's own, which a process of another machine may carry) is read again for
-// a short while, and then taken as it stands. 0 when neither names the holder: a record
-// lock of an open file description does not name its process.
+// or this process's own, which a process of another machine may carry) or a word that
+// could not be read (dbpage.h: lockWordOnDisk) is read again for a short while, and then
+// taken as it stands. 0 when neither names the holder: a record lock of an open file
+// description does not name its process.
 int32_t busyHolder(int32_t word);
-
-// Word 18 of the open index file as the disk holds it; 0 when page 1 cannot be read.
-int32_t lockWordOnDisk();
 
 // Why the last TLBOPN or FBCFIG could not have the write lock, for the refusal a writer
 // answers: the file, the reason and what clears it. Empty when it had the lock, when

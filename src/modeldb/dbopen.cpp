@@ -200,11 +200,8 @@ bool readIndexHeader(int32_t& typeCode) {
 // True when index page 1 in the file is still what readIndexHeader read into PGCUR; a
 // page that cannot be read again says nothing here (the writes meet the failure).
 bool headerUnchanged() {
-  IndexPage now{};
-  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, now) != io::kIosOk) {
-    return true;
-  }
-  return std::equal(now.begin(), now.end(), gPgCur.words.begin());
+  const IndexHeaderOnDisk now = indexHeaderOnDisk();
+  return !now.read() || std::equal(now.page.begin(), now.page.end(), gPgCur.words.begin());
 }
 
 // Takes the lock for this process once the file's lock is won: this process's id into
@@ -236,7 +233,7 @@ bool takeFreeLock(const ModelName& model) {
   // could not be seen may have written it since (its id, or the words of a run it finished
   // meanwhile). That writer's is the model then: BUSY, and nothing is written.
   if (!takenBack && (!wordAsJudged(holder) || !headerUnchanged())) {
-    const int32_t writer = lockWordOnDisk();
+    const int32_t writer = lockWordOnDisk().value_or(0);
     lockWrittenMeanwhile(writer);
     gDbLevl.lockHolder = busyHolder(writer);
     return true;
@@ -664,7 +661,7 @@ bool neverFinished(const ModelName& model, bool index, StandingModel* standing) 
   }
   if (standing != nullptr && holdState() == HoldState::Busy) {
     standing->written = true;
-    standing->writer = busyHolder(lockWordOnDisk());
+    standing->writer = busyHolder(lockWordOnDisk().value_or(0));
   }
   passDatabase();
   CTLCLR(kFirstControlClass - 1);
@@ -686,7 +683,7 @@ bool modelWrittenElsewhere(std::span<const int32_t> name, int32_t& writer) {
   if (!openDatabaseFile(kIndexFileType, model, kModeOld)) return false;
   askWriteLock();
   const bool busy = holdState() == HoldState::Busy;
-  if (busy) writer = busyHolder(lockWordOnDisk());
+  if (busy) writer = busyHolder(lockWordOnDisk().value_or(0));
   passDatabase();
   return busy;
 }

@@ -25,6 +25,7 @@
 #include "modeldb/own/heldpages.h"
 #include "modeldb/own/idxlay.h"
 #include "modeldb/own/pageio.h"
+#include "platform/filelock.h"
 #include "platform/fmtedit.h"
 #include "platform/stop.h"
 #include "platform/unitio.h"
@@ -168,25 +169,18 @@ bool headersChangedElsewhere(const IndexPage& header) {
 
 // Before a write of index page PAGE from WORDS where the guard stands: index page 1 as the
 // file holds it read first. Answers false, with nothing to be written, where another
-// process took the lock (the guard's TAKEN has been called). A page 1 that cannot be read
-// says nothing: the write meets the failure.
+// process took the lock (the guard's TAKEN has been called).
 bool guardedIndexWrite(int32_t page, std::span<int32_t> words) {
   if (gWordGuard.owner == 0) return true;
-  IndexPage header{};
-  if (io::readDirect(gDbFiles.slot(kIndexFileSlot).unit, kHeaderPage, header) != io::kIosOk) {
-    return true;
-  }
-  const int32_t found = header[kLockWord - 1];
-  // Another writer's id in the word; or the run's own, and page 1 of either file changed
-  // since this run last wrote or read it: a writer that took the model over and ended
-  // while this run waited at a write, which then put its id back.
-  if (found != gWordGuard.owner || headersChangedElsewhere(header)) {
+  const IndexHeaderOnDisk header = indexHeaderOnDisk();
+  const std::optional<int32_t> found = header.lockWord();
+  if (!lockStillThisRuns(header, gWordGuard.owner, nullptr)) {
     const WordGuard guard = std::exchange(gWordGuard, WordGuard{});
-    if (guard.taken != nullptr) guard.taken(found);
+    if (guard.taken != nullptr) guard.taken(found.value_or(guard.owner));
     return false;
   }
-  if (page == kHeaderPage && words.size() >= static_cast<size_t>(kLockWord)) {
-    words[kLockWord - 1] = found;
+  if (found && page == kHeaderPage && words.size() >= static_cast<size_t>(kLockWord)) {
+    words[kLockWord - 1] = *found;
   }
   return true;
 }
@@ -386,6 +380,43 @@ void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value) {
 }
 
 bool databaseWrittenElsewhere(const IndexPage& header) { return headersChangedElsewhere(header); }
+
+std::optional<int32_t> IndexHeaderOnDisk::lockWord() const {
+  if (held < kLockWord) return std::nullopt;
+  return page[kLockWord - 1];
+}
+
+IndexHeaderOnDisk indexHeaderOnDisk(int fd) {
+  IndexHeaderOnDisk header;
+  std::array<char, sizeof(IndexPage)> bytes{};
+  std::size_t got = 0;
+  if (io::readFileBytes(fd, 0, bytes, got) != io::kIosOk) return header;
+  // Little-endian words, whatever this machine's order.
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  header.held = static_cast<int32_t>(got / 4);
+  for (int32_t k = 0; k < header.held; ++k, b += 4) {
+    header.page[static_cast<size_t>(k)] = static_cast<int32_t>(
+        uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+  }
+  return header;
+}
+
+IndexHeaderOnDisk indexHeaderOnDisk() {
+  return indexHeaderOnDisk(io::directDescriptor(gDbFiles.slot(kIndexFileSlot).unit));
+}
+
+std::optional<int32_t> lockWordOnDisk() { return indexHeaderOnDisk().lockWord(); }
+
+bool lockStillThisRuns(const IndexHeaderOnDisk& header, int32_t owner, const io::FileLock* lock) {
+  if (!header.read()) return true;
+  const std::optional<int32_t> word = header.lockWord();
+  // Another writer's id in the word (or none: that writer ended since); or the run's own,
+  // and page 1 of either file changed since this run last wrote or read it: a writer that
+  // took the model over and ended while this run waited at a write, which then put its id
+  // back.
+  return (!word || *word == owner) && (lock == nullptr || lock->stillOwn()) &&
+         !headersChangedElsewhere(header.page);
+}
 
 void guardLockWord(int32_t owner, void (*taken)(int32_t found), bool watch) {
   WordGuard& g = gWordGuard;

@@ -38,6 +38,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,10 @@
 #include "platform/wordat.h"
 
 namespace kvr {
+
+namespace io {
+class FileLock;
+}  // namespace io
 
 // The words of the largest page.
 inline constexpr int32_t kLargestPageWords = 32640;
@@ -172,13 +177,50 @@ void PAGWR(int32_t cls, int32_t page, std::span<int32_t> buffer);
 // beside it are the last writer's, whatever that writer wrote since they were read.
 void PAGWRWORD(int32_t cls, int32_t page, int32_t word, int32_t value);
 
+// Index page 1 as the disk holds it now, read from the file past every copy of it kept in
+// memory, with one attempt: the one read of word 18 (the write lock's word: the id of the
+// process that writes the model, 0 when nobody does) for the open, the hold, the guard
+// below and the lock command. Its words are those the file holds, 0 past them; HELD counts
+// them (kIndexPageSize for the whole page, 0 where nothing could be read). A page that ends
+// before word 18, or a read that failed, gives no word: a word not read names nobody, not
+// process 0, and each caller says what it does without it.
+struct IndexHeaderOnDisk {
+  IndexPage page{};
+  int32_t held = 0;
+
+  bool read() const { return held > 0; }
+  std::optional<int32_t> lockWord() const;
+};
+// Of the open index file (file slot 1), and of the index file open on descriptor FD.
+IndexHeaderOnDisk indexHeaderOnDisk();
+IndexHeaderOnDisk indexHeaderOnDisk(int fd);
+
+// Word 18 of the open index file as the disk holds it (indexHeaderOnDisk): none where it
+// could not be read.
+std::optional<int32_t> lockWordOnDisk();
+
+// True while the write lock of the open database is still this run's, that of OWNER (this
+// process's id), by HEADER, index page 1 as just read from the disk: its word 18 names
+// OWNER, the mark on the file, where one stands for LOCK (null: none asked), holds this
+// run's line (io::FileLock::stillOwn), and, where the guard watches the files, neither page
+// 1 was changed by another writer since this run last wrote or read it
+// (databaseWrittenElsewhere). The one ask of the guard before every index write, the
+// close's first step and the dataset's check (dbhold.h). What was not read is no evidence:
+// a page that could not be read says nothing (the writes meet the failure), a page that
+// ends before word 18 says nothing of the word.
+bool lockStillThisRuns(const IndexHeaderOnDisk& header, int32_t owner, const io::FileLock* lock);
+
 // The guard of a run's word 18: while OWNER (a process id, not 0) is set, every write of a
-// page of the index file first reads index page 1 from the file. Where its word 18 still
-// names OWNER, and, where the files are watched, neither page 1 was changed by another
-// writer (below), the write goes on, a write of page 1 carrying that word; else the guard
-// is lifted and TAKEN is called with the word found, before anything is written (the
-// hold's stop: it does not come back). OWNER 0 lifts the guard. Set by the hold while this
-// process's id stands in the word.
+// page of the index file first reads index page 1 from the file (indexHeaderOnDisk). Where
+// the lock is still this run's (lockStillThisRuns: its word 18 still names OWNER and, where
+// the files are watched, neither page 1 was changed by another writer, below), the write
+// goes on, a write of page 1 carrying the word read; else the guard is lifted and TAKEN is
+// called with the word found (OWNER where none was read), before anything is written (the
+// hold's stop: it does not come back). The mark is asked by the close and the dataset's
+// check, not before each write: another writer's mark stands there while that writer
+// judges the word, which names this run, and one that takes the lock over writes its own
+// word, which the guard then finds.
+// OWNER 0 lifts the guard. Set by the hold while this process's id stands in the word.
 // With WATCH (the lock is a lock file's, which a writer that could not see this one may
 // have taken over) the guard keeps, in memory, page 1 of each file as this run last wrote
 // or read it through the page layer (index page 1 whole, the head of data page 1),

@@ -1115,7 +1115,12 @@ int32_t readBytes(int32_t unit, int64_t offset, std::span<char> bytes, std::size
   if (u->stream != nullptr && !u->preconnected && std::fflush(u->stream) != 0) {
     return writeErrno(errno);
   }
-  const int fd = descriptorOf(*u);
+  return readFileBytes(descriptorOf(*u), offset, bytes, got);
+}
+
+int32_t readFileBytes(int fd, int64_t offset, std::span<char> bytes, std::size_t& got) {
+  got = 0;
+  if (fd < 0 || offset < 0) return kIosReadError;
   while (got < bytes.size()) {
     const ssize_t r = ::pread(fd, bytes.data() + got, bytes.size() - got,
                               static_cast<off_t>(offset) + static_cast<off_t>(got));

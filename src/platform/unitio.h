@@ -213,6 +213,8 @@ int32_t writeDirectWords(int32_t unit, int64_t first, std::span<const int32_t> w
 // from byte OFFSET (from 0) on into BYTES, after its pending writes went out; GOT
 // receives how many the file held. kIosOk, also for a read at or past the end (GOT 0).
 int32_t readBytes(int32_t unit, int64_t offset, std::span<char> bytes, std::size_t& got);
+// The same of the file open on descriptor FD (kIosReadError for no descriptor).
+int32_t readFileBytes(int fd, int64_t offset, std::span<char> bytes, std::size_t& got);
 
 // Where an append connection began: the size of the file when UNIT was opened to append
 // (ACCESS APPEND or POSITION APPEND), or -1 for any other connection.

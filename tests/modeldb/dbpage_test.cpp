@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -447,6 +448,57 @@ TEST_F(LockWordGuard, UnwatchedGuardReadsTheWordAlone) {
   writeElsewhere("db.M71", kLockWord, 99);
   EXPECT_FALSE(indexWriteGoesOn());
   EXPECT_EQ(taken, 99);
+}
+
+// Word 18 as the disk holds it (indexHeaderOnDisk: the open index file's, and the lock
+// command's of a descriptor) and the ask whether the lock is still this run's
+// (lockStillThisRuns), which the guard makes before an index write: a page cut before the
+// word holds no word, which is never process 0 and says nothing, so the write goes on;
+// any word read but this run's id stops it. The word is read where the file holds it,
+// whatever the record length the file is connected with.
+TEST_F(LockWordGuard, AWordIsReadOnlyWhereTheFileHoldsIt) {
+  struct Case {
+    const char* what;
+    int32_t word;                 // word 18 as written
+    off_t cut;                    // the index file cut to so many bytes; -1 not cut
+    int32_t recl;                 // the record length of the index file's connection
+    std::optional<int32_t> read;  // the word read
+  };
+  const std::vector<Case> cases = {
+      {"this run's id", kOwner, -1, kIndexPageSize, kOwner},
+      {"another process's id", 99, -1, kIndexPageSize, 99},
+      {"nobody's", 0, -1, kIndexPageSize, 0},
+      {"page cut after word 18", 99, 18 * 4, kIndexPageSize, 99},
+      {"page cut inside word 18", 99, 17 * 4 + 2, kIndexPageSize, std::nullopt},
+      {"page cut before word 18", 99, 10 * 4, kIndexPageSize, std::nullopt},
+      {"connected with records of 16 words", 99, -1, 16, 99},
+  };
+  for (const Case& c : cases) {
+    freshPagesOne();
+    writeElsewhere("db.M71", kLockWord, c.word);
+    if (c.cut >= 0) {
+      ASSERT_EQ(::truncate(dir.file("db.M71").c_str(), c.cut), 0);
+    }
+    if (c.recl != kIndexPageSize) {
+      io::unitClose(kIndexUnit);
+      openDirect(kIndexUnit, "db.M71", c.recl);
+    }
+    const IndexHeaderOnDisk header = indexHeaderOnDisk();
+    EXPECT_EQ(header.lockWord(), c.read) << c.what;
+    const int fd = ::open(dir.file("db.M71").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(indexHeaderOnDisk(fd).lockWord(), c.read) << c.what;
+    ::close(fd);
+    if (c.recl != kIndexPageSize) {
+      io::unitClose(kIndexUnit);
+      openDirect(kIndexUnit, "db.M71", kIndexPageSize);
+    }
+    const bool still = !c.read || *c.read == kOwner;
+    EXPECT_EQ(lockStillThisRuns(header, kOwner, nullptr), still) << c.what;
+    guardLockWord(kOwner, onTaken, false);
+    EXPECT_EQ(indexWriteGoesOn(), still) << c.what;
+    EXPECT_EQ(taken, still ? -1 : *c.read) << c.what;
+  }
 }
 
 // Pseudo-units with B = 100, S1 = 600, S2 = 300: pieces of 100 words, 3 pieces per slot.

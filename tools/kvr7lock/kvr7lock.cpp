@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "kvr7dbio.h"
 #include "modeldb/dbhold.h"
 #include "modeldb/dbopen.h"
+#include "modeldb/dbpage.h"
 #include "platform/filelock.h"
 #include "platform/lockfile.h"
 #include "platform/lockword.h"
@@ -47,8 +49,6 @@ constexpr int kBusy = 1;
 constexpr int kInDoubt = 2;
 constexpr int kUnusable = 3;
 
-// The process id in word 18 of index page 1.
-constexpr off_t kWordOffset = 17 * sizeof(int32_t);
 constexpr std::size_t kModelNameCodes = 20;
 
 struct Model {
@@ -176,8 +176,9 @@ int show(Model m, const std::string& program) {
                  std::strerror(errno));
     return kUnusable;
   }
-  int32_t word = 0;
-  if (::pread(fd, &word, sizeof word, kWordOffset) != static_cast<ssize_t>(sizeof word)) {
+  // The process id in word 18 of index page 1, as the library reads it.
+  const std::optional<int32_t> word = kvr::indexHeaderOnDisk(fd).lockWord();
+  if (!word) {
     std::fprintf(stderr, "%s: %s holds no index page 1\n", program.c_str(), m.index.c_str());
     ::close(fd);
     return kUnusable;
@@ -224,7 +225,7 @@ int show(Model m, const std::string& program) {
   int status = look.answer == kvr::io::LockAnswer::Busy      ? kBusy
                : look.answer == kvr::io::LockAnswer::InDoubt ? kInDoubt
                                                              : kFree;
-  if (look.answer == kvr::io::LockAnswer::Free) status = showWord(fd, word, look, m, program);
+  if (look.answer == kvr::io::LockAnswer::Free) status = showWord(fd, *word, look, m, program);
   ::close(fd);
   static const char* const kSo[] = {
       "  so: no writer holds the model",
