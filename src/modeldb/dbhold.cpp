@@ -30,6 +30,7 @@
 #include "platform/procid.h"
 #include "platform/stop.h"
 #include "platform/filelock.h"
+#include "platform/procfacts.h"
 #include "platform/unitio.h"
 #include "runtime/filcls.h"
 #include "runtime/fileutil.h"

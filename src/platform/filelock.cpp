@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <mutex>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/guarded.h"
 #include "platform/lasting.h"
 #include "platform/unitio.h"
 
@@ -37,28 +39,62 @@ void unlockAndClose(int fd) {
   ::close(fd);
 }
 
+// What the last take of a file in this process learnt of it, for the takes and asks that
+// follow within moments: the look of an append at the model's files (whether another
+// writer holds them) and the open that follows take the lock in turn, and ask for the same
+// facts of the word. Only the first take finds the line of the writer that ended (LINE,
+// kept for every later take of the same file), and the facts of one walk of the processes
+// serve both (FACTS, with what they were gathered for: the file's change time is no key,
+// as the writer's own mark, made and removed between the two, changes it; a write of
+// another writer changes its modification time). One file at a time: a line taken over,
+// or facts gathered, of another file start it anew.
+struct LastTake {
+  dev_t device = 0;
+  ino_t inode = 0;
+  LineTaken line;
+  WordFacts facts;
+  bool lookedUp = false;  // FACTS gathered looking at the word's writer alone (wordLookedUp)
+  timespec modified{};
+  std::chrono::steady_clock::time_point at{};
+  bool factsKnown = false;
+
+  bool of(const struct stat& file) const {
+    return device == file.st_dev && inode == file.st_ino;
+  }
+  // Made FILE's, anew where it was another file's.
+  void keepFor(const struct stat& file) {
+    if (of(file)) return;
+    *this = LastTake();
+    device = file.st_dev;
+    inode = file.st_ino;
+  }
+};
+
+// How long the facts of a walk serve the same word of the same file, unchanged since.
+constexpr auto kWalkServes = std::chrono::seconds(1);
+
+Mutex gLastTakeLock;
+LastTake gLastTake KVR_GUARDED_BY(gLastTakeLock);
+
+bool sameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 // The line that a take of the file open on FD took over, TAKEN; where it took none, the
 // one the last take of the same file in this process took over: the look of an append at
 // the model's files and the open that follows take the lock in turn, and only the first
 // finds the line of the writer that ended.
 LineTaken lineTakenOf(int fd, const LineTaken& taken) {
-  struct Last {
-    dev_t device = 0;
-    ino_t inode = 0;
-    LineTaken line;
-  };
-  static std::mutex guard;
-  static Last last;
   struct stat file {};
   if (::fstat(fd, &file) != 0) return taken;
-  const std::lock_guard<std::mutex> hold(guard);
+  const MutexLock hold(gLastTakeLock);
+  LastTake& last = gLastTake;
   if (taken.pid != 0) {
-    last = {file.st_dev, file.st_ino, taken};
+    last.keepFor(file);
+    last.line = taken;
     return taken;
   }
-  return last.line.pid != 0 && last.device == file.st_dev && last.inode == file.st_ino
-             ? last.line
-             : taken;
+  return last.line.pid != 0 && last.of(file) ? last.line : taken;
 }
 
 // The writer whose lines a take took over, of the lock file (FROM_LOCK_FILE) and the mark
@@ -189,6 +225,34 @@ int32_t FileLock::take(int32_t unit) {
   if (e == EAGAIN || e == EACCES) return kIosLocked;
   refusal_ = "the record lock of " + name + " cannot be taken: " + std::strerror(e);
   return kIosOpenError;
+}
+
+WordFacts wordFactsOf(int fd, int32_t word, bool marksKept, const LineTaken& taken) {
+  struct stat file {};
+  if (fd < 0 || ::fstat(fd, &file) != 0) return gatherWordFacts(fd, word, marksKept, taken);
+  const bool lookedUp = wordLookedUp(word, taken);
+  const auto now = std::chrono::steady_clock::now();
+  {
+    const MutexLock hold(gLastTakeLock);
+    const LastTake& last = gLastTake;
+    if (last.factsKnown && last.of(file) && last.facts.word == word &&
+        last.facts.marksKept == marksKept && last.lookedUp == lookedUp &&
+        last.facts.self == static_cast<int32_t>(::getpid()) &&
+        sameTime(last.modified, file.st_mtim) && now - last.at < kWalkServes) {
+      return last.facts;
+    }
+  }
+  WordFacts facts = gatherWordFacts(fd, word, marksKept, taken);
+  const MutexLock hold(gLastTakeLock);
+  LastTake& last = gLastTake;
+  last.keepFor(file);
+  last.facts = facts;
+  last.modified = file.st_mtim;
+  last.lookedUp = lookedUp;
+  // From the walk's end: a walk slower than the time it serves still serves the next ask.
+  last.at = std::chrono::steady_clock::now();
+  last.factsKnown = true;
+  return facts;
 }
 
 void FileLock::release() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The write lock of a direct-access unit's file between processes, and what stands for it
-// where the file system refuses record locks (lockfile.h).
+// where the file system refuses record locks (lockfile.h); with what the last take of a file
+// in this process learnt (the line it took over, the facts of the word), for the take and
+// the ask that follow.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,15 @@
 #include "platform/lockword.h"
 
 namespace kvr::io {
+
+// The facts of word WORD of the file open on FD (gatherWordFacts), kept with what the last
+// take of the file in this process learnt: the look of an append at the model's files
+// (whether another writer holds them) and its open ask within moments, so the facts serve
+// the same word of the same file for a second, gathered alike (MARKS_KEPT, and the writer
+// of the word looked at alone or not, as TAKEN tells), while the file has not been written
+// since (its modification time) and by the same process (not a child of a fork): an open
+// walks the processes once.
+WordFacts wordFactsOf(int fd, int32_t word, bool marksKept, const LineTaken& taken);
 
 // A write lock between processes on the file of a direct-access unit: a lock of the open
 // file description (fcntl F_OFD_SETLK) over the whole file, taken through a descriptor of
@@ -68,11 +79,9 @@ class FileLock {
   bool stillOwn() const { return !marked_ || !fileMarkTakenOver(fd_, ownLine_); }
   // The facts of the file's word WORD (lockword.h), from one walk of the machine's
   // processes, or where the take took over the line of the writer that left WORD, of the
-  // machine's first PID namespace, from a look at that process alone: held, the lock
-  // keeps the file open, so that another process sees that this one writes it.
-  WordFacts wordFacts(int32_t word) const {
-    return gatherWordFacts(fd_, word, marked_, takenFrom_);
-  }
+  // machine's first PID namespace, from a look at that process alone (wordFactsOf): held,
+  // the lock keeps the file open, so that another process sees that this one writes it.
+  WordFacts wordFacts(int32_t word) const { return wordFactsOf(fd_, word, marked_, takenFrom_); }
 
  private:
   int fd_ = -1;

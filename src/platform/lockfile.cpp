@@ -6,10 +6,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
@@ -37,6 +35,7 @@
 #include "platform/fsys.h"
 #include "platform/lockguard.h"
 #include "platform/lockword.h"
+#include "platform/procfacts.h"
 #include "platform/unitio.h"
 
 namespace kvr::io {
@@ -75,108 +74,6 @@ std::string thisHost() {
   if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
   return name;
 }
-
-}  // namespace
-
-ProcessStat processStat(long pid) {
-  ProcessStat found;
-  std::array<char, 64> path{};
-  std::snprintf(path.data(), path.size(), "/proc/%ld/stat", pid);
-  std::array<char, 1024> text{};
-  const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return found;
-  ssize_t got = 0;
-  do {
-    got = ::read(fd, text.data(), text.size() - 1);
-  } while (got < 0 && errno == EINTR);
-  ::close(fd);
-  if (got <= 0) return found;
-  text[static_cast<size_t>(got)] = '\0';
-  // The command's name, in parentheses, may hold blanks and parentheses: the fields count
-  // from the last closing one.
-  const char* close = std::strrchr(text.data(), ')');
-  if (close == nullptr || close[1] != ' ' || close[2] == '\0') return found;
-  const char* field = close + 2;
-  constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD of the flags
-  found.state = *field;
-  for (int k = 3; k <= 22 && *field != '\0'; ++k) {
-    if (k == 9) found.kernelThread = (std::strtoul(field, nullptr, 10) & kKernelThread) != 0;
-    if (k == 22) {
-      found.startTicks = std::atoll(field);
-      found.read = true;
-    }
-    field = std::strchr(field, ' ');
-    if (field == nullptr) break;
-    ++field;
-  }
-  return found;
-}
-
-long long processStartTicks(long pid) { return processStat(pid).startTicks; }
-
-char processState(long pid) { return processStat(pid).state; }
-
-bool processRuns(long pid) {
-  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
-  return processState(pid) != 'Z';
-}
-
-namespace {
-
-long long nanoseconds(const timespec& t) {
-  return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-// True for the file systems of this machine's own disks and memory, whose files' times
-// its kernel sets.
-bool stampedHere(int fd) {
-  struct statfs fs {};
-  if (fd < 0 || ::fstatfs(fd, &fs) != 0) return false;
-  constexpr unsigned long kHere[] = {
-      0xEF53,      // ext2, ext3, ext4
-      0x58465342,  // xfs
-      0x9123683E,  // btrfs
-      0x01021994,  // tmpfs
-      0x794C7630,  // overlay
-      0xF2F52010,  // f2fs
-      0x2FC12FC1,  // zfs
-  };
-  const auto type = static_cast<unsigned long>(fs.f_type);
-  return std::find(std::begin(kHere), std::end(kHere), type) != std::end(kHere);
-}
-
-}  // namespace
-
-WriteClock writeClockOf(int fd) {
-  WriteClock clock;
-  timespec real{};
-  timespec booted{};
-  if (::clock_gettime(CLOCK_REALTIME, &real) == 0 &&
-      ::clock_gettime(CLOCK_BOOTTIME, &booted) == 0) {
-    clock.bootNanoseconds = nanoseconds(real) - nanoseconds(booted);
-  }
-  timespec tick{};
-  clock.graceNanoseconds = stampedHere(fd) && ::clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0
-                               ? nanoseconds(tick)
-                               : kServerClockGrace;
-  return clock;
-}
-
-bool startedAfter(long pid, const timespec& written, const WriteClock& clock) {
-  return startedAfterTicks(processStartTicks(pid), written, clock);
-}
-
-bool startedAfterTicks(long long ticks, const timespec& written, const WriteClock& clock) {
-  const long perSecond = ::sysconf(_SC_CLK_TCK);
-  if (ticks < 0 || perSecond <= 0 || clock.bootNanoseconds < 0) return false;
-  const long long started =
-      clock.bootNanoseconds + ticks / perSecond * 1'000'000'000 +
-      ticks % perSecond * (1'000'000'000 / perSecond);
-  return started > nanoseconds(written) + clock.graceNanoseconds;
-}
-
-namespace {
 
 // One word without blanks, or "-" when it cannot be had.
 std::string word(std::string text) {
@@ -406,20 +303,6 @@ Found readHolder(const std::string& path, Holder& h, const char* guards = nullpt
   return Found::Regular;
 }
 
-// True when no process of this PID namespace has the id PID.
-bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
-// The machine's first PID namespace: its inode number is fixed, and /proc/PID/ns/pid
-// names it so.
-constexpr unsigned long long kFirstPidNamespace = 0xEFFFFFFCu;
-static_assert(std::string_view(kFirstPidNamespaceName) == "pid:[4026531836]");
-
-// The number of this process's PID namespace (the inode of /proc/self/ns/pid); 0 when it
-// cannot be read.
-unsigned long long pidNamespaceNumber() {
-  struct stat st {};
-  return ::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
-}
 
 // The walk of holderOfNamespace over the processes of the listing PROCESSES: Alive with
 // SEEN_AS where the holder runs; EVERY_ONE cleared where a process's ids or namespace could
@@ -1375,8 +1258,6 @@ void releaseFileMark(int fd, const std::string& ownLine) {
     }
   }
 }
-
-bool inFirstPidNamespace() { return pidNamespaceNumber() == kFirstPidNamespace; }
 
 void releaseLockFile(const std::string& lockFile, const std::string& ownLine) {
   Holder holder;

@@ -106,10 +106,12 @@
 // regular file at either is refused with a text naming it. Where a lock file cannot be
 // made (a directory this process may not write, no space, no quota) the take is refused
 // with a text that names the file, the reason and what clears it.
+//
+// What a holder is judged by of /proc (a process's state and start, its ids, what /proc
+// lists to this process) is read by procfacts.h.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -127,54 +129,6 @@ std::string lockFileOf(int fd, const std::string& path);
 // That name without ".lock": the file's own absolute name, every link resolved, as a
 // refusal names it for a user who looks at it from elsewhere.
 std::string resolvedName(int fd, const std::string& path);
-
-// What /proc/PID/stat tells every user of process PID, in one read: its state ('R', 'S',
-// 'Z' for one that has ended and is not yet reaped, ...), whether it is a thread of the
-// kernel (which holds no file of a user's), and its start in clock ticks since the boot.
-// READ false (the rest as here) when the file cannot be read.
-struct ProcessStat {
-  bool read = false;
-  char state = '?';
-  bool kernelThread = false;
-  long long startTicks = -1;
-};
-ProcessStat processStat(long pid);
-
-// The start of process PID in clock ticks since the boot (field 22 of /proc/PID/stat); -1
-// when it cannot be read.
-long long processStartTicks(long pid);
-
-// The state of process PID (field 3 of /proc/PID/stat); '?' when it cannot be read.
-char processState(long pid);
-
-// True when a process of the id PID runs, as this process sees it: one that has ended and
-// is not yet reaped does not.
-bool processRuns(long pid);
-
-// How a file's time is held against the start of a process (startedAfter): the instant of
-// this boot by this machine's clock, and how far the file's time may lie before the write
-// that set it.
-struct WriteClock {
-  long long bootNanoseconds = -1;  // CLOCK_REALTIME less CLOCK_BOOTTIME, read now
-  long long graceNanoseconds = 0;
-};
-// The clock of the file open on FD: a file system of this machine stamps its files from
-// the kernel's coarse clock, up to one of its ticks behind the write (the grace is that
-// tick, as clock_getres tells it); any other (a file server's, whose clock may run behind
-// this machine's) is given kServerClockGrace.
-WriteClock writeClockOf(int fd);
-inline constexpr long long kServerClockGrace = 2'000'000'000;
-
-// True when process PID certainly started after WRITTEN (a file's time), so that it cannot
-// be the process that wrote then. Its start, in whole ticks, is never later than it really
-// was; the file's time may lie up to CLOCK's grace before the write: the process started
-// after the write where its start lies beyond the file's time and the grace. A clock set
-// back since the write makes a later process look earlier (refused in doubt, never
-// admitted); one set forward by more than the time between the two would do the reverse.
-bool startedAfter(long pid, const timespec& written, const WriteClock& clock);
-// The same of a process whose start, in clock ticks since the boot, is START_TICKS (-1
-// unknown: false).
-bool startedAfterTicks(long long startTicks, const timespec& written, const WriteClock& clock);
 
 // The claim of this host on the file open on descriptor FD, beside its lock file: a socket
 // bound to a name of the abstract namespace made from the file's device and inode, which
@@ -286,9 +240,6 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
 // the list cannot be read (the take then asks for the claim itself).
 bool claimHeldOnHost(int fd);
 
-// How /proc/PID/ns/pid names the machine's first PID namespace, whose number is fixed.
-inline constexpr char kFirstPidNamespaceName[] = "pid:[4026531836]";
-
 // True when the file system of FD's file keeps the writers' marks (extended attributes of
 // the user's namespace): a writer there holds one.
 bool marksKeptOn(int fd);
@@ -307,9 +258,5 @@ long liveLockFileHolder(int fd, const std::string& file, const std::string& lock
 // the machine it is PATH within the file system SOURCE, device MAJOR:MINOR, inode N: ...)",
 // from this container's own mount table; empty on the machine, or where it cannot be told.
 std::string nameOnTheMachine(const std::string& file);
-
-// True when this process runs in the machine's first PID namespace, where every process
-// of the machine has an id (a container's own processes included).
-bool inFirstPidNamespace();
 
 }  // namespace kvr::io

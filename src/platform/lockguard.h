@@ -32,7 +32,7 @@
 //   sticky directory, another user's file)                 lift it, and how
 #pragma once
 
-#include "platform/lockword.h"
+#include "platform/procfacts.h"
 
 namespace kvr::io {
 

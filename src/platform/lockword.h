@@ -35,20 +35,16 @@
 // This process itself is never the word's writer: it has just won the file's lock, and
 // an id of its own in the word was left by an earlier run of it that ended. The mark on the
 // file (lockfile.h) says only that no writer of this library holds the file now: a writer
-// of a release without marks, or of another machine, makes none; it does not decide.
+// of a release without marks, or of another machine, makes none; it does not decide. What
+// the walk reads of each process is read by procfacts.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace kvr::io {
+#include "platform/procfacts.h"
 
-// What can be seen of the open files of a process.
-enum class OpenFiles {
-  Open,     // it has the file open
-  NotOpen,  // it has the file nowhere open
-  Unseen,   // its open files may not be read from here (another user's)
-};
+namespace kvr::io {
 
 // A process other than this one whose id in its own PID namespace is the word.
 struct WordProcess {
@@ -118,32 +114,16 @@ struct LineTaken {
 // The facts of word WORD of the file open on descriptor FD (a lock file won the lock;
 // MARKS_KEPT when this writer holds the mark), from one walk of the machine's processes
 // where the word names a process, or no marks are kept (then every process's open files
-// are looked at too); no walk otherwise. The look of an append at the model's files
-// (whether another writer holds them) and its open ask within moments: the facts of a walk
-// serve the same word of the same file for a second, while the file has not been written
-// since (its modification time), so that an open walks the processes once.
+// are looked at too); no walk otherwise (FileLock::wordFacts keeps the facts of a walk for
+// the open that follows its look: filelock.h).
 // Where TAKEN, the line the take took over, named the word's writer in the machine's first
-// PID namespace, that writer's word is its id there: the process of that id is looked at
-// alone (its own id, whether it runs, what it has open), and the ids of the other processes
-// are not searched.
+// PID namespace (wordLookedUp), that writer's word is its id there: the process of that id
+// is looked at alone (its own id, whether it runs, what it has open), and the ids of the
+// other processes are not searched.
 WordFacts gatherWordFacts(int fd, int32_t word, bool marksKept, const LineTaken& taken = {});
-
-// True when /proc lists every process of this PID namespace to this process: it is this
-// namespace's own (its "self" is this process), and it hides none (it is not mounted with
-// hidepid, or this process is of its group gid=, or may trace every process: root). A
-// /proc whose mount cannot be read is taken to hide: a process not listed is no evidence
-// that none has its id.
-bool procListsEveryProcess();
-
-// What process PID (as this process sees it) has open of the file of DEVICE and INODE: one
-// of its descriptors names it, or none does, or they may not be read from here. A process
-// that has ended has it nowhere open.
-OpenFiles fileOpenIn(long pid, unsigned long long device, unsigned long long inode);
-
-// The id of process PID (as this process sees it) in its own PID namespace: the last field
-// of the NSpid line of its status. 0 when it has ended, -1 when it cannot be read. DEPTH,
-// where given, the number of its ids: 1 for a process of this process's own PID namespace.
-long processOwnId(long pid, int* depth = nullptr);
+// True where TAKEN named the writer of WORD in the machine's first PID namespace, so that
+// gatherWordFacts looks at the process of that id alone.
+bool wordLookedUp(int32_t word, const LineTaken& taken);
 
 // How many walks of the machine's processes this process has made: for the tests, which
 // hold an open to one.

@@ -22,6 +22,7 @@
 
 #include "platform/filelock.h"
 #include "platform/lockword.h"
+#include "platform/procfacts.h"
 #include "platform/unitio.h"
 #include "testsupport.h"
 

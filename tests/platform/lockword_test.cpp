@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/lockfile.h"
+#include "platform/filelock.h"
 #include "platform/lockword.h"
+#include "platform/procfacts.h"
 #include "testsupport.h"
 
 namespace kvr::io {
@@ -364,20 +365,32 @@ TEST_F(WordWalk, AReaderAZombieAndAKernelThreadHoldNoWord) {
   ::waitpid(zombie, nullptr, 0);
 }
 
+// The facts kept with what the last take of the file learnt (wordFactsOf, as a held lock
+// asks for them).
 TEST_F(WordWalk, TheLookBeforeAnOpenAndTheOpenWalkOnceUntilTheFileChanges) {
   Child child("model.M71", true, fd_);
   const int64_t walks = processWalks();
-  const WordFacts first = gatherWordFacts(fd_, child.pid(), true);
-  const WordFacts again = gatherWordFacts(fd_, child.pid(), true);
+  const WordFacts first = wordFactsOf(fd_, child.pid(), true, {});
+  const WordFacts again = wordFactsOf(fd_, child.pid(), true, {});
   EXPECT_EQ(processWalks(), walks + 1) << "the same word of the same file: one walk";
   EXPECT_EQ(again.named.size(), first.named.size());
   ASSERT_EQ(::pwrite(fd_, "x", 1, 0), 1);
   timespec later[2] = {{::time(nullptr) + 90, 0}, {::time(nullptr) + 90, 0}};
   ASSERT_EQ(::futimens(fd_, later), 0);
-  gatherWordFacts(fd_, child.pid(), true);
+  wordFactsOf(fd_, child.pid(), true, {});
   EXPECT_EQ(processWalks(), walks + 2) << "written since: walked again";
-  gatherWordFacts(fd_, child.pid() + 1, true);
+  wordFactsOf(fd_, child.pid() + 1, true, {});
   EXPECT_EQ(processWalks(), walks + 3) << "another word: walked again";
+  // A child of a fork is another process: the facts of its parent's walk are not its own.
+  const pid_t forked = ::fork();
+  if (forked == 0) {
+    const int64_t before = processWalks();
+    wordFactsOf(fd_, child.pid() + 1, true, {});
+    ::_exit(processWalks() == before + 1 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(forked, &status, 0), forked);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a child of a fork walks itself";
 }
 
 // Where the line a take took over named the word's writer in the machine's first PID
@@ -398,8 +411,8 @@ TEST_F(WordWalk, AWordWhoseWriterALineNamedIsLookedUpNotSearched) {
     EXPECT_EQ(facts.named[0].file, open ? OpenFiles::Open : OpenFiles::NotOpen);
     EXPECT_EQ(judgeWord(facts).judgement, open ? Busy : TakeOver);
     // A line of another writer, or of another PID namespace, names nothing of this word.
-    gatherWordFacts(fd_, child.pid(), true, {child.pid() + 1, true});
-    gatherWordFacts(fd_, child.pid(), true, {child.pid(), false});
+    wordFactsOf(fd_, child.pid(), true, {child.pid() + 1, true});
+    wordFactsOf(fd_, child.pid(), true, {child.pid(), false});
     EXPECT_EQ(processWalks(), walks + 1) << "each walks (the second served by the first's facts)";
   }
   const pid_t gone = [] {

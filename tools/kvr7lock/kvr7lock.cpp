@@ -40,6 +40,7 @@
 #include "platform/filelock.h"
 #include "platform/lockfile.h"
 #include "platform/lockword.h"
+#include "platform/procfacts.h"
 #include "platform/unitio.h"
 
 namespace {
