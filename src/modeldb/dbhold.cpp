@@ -747,13 +747,14 @@ std::string doubtReason(const io::WordVerdict& verdict, int32_t word) {
                "be seen by this user";
 }
 
-// Judges word 18 where a lock file stands for the lock just won: a writer that reached
-// the model by another name (a hard link in another directory, a bind mount of the files)
-// from another namespace holds a lock file of its own, and the word may be all it left
-// here. The facts come from one walk of the machine's processes, the judgement from the
-// table of lockword.h: BUSY where a process whose own id is the word has the file open (or,
-// where no marks are kept, any other process has it open for writing); the word taken over
-// only where its writer certainly no longer writes; REFUSED in doubt.
+// Judges word 18 where the guards of a refused record lock stand for the lock just won: a
+// writer that reached the model by another name from another namespace holds a lock file
+// of its own (a hard link in another directory) or none (a bind mount of the files), and
+// the word may be all it left here. The facts come from one walk of the machine's
+// processes, the judgement from the table of lockword.h: BUSY where a process whose own id
+// is the word has the file open (or, where no marks are kept, any other process has it
+// open for writing); the word taken over only where its writer certainly no longer writes;
+// REFUSED in doubt.
 WordOutcome judgeLockWord() {
   io::FileLock& lock = writeLock();
   WordStanding& standing = databaseHold().word;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fsys.h"
 #include "platform/guarded.h"
 #include "platform/lasting.h"
 #include "platform/unitio.h"
@@ -97,6 +98,16 @@ LineTaken lineTakenOf(int fd, const LineTaken& taken) {
   return last.line.pid != 0 && last.of(file) ? last.line : taken;
 }
 
+// The lock file of the file open on FD, FILE its resolved name (resolvedName): FILE and
+// ".lock". A file bound alone onto a name of another folder (a bind mount of the file, as
+// a container is given single files) has none (empty): beside its mount point it would be
+// met by no writer by the file's own name, nor by the look on the machine, and would stay
+// after a kill where a container may not even write; the mark, the claim and the word keep
+// out every other writer, as they keep out one by a hard link.
+std::string lockFileFor(int fd, const std::string& file) {
+  return os::mountedAlone(fd) ? std::string() : file + ".lock";
+}
+
 // The writer whose lines a take took over, of the lock file (FROM_LOCK_FILE) and the mark
 // (FROM_MARK): one, where both that were taken name it; none otherwise.
 LineTaken writerTakenOver(const LineTaken& fromLockFile, const LineTaken& fromMark) {
@@ -136,9 +147,8 @@ int32_t FileLock::take(int32_t unit) {
   if (rc == 0) {
     // A writer that the file system refused record locks holds the file by its lock file
     // and mark, and knows nothing of this record lock: while it runs, it keeps the file.
-    const std::string lockFile = lockFileOf(fd, name);
-    const long writer =
-        liveLockFileHolder(fd, lockFile.substr(0, lockFile.size() - std::strlen(".lock")), lockFile);
+    const std::string file = resolvedName(fd, name);
+    const long writer = liveLockFileHolder(fd, file, lockFileFor(fd, file));
     if (writer > 0) {
       unlockAndClose(fd);
       holder_ = static_cast<int32_t>(writer);
@@ -178,24 +188,25 @@ int32_t FileLock::take(int32_t unit) {
     } undo{fd, {}, {}};
     // Named before it is taken: the release removes only a lock file holding this
     // process's line.
-    undo.lockFile = lockFileOf(fd, name);
+    const std::string file = resolvedName(fd, name);
+    undo.lockFile = lockFileFor(fd, file);
     undo.line = ownLockLine(fd);
-    const std::string file =
-        undo.lockFile.substr(0, undo.lockFile.size() - std::strlen(".lock"));
     // Room in the list first: a lock file taken is listed without a failure.
     heldLocks().reserve(heldLocks().size() + 1);
     int32_t copyOf = 0;
     LineTaken fromLockFile;
-    int32_t taken = takeLockFile(undo.lockFile, fd, refusal_, holder_, copyOf, &fromLockFile);
+    int32_t taken = undo.lockFile.empty()
+                        ? kIosOk
+                        : takeLockFile(undo.lockFile, fd, refusal_, holder_, copyOf, &fromLockFile);
     if (taken == kIosOpenError && (refusal_.find(kCannotBeTold) != std::string::npos ||
                                    refusal_.find(kNamesAnotherFile) != std::string::npos)) {
       refusal_ += markAlsoStanding(fd, file);
     }
     if (taken != kIosOk) return taken;
     copyOf_ = copyOf;
-    // A writer that reached the file by another name (a hard link in another directory, a
-    // bind mount of the file) holds a lock file of its own: the mark on the file itself
-    // keeps it out, from whatever namespace or machine it writes.
+    // A writer that reached the file by another name holds a lock file of its own (a hard
+    // link in another directory) or none (a bind mount of the file): the mark on the file
+    // itself keeps it out, from whatever namespace or machine it writes.
     LineTaken fromMark;
     taken = takeFileMark(fd, file, refusal_, holder_, undo.marked, copyOf, &fromMark);
     if (taken != kIosOk) {
@@ -212,6 +223,7 @@ int32_t FileLock::take(int32_t unit) {
       return kIosLocked;
     }
     heldLocks().push_back(this);
+    refused_ = true;
     lockFile_ = std::move(undo.lockFile);
     ownLine_ = std::move(undo.line);
     fd_ = fd;
@@ -258,7 +270,8 @@ WordFacts wordFactsOf(int fd, int32_t word, bool marksKept, const LineTaken& tak
 void FileLock::release() {
   if (!held()) return;
   std::erase(heldLocks(), this);
-  if (!lockFile_.empty()) {
+  if (refused_) {
+    refused_ = false;
     // The claim goes before the lock file, as it was taken after it: a writer of this host
     // holds the claim only while it holds its lock file. Let go the other way round, a
     // writer that had looked and was letting go still held the claim with its lock file
@@ -269,7 +282,7 @@ void FileLock::release() {
     // The mark goes before the lock file, as it was taken after it.
     if (marked_) releaseFileMark(fd_, ownLine_);
     marked_ = false;
-    releaseLockFile(lockFile_, ownLine_);
+    if (!lockFile_.empty()) releaseLockFile(lockFile_, ownLine_);
     lockFile_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -281,6 +294,7 @@ void FileLock::release() {
 }
 
 void FileLock::dropCopy() {
+  refused_ = false;
   lockFile_.clear();  // the parent's lock file, left for the parent to remove
   marked_ = false;    // and the parent's mark
   if (claim_ >= 0) ::close(claim_);  // the claim stays the parent's while it keeps its copy
@@ -328,8 +342,8 @@ LockLook lookAtLock(int fd, const std::string& name) {
   LockLook look;
   look.record = lookAtRecordLock(fd);
   look.recordError = look.record == RecordLock::Unknown ? errno : 0;
-  const std::string lockFile = lockFileOf(fd, name);
-  const std::string file = lockFile.substr(0, lockFile.size() - std::strlen(".lock"));
+  const std::string file = resolvedName(fd, name);
+  const std::string lockFile = lockFileFor(fd, file);
   switch (look.record) {
     case RecordLock::Held:
       look.answer = LockAnswer::Busy;

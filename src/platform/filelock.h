@@ -30,12 +30,13 @@ WordFacts wordFactsOf(int fd, int32_t word, bool marksKept, const LineTaken& tak
 // that asks for it, in this process or in another one; nothing else is kept from the file.
 // On a network file system it excludes other machines only where the file system passes
 // such locks to its server. Where the file system refuses such locks, a lock file beside
-// the file stands for it (lockfile.h), named from the file's resolved path, with the mark
-// on the file itself, which keeps out a writer that reaches it by another name from
-// wherever it runs, and the claim of this host on the file, which keeps out one of this
-// host's network namespace where the file system keeps no marks (taken in this order, let
-// go in the other); they go with release() or the object, and a process that ends without
-// either leaves the lock file and the mark to be taken over.
+// the file stands for it (lockfile.h), named from the file's resolved path (none where the
+// file is bound alone onto a name of another folder), with the mark on the file itself,
+// which keeps out a writer that reaches it by another name from wherever it runs, and the
+// claim of this host on the file, which keeps out one of this host's network namespace
+// where the file system keeps no marks (taken in this order, let go in the other); they go
+// with release() or the object, and a process that ends without either leaves the lock
+// file and the mark to be taken over.
 class FileLock {
  public:
   FileLock() = default;
@@ -63,11 +64,12 @@ class FileLock {
   // file without removing it): in a child of fork the lock stays its parent's, and goes
   // with the parent.
   void dropCopy();
-  bool held() const { return fd_ >= 0 || !lockFile_.empty(); }
-  // True while a lock file stands for the lock: a writer that reaches the file by a name
-  // in another directory (a hard link) takes a lock file of its own, and only what the
-  // file itself records tells it of this one.
-  bool byLockFile() const { return !lockFile_.empty(); }
+  bool held() const { return fd_ >= 0 || refused_; }
+  // True while the guards of lockfile.h stand for the lock (the file system refused record
+  // locks): a writer that reaches the file by a name in another directory (a hard link)
+  // takes a lock file of its own, and one given the file by a bind mount of it none, and
+  // only what the file itself records tells it of this one.
+  bool byLockFile() const { return refused_; }
   // True while the mark on the file itself stands for the lock beside the lock file
   // (lockfile.h): every writer of this library that reaches the file, by whatever name and
   // from wherever, is kept out by it.
@@ -85,7 +87,8 @@ class FileLock {
 
  private:
   int fd_ = -1;
-  std::string lockFile_;  // the lock file held, where the file system refuses locks
+  bool refused_ = false;  // record locks refused by the file system: the guards stand in
+  std::string lockFile_;  // with them, the lock file held (none for a file bound alone)
   int claim_ = -1;        // with it, the claim of this host on the file (claimOnHost)
   bool marked_ = false;   // and the mark on the file (takeFileMark), where it is kept
   std::string ownLine_;   // the line of this process in both (ownLockLine)

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <string_view>
+#include <climits>
 #include <fstream>
+#include <limits>
+#include <string_view>
 
 namespace kvr::os {
 
@@ -113,6 +116,42 @@ TrustedRead readTrustedFile(const std::string& path, std::string& content, std::
 }
 
 void setTrustedReadHook(void (*hook)(int stage)) { gTrustedReadHook = hook; }
+
+namespace {
+
+// The id of the mount through which FD's file was opened (the "mnt_id" line of
+// /proc/self/fdinfo); -1 where it cannot be read.
+long mountIdOf(int fd) {
+  std::ifstream in("/proc/self/fdinfo/" + std::to_string(fd));
+  std::string key;
+  while (in >> key) {
+    long id = -1;
+    if (key == "mnt_id:") return in >> id ? id : -1;
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool mountedAlone(int fd) {
+  struct statx st {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE, &st) == 0 &&
+      (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  }
+  // The folder it shows in, by the name the kernel keeps for the open file.
+  std::array<char, PATH_MAX> link{};
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(self.c_str(), link.data(), link.size() - 1);
+  if (n <= 0 || link[0] != '/') return false;
+  const std::string shownIn = directoryOf(std::string(link.data(), static_cast<size_t>(n)));
+  const Descriptor folder(::open(shownIn.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return false;
+  const long file = mountIdOf(fd);
+  const long dir = mountIdOf(folder.fd);
+  return file >= 0 && dir >= 0 && file != dir;
+}
 
 bool syncDirectoryOf(const std::string& path) {
   const std::string dir = directoryOf(path);

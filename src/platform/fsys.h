@@ -57,6 +57,13 @@ void setTrustedReadHook(void (*hook)(int stage));
 // or the force fails.
 bool syncDirectoryOf(const std::string& path);
 
+// True when the file open on FD is the root of a mount of its own: a bind mount of that
+// one file onto another file (as a container is given single files of the machine's), so
+// that the folder it shows in is not its own. Asked of the open file itself (statx), or
+// where the kernel does not tell that (before Linux 5.8), its mount held against the one
+// of the folder it shows in (/proc/self/fdinfo); false where neither can be read.
+bool mountedAlone(int fd);
+
 // One mount of this process's mount table (/proc/self/mountinfo), the escapes of its
 // fields ("\\040" for a blank) read back.
 struct Mount {

@@ -1344,7 +1344,8 @@ bool marksKeptOn(int fd) {
 }
 
 long liveLockFileHolder(int fd, const std::string& file, const std::string& lockFile) {
-  std::vector<Place> places{Place{-1, lockFile, {}, kLockFileGuards}};
+  std::vector<Place> places;
+  if (!lockFile.empty()) places.push_back(Place{-1, lockFile, {}, kLockFileGuards});
   if (fd >= 0) places.push_back(Place{fd, kWriterMark, file, kWriterMarkFile});
   // This process's own line is asked for only where a line stands: the take of a record
   // lock, where none does, reads nothing more of /proc.
@@ -1411,13 +1412,13 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
   const Place lockBreaker{-1, lockFile + ".break", {}};
   const Place mark{fd, kWriterMark, file, kWriterMarkFile};
   const Place markBreaker{fd, std::string(kWriterMark) + ".break", file};
-  look.decided = !judge(lock, lockBreaker, look.fromLockFile) ||
+  look.decided = (!lockFile.empty() && !judge(lock, lockBreaker, look.fromLockFile)) ||
                  (fd >= 0 && !judge(mark, markBreaker, look.fromMark));
   // What stands beside and keeps nobody out: a breaker whose lock is not taken over (the
   // take passes it by), and the scratch files a writer killed while it put its line in
   // place left.
   for (const Place& b : {lockBreaker, markBreaker}) {
-    if (b.mark() && fd < 0) continue;
+    if (b.mark() ? fd < 0 : lockFile.empty()) continue;
     const bool judged = std::any_of(look.seen.begin(), look.seen.end(),
                                     [&](const GuardSeen& g) { return g.name == shown(b); });
     Holder h;
@@ -1430,7 +1431,7 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
              "lock it breaks is not to be taken over";
     look.seen.push_back(g);
   }
-  for (const Scratch& f : scratchFilesOf(lockFile)) {
+  for (const Scratch& f : lockFile.empty() ? std::vector<Scratch>() : scratchFilesOf(lockFile)) {
     GuardSeen g;
     g.name = f.path;
     g.life = GuardLife::Leftover;

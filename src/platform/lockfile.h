@@ -76,15 +76,22 @@
 // that reaches the file through a symbolic link, a linked directory or a relative name
 // from another working directory therefore finds the same lock file, and the release
 // finds it whatever the working directory is by then. A second name that is a hard link
-// in another directory, or a bind mount of the file or of its directory, shares no lock
-// file. The guards of the lock, taken in this order (FileLock::take) and let go in the
-// other; each keeps out a second writer that it sees alive (272, naming it), and each
+// in another directory shares no lock file; a bind mount of the file's directory reaches
+// the same one through the mount. A file bound alone onto a name of another folder (a bind
+// mount of the one file, as a container is given single files: os::mountedAlone) has no
+// lock file at all: beside its mount point no writer by the file's own name would meet it,
+// nor the look on the machine, and it would stay there after a kill, in a folder the
+// container's writer may not even write. That writer's guards all lie on the file itself
+// or with its process: the mark, the claim and the word, which keep out every other writer
+// as they keep out one by a hard link; the lock command on the machine finds and lifts
+// them there. The guards of the lock, taken in this order (FileLock::take) and let go in
+// the other; each keeps out a second writer that it sees alive (272, naming it), and each
 // refusal of one it cannot judge (275) names the one step that lifts it:
 //   guard         sees writers                      does not see        refusal's step
 //   lock file     by every name that resolves to    other names of the  remove the lock file
-//                 the same path, from this host's   file                by hand (its holder
-//                 PID namespace                                          of another host or
-//                                                                        PID namespace, or
+//   (none for a   the same path, from this host's   file                by hand (its holder
+//   file bound    PID namespace                                          of another host or
+//   alone)                                                               PID namespace, or
 //                                                                        none named)
 //   mark          by every name, from every         file systems that   remove the mark by
 //   (xattr,       namespace and every machine       keep no extended    hand, with the
@@ -98,9 +105,10 @@
 //                 first PID namespace               namespaces
 // What none of them sees: where the file system keeps no marks, a writer of another
 // machine that reaches the file by another name; and, where it keeps no marks, two writers
-// of containers of their own network and PID namespaces that reach the file by other names
-// at the same moment: each checks the word before every write of the index file and
-// stops (272) once it names another, but two ids alike in two containers look the same.
+// of containers of their own network and PID namespaces that reach the file by other names,
+// or each by a bind mount of the file, at the same moment: each checks the word before
+// every write of the index file and stops (272) once it names another, but two ids alike
+// in two containers look the same.
 //
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be
@@ -125,6 +133,7 @@ bool locksRefused(int error);
 // The lock file of the file open on descriptor FD by the name PATH: the file's resolved
 // absolute path and ".lock". Where the file cannot be found again by a resolved name (a
 // directory on the way that may not be read, a name gone meanwhile), PATH made absolute.
+// A file bound alone (os::mountedAlone) is given none by its writer.
 std::string lockFileOf(int fd, const std::string& path);
 // That name without ".lock": the file's own absolute name, every link resolved, as a
 // refusal names it for a user who looks at it from elsewhere.
@@ -219,7 +228,8 @@ struct GuardSeen {
   long pid = 0;
   std::string says;
 };
-// The guards of the lock of FD's file (FILE naming it; FD below 0: no mark looked at) as a
+// The guards of the lock of FD's file (FILE naming it; FD below 0: no mark looked at;
+// LOCKFILE empty: none, as a file bound alone has none) as a
 // take of it would meet them, taking nothing (the lock command), each judged as the take
 // judges it (lockguard.h): the lock file LOCKFILE, then the mark, each with its breaker
 // where it is to be taken over, up to the first that keeps the take out (ALIVE) or refuses

@@ -38,6 +38,12 @@
    - A writer whose mark cannot be read, or removed, once (each such call in turn, with
      each of four errors) answers 0 with its load case whole, and the next writer is
      admitted.
+   - A writer in a container given the model's two files by binds of each, onto files of a
+     folder it may not write (as nobody, or one mounted read-only) or may, marks kept and
+     not: admitted, leaving no lock file anywhere; while it holds the model a writer on the
+     machine by the model's own name is refused 272 and one through the binds in another
+     container refused; killed, the lock command as root on the machine takes over what it
+     left, and the next writer through the binds is admitted.
    - A writer killed while it holds the model, marks kept and not, leaves a lock file and a
      mark whose line the releases before the lock's lines named their file read (five words
      naming a process of this host, boot and PID namespace that has ended), the file it
@@ -125,8 +131,10 @@ static int hideProcesses(void) {
 /* append DIR CASE MESSAGES ANSWER [nobody|hold]: in DIR, append load case CASE with the
    message file MESSAGES, and leave the first code that was not 0 in ANSWER. "nobody"
    runs as the user nobody; "create" creates the model instead; "hold" keeps the model open, after the first attribute,
-   until a file "release" appears, saying so with a file "held"; "away" changes into the
-   directory above DIR after the first attribute, and back into DIR after its close. */
+   until a file "release" appears, saying so with a file "held" (beside MESSAGES where DIR
+   may not be written); "nobodyhold" does both; "away" changes into the
+   directory above DIR after the first attribute, and back into DIR after its close.
+   KVR_TEST_BINDS "ro:FROM=TO" binds FROM onto TO read-only. */
 static int writerStep(int argc, char** argv) {
   const char* mode = argc > 6 ? argv[6] : "";
   const char* binds = getenv("KVR_TEST_BINDS");
@@ -136,15 +144,18 @@ static int writerStep(int argc, char** argv) {
     char list[4400], *pair, *save = NULL;
     snprintf(list, sizeof list, "%s", binds);
     for (pair = strtok_r(list, ";", &save); pair != NULL; pair = strtok_r(NULL, ";", &save)) {
-      char* to = strchr(pair, '=');
+      const int readOnly = strncmp(pair, "ro:", 3) == 0;
+      char* from = pair + (readOnly ? 3 : 0);
+      char* to = strchr(from, '=');
       if (to == NULL) return 6;
       *to++ = '\0';
-      if (mount(pair, to, NULL, MS_BIND, NULL) != 0) return 6;
+      if (mount(from, to, NULL, MS_BIND, NULL) != 0) return 6;
+      if (readOnly && mount(NULL, to, NULL, MS_REMOUNT | MS_BIND | MS_RDONLY, NULL) != 0) return 6;
     }
   }
   if (!hideProcesses()) return 7;
   if (chdir(argv[2]) != 0) return 3;
-  if (strcmp(mode, "nobody") == 0 && geteuid() == 0) {
+  if (strstr(mode, "nobody") != NULL && geteuid() == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 4;
   }
   code = kvwStart(argv[4], 1, "");
@@ -158,8 +169,15 @@ static int writerStep(int argc, char** argv) {
   code = kvwFirst(code, kvwHeader(1, 2, kModel, unit));
   code = kvwFirst(code, kvwAttribute(argv[3], "DISPL", 3, NODES));
   /* Only a writer that was admitted holds the model. */
-  if (strcmp(mode, "hold") == 0 && code == 0) {
+  if (strstr(mode, "hold") != NULL && code == 0) {
     FILE* f = fopen("held", "w");
+    if (f == NULL) {
+      char held[1100];
+      const char* slash = strrchr(argv[4], '/');
+      snprintf(held, sizeof held, "%.*s/held", slash != NULL ? (int)(slash - argv[4]) : 1,
+               slash != NULL ? argv[4] : ".");
+      f = fopen(held, "w");
+    }
     if (f != NULL) fclose(f);
     if (!awaitFile("release", SECONDS)) code = kvwFirst(code, -2);
   }
@@ -308,14 +326,19 @@ static int32_t releaseWriter(const char* dir, pid_t writer, const char* out, con
   return waitWriter(writer) ? kvwAnswered(path) : -1000;
 }
 
-/* One writer, run to its end: its answer. */
-static int32_t runWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
-                         const char* lockFileFail) {
-  pid_t child = startWriter(dir, loadCase, out, mode, lockFileFail, 0);
+/* One writer, started as WRAPPED says and run to its end: its answer. */
+static int32_t runWrapped(const char* dir, const char* loadCase, const char* out, const char* mode,
+                          const char* lockFileFail, int wrapped) {
+  pid_t child = startWriter(dir, loadCase, out, mode, lockFileFail, wrapped);
   char answer[1100];
   if (child <= 0 || !waitWriter(child)) return -1000;
   snprintf(answer, sizeof answer, "%s/%s.ans", out, loadCase);
   return kvwAnswered(answer);
+}
+
+static int32_t runWriter(const char* dir, const char* loadCase, const char* out, const char* mode,
+                         const char* lockFileFail) {
+  return runWrapped(dir, loadCase, out, mode, lockFileFail, PLAIN);
 }
 
 /* A fresh copy of the base model in DIR. */
@@ -1552,10 +1575,9 @@ static void otherMachineMeanwhile(void) {
   gMarks = 1;
 }
 
-/* A descriptor of the PID namespace of the first child of process PARENT (the process a
-   writer started through unshare runs as, in a container), which keeps that namespace's
-   number from being given to another while it is open; -1 where it cannot be had. */
-static int namespaceOfChild(pid_t parent) {
+/* The first child of process PARENT (the process a writer started through unshare runs
+   as, in a container); 0 where it has none. */
+static long firstChildOf(pid_t parent) {
   char path[128], line[256];
   long child = 0;
   FILE* f;
@@ -1565,6 +1587,15 @@ static int namespaceOfChild(pid_t parent) {
     if (fgets(line, sizeof line, f) != NULL) child = strtol(line, NULL, 10);
     fclose(f);
   }
+  return child;
+}
+
+/* A descriptor of the PID namespace of the first child of process PARENT, which keeps
+   that namespace's number from being given to another while it is open; -1 where it
+   cannot be had. */
+static int namespaceOfChild(pid_t parent) {
+  char path[128];
+  const long child = firstChildOf(parent);
   if (child <= 0) return -1;
   snprintf(path, sizeof path, "/proc/%ld/ns/pid", child);
   return open(path, O_RDONLY | O_CLOEXEC);
@@ -1702,6 +1733,109 @@ static void noMarksKilled(void) {
          "their load cases stand whole, the killed writer's is not listed");
   gMarks = 1;
   printf("no marks: a killed writer's word cleared by root on the machine\n");
+}
+
+/* A writer in a container given the model's two files by binds of each onto files of
+   another folder. */
+typedef struct {
+  const char* name;
+  int nobody;   /* it runs as nobody, the folder of the mount points root's, of mode 0755 */
+  int readOnly; /* that folder mounted read-only (a container whose own files are so) */
+  int marks;    /* the file system keeps the writers' marks */
+} BoundFiles;
+
+/* The writer through the binds is admitted wherever it may write the model, whatever the
+   folder of the mount points allows (written by root, or kept from it): it makes no lock
+   file there, nor anywhere, and its mark (where marks are kept), the claim and the word
+   stand for it. While it holds the model, a writer on the machine by the model's own name
+   is refused 272, and a writer through the binds in another container refused; the lock
+   command as root on the machine shows it at work. Killed, the command finds what it left
+   ended and takes it over, leaving nothing beside the mount points or the model; the next
+   writer through the binds is admitted, and only the load cases of the writers that
+   answered 0 are listed. */
+static void boundFiles(const BoundFiles* c) {
+  char dir[1100], first[1100], second[1100], out[1100], path[1100], binds[4400];
+  char lockFiles[2][1100];
+  const Naming bindfiles = {c->name, "bindfiles"};
+  const char* ext[] = {"M71", "V71"};
+  const char* mode = c->nobody ? "nobody" : "";
+  pid_t writer;
+  int32_t code;
+  int k, namespaceHeld;
+  if (!containersHere("a writer in a container given the model's files by binds")) return;
+  gMarks = c->marks;
+  snprintf(dir, sizeof dir, "%s/%s", kRoot, c->name);
+  twoNames(dir, &bindfiles, binds);
+  snprintf(first, sizeof first, "%s/first", dir);
+  snprintf(second, sizeof second, "%s/second", dir);
+  snprintf(out, sizeof out, "%s/out", dir);
+  mkdir(out, 0777);
+  chmod(out, 0777);
+  for (k = 0; k < 2; ++k) {
+    snprintf(path, sizeof path, "%s/%s.%s", first, kModel, ext[k]);
+    chmod(path, 0666);
+  }
+  snprintf(lockFiles[0], sizeof lockFiles[0], "%s/%s.M71.lock", first, kModel);
+  snprintf(lockFiles[1], sizeof lockFiles[1], "%s/%s.M71.lock", second, kModel);
+  if (c->nobody && !nobodyReaches(second, out)) {
+    gMarks = 1;
+    return;
+  }
+  if (c->readOnly) {
+    snprintf(gBinds, sizeof gBinds, "ro:%s=%s;%s", second, second, binds);
+  } else {
+    snprintf(gBinds, sizeof gBinds, "%s", binds);
+  }
+  code = runWrapped(second, "BA", out, mode, NULL, CONTAINER);
+  printf("%s: the writer through the binds answered %d\n", c->name, code);
+  expect(code == 0 && holdsLoadCase(first, "BA"),
+         "the writer through the binds is admitted, its load case whole");
+  expect(access(lockFiles[0], F_OK) != 0 && access(lockFiles[1], F_OK) != 0 && !marked(first),
+         "no lock file beside the mount points or the model, no mark left");
+  writer = startWriter(second, "BB", out, c->nobody ? "nobodyhold" : "hold", NULL, CONTAINER);
+  snprintf(path, sizeof path, "%s/held", c->nobody || c->readOnly ? out : second);
+  expect(awaitFile(path, SECONDS), "a writer through the binds holds the model");
+  namespaceHeld = namespaceOfChild(writer);
+  expect(access(lockFiles[0], F_OK) != 0 && access(lockFiles[1], F_OK) != 0,
+         "it holds no lock file");
+  expect(marked(first) == c->marks, "its mark stands on the index file where marks are kept");
+  {
+    char saved[4400];
+    snprintf(saved, sizeof saved, "%s", gBinds);
+    gBinds[0] = '\0';
+    code = runWriter(first, "BM", out, "", NULL);
+    expect(code == KVR_IERR_DATABASE_LOCKED && said(out, "BM", "DATABASE IS LOCKED", NULL) &&
+               access(lockFiles[0], F_OK) != 0,
+           "a writer on the machine by the model's own name is refused 272, leaving no lock file");
+    expect(lockCommand(first, NULL, out, "BLOOK", "") == 1,
+           "the lock command as root on the machine shows a writer at work");
+    snprintf(gBinds, sizeof gBinds, "%s", saved);
+  }
+  code = runWrapped(second, "BC", out, mode, NULL, CONTAINER);
+  expect(code == KVR_IERR_DATABASE_LOCKED || code == KVR_IERR_NO_WRITE_LOCK,
+         "a writer through the binds in another container is refused");
+  /* The writer itself killed: one that became nobody no longer ends with its unshare. */
+  {
+    const long contained = firstChildOf(writer);
+    if (contained > 0) kill((pid_t)contained, SIGKILL);
+  }
+  kill(writer, SIGKILL);
+  waitpid(writer, NULL, 0);
+  expect(lockCommand(first, NULL, out, "BSHOW", "") == 0,
+         "killed, the lock command as root on the machine finds its writer ended");
+  expect(lockCommand(first, "--take", out, "BTAKE", "") == 0 &&
+             said(out, "BTAKE", "it is free", NULL) && said(out, "BTAKE", "TAKEN OVER", NULL),
+         "and takes over what it left, with the notice");
+  expect(access(lockFiles[0], F_OK) != 0 && access(lockFiles[1], F_OK) != 0 && !marked(first) &&
+             kvrLoadCasesOf(first) == 2,
+         "nothing left beside the mount points or the model, no load case added or lost");
+  code = runWrapped(second, "BD", out, mode, NULL, CONTAINER);
+  expect(code == 0 && holdsLoadCase(first, "BA") && holdsLoadCase(first, "BD") &&
+             kvrLoadCasesOf(first) == 3,
+         "then the next writer through the binds is admitted, the load cases whole");
+  gBinds[0] = '\0';
+  gMarks = 1;
+  if (namespaceHeld >= 0) close(namespaceHeld);
 }
 
 /* Opens the model's files in DIR/first, DIR/second and OUT beside them to every user, so
@@ -2874,6 +3008,12 @@ int main(int argc, char** argv) {
       {"unreadable.container", CONTAINER, 0, 1, "1"},
       {"unreadable.container.nomarks", CONTAINER, 1, 0, "1"},
   };
+  const BoundFiles boundFilesCases[] = {
+      {"boundfiles.root", 0, 0, 1},
+      {"boundfiles.root.readonly", 0, 1, 1},
+      {"boundfiles.nobody", 1, 0, 1},
+      {"boundfiles.nobody.nomarks", 1, 0, 0},
+  };
   const Naming naming[] = {
       {"same", "same"},
       {"symlink", "symlink"},
@@ -2948,6 +3088,9 @@ int main(int argc, char** argv) {
     releasedTogetherNoMarks();
     killedInContainer();
     noMarksKilled();
+    for (k = 0; k < sizeof boundFilesCases / sizeof boundFilesCases[0]; ++k) {
+      boundFiles(&boundFilesCases[k]);
+    }
     for (k = 0; k < sizeof live / sizeof live[0]; ++k) containerWordLive(&live[k]);
     for (k = 0; k < sizeof hidden / sizeof hidden[0]; ++k) hiddenWriter(&hidden[k]);
     mixedLocks();

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The executable directory, the current directory, access checks and file status.
+// The executable directory, the current directory, access checks, file status and a file
+// mounted alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,6 +96,44 @@ TEST(FileStatus, SizeKindAndMissing) {
   ASSERT_TRUE(fileStatus("d", st));
   EXPECT_TRUE(st.isDirectory);
   EXPECT_FALSE(fileStatus("missing", st));
+}
+
+// In a mount namespace of its own, as a container is given the machine's files: a file
+// bound alone onto another is mounted alone; the file it was bound from is not, nor a file
+// of a folder bound onto another folder.
+TEST(MountedAlone, TellsAFileBoundAloneFromOneOfABoundFolder) {
+  test::TempDir tmp;
+  fs::create_directories("model");
+  fs::create_directories("mnt");
+  fs::create_directories("folder");
+  test::writeFile("model/A.M71", "a");
+  test::writeFile("mnt/A.M71", "");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      ::_exit(77);
+    }
+    if (::mount("model/A.M71", "mnt/A.M71", nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount("model", "folder", nullptr, MS_BIND, nullptr) != 0) {
+      ::_exit(78);
+    }
+    const char* const names[] = {"mnt/A.M71", "model/A.M71", "folder/A.M71"};
+    int answers = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int fd = ::open(names[k], O_RDWR | O_CLOEXEC);
+      if (fd < 0) ::_exit(79);
+      answers |= (mountedAlone(fd) ? 1 : 0) << k;
+      ::close(fd);
+    }
+    ::_exit(answers);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace can be made here";
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "only the file bound alone (1), not its source (2) nor "
+                                       "a file of a bound folder (4)";
 }
 
 }  // namespace
