@@ -986,11 +986,25 @@ std::string cannotLift(const Place& at, const Holder& h, int error) {
     where = " (" + std::string(std::strerror(error)) + ")";
   }
   const std::string who = st.st_uid == 0 ? "root" : owner + " or root";
+  if (error != EPERM && error != EACCES) {
+    return shown(at) + " names process " + std::to_string(h.who.pid) +
+           ", which has ended, but it could not be removed (" + std::strerror(error) +
+           "): " + removal(at) + ", then start the writer again";
+  }
   return shown(at) + " names process " + std::to_string(h.who.pid) +
          ", which has ended, but this user may not remove it" + where + ": " + who +
          " can lift it: " + removal(at) + ", or as root run '" + takeCommand(guardedFile(at)) +
          "', then start the writer again";
 }
+
+// The refusal for a mark that stands and cannot be read (ERROR): an attribute of the file,
+// not a file, whose holder nobody can judge.
+std::string markUnread(const Place& at, int error) {
+  return shown(at) + " (an extended attribute of the file) cannot be read (" +
+         std::strerror(error) + "): when no writer of the model runs, " + removal(at) +
+         ", then start the writer again";
+}
+
 
 }  // namespace
 
@@ -1185,9 +1199,11 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     }
     Holder holder;
     const Found found = readAt(at, holder);
+    const int readError = errno;
     if (found == Found::Missing) continue;  // let go meanwhile
     if (found != Found::Regular) {
-      refusal = notALockFile(at.name, found);
+      refusal = at.mark() && found == Found::Unreadable ? markUnread(at, readError)
+                                                        : notALockFile(at.name, found);
       return kIosOpenError;
     }
     if (!holder.named) {
@@ -1195,11 +1211,15 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
       return kIosOpenError;
     }
     // This very process's line, left by a release of it that failed: it holds no lock of
-    // the file now (FileLock::take asks held() first), so nobody holds it. Its line beside
-    // another file's word was carried here by a copy of a file this process writes: judged
-    // below as a copy's, and named so.
+    // the file now (FileLock::take asks held() first), so nobody holds it. Where it cannot
+    // be removed now either, it is the line this take would put there: held as it stands.
+    // Its line beside another file's word was carried here by a copy of a file this
+    // process writes: judged below as a copy's, and named so.
     if (holder.text == text && namesThisFile(holder.who, me)) {
-      removeAtIfSame(at, holder);
+      if (removeAtIfSame(at, holder) != 0) {
+        clearLeftovers(at, breaker, me);
+        return kIosOk;
+      }
       continue;
     }
     long seenAs = 0;
@@ -1224,15 +1244,20 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
       refusal = holderUnknown(shown(at), removal(at), holder, me, guardedFile(at));
       return kIosOpenError;
     }
-    const int broke = makeAt(breaker, text, word);
+    int broke = makeAt(breaker, text, word);
+    Holder other;
+    const Found inBreaker = broke == EEXIST ? readAt(breaker, other) : Found::Missing;
+    const int breakerError = errno;
+    // This very process's breaker, left by a removal of it that failed: held as it stands.
+    if (broke == EEXIST && inBreaker == Found::Regular && other.text == text) broke = 0;
     if (broke == EEXIST) {
       // Another process takes the dead holder's place over, or one that did ended on the
       // way and left its line: judged as a holder is.
-      Holder other;
-      const Found inBreaker = readAt(breaker, other);
       if (inBreaker == Found::Missing) continue;
       if (inBreaker != Found::Regular) {
-        refusal = notALockFile(breaker.name, inBreaker);
+        refusal = breaker.mark() && inBreaker == Found::Unreadable
+                      ? markUnread(breaker, breakerError)
+                      : notALockFile(breaker.name, inBreaker);
         return kIosOpenError;
       }
       if (!other.named) {
@@ -1250,7 +1275,11 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
         refusal = holderUnknown(shown(breaker), removal(breaker), other, me, guardedFile(at));
         return kIosOpenError;
       }
-      removeAtIfSame(breaker, other);
+      const int removed = removeAtIfSame(breaker, other);
+      if (removed != 0) {
+        refusal = cannotLift(breaker, other, removed);
+        return kIosOpenError;
+      }
       continue;
     }
     if (broke != 0) {
@@ -1259,7 +1288,7 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     }
     // Only the dead holder's line goes: one put there meanwhile is a live writer's.
     const int removed = removeAtIfSame(at, holder);
-    if (removed == EPERM || removed == EACCES) {
+    if (removed != 0) {
       removeAt(breaker);
       refusal = cannotLift(at, holder, removed);
       return kIosOpenError;
@@ -1340,19 +1369,30 @@ bool fileMarkTakenOver(int fd, const std::string& ownLine) {
          holder.text != ownLine;
 }
 
-void releaseFileMark(int fd, const std::string& ownLine) {
+int releaseFileMark(int fd, const std::string& ownLine) {
   const Place mark{fd, kWriterMark, {}};
   Holder holder;
-  if (fd < 0 || readAt(mark, holder) != Found::Regular || holder.text != ownLine) return;
+  if (fd < 0) return 0;
+  const Found found = readAt(mark, holder);
+  // A mark that cannot be read may be this process's: it stands, and is told.
+  if (found == Found::Unreadable) return errno;
+  if (found != Found::Regular || holder.text != ownLine) return 0;
   // A removal that fails is tried again; a mark left all the same names this process, and
-  // is taken over once it has ended, or by its own next take. Its file word goes first,
-  // while the mark keeps every other writer from setting its own; one left names this
-  // same file, as the next holder's does.
+  // is taken over once it has ended. Its file word goes first, while the mark keeps every
+  // other writer from setting its own; one left names this same file, as the next holder's
+  // does.
+  int left = 0;
   for (const char* name : {kWriterMarkFile, kWriterMark}) {
+    left = 0;
     for (int k = 0; k < kTransientTries; ++k) {
-      if (::fremovexattr(fd, name) == 0 || errno == ENODATA) break;
+      if (::fremovexattr(fd, name) == 0 || errno == ENODATA) {
+        left = 0;
+        break;
+      }
+      left = errno;
     }
   }
+  return left;
 }
 
 bool inFirstPidNamespace() { return pidNamespaceNumber() == kFirstPidNamespace; }
