@@ -113,6 +113,10 @@ struct DatabaseHold {
   std::string refusal;        // why the last open or create could not have the lock
   WordStanding word;
   bool created = false;       // the open database's files were made by this run
+  // A mark of this process that a release could not remove, on the index file MARK_LEFT_ON:
+  // the line of the stop that tells it, empty when none stands.
+  std::string markLeft;
+  io::FileIdentity markLeftOn;
   KeptHold kept;
   PendingLoadCases pending;
 
@@ -644,6 +648,14 @@ void endClose(const Closing& closing, bool kept, HoldState end) {
     DBLOCK(kLockForget, unused);
   }
   writeLock().release();
+  // A mark of this process that its release could not remove keeps every other writer out
+  // while the host runs: told at the end of the run's work (DBCLOS), unless an open of the
+  // same file takes it again meanwhile (the look at a model's files before its open).
+  const std::string markLeft = writeLock().markLeft();
+  if (!markLeft.empty()) {
+    h.markLeft = "DBCLOS: " + markLeft + standingAfterMarks();
+    h.markLeftOn = closing.database;
+  }
   if (!kept) h.state = closing.held ? end : HoldState::Released;
   h.word.forgetTakeover();
   closeHeldPages(true);
@@ -694,6 +706,11 @@ void DBCLOS() {
   const Closing closing = beginClose();
   if (closing.held) commitClosing();
   endClose(closing, false, HoldState::Committed);
+  // The run does not answer as if every step went through while its mark stands.
+  if (!databaseHold().markLeft.empty()) {
+    noteStopCause(kTransferFailedCode, std::exchange(databaseHold().markLeft, {}));
+    processStop(1, true);
+  }
 }
 
 namespace {
@@ -830,6 +847,8 @@ void askWriteLock() {
     h.refusal = "the write lock of " + io::unitFileName(unit) + " cannot be had";
   }
   if (h.state == HoldState::Held) {
+    // A mark this process left on the file is its lock's again: its next release tells.
+    if (io::unitIdentity(unit) == h.markLeftOn) h.markLeft.clear();
     h.word.inFile = WordStanding::InFile::Named;
     if (writeLock().copyOf() != 0) {
       h.word.copyOf = writeLock().copyOf();

@@ -241,7 +241,11 @@ void LOCKCL(int32_t mode);
 // write or the force), it names the model and the load cases that stand in the file.
 // Then the index file closed, the holder forgotten and the file lock released; then the
 // data file closed. A hold kept across a pass on another database whose load cases the
-// run abandoned meanwhile is let go too (its word cleared, its lock released).
+// run abandoned meanwhile is let go too (its word cleared, its lock released). Where a
+// release of this run left its mark on an index file (it could not be read or removed) and
+// no open of the same file took it again since, DBCLOS then stops with 299, its line naming
+// the mark, the command that removes it and what the files hold: the run does not answer 0
+// while its guard keeps every other writer out.
 void DBCLOS();
 
 // What a stop's line adds when the run stops in another database than the one whose load

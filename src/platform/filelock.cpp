@@ -268,6 +268,7 @@ WordFacts wordFactsOf(int fd, int32_t word, bool marksKept, const LineTaken& tak
 }
 
 void FileLock::release() {
+  markLeftError_ = 0;
   if (!held()) return;
   std::erase(heldLocks(), this);
   if (refused_) {
@@ -280,9 +281,10 @@ void FileLock::release() {
     if (claim_ >= 0) ::close(claim_);
     claim_ = -1;
     // The mark goes before the lock file, as it was taken after it.
-    if (marked_) releaseFileMark(fd_, ownLine_);
+    if (marked_) markLeftError_ = releaseFileMark(fd_, ownLine_);
     marked_ = false;
     if (!lockFile_.empty()) releaseLockFile(lockFile_, ownLine_);
+    if (markLeftError_ != 0) markLeftFile_.swap(lockFile_);
     lockFile_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -291,6 +293,16 @@ void FileLock::release() {
   if (fd_ < 0) return;
   unlockAndClose(fd_);
   fd_ = -1;
+}
+
+std::string FileLock::markLeft() const {
+  if (markLeftError_ == 0) return {};
+  const std::string file = markLeftFile_.substr(0, markLeftFile_.size() - std::strlen(".lock"));
+  return "the mark " + std::string(kWriterMark) + " (an extended attribute) of " + file +
+         ", this process's guard of the write lock, could not be removed (" +
+         std::strerror(markLeftError_) + "): every other writer is refused while this process "
+         "runs; remove it by hand (setfattr -x " + kWriterMark + " " + file +
+         "), or end this process (the next writer then takes it over)";
 }
 
 void FileLock::dropCopy() {

@@ -60,6 +60,10 @@ class FileLock {
   // line here (lockfile.h). 0 unless the take had the lock so.
   int32_t copyOf() const { return copyOf_; }
   void release();
+  // Where the last release left this process's mark on the file (it could not be read or
+  // removed, after a few tries): what stands, why, and the step that lifts it; empty
+  // otherwise. The mark names this process, and is taken over once it has ended.
+  std::string markLeft() const;
   // Closes this process's copy of the descriptor without unlocking (and forgets the lock
   // file without removing it): in a child of fork the lock stays its parent's, and goes
   // with the parent.
@@ -96,6 +100,8 @@ class FileLock {
   int32_t holder_ = 0;
   int32_t copyOf_ = 0;
   LineTaken takenFrom_;   // the line the take took over, of the lock file or the mark
+  int markLeftError_ = 0;     // the last release left the mark, after this errno
+  std::string markLeftFile_;  // and the lock file it held then
 };
 
 // What a look at the record lock of the file open on FD finds, taking nothing (the lock

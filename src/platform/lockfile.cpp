@@ -841,11 +841,25 @@ std::string cannotLift(const Place& at, const Holder& h, int error) {
     where = " (" + std::string(std::strerror(error)) + ")";
   }
   const std::string who = st.st_uid == 0 ? "root" : owner + " or root";
+  if (error != EPERM && error != EACCES) {
+    return shown(at) + " names process " + std::to_string(h.who.pid) +
+           ", which has ended, but it could not be removed (" + std::strerror(error) +
+           "): " + removal(at) + ", then start the writer again";
+  }
   return shown(at) + " names process " + std::to_string(h.who.pid) +
          ", which has ended, but this user may not remove it" + where + ": " + who +
          " can lift it: " + removal(at) + ", or as root run '" + takeCommand(guardedFile(at)) +
          "', then start the writer again";
 }
+
+// The refusal for a mark that stands and cannot be read (ERROR): an attribute of the file,
+// not a file, whose holder nobody can judge.
+std::string markUnread(const Place& at, int error) {
+  return shown(at) + " (an extended attribute of the file) cannot be read (" +
+         std::strerror(error) + "): when no writer of the model runs, " + removal(at) +
+         ", then start the writer again";
+}
+
 
 }  // namespace
 
@@ -1063,11 +1077,14 @@ Judged judgeAt(bool breaker, Found found, const Holder& h, const Identity& me,
   return j;
 }
 
-// The refusal of J, of PLACE as read (FOUND, H); ERROR the failure of a removal refused.
+// The refusal of J, of PLACE as read (FOUND, H); ERROR the failure of its read (a mark
+// that cannot be read) or of a removal refused.
 std::string refusalOf(const Judged& j, const Place& at, Found found, const Holder& h,
                       const Identity& me, int error = EPERM) {
   switch (j.verdict.refusal) {
-    case GuardRefusal::NotALockFile: return notALockFile(at.name, found);
+    case GuardRefusal::NotALockFile:
+      return at.mark() && found == Found::Unreadable ? markUnread(at, error)
+                                                     : notALockFile(at.name, found);
     case GuardRefusal::NamesNobody: return namesNobody(shown(at), at.mark(), removal(at), h);
     case GuardRefusal::HolderUnknown:
       return holderUnknown(shown(at), removal(at), h, me, guardedFile(at));
@@ -1113,6 +1130,7 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     }
     Holder holder;
     const Found found = readAt(at, holder);
+    const int readError = errno;
     if (found == Found::Missing) continue;  // let go meanwhile
     Judged line = judgeAt(false, found, holder, me, text);
     switch (line.verdict.step) {
@@ -1120,24 +1138,29 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
         continue;
       case GuardStep::Again:
         // This very process's line, left by a release of it that failed: it holds no lock
-        // of the file now (FileLock::take asks held() first).
-        removeAtIfSame(at, holder);
+        // of the file now (FileLock::take asks held() first). Where it cannot be removed
+        // now either, it is the line this take would put there: held as it stands.
+        if (removeAtIfSame(at, holder) != 0) {
+          clearLeftovers(at, breaker, me);
+          return kIosOk;
+        }
         continue;
       case GuardStep::Busy:
         holderId = static_cast<int32_t>(line.seenAs);
         return kIosLocked;
       case GuardStep::Refuse:
-        refusal = refusalOf(line, at, found, holder, me);
+        refusal = refusalOf(line, at, found, holder, me, readError);
         return kIosOpenError;
       case GuardStep::TakeOver:
         break;
     }
-    const int broke = makeAt(breaker, text, word);
+    int broke = makeAt(breaker, text, word);
     if (broke == EEXIST) {
       // Another process takes the dead holder's place over, or one that did ended on the
       // way and left its line.
       Holder other;
       const Found inBreaker = readAt(breaker, other);
+      const int breakerError = errno;
       if (inBreaker == Found::Missing) continue;
       const Judged taker = judgeAt(true, inBreaker, other, me, text);
       switch (taker.verdict.step) {
@@ -1147,19 +1170,23 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
           holderId = static_cast<int32_t>(taker.seenAs);
           return kIosLocked;
         case GuardStep::Refuse:
-          refusal = refusalOf(taker, breaker, inBreaker, other, me);
+          refusal = refusalOf(taker, breaker, inBreaker, other, me, breakerError);
           return kIosOpenError;
         case GuardStep::Again:
         case GuardStep::TakeOver:
           break;
       }
       const int removed = removeAtIfSame(breaker, other);
-      if (removed == EPERM || removed == EACCES) {
+      // This very process's breaker, left by a removal of it that failed: held as it stands.
+      if (removed != 0 && taker.verdict.step == GuardStep::Again) {
+        broke = 0;
+      } else if (removed != 0) {
         refusal = refusalOf(judgeAt(true, inBreaker, other, me, text, false), breaker, inBreaker,
                             other, me, removed);
         return kIosOpenError;
+      } else {
+        continue;
       }
-      continue;
     }
     if (broke != 0) {
       refusal = cannotMake(shown(breaker), breaker.mark(), broke);
@@ -1167,7 +1194,7 @@ int32_t takeAt(const Place& at, const Place& breaker, int guarded, std::string& 
     }
     // Only the dead holder's line goes: one put there meanwhile is a live writer's.
     const int removed = removeAtIfSame(at, holder);
-    if (removed == EPERM || removed == EACCES) {
+    if (removed != 0) {
       removeAt(breaker);
       refusal = refusalOf(judgeAt(false, found, holder, me, text, false), at, found, holder, me,
                           removed);
@@ -1244,19 +1271,30 @@ bool fileMarkTakenOver(int fd, const std::string& ownLine) {
          holder.text != ownLine;
 }
 
-void releaseFileMark(int fd, const std::string& ownLine) {
+int releaseFileMark(int fd, const std::string& ownLine) {
   const Place mark{fd, kWriterMark, {}};
   Holder holder;
-  if (fd < 0 || readAt(mark, holder) != Found::Regular || holder.text != ownLine) return;
+  if (fd < 0) return 0;
+  const Found found = readAt(mark, holder);
+  // A mark that cannot be read may be this process's: it stands, and is told.
+  if (found == Found::Unreadable) return errno;
+  if (found != Found::Regular || holder.text != ownLine) return 0;
   // A removal that fails is tried again; a mark left all the same names this process, and
-  // is taken over once it has ended, or by its own next take. Its file word goes first,
-  // while the mark keeps every other writer from setting its own; one left names this
-  // same file, as the next holder's does.
+  // is taken over once it has ended. Its file word goes first, while the mark keeps every
+  // other writer from setting its own; one left names this same file, as the next holder's
+  // does.
+  int left = 0;
   for (const char* name : {kWriterMarkFile, kWriterMark}) {
+    left = 0;
     for (int k = 0; k < kTransientTries; ++k) {
-      if (::fremovexattr(fd, name) == 0 || errno == ENODATA) break;
+      if (::fremovexattr(fd, name) == 0 || errno == ENODATA) {
+        left = 0;
+        break;
+      }
+      left = errno;
     }
   }
+  return left;
 }
 
 void releaseLockFile(const std::string& lockFile, const std::string& ownLine) {
@@ -1290,10 +1328,11 @@ bool mayRemove(const Place& at) {
   return ::lstat(at.name.c_str(), &f) == 0 && (f.st_uid == ::geteuid() || d.st_uid == ::geteuid());
 }
 
-// What a look from outside every writer says of PLACE (a BREAKER or not; FOUND, H as read):
-// the take's judgement of it (judgeAt), with what this user may remove.
+// What a look from outside every writer says of PLACE (a BREAKER or not; FOUND, H as read,
+// READ_ERROR why it could not be): the take's judgement of it J (judgeAt), with what this
+// user may remove.
 GuardSeen seenAt(const Place& at, bool breaker, Found found, const Holder& h, const Identity& me,
-                 const Judged& j) {
+                 const Judged& j, int readError) {
   GuardSeen g;
   g.name = shown(at);
   g.pid = j.seenAs;
@@ -1313,7 +1352,9 @@ GuardSeen seenAt(const Place& at, bool breaker, Found found, const Holder& h, co
                        j.verdict.refusal == GuardRefusal::NamesNobody
                    ? GuardLife::Nobody
                    : GuardLife::Unknown;
-      g.says = refusalOf(j, at, found, h, me);
+      // What this user may not remove the look learns by asking, not by trying.
+      g.says = refusalOf(j, at, found, h, me,
+                         j.verdict.refusal == GuardRefusal::CannotLift ? EPERM : readError);
       break;
     case GuardStep::Again:
     case GuardStep::TakeOver:
@@ -1373,8 +1414,9 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
   const auto judge = [&](const Place& at, const Place& breaker, LineTaken& from) {
     Holder h;
     const Found found = readAt(at, h);
+    const int readError = errno;
     // A file system that keeps no marks has none to take.
-    if (found == Found::Unreadable && at.mark() && attributesRefused(errno)) return true;
+    if (found == Found::Unreadable && at.mark() && attributesRefused(readError)) return true;
     if (found == Found::Missing) {
       // The take makes it: a lock file, in its directory.
       if (at.mark()) return true;
@@ -1389,7 +1431,7 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
       return false;
     }
     const Judged j = judgeAt(false, found, h, me, own, mayRemove(at));
-    GuardSeen g = seenAt(at, false, found, h, me, j);
+    GuardSeen g = seenAt(at, false, found, h, me, j, readError);
     // As the take's refusal: a mark whose holder cannot be judged either is named with it.
     if (!at.mark() && g.life == GuardLife::Unknown &&
         (g.says.find(kCannotBeTold) != std::string::npos ||
@@ -1402,9 +1444,11 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
     // Taken over under the breaker: one that stands is judged too.
     Holder b;
     const Found inBreaker = readAt(breaker, b);
+    const int breakerError = errno;
     if (inBreaker == Found::Missing) return true;
-    const GuardSeen taker =
-        seenAt(breaker, true, inBreaker, b, me, judgeAt(true, inBreaker, b, me, own, mayRemove(breaker)));
+    const GuardSeen taker = seenAt(breaker, true, inBreaker, b, me,
+                                   judgeAt(true, inBreaker, b, me, own, mayRemove(breaker)),
+                                   breakerError);
     look.seen.push_back(taker);
     return taker.life == GuardLife::Gone || taker.life == GuardLife::Missing;
   };

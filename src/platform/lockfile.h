@@ -209,7 +209,9 @@ inline constexpr char kCannotBeTold[] = "cannot be told from here to be gone";
 // empty.
 std::string markAlsoStanding(int fd, const std::string& file);
 // Removes the mark of FD's file when it holds OWN_LINE, trying a failed removal again.
-void releaseFileMark(int fd, const std::string& ownLine);
+// Answers 0 when no mark of this process stands now, else the errno of the read or the
+// removal that failed: the mark stands, naming this process, until it has ended.
+int releaseFileMark(int fd, const std::string& ownLine);
 
 // One guard of a file's lock as a look from outside every writer finds it (the lock
 // command): how the refusals name it, what it says of the process it names, and that

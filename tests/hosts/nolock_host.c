@@ -44,6 +44,13 @@
      machine by the model's own name is refused 272 and one through the binds in another
      container refused; killed, the lock command as root on the machine takes over what it
      left, and the next writer through the binds is admitted.
+   - Where the mark's reads, removals or makes fail for good, a table of answers: a run
+     that leaves its own mark answers 299, not 0, naming the mark as an attribute of the
+     file and the command that removes it; refusals say what happened and the step, never
+     a holder unknown; a writer without the failure is admitted after.
+   - The lock command with --take on the files of a create killed before it finished
+     answers 3, names the lock file and mark of the killed writer that it removed and says
+     to create the model again; nothing is left in TMPDIR.
    - A writer killed while it holds the model, marks kept and not, leaves a lock file and a
      mark whose line the releases before the lock's lines named their file read (five words
      naming a process of this host, boot and PID namespace that has ended), the file it
@@ -130,7 +137,9 @@ static int hideProcesses(void) {
 
 /* append DIR CASE MESSAGES ANSWER [nobody|hold]: in DIR, append load case CASE with the
    message file MESSAGES, and leave the first code that was not 0 in ANSWER. "nobody"
-   runs as the user nobody; "create" creates the model instead; "hold" keeps the model open, after the first attribute,
+   runs as the user nobody; "create" creates the model instead; "twice" runs a second
+   session after the first in the same process, appending load case CASE2, its message
+   file and answer named as those of CASE2; "hold" keeps the model open, after the first attribute,
    until a file "release" appears, saying so with a file "held" (beside MESSAGES where DIR
    may not be written); "nobodyhold" does both; "away" changes into the
    directory above DIR after the first attribute, and back into DIR after its close.
@@ -186,6 +195,18 @@ static int writerStep(int argc, char** argv) {
   code = kvwFirst(code, kvwStop(1));
   if (strcmp(mode, "away") == 0 && chdir(argv[2]) != 0) return 3;
   kvwAnswer(argv[5], code);
+  if (strcmp(mode, "twice") == 0) {
+    char loadCase[64], messages[1100], answer[1100];
+    snprintf(loadCase, sizeof loadCase, "%s2", argv[3]);
+    snprintf(messages, sizeof messages, "%.*s2.msg", (int)(strlen(argv[4]) - 4), argv[4]);
+    snprintf(answer, sizeof answer, "%.*s2.ans", (int)(strlen(argv[5]) - 4), argv[5]);
+    code = kvwStart(messages, 1, "");
+    code = kvwFirst(code, kvwHeader(1, 2, kModel, kvwUnits[0]));
+    code = kvwFirst(code, kvwAttribute(loadCase, "DISPL", 3, NODES));
+    code = kvwFirst(code, kvwAttribute(loadCase, "TEMP", 1, NODES));
+    code = kvwFirst(code, kvwStop(1));
+    kvwAnswer(answer, code);
+  }
   return 0;
 }
 
@@ -2280,6 +2301,147 @@ static void markFailsOnce(void) {
          "writer admitted");
 }
 
+/* A writer's mark whose calls of one kind fail for good (every fgetxattr, fremovexattr or
+   fsetxattr of the mark with EIO, from the first on, or from the read of the writer's last
+   release on), a row each: what the writer answers, what it leaves, what the next writer
+   meets under the same failure (a process of its own, and a second session of the
+   writer's own process), and that a writer without it is admitted after. A run that
+   leaves its own mark behind never answers 0: it answers 299, its line naming the mark as
+   an attribute of the file, its load case standing whole, and the command that removes
+   it; a refusal names the mark so too, what happened and the step, never a file to remove
+   by hand nor a holder unknown. */
+static int userAttributesKept(void);
+
+typedef struct {
+  const char* call;   /* KVR_XATTR_FAIL_CALL */
+  int fromRelease;    /* failing from the read of the last release on, else from the first */
+  int32_t first;      /* the writer's answer, its line's words, its load case whole */
+  const char* firstSays;
+  int whole;
+  int32_t next;       /* the next writer's answer in a process of its own, its line's words */
+  const char* nextSays;
+  int32_t again;      /* the answer of the writer's own second session, its line's words */
+  const char* againSays;
+} MarkFails;
+
+/* The message file of CASE in OUT says SAYS, on a line that names the command removing the
+   mark where STEP, and nowhere a holder unknown. */
+static int saidOfMark(const char* out, const char* loadCase, const char* says, int step) {
+  return (says == NULL || said(out, loadCase, says, step ? "setfattr -x" : NULL)) &&
+         !said(out, loadCase, "UNKNOWN", NULL) && !said(out, loadCase, "is a file", NULL);
+}
+
+static void markFailsForGood(const MarkFails* c) {
+  static long releaseRead = -1;
+  char name[64], dir[1100], out[1100], path[1100], from[32];
+  int32_t first, next, again = -1000, after;
+  int left, ok, step;
+  pid_t writer;
+  if (!userAttributesKept()) return;
+  if (releaseRead < 0) {
+    /* The reads of a plain writer's mark: the last is its release's. */
+    long counts[3] = {-1, -1, -1};
+    FILE* f;
+    freshCase("markfails.count", dir, out);
+    snprintf(path, sizeof path, "%s/marks.count", out);
+    setenv("KVR_XATTR_COUNT", path, 1);
+    runWriter(dir, "COUNT", out, "", NULL);
+    unsetenv("KVR_XATTR_COUNT");
+    f = fopen(path, "r");
+    if (f != NULL) {
+      if (fscanf(f, "%ld %ld %ld", &counts[0], &counts[1], &counts[2]) != 3) counts[0] = -1;
+      fclose(f);
+    }
+    releaseRead = counts[0];
+  }
+  snprintf(name, sizeof name, "markfails.%s%s", c->call, c->fromRelease ? ".release" : "");
+  snprintf(from, sizeof from, "%ld+", c->fromRelease ? releaseRead : 1L);
+  freshCase(name, dir, out);
+  setenv("KVR_XATTR_FAIL_CALL", c->call, 1);
+  setenv("KVR_XATTR_FAIL_AT", from, 1);
+  setenv("KVR_XATTR_FAIL_ERRNO", "EIO", 1);
+  first = runWriter(dir, "FIRST", out, "", NULL);
+  left = marked(dir);
+  next = runWriter(dir, "NEXT", out, "", NULL);
+  unsetenv("KVR_XATTR_FAIL_AT");
+  after = runWriter(dir, "AFTER", out, "", NULL);
+  /* The failing make of the mark leaves none to remove: its step is the failure's. */
+  step = strcmp(c->call, "set") != 0;
+  ok = releaseRead > 0 && first == c->first && (first != 0 || !left) &&
+       saidOfMark(out, "FIRST", c->firstSays, step) &&
+       (!c->whole || (said(out, "FIRST", "written whole", NULL) && holdsLoadCase(dir, "FIRST"))) &&
+       next == c->next && saidOfMark(out, "NEXT", c->nextSays, step) && after == 0 &&
+       holdsLoadCase(dir, "AFTER") && !marked(dir);
+  /* The writer's own process, on a fresh model, then meets in its second session what its
+     first left. */
+  removeDir(dir);
+  freshModel(dir);
+  setenv("KVR_XATTR_FAIL_AT", from, 1);
+  writer = startWriter(dir, "OWN", out, "twice", NULL, PLAIN);
+  unsetenv("KVR_XATTR_FAIL_CALL");
+  unsetenv("KVR_XATTR_FAIL_AT");
+  unsetenv("KVR_XATTR_FAIL_ERRNO");
+  if (writer > 0 && waitWriter(writer)) {
+    snprintf(path, sizeof path, "%s/OWN2.ans", out);
+    again = kvwAnswered(path);
+  }
+  ok = ok && again == c->again && saidOfMark(out, "OWN2", c->againSays, step) &&
+       (!c->whole || c->again != 299 || holdsLoadCase(dir, "OWN2")) &&
+       runWriter(dir, "AFTER2", out, "", NULL) == 0 && !marked(dir);
+  printf("%s: the mark's %s failing for good from call %s: the writer answered %d, %s; the "
+         "next writer %d; the writer's own second session %d; a writer without the failure "
+         "%d\n",
+         name, c->call, from, first, left ? "its mark left" : "no mark left", next, again, after);
+  if (!ok) {
+    printMessages(out, "FIRST", "  ");
+    printMessages(out, "NEXT", "  ");
+    printMessages(out, "OWN2", "  ");
+  }
+  expect(ok, "a mark that fails for good: each answer says what happened and its step, and "
+             "no run that answered 0 leaves its mark");
+}
+
+/* The files of a create killed before it finished, where record locks are refused: its
+   lock file and its mark stand, naming it. The lock command with --take answers 3 and says
+   that the create did not finish, which guards of its writer it took over and removed, and
+   that the create is to be run again; it leaves no lock file nor mark, and nothing in
+   TMPDIR. The create run again then makes the model. */
+static void killedCreateTaken(void) {
+  char dir[1100], out[1100], lockFile[1100], tmp[1100], index[1100];
+  const int marks = userAttributesKept();
+  int32_t code;
+  int ok;
+  freshCase("killedcreate", dir, out);
+  snprintf(index, sizeof index, "%s/%s.M71", dir, kModel);
+  snprintf(lockFile, sizeof lockFile, "%s/%s.M71.lock", dir, kModel);
+  unlink(index);
+  snprintf(tmp, sizeof tmp, "%s/%s.V71", dir, kModel);
+  unlink(tmp);
+  setenv("KVR_FAULT_AT", "3", 1);
+  setenv("KVR_FAULT_ACTION", "kill", 1);
+  code = runWriter(dir, "CREATE", out, "create", NULL);
+  unsetenv("KVR_FAULT_AT");
+  unsetenv("KVR_FAULT_ACTION");
+  expect(code == -1000 && access(index, F_OK) == 0 && access(lockFile, F_OK) == 0 &&
+             marked(dir) == marks,
+         "a create killed before it finished leaves its files, its lock file and its mark");
+  snprintf(tmp, sizeof tmp, "%s/tmp", out);
+  mkdir(tmp, 0700);
+  setenv("TMPDIR", tmp, 1);
+  code = lockCommand(dir, "--take", out, "KCREATE", "");
+  unsetenv("TMPDIR");
+  ok = code == 3 && said(out, "KCREATE", "create did not finish", "create the model again") &&
+       said(out, "KCREATE", "taken over and let go (the lock file", "NOLOCK.M71.lock") &&
+       said(out, "KCREATE", "removed)", NULL) &&
+       (!marks || said(out, "KCREATE", "the mark user.kvr7dbio.lock", NULL)) &&
+       !said(out, "KCREATE", "nothing taken over", NULL);
+  if (!ok) printMessages(out, "KCREATE", "  ");
+  expect(ok, "the lock command answers 3, naming the create to run again and what it removed");
+  expect(access(lockFile, F_OK) != 0 && !marked(dir) && filesIn(tmp) == 0,
+         "no lock file nor mark left, nothing in TMPDIR");
+  expect(runWriter(dir, "AGAIN", out, "create", NULL) == 0, "the create run again makes the model");
+}
+
 /* The content words of load case CASE in the model in DIR into WORDS, when it is listed
    once, in use, with both attributes, and reads back whole. */
 static int loadCaseContent(const char* dir, const char* loadCase, KvrWords* words) {
@@ -3096,6 +3258,20 @@ int main(int argc, char** argv) {
     mixedLocks();
     lockTestAnswered();
     markFailsOnce();
+    {
+      /* The answers under each failing call: the writer's, the next writer's in a process
+         of its own, and the writer's own second session's. */
+      const MarkFails markFails[] = {
+          {"get", 0, 275, "cannot be read", 0, 275, "cannot be read", 275, "cannot be read"},
+          {"get", 1, 299, "could not be removed", 1, 299, "could not be removed", 275,
+           "cannot be read"},
+          {"remove", 0, 299, "could not be removed", 1, 275, "could not be removed", 299,
+           "could not be removed"},
+          {"set", 0, 275, "cannot be made", 0, 275, "cannot be made", 275, "cannot be made"},
+      };
+      for (k = 0; k < sizeof markFails / sizeof markFails[0]; ++k) markFailsForGood(&markFails[k]);
+    }
+    killedCreateTaken();
     stickyShared();
     stepTakenEarly();
     bystanders();

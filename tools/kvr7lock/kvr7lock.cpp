@@ -19,8 +19,10 @@
 // file could not be used.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -245,6 +247,49 @@ std::vector<int32_t> nameCodes(const std::string& name) {
   return codes;
 }
 
+// The guards of a writer's lock that stand beside or on the index file INDEX where the file
+// system refuses record locks: the lock file, its side file and breaker, the mark and its
+// breaker, as the lines name them. What a look at the files of a create that never
+// finished lifted is told from them: the guards its writer, which ended, left.
+std::vector<std::string> guardsStanding(const std::string& index) {
+  std::vector<std::string> g;
+  const int fd = ::open(index.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return g;
+  const std::string lockFile = kvr::io::lockFileOf(fd, index);
+  const std::string file = lockFile.substr(0, lockFile.size() - std::strlen(".lock"));
+  struct stat st {};
+  if (::lstat(lockFile.c_str(), &st) == 0) g.push_back("the lock file " + lockFile);
+  const std::string side = lockFile + kvr::io::kGuardsFileSuffix;
+  if (::lstat(side.c_str(), &st) == 0) g.push_back("its side file " + side);
+  const std::string breaker = lockFile + ".break";
+  if (::lstat(breaker.c_str(), &st) == 0) g.push_back("the breaker " + breaker);
+  for (const std::string& mark :
+       {std::string(kvr::io::kWriterMark), std::string(kvr::io::kWriterMark) + ".break"}) {
+    if (::fgetxattr(fd, mark.c_str(), nullptr, 0) >= 0) {
+      g.push_back("the mark " + mark + " (an extended attribute) of " + file);
+    }
+  }
+  ::close(fd);
+  return g;
+}
+
+// The guards of BEFORE that no longer stand, in a line's words ("A, B and C"); empty when
+// none went.
+std::string guardsGone(const std::vector<std::string>& before,
+                       const std::vector<std::string>& after) {
+  std::vector<std::string> gone;
+  for (const std::string& name : before) {
+    if (std::find(after.begin(), after.end(), name) == after.end()) {
+      gone.push_back(name);
+    }
+  }
+  std::string text;
+  for (std::size_t k = 0; k < gone.size(); ++k) {
+    text += (k == 0 ? "" : k + 1 == gone.size() ? " and " : ", ") + gone[k];
+  }
+  return text;
+}
+
 // The lines of the message file MESSAGES that a takeover wrote.
 void printNotices(const std::string& messages) {
   std::ifstream in(messages);
@@ -318,6 +363,9 @@ int take(const Model& m, const std::string& program) {
   int32_t opened = -1, held = 0, tookOver = 0;
   bool unfinished = false;
   std::string refusal;
+  // The look at the files of a create that never finished takes their lock and lets it go,
+  // as an append's look does: what its writer left of the guards goes with it.
+  const std::vector<std::string> before = guardsStanding(m.index);
   if (iostat == 0 && ierr == 0) {
     std::vector<int32_t> buffer(1 << 16, 0);
     const std::vector<int32_t> codes = nameCodes(m.name);
@@ -325,7 +373,8 @@ int take(const Model& m, const std::string& program) {
     kvr::forwardCall(
         [&] {
           // The files of a create that never finished are the create's to replace, as an
-          // append finds them: nothing of them is touched.
+          // append finds them: nothing of them is written. The look at them takes their
+          // lock, taking over what a writer that ended left of its guards, and lets it go.
           if (kvr::modelNeverFinished(codes)) {
             unfinished = true;
             answer = 0;
@@ -349,10 +398,19 @@ int take(const Model& m, const std::string& program) {
                   static_cast<int>(answer), messages.c_str());
       keepMessages = true;
     } else if (unfinished) {
-      std::printf(
-          "%s: the model's create did not finish: create it again, which replaces its "
-          "files; nothing taken over\n",
-          m.index.c_str());
+      const std::string gone = guardsGone(before, guardsStanding(m.index));
+      if (gone.empty()) {
+        std::printf(
+            "%s: the model's create did not finish: create it again, which replaces its "
+            "files; nothing of them was changed\n",
+            m.index.c_str());
+      } else {
+        std::printf(
+            "%s: the model's create did not finish: the write lock its writer left, which "
+            "no process holds, taken over and let go (%s removed); nothing else of the "
+            "files was changed: create the model again, which replaces them\n",
+            m.index.c_str(), gone.c_str());
+      }
       status = kUnusable;
     } else if (held == 1 && opened == 0 && answer == 0 && end == 0) {
       status = kFree;

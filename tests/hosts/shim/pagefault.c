@@ -47,15 +47,17 @@
                         fails with EPERM, as on a file system that makes no hard links
      KVR_MARKS_REFUSE   set: every fgetxattr, fsetxattr and fremovexattr fails with
                         ENOTSUP, as on a file system that keeps no extended attributes
-     KVR_XATTR_FAIL_AT  the fgetxattr (KVR_XATTR_FAIL_CALL=get, the default) or the
-                        fremovexattr (=remove) numbered so (from 1) among those of the
-                        process on a name that starts with "user.kvr7dbio.lock" (a
-                        writer's mark, its breaker and its file's name) fails with
-                        KVR_XATTR_FAIL_ERRNO (EIO, EPERM, ENOTSUP or ENOMEM; default EIO),
-                        that one only; with KVR_XATTR_COUNT naming a file, the numbers of
-                        such fgetxattr and fremovexattr calls so far, in that order on one
-                        line, are written to it after every one, so that a sweep first
-                        learns how many there are
+     KVR_XATTR_FAIL_AT  the fgetxattr (KVR_XATTR_FAIL_CALL=get, the default), the
+                        fremovexattr (=remove) or the fsetxattr (=set) numbered so (from 1)
+                        among those of the process on a name that starts with
+                        "user.kvr7dbio.lock" (a writer's mark, its breaker and its file's
+                        name) fails with KVR_XATTR_FAIL_ERRNO (EIO, EPERM, ENOTSUP or
+                        ENOMEM; default EIO), that one only, or with a "+" after the number
+                        (1+) that one and every later one, as an attribute that fails for
+                        good; with KVR_XATTR_COUNT naming a file, the numbers of such
+                        fgetxattr, fremovexattr and fsetxattr calls so far, in that order
+                        on one line, are written to it after every one, so that a sweep
+                        first learns how many there are
      KVR_OTHER_MACHINE  set: the process sees no other process of the machine, as a
                         writer of another machine sharing the file system: kill(PID, 0)
                         of any other process fails with ESRCH, the descriptors of every
@@ -628,9 +630,9 @@ typedef ssize_t (*GetxattrFn)(int, const char*, void*, size_t);
 typedef int (*SetxattrFn)(int, const char*, const void*, size_t, int);
 typedef int (*RemovexattrFn)(int, const char*);
 
-/* The calls on a writer's mark counted so far: fgetxattr, fremovexattr. */
-enum { MARK_GET = 0, MARK_REMOVE = 1 };
-static long markCalls[2] = {0, 0};
+/* The calls on a writer's mark counted so far: fgetxattr, fremovexattr, fsetxattr. */
+enum { MARK_GET = 0, MARK_REMOVE = 1, MARK_SET = 2 };
+static long markCalls[3] = {0, 0, 0};
 
 static void recordMarkCalls(void) {
   const char* file = getenv("KVR_XATTR_COUNT");
@@ -639,7 +641,8 @@ static void recordMarkCalls(void) {
   if (file == NULL || *file == '\0') return;
   fd = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
-  len = snprintf(text, sizeof text, "%ld %ld\n", markCalls[MARK_GET], markCalls[MARK_REMOVE]);
+  len = snprintf(text, sizeof text, "%ld %ld %ld\n", markCalls[MARK_GET], markCalls[MARK_REMOVE],
+                 markCalls[MARK_SET]);
   if (write(fd, text, (size_t)len) != len) {
     /* the count is lost: the sweep then sees no calls and says so */
   }
@@ -652,11 +655,19 @@ static int markFault(int kind, const char* name) {
   const char* at = getenv("KVR_XATTR_FAIL_AT");
   const char* call = getenv("KVR_XATTR_FAIL_CALL");
   const char* error = getenv("KVR_XATTR_FAIL_ERRNO");
-  const int failing = call != NULL && strcmp(call, "remove") == 0 ? MARK_REMOVE : MARK_GET;
+  const int failing = call == NULL                 ? MARK_GET
+                      : strcmp(call, "remove") == 0 ? MARK_REMOVE
+                      : strcmp(call, "set") == 0    ? MARK_SET
+                                                    : MARK_GET;
   const char prefix[] = "user.kvr7dbio.lock";
+  char* end = NULL;
+  long first;
   if (name == NULL || strncmp(name, prefix, sizeof prefix - 1) != 0) return 0;
   ++markCalls[kind];
-  if (kind != failing || at == NULL || markCalls[kind] != atol(at)) return 0;
+  if (kind != failing || at == NULL) return 0;
+  first = strtol(at, &end, 10);
+  /* "N+": the call N and every later one. */
+  if (*end == '+' ? markCalls[kind] < first : markCalls[kind] != first) return 0;
   if (error == NULL || strcmp(error, "EIO") == 0) return EIO;
   if (strcmp(error, "EPERM") == 0) return EPERM;
   if (strcmp(error, "ENOTSUP") == 0) return ENOTSUP;
@@ -689,15 +700,22 @@ int fsetxattr(int fd, const char* name, const void* value, size_t size, int flag
   const char prefix[] = "user.kvr7dbio.lock";
   /* The attribute that a lock file is given before it is put in place is no mark's. */
   const int mark = name != NULL && strncmp(name, prefix, sizeof prefix - 1) == 0;
+  const int fails = markFault(MARK_SET, name);
   int made, error;
   if (marksRefused()) {
     errno = ENOTSUP;
     return -1;
   }
   if (mark) markBarrier(1);
-  made = real(fd, name, value, size, flags);
-  error = errno;
+  if (fails != 0) {
+    made = -1;
+    error = fails;
+  } else {
+    made = real(fd, name, value, size, flags);
+    error = errno;
+  }
   if (mark) markBarrier(2);
+  if (mark) recordMarkCalls();
   errno = error;
   return made;
 }
