@@ -68,6 +68,15 @@
    - A run stopped before each of its page writes in turn while a writer of another
      machine appends a load case: it never answers 0 unless its load case is listed whole;
      a table says, for each write, what each writer answered and what stands.
+   - The lock command's look answers, for the user who runs it and from where it runs,
+     what that user's writer meets there, and its take takes what the look says it would:
+     a table of states (no writer; a live writer by the same name, by a hard link, with
+     its lock file and mark removed by hand, in a container by a bind of the directory; a
+     killed writer, in a sticky directory, in a container; a copied breaker naming a live
+     process), lookers (root and nobody on the machine, root in a container) and lock
+     kinds (record locks refused with marks kept; their test answered while the lock is
+     refused, marks kept and not; record locks granted), the three answers of each cell
+     taken from the same state.
 
    The cases run in a private directory under /tmp, open to all to read, so that a writer
    run as nobody reaches its files wherever the build tree lies (a clone under a directory
@@ -583,16 +592,21 @@ static pid_t deadProcess(void) {
   return child;
 }
 
-/* Writes a lock file at PATH naming process PID of this host and boot, in the PID
+/* Writes a lock file at PATH naming process PID of this host and boot, started at START
+   (ticks since the boot, as /proc tells; 0 for a time no process started at), in the PID
    namespace NS (this one's when NULL). */
-static void plantHolder(const char* path, pid_t pid, const char* ns) {
+static void plantHolderStarted(const char* path, pid_t pid, long long start, const char* ns) {
   char host[256], boot[128], own[128];
   FILE* f;
   identity(host, sizeof host, boot, sizeof boot, own, sizeof own);
   f = fopen(path, "w");
   if (f == NULL) return;
-  fprintf(f, "%d %s 0 %s %s\n", (int)pid, host, boot, ns != NULL ? ns : own);
+  fprintf(f, "%d %s %lld %s %s\n", (int)pid, host, start, boot, ns != NULL ? ns : own);
   fclose(f);
+}
+
+static void plantHolder(const char* path, pid_t pid, const char* ns) {
+  plantHolderStarted(path, pid, 0, ns);
 }
 
 /* ---- the cases ---------------------------------------------------------------------- */
@@ -1618,7 +1632,7 @@ static int namespaceOfChild(pid_t parent) {
   char path[128];
   const long child = firstChildOf(parent);
   if (child <= 0) return -1;
-  snprintf(path, sizeof path, "/proc/%ld/ns/pid", child);
+  snprintf(path, sizeof path, "/proc/%d/ns/pid", (int)child);
   return open(path, O_RDONLY | O_CLOEXEC);
 }
 
@@ -2679,6 +2693,464 @@ static void copiedWhileWritten(const CopyTool* t, int marks, int attributes) {
   gMarks = 1;
 }
 
+/* ---- the look beside the writer --------------------------------------------------- */
+
+/* What stands of the write lock when the lock command's look, a writer and the command's
+   take meet it. */
+enum {
+  STANDS_FREE,             /* nothing */
+  STANDS_LIVE,             /* a live writer of root's by the same name */
+  STANDS_HARD_LINK,        /* a live writer of root's by a hard link in another directory */
+  STANDS_BARE,             /* a live writer whose lock file and mark were removed by hand */
+  STANDS_KILLED,           /* a writer of root's killed: its lock file, mark and word */
+  STANDS_STICKY,           /* the same, in a shared directory with the sticky bit */
+  STANDS_BREAKER,          /* a dead holder's lock file, and beside it a breaker, as a copy
+                              carries it along, naming a process that runs and writes no
+                              model */
+  STANDS_CONTAINER_KILLED, /* a writer of root's killed in a container */
+  STANDS_CONTAINER_BOUND   /* a live writer in a container, by a bind of the directory */
+};
+
+typedef struct {
+  const char* name;
+  int stands;
+  int granted; /* stands also where record locks are granted */
+} LookState;
+
+/* How the file system takes record locks: KVR_LOCK_REFUSE ("" where they are granted),
+   and whether marks are kept. */
+typedef struct {
+  const char* name;
+  const char* refusal;
+  int marks;
+} LockKind;
+
+/* Who looks, and from where: "" root on the machine, "nobody" on the machine, or
+   "container" root in a container of its own. */
+typedef struct {
+  const char* name;
+  const char* mode;
+} Looker;
+
+static const LookState kLookStates[] = {
+    {"free", STANDS_FREE, 1},
+    {"live", STANDS_LIVE, 1},
+    {"hardlink", STANDS_HARD_LINK, 1},
+    {"bare", STANDS_BARE, 0},
+    {"killed", STANDS_KILLED, 0},
+    {"sticky", STANDS_STICKY, 0},
+    {"breaker", STANDS_BREAKER, 0},
+    {"killedcontainer", STANDS_CONTAINER_KILLED, 0},
+    {"boundcontainer", STANDS_CONTAINER_BOUND, 1},
+};
+static const LockKind kLockKinds[] = {
+    {"record locks refused, marks kept", "EINVAL", 1},
+    {"the lock test answered, the lock refused, marks kept", "ENOLCK:TESTED", 1},
+    {"the lock test answered, the lock refused, no marks", "ENOLCK:TESTED", 0},
+    {"record locks granted", "", 1},
+};
+enum { LOOKERS = 3 };
+static const Looker kLookers[LOOKERS] = {
+    {"root on the machine", ""},
+    {"nobody on the machine", "nobody"},
+    {"root in a container", "container"},
+};
+
+/* STATE stands with a writer in a container. */
+static int inContainer(const LookState* state) {
+  return state->stands == STANDS_CONTAINER_KILLED || state->stands == STANDS_CONTAINER_BOUND;
+}
+
+/* A state set up: the model's directory as its writer reaches it, the directory the
+   lookers reach it by, the directory of the writers' messages beside that, the live writer
+   (0 for none) and the PID namespace of a killed container writer held open (-1 for
+   none). */
+typedef struct {
+  char dir[1100];
+  char at[1100];
+  char out[1100];
+  pid_t holder;
+  int namespaceHeld;
+} Standing;
+
+/* What an answer could change of a state besides the model's bytes (which keepCopy
+   holds): the guards beside the model and beside the name looked by, the breaker, and the
+   index file's time of last write, by which a writer judges a word. */
+typedef struct {
+  LockStanding dir, at;
+  char breaker[512];
+  struct timespec written;
+} LookSeen;
+
+static void lookSeen(const Standing* s, LookSeen* seen) {
+  char path[1100];
+  struct stat st;
+  lockStanding(s->dir, &seen->dir);
+  lockStanding(s->at, &seen->at);
+  snprintf(path, sizeof path, "%s/%s.M71.lock.break", s->dir, kModel);
+  smallFile(path, seen->breaker, sizeof seen->breaker);
+  snprintf(path, sizeof path, "%s/%s.M71", s->dir, kModel);
+  if (stat(path, &st) != 0) memset(&st, 0, sizeof st);
+  seen->written = st.st_mtim;
+}
+
+/* What changed of the state since SEEN found it and keepCopy kept the model; "" for
+   nothing. */
+static const char* changedSince(const Standing* s, const LookSeen* seen) {
+  LookSeen now;
+  lookSeen(s, &now);
+  if (!asKept(s->dir)) return "the model's files";
+  if (strcmp(now.dir.line, seen->dir.line) != 0 || strcmp(now.at.line, seen->at.line) != 0) {
+    return "the lock file";
+  }
+  if (strcmp(now.dir.side, seen->dir.side) != 0 || strcmp(now.at.side, seen->at.side) != 0) {
+    return "the lock file's side file";
+  }
+  if (strcmp(now.dir.mark, seen->dir.mark) != 0) return "the mark";
+  if (strcmp(now.breaker, seen->breaker) != 0) return "the breaker";
+  if (now.written.tv_sec != seen->written.tv_sec || now.written.tv_nsec != seen->written.tv_nsec) {
+    return "the index file's time of last write";
+  }
+  return "";
+}
+
+/* The fields of /proc/PID/stat after the process's name (its state first), read into
+   TEXT; NULL where they cannot be read. */
+static const char* processStat(pid_t pid, char* text, size_t size) {
+  char path[64];
+  const char* rest;
+  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+  smallFile(path, text, size);
+  rest = strrchr(text, ')');
+  return rest != NULL && rest[1] == ' ' ? rest + 2 : NULL;
+}
+
+/* Whether process PID runs: neither gone nor ended and waiting to be reaped. */
+static int processRuns(pid_t pid) {
+  char text[1024];
+  const char* state = processStat(pid, text, sizeof text);
+  return state != NULL && *state != 'Z' && *state != 'X';
+}
+
+/* When process PID started, in ticks since the boot (the 22nd field of its stat), as a
+   lock line names it; 0 where that cannot be read. */
+static long long processStart(pid_t pid) {
+  char text[1024];
+  const char* at = processStat(pid, text, sizeof text);
+  int field;
+  for (field = 3; at != NULL && field < 22; ++field) {
+    at = strchr(at, ' ');
+    if (at != NULL) ++at;
+  }
+  return at != NULL ? strtoll(at, NULL, 10) : 0;
+}
+
+/* Kills the writer HOLDER that holds the model; where it runs CONTAINED (through unshare),
+   also waits until its process in the container, which its end takes along, has ended. */
+static void killHolder(pid_t holder, int contained) {
+  struct timespec step = {0, 2 * 1000 * 1000};
+  const pid_t inner = contained ? firstChildOf(holder) : 0;
+  int k;
+  kill(holder, SIGKILL);
+  waitpid(holder, NULL, 0);
+  for (k = 0; inner > 0 && k < SECONDS * 500 && processRuns(inner); ++k) nanosleep(&step, NULL);
+}
+
+/* Sets up STATE in S, its files open to every user; false where it could not be. */
+static int lookStandUp(const LookState* state, Standing* s) {
+  char name[64], path[1100], bound[1100];
+  const int stands = state->stands;
+  const int contained = inContainer(state);
+  snprintf(name, sizeof name, "look.%s", state->name);
+  s->holder = 0;
+  s->namespaceHeld = -1;
+  if (stands == STANDS_HARD_LINK) {
+    s->holder = heldBesideHardLink(name, "HELD", s->dir, s->at, s->out, PLAIN);
+    openToAll(s->dir, s->at, s->out);
+    snprintf(path, sizeof path, "%s/held", s->dir);
+    return access(path, F_OK) == 0;
+  }
+  freshCase(name, s->dir, s->out);
+  snprintf(s->at, sizeof s->at, "%s", s->dir);
+  openCaseToAll(s->dir, stands == STANDS_STICKY ? 01777 : 0777, s->out);
+  if (stands == STANDS_FREE) return 1;
+  if (stands == STANDS_BREAKER) {
+    snprintf(path, sizeof path, "%s/%s.M71.lock", s->dir, kModel);
+    plantHolder(path, deadProcess(), NULL);
+    snprintf(path, sizeof path, "%s/%s.M71.lock.break", s->dir, kModel);
+    plantHolderStarted(path, getpid(), processStart(getpid()), NULL);
+    return 1;
+  }
+  if (stands == STANDS_CONTAINER_BOUND) {
+    snprintf(bound, sizeof bound, "%s.bound", s->dir);
+    mkdir(bound, 0755);
+    snprintf(gBinds, sizeof gBinds, "%s=%s", s->dir, bound);
+  }
+  s->holder = startWriter(stands == STANDS_CONTAINER_BOUND ? bound : s->dir, "HELD", s->out,
+                          "hold", NULL, contained ? CONTAINER : PLAIN);
+  gBinds[0] = '\0';
+  snprintf(path, sizeof path, "%s/held", s->dir);
+  if (s->holder <= 0 || !awaitFile(path, SECONDS)) return 0;
+  if (stands == STANDS_BARE) {
+    /* As a refusal's step has it done: the lock file (with its side file) and the mark. */
+    snprintf(path, sizeof path, "%s/%s.M71.lock", s->dir, kModel);
+    unlink(path);
+    snprintf(path, sizeof path, "%s/%s.M71.lock.guards", s->dir, kModel);
+    unlink(path);
+    snprintf(path, sizeof path, "%s/%s.M71", s->dir, kModel);
+    removexattr(path, "user.kvr7dbio.lock");
+  }
+  if (stands == STANDS_KILLED || stands == STANDS_STICKY || stands == STANDS_CONTAINER_KILLED) {
+    /* A killed container writer's namespace kept: freed, its number would be given to the
+       next container made, a looker's own. */
+    if (contained) s->namespaceHeld = namespaceOfChild(s->holder);
+    killHolder(s->holder, contained);
+    s->holder = 0;
+  }
+  return 1;
+}
+
+/* Ends what S set up, letting its live writer go on: false, with a line naming the state
+   of LABEL, where that writer does not then answer 0 with its load case whole. */
+static int lookTearDown(Standing* s, const char* label) {
+  int32_t code = 0;
+  if (s->holder > 0) {
+    code = releaseWriter(s->dir, s->holder, s->out, "HELD");
+    if (code == 0 && !holdsLoadCase(s->dir, "HELD")) code = -1;
+    s->holder = 0;
+  }
+  if (s->namespaceHeld >= 0) close(s->namespaceHeld);
+  s->namespaceHeld = -1;
+  if (code != 0) printf("  look table: %s: the live writer answered %d\n", label, (int)code);
+  return code == 0;
+}
+
+/* The answer of a writer of load case CASE run at AT as LOOKER runs. */
+static int32_t writerAs(const Looker* looker, const char* at, const char* loadCase,
+                        const char* out) {
+  char path[1100];
+  pid_t writer;
+  if (strcmp(looker->mode, "container") != 0) {
+    return runWriter(at, loadCase, out, looker->mode, NULL);
+  }
+  writer = startWriter(at, loadCase, out, "", NULL, CONTAINER);
+  snprintf(path, sizeof path, "%s/%s.ans", out, loadCase);
+  return writer > 0 && waitWriter(writer) ? kvwAnswered(path) : -1000;
+}
+
+/* A writer's answer as the lock command's exit status tells it: 0 admitted, 1 a writer
+   holds the model (272), 2 what stands cannot be judged from here (275); -1 for any
+   other. */
+static int asStatus(int32_t code) {
+  return code == 0                          ? 0
+         : code == KVR_IERR_DATABASE_LOCKED ? 1
+         : code == KVR_IERR_NO_WRITE_LOCK   ? 2
+                                            : -1;
+}
+
+/* After a take that answered 0: the model of S is free (no lock file, breaker or mark
+   beside it nor beside the name looked by, word 18 free) and holds its one load case whole;
+   WHY says otherwise. */
+static int freeAfterTake(const Standing* s, char* why, size_t n) {
+  char path[1100], reason[256];
+  int32_t word = -1;
+  int whole = 0, listed;
+  why[0] = '\0';
+  snprintf(path, sizeof path, "%s/%s.M71.lock", s->dir, kModel);
+  if (access(path, F_OK) == 0) snprintf(why, n, "a lock file left");
+  snprintf(path, sizeof path, "%s/%s.M71.lock", s->at, kModel);
+  if (access(path, F_OK) == 0) snprintf(why, n, "a lock file left beside the name looked by");
+  snprintf(path, sizeof path, "%s/%s.M71.lock.break", s->dir, kModel);
+  if (access(path, F_OK) == 0) snprintf(why, n, "the breaker left");
+  if (marked(s->dir)) snprintf(why, n, "a mark left");
+  if (!lockWordOf(s->dir, &word, &whole, reason, sizeof reason) || word != 0) {
+    snprintf(why, n, "word 18 %d", (int)word);
+  }
+  listed = kvrLoadCasesOf(s->dir);
+  if (listed != 1) snprintf(why, n, "%d load cases listed whole", listed);
+  return why[0] == '\0';
+}
+
+/* The cells of STATE for every lock kind and every looker present (HERE): each state set up
+   once for all lookers and again wherever an answer changed it, so that the look, the
+   writer and the take of a cell meet the same state. The lock command's lines go to
+   MESSAGES. Answers how many cells disagree or leave the model otherwise than they should,
+   with a line for each. */
+static int lookCells(const LookState* state, const int here[LOOKERS], const char* messages) {
+  const int contained = inContainer(state);
+  int wrong = 0, serial = 0;
+  size_t k, l;
+  for (k = 0; k < sizeof kLockKinds / sizeof kLockKinds[0]; ++k) {
+    const LockKind* kind = &kLockKinds[k];
+    char label[256];
+    Standing s;
+    int up = 0;
+    if (kind->refusal[0] == '\0' && !state->granted) continue;
+    gLockRefusal = kind->refusal[0] != '\0' ? kind->refusal : "EINVAL";
+    gRecordLocks = kind->refusal[0] == '\0';
+    gMarks = kind->marks;
+    snprintf(label, sizeof label, "%s, %s", state->name, kind->name);
+    for (l = 0; l < LOOKERS; ++l) {
+      const Looker* looker = &kLookers[l];
+      char loadCase[16], lookName[64], takeName[64], why[256] = "";
+      const char *lookChanged, *takeChanged = "";
+      int look, writer, take, freed = 1;
+      int32_t code;
+      LookSeen seen;
+      if (!here[l] || (contained && !here[2])) continue;
+      ++serial;
+      snprintf(loadCase, sizeof loadCase, "W%d", serial);
+      snprintf(lookName, sizeof lookName, "%s.%d.look", state->name, serial);
+      snprintf(takeName, sizeof takeName, "%s.%d.take", state->name, serial);
+      if (!up && !(up = lookStandUp(state, &s))) break;
+      keepCopy(s.dir);
+      lookSeen(&s, &seen);
+      look = lockCommand(s.at, NULL, messages, lookName, looker->mode);
+      lookChanged = changedSince(&s, &seen);
+      code = writerAs(looker, s.at, loadCase, s.out);
+      writer = asStatus(code);
+      if (writer == 0 && !holdsLoadCase(s.dir, loadCase)) writer = -1;
+      /* The take meets the state as the look and the writer met it. */
+      if (lookChanged[0] != '\0' || changedSince(&s, &seen)[0] != '\0') {
+        wrong += !lookTearDown(&s, label);
+        if (!(up = lookStandUp(state, &s))) break;
+        keepCopy(s.dir);
+        lookSeen(&s, &seen);
+      }
+      take = lockCommand(s.at, "--take", messages, takeName, looker->mode);
+      if (take == 0) {
+        freed = freeAfterTake(&s, why, sizeof why);
+      } else {
+        takeChanged = changedSince(&s, &seen);
+      }
+      if (take == 0 || takeChanged[0] != '\0') {
+        freed = lookTearDown(&s, label) && freed;
+        up = 0;
+      }
+      if (look != writer || take != writer || lookChanged[0] != '\0' ||
+          takeChanged[0] != '\0' || !freed) {
+        ++wrong;
+        printf("  look table: %s, %s: the look %d, the writer %d (answered %d), the take "
+               "%d%s%s%s%s%s%s\n",
+               label, looker->name, look, writer, (int)code, take,
+               lookChanged[0] != '\0' ? "; the look changed " : "", lookChanged,
+               takeChanged[0] != '\0' ? "; the take, refused, changed " : "", takeChanged,
+               why[0] != '\0' ? "; after the take: " : "", why);
+        printMessages(messages, lookName, "      ");
+        printMessages(messages, takeName, "      ");
+      }
+    }
+    if (up) {
+      wrong += !lookTearDown(&s, label);
+    } else if (l < LOOKERS) {
+      /* Broken off where the state could not be set up. */
+      printf("  look table: %s cannot be set up\n", label);
+      ++wrong;
+      lookTearDown(&s, label);
+    }
+  }
+  gLockRefusal = "EINVAL";
+  gRecordLocks = 0;
+  gMarks = 1;
+  return wrong;
+}
+
+/* The lock command's look (kvr7lock MODEL) answers, for the user who runs it and from where
+   it runs, what that user's writer meets there (0 admitted, 1 a writer holds the model, 2
+   cannot be judged from here), and its take (kvr7lock --take MODEL) takes what the look
+   says it would: a table of states of the lock, lookers (root and nobody on the machine,
+   root in a container) and lock kinds (record locks refused with marks kept; their test
+   answered while the lock is refused, marks kept and not; record locks granted, where a
+   state stands so). A take that answers 0 leaves the model free, its load case whole; one
+   that does not changes nothing; a live writer answers 0 afterwards, its load case whole.
+   The states run in processes of their own, a few at a time, each one's lines printed in
+   turn. */
+static void lookAsWriterMeets(void) {
+  enum { AT_ONCE = 4, STATES = sizeof kLookStates / sizeof kLookStates[0] };
+  char messages[1100], log[1100];
+  pid_t runs[STATES];
+  int here[LOOKERS] = {1, 0, 0}, cells = 0, skipped = 0, wrong = 0, running = 0;
+  size_t st, k, l;
+  struct timespec began, ended;
+  if (getenv("KVR_LOCK_COMMAND") == NULL) {
+    printf("SKIPPED the look beside the writer: KVR_LOCK_COMMAND is not set\n");
+    return;
+  }
+  clock_gettime(CLOCK_MONOTONIC, &began);
+  /* The lock command's lines kept apart from the cases, which are set up anew. */
+  snprintf(messages, sizeof messages, "%s/look.messages", kRoot);
+  mkdir(messages, 0777);
+  {
+    /* Nobody reaches the cases and runs the lock command (a copy of it) on a free model. */
+    char dir[1100], out[1100];
+    int status;
+    here[1] = nobodyCase("look.probe", 0777, "the look beside the writer as nobody", dir, out);
+    if (here[1] && (status = lockCommand(dir, NULL, messages, "probe", "nobody")) != 0) {
+      printf("SKIPPED the look beside the writer as nobody: the lock command, run as nobody "
+             "on a free model, answered %d\n",
+             status);
+      here[1] = 0;
+    }
+  }
+  here[2] = containersHere("the look beside the writer in a container, and its container "
+                           "writers");
+  for (st = 0; st < STATES; ++st) {
+    const int contained = inContainer(&kLookStates[st]);
+    for (k = 0; k < sizeof kLockKinds / sizeof kLockKinds[0]; ++k) {
+      if (kLockKinds[k].refusal[0] == '\0' && !kLookStates[st].granted) continue;
+      for (l = 0; l < LOOKERS; ++l) {
+        if (here[l] && (!contained || here[2])) {
+          ++cells;
+        } else {
+          ++skipped;
+        }
+      }
+    }
+  }
+  for (st = 0; st < STATES; ++st) {
+    if (running == AT_ONCE) {
+      int status = 0;
+      const pid_t done = wait(&status);
+      wrong += done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+      --running;
+    }
+    fflush(NULL);
+    runs[st] = fork();
+    if (runs[st] == 0) {
+      const int failedBefore = failed;
+      int n;
+      snprintf(log, sizeof log, "%s/look.%s.msg", kRoot, kLookStates[st].name);
+      if (freopen(log, "w", stdout) == NULL) _exit(1);
+      n = lookCells(&kLookStates[st], here, messages) + failed - failedBefore;
+      fflush(stdout);
+      _exit(n > 100 ? 100 : n);
+    }
+    if (runs[st] < 0) {
+      printf("FAILED the look beside the writer: no process for %s\n", kLookStates[st].name);
+      ++wrong;
+    } else {
+      ++running;
+    }
+  }
+  for (; running > 0; --running) {
+    int status = 0;
+    const pid_t done = wait(&status);
+    wrong += done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  }
+  for (st = 0; st < STATES; ++st) {
+    snprintf(log, sizeof log, "look.%s", kLookStates[st].name);
+    if (runs[st] > 0) printMessages(kRoot, log, "");
+  }
+  clock_gettime(CLOCK_MONOTONIC, &ended);
+  printf("the look beside the writer: %d cells (%d skipped here) in %.1f s, %d disagree\n",
+         cells, skipped,
+         (double)(ended.tv_sec - began.tv_sec) + (double)(ended.tv_nsec - began.tv_nsec) / 1e9,
+         wrong);
+  expect(wrong == 0,
+         "the look, the writer and the take answer alike in every cell, the take leaving the "
+         "model free or as it stood");
+}
+
 /* Runs the writer of load case CASE in DIR alone (its messages and answer in OUT), each of
    its page writes logged to LOG: answers how many it made (64 at most are kept), each
    one's file and kind into KINDS (".M71 page 1", ".V71 new page", ".M71 rewrite"), and its
@@ -3273,6 +3745,7 @@ int main(int argc, char** argv) {
     }
     killedCreateTaken();
     stickyShared();
+    lookAsWriterMeets();
     stepTakenEarly();
     bystanders();
     {
