@@ -486,7 +486,7 @@ std::string holderUnknown(const std::string& subject, const std::string& removal
     where = "of another container of this machine (PID namespace " + who.pidns + ")";
     step = "start the writer, or '" + takeCommand(file) + "', as root on the machine " +
            "itself, outside any container, which sees every container's processes and takes " +
-           "the lock over once that writer has ended";
+           "the lock over once that writer has ended" + nameOnTheMachine(file);
   }
   return subject + " names process " + pid + " " + where + ", which " + kCannotBeTold + ": " +
          step + anotherFile(h, me);
@@ -849,7 +849,7 @@ std::string cannotLift(const Place& at, const Holder& h, int error) {
   return shown(at) + " names process " + std::to_string(h.who.pid) +
          ", which has ended, but this user may not remove it" + where + ": " + who +
          " can lift it: " + removal(at) + ", or as root run '" + takeCommand(guardedFile(at)) +
-         "', then start the writer again";
+         "'" + nameOnTheMachine(guardedFile(at)) + ", then start the writer again";
 }
 
 // The refusal for a mark that stands and cannot be read (ERROR): an attribute of the file,
