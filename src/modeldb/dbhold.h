@@ -3,9 +3,9 @@
 // run keeps on its database while it passes through others, the load cases it added and
 // has not listed, and every end of a database, each a call of its own.
 //
-// The write lock is a lock of the index file between processes (io::FileLock), asked for
-// before index page 1 is read; where the file system refuses such locks a lock file beside
-// the index file and a mark on it stand for it (lockfile.h). Word 18 of index page 1 holds
+// The write lock (told whole in platform/filelock.h) is a lock of the index file between
+// processes (io::FileLock), asked for before index page 1 is read; where the file system
+// refuses such locks a lock file beside the index file and a mark on it stand for it. Word 18 of index page 1 holds
 // the writer's process id, 0 when nobody writes, for every other reader of the file and
 // for the refusal (272) that names it. A non-zero word under a free lock names a writer
 // that ended without closing: the next open takes it over with a notice (dbopen.cpp) and

@@ -1,8 +1,90 @@
 // SPDX-License-Identifier: MIT
-// The write lock of a direct-access unit's file between processes, and what stands for it
-// where the file system refuses record locks (lockfile.h); with what the last take of a file
-// in this process learnt (the line it took over, the facts of the word), for the take and
-// the ask that follow.
+// The write lock of a model's files, told whole: one writer at a time writes a model (its
+// index file NAME.M71 and its data file); readers are never kept out. Each header named
+// keeps the detail of its own part.
+//
+// 1. Asked for. A writer's open asks for the lock once the index file is open and before
+//    its page 1 is read (askWriteLock, dbhold.h; FileLock::take, below), and judges word 18
+//    of index page 1, the id of the model's last writer, once the lock is won. It answers
+//    0 admitted, 272 a live writer holds the model (named where it can be), or 275 what
+//    stands cannot be judged from here (the text names where to look and the one step that
+//    clears it). A refusal writes nothing.
+//
+// 2. The record lock. Where the file system grants record locks, a lock of the open file
+//    description over the whole index file is the lock: every writer asks for it, by every
+//    name, from every namespace and, where the file system passes such locks on, from every
+//    machine; it goes with its holder however that ends, so a word 18 found under a free
+//    record lock is a writer's that ended, taken over with a notice. A writer whose file
+//    system refused it record locks (the same files reached through another mount) holds
+//    the guards below instead: while it runs, the record lock's take is refused too
+//    (liveLockFileHolder, lockfile.h).
+//
+// 3. The guards. Where the file system refuses record locks (fcntl answers EINVAL, ENOSYS,
+//    ENOLCK or EOPNOTSUPP), these stand for the lock, taken in this order and let go in the
+//    other; each keeps out a second writer that it sees alive (272, naming it), and each
+//    refusal of one it cannot judge (275) names the one step that lifts it:
+//      guard         sees writers                      does not see        refusal's step
+//      lock file     by every name that resolves to    other names of the  remove the lock file
+//      NAME.M71.lock the same path, from this host's   file                by hand (its holder
+//      (lockfile.h;  PID namespace                                          of another host or
+//      none for a                                                           PID namespace, or
+//      file bound                                                           none named)
+//      alone)
+//      mark          by every name, from every         file systems that   remove the mark by
+//      (attribute    namespace and every machine       keep no extended    hand, with the
+//      user.kvr7dbio sharing the file system           attributes          command it names
+//      .lock of the
+//      index file)
+//      claim of host by every name, from this host's   other network       (none: a live
+//      (claimOnHost) network namespace                 namespaces          holder, wait)
+//      model's word  the processes whose own id, in    processes of other  a process that may
+//      (lockword.h)  any PID namespace, is the word,   machines; from a    live: open the model
+//                    with the file open to write it;   container, those    once as root on the
+//                    where no marks are kept, any      of other            machine itself
+//                    process seen with it so           namespaces          (kvr7lock --take)
+//    A lock file, a mark, and the breaker under which either is taken over each hold one
+//    line naming its holder, "pid host start boot pidns", with the file it guards beside it
+//    (lockfile.h). Each is judged by one function of what was read of it (judgeGuard, whose
+//    table is in lockguard.h): made where nothing stands; a live holder's keeps the writer
+//    out; a holder certainly gone, or a copy's line (its holder runs without this file
+//    open), is taken over under the breaker; what cannot be judged from here, or may not be
+//    removed by this user, refuses. The word is judged by one function of the facts of one
+//    walk of /proc (judgeWord, whose table is in lockword.h; the facts of /proc are read by
+//    procfacts.h): taken over only where its writer certainly no longer writes, refused
+//    where that cannot be told (from a container, where /proc hides other users'
+//    processes, for another user's process that runs since before the last write). A fact
+//    that could not be read is never evidence that a writer ended.
+//
+// 4. While the run writes. Every write of an index page first reads word 18 from the file
+//    (the guard of the word, dbpage.h: indexHeaderOnDisk, lockStillThisRuns): where it
+//    names another process, or, under the guards, index page 1 or the head of data page 1
+//    is no longer what this run last wrote or read of it (the watch), the run writes
+//    nothing more and stops with 272, listing none of its load cases. Every dataset and
+//    the close ask the same first, and the close asks the mark too (FileLock::stillOwn).
+//
+// 5. The look. The lock command (kvr7lock MODEL) meets the take's steps in its order,
+//    taking and writing nothing (lookAtLock, below), judges each with the take's own
+//    functions, and then the word as the open does: its answer, 0, 1 or 2, is what a writer
+//    of the user who runs it, from where it runs, would meet (0, 272 or 275). With --take
+//    it opens the model as a writer does and lets it go.
+//
+// 6. The takeover. A writer admitted over a word or guards that a writer which ended left
+//    writes "WRITE LOCK OF A WRITER THAT ENDED TAKEN OVER" and puts right what that run
+//    left half done (dbopen.h). The lines this release writes hold the five words every
+//    release reads, so that an older release takes over a killed writer's lines of this
+//    one, and this one an older one's.
+//
+// 7. What none of them sees: where the file system keeps no marks, a writer of another
+//    machine that reaches the file by another name; and two writers of containers of their
+//    own network and PID namespaces that reach the file by other names, or each by a bind
+//    mount of the file, at the same moment: each checks the word before every write of the
+//    index file (4) and stops once it names another, but two ids alike in two containers
+//    look the same. A writer that takes the model over and ends without storing anything
+//    while this run is inside its write of index page 1 leaves no trace for the watch.
+//
+// This header: the record lock and the order of the guards (FileLock), the look
+// (lookAtLock), and what the last take of a file in this process learnt (the line it took
+// over, the facts of the word), for the take and the ask that follow.
 #pragma once
 
 #include <cstdint>

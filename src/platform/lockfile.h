@@ -84,31 +84,8 @@
 // container's writer may not even write. That writer's guards all lie on the file itself
 // or with its process: the mark, the claim and the word, which keep out every other writer
 // as they keep out one by a hard link; the lock command on the machine finds and lifts
-// them there. The guards of the lock, taken in this order (FileLock::take) and let go in
-// the other; each keeps out a second writer that it sees alive (272, naming it), and each
-// refusal of one it cannot judge (275) names the one step that lifts it:
-//   guard         sees writers                      does not see        refusal's step
-//   lock file     by every name that resolves to    other names of the  remove the lock file
-//   (none for a   the same path, from this host's   file                by hand (its holder
-//   file bound    PID namespace                                          of another host or
-//   alone)                                                               PID namespace, or
-//                                                                        none named)
-//   mark          by every name, from every         file systems that   remove the mark by
-//   (xattr,       namespace and every machine       keep no extended    hand, with the
-//   takeFileMark) sharing the file system           attributes          command it names
-//   claim of host by every name, from this host's   other network       (none: a live
-//   (claimOnHost) network namespace                 namespaces          holder, wait)
-//   model's word  the processes whose own id, in    processes of other  a process that may
-//   (judged by    any PID namespace, is the word,   machines; from a    live: open the model
-//   lockword.h)   with the file open; every         container, those    once as root on the
-//                 process of the machine from its   of other            machine itself
-//                 first PID namespace               namespaces
-// What none of them sees: where the file system keeps no marks, a writer of another
-// machine that reaches the file by another name; and, where it keeps no marks, two writers
-// of containers of their own network and PID namespaces that reach the file by other names,
-// or each by a bind mount of the file, at the same moment: each checks the word before
-// every write of the index file and stops (272) once it names another, but two ids alike
-// in two containers look the same.
+// them there. The guards of the lock, their order, what each sees and the step each
+// refusal names: filelock.h, which tells the whole lock.
 //
 // Neither name is ever followed: a symbolic link, a directory or anything else than a
 // regular file at either is refused with a text naming it. Where a lock file cannot be

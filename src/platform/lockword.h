@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The judgement of a writer's process id that a file records (the model's word 18), once
 // a new writer has won the file's lock: whether the process that wrote the id still
-// writes, as far as the processes of this machine can tell.
+// writes, as far as the processes of this machine can tell (the whole lock: filelock.h).
 //
 // A process id is one of its PID namespace: a writer in a container records its id there,
 // which names another process of the machine (or none) in every other namespace. Every
