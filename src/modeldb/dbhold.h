@@ -5,9 +5,9 @@
 //
 // The write lock (told whole in platform/filelock.h) is a lock of the index file between
 // processes (io::FileLock), asked for before index page 1 is read; where the file system
-// refuses such locks a lock file beside the index file and a mark on it stand for it. Word 18 of index page 1 holds
-// the writer's process id, 0 when nobody writes, for every other reader of the file and
-// for the refusal (272) that names it. A non-zero word under a free lock names a writer
+// refuses such locks a lock file beside the index file and a mark on it stand for it.
+// Word 18 of index page 1 holds the writer's process id, 0 when nobody writes, for every
+// other reader of the file and for the refusal (272) that names it. A non-zero word under a free lock names a writer
 // that ended without closing: the next open takes it over with a notice (dbopen.cpp) and
 // puts right what it left half done (repairLoadCases). Under a lock file the word is
 // judged first (askWriteLock): a writer by another name, from another namespace, may have
