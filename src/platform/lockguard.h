@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The judgement of one guard of a file's write lock (a lock file, the mark on the file, or
-// the breaker of either: lockfile.h; the whole lock: filelock.h) from the facts read of it, apart from their reading,
-// so that the take of the lock and the look at it (the lock command) judge alike, and each
-// case is a row of a table:
+// the breaker of either: lockfile.h; the whole lock: filelock.h) from the facts read of it,
+// apart from their reading, so that the take of the lock and the look at it (the lock
+// command) judge alike, and each case is a row of a table:
 //   facts                                                  step
 //   nothing has the name                                   TAKE: make it
 //   something else than a regular file (a link, a          REFUSE, NOT A LOCK FILE: never
