@@ -223,7 +223,9 @@ int show(Model m, const std::string& program) {
   if (look.claimHeld) {
     std::printf(
         "  claim of this host: held by another process of this machine's network namespace, "
-        "a writer that reached the model by another name: wait for it to end\n");
+        "which writes the model (its lock file and mark were not found here: removed by "
+        "hand, or where no marks are kept, the model reached by another name): wait for it "
+        "to end\n");
   }
   int status = look.answer == kvr::io::LockAnswer::Busy      ? kBusy
                : look.answer == kvr::io::LockAnswer::InDoubt ? kInDoubt
