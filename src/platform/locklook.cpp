@@ -53,8 +53,8 @@ GuardSeen seenAt(const Place& at, bool breaker, Found found, const Holder& h, co
       break;
     case GuardStep::Busy:
       g.life = GuardLife::Alive;
-      g.says = (breaker ? "held by process " + pid + ", which takes the place of a holder " +
-                              "that ended over"
+      g.says = (breaker ? "held by process " + pid + ", which is taking over the lock of a " +
+                              "holder that ended"
                         : "held by process " + pid + " of this machine, which runs") +
                " ('ls -l /proc/" + pid + "/fd' shows its open files): the model is being written";
       break;
