@@ -224,6 +224,7 @@ int32_t FileLock::take(int32_t unit) {
     }
     heldLocks().push_back(this);
     refused_ = true;
+    file_ = file;
     lockFile_ = std::move(undo.lockFile);
     ownLine_ = std::move(undo.line);
     fd_ = fd;
@@ -284,7 +285,8 @@ void FileLock::release() {
     if (marked_) markLeftError_ = releaseFileMark(fd_, ownLine_);
     marked_ = false;
     if (!lockFile_.empty()) releaseLockFile(lockFile_, ownLine_);
-    if (markLeftError_ != 0) markLeftFile_.swap(lockFile_);
+    if (markLeftError_ != 0) markLeftFile_.swap(file_);
+    file_.clear();
     lockFile_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -297,7 +299,7 @@ void FileLock::release() {
 
 std::string FileLock::markLeft() const {
   if (markLeftError_ == 0) return {};
-  const std::string file = markLeftFile_.substr(0, markLeftFile_.size() - std::strlen(".lock"));
+  const std::string& file = markLeftFile_;
   return "the mark " + std::string(kWriterMark) + " (an extended attribute) of " + file +
          ", this process's guard of the write lock, could not be removed (" +
          std::strerror(markLeftError_) + "): every other writer is refused while this process "
@@ -307,6 +309,7 @@ std::string FileLock::markLeft() const {
 
 void FileLock::dropCopy() {
   refused_ = false;
+  file_.clear();
   lockFile_.clear();  // the parent's lock file, left for the parent to remove
   marked_ = false;    // and the parent's mark
   if (claim_ >= 0) ::close(claim_);  // the claim stays the parent's while it keeps its copy

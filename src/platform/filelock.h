@@ -174,7 +174,8 @@ class FileLock {
  private:
   int fd_ = -1;
   bool refused_ = false;  // record locks refused by the file system: the guards stand in
-  std::string lockFile_;  // with them, the lock file held (none for a file bound alone)
+  std::string file_;      // with them, the file's resolved name
+  std::string lockFile_;  // the lock file held (none for a file bound alone)
   int claim_ = -1;        // with it, the claim of this host on the file (claimOnHost)
   bool marked_ = false;   // and the mark on the file (takeFileMark), where it is kept
   std::string ownLine_;   // the line of this process in both (ownLockLine)
@@ -183,7 +184,7 @@ class FileLock {
   int32_t copyOf_ = 0;
   LineTaken takenFrom_;   // the line the take took over, of the lock file or the mark
   int markLeftError_ = 0;     // the last release left the mark, after this errno
-  std::string markLeftFile_;  // and the lock file it held then
+  std::string markLeftFile_;  // and the file it was left on
 };
 
 // What a look at the record lock of the file open on FD finds, taking nothing (the lock

@@ -2796,18 +2796,19 @@ static void lookSeen(const Standing* s, LookSeen* seen) {
 
 /* What changed of the state since SEEN found it and keepCopy kept the model; "" for
    nothing. */
-static const char* changedSince(const Standing* s, const LookSeen* seen) {
+/* What of the lock or the model changed since SEEN; with GONE_ONLY, a guard that is gone
+   does not count: a take refused at the word has taken over the lines of a holder gone and
+   let them go, as the look said it would, and leaves no line of its own. */
+static const char* changedSince(const Standing* s, const LookSeen* seen, int goneOnly) {
   LookSeen now;
   lookSeen(s, &now);
+#define KVR_CHANGED(field) (strcmp(now.field, seen->field) != 0 && !(goneOnly && now.field[0] == '\0'))
   if (!asKept(s->dir)) return "the model's files";
-  if (strcmp(now.dir.line, seen->dir.line) != 0 || strcmp(now.at.line, seen->at.line) != 0) {
-    return "the lock file";
-  }
-  if (strcmp(now.dir.side, seen->dir.side) != 0 || strcmp(now.at.side, seen->at.side) != 0) {
-    return "the lock file's side file";
-  }
-  if (strcmp(now.dir.mark, seen->dir.mark) != 0) return "the mark";
-  if (strcmp(now.breaker, seen->breaker) != 0) return "the breaker";
+  if (KVR_CHANGED(dir.line) || KVR_CHANGED(at.line)) return "the lock file";
+  if (KVR_CHANGED(dir.side) || KVR_CHANGED(at.side)) return "the lock file's side file";
+  if (KVR_CHANGED(dir.mark)) return "the mark";
+  if (KVR_CHANGED(breaker)) return "the breaker";
+#undef KVR_CHANGED
   if (now.written.tv_sec != seen->written.tv_sec || now.written.tv_nsec != seen->written.tv_nsec) {
     return "the index file's time of last write";
   }
@@ -3006,12 +3007,12 @@ static int lookCells(const LookState* state, const int here[LOOKERS], const char
       keepCopy(s.dir);
       lookSeen(&s, &seen);
       look = lockCommand(s.at, NULL, messages, lookName, looker->mode);
-      lookChanged = changedSince(&s, &seen);
+      lookChanged = changedSince(&s, &seen, 0);
       code = writerAs(looker, s.at, loadCase, s.out);
       writer = asStatus(code);
       if (writer == 0 && !holdsLoadCase(s.dir, loadCase)) writer = -1;
       /* The take meets the state as the look and the writer met it. */
-      if (lookChanged[0] != '\0' || changedSince(&s, &seen)[0] != '\0') {
+      if (lookChanged[0] != '\0' || changedSince(&s, &seen, 0)[0] != '\0') {
         wrong += !lookTearDown(&s, label);
         if (!(up = lookStandUp(state, &s))) break;
         keepCopy(s.dir);
@@ -3021,9 +3022,9 @@ static int lookCells(const LookState* state, const int here[LOOKERS], const char
       if (take == 0) {
         freed = freeAfterTake(&s, why, sizeof why);
       } else {
-        takeChanged = changedSince(&s, &seen);
+        takeChanged = changedSince(&s, &seen, 1);
       }
-      if (take == 0 || takeChanged[0] != '\0') {
+      if (take == 0 || changedSince(&s, &seen, 0)[0] != '\0') {
         freed = lookTearDown(&s, label) && freed;
         up = 0;
       }
