@@ -74,8 +74,8 @@ struct LastTake {
 // How long the facts of a walk serve the same word of the same file, unchanged since.
 constexpr auto kWalkServes = std::chrono::seconds(1);
 
-Mutex gLastTakeLock;
-LastTake gLastTake KVR_GUARDED_BY(gLastTakeLock);
+constinit Mutex gLastTakeLock;
+constinit LastTake gLastTake KVR_GUARDED_BY(gLastTakeLock);
 
 bool sameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -198,10 +198,7 @@ int32_t FileLock::take(int32_t unit) {
     int32_t taken = undo.lockFile.empty()
                         ? kIosOk
                         : takeLockFile(undo.lockFile, fd, refusal_, holder_, copyOf, &fromLockFile);
-    if (taken == kIosOpenError && (refusal_.find(kCannotBeTold) != std::string::npos ||
-                                   refusal_.find(kNamesAnotherFile) != std::string::npos)) {
-      refusal_ += markAlsoStanding(fd, file);
-    }
+    if (taken == kIosOpenError) refusal_ += markAlsoStanding(fd, file, refusal_);
     if (taken != kIosOk) return taken;
     copyOf_ = copyOf;
     // A writer that reached the file by another name holds a lock file of its own (a hard

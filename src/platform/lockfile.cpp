@@ -256,7 +256,11 @@ int32_t takeFileMark(int fd, const std::string& file, std::string& refusal, int3
 
 std::string ownLockLine(int fd) { return holderText(self(fd)); }
 
-std::string markAlsoStanding(int fd, const std::string& file) {
+std::string markAlsoStanding(int fd, const std::string& file, const std::string& refusal) {
+  if (refusal.find(kCannotBeTold) == std::string::npos &&
+      refusal.find(kNamesAnotherFile) == std::string::npos) {
+    return {};
+  }
   const Place mark{fd, kWriterMark, file, kWriterMarkFile};
   Holder h;
   if (fd < 0 || readAt(mark, h) != Found::Regular) return {};

@@ -179,12 +179,13 @@ inline constexpr char kNamesAnotherFile[] = "names another file than this one";
 bool fileMarkTakenOver(int fd, const std::string& ownLine);
 // The words of a refusal whose holder cannot be judged from where the writer runs.
 inline constexpr char kCannotBeTold[] = "cannot be told from here to be gone";
-// Where a mark stands on FD's file (FILE naming it) whose holder cannot be judged from
-// here either, or that names nobody: "; the mark ... stands as well, naming process N:
-// what lifts the lock file lifts it (or remove the mark by hand ...)", for the refusal of
-// a lock file whose holder cannot be judged, so that its reader knows both at once; else
-// empty.
-std::string markAlsoStanding(int fd, const std::string& file);
+// Where REFUSAL, of the lock file, says that its holder cannot be judged from here or that
+// its line names another file, and a mark stands on FD's file (FILE naming it) whose
+// holder cannot be judged from here either, or that names nobody: "; the mark ... stands as
+// well, naming process N: what lifts the lock file lifts it (or remove the mark by hand
+// ...)", so that the refusal's reader knows both at once; else empty. The take and the
+// look add it alike.
+std::string markAlsoStanding(int fd, const std::string& file, const std::string& refusal);
 // Removes the mark of FD's file when it holds OWN_LINE, trying a failed removal again.
 // Answers 0 when no mark of this process stands now, else the errno of the read or the
 // removal that failed: the mark stands, naming this process, until it has ended.

@@ -572,6 +572,11 @@ void removeAt(const Place& at) {
   }
 }
 
+std::string directoryOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
 namespace {
 
 // How old a scratch file beside a lock file that names nobody must be to be taken for one

@@ -111,6 +111,9 @@ int removeAtIfSame(const Place& at, const Holder& h);
 // Removes PLACE, whatever it holds.
 void removeAt(const Place& at);
 
+// The directory of the lock file PATH, with its closing slash ("." where PATH names none).
+std::string directoryOf(const std::string& path);
+
 // A scratch file beside a lock file: its path, and the namespace and the process its
 // name gives.
 struct Scratch {

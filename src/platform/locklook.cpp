@@ -27,8 +27,7 @@ namespace {
 // or may act for any owner: root); a mark from a file it may write.
 bool mayRemove(const Place& at) {
   if (at.mark()) return ::faccessat(AT_FDCWD, at.file.c_str(), W_OK, AT_EACCESS) == 0;
-  const std::string::size_type slash = at.name.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : at.name.substr(0, slash + 1);
+  const std::string dir = directoryOf(at.name);
   struct stat d {};
   struct stat f {};
   if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
@@ -131,9 +130,9 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
     if (found == Found::Missing) {
       // The take makes it: a lock file, in its directory.
       if (at.mark()) return true;
-      const std::string::size_type slash = at.name.rfind('/');
-      const std::string dir = slash == std::string::npos ? "." : at.name.substr(0, slash + 1);
-      if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+      if (::faccessat(AT_FDCWD, directoryOf(at.name).c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
+        return true;
+      }
       GuardSeen g;
       g.name = shown(at);
       g.life = GuardLife::Unknown;
@@ -144,11 +143,7 @@ GuardsLook lookAtGuards(int fd, const std::string& file, const std::string& lock
     const Judged j = judgeAt(false, found, h, me, own, mayRemove(at));
     GuardSeen g = seenAt(at, false, found, h, me, j, readError);
     // As the take's refusal: a mark whose holder cannot be judged either is named with it.
-    if (!at.mark() && g.life == GuardLife::Unknown &&
-        (g.says.find(kCannotBeTold) != std::string::npos ||
-         g.says.find(kNamesAnotherFile) != std::string::npos)) {
-      g.says += markAlsoStanding(fd, file);
-    }
+    if (!at.mark() && g.life == GuardLife::Unknown) g.says += markAlsoStanding(fd, file, g.says);
     look.seen.push_back(g);
     if (g.life != GuardLife::Gone) return g.life == GuardLife::Missing;
     from = lineOf(h, me);

@@ -157,10 +157,8 @@ std::string cannotLift(const Place& at, const Holder& h, int error) {
                             : "the user of id " + std::to_string(st.st_uid);
   }
   if (!at.mark()) {
-    const std::string::size_type slash = at.name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : at.name.substr(0, slash + 1);
     struct stat d {};
-    where = ::stat(dir.c_str(), &d) == 0 && (d.st_mode & S_ISVTX) != 0
+    where = ::stat(directoryOf(at.name).c_str(), &d) == 0 && (d.st_mode & S_ISVTX) != 0
                 ? " (its directory has the sticky bit: only the file's owner and root may remove it)"
                 : " (" + std::string(std::strerror(error)) + ")";
   } else {
